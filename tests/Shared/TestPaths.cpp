@@ -1,0 +1,46 @@
+#include "tests/Shared/TestPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace korvotest
+{
+namespace
+{
+std::string EnvOr(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+struct TempDirs
+{
+    std::mutex lock;
+    std::vector<std::string> dirs;
+    ~TempDirs()
+    {
+        std::error_code ec;
+        for (const std::string& d : dirs)
+            std::filesystem::remove_all(d, ec);
+    }
+};
+TempDirs s_TempDirs;
+}
+
+std::string SourceDir() { return EnvOr("KORVO_TEST_SOURCE_DIR", "."); }
+std::string BinaryDir() { return EnvOr("KORVO_TEST_BINARY_DIR", "."); }
+
+std::string MakeTempDir(const char* tag)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string("korvo-") + tag + "-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        return std::string();
+    std::lock_guard<std::mutex> guard(s_TempDirs.lock);
+    s_TempDirs.dirs.emplace_back(buf.data());
+    return s_TempDirs.dirs.back();
+}
+}

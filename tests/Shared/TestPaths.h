@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace korvotest
+{
+// The checkout's root and the build folder, as CTest passes them; "." when run by hand.
+std::string SourceDir();
+std::string BinaryDir();
+// A fresh empty folder under the system's temporary folder, removed at process exit.
+std::string MakeTempDir(const char* tag);
+}
