@@ -1,0 +1,1 @@
+#include "Runtime/Containers/dynamic_array.h"
