@@ -1,0 +1,22 @@
+#pragma once
+// Semaphore: a counting semaphore whose count starts at zero.
+
+#include "Runtime/Threads/Posix/PlatformSemaphore.h"
+
+class Semaphore
+{
+public:
+    Semaphore() { m_Semaphore.Create(); }
+    ~Semaphore() { m_Semaphore.Destroy(); }
+    Semaphore(const Semaphore&) = delete;
+    Semaphore& operator=(const Semaphore&) = delete;
+
+    void WaitForSignal() { m_Semaphore.WaitForSignal(); }
+    void Signal() { m_Semaphore.Signal(); }
+    // Releases the semaphore and makes a new one with count 0, dropping pending signals. It must
+    // not be called while another thread may wait on or signal it.
+    void Reset() { m_Semaphore.Reset(); }
+
+private:
+    PlatformSemaphore m_Semaphore;
+};
