@@ -1,0 +1,14 @@
+#pragma once
+// The audio module's interface pointer, as far as the player uses it. Null until the audio module
+// registers; callers skip a null interface.
+
+class IAudio
+{
+public:
+    virtual ~IAudio() {}
+    virtual void SetApplicationPause(bool paused) = 0;
+    virtual void StopVideoTextures() = 0;
+};
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);

@@ -1,0 +1,52 @@
+#pragma once
+// What the player needs of the object model's managers and messages: the settings and global
+// managers loaded from "globalgamemanagers", the settings values the shell reads, the time manager's
+// reset and pause, and messages sent to every object.
+//
+// The object model installs its implementation with SetGameManagers. The null one has no
+// serialized-file reader behind it: loading the settings fails with a text that says so, and every
+// settings query answers as if no manager existed.
+
+#include <string>
+#include <vector>
+
+// Messages sent to every object by the player.
+extern const char* const kPlayerPauseMessage; // "OnApplicationPause", bool argument
+extern const char* const kPlayerFocusMessage; // "OnApplicationFocus", bool argument
+extern const char* const kPlayerQuitMessage;  // "OnApplicationQuit", no argument
+
+class IGameManagers
+{
+public:
+    virtual ~IGameManagers() {}
+
+    // Error texts, empty on success.
+    virtual std::string PlayerLoadSettingsAndInput(const std::string& path);
+    virtual std::string PlayerLoadGlobalManagers(const char* managersPath, const char* assetsPath, unsigned slotMask)
+    {
+        return std::string();
+    }
+
+    // Manager-context slot 0 is filled.
+    virtual bool PlayerSettingsExist() { return false; }
+    virtual bool BuildSettingsExist() { return false; }
+    // The build settings' engine version text, for example "5.3.4f1".
+    virtual std::string GetBuildSettingsVersion() { return std::string(); }
+    // The build settings' scene paths, the first scene first.
+    virtual std::vector<std::string> GetBuildSettingsScenes() { return {}; }
+    // m_GraphicsAPIs of the build settings (renderer numbers 8, 11, 16).
+    virtual std::vector<int> GetGraphicsAPIs() { return {}; }
+    virtual int GetDefaultScreenOrientation() { return 4; }
+    virtual int GetAppBackgroundBehavior() { return 0; }
+    virtual int GetTargetFrameRate() { return -1; }
+
+    // The time manager (absent: nothing happens).
+    virtual void ResetTime(bool) {}
+    virtual void SetTimePause(bool) {}
+
+    // Sends a message to every object. hasArgument false sends it without an argument.
+    virtual void SendMessageToEveryObject(const char* message, bool hasArgument, bool argument) {}
+};
+
+void SetGameManagers(IGameManagers* managers); // null: the null implementation
+IGameManagers& GetGameManagers();

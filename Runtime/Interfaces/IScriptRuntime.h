@@ -1,0 +1,25 @@
+#pragma once
+// The script runtime as the player starts and stops it. The script bridge installs the real
+// runtime with SetScriptRuntime; the null runtime starts with no assemblies and runs no scripts.
+
+class IScriptRuntime
+{
+public:
+    virtual ~IScriptRuntime() {}
+    // Registers the internal calls and starts the root domain; false when the runtime cannot start.
+    virtual bool Initialize(const char* assemblyDir, const char* configDir, int argc, const char** argv)
+    {
+        return true;
+    }
+    virtual void Cleanup() {}
+};
+
+void SetScriptRuntime(IScriptRuntime* runtime); // null: the null runtime
+IScriptRuntime& GetScriptRuntime();
+
+inline bool InitializeScriptRuntimeFromMain(const char* assemblyDir, const char* configDir, int argc,
+                                            const char** argv)
+{
+    return GetScriptRuntime().Initialize(assemblyDir, configDir, argc, argv);
+}
+inline void CleanupScriptRuntime() { GetScriptRuntime().Cleanup(); }

@@ -1,0 +1,160 @@
+// The null implementations behind the stand-in interfaces, and their installation points.
+
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Interfaces/IClock.h"
+#include "Runtime/Interfaces/IEngineCore.h"
+#include "Runtime/Interfaces/IGameManagers.h"
+#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Interfaces/IScriptRuntime.h"
+
+#include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// [SECTION] Clock
+double MonotonicClock::Now()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
+void MonotonicClock::WaitUntil(double seconds)
+{
+    if (seconds <= Now())
+        return;
+    timespec ts;
+    ts.tv_sec = (time_t)seconds;
+    ts.tv_nsec = (long)((seconds - (double)ts.tv_sec) * 1e9);
+    if (ts.tv_nsec >= 1000000000L)
+    {
+        ts.tv_sec += 1;
+        ts.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR)
+    {
+    }
+}
+
+namespace
+{
+MonotonicClock s_MonotonicClock;
+IClock* s_Clock = nullptr;
+}
+void SetClock(IClock* clock) { s_Clock = clock; }
+IClock& GetClock() { return s_Clock ? *s_Clock : s_MonotonicClock; }
+
+// [SECTION] Persistent manager
+namespace
+{
+PersistentManagerFactory s_PersistentFactory = nullptr;
+IPersistentManager* s_PersistentManager = nullptr;
+}
+void SetPersistentManagerFactory(PersistentManagerFactory factory) { s_PersistentFactory = factory; }
+void InitPathNamePersistentManager()
+{
+    if (!s_PersistentManager)
+        s_PersistentManager = s_PersistentFactory ? s_PersistentFactory() : new IPersistentManager();
+}
+IPersistentManager* GetPersistentManagerPtr() { return s_PersistentManager; }
+IPersistentManager& GetPersistentManager()
+{
+    InitPathNamePersistentManager();
+    return *s_PersistentManager;
+}
+void CleanupPersistentManager()
+{
+    delete s_PersistentManager;
+    s_PersistentManager = nullptr;
+}
+
+// [SECTION] Script runtime
+namespace
+{
+IScriptRuntime s_NullScriptRuntime;
+IScriptRuntime* s_ScriptRuntime = nullptr;
+}
+void SetScriptRuntime(IScriptRuntime* runtime) { s_ScriptRuntime = runtime; }
+IScriptRuntime& GetScriptRuntime() { return s_ScriptRuntime ? *s_ScriptRuntime : s_NullScriptRuntime; }
+
+// [SECTION] Game managers
+const char* const kPlayerPauseMessage = "OnApplicationPause";
+const char* const kPlayerFocusMessage = "OnApplicationFocus";
+const char* const kPlayerQuitMessage = "OnApplicationQuit";
+
+std::string IGameManagers::PlayerLoadSettingsAndInput(const std::string& path)
+{
+    return "the settings managers in \"" + path + "\" cannot be read: this build has no serialized-file reader";
+}
+
+namespace
+{
+IGameManagers s_NullGameManagers;
+IGameManagers* s_GameManagers = nullptr;
+}
+void SetGameManagers(IGameManagers* managers) { s_GameManagers = managers; }
+IGameManagers& GetGameManagers() { return s_GameManagers ? *s_GameManagers : s_NullGameManagers; }
+
+// [SECTION] Engine core
+bool IEngineCore::SetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+bool IEngineCore::IsFileCreated(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace
+{
+IEngineCore s_NullEngineCore;
+IEngineCore* s_EngineCore = nullptr;
+}
+void SetEngineCore(IEngineCore* core) { s_EngineCore = core; }
+IEngineCore& GetEngineCore() { return s_EngineCore ? *s_EngineCore : s_NullEngineCore; }
+
+// [SECTION] Graphics device
+namespace
+{
+GfxDeviceFactory s_GfxFactory = nullptr;
+GfxDevice* s_GfxDevice = nullptr;
+void (*s_PresentCallback)(const void*) = nullptr;
+}
+void GfxDevice::PresentFrame()
+{
+    if (s_PresentCallback)
+        s_PresentCallback(nullptr);
+}
+void SetGfxDeviceFactory(GfxDeviceFactory factory) { s_GfxFactory = factory; }
+GfxDevice* InitializeGfxDevice(unsigned flags)
+{
+    if (!s_GfxDevice)
+        s_GfxDevice = s_GfxFactory ? s_GfxFactory(flags) : new GfxDevice();
+    return s_GfxDevice;
+}
+void DestroyGfxDevice()
+{
+    delete s_GfxDevice;
+    s_GfxDevice = nullptr;
+}
+bool IsGfxDevice() { return s_GfxDevice != nullptr; }
+GfxDevice& GetGfxDevice() { return *s_GfxDevice; }
+void SetGfxPresentCallback(void (*callback)(const void*)) { s_PresentCallback = callback; }
+
+// [SECTION] Screen manager, audio, platform services
+namespace
+{
+IScreenManager s_NullScreenManager;
+IScreenManager* s_ScreenManager = nullptr;
+IAudio* s_Audio = nullptr;
+IPlatformServices s_NullPlatformServices;
+IPlatformServices* s_PlatformServices = nullptr;
+}
+void SetScreenManager(IScreenManager* manager) { s_ScreenManager = manager; }
+IScreenManager& GetScreenManager() { return s_ScreenManager ? *s_ScreenManager : s_NullScreenManager; }
+IAudio* GetIAudio() { return s_Audio; }
+void SetIAudio(IAudio* audio) { s_Audio = audio; }
+void SetPlatformServices(IPlatformServices* services) { s_PlatformServices = services; }
+IPlatformServices& GetPlatformServices() { return s_PlatformServices ? *s_PlatformServices : s_NullPlatformServices; }
