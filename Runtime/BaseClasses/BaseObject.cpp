@@ -1,0 +1,662 @@
+#include "Runtime/BaseClasses/BaseObject.h"
+
+#include "Runtime/BaseClasses/EventManager.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace
+{
+struct CStringLess
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};
+
+struct RegisterClassCallbackStruct
+{
+    RegisterClassCallback registerClass = nullptr;
+    RegisterClassCallback initializeClass = nullptr;
+    RegisterClassCallback postInitializeClass = nullptr;
+    RegisterClassCallback cleanupClass = nullptr;
+};
+
+// The registry containers; created by Object::StaticInitialize.
+struct ClassRegistry
+{
+    std::map<ClassIDType, Object::RTTI> rtti;
+    std::map<const char*, ClassIDType, CStringLess> stringToClassID;
+    std::vector<RegisterClassCallbackStruct> callbacks;
+    std::vector<bool> registeredClassIDs;
+    std::vector<uint32_t> isDerivedFromBitMap;
+};
+
+ClassRegistry* gRegistry = nullptr;
+InstanceIdToObjectPtrHashMap* gIDToPointer = nullptr;
+
+// Run-time IDs only ever decrease; atomic so that lock-free and locked allocations agree.
+std::atomic<int> gLowestInstanceID{-10};
+std::recursive_mutex gCreateObjectMutex;
+bool gDisableImmediateDestruction = false;
+
+ClassRegistry& Registry()
+{
+    if (gRegistry == nullptr)
+        Object::StaticInitialize();
+    return *gRegistry;
+}
+
+InstanceIdToObjectPtrHashMap& IDTable()
+{
+    if (gIDToPointer == nullptr)
+        Object::StaticInitialize();
+    return *gIDToPointer;
+}
+
+PersistentObjectSource gNullPersistentSource;
+PersistentObjectSource* gPersistentSource = &gNullPersistentSource;
+ObjectScriptingHooks gScriptingHooks;
+}
+
+int Object::ms_MaxClassID = 0;
+const uint32_t* Object::ms_IsDerivedFromBitMap = nullptr;
+
+// [SECTION] Services
+
+void PersistentObjectSource::DoneLoadingManagers()
+{
+    Object::DoneLoadingManagers();
+}
+
+void SetPersistentObjectSource(PersistentObjectSource* source)
+{
+    gPersistentSource = source != nullptr ? source : &gNullPersistentSource;
+}
+
+PersistentObjectSource& GetPersistentObjectSource()
+{
+    return *gPersistentSource;
+}
+
+void SetObjectScriptingHooks(const ObjectScriptingHooks& hooks)
+{
+    gScriptingHooks = hooks;
+}
+
+const ObjectScriptingHooks& GetObjectScriptingHooks()
+{
+    return gScriptingHooks;
+}
+
+// [SECTION] Object header
+
+Object::Object(MemLabelIdentifier label, ObjectCreationMode)
+    : m_InstanceID(0), m_EventIndex(nullptr), m_ScriptingHandle(0), m_CachedScriptingObject(nullptr)
+{
+    // The class ID bits start clear; registration stores the class ID there.
+    m_Bits = uint32_t(label) & kLabelMask;
+}
+
+Object::~Object()
+{
+    // Listeners were told in step 1 of the deletion; an object destroyed without it frees its list.
+    if (m_EventIndex != nullptr)
+        GetEventManager().RemoveEvent(m_EventIndex);
+}
+
+void Object::SetHideFlags(int flags)
+{
+    m_Bits = (m_Bits & ~(0x3Fu << kHideFlagsShift)) | ((uint32_t(flags) & 0x3F) << kHideFlagsShift);
+}
+
+void Object::SetIsPersistent(bool persistent)
+{
+    if (persistent)
+        m_Bits |= kPersistentBit;
+    else
+        m_Bits &= ~kPersistentBit;
+}
+
+void Object::SetTemporaryFlags(int flags)
+{
+    m_Bits = (m_Bits & ~(0x3u << kTemporaryShift)) | ((uint32_t(flags) & 0x3) << kTemporaryShift);
+}
+
+void Object::SetClassIDBits(ClassIDType id)
+{
+    m_Bits = (m_Bits & ((1u << kClassIDShift) - 1)) | (uint32_t(id) << kClassIDShift);
+}
+
+const char* Object::GetClassName() const
+{
+    return ClassIDToString(GetClassID());
+}
+
+void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
+{
+    if (wrapper != nullptr)
+    {
+        m_ScriptingHandle = gScriptingHooks.gchandleNew ? gScriptingHooks.gchandleNew(wrapper) : 0;
+        m_CachedScriptingObject = wrapper;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    if (gScriptingHooks.setCachedPtrOnWrapper)
+        gScriptingHooks.setCachedPtrOnWrapper(m_CachedScriptingObject, nullptr);
+    if (gScriptingHooks.gchandleFree)
+        gScriptingHooks.gchandleFree(m_ScriptingHandle);
+    m_ScriptingHandle = 0;
+    m_CachedScriptingObject = nullptr;
+}
+
+// [SECTION] Object events
+
+void Object::AddEvent(ObjectEventCallback callback, void* userData)
+{
+    m_EventIndex = GetEventManager().AddEvent(callback, userData, m_EventIndex);
+}
+
+void Object::RemoveEvent(ObjectEventCallback callback, void* userData)
+{
+    m_EventIndex = GetEventManager().RemoveEvent(m_EventIndex, callback, userData);
+}
+
+bool Object::HasEvent(ObjectEventCallback callback, const void* userData) const
+{
+    return GetEventManager().HasEvent(m_EventIndex, callback, userData);
+}
+
+void Object::InvokeEvent(int eventCode)
+{
+    GetEventManager().InvokeEvent(m_EventIndex, this, eventCode);
+}
+
+// [SECTION] Class registry
+
+void RegisterInitializeClassCallback(ClassIDType id, RegisterClassCallback registerClass,
+                                     RegisterClassCallback initializeClass, RegisterClassCallback postInitializeClass,
+                                     RegisterClassCallback cleanupClass)
+{
+    if (id < 0)
+        return;
+    std::vector<RegisterClassCallbackStruct>& callbacks = Registry().callbacks;
+    if (callbacks.size() < size_t(id) + 1)
+        callbacks.resize(size_t(id) + 1);
+    RegisterClassCallbackStruct& entry = callbacks[id];
+    if (entry.registerClass || entry.initializeClass || entry.postInitializeClass || entry.cleanupClass)
+        FatalErrorString(Format("ClassID: %d is already registered. ClassID's have to be unique", id));
+    entry.registerClass = registerClass;
+    entry.initializeClass = initializeClass;
+    entry.postInitializeClass = postInitializeClass;
+    entry.cleanupClass = cleanupClass;
+}
+
+RegisterClassCallback GetRegisterClassCallback(ClassIDType id)
+{
+    const std::vector<RegisterClassCallbackStruct>& callbacks = Registry().callbacks;
+    return id >= 0 && size_t(id) < callbacks.size() ? callbacks[size_t(id)].registerClass : nullptr;
+}
+
+bool HasRegisterClassCallback(ClassIDType id)
+{
+    return GetRegisterClassCallback(id) != nullptr;
+}
+
+void Object::RegisterClass()
+{
+    if (ClassIDToRTTI(0) == nullptr)
+        RegisterClass(0, -1, "Object", sizeof(Object), nullptr, true);
+}
+
+void Object::RegisterClass(ClassIDType id, ClassIDType baseID, const char* name, int size, FactoryFunction* factory,
+                           bool isAbstract)
+{
+    ClassRegistry& registry = Registry();
+    if (registry.rtti.count(id) != 0)
+        return;
+    RTTI record;
+    record.base = ClassIDToRTTI(baseID);
+    record.factory = factory;
+    record.classID = id;
+    record.className = name;
+    record.size = size;
+    record.isAbstract = isAbstract;
+    record.isDeprecated = false;
+    registry.rtti[id] = record;
+    registry.stringToClassID[name] = id;
+}
+
+void Object::MarkDeprecated(ClassIDType id)
+{
+    if (RTTI* rtti = ClassIDToRTTI(id))
+        rtti->isDeprecated = true;
+}
+
+void Object::InitializeAllClasses()
+{
+    ClassRegistry& registry = Registry();
+    // A register function may register base classes, never add callbacks: iterate by index anyway.
+    for (size_t i = 0; i < registry.callbacks.size(); ++i)
+        if (registry.callbacks[i].registerClass)
+            registry.callbacks[i].registerClass();
+
+    ms_MaxClassID = kMaxClassID;
+    const size_t n = size_t(kMaxClassID);
+    registry.isDerivedFromBitMap.resize((n * n + 31) / 32, 0);
+    registry.registeredClassIDs.resize(n, false);
+    std::vector<uint32_t>& bits = registry.isDerivedFromBitMap;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const bool registered = registry.rtti.count(ClassIDType(i)) != 0;
+        registry.registeredClassIDs[i] = registered;
+        for (size_t j = 0; j < n; ++j)
+        {
+            bool derived = false;
+            if (registered && registry.rtti.count(ClassIDType(j)) != 0)
+            {
+                const RTTI* target = &registry.rtti[ClassIDType(j)];
+                for (const RTTI* r = &registry.rtti[ClassIDType(i)]; r != nullptr; r = r->base)
+                    if (r == target)
+                    {
+                        derived = true;
+                        break;
+                    }
+            }
+            const size_t bit = i * n + j;
+            if (derived)
+                bits[bit >> 5] |= 1u << (bit & 31);
+            else
+                bits[bit >> 5] &= ~(1u << (bit & 31));
+        }
+    }
+    ms_IsDerivedFromBitMap = bits.data();
+}
+
+void Object::CallInitializeClass()
+{
+    std::vector<RegisterClassCallbackStruct>& callbacks = Registry().callbacks;
+    for (size_t i = 0; i < callbacks.size(); ++i)
+        if (callbacks[i].initializeClass)
+            callbacks[i].initializeClass();
+}
+
+void Object::CallPostInitializeClass()
+{
+    std::vector<RegisterClassCallbackStruct>& callbacks = Registry().callbacks;
+    for (size_t i = 0; i < callbacks.size(); ++i)
+        if (callbacks[i].postInitializeClass)
+            callbacks[i].postInitializeClass();
+}
+
+void Object::CleanupAllClasses()
+{
+    std::vector<RegisterClassCallbackStruct>& callbacks = Registry().callbacks;
+    for (size_t i = 0; i < callbacks.size(); ++i)
+        if (callbacks[i].cleanupClass)
+            callbacks[i].cleanupClass();
+    std::vector<RegisterClassCallbackStruct>().swap(callbacks);
+}
+
+Object::RTTI* Object::ClassIDToRTTI(ClassIDType id)
+{
+    ClassRegistry& registry = Registry();
+    auto it = registry.rtti.find(id);
+    return it != registry.rtti.end() ? &it->second : nullptr;
+}
+
+const char* Object::ClassIDToString(ClassIDType id)
+{
+    RTTI* rtti = ClassIDToRTTI(id);
+    return rtti != nullptr ? rtti->className : "";
+}
+
+ClassIDType Object::StringToClassID(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    ClassRegistry& registry = Registry();
+    auto it = registry.stringToClassID.find(name);
+    return it != registry.stringToClassID.end() ? it->second : -1;
+}
+
+ClassIDType Object::GetSuperClassID(ClassIDType id)
+{
+    RTTI* rtti = ClassIDToRTTI(id);
+    return rtti != nullptr && rtti->base != nullptr ? rtti->base->classID : 0;
+}
+
+bool Object::IsClassRegistered(ClassIDType id)
+{
+    return ClassIDToRTTI(id) != nullptr;
+}
+
+bool Object::IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
+{
+    if (uint32_t(derived) >= uint32_t(ms_MaxClassID) || uint32_t(base) >= uint32_t(ms_MaxClassID))
+        return false;
+    const uint32_t bit = uint32_t(derived) * uint32_t(ms_MaxClassID) + uint32_t(base);
+    return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
+}
+
+void Object::FindAllDerivedClasses(ClassIDType base, std::vector<ClassIDType>& out, bool onlyNonAbstract)
+{
+    for (const auto& entry : Registry().rtti)
+    {
+        if (!IsDerivedFromClassID(entry.first, base))
+            continue;
+        if (onlyNonAbstract && entry.second.isAbstract)
+            continue;
+        out.push_back(entry.first);
+    }
+}
+
+// [SECTION] Creation and the instance-ID table
+
+int AllocateNextLowestInstanceID()
+{
+    return gLowestInstanceID.fetch_sub(2, std::memory_order_relaxed) - 2;
+}
+
+int GetLowestInstanceIDForTesting()
+{
+    return gLowestInstanceID.load();
+}
+
+void SetLowestInstanceIDForTesting(int value)
+{
+    gLowestInstanceID.store(value);
+}
+
+void LockObjectCreation()
+{
+    gCreateObjectMutex.lock();
+}
+
+void UnlockObjectCreation()
+{
+    gCreateObjectMutex.unlock();
+}
+
+void Object::DoneLoadingManagers()
+{
+    int current = gLowestInstanceID.load();
+    while (current >= -9999 && !gLowestInstanceID.compare_exchange_weak(current, -10000))
+    {
+    }
+}
+
+Object* Object::Produce(ClassIDType classID, int instanceID, MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    RTTI* rtti = ClassIDToRTTI(classID);
+    if (rtti == nullptr || rtti->factory == nullptr)
+        return nullptr;
+    Object* object = rtti->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID != 0)
+    {
+        object->m_InstanceID = instanceID;
+        object->SetClassIDBits(object->GetClassIDVirtualInternal());
+        if (mode == kCreateObjectDefault)
+            RegisterInstanceID(object);
+        else if (mode == kCreateObjectDefaultNoLock)
+            InsertObjectInMap(object);
+        return object;
+    }
+    if (mode == kCreateObjectDefaultNoLock)
+    {
+        object->m_InstanceID = AllocateNextLowestInstanceID();
+        object->SetClassIDBits(object->GetClassIDVirtualInternal());
+        InsertObjectInMap(object);
+        return object;
+    }
+    return AllocateAndAssignInstanceID(object);
+}
+
+Object* Object::AllocateAndAssignInstanceID(Object* object)
+{
+    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    object->m_InstanceID = AllocateNextLowestInstanceID();
+    object->SetClassIDBits(object->GetClassIDVirtualInternal());
+    InsertObjectInMap(object);
+    return object;
+}
+
+void Object::RegisterInstanceID(Object* object)
+{
+    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    RegisterInstanceIDNoLock(object);
+}
+
+void Object::RegisterInstanceIDNoLock(Object* object)
+{
+    object->SetClassIDBits(object->GetClassIDVirtualInternal());
+    InsertObjectInMap(object);
+}
+
+void Object::InsertObjectInMap(Object* object)
+{
+    // The table's two reserved keys can never name an object.
+    const int id = object->m_InstanceID;
+    if (id == -1 || id == -2)
+    {
+        ErrorString(Format("Instance ID %d is reserved and cannot be registered.", id));
+        return;
+    }
+    IDTable()[id] = object;
+}
+
+Object* Object::IDToPointer(int instanceID)
+{
+    if (gIDToPointer == nullptr || instanceID == -1 || instanceID == -2)
+        return nullptr;
+    auto it = gIDToPointer->find(instanceID);
+    return it != gIDToPointer->end() ? it->second : nullptr;
+}
+
+size_t Object::GetLoadedObjectCount()
+{
+    return gIDToPointer != nullptr ? gIDToPointer->size() : 0;
+}
+
+void Object::CheckInstanceIDsLoaded(int* ids, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (IDToPointer(ids[i]) != nullptr)
+            ids[i] = 0;
+}
+
+void Object::FindObjectsOfType(ClassIDType classID, std::vector<Object*>& out, bool sorted)
+{
+    if (gIDToPointer == nullptr)
+        return;
+    const size_t first = out.size();
+    for (const auto& entry : *gIDToPointer)
+        if (entry.second != nullptr && entry.second->IsDerivedFrom(classID))
+            out.push_back(entry.second);
+    if (sorted)
+        std::sort(out.begin() + first, out.end(),
+                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+void Object::FindInstanceIDsOfType(ClassIDType classID, std::vector<int>& out, bool sorted)
+{
+    if (gIDToPointer == nullptr)
+        return;
+    const size_t first = out.size();
+    for (const auto& entry : *gIDToPointer)
+        if (entry.second != nullptr && entry.second->IsDerivedFrom(classID))
+            out.push_back(entry.first);
+    if (sorted)
+        std::sort(out.begin() + first, out.end());
+}
+
+void Object::StaticInitialize()
+{
+    if (gRegistry == nullptr)
+        gRegistry = new ClassRegistry();
+    if (gIDToPointer == nullptr)
+        gIDToPointer = new InstanceIdToObjectPtrHashMap(0x20000);
+}
+
+void Object::StaticDestroy()
+{
+    delete gIDToPointer;
+    gIDToPointer = nullptr;
+    delete gRegistry;
+    gRegistry = nullptr;
+    ms_IsDerivedFromBitMap = nullptr;
+    ms_MaxClassID = 0;
+}
+
+// [SECTION] Lookup
+
+Object* InstanceIDToObject(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    return ReadObjectFromPersistentManager(instanceID);
+}
+
+bool IsObjectAvailable(int instanceID)
+{
+    if (Object::IDToPointer(instanceID) != nullptr)
+        return true;
+    return gPersistentSource->IsObjectAvailable(instanceID);
+}
+
+Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool threaded)
+{
+    if (!threaded)
+        return InstanceIDToObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+        if (Object* object = Object::IDToPointer(instanceID))
+            return object;
+    }
+    return gPersistentSource->GetPartiallyLoadedObject(instanceID);
+}
+
+Object* ReadObjectFromPersistentManager(int instanceID)
+{
+    if (instanceID <= 0)
+        return nullptr;
+    return gPersistentSource->ReadObject(instanceID);
+}
+
+Object* PreallocateObjectFromPersistentManager(int instanceID, bool threaded)
+{
+    if (threaded)
+        return instanceID != 0 ? gPersistentSource->PreallocateObjectThreaded(instanceID) : nullptr;
+    return InstanceIDToObject(instanceID);
+}
+
+void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& out)
+{
+    gPersistentSource->InstanceIDToLocalSerializedObjectIdentifier(instanceID, out);
+}
+
+void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& in, int& out)
+{
+    gPersistentSource->LocalSerializedObjectIdentifierToInstanceID(in, out);
+}
+
+// [SECTION] Destruction
+
+void delete_object_internal_step1(Object* object)
+{
+    if (object->m_EventIndex != nullptr)
+    {
+        // Listeners still find the object by its ID while they are told.
+        GetEventManager().InvokeEvent(object->m_EventIndex, object, kWillDestroyEvent);
+        GetEventManager().RemoveEvent(object->m_EventIndex);
+        object->m_EventIndex = nullptr;
+    }
+    if (gIDToPointer != nullptr)
+        gIDToPointer->erase(object->m_InstanceID);
+    object->MainThreadCleanup();
+    object->m_InstanceID = 0;
+    if (object->m_CachedScriptingObject != nullptr)
+    {
+        if (gScriptingHooks.setInstanceIDOnWrapper)
+            gScriptingHooks.setInstanceIDOnWrapper(object->m_CachedScriptingObject, 0);
+        object->SetCachedScriptingObject(nullptr);
+    }
+}
+
+void delete_object_internal_step2(Object* object)
+{
+    const MemLabelIdentifier label = object->GetMemoryLabel();
+    object->~Object();
+    ObjectMemoryFree(object, label);
+}
+
+void delete_object_internal(Object* object)
+{
+    delete_object_internal_step1(object);
+    delete_object_internal_step2(object);
+}
+
+void DestroySingleObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent())
+        gPersistentSource->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    delete_object_internal(object);
+}
+
+void UnloadObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    delete_object_internal(object);
+}
+
+void DestroyWithoutLoadingButDontDestroyFromFile(int instanceID)
+{
+    gPersistentSource->MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
+    if (Object* object = Object::IDToPointer(instanceID))
+        UnloadObject(object);
+}
+
+void SetDisableImmediateDestruction(bool disable)
+{
+    gDisableImmediateDestruction = disable;
+}
+
+bool GetDisableImmediateDestruction()
+{
+    return gDisableImmediateDestruction;
+}
+
+// [SECTION] Checked resolution
+
+Object* CheckResolvedClass(Object* object, ClassIDType classID)
+{
+    if (object == nullptr || classID == 0 || object->IsDerivedFrom(classID))
+        return object;
+    ErrorStringObjectID(Format("The object with instance ID %d is a %s, not a %s: the reference resolves to null.",
+                               object->GetInstanceID(), object->GetClassName(), Object::ClassIDToString(classID)),
+                        object->GetInstanceID());
+    return nullptr;
+}
+
+Object* ResolveInstanceIDChecked(int instanceID, ClassIDType classID)
+{
+    return CheckResolvedClass(InstanceIDToObject(instanceID), classID);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The table of every class of this system, and the registration of the classes it names but no
+// linked module implements yet: those are registered without a factory, so the derivation matrix,
+// class-name lookups and the component rules see the whole hierarchy while Produce refuses them.
+
+#include "Runtime/BaseClasses/BaseObject.h"
+
+struct ClassTableEntry
+{
+    ClassIDType classID;
+    const char* name;
+    ClassIDType baseID;
+    bool isAbstract;
+};
+
+const int kClassTableSize = 91;
+extern const ClassTableEntry kClassTable[kClassTableSize];
+
+const ClassTableEntry* FindClassTableEntry(ClassIDType id);
+
+// Records a registration callback for every table class that has none yet. Call it after every
+// module's registration hooks and before Object::InitializeAllClasses.
+void RegisterClassTableStandIns();
+
+// The registration hooks of the classes this library implements.
+void RegisterObjectModelClasses();
+

@@ -1,0 +1,15 @@
+#include "Runtime/BaseClasses/EditorExtension.h"
+
+#include <cstring>
+
+KORVO_IMPLEMENT_CLASS(EditorExtension, false)
+KORVO_IMPLEMENT_CLASS(NamedObject, true)
+
+void NamedObject::SetName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    if (std::strcmp(name, m_Name.c_str()) == 0)
+        return;
+    m_Name = name;
+}

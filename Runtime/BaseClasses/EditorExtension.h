@@ -1,0 +1,42 @@
+#pragma once
+// The two intermediate bases: every game object and component derives from EditorExtension, every
+// asset from NamedObject, which adds a name.
+
+#include "Runtime/BaseClasses/BaseObject.h"
+
+#include <string>
+
+class EditorExtension : public Object
+{
+    KORVO_DECLARE_OBJECT(EditorExtension, Object, 18)
+public:
+    EditorExtension(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
+    ~EditorExtension() override = default;
+    void ThreadedCleanup() {}
+};
+
+class NamedObject : public EditorExtension
+{
+    KORVO_DECLARE_OBJECT(NamedObject, EditorExtension, 130)
+public:
+    NamedObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+    ~NamedObject() override = default;
+
+    const char* GetName() const override { return m_Name.c_str(); }
+    // Copies the text only when it differs from the current name.
+    void SetName(const char* name) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Name, "m_Name", 1);
+        transfer.Align();
+    }
+
+protected:
+    std::string m_Name;
+};
+
+void RegisterClass_EditorExtension();
+void RegisterClass_NamedObject();
