@@ -4,13 +4,14 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 namespace
 {
@@ -42,7 +43,7 @@ InstanceIdToObjectPtrHashMap* gIDToPointer = nullptr;
 
 // Run-time IDs only ever decrease; atomic so that lock-free and locked allocations agree.
 std::atomic<int> gLowestInstanceID{-10};
-std::recursive_mutex gCreateObjectMutex;
+Mutex gCreateObjectMutex;
 bool gDisableImmediateDestruction = false;
 
 ClassRegistry& Registry()
@@ -59,8 +60,7 @@ InstanceIdToObjectPtrHashMap& IDTable()
     return *gIDToPointer;
 }
 
-PersistentObjectSource gNullPersistentSource;
-PersistentObjectSource* gPersistentSource = &gNullPersistentSource;
+SerializedObjectIdentifierHooks gIdentifierHooks;
 ObjectScriptingHooks gScriptingHooks;
 }
 
@@ -69,19 +69,15 @@ const uint32_t* Object::ms_IsDerivedFromBitMap = nullptr;
 
 // [SECTION] Services
 
-void PersistentObjectSource::DoneLoadingManagers()
+// Null until the engine start creates the persistent manager: nothing loads.
+IPersistentManager* PersistentManager()
 {
-    Object::DoneLoadingManagers();
+    return GetPersistentManagerPtr();
 }
 
-void SetPersistentObjectSource(PersistentObjectSource* source)
+void SetSerializedObjectIdentifierHooks(const SerializedObjectIdentifierHooks& hooks)
 {
-    gPersistentSource = source != nullptr ? source : &gNullPersistentSource;
-}
-
-PersistentObjectSource& GetPersistentObjectSource()
-{
-    return *gPersistentSource;
+    gIdentifierHooks = hooks;
 }
 
 void SetObjectScriptingHooks(const ObjectScriptingHooks& hooks)
@@ -376,12 +372,12 @@ void SetLowestInstanceIDForTesting(int value)
 
 void LockObjectCreation()
 {
-    gCreateObjectMutex.lock();
+    gCreateObjectMutex.Lock();
 }
 
 void UnlockObjectCreation()
 {
-    gCreateObjectMutex.unlock();
+    gCreateObjectMutex.Unlock();
 }
 
 void Object::DoneLoadingManagers()
@@ -423,7 +419,7 @@ Object* Object::Produce(ClassIDType classID, int instanceID, MemLabelIdentifier 
 
 Object* Object::AllocateAndAssignInstanceID(Object* object)
 {
-    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    Mutex::AutoLock lock(gCreateObjectMutex);
     object->m_InstanceID = AllocateNextLowestInstanceID();
     object->SetClassIDBits(object->GetClassIDVirtualInternal());
     InsertObjectInMap(object);
@@ -432,7 +428,7 @@ Object* Object::AllocateAndAssignInstanceID(Object* object)
 
 void Object::RegisterInstanceID(Object* object)
 {
-    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    Mutex::AutoLock lock(gCreateObjectMutex);
     RegisterInstanceIDNoLock(object);
 }
 
@@ -507,6 +503,20 @@ void Object::StaticInitialize()
         gIDToPointer = new InstanceIdToObjectPtrHashMap(0x20000);
 }
 
+namespace
+{
+void BaseObjectManagerStaticInitialize(void*)
+{
+    Object::StaticInitialize();
+}
+void BaseObjectManagerStaticDestroy(void*)
+{
+    Object::StaticDestroy();
+}
+RegisterRuntimeInitializeAndCleanup s_BaseObjectManagerRegistrar(BaseObjectManagerStaticInitialize,
+                                                                 BaseObjectManagerStaticDestroy, 0);
+}
+
 void Object::StaticDestroy()
 {
     delete gIDToPointer;
@@ -532,7 +542,8 @@ bool IsObjectAvailable(int instanceID)
 {
     if (Object::IDToPointer(instanceID) != nullptr)
         return true;
-    return gPersistentSource->IsObjectAvailable(instanceID);
+    IPersistentManager* pm = PersistentManager();
+    return pm != nullptr && pm->IsObjectAvailable(instanceID);
 }
 
 Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool threaded)
@@ -542,35 +553,44 @@ Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool threade
     if (instanceID == 0)
         return nullptr;
     {
-        std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+        Mutex::AutoLock lock(gCreateObjectMutex);
         if (Object* object = Object::IDToPointer(instanceID))
             return object;
     }
-    return gPersistentSource->GetPartiallyLoadedObject(instanceID);
+    IPersistentManager* pm = PersistentManager();
+    return pm != nullptr ? pm->GetPartiallyLoadedObject(instanceID) : nullptr;
 }
 
 Object* ReadObjectFromPersistentManager(int instanceID)
 {
     if (instanceID <= 0)
         return nullptr;
-    return gPersistentSource->ReadObject(instanceID);
+    IPersistentManager* pm = PersistentManager();
+    return pm != nullptr ? pm->ReadObject(instanceID, kDefaultAwakeFromLoad) : nullptr;
 }
 
 Object* PreallocateObjectFromPersistentManager(int instanceID, bool threaded)
 {
     if (threaded)
-        return instanceID != 0 ? gPersistentSource->PreallocateObjectThreaded(instanceID) : nullptr;
+    {
+        IPersistentManager* pm = PersistentManager();
+        return instanceID != 0 && pm != nullptr ? pm->PreallocateObjectThreaded(instanceID) : nullptr;
+    }
     return InstanceIDToObject(instanceID);
 }
 
 void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& out)
 {
-    gPersistentSource->InstanceIDToLocalSerializedObjectIdentifier(instanceID, out);
+    out = LocalSerializedObjectIdentifier();
+    if (gIdentifierHooks.instanceIDToLocal)
+        gIdentifierHooks.instanceIDToLocal(instanceID, out);
 }
 
 void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& in, int& out)
 {
-    gPersistentSource->LocalSerializedObjectIdentifierToInstanceID(in, out);
+    out = 0;
+    if (gIdentifierHooks.localToInstanceID)
+        gIdentifierHooks.localToInstanceID(in, out);
 }
 
 // [SECTION] Destruction
@@ -614,8 +634,9 @@ void DestroySingleObject(Object* object)
     if (object == nullptr)
         return;
     if (object->IsPersistent())
-        gPersistentSource->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
-    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+        if (IPersistentManager* pm = PersistentManager())
+            pm->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+    Mutex::AutoLock lock(gCreateObjectMutex);
     delete_object_internal(object);
 }
 
@@ -623,13 +644,14 @@ void UnloadObject(Object* object)
 {
     if (object == nullptr)
         return;
-    std::lock_guard<std::recursive_mutex> lock(gCreateObjectMutex);
+    Mutex::AutoLock lock(gCreateObjectMutex);
     delete_object_internal(object);
 }
 
 void DestroyWithoutLoadingButDontDestroyFromFile(int instanceID)
 {
-    gPersistentSource->MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
+    if (IPersistentManager* pm = PersistentManager())
+        pm->MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
     if (Object* object = Object::IDToPointer(instanceID))
         UnloadObject(object);
 }

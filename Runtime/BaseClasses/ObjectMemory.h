@@ -1,19 +1,18 @@
 #pragma once
-// Temporary: memory labels until the memory manager lands.
-enum MemLabelIdentifier
-{
-    kMemTempAlloc = 1,
-    kMemDefault = 5,
-    kMemPermanent = 6,
-    kMemNewDelete = 8,
-    kMemManager = 12,
-    kMemGarbageCollector = 44,
-    kMemBaseObject = 50,
-    kMemSTL = 65,
-    kMemString = 66,
-    kMemPoolAlloc = 72,
-};
+// Object memory: every object is allocated under a label with 16-byte alignment and freed under the
+// label kept in its header.
+
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemoryManager.h"
+
 #include <cstddef>
-#include <new>
-inline void* ObjectMemoryAllocate(size_t size, MemLabelIdentifier) { return ::operator new(size, std::align_val_t(16)); }
-inline void ObjectMemoryFree(void* p, MemLabelIdentifier) { ::operator delete(p, std::align_val_t(16)); }
+
+inline void* ObjectMemoryAllocate(size_t size, MemLabelIdentifier label)
+{
+    return malloc_internal(size, 16, label, 0, __FILE__, __LINE__);
+}
+
+inline void ObjectMemoryFree(void* memory, MemLabelIdentifier label)
+{
+    free_alloc_internal(memory, label);
+}

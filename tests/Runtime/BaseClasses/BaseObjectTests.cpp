@@ -12,34 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
-// A persistent-manager stand-in that serves prepared objects by positive instance ID.
-class FakePersistentSource : public PersistentObjectSource
-{
-public:
-    std::vector<Object*> served;
-    std::vector<std::pair<int, int>> unpersisted;
-    Object* ReadObject(int instanceID) override
-    {
-        for (Object* o : served)
-            if (o->GetInstanceID() == instanceID)
-                return o;
-        return nullptr;
-    }
-    bool IsObjectAvailable(int instanceID) override { return ReadObject(instanceID) != nullptr; }
-    void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) override
-    {
-        unpersisted.push_back({instanceID, int(mode)});
-    }
-};
-
-struct SourceScope
-{
-    explicit SourceScope(PersistentObjectSource* s) { SetPersistentObjectSource(s); }
-    ~SourceScope() { SetPersistentObjectSource(nullptr); }
-};
-}
+#include "tests/Runtime/BaseClasses/FakePersistentManager.h"
 
 TEST(ClassRegistry, NamesIDsAndBasesFollowTheClassTable)
 {
@@ -319,8 +292,8 @@ TEST(Destruction, StepOneDetachesTheScriptWrapper)
 
 TEST(Destruction, PersistentObjectsAreDetachedFromTheirFileFirst)
 {
-    FakePersistentSource source;
-    SourceScope scope(&source);
+    FakePersistentManagerScope scope;
+    FakePersistentManager& source = scope.Get();
     Object* loaded = Object::Produce(18, 6000, kMemBaseObject, kCreateObjectDefault);
     loaded->SetIsPersistent(true);
     DestroySingleObject(loaded);
@@ -364,8 +337,8 @@ TEST(Lookup, FindByTypeSortsRunTimeIDsFirstAndChecksLoadState)
 
 TEST(PPtrResolution, LoadsThroughThePersistentManagerAndRefusesTheWrongClass)
 {
-    FakePersistentSource source;
-    SourceScope scope(&source);
+    FakePersistentManagerScope scope;
+    FakePersistentManager& source = scope.Get();
     Object* onDisk = Object::Produce(49, 8000, kMemBaseObject, kCreateObjectFromNonMainThread);
     source.served.push_back(onDisk);
 
