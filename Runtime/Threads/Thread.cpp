@@ -1,18 +1,8 @@
 #include "Runtime/Threads/Thread.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/ThreadHelper.h"
-
-// [SECTION] Per-thread memory state
-// Every engine thread sets up its memory state (the temporary allocator) before its body runs and
-// releases it after.
-static void ThreadMemoryInitialize()
-{
-}
-
-static void ThreadMemoryCleanup()
-{
-}
 
 // [SECTION] Main thread
 ThreadId Thread::mainThreadId;
@@ -102,14 +92,14 @@ int Thread::MapPriority(ThreadPriority priority, int minPriority, int maxPriorit
 void* Thread::RunThreadWrapper(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
-    ThreadMemoryInitialize();
+    MemoryManager::ThreadInitialize(0); // the thread's temporary allocator, default size
     thread->m_Thread.Enter(thread);
     ThreadHelper::SetThreadName(thread);
 
     void* result = thread->m_EntryPoint(thread->m_UserData);
 
     thread->m_Running.store(false); // seq_cst store: the full barrier after clearing
-    ThreadMemoryCleanup();
+    MemoryManager::ThreadCleanup();
     thread->m_Thread.Exit(thread, result);
     return result;
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadHelper.h"
+#include "Runtime/Threads/ThreadSharedObject.h"
 #include "tests/Runtime/Threads/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +335,40 @@ TEST(Semaphore, CountsSignalsAndResetDropsThem)
     probe.semaphore.Signal();
     waiter.WaitForExit(false);
     EXPECT_EQ(2, probe.passed.load());
+}
+
+namespace
+{
+struct Shared : ThreadSharedObject
+{
+    explicit Shared(std::atomic<int>* destroyed) : destroyed(destroyed) {}
+    ~Shared() override { (*destroyed)++; }
+    std::atomic<int>* destroyed;
+};
+void* ReleaseOnce(void* data)
+{
+    static_cast<Shared*>(data)->Release(kMemThread);
+    return nullptr;
+}
+}
+
+TEST(ThreadSharedObject, LastReleaseOnAnyThreadDestroys)
+{
+    std::atomic<int> destroyed{0};
+    Shared* shared = KORVO_NEW(Shared, kMemThread)(&destroyed);
+    EXPECT_EQ(1, shared->GetRefCount());
+    Thread threads[3];
+    for (int i = 0; i < 3; ++i)
+        shared->AddRef();
+    for (Thread& t : threads)
+        t.Run(&ReleaseOnce, shared);
+    for (Thread& t : threads)
+        t.WaitForExit();
+    EXPECT_EQ(0, destroyed.load());
+    shared->Release(kMemThread);
+    EXPECT_EQ(1, destroyed.load());
+
+    Shared* plain = new Shared(&destroyed);
+    plain->Release();
+    EXPECT_EQ(2, destroyed.load());
 }

@@ -1,0 +1,43 @@
+#pragma once
+// ThreadSharedObject: base of engine objects shared between threads by reference counting. The count
+// is 1 when the object is made; the holder that drops it to 0 deletes the object.
+
+#include "Runtime/Allocator/MemoryManager.h"
+
+#include <atomic>
+#include <cstdint>
+
+class ThreadSharedObject
+{
+public:
+    void AddRef() const { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
+
+    // For an object made with plain new.
+    void Release() const
+    {
+        if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+    // For an object made with KORVO_NEW under label: destroys it and frees its memory there.
+    void Release(MemLabelIdentifier label) const
+    {
+        if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            ThreadSharedObject* self = const_cast<ThreadSharedObject*>(this);
+            void* memory = dynamic_cast<void*>(self); // the allocation's start, whatever the derived layout
+            self->~ThreadSharedObject();
+            free_alloc_internal(memory, label);
+        }
+    }
+
+    int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+
+protected:
+    ThreadSharedObject() = default;
+    virtual ~ThreadSharedObject() = default;
+    ThreadSharedObject(const ThreadSharedObject&) = delete;
+    ThreadSharedObject& operator=(const ThreadSharedObject&) = delete;
+
+private:
+    mutable std::atomic<int32_t> m_RefCount{1};
+};
