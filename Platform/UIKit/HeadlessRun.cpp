@@ -1,0 +1,157 @@
+#include "Platform/UIKit/HeadlessRun.h"
+
+#include "Platform/UIKit/UIScreen.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const char* const kEventNames[] = {"resign-active", "enter-background", "enter-foreground",
+                                   "become-active", "memory-warning",   "terminate"};
+
+bool ParseInteger(const std::string& text, long long& value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = strtoull(text.c_str(), &end, 10);
+    if (errno || !end || *end || v > (unsigned long long)(1LL << 53))
+        return false;
+    value = (long long)v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = strtod(text.c_str(), &end);
+    return !errno && end && !*end && std::isfinite(value) && value >= 0.0;
+}
+
+bool ParseScreen(const std::string& text, UIScreen& screen)
+{
+    float w = 0, h = 0, s = 0;
+    char tail = 0;
+    if (sscanf(text.c_str(), "%fx%f@%f%c", &w, &h, &s, &tail) != 3)
+        return false;
+    if (!(w > 0 && h > 0 && s > 0 && w <= 100000 && h <= 100000 && s <= 16))
+        return false;
+    screen.bounds = UIRect{0, 0, w, h};
+    screen.scale = s;
+    return true;
+}
+}
+
+const char* HeadlessEventName(HeadlessEvent event) { return kEventNames[event]; }
+
+bool ParseHeadlessEventName(const std::string& name, HeadlessEvent& event)
+{
+    for (int i = 0; i < (int)(sizeof(kEventNames) / sizeof(kEventNames[0])); ++i)
+        if (name == kEventNames[i])
+        {
+            event = (HeadlessEvent)i;
+            return true;
+        }
+    return false;
+}
+
+bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, std::string& error)
+{
+    events.clear();
+    std::istringstream in(text);
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber)
+    {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        std::string tick, name, extra;
+        if (!(fields >> tick))
+            continue; // blank or comment
+        long long t = 0;
+        HeadlessEvent event;
+        if (!(fields >> name) || (fields >> extra) || !ParseInteger(tick, t) || !ParseHeadlessEventName(name, event))
+        {
+            error = "scenario line " + std::to_string(lineNumber) + ": expected \"<tick> <event>\", got \"" + line + "\"";
+            events.clear();
+            return false;
+        }
+        events.push_back(ScenarioEvent{(unsigned long long)t, event});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.tick < b.tick; });
+    return true;
+}
+
+bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error)
+{
+    options = HeadlessRunOptions();
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "--virtual-clock")
+        {
+            options.virtualClock = true;
+            continue;
+        }
+        const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--scenario" ||
+                                arg == "--screen" || arg == "--os-version" || arg == "--bundle" || arg == "--home";
+        if (!takesValue)
+            continue; // the engine's arguments, and anything else, are not ours
+        if (i + 1 >= argc || !argv[i + 1])
+        {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool ok = true;
+        if (arg == "--frames")
+            ok = ParseInteger(value, options.frames);
+        else if (arg == "--seconds")
+            ok = ParseSeconds(value, options.seconds);
+        else if (arg == "--scenario")
+        {
+            std::ifstream file(value, std::ios::binary);
+            if (!file)
+            {
+                error = "cannot read the scenario file \"" + value + "\"";
+                return false;
+            }
+            std::stringstream text;
+            text << file.rdbuf();
+            if (!ParseScenario(text.str(), options.scenario, error))
+            {
+                error = value + ": " + error;
+                return false;
+            }
+        }
+        else if (arg == "--screen")
+        {
+            UIScreen screen;
+            if (value == "none")
+                UIScreen::SetMainScreen(nullptr);
+            else if ((ok = ParseScreen(value, screen)))
+                UIScreen::SetMainScreen(&screen);
+        }
+        else if (arg == "--os-version")
+            SetUIDeviceSystemVersion(value.c_str());
+        else if (arg == "--bundle")
+            options.bundleDir = value;
+        else if (arg == "--home")
+            options.homeDir = value;
+        if (!ok)
+        {
+            error = "bad value for " + arg + ": \"" + value + "\"";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The options of a headless run, read from the process arguments by UIApplicationMain:
+//
+//   --frames N        end the run after N display-link ticks
+//   --seconds S       end the run once S seconds of the process clock have passed
+//   --scenario FILE   life-cycle events at given ticks (format below)
+//   --virtual-clock   run on a virtual clock: no waiting, exact timestamps
+//   --screen WxH@S    main-screen size in points and scale (default 375x667@2); "none" for no screen
+//   --os-version V    the device's operating-system version (default 9.3.5)
+//   --bundle DIR      the application bundle folder (its "Data" folder holds the player data)
+//   --home DIR        the folder that holds Documents and Library
+// Every other argument, the engine's own ("-batchmode", ...) included, is left to the engine.
+//
+// Scenario format: one event per line, "<tick> <event>", '#' starts a comment. Events:
+// resign-active, enter-background, enter-foreground, become-active, memory-warning, terminate.
+// An event at tick N is delivered once N display-link ticks have fired (tick 0: on the first
+// pass after launch); events of one tick in file order. A run without --frames, --seconds or a
+// terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
+
+#include <string>
+#include <vector>
+
+enum HeadlessEvent
+{
+    kEventResignActive,
+    kEventEnterBackground,
+    kEventEnterForeground,
+    kEventBecomeActive,
+    kEventMemoryWarning,
+    kEventTerminate,
+};
+
+struct ScenarioEvent
+{
+    unsigned long long tick;
+    HeadlessEvent event;
+};
+
+struct HeadlessRunOptions
+{
+    long long frames = -1;   // -1: no limit
+    double seconds = -1.0;   // < 0: no limit
+    bool virtualClock = false;
+    std::vector<ScenarioEvent> scenario;
+    std::string bundleDir, homeDir;
+};
+
+const char* HeadlessEventName(HeadlessEvent event);
+bool ParseHeadlessEventName(const std::string& name, HeadlessEvent& event);
+
+// Parses scenario text; on failure returns false with error naming the line.
+bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, std::string& error);
+
+// Reads the headless options out of the arguments (the engine's are skipped); applies the screen
+// and OS-version options. False with error on a malformed or unreadable option.
+bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error);

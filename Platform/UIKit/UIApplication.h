@@ -1,0 +1,79 @@
+#pragma once
+// The application object of the headless platform and UIApplicationMain.
+//
+// UIApplicationMain creates the delegate of the class registered under the given name, delivers
+// the launch calls, activates the application and runs the main run loop. The run is drivable:
+// its options (HeadlessRunOptions, read from the process arguments) give how many display-link
+// ticks or clock seconds to run and a scenario of life-cycle events at given ticks; when the run
+// ends, the application terminates as the operating system would end it.
+
+#include "Platform/UIKit/HeadlessRun.h"
+
+#include <functional>
+#include <string>
+
+class UIApplication;
+
+// The life-cycle calls; each default does nothing (the launch calls answer true).
+class UIApplicationDelegate
+{
+public:
+    virtual ~UIApplicationDelegate() {}
+    virtual bool willFinishLaunchingWithOptions(UIApplication&) { return true; }
+    virtual bool didFinishLaunchingWithOptions(UIApplication&) { return true; }
+    virtual void applicationDidBecomeActive(UIApplication&) {}
+    virtual void applicationWillResignActive(UIApplication&) {}
+    virtual void applicationDidEnterBackground(UIApplication&) {}
+    virtual void applicationWillEnterForeground(UIApplication&) {}
+    virtual void applicationWillTerminate(UIApplication&) {}
+    virtual void applicationDidReceiveMemoryWarning(UIApplication&) {}
+};
+
+typedef UIApplicationDelegate* (*UIApplicationDelegateFactory)();
+
+// Delegate classes by name. A registrar at namespace scope registers during static construction,
+// so a class exists before main runs.
+bool RegisterUIApplicationDelegateClass(const char* className, UIApplicationDelegateFactory factory);
+struct UIApplicationDelegateClassRegistrar
+{
+    UIApplicationDelegateClassRegistrar(const char* className, UIApplicationDelegateFactory factory)
+    {
+        RegisterUIApplicationDelegateClass(className, factory);
+    }
+};
+
+enum UIApplicationState
+{
+    UIApplicationStateActive = 0,
+    UIApplicationStateInactive = 1,
+    UIApplicationStateBackground = 2,
+};
+
+class UIApplication
+{
+public:
+    // The running application, or null outside UIApplicationMain.
+    static UIApplication* sharedApplication();
+
+    UIApplicationDelegate* delegate() const { return m_Delegate; }
+    UIApplicationState applicationState() const { return m_State; }
+    bool isIgnoringInteractionEvents() const { return false; }
+    const HeadlessRunOptions& runOptions() const { return m_Options; }
+
+    // Delivers one life-cycle event now, as the operating system would.
+    void DeliverEvent(HeadlessEvent event);
+    // Asks the run to end with termination at the next pass; safe from a signal handler.
+    static void RequestTermination();
+
+private:
+    friend int UIApplicationMain(int, char**, const char*, const char*);
+    UIApplicationDelegate* m_Delegate = nullptr;
+    UIApplicationState m_State = UIApplicationStateInactive;
+    HeadlessRunOptions m_Options;
+};
+
+// Returns the exit status when the run ends through PlatformExit under a hook (in-process runs), 0
+// when the run loop has nothing left to run. Without a hook, termination ends the process with
+// status 0. principalClassName is unused (the default application class). An unknown delegate class
+// logs to the system log and ends with status 1; malformed run options do the same.
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);

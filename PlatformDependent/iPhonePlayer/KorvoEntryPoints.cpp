@@ -1,0 +1,235 @@
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+
+#include "Platform/UIKit/SystemLog.h"
+#include "Runtime/Interfaces/IGameManagers.h"
+#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Interfaces/IScriptRuntime.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Utilities/Argv.h"
+
+#include <string>
+
+namespace
+{
+KorvoShellCallbacks s_Shell;
+bool s_SuppressMessage = false;
+KorvoStartupStage s_Stage = kStartupNotStarted;
+
+std::string JoinPath(const std::string& a, const char* b)
+{
+    if (a.empty())
+        return b;
+    return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+// Start-up failures print one line and end the process with status 1.
+void FailStartup(const char* reason)
+{
+    printf_console("   %s\n", reason);
+    PlatformExit(1);
+}
+}
+
+void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks)
+{
+    s_Shell = callbacks;
+    SetGfxPresentCallback(callbacks.present);
+}
+
+// [SECTION] Start-up, frame and shutdown
+void KorvoParseCommandLine(int argc, const char** argv)
+{
+    RuntimeInitialize();
+    SetupArgv(argc, argv);
+    s_Stage = kStartupRuntime;
+}
+
+void KorvoInitApplicationNoGraphics(const char* applicationFolder)
+{
+    s_Stage = kStartupNoGraphics;
+    const std::string appFolder = applicationFolder ? applicationFolder : "";
+    const std::string dataFolder = JoinPath(appFolder, "Data");
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 0, nullptr))
+        return FailStartup("script runtime initialization failed");
+    // The asset-catalog file system ("res:") mounts here once the file layer provides it.
+    if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
+        return FailStartup("engine intialization failed");
+
+    IScreenManager& screen = GetScreenManager();
+    screen.EnableOrientationsFromPlayerSettings();
+    const int orientation = GetGameManagers().GetDefaultScreenOrientation();
+    screen.RequestOrientation(orientation == 4 ? 5 : orientation);
+    s_Stage = kStartupEngineReady;
+}
+
+void KorvoInitApplicationGraphics()
+{
+    s_Stage = kStartupGraphics;
+    GfxDevice* device = InitializeGfxDevice(0);
+    if (!device)
+        return FailStartup("gfx device intialization failed");
+    if (s_Shell.gfxInited)
+        s_Shell.gfxInited(device);
+    if (!PlayerInitEngineGraphics(false))
+        return FailStartup("gfx intialization failed");
+    IPlatformServices& platform = GetPlatformServices();
+    platform.CoreMotionStart();
+    platform.InputInit();
+    s_Stage = kStartupGraphicsReady;
+}
+
+void KorvoLoadApplication()
+{
+    s_Stage = kStartupFirstScene;
+    PlayerLoadFirstScene();
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrameStats();
+    s_Stage = kStartupRunning;
+}
+
+void KorvoPlayerLoop()
+{
+    PlayerLoop(false, true, nullptr);
+    if (GetPlatformServices().GetQuitFlag())
+    {
+        KorvoCleanup();
+        if (s_Shell.requestQuit)
+            s_Shell.requestQuit();
+        else
+            PlatformExit(0);
+    }
+}
+
+void KorvoCleanup()
+{
+    if (s_Stage == kStartupCleanedUp)
+        return;
+    PlayerCleanup(true);
+    DestroyGfxDevice();
+    RuntimeCleanup();
+    s_Stage = kStartupCleanedUp;
+}
+
+void KorvoStartFrame(void*, void*)
+{
+    // Binds the frame's default render target once the device back ends provide surfaces.
+}
+
+void KorvoEndFrame() {}
+
+void KorvoFinishRendering()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+}
+
+// [SECTION] Pause, focus and platform events
+void KorvoSetPlayerFocus(int focused) { SetPlayerFocus(focused != 0); }
+
+void KorvoPause(int paused)
+{
+    if (!s_SuppressMessage)
+        GetGameManagers().SendMessageToEveryObject(kPlayerPauseMessage, true, paused == 1);
+    s_SuppressMessage = false;
+    SetPlayerPause(paused != 0 ? kPlayerPaused : kPlayerRunning, true);
+    GetPlatformServices().SyncPlayerPrefs();
+}
+
+int KorvoIsPaused() { return GetPlayerPause() == kPlayerPaused ? 1 : 0; }
+
+void KorvoWillPause()
+{
+    s_SuppressMessage = true;
+    MarkPlatformEvent(kPlatformEventWillPause);
+}
+
+void KorvoWillResume()
+{
+    s_SuppressMessage = true;
+    MarkPlatformEvent(kPlatformEventWillResume);
+}
+
+void KorvoInputProcess()
+{
+    if (GetPlayerPause() == kPlayerPaused)
+        return;
+    IPlatformServices& platform = GetPlatformServices();
+    platform.UpdateGyroData();
+    platform.InputProcess();
+}
+
+int KorvoDeliverUIEvents()
+{
+    // The on-screen keyboard request is delivered here once the keyboard exists.
+    return 0;
+}
+
+void KorvoSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }
+
+// [SECTION] Project-setting queries
+int KorvoGetRenderingAPIs(int capacity, int* outAPIs)
+{
+    int count = 0;
+    if (outAPIs && capacity > 0)
+        for (int renderer : GetGameManagers().GetGraphicsAPIs())
+        {
+            if (count >= capacity)
+                break;
+            const int api = renderer == 8 ? apiOpenGLES2 : renderer == 11 ? apiOpenGLES3 : renderer == 16 ? apiMetal : 0;
+            if (api)
+                outAPIs[count++] = api;
+        }
+    if (count == 0 && outAPIs && capacity > 0)
+    {
+        outAPIs[0] = apiOpenGLES2;
+        count = 1;
+    }
+    return count;
+}
+
+int KorvoGetTargetFPS()
+{
+    const int fps = GetGameManagers().GetTargetFrameRate();
+    return fps <= 0 ? 30 : fps > 60 ? 60 : fps;
+}
+
+int KorvoGetAppBackgroundBehavior() { return GetGameManagers().GetAppBackgroundBehavior(); }
+
+bool KorvoIsOrientationEnabled(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return false;
+    return (GetScreenManager().GetEnabledOrientations() >> (orientation - 1)) & 1;
+}
+
+// [SECTION] Start-up progress
+KorvoStartupStage KorvoGetStartupStage() { return s_Stage; }
+
+const char* KorvoStartupStageDescription(KorvoStartupStage stage)
+{
+    switch (stage)
+    {
+    case kStartupNotStarted: return "before the runtime start";
+    case kStartupRuntime: return "after the runtime start, before the engine start";
+    case kStartupNoGraphics: return "during the engine start without graphics";
+    case kStartupEngineReady: return "after the engine start without graphics, before the graphics start";
+    case kStartupGraphics: return "during the graphics start";
+    case kStartupGraphicsReady: return "after the graphics start, before the first scene";
+    case kStartupFirstScene: return "while loading the first scene";
+    case kStartupRunning: return "with frames running";
+    case kStartupCleanedUp: return "after the engine shut down";
+    }
+    return "";
+}
+
+void KorvoResetEntryPointsForTests()
+{
+    s_Shell = KorvoShellCallbacks();
+    SetGfxPresentCallback(nullptr);
+    s_SuppressMessage = false;
+    s_Stage = kStartupNotStarted;
+}
