@@ -1,0 +1,272 @@
+#include "Runtime/Threads/AtomicList.h"
+#include "Runtime/Threads/AtomicQueue.h"
+#include "Runtime/Threads/AtomicStack.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace
+{
+void* Payload(uintptr_t value)
+{
+    return reinterpret_cast<void*>(value);
+}
+uintptr_t Value(const AtomicNode* node, int index = 0)
+{
+    return reinterpret_cast<uintptr_t>(node->GetData(index));
+}
+}
+
+TEST(AtomicQueue, PayloadsMoveAndNodesShiftByOne)
+{
+    AtomicQueue* queue = CreateAtomicQueue();
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_EQ(nullptr, queue->Dequeue());
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_EQ(0u, queue->GetCounter());
+
+    AtomicNode* nodes[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        nodes[i] = CreateAtomicNode();
+        nodes[i]->SetData(0, Payload('A' + i));
+        nodes[i]->SetData(2, Payload(100 + i));
+        queue->Enqueue(nodes[i]);
+    }
+    EXPECT_FALSE(queue->IsEmpty());
+
+    std::vector<AtomicNode*> returned;
+    for (int i = 0; i < 3; ++i)
+    {
+        AtomicNode* node = queue->Dequeue();
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ((uintptr_t)('A' + i), Value(node));
+        EXPECT_EQ((uintptr_t)(100 + i), Value(node, 2));
+        returned.push_back(node);
+    }
+    // First the initial dummy, then A's node, then B's; C's node is the dummy now.
+    EXPECT_NE(nodes[0], returned[0]);
+    EXPECT_EQ(nodes[0], returned[1]);
+    EXPECT_EQ(nodes[1], returned[2]);
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_EQ(nullptr, queue->Dequeue());
+    EXPECT_EQ(3u, queue->GetCounter());
+
+    // A chain goes in order.
+    returned[0]->SetData(0, Payload(1));
+    returned[1]->SetData(0, Payload(2));
+    returned[0]->Link(returned[1]);
+    queue->EnqueueAll(returned[0], returned[1]);
+    AtomicNode* first = queue->Dequeue();
+    EXPECT_EQ(1u, Value(first));
+    AtomicNode* second = queue->Dequeue();
+    EXPECT_EQ(2u, Value(second));
+    EXPECT_EQ(nullptr, queue->Dequeue());
+
+    DestroyAtomicNode(first);
+    DestroyAtomicNode(second);
+    DestroyAtomicNode(returned[2]);
+    DestroyAtomicQueue(queue); // frees the node it holds as its dummy
+    DestroyAtomicQueue(nullptr);
+}
+
+TEST(AtomicStack, LifoPopAllAndCounter)
+{
+    AtomicStack* stack = CreateAtomicStack();
+    EXPECT_TRUE(stack->IsEmpty());
+    EXPECT_EQ(nullptr, stack->Pop());
+    AtomicNode a, b, c;
+    const uintptr_t start = stack->GetCounter();
+    stack->Push(&a);
+    stack->Push(&b);
+    AtomicNode* all = stack->PopAll();
+    EXPECT_EQ(&b, all);
+    EXPECT_EQ(&a, all->Next());
+    EXPECT_TRUE(stack->IsEmpty());
+    EXPECT_EQ(start + 3, stack->GetCounter());
+
+    // A chain pushed at once pops first to last, above what was there.
+    stack->Push(&c);
+    a.Link(&b);
+    stack->PushAll(&a, &b);
+    EXPECT_EQ(&a, stack->Pop());
+    EXPECT_EQ(&b, stack->Pop());
+    EXPECT_EQ(&c, stack->Pop());
+    EXPECT_EQ(nullptr, stack->Pop());
+    DestroyAtomicStack(stack);
+}
+
+TEST(AtomicList, TagGuardsAddAndClear)
+{
+    AtomicList list;
+    list.Init();
+    AtomicNode a, b, c;
+    EXPECT_TRUE(list.Add(&a, &a, 0));
+    EXPECT_FALSE(list.Add(&b, &b, 7)); // stale tag: nothing changes
+    EXPECT_EQ(&a, list.Peek());
+    EXPECT_EQ(0u, list.Tag());
+
+    b.Link(&c);
+    EXPECT_TRUE(list.Add(&b, &c, 0));
+    uintptr_t tag = 99;
+    EXPECT_EQ(&b, list.Load(tag));
+    EXPECT_EQ(0u, tag);
+    EXPECT_EQ(&a, c.Next());
+
+    EXPECT_EQ(nullptr, list.Clear(&a, 0)); // not the first node
+    EXPECT_EQ(&b, list.Clear(&b, 0));
+    EXPECT_EQ(nullptr, list.Peek());
+    EXPECT_EQ(1u, list.Tag());
+
+    list.Reset(&a, 5);
+    EXPECT_EQ(&a, list.Touch(6));
+    EXPECT_EQ(nullptr, list.Peek());
+    EXPECT_EQ(6u, list.Tag());
+    AtomicList::Relax();
+}
+
+// [SECTION] Real threads
+namespace
+{
+constexpr int kProducers = 2;
+constexpr int kConsumers = 2;
+constexpr int kPerProducer = 20000;
+
+struct QueueRun
+{
+    AtomicQueue* queue;
+    std::vector<AtomicNode*> nodes[kProducers];
+    int producer = 0;
+    std::atomic<int> nextProducer{0};
+    std::atomic<int> consumed{0};
+    std::atomic<uint64_t> sum{0};
+    std::vector<AtomicNode*> out[kConsumers];
+    std::atomic<int> nextConsumer{0};
+    std::atomic<bool> orderBroken{false};
+};
+
+void* Produce(void* data)
+{
+    QueueRun* run = static_cast<QueueRun*>(data);
+    const int index = run->nextProducer++;
+    for (int i = 0; i < kPerProducer; ++i)
+    {
+        AtomicNode* node = run->nodes[index][i];
+        node->SetData(0, Payload(index));
+        node->SetData(1, Payload(i));
+        run->queue->Enqueue(node);
+    }
+    return nullptr;
+}
+
+void* Consume(void* data)
+{
+    QueueRun* run = static_cast<QueueRun*>(data);
+    const int index = run->nextConsumer++;
+    int last[kProducers] = {-1, -1};
+    while (run->consumed.load() < kProducers * kPerProducer)
+    {
+        AtomicNode* node = run->queue->Dequeue();
+        if (!node)
+        {
+            AtomicList::Relax();
+            continue;
+        }
+        const int producer = (int)Value(node, 0);
+        const int sequence = (int)Value(node, 1);
+        // Entries of one producer leave in the order they were enqueued.
+        if (sequence <= last[producer])
+            run->orderBroken = true;
+        last[producer] = sequence;
+        run->sum += (uint64_t)sequence;
+        run->out[index].push_back(node);
+        run->consumed++;
+    }
+    return nullptr;
+}
+}
+
+TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
+{
+    QueueRun run;
+    run.queue = CreateAtomicQueue();
+    for (auto& list : run.nodes)
+        for (int i = 0; i < kPerProducer; ++i)
+            list.push_back(CreateAtomicNode());
+
+    Thread producers[kProducers], consumers[kConsumers];
+    for (Thread& t : consumers)
+        t.Run(&Consume, &run);
+    for (Thread& t : producers)
+        t.Run(&Produce, &run);
+    for (Thread& t : producers)
+        t.WaitForExit(false);
+    for (Thread& t : consumers)
+        t.WaitForExit(false);
+
+    EXPECT_FALSE(run.orderBroken.load());
+    const uint64_t perProducer = (uint64_t)kPerProducer * (kPerProducer - 1) / 2;
+    EXPECT_EQ(perProducer * kProducers, run.sum.load());
+    EXPECT_TRUE(run.queue->IsEmpty());
+    size_t returned = 0;
+    for (auto& list : run.out)
+    {
+        returned += list.size();
+        for (AtomicNode* node : list)
+            DestroyAtomicNode(node);
+    }
+    EXPECT_EQ((size_t)kProducers * kPerProducer, returned);
+    DestroyAtomicQueue(run.queue);
+}
+
+namespace
+{
+struct StackRun
+{
+    AtomicStack stack;
+    std::atomic<int> popped{0};
+};
+
+// Each thread pops a node and pushes it back, so the same nodes cycle through the top: the case
+// the counter protects against.
+void* Churn(void* data)
+{
+    StackRun* run = static_cast<StackRun*>(data);
+    for (int i = 0; i < 20000; ++i)
+    {
+        AtomicNode* node = run->stack.Pop();
+        if (!node)
+            continue;
+        node->SetData(0, Payload(Value(node) + 1));
+        run->popped++;
+        run->stack.Push(node);
+    }
+    return nullptr;
+}
+}
+
+TEST(AtomicStack, NodesCycleBetweenThreadsWithoutLoss)
+{
+    StackRun run;
+    AtomicNode nodes[4];
+    for (AtomicNode& node : nodes)
+        run.stack.Push(&node);
+    Thread threads[4];
+    for (Thread& t : threads)
+        t.Run(&Churn, &run);
+    for (Thread& t : threads)
+        t.WaitForExit(false);
+
+    uintptr_t total = 0;
+    int count = 0;
+    while (AtomicNode* node = run.stack.Pop())
+    {
+        total += Value(node);
+        ++count;
+    }
+    EXPECT_EQ(4, count);
+    EXPECT_EQ((uintptr_t)run.popped.load(), total);
+}
