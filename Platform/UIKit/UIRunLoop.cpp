@@ -90,10 +90,11 @@ void UIRunLoop::RunOnePass()
             continue;
         const double period = link->Period();
         const double scheduled = link->m_NextFire;
-        link->m_Timestamp = scheduled;
-        // The next refresh on the link's grid that is still ahead.
-        const double missed = std::floor((t - scheduled) / period);
-        link->m_NextFire = scheduled + (missed + 1.0) * period;
+        // A late tick belongs to the latest refresh on the link's grid; the ones it missed are dropped.
+        // The small bias keeps a tick that lands exactly on a refresh from counting as before it.
+        const double missed = std::floor((t - scheduled) / period + 1e-9);
+        link->m_Timestamp = scheduled + missed * period;
+        link->m_NextFire = link->m_Timestamp + period;
         ++m_Ticks;
         link->m_Action(*link);
     }
@@ -154,6 +155,6 @@ void CADisplayLink::setPaused(bool paused)
     {
         const double t = GetClock().Now();
         if (m_NextFire < t)
-            m_NextFire += std::ceil((t - m_NextFire) / Period()) * Period();
+            m_NextFire += std::ceil((t - m_NextFire) / Period() - 1e-9) * Period();
     }
 }

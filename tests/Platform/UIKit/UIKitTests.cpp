@@ -1,0 +1,229 @@
+#include "Platform/UIKit/HeadlessRun.h"
+#include "Platform/UIKit/SystemLog.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIRunLoop.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Runtime/Interfaces/IClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+class HeadlessPlatformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetClock(&clock);
+        UIRunLoop::Main().Reset();
+        UIScreen screen;
+        UIScreen::SetMainScreen(&screen);
+    }
+    void TearDown() override
+    {
+        UIRunLoop::Main().Reset();
+        SetClock(nullptr);
+        SetPlatformExitHook(nullptr);
+        ResetPlatformExitForTests();
+        UIScreen screen;
+        UIScreen::SetMainScreen(&screen);
+        SetUIDeviceSystemVersion("9.3.5");
+    }
+    VirtualClock clock{10.0};
+};
+
+// Stops the main loop once `limit` ticks of the link have fired.
+void StopAfter(UIRunLoop& loop, std::vector<double>& stamps, size_t limit)
+{
+    loop.SetPassObserver([&loop, &stamps, limit] {
+        if (stamps.size() >= limit)
+            loop.Stop();
+    });
+}
+}
+
+TEST_F(HeadlessPlatformTest, DisplayLinkFiresOnItsIntervalAndSkipsMissedRefreshes)
+{
+    UIRunLoop& loop = UIRunLoop::Main();
+    std::vector<double> stamps;
+    CADisplayLink link([&](CADisplayLink& l) {
+        stamps.push_back(l.timestamp());
+        if (stamps.size() == 2)
+            clock.Advance(0.1); // a long frame: the refreshes it covered are not made up
+    });
+    link.setFrameInterval(2);
+    link.addToRunLoop(loop);
+    StopAfter(loop, stamps, 4);
+    EXPECT_TRUE(loop.Run());
+    ASSERT_EQ(stamps.size(), 4u);
+    const double period = 2.0 / 60.0;
+    EXPECT_NEAR(stamps[0], 10.0 + period, 1e-9);
+    EXPECT_NEAR(stamps[1], 10.0 + 2 * period, 1e-9);
+    // The long frame ended at the fifth refresh: the third and fourth are dropped, not queued.
+    EXPECT_NEAR(stamps[2], 10.0 + 5 * period, 1e-9);
+    EXPECT_NEAR(stamps[3], 10.0 + 6 * period, 1e-9);
+    EXPECT_NEAR(link.duration(), 1.0 / 60.0, 1e-12);
+
+    // A paused link does not fire; with nothing else scheduled the loop has nothing left to run.
+    link.setPaused(true);
+    loop.SetPassObserver(nullptr);
+    EXPECT_FALSE(loop.Run());
+    link.setPaused(false);
+    link.invalidate();
+    EXPECT_FALSE(loop.Run());
+    EXPECT_EQ(stamps.size(), 4u);
+}
+
+TEST_F(HeadlessPlatformTest, MainQueueAndDelayedPerformsRunInOrderOnLaterPasses)
+{
+    UIRunLoop& loop = UIRunLoop::Main();
+    std::vector<std::string> order;
+    loop.PerformAfterDelay(0.5, [&] { order.push_back("late"); });
+    loop.PerformAfterDelay(0.0, [&] {
+        order.push_back("timer");
+        loop.DispatchAsync([&] { order.push_back("queued by timer"); });
+        loop.PerformAfterDelay(0.0, [&] { order.push_back("timer by timer"); });
+    });
+    loop.DispatchAsync([&] {
+        order.push_back("first");
+        loop.DispatchAsync([&] { order.push_back("queued by block"); });
+    });
+    loop.DispatchAsync([&] { order.push_back("second"); });
+    EXPECT_FALSE(loop.Run()); // runs everything, then nothing is left
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "timer", "queued by block", "queued by timer",
+                                               "timer by timer", "late"}));
+    EXPECT_DOUBLE_EQ(clock.Now(), 10.5);
+}
+
+TEST_F(HeadlessPlatformTest, ScenarioTextParsesEventsAndNamesTheBadLine)
+{
+    std::vector<ScenarioEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("# a run\n10 resign-active\n\n 3 memory-warning # low\n10 become-active\n20 terminate\n",
+                              events, error));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].tick, 3u);
+    EXPECT_EQ(events[0].event, kEventMemoryWarning);
+    EXPECT_EQ(events[1].event, kEventResignActive); // same tick: file order
+    EXPECT_EQ(events[2].event, kEventBecomeActive);
+    EXPECT_EQ(events[3].event, kEventTerminate);
+
+    const char* bad[] = {"x resign-active", "-1 terminate", "5 explode", "5", "5 terminate now", "99999999999999999999 terminate"};
+    for (const char* text : bad)
+    {
+        std::string t = std::string("1 terminate\n") + text + "\n";
+        EXPECT_FALSE(ParseScenario(t, events, error)) << text;
+        EXPECT_NE(error.find("scenario line 2"), std::string::npos) << error;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedValues)
+{
+    HeadlessRunOptions options;
+    std::string error;
+    const char* good[] = {"player", "-batchmode", "--frames", "12", "-stackTraceLogType", "Full", "--seconds", "1.5",
+                          "--screen", "320x480@1", "--os-version", "8.1.3", "--virtual-clock", "--bundle", "/b"};
+    ASSERT_TRUE(ParseHeadlessRunOptions(15, good, options, error)) << error;
+    EXPECT_EQ(options.frames, 12);
+    EXPECT_DOUBLE_EQ(options.seconds, 1.5);
+    EXPECT_TRUE(options.virtualClock);
+    EXPECT_EQ(options.bundleDir, "/b");
+    ASSERT_NE(UIScreen::mainScreen(), nullptr);
+    EXPECT_EQ(UIScreen::mainScreen()->bounds.width, 320.0f);
+    EXPECT_EQ(UIScreen::mainScreen()->scale, 1.0f);
+    EXPECT_STREQ(UIDeviceSystemVersion(), "8.1.3");
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"p", "--frames"},           {"p", "--frames", "-3"},     {"p", "--frames", "ten"},
+        {"p", "--seconds", "nan"},   {"p", "--seconds", "-1"},    {"p", "--screen", "0x480@2"},
+        {"p", "--screen", "wide"},   {"p", "--scenario", "/nonexistent/scenario.txt"},
+    };
+    for (const auto& args : bad)
+    {
+        EXPECT_FALSE(ParseHeadlessRunOptions((int)args.size(), args.data(), options, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+    const char* noScreen[] = {"p", "--screen", "none"};
+    ASSERT_TRUE(ParseHeadlessRunOptions(3, noScreen, options, error));
+    EXPECT_EQ(UIScreen::mainScreen(), nullptr);
+}
+
+namespace
+{
+std::vector<std::string> s_Calls;
+struct RecordingDelegate : UIApplicationDelegate
+{
+    bool didFinishLaunchingWithOptions(UIApplication& app) override
+    {
+        s_Calls.push_back("launch");
+        // Something for the loop to do: a link that keeps ticking.
+        link.reset(new CADisplayLink([](CADisplayLink&) {}));
+        link->addToRunLoop(UIRunLoop::Main());
+        return true;
+    }
+    void applicationDidBecomeActive(UIApplication& app) override
+    {
+        s_Calls.push_back("active " + std::to_string(UIRunLoop::Main().GetTickCount()));
+    }
+    void applicationWillResignActive(UIApplication&) override { s_Calls.push_back("resign"); }
+    void applicationDidEnterBackground(UIApplication& app) override
+    {
+        s_Calls.push_back(app.applicationState() == UIApplicationStateBackground ? "background" : "wrong state");
+    }
+    void applicationDidReceiveMemoryWarning(UIApplication&) override { s_Calls.push_back("memory"); }
+    void applicationWillTerminate(UIApplication&) override
+    {
+        s_Calls.push_back("terminate " + std::to_string(UIRunLoop::Main().GetTickCount()));
+    }
+    std::unique_ptr<CADisplayLink> link;
+};
+UIApplicationDelegate* CreateRecordingDelegate() { return new RecordingDelegate(); }
+UIApplicationDelegateClassRegistrar s_RecordingDelegate("RecordingDelegate", CreateRecordingDelegate);
+
+int s_ExitStatus = -1;
+void RecordExit(int status) { s_ExitStatus = status; }
+}
+
+TEST_F(HeadlessPlatformTest, ApplicationMainDeliversLaunchScenarioAndTermination)
+{
+    SetPlatformExitHook(RecordExit);
+    const std::string path = ::testing::TempDir() + "/uikit-scenario.txt";
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("2 resign-active\n2 enter-background\n3 memory-warning\n", f);
+    fclose(f);
+
+    s_Calls.clear();
+    const uint64_t startTicks = UIRunLoop::Main().GetTickCount();
+    std::string scenarioPath = path;
+    const char* argv[] = {"app", "--scenario", scenarioPath.c_str(), "--frames", "5"};
+    EXPECT_EQ(UIApplicationMain(5, (char**)argv, nullptr, "RecordingDelegate"), 0);
+    EXPECT_EQ(s_ExitStatus, 0);
+    const std::string t = std::to_string(startTicks);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"launch", "active " + t, "resign", "background", "memory",
+                                                 "terminate " + std::to_string(startTicks + 5)}));
+    EXPECT_EQ(UIApplication::sharedApplication(), nullptr);
+
+    // An unknown delegate class ends the run with status 1.
+    ResetPlatformExitForTests();
+    EXPECT_EQ(UIApplicationMain(1, (char**)argv, nullptr, "NoSuchDelegate"), 1);
+    EXPECT_EQ(s_ExitStatus, 1);
+}
+
+TEST_F(HeadlessPlatformTest, SecondsLimitEndsTheRunOnTheClock)
+{
+    SetPlatformExitHook(RecordExit);
+    s_Calls.clear();
+    const uint64_t startTicks = UIRunLoop::Main().GetTickCount();
+    const char* argv[] = {"app", "--seconds", "0.5"};
+    EXPECT_EQ(UIApplicationMain(3, (char**)argv, nullptr, "RecordingDelegate"), 0);
+    EXPECT_NEAR(clock.Now(), 10.5, 1e-9);
+    // 60 Hz for half a second: 30 ticks (the deadline and the 30th refresh coincide).
+    EXPECT_NEAR((double)(UIRunLoop::Main().GetTickCount() - startTicks), 30.0, 1.0);
+    EXPECT_EQ(s_Calls.back().rfind("terminate", 0), 0u);
+}
