@@ -1,0 +1,36 @@
+#pragma once
+// ColorRGBAf (four floats) and ColorRGBA32 (four bytes r, g, b, a in memory order).
+
+#include <cstdint>
+
+struct ColorRGBAf
+{
+    float r, g, b, a;
+
+    ColorRGBAf() : r(0.0f), g(0.0f), b(0.0f), a(0.0f) {}
+    ColorRGBAf(float inR, float inG, float inB, float inA = 1.0f) : r(inR), g(inG), b(inB), a(inA) {}
+
+    float* GetPtr() { return &r; }
+    const float* GetPtr() const { return &r; }
+    float& operator[](int i) { return (&r)[i]; }
+    const float& operator[](int i) const { return (&r)[i]; }
+    bool operator==(const ColorRGBAf& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
+};
+
+struct ColorRGBA32
+{
+    uint8_t r, g, b, a;
+
+    ColorRGBA32() : r(0), g(0), b(0), a(0) {}
+    ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}
+
+    uint8_t& operator[](int i) { return (&r)[i]; }
+    const uint8_t& operator[](int i) const { return (&r)[i]; }
+    bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
+    bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
+};
+static_assert(sizeof(ColorRGBA32) == 4, "ColorRGBA32 is four bytes");
+
+// Parses "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or one of the 22 colour names (ignoring ASCII case).
+// On failure returns false and leaves color opaque white.
+bool TryParseHtmlColor(const char* text, ColorRGBA32& color);

@@ -1,0 +1,35 @@
+#pragma once
+// Scalar helpers shared by the math types.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+const float kPI = 3.14159265358979323846f;
+const float kDeg2Rad = kPI / 180.0f;
+const float kRad2Deg = 180.0f / kPI;
+
+inline float Abs(float v) { return v < 0.0f ? -v : v; }
+
+inline bool CompareApproximately(float a, float b, float epsilon = 0.000001f) { return Abs(a - b) <= epsilon; }
+
+inline bool IsFinite(float v) { return std::isfinite(v); }
+
+inline float Sqr(float v) { return v * v; }
+
+inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// The 32-bit pattern of a float and back.
+inline uint32_t FloatBits(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+inline float FloatFromBits(uint32_t bits)
+{
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
