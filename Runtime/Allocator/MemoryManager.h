@@ -9,13 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <string>
 
 #include "Runtime/Allocator/MemoryLabels.h"
 
 class BaseAllocator;
-class DynamicHeapAllocator;
 class StackAllocator;
 template <class T> class TLSAllocator;
 
@@ -55,7 +55,11 @@ public:
     bool IsActive() const { return m_IsActive; }
     int GetAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetAllocatorAtIndex(int index) const { return m_Allocators[index]; }
-    BaseAllocator* GetFallbackAllocator() const;
+    BaseAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
+    TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
+    // Whether an allocator of the manager other than except owns ptr: the listed allocators, the
+    // fallback heap, the custom table and the calling thread's temporary allocator.
+    bool IsOwnedByEngineHeap(const void* ptr, const BaseAllocator* except) const;
 
     // Start-up and shut-down of the global manager on the main thread (RuntimeInitialize and
     // RuntimeCleanup): the main thread's ThreadInitialize(0) and ThreadCleanup().
@@ -83,15 +87,12 @@ public:
     static void DisallowAllocationsOnThisThread() {}
     static void ReallowAllocationsOnThisThread() {}
 
-    // Instance forms of the thread set-up, for the global manager's static entry points and for
-    // tests that drive a manager of their own.
-    void InitializeThread(size_t stackSize);
-    void CleanupThread();
-
 private:
+    void InitializeThread(size_t stackSize, bool isMainThread);
+    void CleanupThread(bool isMainThread);
     void InitializeDefaultAllocators();
     void InitializeMainThreadAllocators();
-    BaseAllocator* CustomAllocator(MemLabelIdentifier label);
+    BaseAllocator* CustomAllocator(MemLabelIdentifier label) const;
     void* ReallocateMove(void* ptr, size_t size, size_t align, MemLabelIdentifier label, int options,
                          const char* file, int line);
 
@@ -99,10 +100,13 @@ private:
     bool m_IsInitializedMainThreadAllocators = false;
     bool m_IsActive = false;
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
-    DynamicHeapAllocator* m_FallbackAllocator = nullptr;
+    BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
-    struct CustomTable;
-    CustomTable* m_Custom = nullptr;
+    // Custom allocators: a free slot holds the index of the next free slot; a value above
+    // kMaxCustomAllocators is an allocator.
+    mutable std::mutex m_CustomAllocatorMutex;
+    uintptr_t m_CustomAllocators[kMaxCustomAllocators];
+    int m_NextFreeCustomAllocatorIndex = 0;
     BaseAllocator* m_AllocatorMap[kMemLabelCount] = {};
 };
 
