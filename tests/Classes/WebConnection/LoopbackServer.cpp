@@ -1,0 +1,238 @@
+#include "tests/Classes/WebConnection/LoopbackServer.h"
+
+#include "tests/Shared/TestPaths.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+} // namespace
+
+struct LoopbackServer::Impl
+{
+    std::string certificate, key;
+    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<httplib::SSLServer> https;
+    int httpPort = 0, httpsPort = 0;
+    std::thread httpThread, httpsThread;
+    std::atomic<bool> stopping{false};
+
+    void AddRoutes(httplib::Server& s)
+    {
+        s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        s.set_keep_alive_timeout(1);
+        s.set_payload_max_length(size_t(256) << 20);
+        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "application/octet-stream");
+        });
+        s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            std::string body;
+            for (int i = 0; i < 200; ++i)
+                body += "the same line of text again\n";
+            res.set_content(body, "text/plain");
+        });
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("X-Echo-Method", req.method);
+            res.set_header("X-Echo-Content-Length",
+                           req.has_header("Content-Length") ? req.get_header_value("Content-Length") : "absent");
+            std::string query;
+            for (const auto& p : req.params)
+                query += (query.empty() ? "" : "&") + p.first + "=" + p.second;
+            res.set_header("X-Echo-Query", query.empty() ? "none" : query);
+            for (const auto& h : req.headers)
+                if (h.first.size() > 7 && strncasecmp(h.first.c_str(), "X-Test-", 7) == 0)
+                    res.set_header(h.first, h.second);
+            res.set_content(req.body, "application/octet-stream");
+        };
+        s.Get("/echo", echo);
+        s.Post("/echo", echo);
+        s.Put("/echo", echo);
+        s.Delete("/echo", echo);
+        s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::atoi(req.matches[1].str().c_str());
+            res.set_content("status " + req.matches[1].str(), "application/octet-stream");
+        });
+        s.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::atoi(req.matches[1].str().c_str());
+            res.set_header("Location", "/hello");
+            res.set_content("redirect body", "application/octet-stream");
+        });
+        s.Post(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::atoi(req.matches[1].str().c_str());
+            res.set_header("Location", "/echo");
+            res.set_content("redirect body", "application/octet-stream");
+        });
+        s.Get("/relative-redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "hello");
+        });
+        s.Get("/redirect-to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "file:///etc/hostname");
+        });
+        s.Get(R"(/chain/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            int n = std::atoi(req.matches[1].str().c_str());
+            if (n == 0)
+                res.set_content("end", "application/octet-stream");
+            else
+            {
+                res.status = 302;
+                res.set_header("Location", std::to_string(n - 1));
+            }
+        });
+        s.Get("/auth", [](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_header_value("Authorization") == "Basic dXNlcjpwYSBzcw==")
+            {
+                res.set_header("X-Echo-Query", req.params.empty() ? "none" : req.params.begin()->first);
+                res.set_content("secret", "application/octet-stream");
+                return;
+            }
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"korvo\"");
+            res.set_content("denied", "application/octet-stream");
+        });
+        s.Get("/duplicate-headers", [](const httplib::Request&, httplib::Response& res) {
+            res.headers.emplace("X-Dup", "a");
+            res.headers.emplace("x-dup", "b");
+            res.set_content("dup", "application/octet-stream");
+        });
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 20)
+                {
+                    sink.done();
+                    return true;
+                }
+                if (offset > 0)
+                    Pause(20);
+                return sink.write("tick", 4);
+            });
+        });
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    return sink.write("x", 1);
+                if (stopping || offset > 250)
+                    return false;
+                Pause(20);
+                return sink.is_writable() && sink.write(".", 1);
+            });
+        });
+        s.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 250 && !stopping && sink.is_writable(); ++i)
+                    Pause(20);
+                return false;
+            });
+        });
+        s.Get("/large", [](const httplib::Request& req, httplib::Response& res) {
+            const size_t size = size_t(std::strtoull(req.get_param_value("size").c_str(), nullptr, 10));
+            res.set_content_provider(size, "application/octet-stream",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         char block[64 * 1024];
+                                         const size_t n = length < sizeof(block) ? length : sizeof(block);
+                                         for (size_t i = 0; i < n; ++i)
+                                             block[i] = char((offset + i) % 251);
+                                         return sink.write(block, n);
+                                     });
+        });
+        s.Get("/false-length", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(size_t(4000000000ull), "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0)
+                                             return false;
+                                         return sink.write("0123456789", 10);
+                                     });
+        });
+    }
+};
+
+LoopbackServer::LoopbackServer() : m_Impl(new Impl())
+{
+    const std::string dir = korvotest::MakeTempDir("loopback-tls");
+    m_Impl->certificate = dir + "/cert.pem";
+    m_Impl->key = dir + "/key.pem";
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                " -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout '" +
+                                m_Impl->key + "' -out '" + m_Impl->certificate + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        std::abort(); // no certificate: the HTTPS tests cannot run
+
+    m_Impl->http.reset(new httplib::Server());
+    m_Impl->https.reset(new httplib::SSLServer(m_Impl->certificate.c_str(), m_Impl->key.c_str()));
+    m_Impl->AddRoutes(*m_Impl->http);
+    m_Impl->AddRoutes(*m_Impl->https);
+    m_Impl->httpPort = m_Impl->http->bind_to_any_port("127.0.0.1");
+    m_Impl->httpsPort = m_Impl->https->bind_to_any_port("127.0.0.1");
+    m_Impl->httpThread = std::thread([this] { m_Impl->http->listen_after_bind(); });
+    m_Impl->httpsThread = std::thread([this] { m_Impl->https->listen_after_bind(); });
+    while (!m_Impl->http->is_running() || !m_Impl->https->is_running())
+        Pause(1);
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    m_Impl->stopping = true;
+    m_Impl->http->stop();
+    m_Impl->https->stop();
+    m_Impl->httpThread.join();
+    m_Impl->httpsThread.join();
+}
+
+std::string LoopbackServer::HttpURL(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_Impl->httpPort) + path;
+}
+
+std::string LoopbackServer::HttpsURL(const std::string& path) const
+{
+    return "https://localhost:" + std::to_string(m_Impl->httpsPort) + path;
+}
+
+std::string LoopbackServer::HttpsByAddressURL(const std::string& path) const
+{
+    return "https://127.0.0.1:" + std::to_string(m_Impl->httpsPort) + path;
+}
+
+const std::string& LoopbackServer::CertificateFile() const
+{
+    return m_Impl->certificate;
+}
+
+int LoopbackServer::HttpPort() const
+{
+    return m_Impl->httpPort;
+}
+
+int LoopbackServer::RefusedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd); // bound but never listening: connects are refused
+    return ntohs(addr.sin_port);
+}
+
+LoopbackServer& LoopbackServer::Shared()
+{
+    static LoopbackServer server;
+    return server;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A loopback HTTP and HTTPS server for the web tests and benchmarks, on 127.0.0.1 with ephemeral
+// ports. The HTTPS side uses a throw-away certificate for "localhost" made when the server starts.
+//
+// Routes (both servers):
+//   /hello                 200 "hello" (octet-stream)
+//   /text                  200 a repetitive text/plain body (compressed when the client allows)
+//   /echo                  any method: the body back; X-Echo-Method, X-Echo-Content-Length
+//                          ("absent" when none), X-Echo-Query, and every X-Test-* header back
+//   /status/<code>         that status, body "status <code>"
+//   /redirect/<code>       <code> with Location "/hello" and a body
+//   /relative-redirect     302 with Location "hello" (relative to the path)
+//   /redirect-to-file      302 with Location "file:///etc/hostname"
+//   /chain/<n>             302 to /chain/<n-1>; /chain/0 answers 200 "end"
+//   /auth                  basic auth "user" / "pa ss": 200 "secret", else 401 with a challenge
+//   /duplicate-headers     "X-Dup: a" and "x-dup: b"
+//   /slow                  5 chunks "tick" 20 ms apart
+//   /stall                 headers and "x", then one "." every 20 ms until the client leaves or
+//                          the server stops (at most 5 s)
+//   /silent                headers, then nothing until the client leaves or the server stops
+//   /large?size=<n>        n bytes, byte i = i % 251, with Content-Length
+//   /false-length          Content-Length 4000000000, then 10 bytes and the connection closes
+
+#include <memory>
+#include <string>
+
+class LoopbackServer
+{
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+
+    std::string HttpURL(const std::string& path) const;
+    std::string HttpsURL(const std::string& path) const; // https://localhost:port
+    std::string HttpsByAddressURL(const std::string& path) const; // https://127.0.0.1:port, a host the certificate does not name
+    const std::string& CertificateFile() const;
+    int HttpPort() const;
+
+    // A loopback port with nothing listening.
+    static int RefusedPort();
+
+    // One server for the whole test program, started on first use.
+    static LoopbackServer& Shared();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_Impl;
+};

@@ -1,0 +1,554 @@
+// The shell's web connection against the loopback server, seen through a recorder that stands in
+// for the engine's transport (the KorvoReportWWW* functions are defined here).
+
+#include "Classes/WebConnection/KorvoWWWConnectionDelegate.h"
+#include "Classes/WebConnection/WWWOperationQueues.h"
+#include "Platform/URLLoading/OperationQueue.h"
+#include "Platform/URLLoading/URLLoadingSettings.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/WebRequest/WebConnectionAPI.h"
+#include "tests/Classes/WebConnection/LoopbackServer.h"
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+struct Event
+{
+    char kind; // 'R' response, 'D' data, 'E' status error, 'F' finished, 'S' sent
+    int status = 0;
+    unsigned length = 0;
+    std::string text;
+    bool textNull = false;
+};
+
+struct Recorder
+{
+    std::mutex mutex;
+    std::vector<Event> events;
+    std::string body;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool reportedOnMainThread = false;
+
+    void Add(Event e)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (std::this_thread::get_id() == mainThread)
+            reportedOnMainThread = true;
+        events.push_back(std::move(e));
+    }
+    std::vector<Event> Events()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events.size();
+    }
+    std::string Body()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return body;
+    }
+    // "E404 R404 D F": one letter per report (status for E and R), runs of D and S folded.
+    std::string Sequence()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string out;
+        char last = 0;
+        for (const Event& e : events)
+        {
+            if ((e.kind == 'D' || e.kind == 'S') && e.kind == last)
+                continue;
+            if (!out.empty())
+                out += ' ';
+            out += e.kind;
+            if (e.kind == 'R' || e.kind == 'E')
+                out += std::to_string(e.status);
+            last = e.kind;
+        }
+        return out;
+    }
+    const Event* Find(char kind)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Event& e : events)
+            if (e.kind == kind)
+                return &e; // stable: read after the connection is done
+        return nullptr;
+    }
+};
+
+Recorder& R(void* udata)
+{
+    return *static_cast<Recorder*>(udata);
+}
+} // namespace
+
+extern "C" {
+void KorvoReportWWWReceivedResponse(void* udata, int status, unsigned length, const char* header)
+{
+    R(udata).Add({'R', status, length, header ? header : "", header == nullptr});
+}
+void KorvoReportWWWReceivedData(void* udata, const void* bytes, unsigned length, unsigned expected)
+{
+    {
+        std::lock_guard<std::mutex> lock(R(udata).mutex);
+        R(udata).body.append(static_cast<const char*>(bytes), length);
+    }
+    R(udata).Add({'D', 0, expected, std::string(), false});
+}
+void KorvoReportWWWFinishedLoadingData(void* udata)
+{
+    R(udata).Add({'F', 0, 0, std::string(), false});
+}
+void KorvoReportWWWSentData(void* udata, unsigned written, unsigned total)
+{
+    R(udata).Add({'S', int(total), written, std::string(), false});
+}
+void KorvoReportWWWStatusError(void* udata, int status, const char* error)
+{
+    R(udata).Add({'E', status, 0, error ? error : "", error == nullptr});
+}
+}
+
+namespace
+{
+struct Connection
+{
+    Recorder rec;
+    void* handle = nullptr;
+
+    Connection(const std::string& method, const std::string& url, const WWWHeaderDictionary* headers = nullptr)
+    {
+        handle = KorvoStartWWWConnectionCustom(&rec, method.c_str(), headers, url.c_str());
+    }
+    ~Connection() { KorvoDestroyWWWConnection(handle); }
+    Connection& Send(const std::string& body = std::string(), bool block = false)
+    {
+        KorvoSendWWWConnection(handle, body.empty() ? nullptr : body.data(), unsigned(body.size()), block);
+        return *this;
+    }
+    Connection& Wait()
+    {
+        KorvoBlockWWWConnectionUntilDone(handle);
+        return *this;
+    }
+    bool Done() { return KorvoBlockWWWConnectionIsDone(handle); }
+    std::string Header() { return rec.Find('R') ? rec.Find('R')->text : std::string("(no response)"); }
+    void WaitFor(char kind)
+    {
+        for (int i = 0; i < 5000 && rec.Find(kind) == nullptr; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+// Where console text goes outside captures: the http transition line would repeat on every request.
+FILE* s_QuietConsole = nullptr;
+
+// Console text written while it lives.
+struct ConsoleCapture
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&buffer, &size);
+    ConsoleCapture() { SetConsoleFile(file); }
+    ~ConsoleCapture()
+    {
+        SetConsoleFile(s_QuietConsole);
+        fclose(file);
+        free(buffer);
+    }
+    std::string Text()
+    {
+        fflush(file);
+        return std::string(buffer, size);
+    }
+};
+
+class WebConnection : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_QuietConsole = fopen("/dev/null", "w");
+        SetConsoleFile(s_QuietConsole);
+        URLLoadingSettings settings;
+        settings.additionalTrustAnchorsFile = Server().CertificateFile();
+        SetURLLoadingSettings(settings);
+    }
+    static void TearDownTestSuite()
+    {
+        SetConsoleFile(nullptr);
+        fclose(s_QuietConsole);
+        s_QuietConsole = nullptr;
+    }
+    static LoopbackServer& Server() { return LoopbackServer::Shared(); }
+};
+
+// [SECTION] Requests and responses
+TEST_F(WebConnection, GetReportsStatusLineHeadersAndBodyInOrderOffTheMainThread)
+{
+    WWWHeaderDictionary headers = {{"X-Test-A", "1"}, {"x-test-a", "2"}, {"X-Test-B", "b"}};
+    Connection c("GET", Server().HttpURL("/echo?k=v"), &headers);
+    c.Send().Wait();
+    EXPECT_EQ("R200 F", c.rec.Sequence()); // an empty body gives no data report
+    const std::string h = c.Header();
+    EXPECT_EQ(0u, h.find("Status: HTTP/1.1 200 OK\n")) << h;
+    EXPECT_NE(std::string::npos, h.find("X-Echo-Method: GET\n")) << h;
+    EXPECT_NE(std::string::npos, h.find("X-Echo-Content-Length: absent\n")) << h;
+    EXPECT_NE(std::string::npos, h.find("X-Echo-Query: k=v\n")) << h;
+    // The request merged the two spellings into one field with the later value.
+    EXPECT_NE(std::string::npos, h.find(": 2\n")) << h;
+    EXPECT_EQ(std::string::npos, h.find(": 1\n")) << h;
+    EXPECT_FALSE(c.rec.reportedOnMainThread);
+    EXPECT_TRUE(c.Done());
+}
+
+TEST_F(WebConnection, BodyOfFiveBytesGetsContentLengthAndUploadProgress)
+{
+    Connection c("POST", Server().HttpURL("/echo"));
+    c.Send("hello").Wait();
+    EXPECT_EQ("S R200 D F", c.rec.Sequence());
+    EXPECT_EQ(5u, c.rec.Find('S')->length);
+    EXPECT_NE(std::string::npos, c.Header().find("X-Echo-Content-Length: 5\n"));
+    EXPECT_NE(std::string::npos, c.Header().find("X-Echo-Method: POST\n"));
+    EXPECT_EQ("hello", c.rec.Body());
+    EXPECT_EQ(5u, c.rec.Find('R')->length);
+    EXPECT_EQ(5u, c.rec.Find('D')->length);
+}
+
+TEST_F(WebConnection, NullBodyOrZeroLengthSendsNoBody)
+{
+    struct Case
+    {
+        const char* method;
+        const void* data;
+        unsigned length;
+        const char* contentLength; // as the server saw it
+    } cases[] = {{"GET", nullptr, 5, "absent"}, {"GET", "abc", 0, "absent"}, {"POST", nullptr, 5, "0"}};
+    for (const Case& k : cases)
+    {
+        Connection c(k.method, Server().HttpURL("/echo"));
+        KorvoSendWWWConnection(c.handle, k.data, k.length, false);
+        c.Wait();
+        EXPECT_EQ("R200 F", c.rec.Sequence()) << k.method;
+        EXPECT_NE(std::string::npos, c.Header().find(std::string("X-Echo-Content-Length: ") + k.contentLength + "\n"))
+            << c.Header();
+    }
+}
+
+TEST_F(WebConnection, LargeUploadReportsGrowingProgressUpToTheTotal)
+{
+    const std::string body(1 << 20, 'u');
+    WWWHeaderDictionary headers = {{"Content-Type", "application/octet-stream"}}; // not a form
+    Connection c("PUT", Server().HttpURL("/echo"), &headers);
+    c.Send(body).Wait();
+    unsigned last = 0;
+    EXPECT_EQ("S R200 D F", c.rec.Sequence()) << c.Header();
+    for (const Event& e : c.rec.Events())
+        if (e.kind == 'S')
+        {
+            EXPECT_GT(e.length, last);
+            EXPECT_EQ(unsigned(body.size()), unsigned(e.status));
+            last = e.length;
+        }
+    EXPECT_EQ(body.size(), last);
+    EXPECT_EQ(body.size(), c.rec.Body().size());
+}
+
+TEST_F(WebConnection, ErrorStatusReportsReasonThenResponseThenBody)
+{
+    Connection c("GET", Server().HttpURL("/status/404"));
+    c.Send().Wait();
+    EXPECT_EQ("E404 R404 D F", c.rec.Sequence());
+    EXPECT_EQ("Not Found", c.rec.Find('E')->text);
+    EXPECT_EQ(0u, c.Header().find("Status: HTTP/1.1 404 Not Found\n"));
+    EXPECT_EQ("status 404", c.rec.Body());
+}
+
+TEST_F(WebConnection, RepeatedResponseHeadersMergeWithoutRegardToCase)
+{
+    Connection c("GET", Server().HttpURL("/duplicate-headers"));
+    c.Send().Wait();
+    const std::string h = c.Header();
+    EXPECT_NE(std::string::npos, h.find("X-Dup: a, b\n")) << h;
+}
+
+TEST_F(WebConnection, CompressedTextArrivesDecoded)
+{
+    Connection c("GET", Server().HttpURL("/text"));
+    c.Send().Wait();
+    EXPECT_EQ("R200 D F", c.rec.Sequence());
+    EXPECT_EQ(200u * 28u, c.rec.Body().size());
+}
+
+TEST_F(WebConnection, SlowBodyArrivesChunkByChunkWithLengthZeroWhenUnknown)
+{
+    Connection c("GET", Server().HttpURL("/slow"));
+    c.Send().Wait();
+    EXPECT_EQ("R200 D F", c.rec.Sequence());
+    EXPECT_EQ("tickticktickticktick", c.rec.Body());
+    EXPECT_EQ(0u, c.rec.Find('R')->length); // chunked: no length announced
+    size_t chunks = 0;
+    for (const Event& e : c.rec.Events())
+        chunks += e.kind == 'D';
+    EXPECT_GE(chunks, 2u);
+}
+
+// [SECTION] Redirects
+TEST_F(WebConnection, FollowedRedirectsReportOnlyTheFinalResponse)
+{
+    struct Case
+    {
+        const char* path;
+        const char* body;
+    } cases[] = {{"/redirect/302", "hello"}, {"/redirect/301", "hello"}, {"/redirect/307", "hello"},
+                 {"/relative-redirect", "hello"}, {"/chain/3", "end"}};
+    for (const Case& k : cases)
+    {
+        Connection c("GET", Server().HttpURL(k.path));
+        c.Send().Wait();
+        EXPECT_EQ("R200 D F", c.rec.Sequence()) << k.path;
+        EXPECT_EQ(k.body, c.rec.Body()) << k.path;
+        EXPECT_EQ(std::string::npos, c.Header().find("Location")) << k.path; // header text of the final response only
+    }
+}
+
+TEST_F(WebConnection, PostRedirectedBy302BecomesGetWithoutBody)
+{
+    Connection c("POST", Server().HttpURL("/redirect/302"));
+    c.Send("hello").Wait();
+    EXPECT_EQ("S R200 F", c.rec.Sequence()); // the echo of a GET without a body
+    EXPECT_NE(std::string::npos, c.Header().find("X-Echo-Method: GET\n")) << c.Header();
+    EXPECT_NE(std::string::npos, c.Header().find("X-Echo-Content-Length: absent\n")) << c.Header();
+}
+
+TEST_F(WebConnection, RedirectFailuresMapToTheirErrors)
+{
+    struct Case
+    {
+        const char* path;
+        int code;
+    } cases[] = {{"/chain/20", kURLErrorHTTPTooManyRedirects}, {"/redirect-to-file", kURLErrorUnsupportedURL}};
+    for (const Case& k : cases)
+    {
+        Connection c("GET", Server().HttpURL(k.path));
+        c.Send().Wait();
+        EXPECT_EQ("E" + std::to_string(k.code) + " F", c.rec.Sequence()) << k.path;
+    }
+}
+
+TEST_F(WebConnection, BlockingSendReportsTheRedirectWithAbsoluteLocationAndStops)
+{
+    Connection c("GET", Server().HttpURL("/redirect/302"));
+    c.Send(std::string(), true); // returns when done
+    EXPECT_TRUE(c.Done());
+    EXPECT_EQ("R302", c.rec.Sequence());
+    EXPECT_EQ(0u, c.rec.Find('R')->length); // a 3xx announces no length
+    EXPECT_NE(std::string::npos, c.Header().find("Location: " + Server().HttpURL("/hello") + "\n")) << c.Header();
+
+    Connection relative("GET", Server().HttpURL("/relative-redirect"));
+    relative.Send(std::string(), true);
+    EXPECT_NE(std::string::npos, relative.Header().find("Location: " + Server().HttpURL("/hello") + "\n"));
+}
+
+// [SECTION] Failures, files and HTTPS
+TEST_F(WebConnection, TransportFailuresReportPlatformCodeThenFinish)
+{
+    struct Case
+    {
+        std::string url;
+        int code;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort()) + "/", kURLErrorCannotConnectToHost},
+        {"not a url", kURLErrorBadURL},
+        {"gopher://127.0.0.1/", kURLErrorUnsupportedURL},
+        {Server().HttpURL("/false-length"), kURLErrorNetworkConnectionLost},
+        {Server().HttpsByAddressURL("/hello"), kURLErrorServerCertificateUntrusted}, // host name not in the certificate
+    };
+    for (const Case& k : cases)
+    {
+        Connection c("GET", k.url);
+        c.Send().Wait();
+        const std::vector<Event> ev = c.rec.Events();
+        ASSERT_GE(ev.size(), 2u) << k.url;
+        EXPECT_EQ('E', ev[ev.size() - 2].kind) << k.url;
+        EXPECT_EQ(k.code, ev[ev.size() - 2].status) << k.url;
+        EXPECT_EQ(LocalizedDescriptionForURLError(k.code), ev[ev.size() - 2].text) << k.url;
+        EXPECT_EQ('F', ev.back().kind) << k.url;
+    }
+}
+
+TEST_F(WebConnection, HttpsVerifiesTheServerAgainstTrustedRoots)
+{
+    Connection trusted("GET", Server().HttpsURL("/hello"));
+    trusted.Send().Wait();
+    EXPECT_EQ("R200 D F", trusted.rec.Sequence());
+    EXPECT_EQ("hello", trusted.rec.Body());
+
+    const URLLoadingSettings saved = GetURLLoadingSettings();
+    SetURLLoadingSettings(URLLoadingSettings()); // the system's roots only
+    Connection unknown("GET", Server().HttpsURL("/hello"));
+    unknown.Send().Wait();
+    SetURLLoadingSettings(saved);
+    EXPECT_EQ("E" + std::to_string(kURLErrorServerCertificateHasUnknownRoot) + " F", unknown.rec.Sequence());
+}
+
+TEST_F(WebConnection, IdleTransferTimesOut)
+{
+    URLLoadingSettings settings = GetURLLoadingSettings();
+    const URLLoadingSettings saved = settings;
+    settings.timeoutSeconds = 1;
+    SetURLLoadingSettings(settings);
+    Connection c("GET", Server().HttpURL("/silent"));
+    c.Send().Wait();
+    SetURLLoadingSettings(saved);
+    EXPECT_EQ("R200 E" + std::to_string(kURLErrorTimedOut) + " F", c.rec.Sequence());
+}
+
+TEST_F(WebConnection, FileURLsAnswer200WithoutHeadersOnTheFileQueue)
+{
+    const std::string path = korvotest::MakeTempDir("webconnection") + "/data.bin";
+    std::ofstream(path, std::ios::binary) << "file body";
+    Connection c("GET", "file://" + path);
+    c.Send().Wait();
+    EXPECT_EQ("R200 D F", c.rec.Sequence());
+    EXPECT_TRUE(c.rec.Find('R')->textNull);
+    EXPECT_EQ(0u, c.rec.Find('R')->length);
+    EXPECT_EQ("file body", c.rec.Body());
+    EXPECT_GE(GetWWWFileOperationQueue()->GetThreadCount(), 1);
+    EXPECT_EQ(OperationQueue::ActiveProcessorCount(), GetWWWFileOperationQueue()->GetMaxConcurrentOperationCount());
+    EXPECT_EQ(5 * OperationQueue::ActiveProcessorCount(), GetWWWWebOperationQueue()->GetMaxConcurrentOperationCount());
+
+    Connection missing("GET", "file://" + path + ".missing");
+    missing.Send().Wait();
+    EXPECT_EQ("E" + std::to_string(kURLErrorFileDoesNotExist) + " F", missing.rec.Sequence());
+}
+
+// [SECTION] Credentials
+TEST_F(WebConnection, CredentialsLeaveTheURLWithQueryAndFragmentKept)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+        const char* user;
+        const char* password;
+    } cases[] = {
+        {"http://user:pa%20ss@example.test:8080/a/b?x=1&y=2#frag", "http://example.test:8080/a/b?x=1&y=2#frag", "user", "pa ss"},
+        {"https://u:p@example.test/path", "https://example.test/path", "u", "p"},
+        {"https://example.test/plain?q", "https://example.test/plain?q", "", ""},
+    };
+    for (const Case& k : cases)
+    {
+        ConsoleCapture console; // no line for https or for these plain http URLs' credentials
+        auto d = KorvoWWWConnectionDelegate::NewDelegateWithCStringURL(k.in, nullptr);
+        EXPECT_EQ(k.out, d->url.GetAbsoluteString()) << k.in;
+        EXPECT_EQ(k.user, d->user) << k.in;
+        EXPECT_EQ(k.password, d->password) << k.in;
+        EXPECT_EQ(0, d->GetRetryCount());
+        EXPECT_EQ(std::string::npos, console.Text().find("pa ss"));
+    }
+}
+
+TEST_F(WebConnection, CredentialsAnswerOneChallengeOnly)
+{
+    const std::string base = Server().HttpURL("/auth?keep=1");
+    const std::string withUser = "http://user:pa%20ss@" + base.substr(7);
+    Connection good("GET", withUser);
+    good.Send().Wait();
+    EXPECT_EQ("R200 D F", good.rec.Sequence());
+    EXPECT_EQ("secret", good.rec.Body());
+    EXPECT_NE(std::string::npos, good.Header().find("X-Echo-Query: keep\n")); // the query survived
+
+    const std::string cancelled = "E" + std::to_string(kURLErrorUserCancelledAuthentication) + " F";
+    Connection wrong("GET", "http://user:wrong@" + base.substr(7));
+    wrong.Send().Wait();
+    EXPECT_EQ(cancelled, wrong.rec.Sequence()); // the second challenge is cancelled
+    Connection none("GET", base);
+    none.Send().Wait();
+    EXPECT_EQ(cancelled, none.rec.Sequence());
+}
+
+TEST_F(WebConnection, PlainHttpWritesTheTransitionLineAndNeverTheCredentials)
+{
+    struct Case
+    {
+        std::string url;
+        bool line;
+    } cases[] = {{"http://user:hunter2@127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort()) + "/p?q", true},
+                 {"HTTP://127.0.0.1/", true},
+                 {"hTtP://127.0.0.1/", true},
+                 {"https://127.0.0.1/", false}};
+    for (const Case& k : cases)
+    {
+        ConsoleCapture console;
+        Connection c("GET", k.url);
+        if (k.line)
+        {
+            c.Send().Wait();
+            for (const Event& e : c.rec.Events())
+                EXPECT_EQ(std::string::npos, e.text.find("hunter2"));
+        }
+        const std::string text = console.Text();
+        EXPECT_EQ(k.line, text.find("You are using download over http. Currently korvo adds NSAllowsArbitraryLoads to "
+                                    "Info.plist to simplify transition, but it will be removed soon. Please consider "
+                                    "updating to https.") != std::string::npos)
+            << k.url;
+        EXPECT_EQ(std::string::npos, text.find("hunter2"));
+    }
+}
+
+// [SECTION] Cancel, destroy and waiting
+TEST_F(WebConnection, CancelStopsEveryLaterReport)
+{
+    Connection c("GET", Server().HttpURL("/stall"));
+    c.Send();
+    c.WaitFor('D');
+    KorvoShouldCancelWWW(c.handle);
+    EXPECT_TRUE(c.Done());
+    const size_t count = c.rec.Count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // the server keeps sending meanwhile
+    EXPECT_EQ(count, c.rec.Count());
+    EXPECT_EQ("R200 D", c.rec.Sequence());
+
+    Connection early("GET", Server().HttpURL("/hello"));
+    KorvoShouldCancelWWW(early.handle); // before it was sent
+    early.Send();
+    EXPECT_TRUE(early.Done());
+    early.Wait(); // returns at once
+    EXPECT_EQ("", early.rec.Sequence());
+}
+
+TEST_F(WebConnection, WaitersWakeWhenTheConnectionFinishesIsCancelledOrDestroyed)
+{
+    enum { kFinish, kCancel, kDestroy };
+    for (int how : {kFinish, kCancel, kDestroy})
+    {
+        Connection c("GET", Server().HttpURL(how == kFinish ? "/slow" : "/stall"));
+        c.Send();
+        void* handle = c.handle;
+        std::thread waiter([handle] { KorvoBlockWWWConnectionUntilDone(handle); });
+        c.WaitFor('R');
+        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let the waiter reach its wait
+        if (how == kCancel)
+            KorvoShouldCancelWWW(handle);
+        if (how == kDestroy)
+        {
+            KorvoDestroyWWWConnection(handle);
+            c.handle = nullptr;
+        }
+        waiter.join(); // hangs if the wake-up is lost
+    }
+}
+} // namespace
