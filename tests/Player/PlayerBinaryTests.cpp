@@ -1,0 +1,60 @@
+// The player executable end to end: what it prints and how it ends.
+
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+std::string PlayerPath()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string self(buf, n > 0 ? (size_t)n : 0);
+    return self.substr(0, self.rfind('/') + 1) + "KorvoPlayer";
+}
+
+// Runs the player with a shell redirection; returns the exit status and what it wrote.
+int RunPlayerBinary(const std::string& arguments, const std::string& redirect, std::string& output)
+{
+    const std::string command = "'" + PlayerPath() + "' " + arguments + " " + redirect;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    output.clear();
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
+        output.append(chunk, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}
+
+TEST(PlayerBinary, MissingSettingsFileEndsLaunchWithItsTwoLinesAndStatusOne)
+{
+    const std::string bundle = korvotest::MakeTempDir("player-binary");
+    ASSERT_EQ(system(("mkdir -p '" + bundle + "/Data/Managed'").c_str()), 0);
+    const std::string args = "--bundle '" + bundle + "' --home '" + bundle + "/home' --frames 5 -batchmode";
+    std::string out;
+    EXPECT_EQ(RunPlayerBinary(args, "2>/dev/null", out), 1);
+    EXPECT_EQ(out, "\n-> applicationDidFinishLaunching()\n"
+                   "No GlobalGameManagers file was found, quitting player!\n"
+                   "   engine intialization failed\n");
+    // The system log (standard error) says where the run stopped.
+    EXPECT_EQ(RunPlayerBinary(args, "2>&1 >/dev/null", out), 1);
+    EXPECT_NE(out.find("stopped during the engine start without graphics (exit status 1)"), std::string::npos) << out;
+}
+
+TEST(PlayerBinary, MalformedRunOptionEndsWithStatusOne)
+{
+    std::string out;
+    EXPECT_EQ(RunPlayerBinary("--frames ten", "2>&1 >/dev/null", out), 1);
+    EXPECT_NE(out.find("bad value for --frames: \"ten\""), std::string::npos) << out;
+}
