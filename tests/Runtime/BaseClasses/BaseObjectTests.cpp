@@ -25,6 +25,7 @@ TEST(ClassRegistry, NamesIDsAndBasesFollowTheClassTable)
     EXPECT_EQ(0, Object::GetSuperClassID(9));
     EXPECT_EQ(0, Object::GetSuperClassID(0));
     EXPECT_EQ(130, Object::GetSuperClassID(49));
+    EXPECT_EQ(4, Object::GetSuperClassID(224));
 
     // Every table class is registered with the base the table gives.
     for (const ClassTableEntry& entry : kClassTable)
@@ -130,7 +131,7 @@ TEST(Produce, EachCreationModeRegistersAsSpecified)
     EXPECT_EQ(nullptr, Object::Produce(0, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(nullptr, Object::Produce(7, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(nullptr, Object::Produce(1000, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_EQ(nullptr, Object::Produce(33, 0, kMemBaseObject, kCreateObjectDefault)); // no factory linked
+    EXPECT_EQ(nullptr, Object::Produce(102, 0, kMemBaseObject, kCreateObjectDefault)); // no factory linked
 
     Object* threaded = Object::Produce(18, 5000, kMemBaseObject, kCreateObjectFromNonMainThread);
     ASSERT_NE(nullptr, threaded);

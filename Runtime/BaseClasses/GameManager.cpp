@@ -1,0 +1,181 @@
+#include "Runtime/BaseClasses/GameManager.h"
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Interfaces/IGameManagers.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/Utilities/Word.h"
+
+KORVO_IMPLEMENT_CLASS(GameManager, true)
+KORVO_IMPLEMENT_CLASS(GlobalGameManager, true)
+KORVO_IMPLEMENT_CLASS(LevelGameManager, true)
+
+namespace
+{
+const char* const kSlotClassNames[kManagerCount] = {
+    "PlayerSettings",        "InputManager",          "TagManager",
+    "AudioManager",          "ScriptMapper",          "ZamoManager",
+    "GraphicsSettings",      "TimeManager",           "DelayedCallManager",
+    "PhysicsManager",        "BuildSettings",         "QualitySettings",
+    "ResourceManager",       "NetworkManager",        "MasterServerInterface",
+    "NavMeshAreas",          "Physics2DSettings",     "KorvoAdsSettings",
+    "ClusterInputManager",   "RuntimeInitializeOnLoadManager", "CloudWebServicesManager",
+    "KorvoAnalyticsManager", "KorvoConnectSettings",  "SceneSettings",
+    "RenderSettings",        "LightmapSettings",      "NavMeshSettings",
+};
+
+// Static initialisation clears the pointers (zero-initialised storage).
+ManagerContext gContext = {};
+const bool gIsWorldPlaying = true;
+PreloadDataInstanceIDsFunction gPreloadDataInstanceIDs = nullptr;
+
+// Resolves (path, file ID) through the persistent manager, which loads the object.
+Object* LoadManagerObject(const std::string& path, int fileID)
+{
+    const int instanceID = GetPersistentManager().GetInstanceIDFromPathAndFileID(path, fileID);
+    return InstanceIDToObject(instanceID);
+}
+
+// The object model's side of the player's manager services.
+class ObjectModelGameManagers : public IGameManagers
+{
+public:
+    std::string PlayerLoadSettingsAndInput(const std::string& path) override { return ::PlayerLoadSettingsAndInput(path); }
+    std::string PlayerLoadGlobalManagers(const char* managersPath, const char* assetsPath, unsigned slotMask) override
+    {
+        return ::PlayerLoadGlobalManagers(managersPath, assetsPath, slotMask);
+    }
+    bool PlayerSettingsExist() override { return IsManagerContextAvailable(kPlayerSettings); }
+    bool BuildSettingsExist() override { return IsManagerContextAvailable(kBuildSettings); }
+};
+
+ObjectModelGameManagers gObjectModelGameManagers;
+
+void InstallGameManagers(void*)
+{
+    SetGameManagers(&gObjectModelGameManagers);
+}
+void UninstallGameManagers(void*)
+{
+    if (&GetGameManagers() == &gObjectModelGameManagers)
+        SetGameManagers(nullptr);
+}
+RegisterRuntimeInitializeAndCleanup s_GameManagersRegistrar(InstallGameManagers, UninstallGameManagers, 0);
+}
+
+IGameManagers& GetObjectModelGameManagers()
+{
+    return gObjectModelGameManagers;
+}
+
+void GameManager::MainThreadCleanup()
+{
+    for (int i = 0; i < kManagerCount; ++i)
+        if (gContext.m_Managers[i] == this)
+            gContext.m_Managers[i] = nullptr;
+    Super::MainThreadCleanup();
+}
+
+const char* ManagerContext::GetSlotClassName(int slot)
+{
+    return slot >= 0 && slot < kManagerCount ? kSlotClassNames[slot] : "";
+}
+
+void ManagerContext::InitializeClasses()
+{
+    for (int i = 0; i < kManagerCount; ++i)
+        m_ManagerClassIDs[i] = -1;
+    for (int i = 0; i < kManagerCount; ++i)
+        m_ManagerClassIDs[i] = Object::StringToClassID(kSlotClassNames[i]);
+}
+
+ManagerContext& GetManagerContext()
+{
+    return gContext;
+}
+
+void ManagerContextInitializeClasses()
+{
+    gContext.InitializeClasses();
+}
+
+Object* GetManagerFromContext(int slot)
+{
+    return gContext.m_Managers[slot];
+}
+
+Object* GetManagerPtrFromContext(int slot)
+{
+    return gContext.m_Managers[slot];
+}
+
+Object* GetGameManagerIfExists(int slot)
+{
+    return gContext.m_Managers[slot];
+}
+
+void SetManagerPtrInContext(int slot, Object* manager)
+{
+    gContext.m_Managers[slot] = manager;
+}
+
+bool IsManagerContextAvailable(int slot)
+{
+    return gContext.m_Managers[slot] != nullptr;
+}
+
+bool IsWorldPlaying()
+{
+    return gIsWorldPlaying;
+}
+
+void SetPreloadDataInstanceIDsFunction(PreloadDataInstanceIDsFunction function)
+{
+    gPreloadDataInstanceIDs = function;
+}
+
+std::string PlayerLoadSettingsAndInput(const std::string& path)
+{
+    static const int kEarlySlots[] = {kPlayerSettings, kInputManager,    kBuildSettings,
+                                      kGraphicsSettings, kQualitySettings, kRuntimeInitializeOnLoadManager};
+    for (int slot : kEarlySlots)
+    {
+        Object* manager = LoadManagerObject(path, slot + 1);
+        SetManagerPtrInContext(slot, manager);
+        const int classID = gContext.m_ManagerClassIDs[slot];
+        if (manager == nullptr || classID < 0 || !manager->IsDerivedFrom(classID))
+            return Format("Failed to load %s (internal index #%i).\r\nMost likely data file is corrupted, or built with "
+                          "mismatching\r\neditor and platform support versions.",
+                          kSlotClassNames[slot], slot);
+    }
+    return std::string();
+}
+
+std::string PlayerLoadGlobalManagers(const char* managersPath, const char* assetsPath, unsigned slotMask)
+{
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        if ((slotMask & (1u << slot)) == 0 || gContext.m_ManagerClassIDs[slot] == -1)
+            continue;
+        Object* manager = LoadManagerObject(managersPath, slot + 1);
+        // A manager of the wrong class would be read as another type by its accessor: leave it out.
+        manager = CheckResolvedClass(manager, gContext.m_ManagerClassIDs[slot]);
+        SetManagerPtrInContext(slot, manager);
+    }
+
+    Object* preload = LoadManagerObject(assetsPath, 1);
+    if (preload == nullptr || !preload->IsDerivedFrom(150))
+        return "PreloadData is missing. It should always be there.";
+
+    std::vector<int> instanceIDs;
+    if (gPreloadDataInstanceIDs != nullptr)
+        gPreloadDataInstanceIDs(*preload, instanceIDs);
+    IPersistentManager& pm = GetPersistentManager();
+    pm.LoadObjectsThreaded(instanceIDs.data(), int(instanceIDs.size()));
+    if (pm.LoadFileCompletely(assetsPath) != 0)
+        return "PlayerInitEngineGraphics: Loading game manager assets failed";
+    pm.DoneLoadingManagers();
+    // The counter moves even when the persistent manager's own step does not call back.
+    Object::DoneLoadingManagers();
+    return std::string();
+}
