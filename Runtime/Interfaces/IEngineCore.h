@@ -1,8 +1,8 @@
 #pragma once
-// The engine start-up and shutdown steps of the file and loading layer, as the player calls them:
-// the engine start without and with graphics, the file system, the preload manager and the scene
-// manager's first-scene load. The file layer installs its implementation with SetEngineCore; the null
-// one starts and stops nothing, answers file queries from the local disk and loads no scene.
+// The engine start-up and shutdown steps of the loading layer, as the player calls them: the
+// engine start without and with graphics, the preload manager and the scene manager's first-scene
+// load. The loading layer installs its implementation with SetEngineCore; the null one starts and
+// stops nothing and loads no scene. (The file system itself is the real one, Runtime/VirtualFileSystem.)
 
 #include <string>
 
@@ -14,17 +14,6 @@ public:
     virtual bool InitializeEngineNoGraphics() { return true; }
     virtual bool InitializeEngineGraphics(bool batchMode) { return true; }
     virtual void CleanupEngine() {}
-
-    virtual void FileSystemStart() {}
-    virtual void FileSystemShutdown() {}
-    virtual void FileCleanupClass() {}
-    // Mounts the data archive when its file exists; the result is informational.
-    virtual bool MountDataFolderFileSystem(const std::string& dataFolder, const std::string& archivePath)
-    {
-        return false;
-    }
-    virtual bool SetCurrentDirectory(const std::string& path);
-    virtual bool IsFileCreated(const std::string& path);
 
     virtual void StopPreloadManager() {}
     virtual void ReleasePreloadManager() {}

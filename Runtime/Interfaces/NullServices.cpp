@@ -12,8 +12,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // [SECTION] Clock
 double MonotonicClock::Now()
@@ -100,13 +98,6 @@ void SetGameManagers(IGameManagers* managers) { s_GameManagers = managers; }
 IGameManagers& GetGameManagers() { return s_GameManagers ? *s_GameManagers : s_NullGameManagers; }
 
 // [SECTION] Engine core
-bool IEngineCore::SetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
-bool IEngineCore::IsFileCreated(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 namespace
 {
 IEngineCore s_NullEngineCore;

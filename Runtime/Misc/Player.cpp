@@ -12,6 +12,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +72,7 @@ void RuntimeInitialize()
     Thread::RecordMainThread();
     s_RuntimeInitialized = true;
     MemoryManager::StaticInitialize();
-    GetEngineCore().FileSystemStart();
+    FileSystem::Start();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
 }
 
@@ -80,8 +82,10 @@ void RuntimeCleanup()
         return;
     s_RuntimeInitialized = false;
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    GetEngineCore().FileSystemShutdown();
-    GetEngineCore().FileCleanupClass();
+    // The file class first: its clean-up goes through the file system, which must still exist
+    // (after the shutdown it would be started again and never freed).
+    File::CleanupClass();
+    FileSystem::Shutdown();
     GetMemoryManager().FrameMaintenance(true);
     ReleaseLogHandlers();
     MemoryManager::StaticDestroy();
@@ -101,7 +105,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 {
     IEngineCore& core = GetEngineCore();
     // A missing data folder is reported by the settings check below.
-    core.SetCurrentDirectory(dataFolder);
+    File::SetCurrentDirectory(dataFolder);
     InitPathNamePersistentManager();
     AddPathRemapsForBuiltinResources(applicationFolder);
 
@@ -110,9 +114,10 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf_console("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
-    core.MountDataFolderFileSystem(dataFolder, JoinPath(dataFolder, kPlayerDataBundleFilename));
+    GetFileSystem().MountDataFolderFileSystem(dataFolder.c_str(),
+                                              JoinPath(dataFolder, kPlayerDataBundleFilename).c_str());
 
-    if (!core.IsFileCreated(JoinPath(dataFolder, kGlobalGameManagersPath)))
+    if (!IsFileCreated(JoinPath(dataFolder, kGlobalGameManagersPath).c_str()))
     {
         printf_console("No GlobalGameManagers file was found, quitting player!\n");
         return false;

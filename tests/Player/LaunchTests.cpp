@@ -9,6 +9,7 @@
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "tests/Player/RecordingServices.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -142,16 +143,15 @@ public:
 TEST_F(LaunchTest, RunStartsTheEngineRunsFramesOnTheClockAndShutsDownInOrder)
 {
     EXPECT_EQ(RunPlayer({"--frames", "4", "-batchmode"}), 0);
-    ExpectInOrder({"InitCrashHandling", "FileSystemStart", "RegisterFeatures", "InitializeScriptRuntime Data/Managed",
-                   "InitializeEngineNoGraphics", "MountDataFolderFileSystem data.korvo3d",
-                   "PlayerLoadSettingsAndInput globalgamemanagers", "RequestOrientation 5", "InitializeGfxDevice",
+    ExpectInOrder({"InitCrashHandling", "RegisterFeatures", "InitializeScriptRuntime Data/Managed",
+                   "InitializeEngineNoGraphics", "PlayerLoadSettingsAndInput globalgamemanagers", "RequestOrientation 5", "InitializeGfxDevice",
                    "InitializeEngineGraphics interactive", "ReportHardwareInfo",
                    "PlayerLoadGlobalManagers globalgamemanagers globalgamemanagers.assets all",
                    "UpdateGlobalShaderProperties -1", "CoreMotionStart", "InputInit", "PrepareNewBootstrapScene",
                    "LoadScene Assets/Start.korvo level0 sharedassets0.assets 0 2 sync", "BeginFrameStats", "frame 0",
                    "message OnApplicationFocus true", "frame 1", "frame 4", "message OnApplicationQuit",
                    "CleanupEngine", "CleanupScriptRuntime", "InputShutdown", "ShutdownHardwareInfo", "~GfxDevice",
-                   "FileSystemShutdown", "SensorsCleanup", "exit 0"});
+                   "SensorsCleanup", "exit 0"});
     EXPECT_EQ(svc().trace.Count("frame 5"), 0);
     EXPECT_EQ(svc().trace.Count("CleanupEngine"), 1);
     // Frame 0 is the unpresented one of showGameUI; then one frame per 2 refreshes at 60 Hz.
@@ -161,6 +161,7 @@ TEST_F(LaunchTest, RunStartsTheEngineRunsFramesOnTheClockAndShutsDownInOrder)
     EXPECT_EQ(RunConsole(),
               "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n-> applicationWillTerminate()\n");
     EXPECT_FALSE(IsRuntimeInitialized());
+    EXPECT_FALSE(IsFileSystemStarted());
 }
 
 TEST_F(LaunchTest, ResignAndBecomeActivePauseAndResumeWithMessagesInTheNextFrames)
@@ -214,7 +215,7 @@ TEST_F(LaunchTest, ScriptQuitCleansUpAtTheEndOfTheFrame)
             GetPlatformServices().SetQuitFlag(true);
     };
     EXPECT_EQ(RunPlayer({"--frames", "50"}), 0);
-    ExpectInOrder({"frame 2", "message OnApplicationQuit", "CleanupEngine", "FileSystemShutdown", "exit 0"});
+    ExpectInOrder({"frame 2", "message OnApplicationQuit", "CleanupEngine", "ShutdownHardwareInfo", "exit 0"});
     EXPECT_EQ(svc().trace.Count("frame 3"), 0);
 
     // With a quit handler the process is not ended by the quit; the run goes on without frames.

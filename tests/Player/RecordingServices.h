@@ -48,14 +48,6 @@ public:
         return !failGraphics;
     }
     void CleanupEngine() override { trace.Add("CleanupEngine"); }
-    void FileSystemStart() override { trace.Add("FileSystemStart"); }
-    void FileSystemShutdown() override { trace.Add("FileSystemShutdown"); }
-    void FileCleanupClass() override { trace.Add("FileCleanupClass"); }
-    bool MountDataFolderFileSystem(const std::string& data, const std::string& archive) override
-    {
-        trace.Add("MountDataFolderFileSystem " + archive.substr(archive.rfind('/') + 1));
-        return false;
-    }
     void StopPreloadManager() override { trace.Add("StopPreloadManager"); }
     void ReleasePreloadManager() override { trace.Add("ReleasePreloadManager"); }
     void PrepareNewBootstrapScene() override { trace.Add("PrepareNewBootstrapScene"); }

@@ -2,6 +2,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "tests/Player/RecordingServices.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -72,13 +73,13 @@ TEST_F(PlayerTest, RuntimeStartIsIdempotentAndOwnsTheRepeatingMessageSet)
     RuntimeInitialize();
     RuntimeInitialize();
     EXPECT_TRUE(IsRuntimeInitialized());
-    EXPECT_EQ(services.trace.Count("FileSystemStart"), 1);
+    EXPECT_TRUE(IsFileSystemStarted());
     LogRepeatingStringWithFlags("once only", kModeLog);
     LogRepeatingStringWithFlags("once only", kModeLog);
 
     RuntimeCleanup();
     EXPECT_FALSE(IsRuntimeInitialized());
-    EXPECT_EQ(services.trace.calls, (std::vector<std::string>{"FileSystemStart", "FileSystemShutdown", "FileCleanupClass"}));
+    EXPECT_FALSE(IsFileSystemStarted());
     LogRepeatingStringWithFlags("every time", kModeLog);
     LogRepeatingStringWithFlags("every time", kModeLog);
     const std::string console = Console();
@@ -129,14 +130,11 @@ TEST_F(PlayerTest, EngineStartWithoutGraphicsRunsItsStepsInOrder)
     s_PluginsInitialized = 0;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data, "/app"));
     EXPECT_EQ(services.trace.calls,
-              (std::vector<std::string>{"InitializeEngineNoGraphics", "MountDataFolderFileSystem data.korvo3d",
-                                        "PlayerLoadSettingsAndInput globalgamemanagers"}));
+              (std::vector<std::string>{"InitializeEngineNoGraphics", "PlayerLoadSettingsAndInput globalgamemanagers"}));
     EXPECT_EQ(s_PluginsInitialized, 1);
     EXPECT_EQ(GetPersistentManager().RemapPath("library/korvo default resources"), "/app/Data/korvo default resources");
     EXPECT_EQ(GetPersistentManager().RemapPath("resources/korvo_builtin_extra"), "Resources/korvo_builtin_extra");
-    char cwd[4096];
-    ASSERT_TRUE(getcwd(cwd, sizeof(cwd)));
-    EXPECT_EQ(std::string(cwd), m_Data);
+    EXPECT_EQ(GetFileSystem().CurrentDirectory(), m_Data);
     EXPECT_EQ(Console(), "");
 }
 
