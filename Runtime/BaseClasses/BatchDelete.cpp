@@ -1,77 +1,50 @@
 #include "Runtime/BaseClasses/BatchDelete.h"
 
-#include "Runtime/Threads/Mutex.h"
-#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadedStreamBuffer.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstdint>
 
 namespace
 {
-// A record as streamed to the thread: its count (0 ends the thread), then the slots.
-struct Record
-{
-    int count;
-    Object** objects;
-};
-
+// The stream carries one record per batch: a count (0 ends the thread), then that many object
+// pointers; null slots are skipped. Pointers are 8 bytes here, so a record is at most 2,052 bytes.
 struct BatchDeleteManager
 {
     Thread thread;
-    Mutex mutex;
-    Semaphore available;
-    std::deque<Record> records;
+    ThreadedStreamBuffer stream{ThreadedStreamBuffer::kModeThreaded, 0x80000};
 };
 
 BatchDeleteManager* gBatchDeleteManager = nullptr;
 void (*gRecordObserver)(int) = nullptr;
 
-Object** AllocateSlots(int count)
+void DestroyObjects(Object* const* objects, int count)
 {
-    return static_cast<Object**>(malloc_internal(sizeof(Object*) * size_t(std::max(count, 1)), alignof(Object*),
-                                                 kMemGarbageCollector, 0, __FILE__, __LINE__));
-}
-
-void DestroyRecord(const Record& record)
-{
-    for (int i = 0; i < record.count; ++i)
-        if (record.objects[i] != nullptr)
-            delete_object_internal_step2(record.objects[i]);
+    for (int i = 0; i < count; ++i)
+        if (objects[i] != nullptr)
+            delete_object_internal_step2(objects[i]);
     if (gRecordObserver != nullptr)
-        gRecordObserver(record.count);
-    free_alloc_internal(record.objects, kMemGarbageCollector);
+        gRecordObserver(count);
 }
 
 void* BatchDeleteThreadMain(void* userData)
 {
-    BatchDeleteManager& manager = *static_cast<BatchDeleteManager*>(userData);
+    ThreadedStreamBuffer& stream = static_cast<BatchDeleteManager*>(userData)->stream;
     for (;;)
     {
-        manager.available.WaitForSignal();
-        Record record;
+        const int32_t count = stream.ReadValueType<int32_t>();
+        if (count == 0)
         {
-            Mutex::AutoLock lock(manager.mutex);
-            record = manager.records.front();
-            manager.records.pop_front();
-        }
-        if (record.count == 0)
-        {
-            free_alloc_internal(record.objects, kMemGarbageCollector);
+            stream.ReadReleaseData();
             break;
         }
-        DestroyRecord(record);
+        Object* const* objects =
+            static_cast<Object* const*>(stream.ReserveForRead(uint32_t(count) * sizeof(Object*), alignof(Object*)));
+        DestroyObjects(objects, count);
+        stream.ReadReleaseData();
     }
     return nullptr;
-}
-
-void Submit(const Record& record)
-{
-    {
-        Mutex::AutoLock lock(gBatchDeleteManager->mutex);
-        gBatchDeleteManager->records.push_back(record);
-    }
-    gBatchDeleteManager->available.Signal();
 }
 }
 
@@ -89,7 +62,8 @@ void CleanupBatchDelete()
 {
     if (gBatchDeleteManager == nullptr)
         return;
-    Submit(Record{0, AllocateSlots(0)});
+    gBatchDeleteManager->stream.WriteValueType<int32_t>(0);
+    gBatchDeleteManager->stream.WriteSubmitData();
     gBatchDeleteManager->thread.WaitForExit(false);
     delete gBatchDeleteManager;
     gBatchDeleteManager = nullptr;
@@ -109,11 +83,26 @@ void CreateBatchDelete(BatchDelete& batch, unsigned long count)
 {
     batch.reservedObjectCount = int(std::min<unsigned long>(count, kMaxObjectsPerBatch));
     batch.objectCount = 0;
-    batch.objects = AllocateSlots(batch.reservedObjectCount);
+    batch.objects = nullptr;
+    // An empty record would read as the end of the stream: reserve nothing for it.
+    if (batch.reservedObjectCount == 0)
+        return;
+    const size_t bytes = sizeof(Object*) * size_t(batch.reservedObjectCount);
+    if (gBatchDeleteManager != nullptr)
+    {
+        ThreadedStreamBuffer& stream = gBatchDeleteManager->stream;
+        stream.WriteValueType<int32_t>(batch.reservedObjectCount);
+        batch.objects = static_cast<Object**>(stream.ReserveForWrite(uint32_t(bytes), alignof(Object*)));
+    }
+    else
+        batch.objects = static_cast<Object**>(
+            malloc_internal(bytes, alignof(Object*), kMemGarbageCollector, 0, __FILE__, __LINE__));
 }
 
 void CommitBatchDelete(BatchDelete& batch)
 {
+    if (batch.reservedObjectCount == 0)
+        return;
     LockObjectCreation();
     for (int i = 0; i < batch.objectCount; ++i)
         if (batch.objects[i] != nullptr)
@@ -122,18 +111,15 @@ void CommitBatchDelete(BatchDelete& batch)
         batch.objects[i] = nullptr;
     UnlockObjectCreation();
 
-    const Record record{batch.reservedObjectCount, batch.objects};
-    batch = BatchDelete();
-    if (record.count == 0)
-    {
-        // An empty record would read as the end of the stream.
-        free_alloc_internal(record.objects, kMemGarbageCollector);
-        return;
-    }
     if (gBatchDeleteManager != nullptr)
-        Submit(record);
+        gBatchDeleteManager->stream.WriteSubmitData();
     else
-        DestroyRecord(record);
+    {
+        // No batch thread: the second half runs here.
+        DestroyObjects(batch.objects, batch.reservedObjectCount);
+        free_alloc_internal(batch.objects, kMemGarbageCollector);
+    }
+    batch = BatchDelete();
 }
 
 void BatchDeleteObjectInternal(const int* instanceIDs, int count)
