@@ -1,7 +1,7 @@
 #pragma once
 // RuntimeStatic<T>: a global object that takes part in the static initialisation registry.
 //
-//   static RuntimeStatic<Foo> s_Foo(kMemDefault);
+//   static RuntimeStatic<Foo> s_Foo(kMemDefault);  // the instance is allocated under this label
 //   ... in a static constructor or at namespace scope:
 //   s_Foo.Setup("Area", "Foo", kInitializeWithRegistry, 0);
 //
@@ -12,6 +12,7 @@
 //                           the registry only destroys it
 // Destroy() sets the instance back to null, so a later first use creates it anew.
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <cstddef>
@@ -25,14 +26,11 @@ enum InitilizationScheme
     kInitializeOnFirstUse = 2,
 };
 
-// The memory label the instance is reported under (MemLabelIdentifier's value).
-typedef int RuntimeStaticLabel;
-
 template <class T>
 class RuntimeStatic
 {
 public:
-    explicit RuntimeStatic(RuntimeStaticLabel label, int alignment = 16)
+    explicit RuntimeStatic(MemLabelIdentifier label, int alignment = 16)
         : m_Instance(nullptr), m_Label(label), m_Alignment(alignment)
     {
         m_AreaName[0] = m_ObjectName[0] = '\0';
@@ -52,7 +50,7 @@ public:
     {
         if (m_Instance)
             return;
-        void* memory = ::operator new(sizeof(T), std::align_val_t((size_t)m_Alignment));
+        void* memory = malloc_internal(sizeof(T), (size_t)m_Alignment, m_Label, 0, __FILE__, __LINE__);
         m_Instance = new (memory) T();
     }
 
@@ -61,7 +59,7 @@ public:
         if (!m_Instance)
             return;
         m_Instance->~T();
-        ::operator delete(m_Instance, std::align_val_t((size_t)m_Alignment));
+        free_alloc_internal(m_Instance, m_Label);
         m_Instance = nullptr;
     }
 
@@ -73,7 +71,7 @@ public:
     T& operator*() const { return *m_Instance; }
     bool IsNull() const { return m_Instance == nullptr; }
 
-    RuntimeStaticLabel GetLabel() const { return m_Label; }
+    MemLabelIdentifier GetLabel() const { return m_Label; }
     const char* GetAreaName() const { return m_AreaName; }
     const char* GetObjectName() const { return m_ObjectName; }
 
@@ -92,7 +90,7 @@ private:
     }
 
     T* m_Instance;
-    RuntimeStaticLabel m_Label;
+    MemLabelIdentifier m_Label;
     int m_Alignment;
     char m_AreaName[kNameSize];
     char m_ObjectName[kNameSize];

@@ -82,7 +82,7 @@ TEST_F(StaticRegistryTest, LaterPassesRunOnlyNewEntriesAndEntriesAddedDuringAPas
 
 TEST_F(StaticRegistryTest, RuntimeStaticSchemesCreateAtTheirTimeAndAreDestroyedByTheRegistry)
 {
-    static RuntimeStatic<Counted> now(0), withRegistry(0), onFirstUse(0);
+    static RuntimeStatic<Counted> now(kMemDefault), withRegistry(kMemDefault), onFirstUse(kMemDefault);
     now.Setup("Area", "Now", kInitializeNow, 0);
     withRegistry.Setup("Area", "WithRegistry", kInitializeWithRegistry, 0);
     onFirstUse.Setup(nullptr, "an object name far longer than thirty-one characters", kInitializeOnFirstUse, 0);
