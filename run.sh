@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds the headless player and runs it on the bundled default data.
-# Extra arguments go to the player (for example: --frames 300, --seconds 2, --scenario FILE).
+# Builds the headless player and runs it on the bundled default data (build/release/bin/Data).
+#
+# Player options (any number; without any, the run lasts 5 seconds):
+#   --frames N        end after N display-link ticks       --seconds S      end after S seconds
+#   --scenario FILE   life-cycle events at given ticks, one "<tick> <event>" per line; events:
+#                     resign-active enter-background enter-foreground become-active memory-warning terminate
+#   --virtual-clock   no waiting: the clock jumps to each refresh
+#   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
+#   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
+# The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
+# The console lines go to standard output; the system log (standard error) ends with where the run
+# stopped: while the bundled data lacks "globalgamemanagers", start-up ends there with status 1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ./tools/setup-deps.sh
 ./tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release -- KorvoPlayer korvo_default_data
+[ $# -eq 0 ] && set -- --seconds 5
 exec ./build/release/bin/KorvoPlayer "$@"
