@@ -13,7 +13,9 @@ void DownloadHandlerBuffer::OnReceiveContentLength(uint32_t length)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_ExpectedLength = std::max(m_ExpectedLength, length);
-    ReserveLocked(std::min<size_t>(length, m_Buffer.size() + kMaxReserveAhead));
+    // Announced again with every chunk: only the first reservation happens here, the rest grows
+    // by doubling as data arrives.
+    ReserveLocked(std::min<size_t>(length, kMaxReserveAhead));
 }
 
 uint32_t DownloadHandlerBuffer::OnReceiveData(const void* bytes, uint32_t length)

@@ -2,9 +2,10 @@
 // DownloadHandler: the sink of a response body. Reference counted (starts at 1). The connection's
 // worker thread feeds it; the main thread reads progress meanwhile and the bytes once done.
 //
-// DownloadHandlerBuffer keeps the body in memory. An announced length only reserves up to
-// kMaxReserveAhead bytes at once, and growth never runs past the announced length while the data
-// stays within it: a giant or false Content-Length costs memory only for what arrives.
+// DownloadHandlerBuffer keeps the body in memory. An announced length reserves at most
+// kMaxReserveAhead bytes up front; the buffer then doubles as data arrives, never past the
+// announced length while the data stays within it. A giant or false Content-Length costs memory
+// only for what arrives; an honest one ends with exactly its capacity.
 
 #include <atomic>
 #include <cstddef>
