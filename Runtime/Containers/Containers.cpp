@@ -1,1 +1,0 @@
-#include "Runtime/Containers/dynamic_array.h"

@@ -1,0 +1,186 @@
+#pragma once
+// Intrusive doubly linked lists: a ListNode is embedded in the object it links, so linking never
+// allocates. A List is a circular sentinel: empty, it points at itself. Single-threaded.
+//
+// SafeIterator walks a list while callbacks unlink or add nodes: it moves every node into a
+// private ring first and hands them back to the list one at a time.
+
+#include <cstddef>
+
+template <class T> class List;
+
+template <class T> class ListNode
+{
+public:
+    explicit ListNode(T* data = nullptr) : m_Data(data) {}
+    ~ListNode() { RemoveFromList(); }
+    ListNode(const ListNode&) = delete;
+    ListNode& operator=(const ListNode&) = delete;
+
+    bool IsInList() const { return m_Prev != nullptr; }
+    void RemoveFromList()
+    {
+        if (!IsInList())
+            return;
+        m_Prev->m_Next = m_Next;
+        m_Next->m_Prev = m_Prev;
+        m_Prev = m_Next = nullptr;
+    }
+    // Links this node (unlinked first) right before pos.
+    void InsertInList(ListNode* pos)
+    {
+        if (pos == this)
+            return;
+        RemoveFromList();
+        m_Next = pos;
+        m_Prev = pos->m_Prev;
+        m_Prev->m_Next = this;
+        pos->m_Prev = this;
+    }
+
+    T* GetData() const { return m_Data; }
+    void SetData(T* data) { m_Data = data; }
+    T& operator*() const { return *m_Data; }
+    T* operator->() const { return m_Data; }
+    ListNode* GetNext() const { return m_Next; }
+    ListNode* GetPrev() const { return m_Prev; }
+
+private:
+    friend class List<T>;
+    ListNode* m_Prev = nullptr;
+    ListNode* m_Next = nullptr;
+    T* m_Data;
+};
+
+template <class T> class List
+{
+public:
+    typedef ListNode<T> Node;
+
+    class iterator
+    {
+    public:
+        explicit iterator(Node* node) : m_Node(node) {}
+        Node& operator*() const { return *m_Node; }
+        Node* operator->() const { return m_Node; }
+        iterator& operator++()
+        {
+            m_Node = m_Node->GetNext();
+            return *this;
+        }
+        iterator& operator--()
+        {
+            m_Node = m_Node->GetPrev();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return m_Node == o.m_Node; }
+        bool operator!=(const iterator& o) const { return m_Node != o.m_Node; }
+
+    private:
+        Node* m_Node;
+    };
+
+    List()
+    {
+        m_Root.m_Prev = &m_Root;
+        m_Root.m_Next = &m_Root;
+    }
+    // Detaches the nodes still linked, so they never point at a list that is gone.
+    ~List()
+    {
+        clear();
+        m_Root.m_Prev = m_Root.m_Next = nullptr;
+    }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    iterator begin() { return iterator(m_Root.m_Next); }
+    iterator end() { return iterator(&m_Root); }
+    bool empty() const { return m_Root.m_Next == &m_Root; }
+    size_t size() const
+    {
+        size_t n = 0;
+        for (const Node* node = m_Root.m_Next; node != &m_Root; node = node->m_Next)
+            n++;
+        return n;
+    }
+    Node& front() { return *m_Root.m_Next; }
+    Node& back() { return *m_Root.m_Prev; }
+
+    // Moves node (from wherever it is) to the end.
+    void push_back(Node& node)
+    {
+        if (&node == &m_Root)
+            return;
+        node.InsertInList(&m_Root);
+    }
+    // Moves node (from wherever it is) to the front; nothing when it is first already.
+    void push_front(Node& node)
+    {
+        if (&node == m_Root.m_Next || &node == &m_Root)
+            return;
+        node.InsertInList(m_Root.m_Next);
+    }
+    // Links node before pos.
+    void insert(iterator pos, Node& node) { node.InsertInList(&*pos); }
+    void erase(Node& node) { node.RemoveFromList(); }
+
+    // Unlinks every node.
+    void clear()
+    {
+        while (!empty())
+            m_Root.m_Next->RemoveFromList();
+    }
+
+    // Appends every node of other, in order, leaving other empty.
+    void append(List& other)
+    {
+        if (other.empty() || &other == this)
+            return;
+        Node* first = other.m_Root.m_Next;
+        Node* last = other.m_Root.m_Prev;
+        other.m_Root.m_Next = other.m_Root.m_Prev = &other.m_Root;
+        first->m_Prev = m_Root.m_Prev;
+        m_Root.m_Prev->m_Next = first;
+        last->m_Next = &m_Root;
+        m_Root.m_Prev = last;
+    }
+
+    void swap(List& other)
+    {
+        List temp;
+        temp.append(other);
+        other.append(*this);
+        append(temp);
+    }
+
+private:
+    Node m_Root;
+};
+
+// Visits every node of a list once, in order, while callbacks unlink nodes or add new ones:
+//   SafeIterator<Behaviour> it(list);
+//   while (ListNode<Behaviour>* node = it.Next()) (*node)->Update();
+// A node unlinked during the walk is gone; a node added is visited next time. When the walk is
+// cut short, the destructor hands the unvisited nodes back to the end of the list.
+template <class T> class SafeIterator
+{
+public:
+    explicit SafeIterator(List<T>& list) : m_List(list) { m_Pending.append(list); }
+    ~SafeIterator() { m_List.append(m_Pending); }
+    SafeIterator(const SafeIterator&) = delete;
+    SafeIterator& operator=(const SafeIterator&) = delete;
+
+    ListNode<T>* Next()
+    {
+        if (m_Pending.empty())
+            return nullptr;
+        ListNode<T>& node = m_Pending.front();
+        m_List.push_back(node);
+        return &node;
+    }
+
+private:
+    List<T>& m_List;
+    List<T> m_Pending;
+};

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Containers/List.h"
+
+namespace
+{
+struct Item
+{
+    explicit Item(int v) : value(v), node(this) {}
+    int value;
+    ListNode<Item> node;
+};
+
+std::vector<int> Values(List<Item>& list)
+{
+    std::vector<int> out;
+    for (ListNode<Item>& node : list)
+        out.push_back(node->value);
+    return out;
+}
+} // namespace
+
+TEST(List, PushMovesNodesBetweenLists)
+{
+    Item a(1), b(2), c(3);
+    List<Item> list, other;
+    list.push_back(a.node);
+    list.push_back(b.node);
+    list.push_back(c.node);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3}));
+    list.push_back(c.node); // already last: unchanged
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3}));
+    list.push_front(c.node);
+    EXPECT_EQ(Values(list), (std::vector<int>{3, 1, 2}));
+    list.push_front(c.node); // already first
+    EXPECT_EQ(Values(list), (std::vector<int>{3, 1, 2}));
+    other.push_back(a.node); // moves
+    EXPECT_EQ(Values(list), (std::vector<int>{3, 2}));
+    EXPECT_EQ(Values(other), (std::vector<int>{1}));
+    b.node.RemoveFromList();
+    EXPECT_FALSE(b.node.IsInList());
+    EXPECT_EQ(list.size(), 1u);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(c.node.IsInList());
+}
+
+TEST(List, DestroyedListAndDestroyedNodesLeaveNothingDangling)
+{
+    Item a(1);
+    {
+        List<Item> list;
+        list.push_back(a.node);
+        {
+            Item temp(2);
+            list.push_back(temp.node);
+        }
+        EXPECT_EQ(Values(list), (std::vector<int>{1}));
+    }
+    EXPECT_FALSE(a.node.IsInList());
+    a.node.RemoveFromList();
+}
+
+TEST(SafeIterator, CallbacksMayUnlinkAndAddDuringTheWalk)
+{
+    Item a(1), b(2), c(3), d(4), late(5);
+    List<Item> list;
+    for (Item* item : {&a, &b, &c, &d})
+        list.push_back(item->node);
+
+    std::vector<int> visited;
+    {
+        SafeIterator<Item> it(list);
+        EXPECT_TRUE(list.empty());
+        while (ListNode<Item>* node = it.Next())
+        {
+            visited.push_back((*node)->value);
+            if ((*node)->value == 1)
+                c.node.RemoveFromList(); // a later element
+            if ((*node)->value == 2)
+            {
+                b.node.RemoveFromList(); // the current element
+                list.push_back(late.node);
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 5, 4}));
+
+    // A walk cut short hands the rest back in order.
+    {
+        SafeIterator<Item> it(list);
+        it.Next();
+    }
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 5, 4}));
+}
