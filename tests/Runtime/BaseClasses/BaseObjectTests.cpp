@@ -3,6 +3,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/Cursor.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -373,4 +374,33 @@ TEST(NamedObject, SettingTheSameNameKeepsTheStorage)
     t->SetName("Other");
     EXPECT_STREQ("Other", t->GetName());
     DestroySingleObject(t);
+}
+
+TEST(Cursors, CacheIsReusedWithinTheHotspotToleranceAndNullRestoresTheDefault)
+{
+    Cursors::CleanupCursors();
+    Cursors::InitializeCursors(nullptr, 0, 0);
+    ASSERT_NE(nullptr, Cursors::GetCursorManagerIfExists());
+    Cursors::SetCursor(nullptr, 0, 0, Cursors::kAutoHardwareCursor);
+    const Cursors::KorvoCursorManager& m = *Cursors::GetCursorManagerIfExists();
+    EXPECT_EQ(0, m.currentCursor.textureInstanceID);
+    EXPECT_EQ(0, m.currentCursor.platformCursor);
+    EXPECT_FALSE(m.hasDefaultCursor);
+
+    TextAsset* texture = ProduceObject<TextAsset>(); // any object stands in for the texture
+    Cursors::SetCursor(texture, 4.0f, 4.0f, Cursors::kAutoHardwareCursor);
+    Cursors::SetCursor(texture, 4.0f + 0.5e-6f, 4.0f, Cursors::kAutoHardwareCursor);
+    EXPECT_EQ(4.0f, m.currentCursor.hotspotX); // the cached entry
+    Cursors::SetCursor(texture, 4.01f, 4.0f, Cursors::kAutoHardwareCursor);
+    EXPECT_EQ(4.01f, m.currentCursor.hotspotX);
+    EXPECT_EQ(1u, m.cache.size());
+    EXPECT_EQ(texture->GetInstanceID(), m.currentCursor.textureInstanceID);
+
+    Cursors::InitializeCursors(texture, 1.0f, 2.0f);
+    Cursors::SetCursor(nullptr, 0, 0, Cursors::kAutoHardwareCursor);
+    EXPECT_TRUE(m.hasDefaultCursor);
+    EXPECT_EQ(2.0f, m.currentCursor.hotspotY);
+    Cursors::CleanupCursors();
+    EXPECT_EQ(nullptr, Cursors::GetCursorManagerIfExists());
+    DestroySingleObject(texture);
 }

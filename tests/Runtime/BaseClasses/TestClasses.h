@@ -61,6 +61,8 @@ public:
     int m_ToldMask = -1;
     Korvo::GameObject* m_ReenterOnDeactivate = nullptr;
     int m_WillDestroyCalls = 0;
+    int m_Counter = 0;
+    virtual void Bump() { ++m_Counter; }
 };
 
 class MeshFilter : public RecordingComponent
@@ -120,5 +122,8 @@ std::vector<std::string>& EnvironmentLog();
 // A game object with the given name and, unless `withTransform` is false, a transform.
 Korvo::GameObject* MakeGameObject(const char* name, bool withTransform = true, ClassIDType transformClass = 4);
 Transform* TransformOf(Korvo::GameObject& go);
+// Registers the object model with the test classes and builds the dispatch table.
+void InitializeObjectModelForTests();
+void RegisterTestClasses();
 // Destroys a game object and its components without the high-level checks.
 void DestroyGameObjectForTest(Korvo::GameObject* go);
