@@ -11,6 +11,7 @@
 
 namespace
 {
+const size_t kMaxScenarioBytes = 1 << 20;
 const char* const kEventNames[] = {"resign-active", "enter-background", "enter-foreground",
                                    "become-active", "memory-warning",   "terminate"};
 
@@ -125,9 +126,16 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
                 error = "cannot read the scenario file \"" + value + "\"";
                 return false;
             }
-            std::stringstream text;
-            text << file.rdbuf();
-            if (!ParseScenario(text.str(), options.scenario, error))
+            // Bounded, so a device or an endless file cannot hold the start-up.
+            std::string text(kMaxScenarioBytes + 1, '\0');
+            file.read(&text[0], (std::streamsize)text.size());
+            text.resize((size_t)file.gcount());
+            if (text.size() > kMaxScenarioBytes)
+            {
+                error = "the scenario file \"" + value + "\" is larger than 1 MiB";
+                return false;
+            }
+            if (!ParseScenario(text, options.scenario, error))
             {
                 error = value + ": " + error;
                 return false;

@@ -148,6 +148,11 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
         EXPECT_FALSE(ParseHeadlessRunOptions((int)args.size(), args.data(), options, error)) << args.back();
         EXPECT_FALSE(error.empty());
     }
+    // A scenario read from a device that never ends is refused, not read forever.
+    const char* endless[] = {"p", "--scenario", "/dev/zero"};
+    EXPECT_FALSE(ParseHeadlessRunOptions(3, endless, options, error));
+    EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
+
     const char* noScreen[] = {"p", "--screen", "none"};
     ASSERT_TRUE(ParseHeadlessRunOptions(3, noScreen, options, error));
     EXPECT_EQ(UIScreen::mainScreen(), nullptr);
