@@ -86,6 +86,19 @@ struct Point
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
+struct Strings
+{
+    std::string s;
+    std::vector<std::string> list;
+    static const char* GetTypeString() { return "Strings"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(s, "s");
+        transfer.Transfer(list, "list");
+    }
+};
+
 // A bit of everything the streamed shapes cover.
 struct Mixed
 {

@@ -6,19 +6,6 @@ using namespace serializetest;
 
 namespace
 {
-struct Strings
-{
-    std::string s;
-    std::vector<std::string> list;
-    static const char* GetTypeString() { return "Strings"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(s, "s");
-        transfer.Transfer(list, "list");
-    }
-};
-
 struct Typeless
 {
     std::vector<uint8_t> data;
