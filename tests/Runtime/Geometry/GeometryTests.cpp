@@ -3,9 +3,12 @@
 #include "Runtime/Geometry/BoundingUtils.h"
 #include "Runtime/Geometry/ComputionalGeometry.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Logging/LogAssert.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -346,6 +349,10 @@ TEST(BoundingUtils, CalcHullBoundsClampsAndRefusesOversizedHulls)
     EXPECT_GT(bounds.m_Max.z, bounds.m_Min.z);
 
     s_Logged.clear();
+    char* console = nullptr;
+    size_t consoleSize = 0;
+    FILE* consoleFile = open_memstream(&console, &consoleSize);
+    SetConsoleFile(consoleFile);
     GlobalCallbacks::Get().logMessage.Register(&RecordLog);
     std::vector<Vector3f> many(65 * 3, Vector3f(0, 0, -2));
     std::vector<uint8_t> manyCounts(65, 3);
@@ -361,6 +368,9 @@ TEST(BoundingUtils, CalcHullBoundsClampsAndRefusesOversizedHulls)
     EXPECT_FALSE(CalcHullBounds(big.data(), bigCounts, 2, nearPlane, projection, untouched));
     EXPECT_EQ(Vector3f(8, 8, 8), untouched.m_Max);
     GlobalCallbacks::Get().logMessage.Unregister(&RecordLog);
+    SetConsoleFile(nullptr);
+    fclose(consoleFile);
+    free(console);
     ASSERT_EQ(2u, s_Logged.size());
     EXPECT_NE(std::string::npos, s_Logged[0].find("CalcHullBounds"));
 

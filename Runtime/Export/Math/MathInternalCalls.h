@@ -1,0 +1,38 @@
+#pragma once
+// The engine side of the math value types' internal calls, registered under their full names.
+
+#include "Runtime/Export/Math/Bounds.h"
+#include "Runtime/Export/Math/Matrix4x4.h"
+#include "Runtime/Export/Math/Quaternion.h"
+
+#include <vector>
+
+// Registers every internal call below with scripting_add_internal_call; the script runtime's start-up
+// calls it before the script side resolves anything.
+void RegisterExportMathInternalCalls();
+
+namespace ReravUveruv
+{
+void Vector3_CUSTOM_INTERNAL_CALL_Internal_OrthoNormalize2(Vector3& a, Vector3& b);
+void Quaternion_CUSTOM_INTERNAL_CALL_AngleAxis(float angle, Vector3& axis, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_FromToRotation(Vector3& from, Vector3& to, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_LookRotation(Vector3& forward, Vector3& upwards, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_Slerp(Quaternion& a, Quaternion& b, float t, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_Lerp(Quaternion& a, Quaternion& b, float t, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_Inverse(Quaternion& rotation, Quaternion& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_Internal_ToEulerRad(Quaternion& rotation, Vector3& result);
+void Quaternion_CUSTOM_INTERNAL_CALL_Internal_FromEulerRad(Vector3& euler, Quaternion& result);
+void Matrix4x4_CUSTOM_INTERNAL_CALL_Inverse(Matrix4x4& m, Matrix4x4& result);
+void Matrix4x4_CUSTOM_INTERNAL_CALL_TRS(Vector3& position, Quaternion& rotation, Vector3& scale, Matrix4x4& result);
+float Mathf_CUSTOM_GammaToLinearSpace(float value);
+float Mathf_CUSTOM_LinearToGammaSpace(float value);
+int Mathf_CUSTOM_NextPowerOfTwo(int value);
+void Random_Set_Custom_PropSeed(int seed);
+float Random_CUSTOM_Range(float min, float max);
+int Random_CUSTOM_RandomRangeInt(int min, int max);
+float Random_Get_Custom_PropValue();
+void Random_CUSTOM_INTERNAL_get_onUnitSphere(Vector3& result);
+void Random_CUSTOM_INTERNAL_get_rotation(Quaternion& result);
+void GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes(std::vector<Plane>* planes, Matrix4x4& matrix);
+bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane>* planes, Bounds& bounds);
+}
