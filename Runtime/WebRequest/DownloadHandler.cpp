@@ -1,12 +1,26 @@
 #include "Runtime/WebRequest/DownloadHandler.h"
 
+#include "Runtime/Logging/LogAssert.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-void DownloadHandlerBuffer::ReserveLocked(size_t capacity)
+DownloadHandlerBuffer::~DownloadHandlerBuffer()
 {
-    if (capacity > m_Buffer.capacity())
-        m_Buffer.reserve(capacity);
+    std::free(m_Data);
+}
+
+bool DownloadHandlerBuffer::ReserveLocked(size_t capacity)
+{
+    if (capacity <= m_Capacity)
+        return true;
+    void* grown = std::realloc(m_Data, capacity);
+    if (grown == nullptr)
+        return false;
+    m_Data = static_cast<uint8_t*>(grown);
+    m_Capacity = capacity;
+    return true;
 }
 
 void DownloadHandlerBuffer::OnReceiveContentLength(uint32_t length)
@@ -21,17 +35,22 @@ void DownloadHandlerBuffer::OnReceiveContentLength(uint32_t length)
 uint32_t DownloadHandlerBuffer::OnReceiveData(const void* bytes, uint32_t length)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    const size_t needed = m_Buffer.size() + length;
-    if (needed > m_Buffer.capacity())
+    const size_t needed = m_Length + length;
+    if (needed > m_Capacity)
     {
         // Doubling, but not past an announced length the data has not outgrown.
-        size_t grown = std::max(needed, m_Buffer.capacity() * 2);
+        size_t grown = std::max(needed, m_Capacity * 2);
         if (needed <= m_ExpectedLength)
             grown = std::min<size_t>(grown, m_ExpectedLength);
-        ReserveLocked(grown);
+        if (!ReserveLocked(grown) && !ReserveLocked(needed))
+        {
+            ErrorString("Out of memory while receiving a download; the rest of the body is dropped.");
+            return 0;
+        }
     }
-    const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    m_Buffer.insert(m_Buffer.end(), p, p + length);
+    if (length != 0)
+        std::memcpy(m_Data + m_Length, bytes, length);
+    m_Length = needed;
     m_TotalReceived += length;
     return length;
 }
@@ -39,19 +58,19 @@ uint32_t DownloadHandlerBuffer::OnReceiveData(const void* bytes, uint32_t length
 const uint8_t* DownloadHandlerBuffer::GetBytes() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Buffer.data();
+    return m_Data;
 }
 
 uint32_t DownloadHandlerBuffer::GetMemorySize() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return uint32_t(m_Buffer.capacity());
+    return uint32_t(m_Capacity);
 }
 
 uint32_t DownloadHandlerBuffer::GetLength() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return uint32_t(m_Buffer.size());
+    return uint32_t(m_Length);
 }
 
 uint32_t DownloadHandlerBuffer::GetTotalBytesReceived() const
@@ -65,8 +84,8 @@ float DownloadHandlerBuffer::GetProgress() const
     if (IsComplete())
         return 1.0f;
     std::lock_guard<std::mutex> lock(m_Mutex);
-    const size_t denominator = std::max<size_t>(m_ExpectedLength, m_Buffer.capacity());
+    const size_t denominator = std::max<size_t>(m_ExpectedLength, m_Capacity);
     if (denominator == 0)
         return 0.5f;
-    return float(uint32_t(m_Buffer.size())) / float(uint32_t(denominator));
+    return float(uint32_t(m_Length)) / float(uint32_t(denominator));
 }

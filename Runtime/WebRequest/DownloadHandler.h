@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 class DownloadHandler
 {
@@ -70,13 +69,17 @@ public:
     uint32_t GetTotalBytesReceived() const;
 
 protected:
-    ~DownloadHandlerBuffer() override = default;
+    ~DownloadHandlerBuffer() override;
 
 private:
-    void ReserveLocked(size_t capacity);
+    bool ReserveLocked(size_t capacity);
 
     mutable std::mutex m_Mutex;
-    std::vector<uint8_t> m_Buffer;
+    // A realloc'd block: large blocks grow in place by remapping, without copying or touching
+    // their pages again.
+    uint8_t* m_Data = nullptr;
+    size_t m_Length = 0;
+    size_t m_Capacity = 0;
     uint32_t m_TotalReceived = 0;
     uint32_t m_ExpectedLength = 0; // the largest length announced; 0 when none
 };
