@@ -28,6 +28,24 @@ struct ColorRGBA32
     const uint8_t& operator[](int i) const { return (&r)[i]; }
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
+
+    // Stored as "ColorRGBA" version 2: one "rgba" field of type "unsigned int" holding r in its low byte.
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        uint32_t rgba = uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
+        transfer.Transfer(rgba, "rgba");
+        if (TransferFunction::IsReading())
+        {
+            r = uint8_t(rgba);
+            g = uint8_t(rgba >> 8);
+            b = uint8_t(rgba >> 16);
+            a = uint8_t(rgba >> 24);
+        }
+    }
 };
 static_assert(sizeof(ColorRGBA32) == 4, "ColorRGBA32 is four bytes");
 

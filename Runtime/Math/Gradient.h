@@ -54,6 +54,12 @@ public:
     uint16_t GetColorTime(int i) const { return m_ColorTimes[i]; }
     uint16_t GetAlphaTime(int i) const { return m_AlphaTimes[i]; }
 
+    static const char* GetTypeString() { return "GradientNEW"; }
+    static constexpr bool kMightContainPPtr = false;
+    // Every transferer; after reading, the key counts are repaired by ValidateKeyCounts.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     // The stored form, in the order of the serialized fields "key0" ... "key7", "ctime0" ... "ctime7",
     // "atime0" ... "atime7", "m_NumColorKeys", "m_NumAlphaKeys".
     ColorRGBA32 m_Keys[kMaxNumKeys]; // r, g, b of colour key i; a of alpha key i
@@ -66,3 +72,24 @@ private:
     void CompleteColorKeys();
     void CompleteAlphaKeys();
 };
+
+template <class TransferFunction>
+void GradientNEW::Transfer(TransferFunction& transfer)
+{
+    static const char* const kKeyNames[kMaxNumKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
+    static const char* const kColorTimeNames[kMaxNumKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
+                                                             "ctime4", "ctime5", "ctime6", "ctime7"};
+    static const char* const kAlphaTimeNames[kMaxNumKeys] = {"atime0", "atime1", "atime2", "atime3",
+                                                             "atime4", "atime5", "atime6", "atime7"};
+    for (int i = 0; i < kMaxNumKeys; ++i)
+        transfer.Transfer(m_Keys[i], kKeyNames[i]);
+    for (int i = 0; i < kMaxNumKeys; ++i)
+        transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i]);
+    for (int i = 0; i < kMaxNumKeys; ++i)
+        transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i]);
+    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys");
+    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys");
+    transfer.Align();
+    if (TransferFunction::IsReading())
+        ValidateKeyCounts();
+}

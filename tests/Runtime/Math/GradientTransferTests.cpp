@@ -1,0 +1,66 @@
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+dynamic_array<uint8_t> Write(GradientNEW& g)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<false> writer;
+    writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+    g.Transfer(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+bool Read(GradientNEW& g, const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> reader(0);
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    g.Transfer(reader);
+    return !reader.HasError() && reader.GetCachedReader().End() == bytes.size();
+}
+} // namespace
+
+TEST(GradientTransfer, StoredLayoutAndRoundTrip)
+{
+    GradientNEW g;
+    const GradientNEW::ColorKey colors[] = {{ColorRGBAf(1, 0, 0, 1), 0.0f}, {ColorRGBAf(0, 1, 0, 1), 0.5f},
+                                            {ColorRGBAf(0, 0, 1, 1), 1.0f}};
+    const GradientNEW::AlphaKey alphas[] = {{0.25f, 0.0f}, {1.0f, 1.0f}};
+    g.SetKeys(colors, 3, alphas, 2);
+
+    const dynamic_array<uint8_t> bytes = Write(g);
+    // 8 keys of 4 bytes, 16 times of 2 bytes, two count bytes, aligned to 4.
+    ASSERT_EQ(68u, bytes.size());
+    EXPECT_EQ(255, bytes[0]); // key0 "rgba": r in the low byte
+    EXPECT_EQ(0, bytes[1]);
+    EXPECT_EQ(63, bytes[3]); // a of alpha key 0
+    EXPECT_EQ(0xFF, bytes[32 + 2 * 2]); // ctime2 = 65535, little-endian
+    EXPECT_EQ(3, bytes[64]);
+    EXPECT_EQ(2, bytes[65]);
+
+    GradientNEW back;
+    ASSERT_TRUE(Read(back, bytes));
+    EXPECT_EQ(0, std::memcmp(&g, &back, sizeof g));
+}
+
+TEST(GradientTransfer, StoredKeyCountsAreRepairedAfterReading)
+{
+    GradientNEW g;
+    dynamic_array<uint8_t> bytes = Write(g);
+    bytes[64] = 0;   // m_NumColorKeys
+    bytes[65] = 200; // m_NumAlphaKeys: beyond the eight stored keys
+    GradientNEW back;
+    ASSERT_TRUE(Read(back, bytes));
+    EXPECT_EQ(2, back.GetNumColorKeys());
+    EXPECT_EQ(0, back.GetColorTime(0));
+    EXPECT_EQ(65535, back.GetColorTime(1));
+    EXPECT_EQ(8, back.GetNumAlphaKeys());
+}
