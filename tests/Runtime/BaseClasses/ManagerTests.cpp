@@ -25,9 +25,10 @@ public:
     {
         for (int slot = 0; slot < kManagerCount; ++slot)
             SetManagerPtrInContext(slot, nullptr);
-        for (Object* o : m_Objects)
-            if (Object::IDToPointer(o->GetInstanceID()) == o)
-                DestroySingleObject(o);
+        m_PM.served.clear();
+        m_PM.fileIDs.clear();
+        for (int id : m_Objects) // a test may have destroyed some already
+            DestroySingleObject(Object::IDToPointer(id));
     }
     template <class T>
     T* Put(const char* path, int fileID)
@@ -36,7 +37,7 @@ public:
         m_PM.fileIDs[{path, fileID}] = m_NextID;
         m_NextID += 2;
         m_PM.served.push_back(object);
-        m_Objects.push_back(object);
+        m_Objects.push_back(object->GetInstanceID());
         return object;
     }
     void PutEarlyManagers(bool withTagManager)
@@ -54,7 +55,7 @@ public:
 
 private:
     FakePersistentManager& m_PM;
-    std::vector<Object*> m_Objects;
+    std::vector<int> m_Objects;
     int m_NextID = 30000;
 };
 
