@@ -14,25 +14,38 @@ KorvoAppController* s_Controller = nullptr;
 UIApplicationDelegate* CreateKorvoAppController() { return new KorvoAppController(); }
 UIApplicationDelegateClassRegistrar s_Registrar("KorvoAppController", CreateKorvoAppController);
 
-void ShellGfxInited(void*)
+int ScreenCount() { return UIScreen::mainScreen() ? 1 : 0; }
+const void* ScreenHandle(int index) { return index == 0 ? UIScreen::mainScreen() : nullptr; }
+void DisplayRenderingResolution(int index, int* width, int* height)
+{
+    const UIScreen* screen = index == 0 ? UIScreen::mainScreen() : nullptr;
+    *width = screen ? (int)(screen->bounds.width * screen->scale) : 0;
+    *height = screen ? (int)(screen->bounds.height * screen->scale) : 0;
+}
+}
+
+void KorvoGfxInitedCallback(void*)
 {
     if (s_Controller)
         s_Controller->callbackGfxInited();
 }
-void ShellPresent(const void* params)
+
+void KorvoPresentContextCallback(const void* params)
 {
     if (s_Controller)
         s_Controller->callbackPresent(params);
-}
 }
 
 KorvoAppController::KorvoAppController()
 {
     s_Controller = this;
     KorvoShellCallbacks callbacks;
-    callbacks.gfxInited = ShellGfxInited;
-    callbacks.present = ShellPresent;
+    callbacks.gfxInited = KorvoGfxInitedCallback;
+    callbacks.present = KorvoPresentContextCallback;
     callbacks.requestQuit = KorvoRequestQuit;
+    callbacks.screenCount = ScreenCount;
+    callbacks.screenHandle = ScreenHandle;
+    callbacks.displayRenderingResolution = DisplayRenderingResolution;
     KorvoSetShellCallbacks(callbacks);
 }
 
@@ -94,7 +107,7 @@ void KorvoAppController::startKorvo(UIApplication&)
     KorvoInitApplicationGraphics();
     if (PlatformExitRequested())
         return;
-    // The display list reaches the scripts here once displays exist.
+    KorvoUpdateDisplayList();
     KorvoLoadApplication();
     if (PlatformExitRequested())
         return;

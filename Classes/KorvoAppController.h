@@ -52,6 +52,8 @@ public:
     virtual void showGameUI();
     // A snapshot of the screen shown while inactive; false when none could be made.
     virtual bool createSnapshotView() { return true; }
+    // Every interface orientation; the view controllers decide the rest.
+    virtual unsigned supportedInterfaceOrientationsForWindow() { return 30; }
 
     // [SECTION] Rendering
     void selectRenderingAPI();
@@ -88,6 +90,9 @@ private:
 void KorvoRequestQuit();
 // One frame on the main display: input, frame start, the player loop, frame end.
 void KorvoRepaint();
+// The graphics device exists / the graphics back end presents: forwarded to the delegate.
+void KorvoGfxInitedCallback(void* device);
+void KorvoPresentContextCallback(const void* params);
 int KorvoSelectedRenderingAPI();
 
 void ResetShellStateForTests();

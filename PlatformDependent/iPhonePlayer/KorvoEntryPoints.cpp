@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
 #include "Platform/UIKit/SystemLog.h"
+#include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Utilities/Argv.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,6 +172,44 @@ int KorvoDeliverUIEvents()
 
 void KorvoSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }
 
+void KorvoADBannerViewWasClicked() { MarkPlatformEvent(kPlatformEventBannerWasClicked); }
+void KorvoADBannerViewWasLoaded() { MarkPlatformEvent(kPlatformEventBannerWasLoaded); }
+void KorvoADBannerViewFailedToLoad() { MarkPlatformEvent(kPlatformEventBannerFailedToLoad); }
+void KorvoADInterstitialADWasLoaded() { MarkPlatformEvent(kPlatformEventInterstitialWasLoaded); }
+void KorvoADInterstitialADWasViewed() { MarkPlatformEvent(kPlatformEventInterstitialWasViewed); }
+
+void KorvoUpdateDisplayList()
+{
+    MarkPlatformEvent(kPlatformEventDisplaysUpdated);
+    std::vector<const void*> handles;
+    const int count = s_Shell.screenCount ? s_Shell.screenCount() : 0;
+    for (int i = 0; i < count; ++i)
+        if (const void* handle = s_Shell.screenHandle ? s_Shell.screenHandle(i) : nullptr)
+            handles.push_back(handle);
+    GetScriptRuntime().RecreateDisplayList(handles.data(), (int)handles.size());
+}
+
+bool KorvoIsCaptureScreenshotRequested() { return GetEngineCore().IsScreenshotQueued(); }
+void KorvoCaptureScreenshot() { GetEngineCore().UpdateCaptureScreenshot(); }
+
+// [SECTION] Displays
+bool KorvoDisplayManager_Initialize() { return true; }
+bool KorvoDisplayManager_DisplayActive(int index) { return index == 0; }
+
+KorvoDisplayDevice* KorvoDisplayManager_GetDisplayDeviceAt(int index)
+{
+    static KorvoDisplayDevice s_Displays[kKorvoMaxDisplays];
+    const int screens = s_Shell.screenCount ? s_Shell.screenCount() : 0;
+    if (index < 0 || index >= kKorvoMaxDisplays || index >= screens)
+        return nullptr;
+    if (s_Shell.screenHandle && !s_Shell.screenHandle(index))
+        return nullptr;
+    KorvoDisplayDevice& display = s_Displays[index];
+    if (s_Shell.displayRenderingResolution)
+        s_Shell.displayRenderingResolution(index, &display.renderingWidth, &display.renderingHeight);
+    return &display;
+}
+
 // [SECTION] Project-setting queries
 int KorvoGetRenderingAPIs(int capacity, int* outAPIs)
 {
@@ -198,6 +238,20 @@ int KorvoGetTargetFPS()
 }
 
 int KorvoGetAppBackgroundBehavior() { return GetGameManagers().GetAppBackgroundBehavior(); }
+
+int KorvoGetDesiredMSAASampleCount(int defaultSamples)
+{
+    int samples = defaultSamples;
+    GetGameManagers().GetQualityAntiAliasing(samples);
+    return samples < 0 ? 0 : samples > 4 ? 4 : samples;
+}
+
+bool KorvoGetSRGBRequested() { return GetGameManagers().GetActiveColorSpace() == 1; }
+int KorvoGetAccelerometerFrequency() { return GetGameManagers().GetAccelerometerFrequency(); }
+bool KorvoDisableDepthAndStencilBuffers() { return GetGameManagers().GetDisableDepthAndStencilBuffers(); }
+bool KorvoUseAnimatedAutorotation() { return GetGameManagers().GetUseOSAutorotation(); }
+int KorvoRequestedScreenOrientation() { return GetScreenManager().GetRequestedOrientation(); }
+bool KorvoShouldAutorotate() { return GetScreenManager().GetRequestedOrientation() == 5; }
 
 bool KorvoIsOrientationEnabled(int orientation)
 {

@@ -29,6 +29,10 @@ struct KorvoShellCallbacks
     void (*gfxInited)(void* device) = nullptr; // the graphics device exists
     void (*present)(const void* params) = nullptr;
     void (*requestQuit)() = nullptr;           // the scripts asked to quit; does not return normally
+    // The system's screens: how many there are, and the native handle and rendering size of one.
+    int (*screenCount)() = nullptr;
+    const void* (*screenHandle)(int index) = nullptr;
+    void (*displayRenderingResolution)(int index, int* width, int* height) = nullptr;
 };
 void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks);
 
@@ -52,6 +56,31 @@ void KorvoWillResume();
 void KorvoInputProcess();
 int KorvoDeliverUIEvents();
 void KorvoSetLogEntryHandler(LogEntryHandler handler);
+// Each marks one event for the next frame, which calls the matching script-side method.
+void KorvoADBannerViewWasClicked();
+void KorvoADBannerViewWasLoaded();
+void KorvoADBannerViewFailedToLoad();
+void KorvoADInterstitialADWasLoaded();
+void KorvoADInterstitialADWasViewed();
+// Marks displays-updated for the next frame and hands the scripts the list of screens at once.
+void KorvoUpdateDisplayList();
+bool KorvoIsCaptureScreenshotRequested();
+void KorvoCaptureScreenshot();
+
+// [SECTION] Displays
+// One record per possible screen; only the rendering size is filled here.
+struct KorvoDisplayDevice
+{
+    int renderingWidth = 0, renderingHeight = 0;
+};
+enum
+{
+    kKorvoMaxDisplays = 8
+};
+bool KorvoDisplayManager_Initialize();
+bool KorvoDisplayManager_DisplayActive(int index);
+// Null for an index above 7 or not below the number of screens.
+KorvoDisplayDevice* KorvoDisplayManager_GetDisplayDeviceAt(int index);
 
 // [SECTION] Project-setting queries
 // Writes at most capacity API numbers in order of preference; OpenGL ES 2 alone when none is listed.
@@ -59,6 +88,14 @@ int KorvoGetRenderingAPIs(int capacity, int* outAPIs);
 // 30 when no rate is requested (0 or less), at most 60.
 int KorvoGetTargetFPS();
 int KorvoGetAppBackgroundBehavior();
+// The quality level's anti-aliasing samples when quality settings exist, else defaultSamples; 0..4.
+int KorvoGetDesiredMSAASampleCount(int defaultSamples);
+bool KorvoGetSRGBRequested();
+int KorvoGetAccelerometerFrequency();
+bool KorvoDisableDepthAndStencilBuffers();
+bool KorvoUseAnimatedAutorotation();
+int KorvoRequestedScreenOrientation();
+bool KorvoShouldAutorotate();
 // Orientation 1..4; anything else is not enabled.
 bool KorvoIsOrientationEnabled(int orientation);
 

@@ -15,6 +15,10 @@ public:
     virtual bool InitializeEngineGraphics(bool batchMode) { return true; }
     virtual void CleanupEngine() {}
 
+    // A script queued a screenshot; UpdateCaptureScreenshot takes it from the current back buffer.
+    virtual bool IsScreenshotQueued() { return false; }
+    virtual void UpdateCaptureScreenshot() {}
+
     virtual void StopPreloadManager() {}
     virtual void ReleasePreloadManager() {}
 

@@ -39,6 +39,13 @@ public:
     virtual int GetDefaultScreenOrientation() { return 4; }
     virtual int GetAppBackgroundBehavior() { return 0; }
     virtual int GetTargetFrameRate() { return -1; }
+    // The current quality level's anti-aliasing sample count; false when no quality settings exist.
+    virtual bool GetQualityAntiAliasing(int& samples) { return false; }
+    // 0 gamma, 1 linear.
+    virtual int GetActiveColorSpace() { return 0; }
+    virtual int GetAccelerometerFrequency() { return 60; }
+    virtual bool GetDisableDepthAndStencilBuffers() { return false; }
+    virtual bool GetUseOSAutorotation() { return true; }
 
     // The time manager (absent: nothing happens).
     virtual void ResetTime(bool) {}

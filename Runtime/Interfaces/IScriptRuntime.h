@@ -12,6 +12,11 @@ public:
         return true;
     }
     virtual void Cleanup() {}
+    // Calls a static method of the core script classes without arguments (an exception is logged);
+    // nothing happens when the runtime has no such method.
+    virtual void InvokeCoreMethod(const char* methodName) {}
+    // The script-side display list: one native handle per available screen, in the system's order.
+    virtual void RecreateDisplayList(const void* const* displayHandles, int count) {}
 };
 
 void SetScriptRuntime(IScriptRuntime* runtime); // null: the null runtime

@@ -3,10 +3,24 @@
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/Interfaces/IScriptRuntime.h"
 
 namespace
 {
-unsigned char s_PlatformEvents = 0;
+unsigned s_PlatformEvents = 0;
+
+const struct
+{
+    PlatformEvent event;
+    const char* method;
+} kScriptEvents[] = {
+    {kPlatformEventBannerWasClicked, "FireBannerWasClicked"},
+    {kPlatformEventBannerWasLoaded, "FireBannerWasLoaded"},
+    {kPlatformEventBannerFailedToLoad, "FireBannerFailedToLoad"},
+    {kPlatformEventInterstitialWasLoaded, "FireInterstitialWasLoaded"},
+    {kPlatformEventInterstitialWasViewed, "FireInterstitialWasViewed"},
+    {kPlatformEventDisplaysUpdated, "FireDisplaysUpdated"},
+};
 int s_FrameCount = 0;
 double s_FirstFrameClock = 0.0;
 double s_FrameTime = 0.0;
@@ -14,16 +28,19 @@ void (*s_FrameCallback)(int, double) = nullptr;
 
 void DeliverPlatformEvents()
 {
-    const unsigned char events = s_PlatformEvents;
+    const unsigned events = s_PlatformEvents;
     s_PlatformEvents = 0;
     if (events & kPlatformEventWillPause)
         GetGameManagers().SendMessageToEveryObject(kPlayerPauseMessage, true, true);
     if (events & kPlatformEventWillResume)
         GetGameManagers().SendMessageToEveryObject(kPlayerPauseMessage, true, false);
+    for (const auto& e : kScriptEvents)
+        if (events & e.event)
+            GetScriptRuntime().InvokeCoreMethod(e.method);
 }
 }
 
-void MarkPlatformEvent(PlatformEvent event) { s_PlatformEvents |= (unsigned char)event; }
+void MarkPlatformEvent(PlatformEvent event) { s_PlatformEvents |= (unsigned)event; }
 
 void PlayerLoop(bool batchMode, bool performRendering, void (*hook)())
 {

@@ -8,6 +8,13 @@ enum PlatformEvent
 {
     kPlatformEventWillPause = 1 << 0,  // sends "OnApplicationPause" with true
     kPlatformEventWillResume = 1 << 1, // sends "OnApplicationPause" with false
+    // Each calls the script-side method of the same name.
+    kPlatformEventBannerWasClicked = 1 << 2,       // FireBannerWasClicked
+    kPlatformEventBannerWasLoaded = 1 << 3,        // FireBannerWasLoaded
+    kPlatformEventBannerFailedToLoad = 1 << 4,     // FireBannerFailedToLoad
+    kPlatformEventInterstitialWasLoaded = 1 << 5,  // FireInterstitialWasLoaded
+    kPlatformEventInterstitialWasViewed = 1 << 6,  // FireInterstitialWasViewed
+    kPlatformEventDisplaysUpdated = 1 << 7,        // FireDisplaysUpdated
 };
 void MarkPlatformEvent(PlatformEvent event);
 

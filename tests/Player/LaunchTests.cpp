@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using korvotest::RecordingServices;
@@ -47,7 +48,8 @@ public:
         if (!getcwd(&m_Cwd[0], m_Cwd.size()))
             m_Cwd = ".";
         m_Bundle = korvotest::MakeTempDir("bundle");
-        ASSERT_EQ(system(("mkdir -p '" + m_Bundle + "/Data/Managed'").c_str()), 0);
+        ASSERT_EQ(mkdir((m_Bundle + "/Data").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((m_Bundle + "/Data/Managed").c_str(), 0755), 0);
         std::ofstream(m_Bundle + "/Data/globalgamemanagers") << "settings";
         SetKorvoDirectoryRoots(m_Bundle.c_str(), (m_Bundle + "/home").c_str());
         m_File = open_memstream(&m_Buffer, &m_Size);
@@ -323,7 +325,45 @@ TEST_F(LaunchTest, ShellQueriesAndFrameIntervals)
     EXPECT_FALSE(KorvoIsOrientationEnabled(40));
     EXPECT_TRUE(KorvoIsOrientationEnabled(4));
 
+    const int msaa[][3] = {{-100, 2, 2}, {-100, -3, 0}, {8, 2, 4}, {-1, 2, 0}, {3, 0, 3}};
+    for (const auto& c : msaa)
+    {
+        svc().managers.qualitySamples = c[0];
+        EXPECT_EQ(KorvoGetDesiredMSAASampleCount(c[1]), c[2]) << c[0] << " " << c[1];
+    }
+
     KorvoAppController controller;
+    // One screen, 375x667 points at scale 2.
+    EXPECT_EQ(KorvoDisplayManager_GetDisplayDeviceAt(8), nullptr);
+    EXPECT_EQ(KorvoDisplayManager_GetDisplayDeviceAt(1), nullptr);
+    ASSERT_NE(KorvoDisplayManager_GetDisplayDeviceAt(0), nullptr);
+    EXPECT_EQ(KorvoDisplayManager_GetDisplayDeviceAt(0)->renderingWidth, 750);
+    EXPECT_EQ(KorvoDisplayManager_GetDisplayDeviceAt(0)->renderingHeight, 1334);
+    EXPECT_TRUE(KorvoDisplayManager_DisplayActive(0) && !KorvoDisplayManager_DisplayActive(1));
+
+    // Nothing is presented during an unpresented frame or while inactive.
+    _skipPresent = true;
+    controller.callbackPresent(nullptr);
+    _skipPresent = false;
+    _didResignActive = true;
+    controller.callbackPresent(nullptr);
+    _didResignActive = false;
+    controller.callbackPresent(nullptr);
+    EXPECT_EQ(controller.presentedFrames(), 1);
+
+    // Platform events reach the scripts in the next frame, once each.
+    KorvoADBannerViewWasClicked();
+    KorvoADInterstitialADWasViewed();
+    KorvoUpdateDisplayList();
+    EXPECT_EQ(svc().trace.Count("RecreateDisplayList 1"), 1); // at once
+    EXPECT_EQ(svc().trace.Find("script FireBannerWasClicked"), -1);
+    PlayerLoop(false, false, nullptr);
+    PlayerLoop(false, false, nullptr);
+    EXPECT_EQ(svc().trace.Count("script FireBannerWasClicked"), 1);
+    EXPECT_EQ(svc().trace.Count("script FireInterstitialWasViewed"), 1);
+    EXPECT_EQ(svc().trace.Count("script FireDisplaysUpdated"), 1);
+    EXPECT_EQ(svc().trace.Count("script FireBannerWasLoaded"), 0);
+
     controller.createDisplayLink();
     const int intervals[][2] = {{60, 1}, {90, 1}, {40, 1}, {30, 2}, {25, 2}, {20, 3}, {0, 1}};
     for (const auto& c : intervals)
@@ -340,6 +380,27 @@ TEST_F(LaunchTest, ShellQueriesAndFrameIntervals)
     EXPECT_EQ(svc().trace.Count("message OnApplicationPause true"), 1);
     KorvoPause(0); // not announced: sends its own message
     EXPECT_EQ(svc().trace.Count("message OnApplicationPause false"), 1);
+}
+
+namespace
+{
+// A plug-in's subclass of the controller, named before the process entry runs.
+struct PluginAppController : KorvoAppController
+{
+    void preStartKorvo() override { s_Services->trace.Add("plugin preStartKorvo"); }
+};
+UIApplicationDelegate* CreatePluginAppController() { return new PluginAppController(); }
+UIApplicationDelegateClassRegistrar s_PluginController("PluginAppController", CreatePluginAppController);
+}
+
+TEST_F(LaunchTest, APluginSubclassNamedBeforeEntryBecomesTheDelegate)
+{
+    const char* saved = AppControllerClassName;
+    AppControllerClassName = "PluginAppController";
+    EXPECT_EQ(RunPlayer({"--frames", "2"}), 0);
+    AppControllerClassName = saved;
+    ExpectInOrder({"PlayerLoadSettingsAndInput globalgamemanagers", "plugin preStartKorvo", "InitializeGfxDevice",
+                   "frame 2", "CleanupEngine", "exit 0"});
 }
 
 TEST_F(LaunchTest, VersionFlagsCompareNumerically)

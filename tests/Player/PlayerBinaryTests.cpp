@@ -52,6 +52,25 @@ TEST(PlayerBinary, MissingSettingsFileEndsLaunchWithItsTwoLinesAndStatusOne)
     EXPECT_NE(out.find("stopped during the engine start without graphics (exit status 1)"), std::string::npos) << out;
 }
 
+TEST(PlayerBinary, ConsoleLinesReachTheSystemLogOnlyWhenStandardOutputHasNoPosition)
+{
+    const std::string bundle = korvotest::MakeTempDir("player-binary-log");
+    const std::string args = "--bundle '" + bundle + "' --home '" + bundle + "/home'";
+    std::string err;
+    // Standard output is a regular file: the console line goes there only.
+    EXPECT_EQ(RunPlayerBinary(args, "2>&1 >'" + bundle + "/out.txt'", err), 1);
+    EXPECT_EQ(err.find("engine intialization failed"), std::string::npos) << err;
+    // Standard output is a pipe: the line goes to the system log as well.
+    std::string ignored;
+    RunPlayerBinary(args, "2>'" + bundle + "/err.txt' | cat >/dev/null", ignored);
+    FILE* f = fopen((bundle + "/err.txt").c_str(), "r");
+    ASSERT_TRUE(f);
+    char chunk[4096];
+    err.assign(chunk, fread(chunk, 1, sizeof(chunk), f));
+    fclose(f);
+    EXPECT_NE(err.find("   engine intialization failed"), std::string::npos) << err;
+}
+
 TEST(PlayerBinary, MalformedRunOptionEndsWithStatusOne)
 {
     std::string out;

@@ -72,6 +72,7 @@ public:
     std::vector<std::string> scenes{"Assets/Start.korvo"};
     std::vector<int> graphicsAPIs;
     int orientation = 4, backgroundBehavior = 0, targetFrameRate = -1;
+    int qualitySamples = -100; // -100: no quality settings
     // A script handler of "OnApplicationQuit" that cancels the quit.
     std::function<void()> onQuitMessage;
 
@@ -93,6 +94,13 @@ public:
     int GetDefaultScreenOrientation() override { return orientation; }
     int GetAppBackgroundBehavior() override { return backgroundBehavior; }
     int GetTargetFrameRate() override { return targetFrameRate; }
+    bool GetQualityAntiAliasing(int& samples) override
+    {
+        if (qualitySamples == -100)
+            return false;
+        samples = qualitySamples;
+        return true;
+    }
     void ResetTime(bool) override { trace.Add("ResetTime"); }
     void SetTimePause(bool paused) override { trace.Add(paused ? "SetTimePause true" : "SetTimePause false"); }
     void SendMessageToEveryObject(const char* message, bool hasArgument, bool argument) override
@@ -135,6 +143,11 @@ public:
         return !fail;
     }
     void Cleanup() override { trace.Add("CleanupScriptRuntime"); }
+    void InvokeCoreMethod(const char* method) override { trace.Add(std::string("script ") + method); }
+    void RecreateDisplayList(const void* const*, int count) override
+    {
+        trace.Add("RecreateDisplayList " + std::to_string(count));
+    }
 };
 
 class RecordingGfxDevice : public GfxDevice
