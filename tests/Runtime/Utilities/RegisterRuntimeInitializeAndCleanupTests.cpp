@@ -103,3 +103,11 @@ TEST_F(StaticRegistryTest, RuntimeStaticSchemesCreateAtTheirTimeAndAreDestroyedB
     EXPECT_EQ(Counted::live, 0);
     EXPECT_TRUE(now.IsNull() && withRegistry.IsNull() && onFirstUse.IsNull());
 }
+
+TEST_F(StaticRegistryTest, RegisteringBeyondTheFixedBudgetEndsTheProcess)
+{
+    for (int i = 0; i < RegisterRuntimeInitializeAndCleanup::kMaxCallbacks; ++i)
+        RegisterRuntimeInitializeAndCleanup::Register(Init, Clean, 0, (void*)"filler");
+    EXPECT_EQ(RegisterRuntimeInitializeAndCleanup::GetRegisteredCount(), 350);
+    EXPECT_DEATH(RegisterRuntimeInitializeAndCleanup::Register(Init, Clean, 0, nullptr), "increase kMaxCallbacks");
+}
