@@ -11,6 +11,7 @@
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/KorvoVersion.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
@@ -35,17 +36,6 @@ std::string JoinPath(const std::string& a, const std::string& b)
     if (b.empty())
         return a;
     return a.back() == '/' ? a + b : a + "/" + b;
-}
-
-// The numeric form of an engine version text "major.minor.patch<type><n>" (type a, b, f or p): one
-// byte per field, so later versions compare greater.
-unsigned GetNumericVersion(const std::string& version)
-{
-    unsigned major = 0, minor = 0, patch = 0, n = 0;
-    char type = 'f';
-    sscanf(version.c_str(), "%u.%u.%u%c%u", &major, &minor, &patch, &type, &n);
-    unsigned typeValue = type == 'a' ? 0 : type == 'b' ? 1 : type == 'f' ? 2 : 3;
-    return (major & 0xFF) << 24 | (minor & 0xF) << 20 | (patch & 0xF) << 16 | typeValue << 12 | (n & 0xFFF);
 }
 
 void StaticInitializePlayer(void*) {}
