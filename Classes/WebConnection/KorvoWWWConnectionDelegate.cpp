@@ -158,7 +158,7 @@ std::unique_ptr<URLRequest> KorvoWWWConnectionDelegate::PrepareSend(const void* 
     {
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
         m_Request->body.assign(bytes, bytes + length);
-        m_Request->headers.Set("Content-Length", Format("%d", int(length)));
+        m_Request->headers.Set("Content-Length", Format("%u", length)); // decimal; unsigned past 2 GB
     }
     return std::make_unique<URLRequest>(*m_Request);
 }
@@ -333,7 +333,7 @@ void KorvoWWWConnectionDelegate::DidSendBodyData(URLConnection& connection, int6
     ReportScope report(*this);
     if (!report)
         return;
-    KorvoReportWWWSentData(udata, unsigned(totalBytesWritten), unsigned(totalBytesExpectedToWrite));
+    KorvoReportWWWSentData(udata, int(totalBytesWritten), int(totalBytesExpectedToWrite));
 }
 
 std::optional<URLRequest> KorvoWWWConnectionDelegate::WillSendRequest(URLConnection& connection,

@@ -217,9 +217,9 @@ void KorvoReportWWWFinishedLoadingData(void* udata)
     static_cast<TransportiPhone*>(udata)->FinishedLoadingCallback();
 }
 
-void KorvoReportWWWSentData(void* udata, unsigned totalBytesWritten, unsigned totalBytesExpectedToWrite)
+void KorvoReportWWWSentData(void* udata, int totalBytesWritten, int totalBytesExpectedToWrite)
 {
-    static_cast<TransportiPhone*>(udata)->SentDataCallback(totalBytesWritten, totalBytesExpectedToWrite);
+    static_cast<TransportiPhone*>(udata)->SentDataCallback(uint32_t(totalBytesWritten), uint32_t(totalBytesExpectedToWrite));
 }
 
 void KorvoReportWWWStatusError(void* udata, int status, const char* error)

@@ -30,6 +30,6 @@ void KorvoDestroyWWWConnection(void* connection);
 void KorvoReportWWWReceivedResponse(void* udata, int status, unsigned expectedDataLength, const char* responseHeader);
 void KorvoReportWWWReceivedData(void* udata, const void* buffer, unsigned length, unsigned expectedTotal);
 void KorvoReportWWWFinishedLoadingData(void* udata);
-void KorvoReportWWWSentData(void* udata, unsigned totalBytesWritten, unsigned totalBytesExpectedToWrite);
+void KorvoReportWWWSentData(void* udata, int totalBytesWritten, int totalBytesExpectedToWrite);
 void KorvoReportWWWStatusError(void* udata, int status, const char* error);
 }

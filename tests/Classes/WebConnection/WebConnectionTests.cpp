@@ -111,9 +111,9 @@ void KorvoReportWWWFinishedLoadingData(void* udata)
 {
     R(udata).Add({'F', 0, 0, std::string(), false});
 }
-void KorvoReportWWWSentData(void* udata, unsigned written, unsigned total)
+void KorvoReportWWWSentData(void* udata, int written, int total)
 {
-    R(udata).Add({'S', int(total), written, std::string(), false});
+    R(udata).Add({'S', total, unsigned(written), std::string(), false});
 }
 void KorvoReportWWWStatusError(void* udata, int status, const char* error)
 {
