@@ -1,0 +1,38 @@
+#include "Runtime/Utilities/KorvoGUID.h"
+
+#include <cstring>
+#include <sys/random.h>
+
+void KorvoGUID::Init()
+{
+    uint8_t bytes[16];
+    size_t filled = 0;
+    while (filled < sizeof(bytes))
+    {
+        const ssize_t n = getrandom(bytes + filled, sizeof(bytes) - filled, 0);
+        if (n > 0)
+            filled += (size_t)n;
+    }
+    // The version (4: random) and variant (RFC 4122) bits of a generated UUID.
+    bytes[6] = (uint8_t)((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = (uint8_t)((bytes[8] & 0x3F) | 0x80);
+    memcpy(data, bytes, sizeof(bytes));
+}
+
+void GUIDToString(const KorvoGUID& guid, char* out)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    for (int w = 0; w < 4; ++w)
+    {
+        for (int nibble = 0; nibble < 8; ++nibble)
+            out[w * 8 + nibble] = kDigits[(guid.data[w] >> (4 * nibble)) & 0xF];
+    }
+    out[32] = '\0';
+}
+
+std::string GUIDToString(const KorvoGUID& guid)
+{
+    char text[33];
+    GUIDToString(guid, text);
+    return std::string(text, 32);
+}
