@@ -4,6 +4,7 @@
 
 KORVO_IMPLEMENT_CLASS(EditorExtension, false)
 KORVO_IMPLEMENT_CLASS(NamedObject, true)
+KORVO_IMPLEMENT_SERIALIZE(NamedObject)
 
 void NamedObject::SetName(const char* name)
 {

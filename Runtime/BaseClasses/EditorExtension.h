@@ -3,6 +3,7 @@
 // asset from NamedObject, which adds a name.
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/SerializeObject.h"
 
 #include <string>
 
@@ -18,6 +19,7 @@ public:
 class NamedObject : public EditorExtension
 {
     KORVO_DECLARE_OBJECT(NamedObject, EditorExtension, 130)
+    KORVO_DECLARE_SERIALIZE
 public:
     NamedObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~NamedObject() override = default;

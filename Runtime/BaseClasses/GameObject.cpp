@@ -13,6 +13,8 @@ namespace Korvo
 {
 KORVO_IMPLEMENT_CLASS(Component, false)
 KORVO_IMPLEMENT_CLASS_INIT(GameObject, false, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass)
+KORVO_IMPLEMENT_SERIALIZE(Component)
+KORVO_IMPLEMENT_SERIALIZE(GameObject)
 
 namespace
 {

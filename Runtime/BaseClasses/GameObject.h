@@ -49,6 +49,7 @@ class ComponentAwakeQueue;
 class Component : public EditorExtension
 {
     KORVO_DECLARE_OBJECT(Component, EditorExtension, 2)
+    KORVO_DECLARE_SERIALIZE
 public:
     Component(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~Component() override = default;
@@ -113,6 +114,8 @@ struct ComponentPair
     ClassIDType typeID;
     ImmediatePtr<Component> component;
 
+    static const char* GetTypeString() { return "pair"; }
+
     static ComponentPair FromComponent(Component* c)
     {
         ComponentPair pair;
@@ -141,6 +144,7 @@ struct ActiveGameObjectNode
 class GameObject : public EditorExtension
 {
     KORVO_DECLARE_OBJECT(GameObject, EditorExtension, 1)
+    KORVO_DECLARE_SERIALIZE
 public:
     typedef dynamic_array<ComponentPair> Container;
 

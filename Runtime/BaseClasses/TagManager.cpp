@@ -3,6 +3,7 @@
 #include "Runtime/Logging/LogAssert.h"
 
 KORVO_IMPLEMENT_CLASS(TagManager, false)
+KORVO_IMPLEMENT_SERIALIZE(TagManager)
 
 namespace
 {

@@ -2,6 +2,7 @@
 // The tag manager (manager slot 2): tag names, the 32 layer names and the sorting layers.
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeObject.h"
 
 #include <map>
 #include <string>
@@ -11,6 +12,9 @@ struct SortingLayerEntry
 {
     std::string name;
     uint32_t uniqueID = 0;
+
+    static const char* GetTypeString() { return "SortingLayerEntry"; }
+    static constexpr bool kMightContainPPtr = false;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -25,6 +29,7 @@ struct SortingLayerEntry
 class TagManager : public GlobalGameManager
 {
     KORVO_DECLARE_OBJECT(TagManager, GlobalGameManager, 78)
+    KORVO_DECLARE_SERIALIZE
 public:
     enum
     {
