@@ -26,7 +26,7 @@ enum FileError
     kFileErrorNotSupported = 15,
 };
 
-enum FilePermission
+enum FilePermission : int
 {
     kFilePermissionRead = 0,
     kFilePermissionWrite = 1,     // create or truncate
@@ -35,13 +35,13 @@ enum FilePermission
 };
 
 // Passed through to the handler. Bit 0x2 asks File::Open to retry a failed open.
-enum FileAutoBehavior
+enum FileAutoBehavior : int
 {
     kFileAutoBehaviorNone = 0,
     kFileAutoBehaviorRetryOpen = 0x2,
 };
 
-enum FileOrigin
+enum FileOrigin : int
 {
     kFileOriginBegin = 1,
     kFileOriginCurrent = 2,
@@ -49,7 +49,7 @@ enum FileOrigin
 };
 
 // The operation codes of flock.
-enum FileLockMode
+enum FileLockMode : int
 {
     kFileLockShared = 1,
     kFileLockExclusive = 2,

@@ -280,7 +280,9 @@ RingBufferMemoryFileData::~RingBufferMemoryFileData()
 void* RingBufferMemoryFileData::GetWritePtr(uint64_t offset, uint64_t& length)
 {
     m_Mutex.Lock();
-    if (!m_NonBlocking && m_LiveBytes > uint64_t(kMaxBufferedBlocks) * m_BlockSize)
+    // Wait until the reader has consumed enough. Signals left over from consumptions the writer
+    // did not wait for must not let it run ahead, so the limit is checked again after each wake.
+    while (!m_NonBlocking && m_LiveBytes > uint64_t(kMaxBufferedBlocks) * m_BlockSize)
     {
         m_Mutex.Unlock();
         if (!m_NonBlocking)

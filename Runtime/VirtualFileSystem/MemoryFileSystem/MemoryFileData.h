@@ -8,7 +8,8 @@
 // - MultiBlocksMemoryFileData: fixed-size blocks allocated on first write; growing never moves
 //   what was written.
 // - RingBufferMemoryFileData: one writer appends, one reader consumes; consumed blocks are
-//   recycled. In blocking mode the writer waits while more than 7 blocks are buffered.
+//   recycled. In blocking mode the writer waits while more than 7 blocks are buffered, so
+//   at most 8 blocks and the one being filled are live.
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -111,7 +112,7 @@ public:
     ~RingBufferMemoryFileData() override;
 
     // The write address of `offset` and the room there (length is cut to the block's end); null
-    // below the first live block. In blocking mode waits once while too much is buffered.
+    // below the first live block. In blocking mode waits while more than 7 blocks are buffered.
     void* GetWritePtr(uint64_t offset, uint64_t& length);
     void SetBlocking(bool blocking);
     // Recycles the live blocks that end before `offset`.

@@ -11,10 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first two bytes choose the output capacity so short and roomy buffers are both tried.
     const size_t capacity = (size_t(data[0]) << 8 | data[1]) + 1;
     std::vector<uint8_t> out(capacity);
-    IDecompressor* d = CreateDecompressor(kCompressionLz4, kMemFile);
+    static IDecompressor* d = CreateDecompressor(kCompressionLz4, kMemFile);
     size_t inSize = size - 2, outSize = out.size();
     if (d->DecompressMemory(data + 2, &inSize, out.data(), &outSize) && outSize > capacity)
         __builtin_trap();
-    DeleteDecompressor(d, kMemFile);
     return 0;
 }

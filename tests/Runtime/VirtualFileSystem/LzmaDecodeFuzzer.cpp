@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&dictSize, data + 1, sizeof(dictSize));
     const bool streamable = dictSize <= (64u << 20);
 
-    IDecompressor* d = CreateDecompressor(kCompressionLzma, kMemFile);
+    static IDecompressor* d = CreateDecompressor(kCompressionLzma, kMemFile);
     std::vector<uint8_t> out(capacity);
     size_t inSize = size, outSize = out.size();
     if (d->DecompressMemory(data, &inSize, out.data(), &outSize) && (outSize > capacity || inSize > size))
@@ -48,6 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         d->DecompressStreamDeinit(context);
     }
-    DeleteDecompressor(d, kMemFile);
     return 0;
 }
