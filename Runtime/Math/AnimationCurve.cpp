@@ -27,6 +27,12 @@ bool KeyTimeLess(const KeyframeTpl<T>& key, float t)
 {
     return key.time < t;
 }
+
+// Defined for any bounds (keys read from a damaged file need not be sorted) and NaN-safe.
+float ClampTime(float t, float first, float last)
+{
+    return std::min(std::max(t, first), last);
+}
 } // namespace
 
 template <class T>
@@ -179,7 +185,7 @@ T AnimationCurveTpl<T>::Evaluate(float t) const
         {
             const float range = last - first;
             float wrapped = first + ((t - first) - range * std::floor((t - first) / range));
-            wrapped = std::clamp(wrapped, first, last);
+            wrapped = ClampTime(wrapped, first, last);
             int lhs, rhs;
             FindIndexForSampling(m_Cache, wrapped, lhs, rhs);
             CalculateCacheData(m_Cache, lhs, rhs, t - wrapped);
@@ -252,7 +258,7 @@ float AnimationCurveTpl<T>::WrapTime(float t) const
                   std::fabs(((t - first) - 2.0f * range * std::floor((t - first) / (2.0f * range))) - range);
     else
         wrapped = first + ((t - first) - range * std::floor((t - first) / range));
-    return std::clamp(wrapped, first, last);
+    return ClampTime(wrapped, first, last);
 }
 
 template <class T>

@@ -114,8 +114,8 @@ bool ClipAnimationCurve(const AnimationCurveTpl<T>& src, AnimationCurveTpl<T>& d
     if (!src.IsValid())
         return false;
     const std::pair<float, float> range = src.GetRange();
-    const float b = std::clamp(begin, range.first, range.second);
-    const float e = std::clamp(end, range.first, range.second);
+    const float b = std::min(std::max(begin, range.first), range.second);
+    const float e = std::min(std::max(end, range.first), range.second);
     const int bi = FindClipKey(src, b);
     const int ei = FindClipKey(src, e);
     if (std::fabs(e - b) <= 0.001f)

@@ -22,19 +22,21 @@ uint8_t LerpByte(int c0, int c1, int fraction)
 }
 
 // The fraction (0 ... 65536) of t between keys i and i + 1 of times[] (count >= 2), t clamped into the
-// key range; segment receives i.
+// key range; segment receives i. Stored times need not be sorted: every step stays defined and the
+// fraction stays within 0 ... 65536.
 int SegmentFraction(const uint16_t* times, int count, int t, int& segment)
 {
-    t = std::clamp(t, int(times[0]), int(times[count - 1]));
+    const int first = times[0], last = times[count - 1];
+    t = std::min(std::max(t, first), last);
     int i = 0;
     while (i < count - 2 && t >= int(times[i + 1]))
         ++i;
     segment = i;
-    int span = int(times[i + 1]) - int(times[i]);
+    int64_t span = int64_t(times[i + 1]) - int64_t(times[i]);
     if (span == 0)
         span = 1;
-    // (t - t0) * 65536 reaches 2^32 - 65536: computed unsigned, it cannot overflow.
-    return int((uint32_t(t - int(times[i])) * 65536u) / uint32_t(span));
+    const int64_t f = (int64_t(t) - int64_t(times[i])) * 65536 / span;
+    return int(std::min<int64_t>(std::max<int64_t>(f, 0), 65536));
 }
 } // namespace
 

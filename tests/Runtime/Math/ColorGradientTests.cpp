@@ -103,6 +103,29 @@ TEST(Gradient, StoredKeyCountsAreRepaired)
     }
 }
 
+TEST(Gradient, UnsortedStoredTimesStayInRange)
+{
+    // Stored data need not be sorted; the table then still holds only the keys' own colour values.
+    GradientNEW g;
+    g.m_Keys[0] = ColorRGBA32(200, 0, 0, 0);
+    g.m_Keys[1] = ColorRGBA32(10, 0, 0, 255);
+    g.m_Keys[2] = ColorRGBA32(100, 0, 0, 9);
+    g.m_ColorTimes[0] = 60000;
+    g.m_ColorTimes[1] = 100;
+    g.m_ColorTimes[2] = 30000;
+    g.m_NumColorKeys = 3;
+    g.m_AlphaTimes[0] = 65535;
+    g.m_AlphaTimes[1] = 0;
+    OptimizedGradient table;
+    g.InitializeOptimized(table);
+    ASSERT_EQ(5u, table.keyCount);
+    for (uint32_t i = 0; i < table.keyCount; ++i)
+    {
+        EXPECT_GE(table.colors[i].r, 10);
+        EXPECT_LE(table.colors[i].r, 200);
+    }
+}
+
 TEST(Gradient, OptimizedTableMergesAndInterpolates)
 {
     GradientNEW g;
