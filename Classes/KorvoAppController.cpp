@@ -46,6 +46,7 @@ KorvoAppController::KorvoAppController()
     callbacks.screenCount = ScreenCount;
     callbacks.screenHandle = ScreenHandle;
     callbacks.displayRenderingResolution = DisplayRenderingResolution;
+    callbacks.selectedRenderingAPI = KorvoSelectedRenderingAPI;
     KorvoSetShellCallbacks(callbacks);
 }
 

@@ -231,6 +231,8 @@ int KorvoGetRenderingAPIs(int capacity, int* outAPIs)
     return count;
 }
 
+int KorvoGetSelectedGLESVersion() { return s_Shell.selectedRenderingAPI ? s_Shell.selectedRenderingAPI() : apiNone; }
+
 int KorvoGetTargetFPS()
 {
     const int fps = GetGameManagers().GetTargetFrameRate();

@@ -33,6 +33,7 @@ struct KorvoShellCallbacks
     int (*screenCount)() = nullptr;
     const void* (*screenHandle)(int index) = nullptr;
     void (*displayRenderingResolution)(int index, int* width, int* height) = nullptr;
+    int (*selectedRenderingAPI)() = nullptr;
 };
 void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks);
 
@@ -85,6 +86,8 @@ KorvoDisplayDevice* KorvoDisplayManager_GetDisplayDeviceAt(int index);
 // [SECTION] Project-setting queries
 // Writes at most capacity API numbers in order of preference; OpenGL ES 2 alone when none is listed.
 int KorvoGetRenderingAPIs(int capacity, int* outAPIs);
+// The API the shell chose (apiNone before it chose).
+int KorvoGetSelectedGLESVersion();
 // 30 when no rate is requested (0 or less), at most 60.
 int KorvoGetTargetFPS();
 int KorvoGetAppBackgroundBehavior();

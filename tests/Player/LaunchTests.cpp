@@ -444,6 +444,7 @@ TEST_F(LaunchTest, RenderingApiChoiceAndItsMisuse)
         KorvoAppController controller;
         controller.selectRenderingAPI();
         EXPECT_EQ(KorvoSelectedRenderingAPI(), c.expected) << c.os;
+        EXPECT_EQ(KorvoGetSelectedGLESVersion(), c.expected); // the engine sees the shell's choice
     }
     KorvoAppController controller;
     EXPECT_DEATH(controller.renderingAPI(),
