@@ -1,5 +1,7 @@
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
 
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VfsPath.h"
 
 #include <cstring>
@@ -69,10 +71,10 @@ bool IsExcludedFromEnumeration(const char* name, bool isDirectory, bool isHidden
     if ((flags & kEnumerateSkipDotCvsTilde) != 0)
     {
         const size_t length = std::strlen(name);
-        if (name[0] == '.' || vfs::StrICmp(name, "cvs") == 0 || (length > 0 && name[length - 1] == '~'))
+        if (name[0] == '.' || StrICmp(name, "cvs") == 0 || (length > 0 && name[length - 1] == '~'))
             return true;
     }
-    if ((flags & kEnumerateSkipTmpFiles) != 0 && !isDirectory && vfs::EndsWithCaseInsensitive(name, ".tmp"))
+    if ((flags & kEnumerateSkipTmpFiles) != 0 && !isDirectory && EndsWithCaseInsensitive(name, std::strlen(name), ".tmp", 4))
         return true;
     return false;
 }

@@ -6,6 +6,8 @@
 #include "Runtime/VirtualFileSystem/LocalFileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 #include "Runtime/VirtualFileSystem/VfsMemory.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VfsPath.h"
 
 #include <algorithm>
@@ -91,7 +93,7 @@ void FileSystemEntry::Set(const char* path)
     if (!path)
         path = "";
     m_Data.SetPath(path);
-    vfs::ConvertSeparatorsToKorvo(m_Data.path);
+    ConvertSeparatorsToKorvo(m_Data.path);
     if (FileSystemHandler* handler = GetFileSystem().GetHandlerForPath(path))
         handler->InitializeFileEntry(m_Data);
 }
@@ -169,7 +171,7 @@ bool FileSystemEntry::CopyTo(FileSystemEntry& target, uint32_t flags)
         for (const FileEntryInfo& item : items)
         {
             FileSystemEntry from(item.path);
-            FileSystemEntry to(vfs::AppendPathName(target.Path(), vfs::FilenameOfPath(item.path)).c_str());
+            FileSystemEntry to(AppendPathName(target.Path(), vfs::FilenameOfPath(item.path)).c_str());
             if (!from.CopyTo(to, kCopyMoveReplace))
                 return false;
         }
@@ -201,7 +203,7 @@ bool FileSystemEntry::Move(FileSystemEntry& target, uint32_t flags)
     bool hasBackup = false;
     if ((flags & kCopyMoveLowBitsMask) == kCopyMoveBackup && target.Exists())
     {
-        backup.Set(vfs::AppendPathNameExtension(target.Path(), "bak").c_str());
+        backup.Set(AppendPathNameExtension(target.Path(), "bak").c_str());
         if (!SameHandlers(target.m_Data, backup.m_Data))
         {
             target.m_Data.lastError = kFileErrorDifferentHandler;
@@ -263,7 +265,7 @@ bool FileSystemEntry::MoveByCopying(FileSystemEntry& target, uint32_t flags, boo
 
     if (IsDir())
     {
-        FileSystemEntry temporary(vfs::AppendPathNameExtension(Path(), "tmp").c_str());
+        FileSystemEntry temporary(AppendPathNameExtension(Path(), "tmp").c_str());
         FileSystemEntry* doomed = &temporary;
         if (!SameHandlers(m_Data, temporary.m_Data))
         {

@@ -2,6 +2,8 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VfsPath.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
@@ -30,7 +32,9 @@ void SetErrorFromErrno(const FileEntryData& entry)
 
 DateTime ModificationTime(const struct stat& st)
 {
-    return vfs::UnixTimeToDateTime(static_cast<int64_t>(st.st_mtime));
+    DateTime time;
+    UnixTimeToKorvoTime(static_cast<long>(st.st_mtime), time);
+    return time;
 }
 
 // A scratch entry of this handler for a path found on disk.
@@ -239,7 +243,7 @@ std::string LocalFileSystemPosix::ToAbsolute(const char* path)
         return path;
     if (path[0] == '~')
         return HomeDirectory() + (path + 1);
-    return vfs::AppendPathName(CurrentDirectory(), path);
+    return AppendPathName(CurrentDirectory(), path);
 }
 
 bool LocalFileSystemPosix::Parent(const FileEntryData& entry, std::string& parentPath)
@@ -476,17 +480,17 @@ std::string LocalFileSystemPosix::GetApplicationPath()
 
 std::string LocalFileSystemPosix::GetApplicationFolder()
 {
-    return vfs::DeleteLastPathNameComponent(GetApplicationPath());
+    return DeleteLastPathNameComponent(GetApplicationPath());
 }
 
 std::string LocalFileSystemPosix::GetApplicationContentsPath()
 {
-    return vfs::AppendPathName(GetApplicationFolder(), "Data");
+    return AppendPathName(GetApplicationFolder(), "Data");
 }
 
 std::string LocalFileSystemPosix::GetApplicationManagedPath()
 {
-    return vfs::AppendPathName(GetApplicationContentsPath(), "Managed");
+    return AppendPathName(GetApplicationContentsPath(), "Managed");
 }
 
 std::string LocalFileSystemPosix::GetUserAppDataFolder()
@@ -499,12 +503,12 @@ std::string LocalFileSystemPosix::GetUserConfigFolder()
     const char* home = std::getenv("HOME");
     if (!home || !*home)
         return std::string();
-    const std::string folder = vfs::AppendPathName(home, ".config/korvo3d");
+    const std::string folder = AppendPathName(home, ".config/korvo3d");
     struct stat st;
     if (stat(folder.c_str(), &st) != 0)
     {
         printf_console("Creating user config folder: %s\n", folder.c_str());
-        mkdir(vfs::DeleteLastPathNameComponent(folder).c_str(), 0700);
+        mkdir(DeleteLastPathNameComponent(folder).c_str(), 0700);
         mkdir(folder.c_str(), 0700);
     }
     return folder;
@@ -513,7 +517,7 @@ std::string LocalFileSystemPosix::GetUserConfigFolder()
 std::string LocalFileSystemPosix::GetUserAppCacheFolder()
 {
     const std::string base = GetUserAppDataFolder();
-    const std::string folder = vfs::AppendPathName(base, "Caches");
+    const std::string folder = AppendPathName(base, "Caches");
     if (!base.empty())
         CreateDirectory(folder.c_str());
     return folder;

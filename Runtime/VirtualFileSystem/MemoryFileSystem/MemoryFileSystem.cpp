@@ -3,6 +3,8 @@
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileData.h"
 #include "Runtime/VirtualFileSystem/VfsMemory.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VfsPath.h"
 
 #include <cstring>
@@ -41,10 +43,12 @@ MemoryFileSystem::~MemoryFileSystem()
 
 std::string MemoryFileSystem::KeyOfPath(const char* path) const
 {
-    std::string key = vfs::SkipPathPrefix(path, m_MountPoint.c_str());
+    std::string key = SkipPathPrefix(path, m_MountPoint.c_str(), m_MountPoint.size(), false);
     if (!key.empty() && key.back() == '/')
         key.pop_back();
-    return vfs::ToLower(key);
+    for (char& c : key)
+        c = ToLower(c);
+    return key;
 }
 
 MemoryFileSystem::Node& MemoryFileSystem::FindNodeOrCreate(const std::string& key, bool folder)
@@ -189,7 +193,7 @@ bool MemoryFileSystem::CanHandle(const char* path)
 
 std::string MemoryFileSystem::ToAbsolute(const char* path)
 {
-    return vfs::AppendPathName(m_MountPoint, path);
+    return AppendPathName(m_MountPoint, path);
 }
 
 bool MemoryFileSystem::IsAbsoluteFilePath(const char* path)
@@ -205,7 +209,7 @@ void MemoryFileSystem::InitializeFileEntry(FileEntryData& entry)
 
 bool MemoryFileSystem::Parent(const FileEntryData& entry, std::string& parentPath)
 {
-    parentPath = vfs::DeleteLastPathNameComponent(entry.path);
+    parentPath = DeleteLastPathNameComponent(entry.path);
     Mutex::AutoLock lock(m_Mutex);
     return m_Nodes.count(KeyOfPath(parentPath.c_str())) != 0;
 }
@@ -268,7 +272,7 @@ bool MemoryFileSystem::CreateAsFile(FileEntryData& entry)
 
 bool MemoryFileSystem::CreateAsDir(FileEntryData& entry)
 {
-    const std::string path = vfs::StandardizePathName(entry.path);
+    const std::string path = StandardizePathName(entry.path);
     Mutex::AutoLock lock(m_Mutex);
     const std::string key = KeyOfPath(path.c_str());
     if (m_Nodes.count(key))
