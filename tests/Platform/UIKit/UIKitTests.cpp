@@ -232,3 +232,29 @@ TEST_F(HeadlessPlatformTest, SecondsLimitEndsTheRunOnTheClock)
     EXPECT_NEAR((double)(UIRunLoop::Main().GetTickCount() - startTicks), 30.0, 1.0);
     EXPECT_EQ(s_Calls.back().rfind("terminate", 0), 0u);
 }
+
+TEST_F(HeadlessPlatformTest, OnTheMonotonicClockTheLinkWaitsForRealRefreshes)
+{
+    SetClock(nullptr);
+    MonotonicClock real;
+    const double start = real.Now();
+    real.WaitUntil(start + 0.005);
+    EXPECT_GE(real.Now() - start, 0.005);
+
+    UIRunLoop& loop = UIRunLoop::Main();
+    std::vector<double> stamps;
+    CADisplayLink link([&](CADisplayLink& l) { stamps.push_back(l.timestamp()); });
+    link.addToRunLoop(loop);
+    StopAfter(loop, stamps, 3);
+    const double runStart = real.Now();
+    loop.Run();
+    // Three refreshes at 60 Hz cannot come sooner than 3/60 s; each stamp lies on the link's grid.
+    EXPECT_GE(real.Now() - runStart, 3.0 / 60.0 - 1e-3);
+    ASSERT_EQ(stamps.size(), 3u);
+    for (size_t i = 1; i < stamps.size(); ++i)
+    {
+        const double refreshes = (stamps[i] - stamps[0]) * 60.0;
+        EXPECT_NEAR(refreshes, std::round(refreshes), 1e-6);
+        EXPECT_GE(refreshes, (double)i - 1e-6);
+    }
+}
