@@ -21,6 +21,8 @@ public:
     }
     int GetRefCount() const { return m_RefCount.load(); }
 
+    uint32_t GetScriptHandle() const { return m_ScriptHandle; }
+
     virtual void OnUnbindScriptingObject() {}
     virtual void OnBindScriptingObject(void* scriptObject) {}
     virtual void Reset() = 0;
