@@ -102,11 +102,11 @@ private:
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
-    // Custom allocators: a free slot holds the index of the next free slot; a value above
-    // kMaxCustomAllocators is an allocator.
+    // Custom allocators: a free slot holds the index of the next free slot (a free list from slot
+    // 0); a value above kMaxCustomAllocators is an allocator. Nothing in the engine registers one,
+    // so every custom label finds a free slot and its requests are refused.
     mutable std::mutex m_CustomAllocatorMutex;
     uintptr_t m_CustomAllocators[kMaxCustomAllocators];
-    int m_NextFreeCustomAllocatorIndex = 0;
     BaseAllocator* m_AllocatorMap[kMemLabelCount] = {};
 };
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -57,6 +59,7 @@ TEST(MemoryManagerLifecycle, FallbackThenLabelsThenFallback)
     // Memory of the destroyed allocators is no longer owned by anyone and is left alone.
     EXPECT_EQ(manager.GetAllocatorContainingPtr(late), nullptr);
     KORVO_FREE(kMemDefault, late);
+    free(AllocationHeader::GetBlock(late)); // the test hands the block back itself
     void* after = KORVO_MALLOC(kMemTexture, 10);
     EXPECT_TRUE(fallback->Contains(after));
     KORVO_FREE(kMemTexture, after);
