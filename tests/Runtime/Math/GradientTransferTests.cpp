@@ -1,7 +1,11 @@
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +67,39 @@ TEST(GradientTransfer, StoredKeyCountsAreRepairedAfterReading)
     EXPECT_EQ(0, back.GetColorTime(0));
     EXPECT_EQ(65535, back.GetColorTime(1));
     EXPECT_EQ(8, back.GetNumAlphaKeys());
+}
+
+TEST(GradientTransfer, TypeTreeAndTolerantRead)
+{
+    GradientNEW g;
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0, &g, int(sizeof g));
+    proxy.Transfer(g, "Base");
+
+    // Node: type, name, version, byte size.
+    std::string shape;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator it(&tree, i);
+        const TypeTreeNode& n = it.GetNode();
+        shape += std::string(n.m_Level, ' ') + it.Type().c_str() + " " + it.Name() + " " + std::to_string(n.m_Version) +
+                 " " + std::to_string(n.m_ByteSize) + "\n";
+    }
+    EXPECT_EQ(0u, shape.find("GradientNEW Base 1 66\n"
+                             " ColorRGBA key0 2 4\n"
+                             "  unsigned int rgba 1 4\n"
+                             " ColorRGBA key1 2 4\n"));
+    EXPECT_NE(std::string::npos, shape.find(" UInt16 ctime7 1 2\n UInt16 atime0 1 2\n"));
+    EXPECT_NE(std::string::npos, shape.find(" UInt8 m_NumColorKeys 1 1\n UInt8 m_NumAlphaKeys 1 1\n"));
+
+    const GradientNEW::ColorKey colors[] = {{ColorRGBAf(0, 0, 1, 1), 0.0f}, {ColorRGBAf(1, 1, 0, 1), 0.75f}};
+    const GradientNEW::AlphaKey alphas[] = {{0.5f, 0.0f}, {1.0f, 1.0f}};
+    g.SetKeys(colors, 2, alphas, 2);
+    const dynamic_array<uint8_t> bytes = Write(g);
+    MemoryCacheReader cacher(bytes);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+    GradientNEW back;
+    reader.Transfer(back, "Base");
+    EXPECT_EQ(0, std::memcmp(&g, &back, sizeof g));
 }
