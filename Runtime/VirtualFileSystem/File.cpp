@@ -179,10 +179,7 @@ bool File::Open(const char* path, Permission permission, AutoBehavior autoBehavi
 
 bool File::OpenFileSystemEntry(const FileSystemEntry& entry, Permission permission, AutoBehavior autoBehavior)
 {
-    VfsDelete(kMemFile, m_Entry);
-    m_Entry = nullptr;
-    VfsDelete(kMemFile, m_Accessor); // closes it
-    m_Accessor = nullptr;
+    Close(); // the previous file, with any lock it holds
     m_Position = 0;
 
     m_Entry = VfsNew<FileEntryData>(kMemFile, entry.Data());

@@ -227,6 +227,7 @@ uint64_t LocalFileSystemPosix::Size(const FileEntryData& entry)
 
 std::string LocalFileSystemPosix::HomeDirectory()
 {
+    std::lock_guard<std::mutex> lock(m_HomeLock);
     if (!m_HomeDirectory.empty())
         return m_HomeDirectory;
     const char* home = std::getenv("HOME");

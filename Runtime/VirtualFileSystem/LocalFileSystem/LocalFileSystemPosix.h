@@ -4,6 +4,8 @@
 
 #include "Runtime/VirtualFileSystem/LocalFileSystem/LocalFileSystemHandler.h"
 
+#include <mutex>
+
 class LocalFileSystemPosix : public LocalFileSystemHandler
 {
 public:
@@ -51,5 +53,6 @@ public:
     std::string HomeDirectory();
 
 private:
+    std::mutex m_HomeLock; // paths may be made absolute on loading threads
     std::string m_HomeDirectory;
 };
