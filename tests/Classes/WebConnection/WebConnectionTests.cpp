@@ -509,6 +509,74 @@ TEST_F(WebConnection, PlainHttpWritesTheTransitionLineAndNeverTheCredentials)
     }
 }
 
+// [SECTION] Classes chosen by name
+TEST_F(WebConnection, ApplicationsPutTheirOwnProviderAndDelegateInPlace)
+{
+    RegisterWWWRequestProviderClass("TestProvider", [](const std::string& method, const URL& url,
+                                                       const URLHeaderFields& headers) {
+        std::unique_ptr<URLRequest> request = KorvoWWWRequestDefaultProvider(method, url, headers);
+        request->headers.Set("X-Test-Provider", "yes");
+        return request;
+    });
+    struct AnsweringDelegate : KorvoWWWConnectionDelegate
+    {
+        bool HandleAuthenticationChallenge(URLConnection&, const URLAuthenticationChallenge& challenge,
+                                           URLChallengeAnswer& answer) override
+        {
+            if (challenge.realm != "korvo")
+                return false;
+            answer.disposition = kURLChallengeUseCredential;
+            answer.user = "user";
+            answer.password = "pa ss";
+            return true;
+        }
+    };
+    RegisterWWWConnectionDelegateClass("AnsweringDelegate", [] {
+        return std::shared_ptr<KorvoWWWConnectionDelegate>(std::make_shared<AnsweringDelegate>());
+    });
+
+    WWWRequestProviderClassName = "TestProvider";
+    WWWDelegateClassName = "AnsweringDelegate";
+    Connection c("GET", Server().HttpURL("/auth"));
+    WWWRequestProviderClassName = "KorvoWWWRequestDefaultProvider";
+    WWWDelegateClassName = "KorvoWWWConnectionDelegate";
+    c.Send().Wait();
+    EXPECT_EQ("R200 D F", c.rec.Sequence());
+    EXPECT_EQ("secret", c.rec.Body());
+
+    WWWRequestProviderClassName = "TestProvider";
+    Connection echo("GET", Server().HttpURL("/echo"));
+    WWWRequestProviderClassName = "KorvoWWWRequestDefaultProvider";
+    echo.Send().Wait();
+    EXPECT_NE(std::string::npos, echo.Header().find("X-Test-Provider: yes\n")) << echo.Header();
+}
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KORVO_TEST_UNDER_TSAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_THREAD__) && !defined(KORVO_TEST_UNDER_TSAN) // forking death tests do not mix with TSan
+TEST_F(WebConnection, UnknownClassNamesStopTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SetConsoleFile(stderr);
+            WWWDelegateClassName = "NoSuchDelegate";
+            KorvoStartWWWConnectionCustom(nullptr, "GET", nullptr, "https://example.test/");
+        },
+        "You MUST subclass KorvoWWWConnectionDelegate");
+    EXPECT_DEATH(
+        {
+            SetConsoleFile(stderr);
+            WWWRequestProviderClassName = "NoSuchProvider";
+            KorvoStartWWWConnectionCustom(nullptr, "GET", nullptr, "https://example.test/");
+        },
+        "You MUST implement KorvoWWWRequestProvider protocol");
+}
+#endif
+
 // [SECTION] Cancel, destroy and waiting
 TEST_F(WebConnection, CancelStopsEveryLaterReport)
 {
