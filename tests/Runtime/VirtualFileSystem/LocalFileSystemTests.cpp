@@ -107,7 +107,15 @@ TEST_F(VfsTest, LocalOffsetsAreSixtyFourBit)
     ASSERT_EQ(0, statvfs(m_Root.c_str(), &st));
     ASSERT_TRUE(GetFileSystem().GetAvailableDiskSpace(m_Root.c_str(), bytes));
     EXPECT_NEAR(double(uint64_t(st.f_frsize) * st.f_bavail), double(bytes), double(1ull << 30));
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    SetConsoleFile(f);
     EXPECT_FALSE(GetFileSystem().GetAvailableDiskSpace(Path("no/such").c_str(), bytes));
+    SetConsoleFile(nullptr);
+    fclose(f);
+    EXPECT_EQ("statvfs failed with errno=2; path was " + Path("no/such") + "\n", std::string(text, size));
+    free(text);
 }
 
 TEST_F(VfsTest, LocalPathQuestions)

@@ -1,3 +1,4 @@
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/VirtualFileSystem/HandlerChain.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystem/LocalFileSystemiPhone.h"
@@ -37,8 +38,26 @@ public:
         return LocalFileSystemiPhone::Write(entry, size, data, bytesWritten);
     }
 
+    bool AtomicMove(FileEntryData& from, FileEntryData& to) override
+    {
+        if (atomicMovesLeft == 0)
+        {
+            from.lastError = kFileErrorOther;
+            return false;
+        }
+        if (atomicMovesLeft > 0)
+            --atomicMovesLeft;
+        return LocalFileSystemiPhone::AtomicMove(from, to);
+    }
+    bool Delete(FileEntryData& entry, bool recursive) override
+    {
+        return failDeletes ? false : LocalFileSystemiPhone::Delete(entry, recursive);
+    }
+
     int copyCalls = 0;
     int64_t writeBudget = -1; // -1: unlimited
+    int atomicMovesLeft = -1; // -1: unlimited
+    bool failDeletes = false;
     std::vector<uint64_t> writeSizes;
 
 private:
@@ -68,6 +87,17 @@ FileSystemHandler* MountFakeArchive(const char* dataFolder, const char*, std::st
 {
     s_LastArchive = new FakeArchive(dataFolder);
     return s_LastArchive;
+}
+
+struct LoggedLine
+{
+    std::string message;
+    int type;
+};
+std::vector<LoggedLine> s_Logged;
+void RecordLog(const std::string& message, const std::string&, int type, bool)
+{
+    s_Logged.push_back({message, type});
 }
 
 std::string CaptureConsole(const std::function<void()>& fn)
@@ -318,4 +348,45 @@ TEST_F(VfsTest, AccessorWithoutHandlerFailsAndEnumeratesThroughTheFileSystem)
     ASSERT_TRUE(GetFileSystem().Enumerate(m_Root.c_str(), items, false));
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ(Path("x"), items[0].path);
+}
+
+TEST_F(VfsTest, CleanupAndRollBackFailuresAreLogged)
+{
+    FileSystem& fs = GetFileSystem();
+    RecordingDisk faulty(Path("faulty"));
+    fs.MountHandler(&faulty);
+    ASSERT_EQ(0, mkdir(Path("faulty").c_str(), 0755));
+    WriteDisk(Path("file"), std::string(100000, 'n'));
+    WriteDisk(Path("faulty/file"), "previous");
+    GlobalCallbacks::Get().logMessage.Register(RecordLog);
+    FileSystemEntry source(Path("file").c_str()), target(Path("faulty/file").c_str());
+    const std::string src = Path("file"), dst = Path("faulty/file");
+
+    // The backup is made but cannot be moved back.
+    s_Logged.clear();
+    faulty.writeBudget = 70000;
+    faulty.atomicMovesLeft = 1;
+    EXPECT_FALSE(source.Move(target, kCopyMoveBackup));
+    ASSERT_EQ(1u, s_Logged.size());
+    EXPECT_EQ("Error while rolling data back after failed file move operation from '" + src + "' to '" + dst +
+                  "'. Backup is located at '" + dst + ".bak'",
+              s_Logged[0].message);
+    EXPECT_EQ(LogTypeFromMode(17), s_Logged[0].type);
+    EXPECT_EQ("previous", ReadDisk(dst + ".bak")); // nothing lost: the backup stays where the line says
+    EXPECT_EQ(100000u, ReadDisk(src).size());
+
+    // The half-copied target cannot be removed.
+    s_Logged.clear();
+    faulty.writeBudget = 70000;
+    faulty.atomicMovesLeft = -1;
+    faulty.failDeletes = true;
+    FileSystemEntry other(Path("faulty/other").c_str());
+    EXPECT_FALSE(source.Move(other));
+    ASSERT_EQ(1u, s_Logged.size());
+    EXPECT_EQ("Unable to cleanup copied data after failed file move operation from '" + src + "' to '" +
+                  Path("faulty/other") + "'.",
+              s_Logged[0].message);
+    EXPECT_EQ(LogTypeFromMode(1), s_Logged[0].type);
+    GlobalCallbacks::Get().logMessage.Unregister(RecordLog);
+    fs.UnmountHandler(&faulty);
 }
