@@ -341,7 +341,7 @@ bool Object::IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
     return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
 }
 
-void Object::FindAllDerivedClasses(ClassIDType base, std::vector<ClassIDType>& out, bool onlyNonAbstract)
+void Object::FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract)
 {
     for (const auto& entry : Registry().rtti)
     {
@@ -470,7 +470,7 @@ void Object::CheckInstanceIDsLoaded(int* ids, int count)
             ids[i] = 0;
 }
 
-void Object::FindObjectsOfType(ClassIDType classID, std::vector<Object*>& out, bool sorted)
+void Object::FindObjectsOfType(ClassIDType classID, dynamic_array<Object*>& out, bool sorted)
 {
     if (gIDToPointer == nullptr)
         return;
@@ -483,7 +483,7 @@ void Object::FindObjectsOfType(ClassIDType classID, std::vector<Object*>& out, b
                   [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
-void Object::FindInstanceIDsOfType(ClassIDType classID, std::vector<int>& out, bool sorted)
+void Object::FindInstanceIDsOfType(ClassIDType classID, dynamic_array<int>& out, bool sorted)
 {
     if (gIDToPointer == nullptr)
         return;

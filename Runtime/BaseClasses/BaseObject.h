@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/ObjectMemory.h"
 #include "Runtime/BaseClasses/ObjectServices.h"
+#include "Runtime/Containers/dynamic_array.h"
 
 #include <cstdint>
 #include <string>
@@ -144,7 +145,7 @@ public:
     static ClassIDType StringToClassID(const char* name);
     static ClassIDType StringToClassID(const std::string& name) { return StringToClassID(name.c_str()); }
     static ClassIDType GetSuperClassID(ClassIDType id);
-    static void FindAllDerivedClasses(ClassIDType base, std::vector<ClassIDType>& out, bool onlyNonAbstract);
+    static void FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract);
     static bool IsClassRegistered(ClassIDType id);
     // The derivation test: one bit of the class-by-class matrix (false for IDs outside it).
     static bool IsDerivedFromClassID(ClassIDType derived, ClassIDType base);
@@ -160,8 +161,8 @@ public:
     static Object* IDToPointer(int instanceID);
     static size_t GetLoadedObjectCount();
     static void CheckInstanceIDsLoaded(int* ids, int count);
-    static void FindObjectsOfType(ClassIDType classID, std::vector<Object*>& out, bool sorted);
-    static void FindInstanceIDsOfType(ClassIDType classID, std::vector<int>& out, bool sorted);
+    static void FindObjectsOfType(ClassIDType classID, dynamic_array<Object*>& out, bool sorted);
+    static void FindInstanceIDsOfType(ClassIDType classID, dynamic_array<int>& out, bool sorted);
     static void DoneLoadingManagers();
 
     // Registry and table life cycle (run by the static initialisation registry).

@@ -32,7 +32,7 @@ void AddRule(std::map<ClassIDType, ClassIDSet>& table, ClassIDType a, ClassIDTyp
     if (a == -1 || b == -1)
         return;
     table[a].insert(b);
-    std::vector<ClassIDType> derived;
+    dynamic_array<ClassIDType> derived;
     Object::FindAllDerivedClasses(a, derived, false);
     for (ClassIDType d : derived)
         table[d].insert(b);

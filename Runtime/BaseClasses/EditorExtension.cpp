@@ -10,7 +10,7 @@ void NamedObject::SetName(const char* name)
 {
     if (name == nullptr)
         name = "";
-    if (std::strcmp(name, m_Name.c_str()) == 0)
+    if (std::strcmp(name, GetName()) == 0)
         return;
-    m_Name = name;
+    m_Name.assign(name, GetMemoryLabel());
 }

@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Utilities/ConstantString.h"
 
 #include <string>
 
@@ -24,8 +25,8 @@ public:
     NamedObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~NamedObject() override = default;
 
-    const char* GetName() const override { return m_Name.c_str(); }
-    // Copies the text only when it differs from the current name.
+    const char* GetName() const override { return m_Name.c_str() != nullptr ? m_Name.c_str() : ""; }
+    // Copies the text, under the object's own label, only when it differs from the current name.
     void SetName(const char* name) override;
 
     template <class TransferFunction>
@@ -37,7 +38,7 @@ public:
     }
 
 protected:
-    std::string m_Name;
+    ConstantString m_Name;
 };
 
 void RegisterClass_EditorExtension();

@@ -2,42 +2,25 @@
 
 #include <cstdlib>
 
-EventManager::EventManager() : m_FreeList(nullptr), m_LiveEntries(0)
+EventManager::EventManager()
+    : m_Pool(false, "EventManager", int(sizeof(EventEntry)), 4096, kMemPoolAlloc, int(alignof(EventEntry))),
+      m_LiveEntries(0)
 {
 }
 
-EventManager::~EventManager()
-{
-    for (void* block : m_Blocks)
-        std::free(block);
-}
+EventManager::~EventManager() = default;
 
 EventEntry* EventManager::Allocate()
 {
-    if (m_FreeList == nullptr)
-    {
-        void* block = std::malloc(kBlockSize);
-        if (block == nullptr)
-            return nullptr;
-        m_Blocks.push_back(block);
-        EventEntry* entries = static_cast<EventEntry*>(block);
-        const size_t count = kBlockSize / sizeof(EventEntry);
-        for (size_t i = 0; i < count; ++i)
-        {
-            entries[i].next = m_FreeList;
-            m_FreeList = &entries[i];
-        }
-    }
-    EventEntry* entry = m_FreeList;
-    m_FreeList = entry->next;
-    ++m_LiveEntries;
+    EventEntry* entry = static_cast<EventEntry*>(m_Pool.Allocate());
+    if (entry != nullptr)
+        ++m_LiveEntries;
     return entry;
 }
 
 void EventManager::Free(EventEntry* entry)
 {
-    entry->next = m_FreeList;
-    m_FreeList = entry;
+    m_Pool.Deallocate(entry);
     --m_LiveEntries;
 }
 

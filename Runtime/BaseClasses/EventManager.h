@@ -3,6 +3,7 @@
 // newest listener; entries come from one pool that only the main thread uses.
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Containers/MemoryPool.h"
 
 struct EventEntry
 {
@@ -35,10 +36,8 @@ private:
     EventEntry* Allocate();
     void Free(EventEntry* entry);
 
-    // Entries are carved from 4,096-byte blocks and recycled through a free list.
-    static const size_t kBlockSize = 4096;
-    std::vector<void*> m_Blocks;
-    EventEntry* m_FreeList;
+    // Entries (24 bytes with 8-byte pointers) come from 4,096-byte bubbles under the PoolAlloc label.
+    MemoryPool m_Pool;
     size_t m_LiveEntries;
 };
 

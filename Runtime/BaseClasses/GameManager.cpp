@@ -167,7 +167,7 @@ std::string PlayerLoadGlobalManagers(const char* managersPath, const char* asset
     if (preload == nullptr || !preload->IsDerivedFrom(150))
         return "PreloadData is missing. It should always be there.";
 
-    std::vector<int> instanceIDs;
+    dynamic_array<int> instanceIDs;
     if (gPreloadDataInstanceIDs != nullptr)
         gPreloadDataInstanceIDs(*preload, instanceIDs);
     IPersistentManager& pm = GetPersistentManager();

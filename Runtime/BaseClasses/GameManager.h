@@ -97,7 +97,7 @@ class IGameManagers;
 IGameManagers& GetObjectModelGameManagers();
 
 // The instance IDs a preload-data asset (class 150) lists; installed by the asset-loading module.
-typedef void (*PreloadDataInstanceIDsFunction)(Object& preloadData, std::vector<int>& out);
+typedef void (*PreloadDataInstanceIDsFunction)(Object& preloadData, dynamic_array<int>& out);
 void SetPreloadDataInstanceIDsFunction(PreloadDataInstanceIDsFunction function);
 
 bool IsWorldPlaying();

@@ -159,7 +159,7 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void GameObject::SetName(const char* name)
 {
-    m_Name = name != nullptr ? name : "";
+    m_Name.assign(name != nullptr ? name : "", GetMemoryLabel());
 }
 
 void GameObject::SetHideFlags(int flags)

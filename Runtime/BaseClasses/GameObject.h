@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Utilities/ConstantString.h"
 
 #include <string>
 
@@ -156,7 +157,7 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    const char* GetName() const override { return m_Name.c_str(); }
+    const char* GetName() const override { return m_Name.c_str() != nullptr ? m_Name.c_str() : ""; }
     void SetName(const char* name) override;
     void SetHideFlags(int flags) override;
 
@@ -259,7 +260,7 @@ private:
     bool m_IsDestroying;
     bool m_IsActivating;
     uint32_t m_SupportedMessages;
-    std::string m_Name;
+    ConstantString m_Name;
     ActiveGameObjectNode m_ActiveGONode;
 
     friend class GameObjectManager;

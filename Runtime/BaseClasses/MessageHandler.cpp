@@ -264,7 +264,7 @@ int HighestComponentClassID()
 {
     if (s_HighestComponentClassID < 0)
     {
-        std::vector<ClassIDType> components;
+        dynamic_array<ClassIDType> components;
         Object::FindAllDerivedClasses(Component::GetClassIDStatic(), components, false);
         s_HighestComponentClassID = components.empty() ? Component::GetClassIDStatic() : components.back();
     }
@@ -315,7 +315,7 @@ void GameObject::InitializeMessageHandlers()
         s_RegisteredMessageForwarders = new MessageForwarders();
     MessageForwarders& forwarders = *s_RegisteredMessageForwarders;
 
-    std::vector<ClassIDType> all;
+    dynamic_array<ClassIDType> all;
     Object::FindAllDerivedClasses(Object::GetClassIDStatic(), all, false);
     const int largest = all.empty() ? 0 : all.back();
     forwarders.resize(size_t(largest) + 1);

@@ -70,7 +70,7 @@ TEST(ClassRegistry, DerivationMatrixAnswersEveryPairLikeTheBaseChain)
 
 TEST(ClassRegistry, FindAllDerivedClassesListsAscendingAndCanSkipAbstract)
 {
-    std::vector<ClassIDType> all, concrete;
+    dynamic_array<ClassIDType> all, concrete;
     Object::FindAllDerivedClasses(2, all, false);
     Object::FindAllDerivedClasses(2, concrete, true);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
@@ -316,13 +316,13 @@ TEST(Lookup, FindByTypeSortsRunTimeIDsFirstAndChecksLoadState)
     made.push_back(Object::Produce(49, 7002, kMemBaseObject, kCreateObjectDefault));
     made.push_back(ProduceObject<EditorExtension>());
 
-    std::vector<int> ids;
+    dynamic_array<int> ids;
     Object::FindInstanceIDsOfType(49, ids, true);
     ASSERT_EQ(3u, ids.size());
     EXPECT_EQ(made[1]->GetInstanceID(), ids[0]);
     EXPECT_EQ(7000, ids[1]);
     EXPECT_EQ(7002, ids[2]);
-    std::vector<Object*> named;
+    dynamic_array<Object*> named;
     Object::FindObjectsOfType(130, named, true);
     EXPECT_EQ(3u, named.size());
 

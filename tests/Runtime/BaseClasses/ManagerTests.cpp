@@ -59,10 +59,10 @@ private:
     int m_NextID = 30000;
 };
 
-void PreloadIDs(Object& preload, std::vector<int>& out)
+void PreloadIDs(Object& preload, dynamic_array<int>& out)
 {
     const std::vector<int>& ids = static_cast<PreloadData&>(preload).m_Assets;
-    out.insert(out.end(), ids.begin(), ids.end());
+    out.insert(out.end(), ids.data(), ids.data() + ids.size());
 }
 }
 

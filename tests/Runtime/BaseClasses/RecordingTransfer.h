@@ -50,6 +50,7 @@ private:
     static const char* TypeName(int64_t*) { return "SInt64"; }
     static const char* TypeName(bool*) { return "bool"; }
     static const char* TypeName(std::string*) { return "string"; }
+    static const char* TypeName(ConstantString*) { return "string"; }
     static const char* TypeName(Korvo::ComponentPair*) { return "pair"; }
     static const char* TypeName(SortingLayerEntry*) { return "SortingLayerEntry"; }
     static const char* TypeName(ImmediatePtr<Korvo::Component>*) { return "PPtr<Component>"; }
@@ -74,6 +75,11 @@ private:
     {
         if (m_Reading && strings.count(name))
             data = strings[name];
+    }
+    void TransferValue(ConstantString& data, const char* name)
+    {
+        if (m_Reading && strings.count(name))
+            data.assign(strings[name].c_str(), kMemString);
     }
     void TransferValue(std::vector<std::string>& data, const char* name)
     {
