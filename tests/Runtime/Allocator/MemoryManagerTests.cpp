@@ -184,6 +184,8 @@ TEST(MemoryManager, TempAllocUsesTheThreadStackAndOverflowsToTheJobAllocator)
     void* big = KORVO_MALLOC(kMemTempAlloc, 2 * 1024 * 1024);
     ASSERT_NE(big, nullptr);
     EXPECT_TRUE(Manager().GetAllocator(kMemTempJobAlloc)->Contains(big));
+    // The owner search finds the job allocator's overflow memory by its user pointer.
+    EXPECT_EQ(Manager().GetAllocatorContainingPtr(big), Manager().GetAllocator(kMemTempJobAlloc));
     void* grown = KORVO_REALLOC(kMemTempAlloc, p, 4000);
     EXPECT_EQ(grown, p); // big went to the overflow label, so p is still the top and grows in place
     KORVO_FREE(kMemTempAlloc, big);
@@ -207,4 +209,20 @@ TEST(MemoryManager, OutOfMemoryReportNamesTheRequestAndEveryAllocator)
     EXPECT_EQ(log.Count("Could not allocate memory: System out of memory!"), 1);
     OutOfMemoryError(1, 16, (MemLabelIdentifier)300, 1, "x");
     EXPECT_NE(log.Console().find("MemoryLabel: Custom\n"), std::string::npos);
+}
+
+TEST(MemoryManager, FailedTemporaryReallocationLeavesTheMemoryWithItsOwner)
+{
+    BaseAllocator* job = Manager().GetAllocator(kMemTempJobAlloc);
+    char* p = (char*)KORVO_MALLOC(kMemTempJobAlloc, 64);
+    ASSERT_TRUE(job->Contains(p));
+    memset(p, 6, 64);
+    LogCapture log;
+    // Too big for any heap's header (but within the manager's size limit): the job allocator's
+    // overflow fails, and the memory must not be handed to the overflow label's allocator.
+    EXPECT_EQ(realloc_internal(p, 0x90000000u, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__), nullptr);
+    EXPECT_TRUE(job->Contains(p));
+    EXPECT_EQ(p[63], 6);
+    EXPECT_GE(log.Count("Could not allocate memory: System out of memory!"), 1);
+    KORVO_FREE(kMemTempJobAlloc, p);
 }

@@ -9,6 +9,8 @@
 #include "Runtime/Containers/DateTime.h"
 #include "Runtime/Containers/GrowableBuffer.h"
 #include "Runtime/Containers/MemoryPool.h"
+#include "Runtime/Containers/MessageLoop.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Containers/UserList.h"
 #include "Runtime/Containers/WeakPtr.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -198,4 +200,19 @@ TEST(WeakPtrSharedData, FreesItselfWithItsLabelOnLastRelease)
     EXPECT_EQ(objects->GetNumberOfAllocations(), before + 1);
     data->Release();
     EXPECT_EQ(objects->GetNumberOfAllocations(), before);
+}
+
+TEST(StaticRegistry, CreatesTheMessageLoopAndCleansUpStaticPools)
+{
+    BaseAllocator* pools = GetMemoryManager().GetAllocator(kMemPoolAlloc);
+    const int before = pools->GetNumberOfAllocations();
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    ASSERT_NE(GetMessageLoop(), nullptr);
+    MemoryPool* pool = KORVO_NEW(MemoryPool, kMemPoolAlloc)(false, "static", 32, 4096, kMemPoolAlloc, 16);
+    RegisterStaticMemoryPool(pool);
+    EXPECT_NE(pool->Allocate(), nullptr);
+    EXPECT_GT(pools->GetNumberOfAllocations(), before);
+    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    EXPECT_EQ(GetMessageLoop(), nullptr);
+    EXPECT_EQ(pools->GetNumberOfAllocations(), before); // pool, its bubble and the registry are gone
 }
