@@ -1,3 +1,10 @@
+// URLConnection over libcurl.
+// Index:
+//   [SECTION] libcurl state shared by all connections (global init, DNS and TLS session share,
+//             one multi handle per thread)
+//   [SECTION] One exchange: a single request and its response (head parsing, body, progress)
+//   [SECTION] URLConnection (challenges, redirects, the easy-handle set-up and the run loop)
+
 #include "Platform/URLLoading/URLConnection.h"
 
 #include "Platform/URLLoading/URLLoadingSettings.h"
