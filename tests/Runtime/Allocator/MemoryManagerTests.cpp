@@ -226,3 +226,16 @@ TEST(MemoryManager, FailedTemporaryReallocationLeavesTheMemoryWithItsOwner)
     EXPECT_GE(log.Count("Could not allocate memory: System out of memory!"), 1);
     KORVO_FREE(kMemTempJobAlloc, p);
 }
+
+TEST(TLSAllocator, OnlyOneInstanceIsAllowed)
+{
+    LogCapture log;
+    {
+        TLSAllocator<StackAllocator> second("second");
+    }
+    EXPECT_EQ(log.Count("Only one instance of the TLS allocator is allowed because of TLS implementation"), 1);
+    // The manager's instance still serves the main thread.
+    void* p = KORVO_MALLOC(kMemTempAlloc, 10);
+    EXPECT_TRUE(Manager().GetTempAllocator()->GetCurrentAllocator()->Contains(p));
+    KORVO_FREE(kMemTempAlloc, p);
+}
