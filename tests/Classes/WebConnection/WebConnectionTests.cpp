@@ -214,6 +214,20 @@ TEST_F(WebConnection, GetReportsStatusLineHeadersAndBodyInOrderOffTheMainThread)
     EXPECT_TRUE(c.Done());
 }
 
+TEST_F(WebConnection, HeaderValuesWithLineBreaksAreDroppedNotSent)
+{
+    WWWHeaderDictionary headers = {{"X-Test-Bad", "a\r\nX-Test-Injected: 1"}, {"X-Test-Good", "g"}};
+    ConsoleCapture console;
+    Connection c("GET", Server().HttpURL("/echo"), &headers);
+    c.Send().Wait();
+    EXPECT_EQ("R200 F", c.rec.Sequence());
+    EXPECT_NE(std::string::npos, c.Header().find("X-Test-Good: g\n"));
+    EXPECT_EQ(std::string::npos, c.Header().find("Injected"));
+    EXPECT_EQ(std::string::npos, c.Header().find("X-Test-Bad"));
+    EXPECT_NE(std::string::npos, console.Text().find("X-Test-Bad")); // the name is logged, never the value
+    EXPECT_EQ(std::string::npos, console.Text().find("Injected"));
+}
+
 TEST_F(WebConnection, BodyOfFiveBytesGetsContentLengthAndUploadProgress)
 {
     Connection c("POST", Server().HttpURL("/echo"));
