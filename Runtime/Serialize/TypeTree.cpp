@@ -40,11 +40,6 @@ const char* FindCommonString(const char* text)
 
 namespace
 {
-bool InCommonBuffer(const char* text)
-{
-    return text >= GetCommonStringBufferBegin() && text < GetCommonStringBufferEnd();
-}
-
 uint32_t CommonOffset(const char* text)
 {
     return uint32_t(FindCommonString(text) - GetCommonStringBufferBegin()) | kCommonStringOffsetBit;
@@ -65,16 +60,10 @@ bool ValidStringOffset(uint32_t offset, const char* ownBegin, size_t ownSize)
 }
 }
 
-bool TypeTreeString::operator==(const char* text) const
-{
-    if (m_Text == nullptr || text == nullptr)
-        return m_Text == text;
-    if (InCommonBuffer(m_Text) && InCommonBuffer(text))
-        return m_Text == text;
-    return strcmp(m_Text, text) == 0;
-}
-
 // [SECTION] Tree
+
+const char* const TypeTree::s_CommonBegin = Korvo::CommonString::gStringBuffer;
+const size_t TypeTree::s_CommonSize = Korvo::CommonString::kBufferSize;
 
 TypeTree::TypeTree(MemLabelIdentifier label) : m_Nodes(label), m_StringBuffer(label), m_ByteOffsets(label)
 {
@@ -139,16 +128,6 @@ void TypeTree::AssignByteOffset(const TypeTreeIterator& node, uint32_t offset)
     m_ByteOffsets[index] = offset;
 }
 
-const char* TypeTree::GetString(uint32_t offset) const
-{
-    if (offset & kCommonStringOffsetBit)
-        return GetCommonStringBufferBegin() + (offset & ~kCommonStringOffsetBit);
-    // A fresh node's offset 0 names the first own string; with no own strings it reads as "".
-    if (offset >= m_StringBuffer.size())
-        return GetCommonStringBufferEnd() - 1;
-    return m_StringBuffer.data() + offset;
-}
-
 bool TypeTree::Validate() const
 {
     for (size_t i = 0; i < m_Nodes.size(); ++i)
@@ -166,28 +145,6 @@ bool TypeTree::Validate() const
 }
 
 // [SECTION] Iterator
-
-const TypeTreeNode& TypeTreeIterator::GetNode() const
-{
-    return m_Tree->GetNode(m_Index);
-}
-
-const char* TypeTreeIterator::Name() const
-{
-    return m_Tree->GetString(GetNode().m_NameStrOffset);
-}
-
-TypeTreeString TypeTreeIterator::Type() const
-{
-    return TypeTreeString(m_Tree->GetString(GetNode().m_TypeStrOffset));
-}
-
-TypeTreeIterator TypeTreeIterator::Children() const
-{
-    if (m_Index + 1 < m_Tree->GetNodeCount() && m_Tree->GetNode(m_Index + 1).m_Level == GetNode().m_Level + 1)
-        return TypeTreeIterator(m_Tree, m_Index + 1);
-    return TypeTreeIterator();
-}
 
 TypeTreeIterator TypeTreeIterator::Next() const
 {

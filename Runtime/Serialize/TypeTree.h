@@ -11,6 +11,7 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Utilities/CommonString.h"
 
 #include <cstdint>
 #include <cstring>
@@ -48,11 +49,25 @@ class TypeTreeString
 public:
     explicit TypeTreeString(const char* text) : m_Text(text) {}
     const char* c_str() const { return m_Text; }
-    bool operator==(const char* text) const;
+    bool operator==(const char* text) const
+    {
+        if (m_Text == nullptr || text == nullptr)
+            return m_Text == text;
+        if (m_Text == text)
+            return true;
+        if (InCommonBuffer(m_Text) && InCommonBuffer(text))
+            return false;
+        return strcmp(m_Text, text) == 0;
+    }
     bool operator==(const TypeTreeString& other) const { return *this == other.m_Text; }
     bool operator!=(const char* text) const { return !(*this == text); }
 
 private:
+    static bool InCommonBuffer(const char* text)
+    {
+        return text >= Korvo::CommonString::gStringBuffer &&
+               text < Korvo::CommonString::gStringBuffer + Korvo::CommonString::kBufferSize;
+    }
     const char* m_Text;
 };
 
@@ -114,7 +129,15 @@ public:
     TypeTreeNode& GetNode(const TypeTreeIterator& it) { return m_Nodes[it.GetNodeIndex()]; }
     const dynamic_array<char>& GetStringBuffer() const { return m_StringBuffer; }
     const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
-    const char* GetString(uint32_t offset) const;
+    const char* GetString(uint32_t offset) const
+    {
+        if (offset & kCommonStringOffsetBit)
+            return s_CommonBegin + (offset & ~kCommonStringOffsetBit);
+        // A fresh node's offset 0 names the first own string; with no own strings it reads as "".
+        if (offset >= m_StringBuffer.size())
+            return s_CommonBegin + s_CommonSize - 1;
+        return m_StringBuffer.data() + offset;
+    }
 
     // Places a text: a common string by its common offset, else the first equal string of the own
     // buffer, else appended to it.
@@ -124,10 +147,37 @@ public:
     bool Validate() const;
 
 private:
+    static const char* const s_CommonBegin;
+    static const size_t s_CommonSize;
+
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
     dynamic_array<uint32_t> m_ByteOffsets;
 };
+
+// [SECTION] Inline iterator basics (the tolerant reader calls them per field)
+
+inline const TypeTreeNode& TypeTreeIterator::GetNode() const
+{
+    return m_Tree->GetNode(m_Index);
+}
+
+inline const char* TypeTreeIterator::Name() const
+{
+    return m_Tree->GetString(GetNode().m_NameStrOffset);
+}
+
+inline TypeTreeString TypeTreeIterator::Type() const
+{
+    return TypeTreeString(m_Tree->GetString(GetNode().m_TypeStrOffset));
+}
+
+inline TypeTreeIterator TypeTreeIterator::Children() const
+{
+    if (m_Index + 1 < m_Tree->GetNodeCount() && m_Tree->GetNode(m_Index + 1).m_Level == GetNode().m_Level + 1)
+        return TypeTreeIterator(m_Tree, m_Index + 1);
+    return TypeTreeIterator();
+}
 
 // Reads a stored tree into a fresh tree: the blob form for file versions 10 and above 11, the
 // recursive form otherwise. The recursive form logs "Fatal error while reading file. Header is

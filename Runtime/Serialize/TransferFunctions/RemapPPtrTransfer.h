@@ -99,7 +99,6 @@ public:
     void Align() {}
 
 private:
-    uint32_t m_Reserved = 0;
     GenerateIDFunctor* m_GenerateIDFunctor = nullptr;
     dynamic_array<TransferMetaFlags> m_MetaMaskStack;
     TransferMetaFlags m_CachedMetaMaskStackTop = 0;

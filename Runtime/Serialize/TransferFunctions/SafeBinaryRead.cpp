@@ -8,9 +8,9 @@
 
 namespace
 {
-bool SameName(const char* a, const char* b)
+inline bool SameName(const char* a, const char* b)
 {
-    return a == b || strcmp(a, b) == 0;
+    return a == b || (a[0] == b[0] && strcmp(a, b) == 0);
 }
 }
 

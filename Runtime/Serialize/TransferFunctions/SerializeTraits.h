@@ -22,6 +22,8 @@
 //   kMinimumStreamSize           the fewest stream bytes one value takes (bounds stored counts)
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Utilities/CommonString.h"
+#include "Runtime/Utilities/ConstantString.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 
 #include <cstddef>
@@ -102,40 +104,26 @@ struct SerializeTraitsBasic
     }
 };
 
-namespace serialize_detail
-{
-inline constexpr const char* kIntName = "int";
-inline constexpr const char* kUIntName = "unsigned int";
-inline constexpr const char* kSInt64Name = "SInt64";
-inline constexpr const char* kUInt64Name = "UInt64";
-inline constexpr const char* kSInt16Name = "SInt16";
-inline constexpr const char* kUInt16Name = "UInt16";
-inline constexpr const char* kSInt8Name = "SInt8";
-inline constexpr const char* kUInt8Name = "UInt8";
-inline constexpr const char* kCharName = "char";
-inline constexpr const char* kBoolName = "bool";
-inline constexpr const char* kFloatName = "float";
-inline constexpr const char* kDoubleName = "double";
-}
-
+// Type names point into the common string buffer, so comparing them with stored common names is a
+// pointer comparison.
 #define KORVO_SERIALIZE_BASIC(T, NAME) \
     template <>                        \
-    struct SerializeTraits<T> : SerializeTraitsBasic<T, &serialize_detail::NAME> {};
+    struct SerializeTraits<T> : SerializeTraitsBasic<T, &Korvo::CommonString::gLiteral_##NAME> {};
 
-KORVO_SERIALIZE_BASIC(int, kIntName)
-KORVO_SERIALIZE_BASIC(unsigned int, kUIntName)
-KORVO_SERIALIZE_BASIC(long, kSInt64Name)
-KORVO_SERIALIZE_BASIC(long long, kSInt64Name)
-KORVO_SERIALIZE_BASIC(unsigned long, kUInt64Name)
-KORVO_SERIALIZE_BASIC(unsigned long long, kUInt64Name)
-KORVO_SERIALIZE_BASIC(short, kSInt16Name)
-KORVO_SERIALIZE_BASIC(unsigned short, kUInt16Name)
-KORVO_SERIALIZE_BASIC(signed char, kSInt8Name)
-KORVO_SERIALIZE_BASIC(unsigned char, kUInt8Name)
-KORVO_SERIALIZE_BASIC(char, kCharName)
-KORVO_SERIALIZE_BASIC(bool, kBoolName)
-KORVO_SERIALIZE_BASIC(float, kFloatName)
-KORVO_SERIALIZE_BASIC(double, kDoubleName)
+KORVO_SERIALIZE_BASIC(int, int)
+KORVO_SERIALIZE_BASIC(unsigned int, unsigned_int)
+KORVO_SERIALIZE_BASIC(long, SInt64)
+KORVO_SERIALIZE_BASIC(long long, SInt64)
+KORVO_SERIALIZE_BASIC(unsigned long, UInt64)
+KORVO_SERIALIZE_BASIC(unsigned long long, UInt64)
+KORVO_SERIALIZE_BASIC(short, SInt16)
+KORVO_SERIALIZE_BASIC(unsigned short, UInt16)
+KORVO_SERIALIZE_BASIC(signed char, SInt8)
+KORVO_SERIALIZE_BASIC(unsigned char, UInt8)
+KORVO_SERIALIZE_BASIC(char, char)
+KORVO_SERIALIZE_BASIC(bool, bool)
+KORVO_SERIALIZE_BASIC(float, float)
+KORVO_SERIALIZE_BASIC(double, double)
 #undef KORVO_SERIALIZE_BASIC
 
 // [SECTION] Containers
@@ -216,12 +204,8 @@ struct SerializeTraitsMap : SerializeTraitsArray<Container, Name>
 
 namespace serialize_detail
 {
-inline constexpr const char* kStringName = "string";
-inline constexpr const char* kVectorName = "vector";
 inline constexpr const char* kListName = "list";
 inline constexpr const char* kDequeName = "deque";
-inline constexpr const char* kMapName = "map";
-inline constexpr const char* kSetName = "set";
 }
 
 // A string is its characters as an array (flagged 0x1), then padding to 4.
@@ -229,7 +213,7 @@ template <class Traits, class Alloc>
 struct SerializeTraits<std::basic_string<char, Traits, Alloc>>
 {
     typedef std::basic_string<char, Traits, Alloc> value_type;
-    static const char* GetTypeString() { return serialize_detail::kStringName; }
+    static const char* GetTypeString() { return Korvo::CommonString::gLiteral_string; }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kTolerateTypeMismatch = false;
     static constexpr bool kAllowTransferOptimization = false;
@@ -244,33 +228,57 @@ struct SerializeTraits<std::basic_string<char, Traits, Alloc>>
     }
 };
 
+// A constant string is stored as a string and read through a temporary one; the tolerant reader
+// reads it member by member even under another type name.
+template <>
+struct SerializeTraits<ConstantString>
+{
+    typedef ConstantString value_type;
+    static const char* GetTypeString() { return Korvo::CommonString::gLiteral_string; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kTolerateTypeMismatch = true;
+    static constexpr bool kAllowTransferOptimization = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumStreamSize = 4;
+
+    template <class TransferFunction>
+    static void Transfer(ConstantString& data, TransferFunction& transfer)
+    {
+        std::string text = data.c_str() != nullptr ? data.c_str() : "";
+        transfer.TransferSTLStyleArray(text, kTransferMetaFlag0x1);
+        transfer.Align();
+        if constexpr (TransferFunction::IsReading())
+            data.assign(text.c_str(), transfer.GetMemoryLabel());
+    }
+};
+
 template <class T, class Alloc>
-struct SerializeTraits<std::vector<T, Alloc>> : SerializeTraitsArray<std::vector<T, Alloc>, &serialize_detail::kVectorName>
+struct SerializeTraits<std::vector<T, Alloc>> : SerializeTraitsArray<std::vector<T, Alloc>, &Korvo::CommonString::gLiteral_vector>
 {
     static_assert(!std::is_same_v<T, bool>, "std::vector<bool> has no addressable elements; use a byte vector");
 };
 template <class T, size_t Align>
-struct SerializeTraits<dynamic_array<T, Align>> : SerializeTraitsArray<dynamic_array<T, Align>, &serialize_detail::kVectorName> {};
+struct SerializeTraits<dynamic_array<T, Align>> : SerializeTraitsArray<dynamic_array<T, Align>, &Korvo::CommonString::gLiteral_vector> {};
 template <class T, class Alloc>
 struct SerializeTraits<std::list<T, Alloc>> : SerializeTraitsArray<std::list<T, Alloc>, &serialize_detail::kListName> {};
 template <class T, class Alloc>
 struct SerializeTraits<std::deque<T, Alloc>> : SerializeTraitsArray<std::deque<T, Alloc>, &serialize_detail::kDequeName> {};
 
 template <class K, class V, class C, class A>
-struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsMap<std::map<K, V, C, A>, &serialize_detail::kMapName> {};
+struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsMap<std::map<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
 template <class K, class V, class C, class A>
-struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsMap<std::multimap<K, V, C, A>, &serialize_detail::kMapName> {};
+struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsMap<std::multimap<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
 template <class T, class C, class A>
-struct SerializeTraits<std::set<T, C, A>> : SerializeTraitsMap<std::set<T, C, A>, &serialize_detail::kSetName> {};
+struct SerializeTraits<std::set<T, C, A>> : SerializeTraitsMap<std::set<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
 template <class T, class C, class A>
-struct SerializeTraits<std::multiset<T, C, A>> : SerializeTraitsMap<std::multiset<T, C, A>, &serialize_detail::kSetName> {};
+struct SerializeTraits<std::multiset<T, C, A>> : SerializeTraitsMap<std::multiset<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
 
 // A pair is its first member then its second; the key of a map element is const in the container.
 template <class A, class B>
 struct SerializeTraits<std::pair<A, B>>
 {
     typedef std::remove_const_t<A> First;
-    static const char* GetTypeString() { return "pair"; }
+    static const char* GetTypeString() { return Korvo::CommonString::gLiteral_pair; }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kTolerateTypeMismatch = true;
     static constexpr bool kAllowTransferOptimization = false;

@@ -108,7 +108,6 @@ public:
     void Align() { m_Cache.Align4Write(); }
 
 private:
-    uint32_t m_Reserved = 0;
     CachedWriter m_Cache;
     BuildTargetSelection m_Target;
 };

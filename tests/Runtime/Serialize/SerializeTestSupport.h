@@ -99,6 +99,19 @@ struct Strings
     }
 };
 
+// One field of any type.
+template <class T>
+struct Holder
+{
+    T value{};
+    static const char* GetTypeString() { return "Holder"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(value, "value");
+    }
+};
+
 // A bit of everything the streamed shapes cover.
 struct Mixed
 {

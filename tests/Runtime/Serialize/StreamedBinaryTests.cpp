@@ -38,18 +38,6 @@ struct Versions
         answers[2] = transfer.IsVersionSmallerOrEqual(1);
     }
 };
-
-template <class T>
-struct Holder
-{
-    T value{};
-    static const char* GetTypeString() { return "Holder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value, "value");
-    }
-};
 }
 
 TEST(StreamedBinary, LayoutOfTheStandardShapes)
@@ -195,11 +183,20 @@ TEST(StreamedBinary, BadCountsAndTruncationFailTheReadWithoutAllocating)
     }
 }
 
-TEST(StreamedBinary, BoolBytesFromAFileAreNormalised)
+TEST(StreamedBinary, BoolBytesAreNormalisedAndConstantStringsStreamAsStrings)
 {
     Holder<bool> flag;
     EXPECT_TRUE(ReadFromBytes(flag, Bytes({0x7F})));
     EXPECT_TRUE(flag.value);
-    Holder<std::vector<bool>*> unused; // vector<bool> is refused at compile time; pointers are not fields
-    (void)unused;
+
+    Holder<ConstantString> constant;
+    constant.value.assign("a name", kMemString);
+    Holder<std::string> plain{"a name"};
+    dynamic_array<uint8_t> bytes = WriteToBytes(constant);
+    dynamic_array<uint8_t> plainBytes = WriteToBytes(plain);
+    ASSERT_EQ(plainBytes.size(), bytes.size());
+    EXPECT_EQ(0, memcmp(bytes.data(), plainBytes.data(), bytes.size()));
+    Holder<ConstantString> back;
+    EXPECT_TRUE(ReadFromBytes(back, bytes));
+    EXPECT_STREQ("a name", back.value.c_str());
 }
