@@ -11,7 +11,7 @@ MemoryFile::MemoryFile(MemLabelIdentifier label, MemoryFileData* data, FilePermi
     if (m_Data)
         m_Data->AddRef();
     else
-        m_Data = VfsNew<MultiBlocksMemoryFileData>(label, label, uint32_t(MultiBlocksMemoryFileData::kDefaultBlockSize));
+        m_Data = VfsNew<MultiBlocksMemoryFileData>(m_Label, m_Label, uint32_t(MultiBlocksMemoryFileData::kDefaultBlockSize));
 }
 
 MemoryFile::~MemoryFile()

@@ -35,6 +35,7 @@ public:
     bool Flush() override { return true; }
 
     MemoryFileData* Data() const { return m_Data; }
+    MemLabelIdentifier GetLabel() const { return m_Label; }
 
 private:
     MemoryFileData* m_Data;
