@@ -36,7 +36,8 @@ float ClampTime(float t, float first, float last)
 } // namespace
 
 template <class T>
-AnimationCurveTpl<T>::AnimationCurveTpl() : m_PreInfinity(kInternalClamp), m_PostInfinity(kInternalClamp)
+AnimationCurveTpl<T>::AnimationCurveTpl()
+    : m_Curve(kMemAnimation), m_PreInfinity(kInternalClamp), m_PostInfinity(kInternalClamp)
 {
     InvalidateCache();
 }
@@ -314,7 +315,8 @@ void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
 {
     first = std::clamp(first, 0, int(m_Curve.size()));
     last = std::clamp(last, first, int(m_Curve.size()));
-    m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
+    if (first < last)
+        m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
     InvalidateCache();
 }
 
@@ -340,7 +342,9 @@ void AnimationCurveTpl<T>::StripInvalidKeys()
                 return true;
         return false;
     };
-    m_Curve.erase(std::remove_if(m_Curve.begin(), m_Curve.end(), invalid), m_Curve.end());
+    const auto kept = std::remove_if(m_Curve.begin(), m_Curve.end(), invalid);
+    if (kept != m_Curve.end())
+        m_Curve.erase(kept, m_Curve.end());
     InvalidateCache();
 }
 

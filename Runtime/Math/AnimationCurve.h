@@ -5,11 +5,11 @@
 //
 // The caches are mutable state: one curve must not be evaluated from two threads at once.
 
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
 #include <utility>
-#include <vector>
 
 // Per-component access for the curve's value types.
 template <class T>
@@ -71,7 +71,7 @@ class AnimationCurveTpl
 {
 public:
     typedef KeyframeTpl<T> Keyframe;
-    typedef std::vector<Keyframe> KeyframeContainer;
+    typedef dynamic_array<Keyframe> KeyframeContainer;
 
     struct Cache
     {
