@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/Runtime/BaseClasses/FakePersistentManager.h"
+#include "tests/Runtime/BaseClasses/RecordingTransfer.h"
 
 TEST(ClassRegistry, NamesIDsAndBasesFollowTheClassTable)
 {
@@ -403,4 +404,44 @@ TEST(Cursors, CacheIsReusedWithinTheHotspotToleranceAndNullRestoresTheDefault)
     Cursors::CleanupCursors();
     EXPECT_EQ(nullptr, Cursors::GetCursorManagerIfExists());
     DestroySingleObject(texture);
+}
+
+TEST(PPtrResolution, LoadingThreadLookupsUseTheLockedTableThenThePersistentManager)
+{
+    FakePersistentManagerScope scope;
+    Object* partial = Object::Produce(49, 8100, kMemBaseObject, kCreateObjectFromNonMainThread);
+    scope.Get().served.push_back(partial);
+    EditorExtension* live = ProduceObject<EditorExtension>();
+
+    EXPECT_EQ(live, InstanceIDToObjectPartiallyLoadedThreadSafe(live->GetInstanceID(), true));
+    EXPECT_EQ(partial, InstanceIDToObjectPartiallyLoadedThreadSafe(8100, true));
+    EXPECT_EQ(nullptr, InstanceIDToObjectPartiallyLoadedThreadSafe(0, true));
+    EXPECT_EQ(partial, PreallocateObjectFromPersistentManager(8100, true));
+    EXPECT_EQ(partial, PreallocateObjectFromPersistentManager(8100, false));
+    EXPECT_EQ(nullptr, ReadObjectFromPersistentManager(-8100));
+
+    // An immediate reference re-resolved from an ID checks the class as well.
+    ImmediatePtr<TextAsset> ref;
+    ref.SetInstanceID(8100);
+    EXPECT_EQ(partial, ref.GetPtr());
+    LogCapture log;
+    ref.SetInstanceID(live->GetInstanceID());
+    EXPECT_EQ(nullptr, ref.GetPtr());
+    EXPECT_EQ(1u, log.Entries().size());
+
+    DestroySingleObject(live);
+    delete_object_internal_step2(partial);
+}
+
+TEST(NamedObject, TransfersItsNameAfterTheBase)
+{
+    TextAsset* t = ProduceObject<TextAsset>();
+    RecordingTransfer write(false);
+    t->Transfer(write);
+    EXPECT_EQ((std::vector<std::string>{"m_Name string 0x1", "align"}), write.m_Fields);
+    RecordingTransfer read(true);
+    read.strings["m_Name"] = "Loaded";
+    t->Transfer(read);
+    EXPECT_STREQ("Loaded", t->GetName());
+    DestroySingleObject(t);
 }

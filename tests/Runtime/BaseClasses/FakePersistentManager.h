@@ -27,6 +27,8 @@ public:
                 return o;
         return nullptr;
     }
+    Object* PreallocateObjectThreaded(int instanceID) override { return ReadObject(instanceID, 0); }
+    Object* GetPartiallyLoadedObject(int instanceID) override { return ReadObject(instanceID, 0); }
     bool IsObjectAvailable(int instanceID) override { return ReadObject(instanceID, 0) != nullptr; }
     void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) override
     {
