@@ -15,8 +15,9 @@ public:
     MemoryFile(MemLabelIdentifier label, MemoryFileData* data, FilePermission permission);
     ~MemoryFile() override;
 
-    // An entry through which a memory buffer reads and writes like a file (see
-    // SingleBlockMemoryFileData for the buffer's ownership). Open it through a FileAccessor.
+    // An entry through which a memory buffer reads and writes like a file. With takeOwnership
+    // the buffer must come from the allocator of `label` (it is freed there); otherwise it stays
+    // the caller's and must outlive the entry. Open it through a FileAccessor.
     static FileSystemEntry CreateFileSystemEntry(MemLabelIdentifier label, FilePermission permission, void* data,
                                                  uint64_t length, bool takeOwnership);
 

@@ -390,3 +390,46 @@ TEST_F(VfsTest, CleanupAndRollBackFailuresAreLogged)
     GlobalCallbacks::Get().logMessage.Unregister(RecordLog);
     fs.UnmountHandler(&faulty);
 }
+
+TEST_F(VfsTest, ChainForwardsNewestFirstAndUnitesEnumerations)
+{
+    MemoryFileSystem older("older:/"), newer("newer:/");
+    HandlerChain chain;
+    chain.PushHandler(&older);
+    chain.PushHandler(nullptr);
+    chain.PushHandler(&newer);
+    EXPECT_STREQ("Chain", chain.Name());
+    // Each member turns a relative path into its own absolute form: the newest answers.
+    EXPECT_EQ("newer:/x", chain.ToAbsolute("x"));
+    EXPECT_TRUE(chain.IsAbsoluteFilePath("older:/x"));
+
+    FileEntryData a;
+    a.SetPath("older:/a");
+    older.CreateAsFile(a);
+    FileEntryData b;
+    b.SetPath("newer:/b");
+    newer.CreateAsFile(b);
+    FileEntryInfoArray items(kMemFile);
+    void* cookie = nullptr;
+    // Each member enumerates its own root (keys are relative to the mount point).
+    ASSERT_TRUE(chain.Enumerate("", items, false, &cookie, 0));
+    ASSERT_EQ(2u, items.size());
+    EXPECT_STREQ("b", items[0].path);
+    EXPECT_STREQ("a", items[1].path);
+
+    // Questions go to the member that has the path; an open entry moves to that member.
+    FileEntryData entry;
+    entry.SetPath("older:/a");
+    chain.InitializeFileEntry(entry);
+    EXPECT_TRUE(chain.Exists(entry));
+    EXPECT_FALSE(chain.IsDir(entry));
+    ASSERT_TRUE(chain.Open(entry, kFilePermissionRead, kFileAutoBehaviorNone));
+    EXPECT_EQ(&older, entry.ioHandler);
+    EXPECT_EQ(&older, entry.handler);
+    char c;
+    uint64_t n = 0;
+    EXPECT_FALSE(chain.Read(entry, 1, &c, &n)); // the chain itself serves no open file
+    EXPECT_TRUE(entry.ioHandler->Read(entry, 1, &c, &n));
+    EXPECT_EQ(0u, n);
+    EXPECT_TRUE(entry.ioHandler->Close(entry));
+}
