@@ -174,7 +174,7 @@ uint32_t ThreadedStreamBuffer::ComputeReaderEnd(uint32_t submitted) const
     return (uint32_t)std::clamp<int64_t>(end, 0, m_BufferSize);
 }
 
-void ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
+bool ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
 {
     if (m_Mode == kModeGrowable)
     {
@@ -184,13 +184,13 @@ void ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
         m_WriterEnd = m_BufferSize;
         // One step may not cover a reservation that starts beyond the old end (alignment).
         if (end > m_WriterEnd)
-            HandleWriteOverflow(start, end);
-        return;
+            return HandleWriteOverflow(start, end);
+        return m_Buffer != nullptr;
     }
     if (m_Mode != kModeThreaded)
     {
         ErrorString("ThreadedStreamBuffer: a read-only buffer cannot be written");
-        return;
+        return false;
     }
     AssertMsg(end - start <= m_BufferSize, "ThreadedStreamBuffer: a reservation larger than the ring never fits");
 
@@ -226,6 +226,7 @@ void ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
         released = m_ReadReleased.load();
         m_WriterEnd = ComputeWriterEnd(released);
     }
+    return true;
 }
 
 bool ThreadedStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
@@ -305,7 +306,10 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
     for (uint32_t done = 0; done < size;)
     {
         const uint32_t chunk = std::min(size - done, chunkSize);
-        memcpy(ReserveForWrite(chunk, alignment), source + done, chunk);
+        void* target = ReserveForWrite(chunk, alignment);
+        if (!target)
+            return;
+        memcpy(target, source + done, chunk);
         WriteValueType<uint32_t>(kStreamMarker);
         WriteSubmitData();
         done += chunk;

@@ -57,20 +57,22 @@ public:
     uint32_t GetMaxNonStreamSize() const { return m_BufferSize / 2; }
 
     // [SECTION] Writer
+    // Null (with an error) only for a read-only buffer, which has no room to write.
     void* ReserveForWrite(uint32_t size, uint32_t alignment = 4)
     {
         uint32_t start = m_WriterPos;
         if (alignment > 4)
             start = AlignUp(start, alignment);
         uint32_t end = start + AlignUp(size, alignment > 4 ? alignment : 4);
-        if (end > m_WriterEnd)
-            HandleWriteOverflow(start, end);
+        if (end > m_WriterEnd && !HandleWriteOverflow(start, end))
+            return nullptr;
         m_WriterPos = end;
         return m_Buffer + start;
     }
     template <class T> void WriteValueType(const T& value, uint32_t alignment = 4)
     {
-        memcpy(ReserveForWrite(sizeof(T), alignment), &value, sizeof(T));
+        if (void* data = ReserveForWrite(sizeof(T), alignment))
+            memcpy(data, &value, sizeof(T));
     }
     // Publishes everything reserved so far to the reader.
     void WriteSubmitData();
@@ -116,7 +118,7 @@ public:
 private:
     static uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
     void SetDefaults();
-    void HandleWriteOverflow(uint32_t& start, uint32_t& end);
+    bool HandleWriteOverflow(uint32_t& start, uint32_t& end);
     bool HandleReadOverflow(uint32_t& start, uint32_t& end);
     uint32_t ComputeWriterEnd(uint32_t released) const;
     uint32_t ComputeReaderEnd(uint32_t submitted) const;

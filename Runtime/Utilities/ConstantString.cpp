@@ -38,6 +38,8 @@ bool ConstantString::owns_string() const
 
 void ConstantString::assign(const char* text, MemLabelIdentifier label)
 {
+    if (text != nullptr && text == m_Data)
+        return; // its own text: releasing first would free what is about to be copied
     cleanup();
     if (!text)
         return;

@@ -1,6 +1,8 @@
 #include "Runtime/Utilities/KorvoGUID.h"
 
+#include <cerrno>
 #include <cstring>
+#include <random>
 #include <sys/random.h>
 
 void KorvoGUID::Init()
@@ -12,6 +14,15 @@ void KorvoGUID::Init()
         const ssize_t n = getrandom(bytes + filled, sizeof(bytes) - filled, 0);
         if (n > 0)
             filled += (size_t)n;
+        else if (errno != EINTR)
+            break;
+    }
+    if (filled < sizeof(bytes))
+    {
+        // No kernel source: the library's non-deterministic generator.
+        std::random_device device;
+        for (; filled < sizeof(bytes); ++filled)
+            bytes[filled] = (uint8_t)device();
     }
     // The version (4: random) and variant (RFC 4122) bits of a generated UUID.
     bytes[6] = (uint8_t)((bytes[6] & 0x0F) | 0x40);

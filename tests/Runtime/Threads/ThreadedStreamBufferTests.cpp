@@ -73,6 +73,11 @@ TEST(ThreadedStreamBuffer, ReadOnlyViewRefusesToReadPastItsData)
     EXPECT_EQ(0u, stream.ReadValueType<uint32_t>());
     ASSERT_EQ(2u, log.Messages().size());
     EXPECT_EQ("ThreadedStreamBuffer: read past the end of the data", log.Messages()[0]);
+    // The caller's bytes are never written.
+    EXPECT_EQ(nullptr, stream.ReserveForWrite(4));
+    stream.WriteValueType<uint32_t>(99);
+    EXPECT_EQ(11u, data[0]);
+    EXPECT_EQ(4u, log.Messages().size());
     stream.Destroy(); // borrowed: not freed
     EXPECT_EQ(nullptr, stream.GetBuffer());
 }

@@ -151,6 +151,11 @@ TEST_F(CommonStringTest, ConstantStringSharesCommonAndCountedText)
         }
         EXPECT_EQ(before + 1, HeapAllocations(kMemString));
         EXPECT_STREQ("NotCommonAtAll", text.c_str());
+        text.assign(text.c_str(), kMemString); // its own text
+        EXPECT_STREQ("NotCommonAtAll", text.c_str());
+        const ConstantString& alias = text;
+        text = alias;
+        EXPECT_EQ(before + 1, HeapAllocations(kMemString));
     }
     EXPECT_EQ(before, HeapAllocations(kMemString)); // freed once, by the last handle
 
