@@ -1,7 +1,5 @@
 #include "tests/Classes/WebConnection/LoopbackServer.h"
 
-#include "tests/Shared/TestPaths.h"
-
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -23,7 +21,7 @@ void Pause(int ms)
 
 struct LoopbackServer::Impl
 {
-    std::string certificate, key;
+    std::string directory, certificate, key;
     std::unique_ptr<httplib::Server> http;
     std::unique_ptr<httplib::SSLServer> https;
     int httpPort = 0, httpsPort = 0;
@@ -162,7 +160,11 @@ struct LoopbackServer::Impl
 
 LoopbackServer::LoopbackServer() : m_Impl(new Impl())
 {
-    const std::string dir = korvotest::MakeTempDir("loopback-tls");
+    char dirTemplate[] = "/tmp/korvo-loopback-tls-XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr)
+        std::abort();
+    m_Impl->directory = dirTemplate;
+    const std::string dir = m_Impl->directory;
     m_Impl->certificate = dir + "/cert.pem";
     m_Impl->key = dir + "/key.pem";
     const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
@@ -173,6 +175,7 @@ LoopbackServer::LoopbackServer() : m_Impl(new Impl())
 
     m_Impl->http.reset(new httplib::Server());
     m_Impl->https.reset(new httplib::SSLServer(m_Impl->certificate.c_str(), m_Impl->key.c_str()));
+    unlink(m_Impl->key.c_str()); // loaded; only the certificate is read again, by clients
     m_Impl->AddRoutes(*m_Impl->http);
     m_Impl->AddRoutes(*m_Impl->https);
     m_Impl->httpPort = m_Impl->http->bind_to_any_port("127.0.0.1");
@@ -190,6 +193,8 @@ LoopbackServer::~LoopbackServer()
     m_Impl->https->stop();
     m_Impl->httpThread.join();
     m_Impl->httpsThread.join();
+    unlink(m_Impl->certificate.c_str());
+    rmdir(m_Impl->directory.c_str());
 }
 
 std::string LoopbackServer::HttpURL(const std::string& path) const

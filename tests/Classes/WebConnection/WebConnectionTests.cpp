@@ -571,7 +571,8 @@ TEST_F(WebConnection, ApplicationsPutTheirOwnProviderAndDelegateInPlace)
 #endif
 #endif
 #if !defined(__SANITIZE_THREAD__) && !defined(KORVO_TEST_UNDER_TSAN) // forking death tests do not mix with TSan
-TEST_F(WebConnection, UnknownClassNamesStopTheProcess)
+// Not in the fixture: the death test's child process needs no server.
+TEST(WebConnectionClasses, UnknownClassNamesStopTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
