@@ -270,3 +270,58 @@ TEST(AtomicStack, NodesCycleBetweenThreadsWithoutLoss)
     EXPECT_EQ(4, count);
     EXPECT_EQ((uintptr_t)run.popped.load(), total);
 }
+
+namespace
+{
+constexpr int kListAdders = 2;
+constexpr int kPerAdder = 5000;
+
+struct ListRun
+{
+    AtomicList list;
+    AtomicNode nodes[kListAdders][kPerAdder];
+    std::atomic<int> nextAdder{0};
+    std::atomic<int> added{0};
+    std::atomic<int> refused{0};
+};
+
+// Adds nodes under the tag it last loaded; once the version moves on, further adds are refused.
+void* AddUnderTag(void* data)
+{
+    ListRun* run = static_cast<ListRun*>(data);
+    const int index = run->nextAdder++;
+    for (int i = 0; i < kPerAdder; ++i)
+    {
+        AtomicNode* node = &run->nodes[index][i];
+        if (run->list.Add(node, node, 0))
+            run->added++;
+        else
+            run->refused++;
+    }
+    return nullptr;
+}
+}
+
+TEST(AtomicList, ConcurrentAddsUntilTheVersionMovesOn)
+{
+    ListRun run;
+    run.list.Init();
+    Thread adders[kListAdders];
+    for (Thread& t : adders)
+        t.Run(&AddUnderTag, &run);
+    // Take the chain and move to version 1 while the adders run.
+    while (run.added.load() < 100)
+        AtomicList::Relax();
+    AtomicNode* taken = run.list.Touch(1);
+    for (Thread& t : adders)
+        t.WaitForExit(false);
+
+    int count = 0;
+    for (AtomicNode* node = taken; node; node = node->Next())
+        ++count;
+    uintptr_t tag = 0;
+    EXPECT_EQ(nullptr, run.list.Load(tag)); // nothing slipped in under the old version
+    EXPECT_EQ(1u, tag);
+    EXPECT_EQ(run.added.load(), count);
+    EXPECT_EQ(kListAdders * kPerAdder, run.added.load() + run.refused.load());
+}
