@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
@@ -45,6 +47,10 @@ public:
     {
         return ::PlayerLoadGlobalManagers(managersPath, assetsPath, slotMask);
     }
+    void SendMessageToEveryObject(const char* message, bool hasArgument, bool argument) override
+    {
+        ::SendMessageToEveryGameObject(message, hasArgument, argument);
+    }
     bool PlayerSettingsExist() override { return IsManagerContextAvailable(kPlayerSettings); }
     bool BuildSettingsExist() override { return IsManagerContextAvailable(kBuildSettings); }
 };
@@ -61,6 +67,30 @@ void UninstallGameManagers(void*)
         SetGameManagers(nullptr);
 }
 RegisterRuntimeInitializeAndCleanup s_GameManagersRegistrar(InstallGameManagers, UninstallGameManagers, 0);
+}
+
+void SendMessageToEveryGameObject(const char* messageName, bool hasArgument, bool argument)
+{
+    const MessageHandler& handler = Korvo::GameObject::GetMessageHandler();
+    const MessageIdentifier* message = handler.MessageIDToMessageIdentifier(handler.MessageNameToID(messageName));
+    if (message == nullptr)
+        return;
+    // A handler may destroy game objects: each is looked up again before it is told.
+    dynamic_array<int> ids;
+    Object::FindInstanceIDsOfType(Korvo::GameObject::GetClassIDStatic(), ids, true);
+    for (int id : ids)
+    {
+        Object* go = Object::IDToPointer(id);
+        if (go == nullptr)
+            continue;
+        MessageData data;
+        if (hasArgument)
+        {
+            data.type = kMessageParameterBool;
+            data.data = argument ? 1 : 0;
+        }
+        static_cast<Korvo::GameObject*>(go)->SendMessageAny(*message, data);
+    }
 }
 
 IGameManagers& GetObjectModelGameManagers()

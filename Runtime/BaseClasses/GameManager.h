@@ -102,6 +102,10 @@ void SetPreloadDataInstanceIDsFunction(PreloadDataInstanceIDsFunction function);
 
 bool IsWorldPlaying();
 
+// Sends a message, by name, to every game object (in ascending instance-ID order), with a boolean argument or
+// none; an unknown name sends nothing.
+void SendMessageToEveryGameObject(const char* messageName, bool hasArgument, bool argument);
+
 void RegisterClass_GameManager();
 void RegisterClass_GlobalGameManager();
 void RegisterClass_LevelGameManager();

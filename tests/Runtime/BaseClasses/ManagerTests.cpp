@@ -275,3 +275,20 @@ TEST_F(TagManagerTest, SortingLayersOrderAroundDefault)
     EXPECT_EQ(1u, m_Tags->GetSortingLayers().size());
     EXPECT_EQ(0xFFFFFFFFu, m_Tags->StringToTag("Back"));
 }
+
+TEST(ManagerServices, MessagesReachEveryGameObject)
+{
+    Korvo::GameObject* a = MakeGameObject("A");
+    a->AddComponentInternal(ProduceObject<MeshFilter>());
+    Korvo::GameObject* b = MakeGameObject("B");
+    b->AddComponentInternal(ProduceObject<MeshFilter>());
+    TestEvents().clear();
+    IGameManagers& managers = GetObjectModelGameManagers();
+    managers.SendMessageToEveryObject(kPlayerPauseMessage, true, true);
+    managers.SendMessageToEveryObject("NoSuchMessage", false, false);
+    // Ascending instance IDs: the later run-time object first.
+    EXPECT_EQ((Strings{"B/MeshFilter:OnApplicationPause:100001=1", "A/MeshFilter:OnApplicationPause:100001=1"}),
+              TestEvents());
+    DestroyGameObjectForTest(b);
+    DestroyGameObjectForTest(a);
+}

@@ -90,8 +90,16 @@ void RemovingHandler(void* receiver, int messageID, MessageData& data)
 }
 }
 
+void PauseHandler(void* receiver, int messageID, MessageData& data)
+{
+    auto* component = static_cast<RecordingComponent*>(static_cast<Korvo::Component*>(receiver));
+    TestEvents().push_back(component->Tag() + ":" + Korvo::GameObject::GetMessageHandler().MessageIDToName(messageID) +
+                           ":" + std::to_string(data.type) + "=" + std::to_string(long(data.data)));
+}
+
 void MeshFilter::InitializeClass()
 {
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kPlayerPause, &PauseHandler, kMessageParameterBool);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kLayerChanged, &OwnHandler, 0);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kDidRemoveComponent, &OwnHandler, 2);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kPlayerQuit, &RemovingHandler, 0);
