@@ -1,7 +1,7 @@
 #pragma once
 // The dispatch from an Object to its class's Transfer, one override per transferer.
 //
-// In the class body:    KORVO_DECLARE_SERIALIZE
+// In the class body:    KORVO_DECLARE_SERIALIZE (after KORVO_DECLARE_OBJECT, which names Super)
 //                       template <class TransferFunction> void Transfer(TransferFunction&);
 // In the source file:   KORVO_IMPLEMENT_SERIALIZE(Klass)
 //
@@ -17,6 +17,7 @@
 
 #define KORVO_DECLARE_SERIALIZE                                        \
 public:                                                                \
+    using Super::VirtualRedirectTransfer;                              \
     void VirtualRedirectTransfer(StreamedBinaryWrite<false>&) override; \
     void VirtualRedirectTransfer(StreamedBinaryRead<false>&) override;  \
     void VirtualRedirectTransfer(RemapPPtrTransfer&) override;          \

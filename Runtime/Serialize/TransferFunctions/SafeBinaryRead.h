@@ -174,6 +174,24 @@ void SafeBinaryRead::TransferSTLStyleArray(Container& data, TransferMetaFlags)
         const char* elementType = SerializeTraits<Element>::GetTypeString();
         const int result = BeginTransfer("data", elementType, nullptr, false);
         m_ArrayStack.back().arrayPosition = 0;
+        if constexpr (SerializeTraits<Element>::kIsBasicType && SerializeTraits<Element>::kAllowTransferOptimization &&
+                      serialize_detail::IsContiguous<Container>())
+        {
+            // Basic elements stored at their own size: one bulk read, no per-element lookup.
+            if (result == kFieldMatchesFixedSize && size_t(m_Stack.back().type.GetNode().m_ByteSize) == sizeof(Element))
+            {
+                m_Cache.SetPosition(m_Stack.back().bytePosition);
+                m_Cache.Read(&*data.begin(), size_t(size) * sizeof(Element));
+                if (ConvertEndianess())
+                {
+                    for (Element& element : data)
+                        SwapEndianBytes(element);
+                }
+                EndTransfer();
+                EndArrayTransfer();
+                return;
+            }
+        }
         if (result == kFieldMatchesFixedSize)
         {
             const size_t first = m_Stack.back().bytePosition;

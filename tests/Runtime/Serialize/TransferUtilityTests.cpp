@@ -231,6 +231,65 @@ TEST(TransferUtility, RemappingAndCollectingReferences)
         DestroySingleObject(o);
 }
 
+TEST(TransferUtility, ReferencesInSerializedFilesAndTheSwappedWriterSlot)
+{
+    // File-local identifiers: file 1, a path ID that needs all 64 bits.
+    SerializedObjectIdentifierHooks hooks;
+    hooks.instanceIDToLocal = [](int instanceID, LocalSerializedObjectIdentifier& out) {
+        out.localSerializedFileIndex = 1;
+        out.localIdentifierInFile = int64_t(instanceID) << 33;
+    };
+    hooks.localToInstanceID = [](const LocalSerializedObjectIdentifier& in, int& out) {
+        out = in.localSerializedFileIndex == 1 ? int(in.localIdentifierInFile >> 33) : 0;
+    };
+    SetSerializedObjectIdentifierHooks(hooks);
+
+    SerializeTestObject* a = Make("", 0);
+    SerializeTestObject* b = Make("", 0);
+    a->m_Weak = PPtr<Object>::FromInstanceID(b->GetInstanceID());
+    dynamic_array<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*a, &bytes, kSerializedFileTransfer));
+    const size_t refAt = 4 + 4 + 4; // empty name, value, empty strong list
+    int32_t fileID;
+    int64_t pathID;
+    memcpy(&fileID, bytes.data() + refAt, 4);
+    memcpy(&pathID, bytes.data() + refAt + 4, 8);
+    EXPECT_EQ(1, fileID);
+    EXPECT_EQ(int64_t(b->GetInstanceID()) << 33, pathID);
+    EXPECT_EQ(refAt + 12 + 4, bytes.size());
+
+    SerializeTestObject* c = Make("", 0);
+    ASSERT_TRUE(ReadObjectFromVector(c, bytes, kSerializedFileTransfer));
+    EXPECT_EQ(b->GetInstanceID(), c->m_Weak.GetInstanceID());
+
+    // The tolerant reader maps them the same way.
+    InitializeStdConverters();
+    TypeTree tree;
+    GenerateTypeTree(*a, &tree);
+    SerializeTestObject* d = Make("", 0);
+    MemoryCacheReader cacher(bytes);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, bytes.size(), kSerializedFileTransfer).InitRead(cacher, 0, bytes.size());
+    d->VirtualRedirectTransfer(reader);
+    reader.GetCachedReader().End();
+    EXPECT_EQ(b->GetInstanceID(), d->m_Weak.GetInstanceID());
+    CleanupStdConverters();
+    SetSerializedObjectIdentifierHooks(SerializedObjectIdentifierHooks());
+
+    // No class implements the byte-swapping writer: dispatching to it writes nothing.
+    dynamic_array<uint8_t> none;
+    MemoryCacheWriter writerCacher(none);
+    StreamedBinaryWrite<true> swapped;
+    swapped.Init(0, BuildTargetSelection()).InitWrite(writerCacher);
+    a->VirtualRedirectTransfer(swapped);
+    EXPECT_EQ(0u, swapped.GetCachedWriter().GetPosition());
+    swapped.GetCachedWriter().CompleteWriting();
+    EXPECT_EQ(0u, none.size());
+
+    for (Object* o : std::initializer_list<Object*>{a, b, c, d})
+        DestroySingleObject(o);
+}
+
 TEST(TransferUtility, ReadStringStopsAtZeroOrEnd)
 {
     const uint8_t bytes[] = {'a', 'b', 0, 'c'};
