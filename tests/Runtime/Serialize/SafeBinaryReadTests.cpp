@@ -169,6 +169,29 @@ TEST_F(SafeBinaryReadTest, ReadsMatchingReorderedAndChangedLayouts)
     EXPECT_EQ(-9, boolsBack.tail);
 }
 
+TEST_F(SafeBinaryReadTest, OldNameTables)
+{
+    EXPECT_EQ(nullptr, GetAllowNameConversions(nullptr, "MeshFilter", "m_Mesh"));
+    const AllowNameConversions::OldNames* global =
+        GetAllowNameConversions(GetGlobalAllowNameConversions(), "Camera", "orthographic");
+    ASSERT_NE(nullptr, global);
+    EXPECT_EQ(1u, global->count("is ortho graphic"));
+
+    // A copying table keeps its own names: the caller's buffers may go away.
+    AllowNameConversions table(true);
+    {
+        std::string type = "Thing", oldName = "m_Old", newName = "m_New";
+        RegisterAllowNameConversion(table, type.c_str(), oldName.c_str(), newName.c_str());
+        RegisterAllowNameConversion(table, type.c_str(), "m_Older", newName.c_str());
+        RegisterAllowNameConversion(table, type.c_str(), oldName.c_str(), newName.c_str());
+    }
+    const AllowNameConversions::OldNames* names = GetAllowNameConversions(&table, "Thing", "m_New");
+    ASSERT_NE(nullptr, names);
+    EXPECT_EQ(2u, names->size());
+    EXPECT_EQ(1u, names->count("m_Old"));
+    EXPECT_EQ(nullptr, GetAllowNameConversions(&table, "Thing", "m_Old"));
+}
+
 TEST_F(SafeBinaryReadTest, ConverterTableHoldsExactlyTheStandardConversions)
 {
     const char* names[] = {"UInt64", "SInt64", "int", "unsigned int", "UInt16", "SInt16", "UInt8",
