@@ -7,11 +7,29 @@
 
 #include <cstring>
 
+namespace
+{
+ScriptingInstanceQuery s_ScriptingInstanceQuery = nullptr;
+const ClassIDType kScriptHostClassID = 114;
+}
+
+void SetScriptingInstanceQuery(ScriptingInstanceQuery query)
+{
+    s_ScriptingInstanceQuery = query;
+}
+
 void GenerateTypeTree(Object& object, TypeTree* tree, TransferInstructionFlags flags)
 {
     tree->Reset();
     const Object::RTTI* rtti = Object::ClassIDToRTTI(object.GetClassID());
     ProxyTransfer proxy(*tree, flags, &object, rtti != nullptr ? rtti->size : 0);
+    if (object.GetClassID() == kScriptHostClassID && s_ScriptingInstanceQuery != nullptr)
+    {
+        void* data = nullptr;
+        int size = 0;
+        s_ScriptingInstanceQuery(object, &data, &size);
+        proxy.SetScriptingObject(data, data != nullptr ? size : 0);
+    }
     object.VirtualRedirectTransfer(proxy);
 }
 

@@ -15,6 +15,11 @@ class Object;
 
 void GenerateTypeTree(Object& object, TypeTree* tree, TransferInstructionFlags flags = 0);
 
+// Script-hosting objects (class 114) hand the type-tree generator their script instance and its
+// class's instance size (null and 0 when there is none). The script layer installs the query.
+typedef void (*ScriptingInstanceQuery)(Object& object, void** data, int* size);
+void SetScriptingInstanceQuery(ScriptingInstanceQuery query);
+
 // Streams the object into bytes (emptied first). False, with "Error while writing serialized
 // data." logged, when the writer failed.
 bool WriteObjectToVector(Object& object, dynamic_array<uint8_t>* bytes, TransferInstructionFlags flags = 0);
