@@ -49,6 +49,12 @@ if(KORVO_SANITIZE)
   add_link_options(-fsanitize=${KORVO_SANITIZE})
 endif()
 
+# Fuzzing builds instrument every library for coverage; only the fuzzer executables link the
+# libFuzzer driver.
+if(KORVO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
