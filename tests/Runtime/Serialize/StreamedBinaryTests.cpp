@@ -73,6 +73,22 @@ TEST(StreamedBinary, LayoutOfTheStandardShapes)
         EXPECT_EQ(c.list, back.list);
     }
 
+    // A container without storage takes the reader's memory label.
+    Holder<dynamic_array<int>> labelled;
+    labelled.value.push_back(4);
+    dynamic_array<uint8_t> labelledBytes = WriteToBytes(labelled);
+    Holder<dynamic_array<int>> read;
+    {
+        MemoryCacheReader cacher(labelledBytes);
+        StreamedBinaryRead<false> reader(0, kMemAnimation);
+        reader.GetCachedReader().InitRead(cacher, 0, labelledBytes.size());
+        read.Transfer(reader);
+        reader.GetCachedReader().End();
+    }
+    ASSERT_EQ(1u, read.value.size());
+    EXPECT_EQ(4, read.value[0]);
+    EXPECT_EQ(kMemAnimation, read.value.get_memory_label());
+
     Holder<std::vector<int>> empty;
     dynamic_array<uint8_t> emptyBytes = WriteToBytes(empty);
     EXPECT_EQ(4u, emptyBytes.size());
