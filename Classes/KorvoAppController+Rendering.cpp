@@ -1,28 +1,60 @@
 // The rendering side of the application controller: the rendering-API choice, the display link
-// that runs one frame per refresh interval, the frame wrapper and the graphics device's callbacks.
+// that runs one frame per refresh interval, the frame wrapper on the main display's surfaces and
+// the graphics device's callbacks.
 
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
 
+#include "Classes/Korvo/DisplayManager.h"
+#include "Classes/Korvo/KorvoRendering.h"
+#include "Platform/EAGL/EAGL.h"
+#include "Platform/Metal/Metal.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
-int _renderingAPI;
 bool _renderingInited, _enableRunLoopAcceptInput;
 
 namespace
 {
-// The headless platform offers OpenGL ES 2 and 3 (through EGL once the surfaces exist) and has no
-// Metal device.
+// The stand-in for the Metal framework's bundle: its handle once loaded.
+const char kMetalFrameworkPath[] = "/System/Library/Frameworks/Metal.framework";
+
 bool TryRenderingAPI(int api)
 {
     switch (api)
     {
-    case apiOpenGLES2: return true;
-    case apiOpenGLES3: return _ios70orNewer;
-    case apiMetal: return false;
+    case apiOpenGLES2:
+    case apiOpenGLES3:
+    {
+        if (api == apiOpenGLES3 && !_ios70orNewer)
+            return false;
+        EAGLContext* context = EAGLContext::Create((EAGLRenderingAPI)api);
+        if (!context)
+            return false;
+        KorvoSetRenderingObjects(context, nullptr, nullptr);
+        context->Release();
+        return true;
+    }
+    case apiMetal:
+    {
+        if (!_ios80orNewer || !MTLFrameworkAvailable())
+            return false;
+        MTLDevice* device = MTLCreateSystemDefaultDevice();
+        if (!device)
+            return false; // the bundle is unloaded again: nothing is kept
+        KorvoSetRenderingObjects(nullptr, kMetalFrameworkPath, device);
+        device->Release();
+        return true;
+    }
     }
     return false;
+}
+
+DisplayConnection* MainDisplay() { return DisplayManager::Instance()->mainDisplay(); }
+KorvoDisplaySurfaceBase* MainSurface()
+{
+    DisplayConnection* main = MainDisplay();
+    return main ? main->surface() : nullptr;
 }
 }
 
@@ -44,8 +76,6 @@ int KorvoAppController::renderingAPI() const
                    "[KorvoAppController renderingAPI] called before [KorvoAppController selectRenderingApi]");
     return _renderingAPI;
 }
-
-int KorvoSelectedRenderingAPI() { return _renderingAPI; }
 
 void KorvoAppController::createDisplayLink()
 {
@@ -76,7 +106,8 @@ void KorvoAppController::repaintDisplayLink()
 
 void KorvoAppController::repaint()
 {
-    // The orientation request and the surface re-creation join here with the views.
+    checkOrientationRequest();
+    recreateMainSurfaceIfNeeded();
     KorvoDeliverUIEvents();
     if (!KorvoIsPaused())
         KorvoRepaint();
@@ -84,23 +115,62 @@ void KorvoAppController::repaint()
 
 void KorvoRepaint()
 {
+    // The main display's context stays current for the frame; the caller's comes back after it.
+    EAGLContextSetCurrentAutoRestore autorestore(MainSurface());
     KorvoInputProcess();
-    KorvoStartFrame(nullptr, nullptr);
+    KorvoDisplaySurfaceBase* surface = MainSurface();
+    KorvoStartFrame(surface ? surface->korvoColorBuffer : nullptr, surface ? surface->korvoDepthBuffer : nullptr);
     KorvoPlayerLoop();
     if (PlatformExitRequested())
         return;
+    DisplayManager::Instance()->endFrameRendering();
     KorvoEndFrame();
+    // Touches reach the headless run loop as scenario events between passes: there is no pending
+    // input to accept after the frame, so _enableRunLoopAcceptInput has nothing to do here.
 }
 
 void KorvoAppController::callbackGfxInited()
 {
+    if (_renderingAPI == apiMetal)
+        InitRenderingMTL();
+    else
+        InitRenderingGLES();
     _renderingInited = true;
     shouldAttachRenderDelegate();
+    // The render delegate's main-display notification joins here with the plug-ins.
+    recreateMainSurface();
+    if (KorvoDisplaySurfaceBase* surface = MainSurface())
+        surface->allowScreenshot = 1;
+}
+
+void KorvoAppController::recreateMainSurface()
+{
+    DisplayConnection* main = MainDisplay();
+    if (!main)
+        return;
+    // Until the engine view adopts the main display, it gets a rendering view of the screen.
+    if (!main->view())
+    {
+        const UIScreen* screen = main->screen();
+        auto view = std::make_shared<DisplayLayerView>(screen ? screen->bounds : UIRect{0, 0, 0, 0}, true);
+        view->setContentScaleFactor(KorvoScreenScaleFactor(screen));
+        auto window = std::make_shared<DisplayWindow>();
+        window->frame = view->bounds();
+        window->screen = screen;
+        window->rootView = view;
+        window->hidden = false;
+        window->keyWindow = true;
+        main->createWithWindow(window, view);
+    }
+    RenderingSurfaceParams params = {KorvoGetDesiredMSAASampleCount(0), -1, -1, KorvoGetSRGBRequested() ? 1 : 0,
+                                     KorvoDisableDepthAndStencilBuffers() ? 1 : 0, 0};
+    main->recreateSurface(params);
 }
 
 void KorvoAppController::callbackPresent(const void*)
 {
     if (_didResignActive || _skipPresent)
         return;
+    DisplayManager::Instance()->present();
     ++m_PresentedFrames;
 }

@@ -64,6 +64,11 @@ public:
     void callbackGfxInited();
     void callbackPresent(const void* presentParams);
     void callbackFramerateChange(int targetFPS);
+    // Rendering hooks the views fill: the orientation request, the main surface's re-creation
+    // check (each frame) and its re-creation (graphics ready; by default at the engine's settings).
+    virtual void checkOrientationRequest() {}
+    virtual void recreateMainSurfaceIfNeeded() {}
+    virtual void recreateMainSurface();
     bool paused() const;
     void setPaused(bool paused);
 

@@ -1,0 +1,299 @@
+#include "Classes/Korvo/KorvoRenderSurface.h"
+
+#include "Classes/Korvo/KorvoRendering.h"
+#include "Platform/EAGL/EAGL.h"
+#include "Platform/Metal/Metal.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+namespace
+{
+int s_LiveSurfaces = 0;
+int s_DisableCount = 0;
+const RenderSurfaceBase* s_CurrentTarget = nullptr;
+MTLCommandBuffer* s_CommandBuffer = nullptr;
+
+struct RegisteredFBO
+{
+    const RenderSurfaceBase *color, *depth;
+    unsigned framebuffer;
+};
+std::vector<RegisteredFBO> s_FBOs;
+
+bool IsGLES(int api) { return api == apiOpenGLES2 || api == apiOpenGLES3; }
+
+void ReleaseNative(RenderSurfaceBase& s)
+{
+    MTLRelease(s.texture);
+    MTLRelease(s.resolveTexture);
+    MTLRelease(s.stencilTexture);
+}
+
+RenderSurfaceBase* Reset(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
+{
+    if (!surface)
+    {
+        surface = new RenderSurfaceBase();
+        ++s_LiveSurfaces;
+    }
+    ReleaseNative(*surface);
+    *surface = RenderSurfaceBase();
+    surface->api = api;
+    surface->isColor = isColor;
+    surface->width = desc.width;
+    surface->height = desc.height;
+    surface->samples = desc.samples < 1 ? 1 : desc.samples;
+    surface->backbuffer = desc.backbuffer;
+    return surface;
+}
+
+// [SECTION] Blit quad: one program and vertex buffer per share group, made on first use.
+const char kBlitVertex[] = "attribute vec2 a_Position;\n"
+                           "varying vec2 v_UV;\n"
+                           "void main() { v_UV = a_Position * 0.5 + 0.5; gl_Position = vec4(a_Position, 0.0, 1.0); }\n";
+const char kBlitFragment[] = "precision mediump float;\n"
+                             "varying vec2 v_UV;\n"
+                             "uniform sampler2D u_Texture;\n"
+                             "void main() { gl_FragColor = texture2D(u_Texture, v_UV); }\n";
+
+struct BlitQuad
+{
+    const EAGLSharegroup* group = nullptr;
+    GLuint program = 0, vertexBuffer = 0;
+    GLint position = -1, texture = -1;
+};
+BlitQuad s_Blit;
+
+GLuint CompileShader(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        ErrorString(Format("Blit shader failed to compile: %s", log));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool InitializeBlitQuad()
+{
+    EAGLContext* context = EAGLContext::CurrentContext();
+    if (!context)
+        return false;
+    if (s_Blit.program && s_Blit.group == context->sharegroup())
+        return true;
+    s_Blit = BlitQuad(); // another group's names died with it
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kBlitVertex), fs = CompileShader(GL_FRAGMENT_SHADER, kBlitFragment);
+    if (!vs || !fs)
+    {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        ErrorString("Blit program failed to link");
+        glDeleteProgram(program);
+        return false;
+    }
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    GLint previousBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
+    glGenBuffers(1, &s_Blit.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s_Blit.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousBuffer);
+    s_Blit.program = program;
+    s_Blit.group = context->sharegroup();
+    s_Blit.position = glGetAttribLocation(program, "a_Position");
+    s_Blit.texture = glGetUniformLocation(program, "u_Texture");
+    return true;
+}
+}
+
+int RenderSurfaceBase::LiveCount() { return s_LiveSurfaces; }
+
+// [SECTION] Surfaces
+RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, unsigned texture,
+                                                   unsigned renderbuffer, unsigned format,
+                                                   const KorvoRenderBufferDesc& desc)
+{
+    const int api = IsGLES(KorvoSelectedRenderingAPI()) ? KorvoSelectedRenderingAPI() : apiOpenGLES2;
+    surface = Reset(surface, isColor, desc, api);
+    surface->textureName = texture;
+    surface->renderbufferName = renderbuffer;
+    surface->format = format;
+    return surface;
+}
+
+RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* texture,
+                                                       MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc)
+{
+    // Retained before the reset, which releases what the surface held: the same texture may be passed.
+    MTLRetain(texture);
+    MTLRetain(resolveTexture);
+    surface = Reset(surface, true, desc, apiMetal);
+    surface->texture = texture;
+    surface->resolveTexture = resolveTexture;
+    surface->format = texture ? (unsigned)texture->pixelFormat() : 0u;
+    return surface;
+}
+
+RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* depth,
+                                                       MTLTexture* stencil, const KorvoRenderBufferDesc& desc)
+{
+    MTLRetain(depth);
+    MTLRetain(stencil);
+    surface = Reset(surface, false, desc, apiMetal);
+    surface->texture = depth;
+    surface->stencilTexture = stencil;
+    surface->format = depth ? (unsigned)depth->pixelFormat() : 0u;
+    return surface;
+}
+
+RenderSurfaceBase* KorvoCreateDummySurface(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc)
+{
+    const int api = KorvoSelectedRenderingAPI();
+    if (!surface && !IsGLES(api) && api != apiMetal)
+        return nullptr;
+    surface = Reset(surface, isColor, desc, api);
+    surface->dummy = true;
+    surface->samples = 1;
+    return surface;
+}
+
+void KorvoDestroyExternalSurface(RenderSurfaceBase* surface)
+{
+    if (!surface)
+        return;
+    for (size_t i = 0; i < s_FBOs.size();)
+        if (s_FBOs[i].color == surface || s_FBOs[i].depth == surface)
+            s_FBOs.erase(s_FBOs.begin() + (long)i);
+        else
+            ++i;
+    if (s_CurrentTarget == surface)
+        s_CurrentTarget = nullptr;
+    ReleaseNative(*surface);
+    delete surface;
+    --s_LiveSurfaces;
+}
+
+// [SECTION] Framebuffers and rendering
+void KorvoRegisterFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsigned framebuffer)
+{
+    for (RegisteredFBO& entry : s_FBOs)
+        if (entry.color == color && entry.depth == depth)
+        {
+            entry.framebuffer = framebuffer;
+            return;
+        }
+    s_FBOs.push_back(RegisteredFBO{color, depth, framebuffer});
+}
+
+unsigned KorvoRegisteredFBO(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
+{
+    for (const RegisteredFBO& entry : s_FBOs)
+        if (entry.color == color && entry.depth == depth)
+            return entry.framebuffer;
+    return 0;
+}
+
+void KorvoBindFramebuffer(int target, unsigned framebuffer)
+{
+    glBindFramebuffer(target == 1 ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, framebuffer);
+}
+
+void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    s_CurrentTarget = color;
+    if (!color || !IsGLES(color->api))
+        return;
+    KorvoBindFramebuffer(0, KorvoRegisteredFBO(color, depth));
+    glViewport(0, 0, color->width, color->height);
+}
+
+const RenderSurfaceBase* KorvoCurrentRenderTarget() { return s_CurrentTarget; }
+
+void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (!source || !color)
+        return;
+    KorvoSetRenderTarget(color, depth);
+    if (!IsGLES(color->api))
+        return; // the Metal stand-in records no draws
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!source->textureName || !InitializeBlitQuad())
+        return;
+    GLint previousProgram = 0, previousTexture = 0, previousBuffer = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s_Blit.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source->textureName);
+    glUniform1i(s_Blit.texture, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, s_Blit.vertexBuffer);
+    glEnableVertexAttribArray((GLuint)s_Blit.position);
+    glVertexAttribPointer((GLuint)s_Blit.position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray((GLuint)s_Blit.position);
+    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousBuffer);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previousTexture);
+    glUseProgram((GLuint)previousProgram);
+}
+
+void KorvoReleaseBlitResources()
+{
+    EAGLContext* context = EAGLContext::CurrentContext();
+    if (s_Blit.program && context && context->sharegroup() == s_Blit.group)
+    {
+        glDeleteProgram(s_Blit.program);
+        glDeleteBuffers(1, &s_Blit.vertexBuffer);
+    }
+    s_Blit = BlitQuad();
+}
+
+void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (IsGLES(KorvoSelectedRenderingAPI()) && EAGLContext::CurrentContext())
+        glFinish();
+    // No camera renders into shell surfaces yet; the call is counted for the display code's checks.
+    ++s_DisableCount;
+}
+
+int KorvoDisableRenderBuffersCount() { return s_DisableCount; }
+
+bool KorvoHasRenderingAPIExtension(const char* name)
+{
+    EAGLContext* context = EAGLContext::CurrentContext();
+    return context && context->HasExtension(name);
+}
+
+// [SECTION] Metal
+MTLCommandBuffer* KorvoCurrentMTLCommandBuffer() { return s_CommandBuffer; }
+void KorvoSetCurrentMTLCommandBuffer(MTLCommandBuffer* buffer) { s_CommandBuffer = buffer; }

@@ -1,0 +1,72 @@
+#pragma once
+// The engine's render surfaces as the shell's display code uses them: the least of the graphics
+// device's surfaces and of the surface entry points, until the device layer provides its own.
+// A surface wraps a native object the shell owns (an OpenGL ES texture or renderbuffer, or Metal
+// textures) or is a dummy placeholder; the engine never deletes the native objects.
+//
+// Framebuffer targets for KorvoBindFramebuffer: 0 drawing, 1 reading.
+
+#include <cstdint>
+
+class MTLTexture;
+class MTLCommandBuffer;
+
+// A render-buffer description: width, height, depth, sample count, backbuffer flag.
+struct KorvoRenderBufferDesc
+{
+    int width = 0, height = 0, depth = 1, samples = 1;
+    bool backbuffer = false;
+};
+
+struct RenderSurfaceBase
+{
+    int api = 0; // apiOpenGLES2, apiOpenGLES3 or apiMetal
+    bool isColor = false;
+    bool dummy = false;
+    bool backbuffer = false;
+    int width = 0, height = 0, samples = 1;
+    unsigned format = 0;        // GL internal format, or the Metal pixel format
+    unsigned textureName = 0;   // GL texture, 0 when over a renderbuffer
+    unsigned renderbufferName = 0;
+    MTLTexture* texture = nullptr; // Metal, retained
+    MTLTexture* resolveTexture = nullptr; // Metal colour: multisample resolve target, retained
+    MTLTexture* stencilTexture = nullptr; // Metal depth, retained
+
+    static int LiveCount();
+};
+
+// [SECTION] Surfaces (a null surface argument creates one; otherwise it is updated in place)
+RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, unsigned texture,
+                                                   unsigned renderbuffer, unsigned format,
+                                                   const KorvoRenderBufferDesc& desc);
+RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* texture,
+                                                       MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc);
+RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* depth,
+                                                       MTLTexture* stencil, const KorvoRenderBufferDesc& desc);
+// A placeholder for the selected API.
+RenderSurfaceBase* KorvoCreateDummySurface(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc);
+void KorvoDestroyExternalSurface(RenderSurfaceBase* surface);
+
+// [SECTION] Framebuffers and rendering (OpenGL ES calls need a current context)
+// The shell's framebuffer for a colour/depth pair; a later registration for the pair replaces it,
+// and destroying either surface forgets it.
+void KorvoRegisterFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsigned framebuffer);
+unsigned KorvoRegisteredFBO(const RenderSurfaceBase* color, const RenderSurfaceBase* depth);
+void KorvoBindFramebuffer(int target, unsigned framebuffer);
+// Makes the pair the current render target (OpenGL ES: its registered framebuffer and viewport).
+void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+const RenderSurfaceBase* KorvoCurrentRenderTarget();
+// Scales the source colour surface over the whole target, after clearing it to transparent black.
+void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Deletes the blit program and buffers of the current share group (before its last context goes).
+void KorvoReleaseBlitResources();
+// Detaches every camera from the pair (OpenGL ES: after finishing the GPU's work).
+void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+int KorvoDisableRenderBuffersCount();
+// Whether the current OpenGL ES context offers the extension.
+bool KorvoHasRenderingAPIExtension(const char* name);
+
+// [SECTION] Metal
+// The command buffer of the frame in progress (null outside a frame); the device layer sets it.
+MTLCommandBuffer* KorvoCurrentMTLCommandBuffer();
+void KorvoSetCurrentMTLCommandBuffer(MTLCommandBuffer* buffer);

@@ -1,0 +1,71 @@
+#include "Classes/Korvo/KorvoRendering.h"
+
+#include "Classes/Korvo/DisplayManager.h"
+#include "Classes/Korvo/KorvoRenderSurface.h"
+#include "Platform/EAGL/EAGL.h"
+#include "Platform/Metal/Metal.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+
+int _renderingAPI;
+
+namespace
+{
+EAGLContext* s_GlesContext = nullptr;
+const void* s_MetalBundle = nullptr;
+MTLDevice* s_MetalDevice = nullptr;
+
+KorvoDisplaySurfaceBase* MainSurface()
+{
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    return main ? main->surface() : nullptr;
+}
+}
+
+int KorvoSelectedRenderingAPI() { return _renderingAPI; }
+EAGLContext* KorvoGetDataContextEAGL() { return s_GlesContext; }
+const void* KorvoGetMetalBundle() { return s_MetalBundle; }
+MTLDevice* KorvoGetMetalDevice() { return s_MetalDevice; }
+
+MTLCommandQueue* KorvoGetMetalCommandQueue()
+{
+    KorvoDisplaySurfaceBase* s = MainSurface();
+    return s && s->api == apiMetal ? static_cast<KorvoDisplaySurfaceMTL*>(s)->commandQueue : nullptr;
+}
+
+RenderSurfaceBase* KorvoBackbufferColor()
+{
+    KorvoDisplaySurfaceBase* s = MainSurface();
+    return s ? s->korvoColorBuffer : nullptr;
+}
+
+RenderSurfaceBase* KorvoBackbufferDepth()
+{
+    KorvoDisplaySurfaceBase* s = MainSurface();
+    return s ? s->korvoDepthBuffer : nullptr;
+}
+
+void KorvoSetRenderingObjects(EAGLContext* dataContext, const void* metalBundle, MTLDevice* metalDevice)
+{
+    EAGLRetain(dataContext);
+    EAGLRelease(s_GlesContext);
+    s_GlesContext = dataContext;
+    MTLRetain(metalDevice);
+    MTLRelease(s_MetalDevice);
+    s_MetalDevice = metalDevice;
+    s_MetalBundle = metalBundle;
+}
+
+void ResetRenderingStateForTests()
+{
+    // Displays first: their contexts share the data context's group.
+    {
+        EAGLContextSetCurrentAutoRestore autorestore(s_GlesContext);
+        KorvoReleaseBlitResources();
+    }
+    DisplayManager::DestroyForTests();
+    EAGLContext::SetCurrentContext(nullptr);
+    KorvoSetRenderingObjects(nullptr, nullptr, nullptr);
+    KorvoSetCurrentMTLCommandBuffer(nullptr);
+    _renderingAPI = 0;
+    _supportsMSAA = _supportsDiscard = _supportsPackedDepthStencil = false;
+}

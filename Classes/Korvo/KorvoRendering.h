@@ -1,0 +1,24 @@
+#pragma once
+// The shell's rendering choice and the objects it made while choosing: the data context for
+// OpenGL ES, the Metal framework and device for Metal. Written by the controller's API choice.
+
+class EAGLContext;
+class MTLDevice;
+class MTLCommandQueue;
+struct RenderSurfaceBase;
+
+extern int _renderingAPI; // 0 until chosen; then apiOpenGLES2, apiOpenGLES3 or apiMetal
+
+int KorvoSelectedRenderingAPI();
+EAGLContext* KorvoGetDataContextEAGL();
+const void* KorvoGetMetalBundle(); // non-null once the framework loaded
+MTLDevice* KorvoGetMetalDevice();
+// The main display's command queue and engine surfaces (null before its record exists).
+MTLCommandQueue* KorvoGetMetalCommandQueue();
+RenderSurfaceBase* KorvoBackbufferColor();
+RenderSurfaceBase* KorvoBackbufferDepth();
+
+// Stores the choice's objects (retained); the previous ones are released.
+void KorvoSetRenderingObjects(EAGLContext* dataContext, const void* metalBundle, MTLDevice* metalDevice);
+// Forgets the choice, its objects and the display manager's displays (tests).
+void ResetRenderingStateForTests();

@@ -1,0 +1,176 @@
+#include "DisplayTestSupport.h"
+
+#include <cstdio>
+
+namespace
+{
+class SurfaceGLESTest : public DisplayFixture
+{
+protected:
+    // Clears what the engine renders into, presents, and returns the screen's pixel at (x, y).
+    std::vector<uint8_t> RenderClearAndPresent(DisplayConnection* main, float r, float g, float b, int x, int y)
+    {
+        KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+        EAGLContextSetCurrentAutoRestore autorestore(s);
+        KorvoSetRenderTarget(s->korvoColorBuffer, s->korvoDepthBuffer);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DisplayManager::Instance()->present();
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(s->layer->ReadPixels(pixels, width, height));
+        EXPECT_EQ(width, 200);
+        EXPECT_EQ(height, 100);
+        const size_t at = ((size_t)y * (size_t)width + (size_t)x) * 4;
+        return pixels.size() > at + 3 ? std::vector<uint8_t>(pixels.begin() + (long)at, pixels.begin() + (long)at + 4)
+                                      : std::vector<uint8_t>();
+    }
+};
+
+TEST_F(SurfaceGLESTest, AClearThroughEachSurfaceLayoutReachesTheScreen)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    struct Case
+    {
+        const char* name;
+        int msaa, width, height;
+        bool target, multisampled;
+    } cases[] = {
+        {"screen size: straight into the system framebuffer", 0, -1, -1, false, false},
+        {"multisampled: resolved into the system framebuffer", 4, -1, -1, false, true},
+        {"lower resolution: blitted up", 0, 50, 25, true, false},
+        {"multisampled lower resolution: resolved, then blitted", 2, 100, 50, true, true},
+    };
+    DisplayConnection* main = AdoptMainView();
+    float red = 0.2f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        main->recreateSurface(Params(c.msaa, c.width, c.height));
+        KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+        EXPECT_EQ(s->colorFormat, 0x8058u);
+        EXPECT_EQ(s->depthFormat, 0x88F0u);
+        EXPECT_EQ(s->systemWidth, 200u);
+        EXPECT_EQ(s->targetWidth, c.width > 0 ? (uint32_t)c.width : 200u);
+        EXPECT_EQ(s->targetFramebuffer != 0, c.target);
+        EXPECT_EQ(s->msaaFramebuffer != 0, c.multisampled);
+        EXPECT_EQ(s->systemColorBuffer != nullptr, c.target || c.multisampled);
+        EXPECT_EQ(s->resolvedTargetBuffer != nullptr, c.target && c.multisampled);
+        const GLuint drawn = c.multisampled ? s->msaaFramebuffer : c.target ? s->targetFramebuffer : s->systemFramebuffer;
+        EXPECT_EQ(KorvoRegisteredFBO(s->korvoColorBuffer, s->korvoDepthBuffer), drawn);
+        EXPECT_EQ(s->korvoColorBuffer->samples, c.msaa >= 2 ? c.msaa : 1);
+
+        const int presents = s->layer->PresentCount();
+        red += 0.2f;
+        const std::vector<uint8_t> px = RenderClearAndPresent(main, red, 0.5f, 1.0f, 150, 80);
+        ASSERT_EQ(px.size(), 4u);
+        EXPECT_NEAR(px[0], red * 255, 1.5);
+        EXPECT_NEAR(px[1], 128, 1.5);
+        EXPECT_EQ(px[2], 255);
+        EXPECT_EQ(px[3], 255);
+        EXPECT_EQ(s->layer->PresentCount(), presents + 1);
+    }
+}
+
+TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplaces)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(0, 100, 50));
+    KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+    const KorvoDisplaySurfaceGLES before = *s;
+    const int surfaces = RenderSurfaceBase::LiveCount();
+    EXPECT_EQ(surfaces, 4); // colour, depth, system colour and system depth
+
+    main->recreateSurface(Params(0, 100, 50, 0, 1)); // sRGB alone
+    EXPECT_EQ(s->targetColorRT, before.targetColorRT);
+    EXPECT_EQ(s->depthRenderbuffer, before.depthRenderbuffer);
+    EXPECT_EQ(s->systemFramebuffer, before.systemFramebuffer);
+    EXPECT_EQ(s->korvoColorBuffer, before.korvoColorBuffer);
+
+    main->recreateSurface(Params(0, 100, 50, 1)); // depth switched off: only the depth buffer
+    EXPECT_EQ(s->targetColorRT, before.targetColorRT);
+    EXPECT_EQ(s->depthRenderbuffer, 0u);
+    EXPECT_TRUE(s->korvoDepthBuffer->dummy) << "no depth buffer: the engine gets a dummy depth surface";
+    EXPECT_EQ(RenderSurfaceBase::LiveCount(), 4);
+
+    // Size changes rebuild the rest; the engine surfaces made anew replace, not pile up.
+    for (int width : {60, 80, -1, 120})
+    {
+        main->recreateSurface(Params(4, width, 40));
+        EXPECT_LE(RenderSurfaceBase::LiveCount(), 5) << width;
+    }
+    EXPECT_EQ(RenderSurfaceBase::LiveCount(), 5); // and the resolved target
+    {
+        EAGLContextSetCurrentAutoRestore autorestore(s);
+        EXPECT_FALSE(glIsTexture(before.targetColorRT));
+        EXPECT_FALSE(glIsRenderbuffer(before.depthRenderbuffer));
+
+        // Making the system surface twice leaves exactly one framebuffer and renderbuffer.
+        const GLuint fb = s->systemFramebuffer, rb = s->systemColorRenderbuffer;
+        CreateSystemRenderingSurfaceGLES(s);
+        CreateSystemRenderingSurfaceGLES(s);
+        EXPECT_FALSE(glIsFramebuffer(fb) && fb != s->systemFramebuffer);
+        EXPECT_FALSE(glIsRenderbuffer(rb) && rb != s->systemColorRenderbuffer);
+        EXPECT_TRUE(glIsFramebuffer(s->systemFramebuffer));
+        EXPECT_EQ(s->layer->StorageRenderbuffer(), s->systemColorRenderbuffer);
+    }
+}
+
+TEST_F(SurfaceGLESTest, ARefusedLayerStorageIsReportedAndLeavesNoSystemBuffer)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    auto view = std::make_shared<DisplayLayerView>(UIRect{0, 0, 0, 0}, true);
+    main->createWithWindow(std::make_shared<DisplayWindow>(), view);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* console = open_memstream(&text, &size);
+    SetConsoleFile(console);
+    main->recreateSurface(Params(0));
+    SetConsoleFile(nullptr);
+    fclose(console);
+    EXPECT_NE(std::string(text).find("the layer refused renderbuffer storage (0x0 pixels)"), std::string::npos) << text;
+    free(text);
+    EXPECT_EQ(main->surfaceGLES()->systemFramebuffer, 0u);
+    EXPECT_EQ(main->surfaceGLES()->systemColorRenderbuffer, 0u);
+}
+
+TEST_F(SurfaceGLESTest, OpenGLES2AnswersForItsOwnVersionOnANewerDriver)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES2);
+    // The driver offers packed depth-stencil and discard to ES 2, but not the multisample extension.
+    EXPECT_TRUE(_supportsPackedDepthStencil);
+    EXPECT_TRUE(_supportsDiscard);
+    EXPECT_FALSE(_supportsMSAA);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(4, 50, 25));
+    KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+    EXPECT_EQ(s->msaaSampleCount, 0) << "multisampling unsupported: stored as none";
+    EXPECT_EQ(s->msaaFramebuffer, 0u);
+    EXPECT_EQ(s->context->API(), kEAGLRenderingAPIOpenGLES2) << "the display context takes the data context's API";
+    EXPECT_EQ(s->context->sharegroup(), KorvoGetDataContextEAGL()->sharegroup());
+    const std::vector<uint8_t> px = RenderClearAndPresent(main, 0, 1, 0, 10, 10);
+    ASSERT_EQ(px.size(), 4u);
+    EXPECT_EQ(px[1], 255);
+}
+
+TEST_F(SurfaceGLESTest, ContextsAreRestoredAfterEveryScope)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    EAGLContext* mine = EAGLContext::Create(kEAGLRenderingAPIOpenGLES3);
+    EAGLContext::SetCurrentContext(mine);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(2, 60, 30));
+    DisplayManager::Instance()->present();
+    EXPECT_EQ(EAGLContext::CurrentContext(), mine);
+    {
+        EAGLContextSetCurrentAutoRestore autorestore(main->surface());
+        EXPECT_EQ(EAGLContext::CurrentContext(), main->surfaceGLES()->context);
+    }
+    EXPECT_EQ(EAGLContext::CurrentContext(), mine);
+    EAGLContext::SetCurrentContext(nullptr);
+    mine->Release();
+}
+}
