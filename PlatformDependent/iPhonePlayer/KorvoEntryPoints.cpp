@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
@@ -61,6 +62,7 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
         return FailStartup("engine intialization failed");
 
+    InitScreenManager();
     IScreenManager& screen = GetScreenManager();
     screen.EnableOrientationsFromPlayerSettings();
     const int orientation = GetGameManagers().GetDefaultScreenOrientation();
@@ -112,6 +114,7 @@ void KorvoCleanup()
         return;
     PlayerCleanup(true);
     DestroyGfxDevice();
+    ReleaseScreenManager();
     RuntimeCleanup();
     s_Stage = kStartupCleanedUp;
 }
@@ -254,6 +257,10 @@ bool KorvoDisableDepthAndStencilBuffers() { return GetGameManagers().GetDisableD
 bool KorvoUseAnimatedAutorotation() { return GetGameManagers().GetUseOSAutorotation(); }
 int KorvoRequestedScreenOrientation() { return GetScreenManager().GetRequestedOrientation(); }
 bool KorvoShouldAutorotate() { return GetScreenManager().GetRequestedOrientation() == 5; }
+int KorvoReportResizeView(unsigned width, unsigned height, int orientation)
+{
+    return ViewInfo_OnViewResized(width, height, (ScreenOrientation)orientation);
+}
 
 bool KorvoIsOrientationEnabled(int orientation)
 {

@@ -99,6 +99,8 @@ bool KorvoDisableDepthAndStencilBuffers();
 bool KorvoUseAnimatedAutorotation();
 int KorvoRequestedScreenOrientation();
 bool KorvoShouldAutorotate();
+// The engine view's new size and orientation; returns the orientation the screen code keeps.
+int KorvoReportResizeView(unsigned width, unsigned height, int orientation);
 // Orientation 1..4; anything else is not enabled.
 bool KorvoIsOrientationEnabled(int orientation);
 

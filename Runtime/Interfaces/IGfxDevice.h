@@ -17,6 +17,26 @@ public:
     // The shader layer's GPU check: an error text, empty when supported.
     virtual const char* CheckGPUSupported() { return ""; }
     virtual void UpdateGlobalShaderProperties(float time) {}
+
+    // The frame's device steps. Present mode 0 presents at the start of the next frame, 1 right
+    // after drawing (every back end of this system).
+    enum PresentMode
+    {
+        kPresentBeforeUpdate = 0,
+        kPresentAfterDraw = 1,
+    };
+    virtual PresentMode GetPresentMode() { return kPresentAfterDraw; }
+    virtual bool IsValidState() { return true; }
+    // True when the device is usable again.
+    virtual bool HandleInvalidState() { return true; }
+    virtual bool IsInsideFrame() { return false; }
+    virtual void SetInvertProjectionMatrix(bool) {}
+    virtual void SetDisplayTarget(unsigned) {}
+    virtual void SetStereoTarget(int) {}
+    virtual void EndGeometryJobFrame() {}
+    virtual void SwapDynamicVBOBuffers(int) {}
+    virtual bool GetSRGBWrite() { return false; }
+    virtual void SetSRGBWrite(bool) {}
 };
 
 typedef GfxDevice* (*GfxDeviceFactory)(unsigned flags);

@@ -145,6 +145,7 @@ IPlatformServices* s_PlatformServices = nullptr;
 }
 void SetScreenManager(IScreenManager* manager) { s_ScreenManager = manager; }
 IScreenManager& GetScreenManager() { return s_ScreenManager ? *s_ScreenManager : s_NullScreenManager; }
+IScreenManager* GetInstalledScreenManager() { return s_ScreenManager; }
 IAudio* GetIAudio() { return s_Audio; }
 void SetIAudio(IAudio* audio) { s_Audio = audio; }
 void SetPlatformServices(IPlatformServices* services) { s_PlatformServices = services; }

@@ -10,6 +10,7 @@
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/KorvoVersion.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -161,6 +162,8 @@ void* PlayerStartFirstScene(bool async)
     core.ClearObjectsKeptAcrossLoad();
     IGameManagers& managers = GetGameManagers();
     managers.ResetTime(true);
+    if (IPlayerLoopTime* time = GetPlayerLoopTime())
+        time->ResetTime(true);
     std::vector<std::string> scenes = managers.GetBuildSettingsScenes();
     // No scene list means no first scene: nothing is loaded, rather than reading past the list.
     if (scenes.empty())
@@ -189,6 +192,8 @@ void SetPlayerPause(PlayerPause pause, bool notify)
     // No device interface overrides the state in this system.
     SetPausePlayerAudio(pause);
     GetGameManagers().SetTimePause(pause == kPlayerPaused);
+    if (IPlayerLoopTime* time = GetPlayerLoopTime())
+        time->SetPause(pause == kPlayerPaused);
     if (pause == kPlayerPaused)
     {
         GetScreenManager().SetCursorInsideWindow(false);

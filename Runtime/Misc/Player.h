@@ -7,7 +7,7 @@
 //            -> graphics device -> PlayerInitEngineGraphics -> PlayerLoadFirstScene -> frames.
 // Shutdown:  PlayerCleanup(true) -> RuntimeCleanup.
 
-#include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 
 #include <string>
 
@@ -51,13 +51,14 @@ void SetPlayerFocus(bool focused);
 // The idle step while a scene loads outside the frame loop.
 void SceneLoadingLoop();
 
-// The engine-wide callback lists the player runs (called in registration order).
+// The engine-wide callback lists the player runs (called in registration order): lists 10, 20
+// and 21 of GlobalCallbacks.
 struct PlayerCallbacks
 {
     static PlayerCallbacks& Get();
-    CallbackArrayBase<void (*)()> initializedPreloadedPlugins;
-    CallbackArrayBase<void (*)(bool paused)> playerPauseChanged;
-    CallbackArrayBase<void (*)()> beforeCleanup;
+    CallbackArrayBase<void (*)()>& initializedPreloadedPlugins = GlobalCallbacks::Get().initializedPreloadedPlugins;
+    CallbackArrayBase<void (*)(bool paused)>& playerPauseChanged = GlobalCallbacks::Get().playerPauseChanged;
+    CallbackArrayBase<void (*)()>& beforeCleanup = GlobalCallbacks::Get().beforePlayerCleanup;
 };
 
 // Test support: puts the player's own state back to that of a fresh process.

@@ -1,13 +1,30 @@
 #pragma once
 // Engine-wide callback lists, addressed by position in one static registry that exists from
-// program load.
+// program load (zero state: every list empty). Each list holds at most kMaxCallback functions and
+// calls them in registration order. Lists without a registrant or run site here keep their place.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 
 #include <string>
 
+class AwakeFromLoadQueue;
+class BaseRenderer;
+class Camera;
+class KorvoScene;
+struct CullingOutput;
+struct GarbageCollectorThreadState;
+struct IndexList;
+
 typedef void (*LogMessageCallback)(const std::string& message, const std::string& stackTrace, int logType,
                                    bool isMainThread);
+typedef void (*SceneAwakeCallback)(int sceneHandle, AwakeFromLoadQueue& queue, int loadMode);
+typedef void (*RendererCullingCallback)(BaseRenderer** renderers, int count, Camera* camera);
+
+enum
+{
+    kGlobalCallbackListCount = 42,
+    kRendererTypeCount = 11, // one culling-output list per renderer type, type t at position 28 + t
+};
 
 struct GlobalCallbacks
 {
@@ -17,6 +34,38 @@ struct GlobalCallbacks
         return s_Instance;
     }
 
-    // 39: every log entry, with its stripped stack trace, type and main-thread flag.
-    CallbackArrayBase<LogMessageCallback> logMessage;
+    typedef CallbackArrayBase<void (*)()> Plain;
+
+    Plain sceneLoaded;                                                      // 0: after a scene load completed
+    Plain didReloadDomain;                                                  // 1
+    CallbackArrayBase<void (*)(int sceneHandle)> didUnloadScene;            // 2
+    Plain didDestroyWorld;                                                  // 3
+    Plain loadingThreadTick;                                                // 4: before each loading operation
+    CallbackArrayBase<SceneAwakeCallback> beforeSceneAwake;                 // 5
+    CallbackArrayBase<SceneAwakeCallback> afterSceneAwake;                  // 6
+    CallbackArrayBase<void (*)(GarbageCollectorThreadState&)> extraGarbageCollectionRoots; // 7
+    Plain cleanupAfterLoad;                                                 // 8
+    Plain unused9;                                                          // 9
+    Plain initializedPreloadedPlugins;                                      // 10
+    Plain gfxDeviceCreated;                                                 // 11
+    Plain initializedEngineGraphics;                                        // 12
+    Plain shutdownBeforeCleanupAllObjects;                                  // 13
+    Plain afterCleanupAllObjects;                                           // 14
+    Plain unused15, unused16, unused17, unused18;                           // 15-18
+    Plain audioConfigurationChanged;                                        // 19
+    CallbackArrayBase<void (*)(bool paused)> playerPauseChanged;            // 20
+    Plain beforePlayerCleanup;                                              // 21
+    Plain unused22, unused23;                                               // 22-23
+    Plain exitPlayMode;                                                     // 24
+    CallbackArrayBase<void (*)(Camera* camera)> cameraRender;               // 25
+    CallbackArrayBase<void (*)(Camera* camera)> cameraStandaloneRender;     // 26
+    CallbackArrayBase<void (*)(IndexList& visible, CullingOutput& output)> cullingOutputReady; // 27
+    CallbackArrayBase<RendererCullingCallback> rendererCullingOutputReady[kRendererTypeCount]; // 28-38
+    CallbackArrayBase<LogMessageCallback> logMessage;                       // 39: every log entry
+    CallbackArrayBase<void (*)(KorvoScene* previous, KorvoScene* next)> activeSceneChanged; // 40
+    CallbackArrayBase<void (*)(int eventType)> gfxDeviceEvent;              // 41: native plug-in device events
 };
+
+// Every list has the same layout whatever its signature, so a position is an offset.
+static_assert(sizeof(GlobalCallbacks) == kGlobalCallbackListCount * sizeof(GlobalCallbacks::Plain),
+              "GlobalCallbacks must hold exactly 42 lists");

@@ -271,8 +271,11 @@ TEST_F(PlayerTest, FrameDeliversPlatformEventsOnceAndReadsTheClock)
     MarkPlatformEvent(kPlatformEventWillResume);
     PlayerLoop(false, false, nullptr);
     PlayerLoop(false, false, nullptr);
+    // Each frame also tells the screen whether the pointer is inside the window (before the events).
     EXPECT_EQ(services.trace.calls,
-              (std::vector<std::string>{"message OnApplicationPause true", "message OnApplicationPause false"}));
+              (std::vector<std::string>{"SetCursorInsideWindow true", "message OnApplicationPause true",
+                                        "SetCursorInsideWindow true", "message OnApplicationPause false",
+                                        "SetCursorInsideWindow true"}));
     EXPECT_EQ(GetPlayerLoopFrameCount(), 3);
     EXPECT_DOUBLE_EQ(GetPlayerLoopFrameTime(), 0.25);
 }

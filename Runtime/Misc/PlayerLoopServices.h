@@ -1,0 +1,92 @@
+#pragma once
+// The frame's steps that belong to subsystems not built in this tree yet, in the order the frame
+// calls them. Each subsystem installs its side with SetPlayerLoopServices (or the frame calls it
+// directly once it lands); the null services do nothing and answer "nothing there": no quality
+// settings, no text field, no mouse events, one active display (0). Tests install a recorder.
+
+// The delayed-call passes of the frame.
+enum DelayedCallMask
+{
+    kCallInFixedStep = 1,
+    kCallInFrame = 2,     // coroutines and invokes, after Update and after LateUpdate
+    kCallAtFrameBegin = 4,
+    kCallAtFrameEnd = 32, // coroutines waiting for the end of the frame
+};
+
+class PlayerLoopServices
+{
+public:
+    virtual ~PlayerLoopServices() {}
+
+    // Loading, uploads and background jobs.
+    virtual void AsyncUploadTimeSlicedUpdate() {}
+    virtual void ExecuteMainThreadJobs() {} // completion steps of finished background jobs
+    virtual void UpdateAllWebStreams() {}
+    virtual void UpdatePreloading() {}
+
+    // Renderers, cameras and render buffers.
+    virtual void RendererSceneNotifyInvisible() {}
+    virtual void RenderBufferGarbageCollect(int framesUnused) {}
+    virtual bool HasSubstanceSystem() { return false; }
+    virtual void SubstanceSystemUpdate(bool) {}
+    virtual void UpdateAllRenderers() {}
+    virtual void UpdateAllSkinnedMeshes() {} // update type 1, no list
+    virtual void RenderOffscreenCameras() {}
+    virtual void SetBackBufferActive() {} // the back buffer as the active render target
+    virtual void RenderCameras(int display) {}
+    virtual void BatchModeUpdate() {}
+    virtual void RendererSceneClearIntermediateRenderers() {}
+    virtual int DynamicVBONextFrame() { return 0; }
+    virtual void HandleShadersWithErrors() {}
+
+    // Input and platform services.
+    virtual void ProcessInput() {}
+    // The mouse position in screen pixels, origin bottom-left.
+    virtual void GetMousePosition(float& x, float& y) { x = y = 0.0f; }
+    virtual bool GetTextFieldInput() { return false; }
+    virtual void InputEndFrame() {}
+    virtual void ClearGUIEvents() {}
+    virtual void ResetInputAxes() {}
+    virtual void ExecuteGameCenterCallbacks() {}
+
+    // Scripts, delayed calls and update managers.
+    virtual void DelayedCallUpdate(int mask) {}
+    virtual void FixedBehaviourUpdate() {}
+    virtual void BehaviourUpdate() {}
+    virtual void LateBehaviourUpdate() {}
+    virtual bool UsesOnMouseEvents() { return false; } // the build settings' usesOnMouseEvents
+    virtual void SendMouseEvents() {}                  // the scripts' DoSendMouseEvents(1)
+    virtual void ProcessSendMessages() {}              // messages queued for scripts by native code
+    virtual void UpdateManagerUpdate() {}
+    virtual void ExecuteOneJobInMainThread() {}
+
+    // The object model: whether the world plays (always, in this system), and the network
+    // update of the network manager and the master-server interface (manager slots 13 and 14).
+    virtual bool IsWorldPlaying() { return true; }
+    virtual void NetworkUpdate() {}
+
+    // Settings and displays.
+    // The current quality level's vertical-sync count; false when no quality settings exist.
+    virtual bool GetVSyncCount(int& count) { return false; }
+    virtual int GetDisplayCount() { return 1; }
+    virtual bool IsDisplayActive(int display) { return display == 0; }
+};
+
+void SetPlayerLoopServices(PlayerLoopServices* services); // null: the null services
+PlayerLoopServices& GetPlayerLoopServices();
+
+// The frame's game time. The time manager installs its side when it is linked into the program;
+// without one, time does not move and no fixed step runs.
+class IPlayerLoopTime
+{
+public:
+    virtual ~IPlayerLoopTime() {}
+    // One frame of time; vSyncFrameRate is 0 without vertical sync.
+    virtual void Update(int vSyncFrameRate) = 0;
+    virtual bool StepFixedTime() = 0;
+    virtual float GetTimeScale() = 0;
+    virtual void ResetTime(bool worldPlaying) = 0;
+    virtual void SetPause(bool paused) = 0;
+};
+void SetPlayerLoopTime(IPlayerLoopTime* time);
+IPlayerLoopTime* GetPlayerLoopTime();

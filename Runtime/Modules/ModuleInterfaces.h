@@ -1,0 +1,121 @@
+#pragma once
+// Module interfaces: one process-wide pointer per optional module, through which the core calls
+// the module. A pointer is installed by its module's set-up and cleared by its clean-up; it is null
+// while the module is absent, and every caller skips a null interface. The operations of each
+// interface belong to the module that implements it; only those the core calls are declared here.
+// The audio interface lives with the player's other services (Runtime/Interfaces/IAudio.h).
+
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Misc/Player.h" // PlayerPause
+
+class IAnimation
+{
+public:
+    virtual ~IAnimation() {}
+};
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* module);
+
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() {}
+};
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+
+class IEnlighten
+{
+public:
+    virtual ~IEnlighten() {}
+};
+IEnlighten* GetIEnlighten();
+void SetIEnlighten(IEnlighten* module);
+
+class IIMGUI
+{
+public:
+    virtual ~IIMGUI() {}
+};
+IIMGUI* GetIIMGUI();
+void SetIIMGUI(IIMGUI* module);
+
+class IParticleSystem
+{
+public:
+    virtual ~IParticleSystem() {}
+};
+IParticleSystem* GetIParticleSystem();
+void SetIParticleSystem(IParticleSystem* module);
+
+class IPhysics
+{
+public:
+    virtual ~IPhysics() {}
+};
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* module);
+
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() {}
+};
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* module);
+
+// One ray of a batched query: its segment from start to end.
+struct BatchedRaycast
+{
+    Vector3f from;
+    Vector3f to;
+};
+
+class IRaycast
+{
+public:
+    virtual ~IRaycast() {}
+
+    // The box around every start and end point of the batch; empty (min +inf, max -inf) for none.
+    static MinMaxAABB ComputeBatchAABB(const BatchedRaycast* rays, int count);
+    // True at the first box that overlaps the box of the ray's segment (inclusive test).
+    static bool IntersectAny(const BatchedRaycast& ray, const AABB* boxes, int count);
+};
+IRaycast* GetRaycastInterface();
+void SetRaycastInterface(IRaycast* raycast);
+
+namespace TextRendering
+{
+class ITextRendering
+{
+public:
+    virtual ~ITextRendering() {}
+};
+ITextRendering* GetITextRendering();
+void SetITextRendering(ITextRendering* module);
+}
+
+// Interfaces nobody installs in this system: their getters always answer null.
+class IApplication;
+class IClusterRenderer;
+class ITerrainManager;
+class IUmbra;
+IApplication* GetIApplication();
+IClusterRenderer* GetIClusterRenderer();
+ITerrainManager* GetITerrainManager();
+IUmbra* GetIUmbra();
+
+class IVRDevice
+{
+public:
+    virtual ~IVRDevice() {}
+    virtual bool HandlesFocus() const = 0;
+    virtual bool HasLostFocus() const = 0;
+};
+IVRDevice* GetIVRDevice();
+
+// The pause state the player should take: the argument itself without a VR device (always here).
+PlayerPause GetVRPlayerPauseState(PlayerPause pause);
+// The same decision for a given device (null: none).
+PlayerPause GetVRPlayerPauseState(PlayerPause pause, const IVRDevice* device);

@@ -1,0 +1,54 @@
+#pragma once
+// The module manager: the set-up, internal-call and clean-up functions of every statically linked
+// module, in registration order, and the functions run at the end of the first Load.
+//
+// Load runs once: it registers the statically linked modules, runs the static initialisers they
+// brought in, then the after-load list. Set-up and clean-up load first when that has not happened.
+
+#include "Runtime/Core/Callbacks/CallbackArray.h"
+
+class ModuleManager
+{
+public:
+    typedef void (*ModuleFunction)();
+
+    // Created on first use under the Manager label.
+    static ModuleManager& Get();
+
+    void Load();
+    void InvokeSetup();
+    void InvokeCleanupAllModules();
+    bool IsLoaded() const { return m_Loaded; }
+
+    // What each module's registration function fills.
+    void AddModule(ModuleFunction setup, ModuleFunction registerInternalCalls, ModuleFunction cleanup);
+
+    CallbackArrayBase<ModuleFunction> m_Setup;
+    CallbackArrayBase<ModuleFunction> m_InternalCalls;
+    CallbackArrayBase<ModuleFunction> m_Cleanup;
+    CallbackArrayBase<ModuleFunction> m_AfterLoad;
+
+    // Test support: forgets every list and the loaded flag.
+    void ResetForTests();
+
+private:
+    bool m_Loaded = false;
+};
+
+// Registers the statically linked modules in their fixed order (see ModuleRegistration.cpp).
+void RegisterStaticallyLinkedModules();
+
+// The modules of this build, in registration order, with each one's three functions.
+struct StaticModule
+{
+    const char* name;
+    void (*registerModule)();
+    ModuleManager::ModuleFunction setup;
+    ModuleManager::ModuleFunction registerInternalCalls;
+    ModuleManager::ModuleFunction cleanup;
+};
+enum
+{
+    kStaticModuleCount = 8,
+};
+extern const StaticModule kStaticModules[kStaticModuleCount];

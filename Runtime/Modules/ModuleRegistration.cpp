@@ -1,0 +1,43 @@
+// The statically linked modules and their registration. None of the optional modules is built in
+// this tree yet: each module's set-up installs nothing, so its frame slots stay empty and its
+// interface null, and the core skips them. A module that lands replaces its three functions here
+// with its own (set-up installs the interface and fills the slots; clean-up clears them).
+// Internal calls are registered by the script runtime from its own list, so every module's
+// internal-call registration is empty.
+
+#include "Runtime/Modules/ModuleManager.h"
+
+#define KORVO_STATIC_MODULE(Name)                                                                         \
+    void InitializeModule_##Name() {}                                                                     \
+    void RegisterModuleICalls_##Name() {}                                                                 \
+    void CleanupModule_##Name() {}                                                                        \
+    void RegisterModule_##Name()                                                                          \
+    {                                                                                                     \
+        ModuleManager::Get().AddModule(&InitializeModule_##Name, &RegisterModuleICalls_##Name,            \
+                                       &CleanupModule_##Name);                                            \
+    }
+
+KORVO_STATIC_MODULE(Animation)
+KORVO_STATIC_MODULE(Audio)
+KORVO_STATIC_MODULE(ParticleSystem)
+KORVO_STATIC_MODULE(Physics)
+KORVO_STATIC_MODULE(Physics2D)
+KORVO_STATIC_MODULE(TextRendering)
+KORVO_STATIC_MODULE(UI)
+KORVO_STATIC_MODULE(IMGUI)
+
+#define KORVO_STATIC_MODULE_ENTRY(Name)                                                                   \
+    {#Name, &RegisterModule_##Name, &InitializeModule_##Name, &RegisterModuleICalls_##Name, &CleanupModule_##Name}
+
+const StaticModule kStaticModules[kStaticModuleCount] = {
+    KORVO_STATIC_MODULE_ENTRY(Animation),     KORVO_STATIC_MODULE_ENTRY(Audio),
+    KORVO_STATIC_MODULE_ENTRY(ParticleSystem), KORVO_STATIC_MODULE_ENTRY(Physics),
+    KORVO_STATIC_MODULE_ENTRY(Physics2D),     KORVO_STATIC_MODULE_ENTRY(TextRendering),
+    KORVO_STATIC_MODULE_ENTRY(UI),            KORVO_STATIC_MODULE_ENTRY(IMGUI),
+};
+
+void RegisterStaticallyLinkedModules()
+{
+    for (const StaticModule& module : kStaticModules)
+        module.registerModule();
+}
