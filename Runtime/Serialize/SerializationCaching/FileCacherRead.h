@@ -5,7 +5,7 @@
 // A block whose read failed or came back short is refused (LockCacheBlock returns false), so the
 // cursor reports the file as corrupted instead of parsing stale buffer bytes.
 
-#include "Runtime/Serialize/SerializationCaching/AsyncRead.h"
+#include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
 class FileCacherRead : public CacheReaderBase
