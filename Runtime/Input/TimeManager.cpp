@@ -98,7 +98,16 @@ void TimeManager::AwakeFromLoad(AwakeFromLoadMode mode)
 void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
+    // Stored values that are not numbers (a damaged file) would stop game time or unbound the
+    // fixed steps per frame: they take their defaults before the range checks.
     float& step = m_FixedState.deltaTime;
+    if (std::isnan(step))
+        step = kDefaultFixedTimestep;
+    if (std::isnan(m_MaximumTimestep))
+        m_MaximumTimestep = kDefaultMaximumTimestep;
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= 100.0f))
+        m_TimeScale = std::isnan(m_TimeScale) ? 1.0f : m_TimeScale < 0.0f ? 0.0f : 100.0f;
+
     if (step < kMinimumFixedTimestep)
         step = kMinimumFixedTimestep;
     else if (step > kMaximumFixedTimestep)

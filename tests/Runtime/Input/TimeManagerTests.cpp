@@ -43,6 +43,10 @@ TEST_F(TimeManagerTest, DefaultsResetAndConsistencyClamps)
         {0.00001f, 0.5f, 0.0001f, 0.5f},   // below 0.0001
         {0.1f, 0.05f, 0.1f, 0.1f},         // maximum raised to the fixed step
         {0.02f, 0.25f, 0.02f, 0.25f},      // consistent values stay
+        // Not-a-number values of a damaged file take their defaults.
+        {std::nanf(""), 0.25f, 0.02f, 0.25f},
+        {0.02f, std::nanf(""), 0.02f, 1.0f / 3.0f},
+        {5.0f, std::nanf(""), 5.0f, 5.0f},
     };
     for (const Case& c : cases)
     {
@@ -51,6 +55,17 @@ TEST_F(TimeManagerTest, DefaultsResetAndConsistencyClamps)
         fresh->CheckConsistency();
         EXPECT_FLOAT_EQ(c.expectedFixed, fresh->GetFixedDeltaTime()) << c.fixed;
         EXPECT_FLOAT_EQ(c.expectedMaximum, fresh->GetMaximumTimestep()) << c.fixed;
+    }
+    // A stored time scale outside 0..100 is brought into the range (the setter refuses such values).
+    const float scales[][2] = {{std::nanf(""), 1.0f}, {-3.0f, 0.0f}, {1e9f, 100.0f}, {2.5f, 2.5f}};
+    for (const auto& scale : scales)
+    {
+        dynamic_array<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(*fresh, &bytes));
+        memcpy(bytes.data() + 8, &scale[0], sizeof(float));
+        ASSERT_TRUE(ReadObjectFromVector(fresh, bytes));
+        fresh->CheckConsistency();
+        EXPECT_FLOAT_EQ(scale[1], fresh->GetTimeScale()) << scale[0];
     }
     fresh->SetTimeScale(3.0f);
     fresh->Reset();
