@@ -204,6 +204,8 @@ public:
 
     void WillDestroyGameObject();
     bool IsDestroying() const { return m_IsDestroying; }
+    // True while activation or deactivation runs over this game object.
+    bool IsActivating() const { return m_IsActivating; }
     void UpdateActiveGONode();
     bool EnsureUniqueTransform(bool keepLaterTransform, bool allowOnPersistent);
     void CopyProperties(GameObject& target);
