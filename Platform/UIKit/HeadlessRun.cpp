@@ -13,7 +13,57 @@ namespace
 {
 const size_t kMaxScenarioBytes = 1 << 20;
 const char* const kEventNames[] = {"resign-active", "enter-background", "enter-foreground",
-                                   "become-active", "memory-warning",   "terminate"};
+                                   "become-active", "memory-warning",   "terminate",
+                                   "touch-begin",   "touch-move",       "touch-end",
+                                   "touch-cancel",  "orientation",      "accelerate"};
+
+bool ParseInteger(const std::string& text, long long& value);
+
+bool ParseFloat(const std::string& text, float& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = strtod(text.c_str(), &end);
+    if (errno || !end || *end || !std::isfinite(v) || std::fabs(v) > 1e7)
+        return false;
+    value = (float)v;
+    return true;
+}
+
+// The arguments after the event's name; false when they do not fit the event.
+bool ParseEventArguments(std::istringstream& fields, ScenarioEvent& event)
+{
+    std::vector<std::string> args;
+    std::string arg;
+    while (fields >> arg)
+        args.push_back(arg);
+    switch (event.event)
+    {
+    case kEventTouchBegan:
+    case kEventTouchMoved:
+    case kEventTouchEnded:
+    case kEventTouchCancelled:
+    {
+        long long finger = 0;
+        return args.size() == 3 && ParseInteger(args[0], finger) && finger < 1000 &&
+               (event.finger = (int)finger, ParseFloat(args[1], event.x)) && ParseFloat(args[2], event.y);
+    }
+    case kEventOrientation:
+    {
+        long long o = 0;
+        if (args.size() != 1 || !ParseInteger(args[0], o) || o < 1 || o > 4)
+            return false;
+        event.orientation = (int)o;
+        return true;
+    }
+    case kEventAccelerate:
+        return args.size() == 3 && ParseFloat(args[0], event.x) && ParseFloat(args[1], event.y) &&
+               ParseFloat(args[2], event.z);
+    default: return args.empty();
+    }
+}
 
 bool ParseInteger(const std::string& text, long long& value)
 {
@@ -74,18 +124,20 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
     {
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
-        std::string tick, name, extra;
+        std::string tick, name;
         if (!(fields >> tick))
             continue; // blank or comment
         long long t = 0;
-        HeadlessEvent event;
-        if (!(fields >> name) || (fields >> extra) || !ParseInteger(tick, t) || !ParseHeadlessEventName(name, event))
+        ScenarioEvent event{0, kEventTerminate};
+        if (!(fields >> name) || !ParseInteger(tick, t) || !ParseHeadlessEventName(name, event.event) ||
+            !ParseEventArguments(fields, event))
         {
             error = "scenario line " + std::to_string(lineNumber) + ": expected \"<tick> <event>\", got \"" + line + "\"";
             events.clear();
             return false;
         }
-        events.push_back(ScenarioEvent{(unsigned long long)t, event});
+        event.tick = (unsigned long long)t;
+        events.push_back(event);
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.tick < b.tick; });

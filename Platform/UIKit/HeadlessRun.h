@@ -12,7 +12,11 @@
 // Every other argument, the engine's own ("-batchmode", ...) included, is left to the engine.
 //
 // Scenario format: one event per line, "<tick> <event>", '#' starts a comment. Events:
-// resign-active, enter-background, enter-foreground, become-active, memory-warning, terminate.
+// resign-active, enter-background, enter-foreground, become-active, memory-warning, terminate;
+// touch-begin, touch-move, touch-end, touch-cancel with "<finger> <x> <y>" (window points; one
+// finger per line, its touch object kept from begin to end or cancel); orientation with "<1..4>"
+// (the device turns: the root view controller rotates to that interface orientation when it may);
+// accelerate with "<x> <y> <z>" (one accelerometer sample, in g).
 // An event at tick N is delivered once N display-link ticks have fired (tick 0: on the first
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
@@ -28,12 +32,21 @@ enum HeadlessEvent
     kEventBecomeActive,
     kEventMemoryWarning,
     kEventTerminate,
+    kEventTouchBegan,
+    kEventTouchMoved,
+    kEventTouchEnded,
+    kEventTouchCancelled,
+    kEventOrientation,
+    kEventAccelerate,
 };
 
 struct ScenarioEvent
 {
     unsigned long long tick;
     HeadlessEvent event;
+    int finger = 0;      // touches: the finger's number
+    int orientation = 0; // orientation: 1..4
+    float x = 0, y = 0, z = 0;
 };
 
 struct HeadlessRunOptions

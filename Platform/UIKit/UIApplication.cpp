@@ -1,7 +1,10 @@
 #include "Platform/UIKit/UIApplication.h"
 
+#include "Platform/UIKit/CMMotionManager.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "Platform/UIKit/UIRunLoop.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIView.h"
 #include "Runtime/Interfaces/IClock.h"
 
 #include <csignal>
@@ -65,6 +68,134 @@ void UIApplication::DeliverEvent(HeadlessEvent event)
         if (!PlatformExitRequested())
             PlatformExit(0);
         break;
+    default: break; // the events with arguments come through DeliverScenarioEvent
+    }
+}
+
+namespace
+{
+// The interface's rotation angle of an orientation, as the platform draws it.
+float OrientationAngle(int orientation)
+{
+    switch (orientation)
+    {
+    case UIInterfaceOrientationPortraitUpsideDown: return 3.14159265358979f;
+    case UIInterfaceOrientationLandscapeRight: return 1.57079632679490f;
+    case UIInterfaceOrientationLandscapeLeft: return -1.57079632679490f;
+    default: return 0.0f;
+    }
+}
+
+bool SystemAtLeast8() { return atoi(UIDeviceSystemVersion()) >= 8; }
+
+void LayoutKeyWindow()
+{
+    if (UIWindow* window = UIWindow::keyWindow())
+        window->layoutIfNeeded();
+}
+}
+
+void UIApplication::DeliverScenarioEvent(const ScenarioEvent& event)
+{
+    switch (event.event)
+    {
+    case kEventTouchBegan:
+    case kEventTouchMoved:
+    case kEventTouchEnded:
+    case kEventTouchCancelled: DeliverTouch(event); break;
+    case kEventOrientation: RotateTo(event.orientation); break;
+    case kEventAccelerate:
+        CMMotionManager::DeliverAccelerometerSample(event.x, event.y, event.z, GetClock().Now());
+        break;
+    default: DeliverEvent(event.event); break;
+    }
+    if (!PlatformExitRequested())
+        LayoutKeyWindow();
+}
+
+void UIApplication::DeliverTouch(const ScenarioEvent& event)
+{
+    const CGPoint location{event.x, event.y};
+    auto live = m_Touches.find(event.finger);
+    if (event.event == kEventTouchBegan)
+    {
+        UIWindow* window = UIWindow::keyWindow();
+        UIView* hit = window ? window->hitTest(location) : nullptr;
+        if (live != m_Touches.end() || !hit)
+            return; // a finger already down, or nothing under it
+        auto touch = std::make_shared<UITouch>();
+        touch->view = hit;
+        touch->windowLocation = touch->previousWindowLocation = location;
+        live = m_Touches.emplace(event.finger, LiveTouch{touch, hit->shared_from_this()}).first;
+    }
+    else
+    {
+        if (live == m_Touches.end())
+            return;
+        live->second.touch->previousWindowLocation = live->second.touch->windowLocation;
+        live->second.touch->windowLocation = location;
+    }
+    const LiveTouch entry = live->second;
+    UITouch& touch = *entry.touch;
+    touch.timestamp = GetClock().Now();
+    touch.phase = event.event == kEventTouchBegan   ? UITouchPhaseBegan
+                  : event.event == kEventTouchMoved ? UITouchPhaseMoved
+                  : event.event == kEventTouchEnded ? UITouchPhaseEnded
+                                                    : UITouchPhaseCancelled;
+    UIEvent uiEvent;
+    uiEvent.timestamp = touch.timestamp;
+    for (auto& other : m_Touches)
+    {
+        if (other.second.touch != entry.touch)
+            other.second.touch->phase = UITouchPhaseStationary;
+        uiEvent.allTouches.push_back(other.second.touch);
+    }
+    const UITouchSet touches{entry.touch};
+    if (touch.phase == UITouchPhaseEnded || touch.phase == UITouchPhaseCancelled)
+        m_Touches.erase(live);
+    switch (touch.phase)
+    {
+    case UITouchPhaseBegan: entry.view->touchesBegan(touches, uiEvent); break;
+    case UITouchPhaseMoved: entry.view->touchesMoved(touches, uiEvent); break;
+    case UITouchPhaseEnded: entry.view->touchesEnded(touches, uiEvent); break;
+    default: entry.view->touchesCancelled(touches, uiEvent); break;
+    }
+}
+
+void UIApplication::RotateTo(int orientation)
+{
+    UIWindow* window = UIWindow::keyWindow();
+    UIViewController* root = window ? window->rootViewController() : nullptr;
+    const int from = root ? root->interfaceOrientation() : UIInterfaceOrientationPortrait;
+    if (!root || orientation == from || !root->shouldAutorotate() ||
+        !(root->supportedInterfaceOrientations() & (1u << orientation)))
+        return;
+    std::shared_ptr<UIViewController> keep = root->shared_from_this();
+    const bool quarterTurn = (from <= 2) != (orientation <= 2);
+    UIRect bounds = window->bounds();
+    if (quarterTurn)
+        std::swap(bounds.width, bounds.height);
+    auto turn = [&] {
+        UIViewController::SetInterfaceOrientation(orientation);
+        UIApplicationSetStatusBarOrientation(orientation);
+        window->setBounds(bounds);
+        if (UIView* view = root->viewIfLoaded())
+            if (view->superview() == window)
+                view->setFrame(UIRect{0, 0, bounds.width, bounds.height});
+    };
+    if (SystemAtLeast8())
+    {
+        UIViewControllerTransitionCoordinator coordinator;
+        coordinator.m_Target = CGAffineTransformMakeRotation(OrientationAngle(orientation) - OrientationAngle(from));
+        root->viewWillTransitionToSize(CGSize{bounds.width, bounds.height}, &coordinator);
+        turn();
+        coordinator.Finish();
+    }
+    else
+    {
+        root->willRotateToInterfaceOrientation(orientation, 0.3);
+        turn();
+        root->didRotateFromInterfaceOrientation(from);
     }
 }
 
@@ -127,12 +258,14 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
             while (nextEvent < options.scenario.size() && options.scenario[nextEvent].tick <= ticks && !terminated &&
                    !PlatformExitRequested())
             {
-                const HeadlessEvent event = options.scenario[nextEvent++].event;
-                if (event == kEventTerminate)
+                const ScenarioEvent& event = options.scenario[nextEvent++];
+                if (event.event == kEventTerminate)
                     terminate();
                 else
-                    application.DeliverEvent(event);
+                    application.DeliverScenarioEvent(event);
             }
+            if (!terminated && !PlatformExitRequested())
+                LayoutKeyWindow();
             if (terminated || PlatformExitRequested())
                 return;
             if ((options.frames >= 0 && ticks >= (unsigned long long)options.frames) ||

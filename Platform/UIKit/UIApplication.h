@@ -10,9 +10,13 @@
 #include "Platform/UIKit/HeadlessRun.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 class UIApplication;
+class UITouch;
+class UIView;
 
 // The life-cycle calls; each default does nothing (the launch calls answer true).
 class UIApplicationDelegate
@@ -62,11 +66,26 @@ public:
 
     // Delivers one life-cycle event now, as the operating system would.
     void DeliverEvent(HeadlessEvent event);
+    // Delivers one scenario event: life cycle, touch, device rotation or accelerometer sample.
+    // Touches go to the view under the finger in the key window; a rotation turns the key window's
+    // root view controller when it autorotates and supports the orientation. The key window is laid
+    // out afterwards.
+    void DeliverScenarioEvent(const ScenarioEvent& event);
+    // Live touches (began and neither ended nor cancelled).
+    size_t liveTouchCount() const { return m_Touches.size(); }
     // Asks the run to end with termination at the next pass; safe from a signal handler.
     static void RequestTermination();
 
 private:
     friend int UIApplicationMain(int, char**, const char*, const char*);
+    void DeliverTouch(const ScenarioEvent& event);
+    void RotateTo(int orientation);
+    struct LiveTouch
+    {
+        std::shared_ptr<UITouch> touch;
+        std::shared_ptr<UIView> view; // kept while touched
+    };
+    std::map<int, LiveTouch> m_Touches;
     UIApplicationDelegate* m_Delegate = nullptr;
     UIApplicationState m_State = UIApplicationStateInactive;
     HeadlessRunOptions m_Options;
