@@ -15,6 +15,15 @@
 class AtomicNode
 {
 public:
+    // Stores as relaxed atomics too: a node is constructed in place over memory that a concurrent
+    // Pop may still be reading.
+    AtomicNode()
+    {
+        SetNext(nullptr);
+        for (int i = 0; i < 3; ++i)
+            SetData(i, nullptr);
+    }
+
     AtomicNode* Next() const { return __atomic_load_n(&m_Next, __ATOMIC_RELAXED); }
     void SetNext(AtomicNode* next) { __atomic_store_n(&m_Next, next, __ATOMIC_RELAXED); }
     // Stores a new next pointer and returns the old one. Not atomic: for chains built by one
@@ -33,8 +42,8 @@ private:
     friend class AtomicStack;
     friend class AtomicQueue;
     friend class AtomicList;
-    AtomicNode* m_Next = nullptr;
-    void* m_Data[3] = {};
+    AtomicNode* m_Next;
+    void* m_Data[3];
 };
 
 // A pointer and its tag (modification counter or list version), read and written only as a whole.
