@@ -1,0 +1,55 @@
+#pragma once
+// What the loading queue needs of its neighbours: the persistent manager's threaded object loads
+// and integration mutex, the asynchronous texture uploads and the procedural-texture system, the
+// script runtime's thread attachment, object lookup and the frame loop's waits. Those subsystems
+// install their side with SetPreloadServices; the null services load nothing, have no uploads
+// pending, no procedural textures and no script runtime. Tests install fakes.
+
+#include <cstdint>
+
+class Object;
+struct LoadProgress;
+class TimeSliceAwakeFromLoadQueue;
+
+class PreloadServices
+{
+public:
+    virtual ~PreloadServices() {}
+
+    // [SECTION] Persistent manager (loading thread unless noted)
+    // Reads the objects, advancing `progress` before each and calling its callbacks after it.
+    virtual void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress) {}
+    // Hands the objects read so far that await time-sliced integration to the queue.
+    virtual void ExtractTimeSliceAwakeFromLoadQueue(TimeSliceAwakeFromLoadQueue& queue) {}
+    // Main thread: the integration mutex, taken without blocking; true when taken.
+    virtual bool TryLockIntegrationMutex() { return true; }
+    // Main thread, with the integration mutex held: integrates one read object and unlocks it.
+    virtual void IntegrateObjectAndUnlockIntegrationMutex(int instanceID) {}
+
+    // [SECTION] Uploads and procedural textures
+    virtual void AsyncUploadTimeSlicedUpdate() {}
+    // The fence of the object's pending upload; 0 when none.
+    virtual uint64_t GetAsyncUploadFence(int instanceID) { return 0; }
+    virtual bool HasAsyncUploadCompleted(uint64_t fence) { return true; }
+    virtual bool HasSubstanceSystem() { return false; }
+    virtual bool IsSubstanceProcessing() { return false; }
+    virtual void SubstanceUpdate(bool shuttingDown) {}
+    // Raises the procedural-texture system's count of running loads.
+    virtual void SubstanceLoadStarted() {}
+
+    // [SECTION] Script runtime and objects
+    virtual void* GetCurrentScriptDomain() { return nullptr; }
+    virtual void AttachThreadToScriptDomain(void* domain) {}
+    virtual void DetachThreadFromScriptRuntime() {}
+    // The live object of an instance ID, or null (0 is never an object).
+    virtual Object* ResolveObject(int instanceID);
+
+    // [SECTION] Waits
+    // The frame loop's scene-loading pause (10 ms).
+    virtual void SceneLoadingPause();
+    virtual void Sleep(double seconds);
+};
+
+// Null restores the null services. The services must outlive the loading queue's use of them.
+void SetPreloadServices(PreloadServices* services);
+PreloadServices& GetPreloadServices();
