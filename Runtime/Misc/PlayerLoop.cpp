@@ -5,6 +5,7 @@
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IGameManagers.h"
+#include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -306,8 +307,8 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
         gHasFrameToPresent = false;
         gIsFirstFrame = false;
     }
-    services.InputEndFrame();
-    services.ClearGUIEvents();
+    GetInputManager().InputEndFrame();
+    GetGUIEventManager().ClearEvents();
     services.HandleShadersWithErrors();
     if (services.GetTextFieldInput() && !textFieldInputBefore)
         services.ResetInputAxes();
@@ -447,8 +448,8 @@ void PresentAfterDraw(GfxDevice::PresentMode mode)
 
 void ProcessMouseInWindow()
 {
-    float x = 0.0f, y = 0.0f;
-    GetPlayerLoopServices().GetMousePosition(x, y);
+    const float x = GetInputManager().mousePosition.x;
+    const float y = GetInputManager().mousePosition.y;
     IScreenManager& screen = GetScreenManager();
     const float width = (float)screen.GetWidth();
     const float height = (float)screen.GetHeight();

@@ -39,13 +39,10 @@ public:
     virtual int DynamicVBONextFrame() { return 0; }
     virtual void HandleShadersWithErrors() {}
 
-    // Input and platform services.
+    // Input and platform services (the input manager's frame end, its mouse position and the GUI
+    // events are the input layer's own: Runtime/Interfaces/IInputManager.h).
     virtual void ProcessInput() {}
-    // The mouse position in screen pixels, origin bottom-left.
-    virtual void GetMousePosition(float& x, float& y) { x = y = 0.0f; }
     virtual bool GetTextFieldInput() { return false; }
-    virtual void InputEndFrame() {}
-    virtual void ClearGUIEvents() {}
     virtual void ResetInputAxes() {}
     virtual void ExecuteGameCenterCallbacks() {}
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -27,7 +28,6 @@ class RecordingLoopServices : public PlayerLoopServices
 public:
     bool textField = false, textFieldAfterUpdate = false, substance = false, mouseEvents = false;
     int vSyncCount = -1; // -1: no quality settings
-    float mouseX = 0, mouseY = 0;
     bool inUpdate = false;
 
     void AsyncUploadTimeSlicedUpdate() override { Record("AsyncUploadTimeSlicedUpdate"); }
@@ -48,14 +48,7 @@ public:
     int DynamicVBONextFrame() override { return 7; }
     void HandleShadersWithErrors() override { Record("HandleShadersWithErrors"); }
     void ProcessInput() override { Record("ProcessInput"); }
-    void GetMousePosition(float& x, float& y) override
-    {
-        x = mouseX;
-        y = mouseY;
-    }
     bool GetTextFieldInput() override { return textField; }
-    void InputEndFrame() override { Record("InputEndFrame"); }
-    void ClearGUIEvents() override { Record("ClearGUIEvents"); }
     void ResetInputAxes() override { Record("ResetInputAxes"); }
     void ExecuteGameCenterCallbacks() override { Record("ExecuteGameCenterCallbacks"); }
     void DelayedCallUpdate(int mask) override { Record("DelayedCalls " + std::to_string(mask)); }
@@ -77,6 +70,26 @@ public:
     {
         count = vSyncCount;
         return vSyncCount >= 0;
+    }
+};
+
+class RecordingInput : public IInputManager
+{
+public:
+    void InputEndFrame() override
+    {
+        Record("InputEndFrame");
+        IInputManager::InputEndFrame();
+    }
+};
+
+class RecordingGUIEvents : public IGUIEventManager
+{
+public:
+    void ClearEvents() override
+    {
+        Record("ClearGUIEvents");
+        IGUIEventManager::ClearEvents();
     }
 };
 
@@ -204,6 +217,8 @@ public:
         SetPlayerLoopTime(&recordingTime);
         SetIAudio(&audio);
         SetScreenManager(&screen);
+        SetInputManager(&input);
+        SetGUIEventManager(&guiEvents);
         SetGfxDeviceFactory(&RecordingDevice::Create);
         InitializeGfxDevice(0);
     }
@@ -211,6 +226,8 @@ public:
     {
         DestroyGfxDevice();
         SetGfxDeviceFactory(nullptr);
+        SetGUIEventManager(nullptr);
+        SetInputManager(nullptr);
         SetScreenManager(nullptr);
         SetIAudio(nullptr);
         SetPlayerLoopTime(recordingTimeReal());
@@ -223,6 +240,8 @@ public:
     RecordingLoopServices services;
     RecordingAudio audio;
     RecordingScreen screen;
+    RecordingInput input;
+    RecordingGUIEvents guiEvents;
     IPlayerLoopTime* m_Real = GetPlayerLoopTime();
     RecordingTime recordingTime;
 };

@@ -281,8 +281,8 @@ TEST_F(PlayerLoopTest, PointerInsideTheWindow)
                  {nan, 10, "screen cursor inside"},   {nan, nan, "screen cursor inside"}};
     for (const auto& c : cases)
     {
-        services.mouseX = c.x;
-        services.mouseY = c.y;
+        input.mousePosition.x = c.x;
+        input.mousePosition.y = c.y;
         FrameTrace().clear();
         ProcessMouseInWindow();
         ASSERT_EQ(1u, FrameTrace().size());
