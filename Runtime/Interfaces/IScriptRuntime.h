@@ -17,6 +17,13 @@ public:
     virtual void InvokeCoreMethod(const char* methodName) {}
     // The script-side display list: one native handle per available screen, in the system's order.
     virtual void RecreateDisplayList(const void* const* displayHandles, int count) {}
+    // A script class by assembly, namespace ("" for the global one) and name; null when not found.
+    virtual void* ClassFromFullName(const char* assembly, const char* nameSpace, const char* className) { return nullptr; }
+    // A method of the class by name; argumentCount -1 accepts any number of parameters. Null when none.
+    virtual void* GetMethodFromName(void* scriptClass, const char* name, int argumentCount) { return nullptr; }
+    // Invokes a static method without arguments; an exception it throws is logged as a script
+    // exception and the call returns normally.
+    virtual void InvokeStaticMethod(void* method) {}
 };
 
 void SetScriptRuntime(IScriptRuntime* runtime); // null: the null runtime

@@ -1,0 +1,162 @@
+#pragma once
+// The build settings (class 141, manager slot 10): the scenes of the built player in build order,
+// the engine options of the build, the version of the engine that wrote the data, the type hashes
+// asset bundles are checked against, and the graphics APIs to try. Loaded from
+// "globalgamemanagers"; read-only afterwards. Main thread.
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Utilities/Hash128.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A Hash128 as a field: sixteen bytes named "bytes[0]" ... "bytes[15]".
+struct SerializedHash128
+{
+    Hash128 value;
+    static const char* GetTypeString() { return "Hash128"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
+                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
+                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(value.hashData.bytes[i], kNames[i]);
+    }
+    bool operator<(const SerializedHash128& other) const { return value < other.value; }
+    bool operator==(const SerializedHash128& other) const { return value == other.value; }
+};
+
+// A map held as a vector of pairs sorted by key and searched by binary search; transferred as a map.
+template <class K, class V>
+class SortedPairVector
+{
+public:
+    typedef K key_type;
+    typedef V mapped_type;
+    typedef std::pair<K, V> value_type;
+    typedef typename std::vector<value_type>::iterator iterator;
+    typedef typename std::vector<value_type>::const_iterator const_iterator;
+
+    // Keeps the first value of a key, as a map does.
+    void insert(value_type element)
+    {
+        auto it = LowerBound(element.first);
+        if (it == m_Items.end() || element.first < it->first)
+            m_Items.insert(it, std::move(element));
+    }
+    const V* find(const K& key) const
+    {
+        auto it = std::lower_bound(m_Items.begin(), m_Items.end(), key,
+                                   [](const value_type& e, const K& k) { return e.first < k; });
+        return it != m_Items.end() && !(key < it->first) ? &it->second : nullptr;
+    }
+    void clear() { m_Items.clear(); }
+    size_t size() const { return m_Items.size(); }
+    bool empty() const { return m_Items.empty(); }
+    iterator begin() { return m_Items.begin(); }
+    iterator end() { return m_Items.end(); }
+    const_iterator begin() const { return m_Items.begin(); }
+    const_iterator end() const { return m_Items.end(); }
+
+private:
+    iterator LowerBound(const K& key)
+    {
+        return std::lower_bound(m_Items.begin(), m_Items.end(), key,
+                                [](const value_type& e, const K& k) { return e.first < k; });
+    }
+    std::vector<value_type> m_Items;
+};
+
+template <class K, class V>
+struct SerializeTraits<SortedPairVector<K, V>>
+    : SerializeTraitsMap<SortedPairVector<K, V>, &Korvo::CommonString::gLiteral_map> {};
+
+class BuildSettings : public GlobalGameManager
+{
+    KORVO_DECLARE_OBJECT(BuildSettings, GlobalGameManager, 141)
+    KORVO_DECLARE_SERIALIZE
+public:
+    BuildSettings(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~BuildSettings() override;
+
+    // Rebuilds the level names ("level0", ...) and the numeric version.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // "level<index>", or empty for an index outside the scene list.
+    std::string GetScenePathName(int index) const;
+    // The first scene whose file name without extension, or whose path without its first
+    // component and extension, equals name ignoring case; -1 if none.
+    int GetSceneIndex(const std::string& name) const;
+    // All zero when not listed.
+    Hash128 GetHashOfClass(int classID) const;
+    Hash128 GetHashOfScript(const Hash128& scriptHash) const;
+
+    const std::vector<std::string>& GetScenes() const { return scenes; }
+    const std::vector<std::string>& GetLevelNames() const { return m_LevelNames; }
+    const std::string& GetVersion() const { return m_Version; }
+    int GetNumericVersion() const { return m_IntVersion; }
+    const std::vector<int>& GetGraphicsAPIs() const { return m_GraphicsAPIs; }
+    bool GetHasShadows() const { return hasShadows; }
+    bool GetHasSoftShadows() const { return hasSoftShadows; }
+    bool GetHasLocalLightShadows() const { return hasLocalLightShadows; }
+    bool GetEnableDynamicBatching() const { return enableDynamicBatching; }
+    bool GetIsDebugBuild() const { return isDebugBuild; }
+    bool GetUsesOnMouseEvents() const { return usesOnMouseEvents; }
+
+    // The serialized fields, named as stored.
+    std::vector<std::string> scenes;
+    std::vector<std::string> preloadedPlugins;
+    bool hasShadows;
+    bool hasSoftShadows;
+    bool hasLocalLightShadows;
+    bool enableDynamicBatching;
+    bool isDebugBuild;
+    bool usesOnMouseEvents;
+    bool hasClusterRendering;
+    std::string m_Version;
+    std::string m_AuthToken;
+    SortedPairVector<int, SerializedHash128> runtimeClassHashes;
+    SortedPairVector<SerializedHash128, SerializedHash128> scriptHashes;
+    std::vector<int> m_GraphicsAPIs;
+
+private:
+    std::vector<std::string> m_LevelNames;
+    int m_IntVersion;
+};
+
+template <class TransferFunction>
+void BuildSettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(scenes, "scenes");
+    transfer.Transfer(preloadedPlugins, "preloadedPlugins");
+    transfer.Transfer(hasShadows, "hasShadows");
+    transfer.Transfer(hasSoftShadows, "hasSoftShadows");
+    transfer.Transfer(hasLocalLightShadows, "hasLocalLightShadows");
+    transfer.Transfer(enableDynamicBatching, "enableDynamicBatching");
+    transfer.Transfer(isDebugBuild, "isDebugBuild");
+    transfer.Transfer(usesOnMouseEvents, "usesOnMouseEvents");
+    transfer.Transfer(hasClusterRendering, "hasClusterRendering");
+    transfer.Align();
+    transfer.Transfer(m_Version, "m_Version");
+    transfer.Transfer(m_AuthToken, "m_AuthToken");
+    transfer.Transfer(runtimeClassHashes, "runtimeClassHashes");
+    transfer.Transfer(scriptHashes, "scriptHashes");
+    transfer.Transfer(m_GraphicsAPIs, "m_GraphicsAPIs");
+}
+
+// The manager in slot 10: GetBuildSettings requires it to exist.
+BuildSettings& GetBuildSettings();
+BuildSettings* GetBuildSettingsPtr();
+
+void RegisterClass_BuildSettings();
