@@ -1,0 +1,371 @@
+// The job system with 0 and with several workers: for-each groups and combine steps, dependencies,
+// fences, main-thread jobs, batches, job sets, block ranges, worker names and the random seeding.
+
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Threads/Semaphore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <dirent.h>
+#include <fstream>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class JobSystemTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { CreateJobQueue("Korvo Job System", "Worker Thread", GetParam()); }
+    void TearDown() override { DestroyJobQueue(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, JobSystemTest, ::testing::Values(0, 1, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+struct ForEachData
+{
+    std::vector<std::atomic<int>> hits;
+    std::vector<uint64_t> values;
+    std::atomic<int> combines{0};
+    std::atomic<int> doneBeforeCombine{0};
+    uint64_t total = 0;
+    explicit ForEachData(int n) : hits(size_t(n)), values(size_t(n)) {}
+};
+
+void SquareOne(void* userData, unsigned index)
+{
+    ForEachData& d = *static_cast<ForEachData*>(userData);
+    d.hits[index].fetch_add(1);
+    d.values[index] = uint64_t(index) * index;
+}
+
+void SumAll(void* userData)
+{
+    ForEachData& d = *static_cast<ForEachData*>(userData);
+    int done = 0;
+    for (auto& h : d.hits)
+        done += h.load();
+    d.doneBeforeCombine = done;
+    d.total = std::accumulate(d.values.begin(), d.values.end(), uint64_t(0));
+    d.combines.fetch_add(1);
+}
+
+TEST_P(JobSystemTest, ForEachRunsEveryIndexOnceAndCombinesOnceAfterAll)
+{
+    const int n = 1000;
+    ForEachData data(n);
+    JobFence fence;
+    ScheduleJobForEachInternal(fence, &SquareOne, &data, n, &SumAll);
+    CompleteFenceInternal(fence);
+    EXPECT_TRUE(fence.IsNull());
+    for (auto& h : data.hits)
+        ASSERT_EQ(h.load(), 1);
+    EXPECT_EQ(data.combines.load(), 1);
+    EXPECT_EQ(data.doneBeforeCombine.load(), n);
+    // Sum of squares 0..999: the same whatever the worker count.
+    EXPECT_EQ(data.total, uint64_t(332833500));
+}
+
+struct OrderLog
+{
+    std::mutex mutex;
+    std::vector<std::string> entries;
+    void Add(const std::string& s)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        entries.push_back(s);
+    }
+};
+OrderLog* s_Log = nullptr;
+void First(void*)
+{
+    s_Log->Add("first");
+}
+void Second(void*)
+{
+    s_Log->Add("second");
+}
+void Third(void*)
+{
+    s_Log->Add("third");
+}
+
+TEST_P(JobSystemTest, DependentGroupsRunInOrder)
+{
+    OrderLog log;
+    s_Log = &log;
+    JobFence a, b, c;
+    ScheduleJobInternal(a, &First, nullptr);
+    ScheduleJobDependsInternal(b, &Second, nullptr, a);
+    ScheduleJobDependsInternal(c, &Third, nullptr, b, kJobPriorityHigh);
+    CompleteFenceInternal(c);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(IsFenceDone(a));
+    EXPECT_TRUE(IsFenceDone(b));
+    ClearFenceWithoutSync(a);
+    ClearFenceWithoutSync(b);
+}
+
+struct Gate
+{
+    std::atomic<bool> open{false};
+    std::atomic<int> runs{0};
+};
+void WaitAtGate(void* userData)
+{
+    Gate& g = *static_cast<Gate*>(userData);
+    while (!g.open.load())
+        std::this_thread::yield();
+    g.runs.fetch_add(1);
+}
+void Count(void* userData)
+{
+    static_cast<std::atomic<int>*>(userData)->fetch_add(1);
+}
+
+TEST_P(JobSystemTest, FencesStayMeaningfulAfterRecycling)
+{
+    JobFence cleared;
+    EXPECT_TRUE(IsFenceDone(cleared));
+    std::atomic<int> counter{0};
+    JobFence fence;
+    ScheduleJobInternal(fence, &Count, &counter);
+    const JobFence old = fence;
+    CompleteFenceInternal(fence);
+    // The record is reused by new work; the old ID still reads as done.
+    for (int i = 0; i < 8; ++i)
+    {
+        Gate gate;
+        JobFence pending;
+        ScheduleJobInternal(pending, &WaitAtGate, &gate);
+        EXPECT_TRUE(IsFenceDone(old));
+        gate.open = true;
+        CompleteFenceInternal(pending);
+        EXPECT_EQ(gate.runs.load(), 1);
+    }
+    EXPECT_EQ(counter.load(), 1);
+}
+
+TEST_P(JobSystemTest, SchedulingOntoASetFenceCompletesItFirst)
+{
+    Gate gate;
+    gate.open = GetParam() == 0; // with no worker the job can only run on this thread
+    JobFence fence;
+    ScheduleJobInternal(fence, &WaitAtGate, &gate);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        gate.open = true;
+    });
+    std::atomic<int> counter{0};
+    ScheduleJobInternal(fence, &Count, &counter);
+    EXPECT_EQ(gate.runs.load(), 1);
+    CompleteFenceInternal(fence);
+    EXPECT_EQ(counter.load(), 1);
+    opener.join();
+}
+
+void RecordThread(void* userData)
+{
+    *static_cast<bool*>(userData) = Thread::CurrentThreadIsMainThread();
+}
+
+TEST_P(JobSystemTest, MainThreadJobsRunOnlyOnTheMainThread)
+{
+    bool onMain = false;
+    JobFence fence;
+    ScheduleJobInternal(fence, &RecordThread, &onMain, kJobPriorityMainThread);
+    EXPECT_FALSE(IsFenceDone(fence));
+    ExecuteOneJobInMainThread();
+    EXPECT_TRUE(IsFenceDone(fence));
+    EXPECT_TRUE(onMain);
+    onMain = false;
+    ScheduleJobInternal(fence, &RecordThread, &onMain, kJobPriorityMainThread);
+    CompleteFenceInternal(fence);
+    EXPECT_TRUE(onMain);
+}
+
+TEST_P(JobSystemTest, DifferentJobsAndBatches)
+{
+    std::atomic<int> counter{0};
+    std::vector<Job> jobs(10, Job{&Count, &counter});
+    JobFence fence;
+    ScheduleDifferentJobsConcurrent(fence, jobs.data(), 0);
+    EXPECT_TRUE(fence.IsNull());
+    ScheduleDifferentJobsConcurrent(fence, jobs.data(), int(jobs.size()));
+    CompleteFenceInternal(fence);
+    EXPECT_EQ(counter.load(), 10);
+
+    std::vector<JobFence> fences(300);
+    {
+        JobBatchDispatcher dispatcher(kJobPriorityNormal, 64);
+        for (size_t i = 0; i < fences.size(); ++i)
+            dispatcher.ScheduleJobDependsInternal(fences[i], &Count, &counter, i > 0 ? fences[i - 1] : JobFence());
+    }
+    CompleteFenceInternal(fences.back());
+    for (JobFence& f : fences)
+        CompleteFenceInternal(f);
+    EXPECT_EQ(counter.load(), 310);
+}
+
+TEST_P(JobSystemTest, JobSetWaitsForEveryMemberAndRefusesOverflow)
+{
+    LogCapture log;
+    const int n = 50;
+    ForEachData a(n), b(n), c(n);
+    JobFence set;
+    BeginJobSet(set, 2);
+    ScheduleJobForEachJobSetInternal(set, &SquareOne, &a, n, JobFence(), &SumAll);
+    ScheduleJobForEachJobSetInternal(set, &SquareOne, &b, n, JobFence(), &SumAll);
+    ScheduleJobForEachJobSetInternal(set, &SquareOne, &c, n, JobFence(), &SumAll);
+    EXPECT_EQ(c.combines.load(), 1) << "the refused group ran before the call returned";
+    EXPECT_TRUE(log.Contains("A job set holds at most 2 groups"));
+    EndJobSet(set);
+    CompleteFenceInternal(set);
+    EXPECT_EQ(a.combines.load(), 1);
+    EXPECT_EQ(b.combines.load(), 1);
+    EXPECT_EQ(a.total, b.total);
+
+    JobFence empty;
+    BeginJobSet(empty, 0);
+    EXPECT_TRUE(IsFenceDone(empty));
+    ScheduleJobForEachJobSetInternal(empty, &SquareOne, &a, 1, JobFence(), nullptr);
+    EXPECT_EQ(a.hits[0].load(), 2);
+}
+
+void Spawn(void* userData)
+{
+    // A job that schedules and completes its own work: waiting inside a job never sleeps.
+    std::atomic<int>& counter = *static_cast<std::atomic<int>*>(userData);
+    JobFence inner;
+    ScheduleJobInternal(inner, &Count, &counter);
+    CompleteFenceInternal(inner);
+}
+
+TEST_P(JobSystemTest, ManyThreadsScheduleAndWaitAtOnce)
+{
+    std::atomic<int> counter{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i)
+            {
+                JobFence a, b;
+                ScheduleJobInternal(a, &Spawn, &counter);
+                ScheduleJobDependsInternal(b, &Count, &counter, a);
+                CompleteFenceInternal(b);
+                CompleteFenceInternal(a);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(counter.load(), 4 * 200 * 2);
+}
+
+TEST_P(JobSystemTest, SignalOnFinish)
+{
+    Gate gate;
+    Semaphore semaphore;
+    JobFence fence;
+    ScheduleJobInternal(fence, &WaitAtGate, &gate);
+    // A pending group is taken onto the ready stack first; the waiter joins it while it runs.
+    EXPECT_TRUE(GetJobQueue().SignalOnFinish(fence, &semaphore, true));
+    gate.open = true;
+    if (GetParam() == 0)
+        GetJobQueue().WaitForJobGroup(fence, false);
+    semaphore.WaitForSignal();
+    EXPECT_TRUE(IsFenceDone(fence));
+    EXPECT_FALSE(GetJobQueue().SignalOnFinish(fence, &semaphore, true));
+    semaphore.WaitForSignal(); // signalled at once for a finished group
+    ClearFenceWithoutSync(fence);
+}
+
+int CountThreadsNamed(const std::string& name)
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task"))
+    {
+        while (dirent* entry = readdir(dir))
+        {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string text;
+            std::getline(comm, text);
+            count += text == name ? 1 : 0;
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
+TEST_P(JobSystemTest, WorkersAreNamed)
+{
+    EXPECT_EQ(GetJobQueueThreadCount(), unsigned(GetParam()));
+    // Threads name themselves as they start.
+    for (int i = 0; i < 200 && CountThreadsNamed("Worker Thread") < GetParam(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(CountThreadsNamed("Worker Thread"), GetParam());
+}
+
+TEST(JobSystem, DefaultWorkerCountLeavesOneCore)
+{
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(DefaultJobWorkerCount(), std::min(processors - 1, 128u));
+}
+
+TEST(JobSystem, JobCountsAndBlockRanges)
+{
+    EXPECT_EQ(CalculateJobCountWithMinIndicesPerJob(1000, 10, 0), 1);
+    EXPECT_EQ(CalculateJobCountWithMinIndicesPerJob(1000, 10, 7), 16);
+    EXPECT_EQ(CalculateJobCountWithMinIndicesPerJob(40, 10, 7), 4);
+    EXPECT_EQ(CalculateJobCountWithMinIndicesPerJob(1000, 10, 1), 4);
+
+    BlockRange ranges[4];
+    ASSERT_EQ(ConfigureBlockRanges(ranges, 10, 3), 3);
+    const int expected[3][2] = {{0, 4}, {4, 4}, {8, 2}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ranges[i].first, expected[i][0]);
+        EXPECT_EQ(ranges[i].size, expected[i][1]);
+        EXPECT_EQ(ranges[i].total, 3);
+    }
+    EXPECT_EQ(ConfigureBlockRanges(ranges, 0, 3), 0);
+
+    BlockRangeBalancedWorkload workload;
+    workload.itemsPerJob = 5;
+    workload.jobFirstRange.push_back(0);
+    workload.jobRangeCount.push_back(0);
+    dynamic_array<BlockRange> cut;
+    dynamic_array<unsigned> groups;
+    EXPECT_EQ(AddGroupToWorkload(workload, 3, cut, groups), std::make_pair(0, 1));
+    EXPECT_EQ(AddGroupToWorkload(workload, 9, cut, groups), std::make_pair(1, 3));
+    ASSERT_EQ(cut.size(), size_t(4));
+    // Group 1 fills job 0 (2 items), all of job 1 (5), then job 2 (2).
+    EXPECT_EQ(cut[1].first, 0);
+    EXPECT_EQ(cut[1].size, 2);
+    EXPECT_EQ(cut[2].first, 2);
+    EXPECT_EQ(cut[2].size, 5);
+    EXPECT_EQ(cut[3].size, 2);
+    EXPECT_EQ(groups[3], 1u);
+    EXPECT_EQ(workload.currentJob, 2);
+    EXPECT_EQ(workload.jobRangeCount[0], 2);
+    EXPECT_EQ(workload.groupCount, 2);
+}
+
+TEST(JobSystem, RandomSeedZero)
+{
+    Rand r(0);
+    EXPECT_EQ(r.x, 0u);
+    EXPECT_EQ(r.y, 1u);
+    EXPECT_EQ(r.z, 1812433254u);
+    EXPECT_EQ(r.w, 1900727103u);
+}
+}
