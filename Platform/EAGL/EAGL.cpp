@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <sstream>
@@ -35,6 +36,12 @@ const EGLState& GetEGL()
     static EGLState s_State;
     static std::once_flag s_Once;
     std::call_once(s_Once, [] {
+#if defined(__SANITIZE_ADDRESS__)
+        // The software driver starts one worker per core for every context and joins them when the
+        // context goes; the leak checker's end-of-process scan has been seen to crash after
+        // hundreds of such threads. Sanitizer builds cap the workers unless told otherwise.
+        setenv("LP_NUM_THREADS", "2", 0);
+#endif
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!clientExtensions || !strstr(clientExtensions, "EGL_MESA_platform_surfaceless"))
         {
