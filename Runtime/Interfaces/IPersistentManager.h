@@ -23,7 +23,7 @@ public:
     // Every later request for `from` opens `to` instead.
     virtual void SetPathRemap(const std::string& from, const std::string& to) { m_Remaps[from] = to; }
     // The remapped path, or the path itself.
-    std::string RemapPath(const std::string& path) const
+    virtual std::string RemapPath(const std::string& path) const
     {
         auto it = m_Remaps.find(path);
         return it == m_Remaps.end() ? path : it->second;
