@@ -1,11 +1,24 @@
 #include "Classes/KorvoAppController.h"
 
+#include "Classes/Korvo/DisplayManager.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Platform/UIKit/NSNotificationCenter.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
+
+const char* const kKorvoDidReceiveLocalNotification = "kKorvoDidReceiveLocalNotification";
+const char* const kKorvoDidReceiveRemoteNotification = "kKorvoDidReceiveRemoteNotification";
+const char* const kKorvoDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kKorvoDidRegisterForRemoteNotificationsWithDeviceToken";
+const char* const kKorvoDidFailToRegisterForRemoteNotificationsWithError =
+    "kKorvoDidFailToRegisterForRemoteNotificationsWithError";
+const char* const kKorvoOnOpenURL = "kKorvoOnOpenURL";
 
 namespace
 {
@@ -21,6 +34,18 @@ void DisplayRenderingResolution(int index, int* width, int* height)
     const UIScreen* screen = index == 0 ? UIScreen::mainScreen() : nullptr;
     *width = screen ? (int)(screen->bounds.width * screen->scale) : 0;
     *height = screen ? (int)(screen->bounds.height * screen->scale) : 0;
+}
+
+UIView* EngineViewForInput() { return KorvoGetGLView(); }
+
+// The device's input services, unless the process installed services of its own.
+IPhoneInputServices s_InputServices;
+void InstallInputServicesUnlessInstalled()
+{
+    IPlatformServices* current = &GetPlatformServices();
+    SetPlatformServices(nullptr);
+    IPlatformServices* fallback = &GetPlatformServices();
+    SetPlatformServices(current == fallback ? &s_InputServices : current);
 }
 }
 
@@ -48,6 +73,11 @@ KorvoAppController::KorvoAppController()
     callbacks.displayRenderingResolution = DisplayRenderingResolution;
     callbacks.selectedRenderingAPI = KorvoSelectedRenderingAPI;
     KorvoSetShellCallbacks(callbacks);
+    InstallInputServicesUnlessInstalled();
+    iphone::InputShellHooks hooks;
+    hooks.engineView = EngineViewForInput;
+    hooks.stylusSupported = KorvoDeviceIsStylusTouchSupported;
+    iphone::SetInputShellHooks(hooks);
 }
 
 KorvoAppController::~KorvoAppController()
@@ -64,16 +94,33 @@ bool KorvoAppController::willFinishLaunchingWithOptions(UIApplication&) { return
 bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication&)
 {
     printf_console("-> applicationDidFinishLaunching()\n");
-    // Launch options carry no notifications on this platform; orientation notifications need no start.
+    // Launch options carry no notifications on this platform.
+    if (!UIDeviceIsGeneratingOrientationNotifications())
+        UIDeviceBeginGeneratingOrientationNotifications();
     KorvoInitApplicationNoGraphics(KorvoApplicationDir());
     if (PlatformExitRequested())
         return false;
     selectRenderingAPI();
+    KorvoRenderingView::InitializeForAPI(renderingAPI());
     const UIScreen* screen = UIScreen::mainScreen();
     m_WindowBounds = screen ? screen->bounds : UIRect{0, 0, 0, 0};
-    createKorvoView();
+    _window = std::make_shared<UIWindow>(m_WindowBounds);
+    _korvoView = createKorvoView();
+
+    // The main display adopts the window and the engine view's layer.
+    DisplayManager* displays = DisplayManager::Instance();
+    _mainDisplay = displays->mainDisplay();
+    if (_mainDisplay && _korvoView)
+    {
+        auto displayWindow = std::make_shared<DisplayWindow>();
+        displayWindow->frame = m_WindowBounds;
+        displayWindow->screen = screen;
+        displayWindow->rootView = _korvoView->sharedLayerView();
+        _mainDisplay->createWithWindow(displayWindow, _korvoView->sharedLayerView());
+    }
     createUI();
     preStartKorvo();
+    // The on-screen keyboard's delegate is created here once the keyboard exists.
     return true;
 }
 
@@ -137,7 +184,9 @@ void KorvoAppController::applicationWillResignActive(UIApplication&)
                 if (!_didResignActive)
                     return;
                 removeSnapshotView();
-                m_HasSnapshotView = createSnapshotView();
+                _snapshotView = createSnapshotView();
+                if (_snapshotView && _rootView)
+                    _rootView->addSubview(_snapshotView);
             });
         }
     }
@@ -152,7 +201,8 @@ void KorvoAppController::applicationDidEnterBackground(UIApplication&)
 void KorvoAppController::applicationWillEnterForeground(UIApplication&)
 {
     printf_console("-> applicationWillEnterForeground()\n");
-    // The engine view re-creates its surface here once surfaces exist.
+    if (_korvoAppReady && _korvoView)
+        _korvoView->recreateGLESSurfaceIfNeeded();
 }
 
 void KorvoAppController::applicationWillTerminate(UIApplication&)
@@ -167,12 +217,82 @@ void KorvoAppController::applicationDidReceiveMemoryWarning(UIApplication&)
     printf_console("WARNING -> applicationDidReceiveMemoryWarning()\n");
 }
 
-void KorvoAppController::showGameUI()
+void KorvoAppController::removeSnapshotView()
 {
-    _korvoAppReady = true;
-    _skipPresent = true;
-    repaint();
-    _skipPresent = false;
+    if (_snapshotView)
+        _snapshotView->removeFromSuperview();
+    _snapshotView.reset();
+}
+
+// [SECTION] Notifications and URLs
+void KorvoAppController::didReceiveLocalNotification(const std::map<std::string, std::string>& notification)
+{
+    AppController_SendNotificationWithArg(kKorvoDidReceiveLocalNotification, notification);
+}
+
+void KorvoAppController::didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo)
+{
+    AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
+}
+
+void KorvoAppController::didReceiveRemoteNotificationWithHandler(const std::map<std::string, std::string>& userInfo,
+                                                                 const std::function<void(int)>& handler)
+{
+    AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
+    if (handler)
+        handler(1); // new data
+}
+
+void KorvoAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token)
+{
+    AppController_SendNotificationWithArg(kKorvoDidRegisterForRemoteNotificationsWithDeviceToken, {{"token", token}});
+}
+
+void KorvoAppController::didFailToRegisterForRemoteNotificationsWithError(const std::string& error)
+{
+    AppController_SendNotificationWithArg(kKorvoDidFailToRegisterForRemoteNotificationsWithError, {{"error", error}});
+}
+
+bool KorvoAppController::openURL(const char* url, const char* sourceApplication, const char* annotation)
+{
+    std::map<std::string, std::string> info;
+    if (url)
+        info["url"] = url;
+    if (sourceApplication)
+        info["sourceApplication"] = sourceApplication;
+    if (annotation)
+        info["annotation"] = annotation;
+    AppController_SendNotificationWithArg(kKorvoOnOpenURL, info);
+    return true;
+}
+
+// [SECTION] Shell functions
+UIViewController* KorvoGetGLViewController()
+{
+    KorvoAppController* app = KorvoAppController::Get();
+    return app ? app->rootViewController() : nullptr;
+}
+
+KorvoView* KorvoGetGLView()
+{
+    KorvoAppController* app = KorvoAppController::Get();
+    return app ? app->korvoView() : nullptr;
+}
+
+int KorvoCurrentOrientation()
+{
+    KorvoView* view = KorvoGetGLView();
+    return view ? view->contentOrientation() : 0;
+}
+
+void AppController_SendNotificationWithArg(const char* name, const std::map<std::string, std::string>& arg)
+{
+    NSNotificationCenter::defaultCenter().postNotification(name, KorvoAppController::Get(), arg);
+}
+
+void AppController_SendKorvoViewControllerNotification(const char* name)
+{
+    NSNotificationCenter::defaultCenter().postNotification(name, KorvoGetGLViewController());
 }
 
 bool KorvoAppController::paused() const { return KorvoIsPaused() != 0; }
@@ -196,4 +316,10 @@ void ResetShellStateForTests()
     _korvoAppReady = _startKorvoScheduled = _didResignActive = _wasPausedExternal = _skipPresent = false;
     _renderingAPI = 0;
     _renderingInited = _enableRunLoopAcceptInput = false;
+    ResetSplashScreenStateForTests();
+    ResetViewControllerStateForTests();
+    ResetUIViewStateForTests();
+    ResetInputStateForTests();
+    NSNotificationCenter::defaultCenter().ResetForTests();
+    DisplayManager::DestroyForTests();
 }

@@ -3,15 +3,33 @@
 // graphics on the first activation), drives the display link, and turns the life-cycle calls into
 // the engine's pause, focus and shutdown calls. Subclasses extend it through the virtual hooks.
 //
-// This is the launch road's part of the controller; views, displays, orientation and
-// notifications join it through the same hooks.
+// It owns the window, the engine view and its root view controllers (one autorotating, one per
+// fixed orientation, each made on first use), shows the splash screen until the first scene is
+// loaded, and posts the platform notifications and opened URLs for the plug-ins.
+//
+// The deprecated hooks createKorvoViewImpl, createViewHierarchyImpl and createViewHierarchy are
+// final here: a subclass that still defines one does not compile.
 
+#include "Classes/UI/KorvoView.h"
+#include "Classes/UI/KorvoViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIView.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+
+class DisplayConnection;
+
+// Platform notification names (each value is its name), posted with the delegate as object.
+extern const char* const kKorvoDidReceiveLocalNotification;
+extern const char* const kKorvoDidReceiveRemoteNotification;
+extern const char* const kKorvoDidRegisterForRemoteNotificationsWithDeviceToken;
+extern const char* const kKorvoDidFailToRegisterForRemoteNotificationsWithError;
+extern const char* const kKorvoOnOpenURL;
 
 // Process-wide shell flags, all false at start.
 extern bool _korvoAppReady;       // the engine started with graphics and showed its first frame
@@ -43,17 +61,50 @@ public:
     void applicationDidReceiveMemoryWarning(UIApplication&) override;
     virtual void startKorvo(UIApplication&);
 
+    // [SECTION] Notifications and URLs (each posts first, then hands the object to the engine)
+    void didReceiveLocalNotification(const std::map<std::string, std::string>& notification);
+    void didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo);
+    // The handler, when given, is called with the background-fetch result 1 (new data).
+    void didReceiveRemoteNotificationWithHandler(const std::map<std::string, std::string>& userInfo,
+                                                 const std::function<void(int)>& handler);
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
+    // Null arguments are nil: their keys are left out of the posted dictionary. Answers true.
+    bool openURL(const char* url, const char* sourceApplication, const char* annotation);
+
     // [SECTION] Hooks for subclasses
     virtual void shouldAttachRenderDelegate() {}
     virtual void preStartKorvo() {}
-    virtual void createKorvoView() {}
-    virtual void createUI() {}
-    // Puts the engine view on screen, marks the engine ready and renders one frame unpresented.
+    // A new engine view from the main screen.
+    virtual std::shared_ptr<KorvoView> createKorvoView();
+    // Builds the window's content at launch: the root controller, the splash screen and the
+    // activity indicator.
+    virtual void createUI();
+    // Hides the splash, re-creates the main surface, puts the engine view on screen, marks the
+    // engine ready and renders one frame unpresented, then one normal frame.
     virtual void showGameUI();
-    // A snapshot of the screen shown while inactive; false when none could be made.
-    virtual bool createSnapshotView() { return true; }
+    // A snapshot of the root view shown while inactive (null before iOS 8).
+    virtual std::shared_ptr<UIView> createSnapshotView();
     // Every interface orientation; the view controllers decide the rest.
     virtual unsigned supportedInterfaceOrientationsForWindow() { return 30; }
+    virtual void createKorvoViewImpl() final {}     // deprecated: override createKorvoView
+    virtual void createViewHierarchyImpl() final {} // deprecated: override willStartWithViewController
+    virtual void createViewHierarchy() final {}     // deprecated: use createUI
+
+    // [SECTION] View handling
+    std::shared_ptr<UIViewController> createAutorotatingKorvoViewController();
+    std::shared_ptr<UIViewController> createKorvoViewControllerForOrientation(int orientation);
+    std::shared_ptr<UIViewController> createRootViewControllerForOrientation(int orientation);
+    std::shared_ptr<UIViewController> createRootViewController();
+    UIViewController* topMostController();
+    virtual void willStartWithViewController(const std::shared_ptr<UIViewController>& controller);
+    virtual void willTransitionToViewController(const std::shared_ptr<UIViewController>& to, UIViewController* from);
+    void transitionToViewController(const std::shared_ptr<UIViewController>& controller);
+    void updateAppOrientation(int orientation);
+    void interfaceWillChangeOrientationTo(int orientation);
+    void interfaceDidChangeOrientationFrom(int orientation);
+    void orientInterface(int orientation);
+    void orientKorvo(int orientation) { orientInterface(orientation); }
 
     // [SECTION] Rendering
     void selectRenderingAPI();
@@ -66,8 +117,8 @@ public:
     void callbackFramerateChange(int targetFPS);
     // Rendering hooks the views fill: the orientation request, the main surface's re-creation
     // check (each frame) and its re-creation (graphics ready; by default at the engine's settings).
-    virtual void checkOrientationRequest() {}
-    virtual void recreateMainSurfaceIfNeeded() {}
+    virtual void checkOrientationRequest();
+    virtual void recreateMainSurfaceIfNeeded();
     virtual void recreateMainSurface();
     bool paused() const;
     void setPaused(bool paused);
@@ -75,20 +126,43 @@ public:
     // When set, called instead of ending the process on a quit the scripts request.
     std::function<void()> quitHandler;
 
+    KorvoRenderDelegate renderDelegate;
+
     UIRect windowBounds() const { return m_WindowBounds; }
     CADisplayLink* displayLink() const { return m_DisplayLink.get(); }
-    bool hasSnapshotView() const { return m_HasSnapshotView; }
+    bool hasSnapshotView() const { return (bool)_snapshotView; }
     int presentedFrames() const { return m_PresentedFrames; }
+    UIWindow* window() const { return _window.get(); }
+    KorvoView* korvoView() const { return _korvoView.get(); }
+    UIView* rootView() const { return _rootView.get(); }
+    UIViewController* rootViewController() const { return _rootController.get(); }
+    DisplayConnection* mainDisplay() const { return _mainDisplay; }
+    int interfaceOrientation() const { return _curOrientation; }
 
 protected:
-    void removeSnapshotView() { m_HasSnapshotView = false; }
+    void removeSnapshotView();
+
+    std::shared_ptr<UIWindow> _window;
+    std::shared_ptr<KorvoView> _korvoView;
+    std::shared_ptr<UIView> _rootView;
+    std::shared_ptr<UIViewController> _rootController;
+    std::shared_ptr<UIViewController> _viewControllerForOrientation[5];
+    std::shared_ptr<UIView> _snapshotView;
+    DisplayConnection* _mainDisplay = nullptr;
+    int _curOrientation = 0;
 
 private:
     UIRect m_WindowBounds{0, 0, 0, 0};
     std::unique_ptr<CADisplayLink> m_DisplayLink;
-    bool m_HasSnapshotView = false;
     int m_PresentedFrames = 0;
 };
+
+// What the engine and the plug-ins use to reach the shell.
+UIViewController* KorvoGetGLViewController();
+KorvoView* KorvoGetGLView();
+int KorvoCurrentOrientation();
+void AppController_SendNotificationWithArg(const char* name, const std::map<std::string, std::string>& arg);
+void AppController_SendKorvoViewControllerNotification(const char* name);
 
 // The scripts' quit: marks the application inactive, then calls the quit handler or ends the process
 // with status 0.

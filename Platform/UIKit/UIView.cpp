@@ -194,17 +194,24 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
 {
     if (m_RootViewController == controller)
         return;
-    if (m_RootViewController && m_RootViewController->viewIfLoaded() &&
-        m_RootViewController->viewIfLoaded()->superview() == this &&
-        (!controller || controller->viewIfLoaded() != m_RootViewController->viewIfLoaded()))
-        m_RootViewController->viewIfLoaded()->removeFromSuperview();
+    std::shared_ptr<UIViewController> old = m_RootViewController;
+    if (old)
+        old->viewWillDisappear(false);
+    if (old && old->viewIfLoaded() && old->viewIfLoaded()->superview() == this &&
+        (!controller || controller->viewIfLoaded() != old->viewIfLoaded()))
+        old->viewIfLoaded()->removeFromSuperview();
     m_RootViewController = controller;
-    if (!controller)
-        return;
-    std::shared_ptr<UIView> view = controller->view();
-    if (view->superview() != this)
-        addSubview(view);
-    view->setFrame(UIRect{0, 0, bounds().width, bounds().height});
+    if (controller)
+    {
+        controller->viewWillAppear(false);
+        std::shared_ptr<UIView> view = controller->view();
+        if (view->superview() != this)
+            addSubview(view);
+        view->setFrame(UIRect{0, 0, bounds().width, bounds().height});
+        controller->viewDidAppear(false);
+    }
+    if (old)
+        old->viewDidDisappear(false);
 }
 
 void UIWindow::makeKeyAndVisible()

@@ -133,8 +133,9 @@ public:
     ~UIWindow() override;
 
     UIViewController* rootViewController() const { return m_RootViewController.get(); }
-    // Puts the controller's view into the window, sized to it (below the views already there when
-    // the view is one of them it keeps its place).
+    // Puts the controller's view into the window, sized to it (a view already in the window keeps
+    // its place); the old controller's view leaves. Appearance calls: old will-disappear, new
+    // will-appear, new did-appear, old did-disappear.
     void setRootViewController(const std::shared_ptr<UIViewController>& controller);
     void makeKeyAndVisible();
     bool isKeyWindow() const { return s_KeyWindow == this; }

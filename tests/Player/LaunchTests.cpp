@@ -151,15 +151,16 @@ TEST_F(LaunchTest, RunStartsTheEngineRunsFramesOnTheClockAndShutsDownInOrder)
                    "PlayerLoadGlobalManagers globalgamemanagers globalgamemanagers.assets all",
                    "UpdateGlobalShaderProperties -1", "CoreMotionStart", "InputInit", "PrepareNewBootstrapScene",
                    "LoadScene Assets/Start.korvo level0 sharedassets0.assets 0 2 sync", "BeginFrameStats", "frame 0",
-                   "message OnApplicationFocus true", "frame 1", "frame 4", "message OnApplicationQuit",
+                   "frame 1", "message OnApplicationFocus true", "frame 2", "frame 5", "message OnApplicationQuit",
                    "CleanupEngine", "CleanupScriptRuntime", "InputShutdown", "ShutdownHardwareInfo", "~GfxDevice",
                    "SensorsCleanup", "exit 0"});
-    EXPECT_EQ(svc().trace.Count("frame 5"), 0);
+    EXPECT_EQ(svc().trace.Count("frame 6"), 0);
     EXPECT_EQ(svc().trace.Count("CleanupEngine"), 1);
-    // Frame 0 is the unpresented one of showGameUI; then one frame per 2 refreshes at 60 Hz.
-    ASSERT_EQ(s_FrameTimes.size(), 5u);
-    for (int i = 1; i < 5; ++i)
-        EXPECT_NEAR(s_FrameTimes[i], i / 30.0, 1e-9);
+    // Frames 0 and 1 are showGameUI's (unpresented, then normal); then one frame per 2 refreshes
+    // at 60 Hz.
+    ASSERT_EQ(s_FrameTimes.size(), 6u);
+    for (int i = 2; i < 6; ++i)
+        EXPECT_NEAR(s_FrameTimes[i], (i - 1) / 30.0, 1e-9);
     EXPECT_EQ(RunConsole(),
               "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n-> applicationWillTerminate()\n");
     EXPECT_FALSE(IsRuntimeInitialized());
@@ -171,14 +172,14 @@ TEST_F(LaunchTest, ResignAndBecomeActivePauseAndResumeWithMessagesInTheNextFrame
     const std::string scenario = WriteScenario("2 resign-active\n2 enter-background\n4 enter-foreground\n"
                                                "4 become-active\n6 memory-warning\n8 terminate\n");
     EXPECT_EQ(RunPlayer({"--scenario", scenario}), 0);
-    // Frames: showGameUI's, ticks 1-2, the resign frame, none while inactive, ticks 5-8.
-    EXPECT_EQ(s_FrameTimes.size(), 8u);
+    // Frames: showGameUI's two, ticks 1-2, the resign frame, none while inactive, ticks 5-8.
+    EXPECT_EQ(s_FrameTimes.size(), 9u);
     // The pause message reaches the scripts inside the resign frame, before the engine pauses; the
     // resume message in the first frame after activation.
-    ExpectInOrder({"frame 2", "ResetInput", "message OnApplicationFocus false", "message OnApplicationPause true",
-                   "frame 3", "AudioPause true", "SetTimePause true", "SyncPlayerPrefs", "AudioPause false",
+    ExpectInOrder({"frame 3", "ResetInput", "message OnApplicationFocus false", "message OnApplicationPause true",
+                   "frame 4", "AudioPause true", "SetTimePause true", "SyncPlayerPrefs", "AudioPause false",
                    "ResetInputAfterPause", "message OnApplicationFocus true", "message OnApplicationPause false",
-                   "frame 4", "frame 7", "exit 0"});
+                   "frame 5", "frame 8", "exit 0"});
     EXPECT_EQ(svc().trace.Count("message OnApplicationPause true"), 1);
     EXPECT_EQ(svc().trace.Count("message OnApplicationPause false"), 1);
     EXPECT_EQ(RunConsole(), "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
@@ -195,7 +196,7 @@ TEST_F(LaunchTest, BackgroundBehaviourAndAnExternalPauseKeepTheEngineStateButNot
     EXPECT_EQ(svc().trace.Count("message OnApplicationPause true"), 0);
     EXPECT_EQ(svc().trace.Count("AudioPause true"), 0);
     ExpectInOrder({"message OnApplicationFocus false", "message OnApplicationFocus true"});
-    EXPECT_EQ(s_FrameTimes.size(), 5u); // showGameUI, ticks 1-2, ticks 5-6
+    EXPECT_EQ(s_FrameTimes.size(), 6u); // showGameUI's two, ticks 1-2, ticks 5-6
 
     // The game paused itself: a resign/activate cycle leaves it paused.
     ResetAll();
@@ -286,7 +287,7 @@ TEST_F(LaunchTest, TwoActivationsBeforeTheStartStartTheEngineOnce)
     EXPECT_TRUE(_korvoAppReady);
     ASSERT_NE(controller.displayLink(), nullptr);
     EXPECT_EQ(controller.displayLink()->frameInterval(), 2);
-    EXPECT_EQ(controller.presentedFrames(), 0); // showGameUI's frame is not presented
+    EXPECT_EQ(controller.presentedFrames(), 1); // showGameUI's first frame is not presented, its second is
 
     // A snapshot is taken on resign; becoming active before its block runs leaves none.
     controller.applicationWillResignActive(application);
