@@ -1,5 +1,6 @@
 #include "Classes/Korvo/KorvoRendering.h"
 
+#include "Classes/Korvo/ContextGLES.h"
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Platform/EAGL/EAGL.h"
@@ -62,6 +63,7 @@ void ResetRenderingStateForTests()
         EAGLContextSetCurrentAutoRestore autorestore(s_GlesContext);
         KorvoReleaseBlitResources();
     }
+    ContextGLES::ResetForTests();
     DisplayManager::DestroyForTests();
     EAGLContext::SetCurrentContext(nullptr);
     KorvoSetRenderingObjects(nullptr, nullptr, nullptr);

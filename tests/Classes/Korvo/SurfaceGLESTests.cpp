@@ -1,5 +1,8 @@
 #include "DisplayTestSupport.h"
 
+#include "Classes/Korvo/ContextGLES.h"
+#include "Runtime/Interfaces/IGfxDevice.h"
+
 #include <cstdio>
 
 namespace
@@ -172,5 +175,34 @@ TEST_F(SurfaceGLESTest, ContextsAreRestoredAfterEveryScope)
     EXPECT_EQ(EAGLContext::CurrentContext(), mine);
     EAGLContext::SetCurrentContext(nullptr);
     mine->Release();
+}
+}
+
+namespace
+{
+TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroughTheShell)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    AdoptMainView();
+    ASSERT_TRUE(ContextGLES::Create(2));
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    ASSERT_NE(main->surface(), nullptr);
+    EXPECT_EQ(ContextGLES::GetRenderingContext(), main->surfaceGLES()->context);
+    EXPECT_EQ(gl::GetCurrentContext(), main->surfaceGLES()->context);
+    EXPECT_EQ(KorvoGetDataContextGLES(), KorvoGetDataContextEAGL());
+    bool skip = true;
+    EXPECT_TRUE(ContextGLES::HandleInvalidState(&skip));
+    EXPECT_FALSE(skip);
+
+    main->recreateSurface(Params(0));
+    SetGfxPresentCallback([](const void*) { DisplayManager::Instance()->present(); });
+    ContextGLES::Present();
+    SetGfxPresentCallback(nullptr);
+    EXPECT_EQ(main->surfaceGLES()->layer->PresentCount(), 1);
+    ContextGLES::Release();
+    EXPECT_EQ(gl::GetCurrentContext(), nullptr);
+    EXPECT_TRUE(ContextGLES::Acquire());
+    EXPECT_EQ(gl::GetCurrentContext(), main->surfaceGLES()->context);
+    ContextGLES::Destroy();
 }
 }

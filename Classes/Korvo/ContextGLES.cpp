@@ -1,0 +1,83 @@
+#include "Classes/Korvo/ContextGLES.h"
+
+#include "Classes/Korvo/DisplayManager.h"
+#include "Classes/Korvo/KorvoRenderSurface.h"
+#include "Classes/Korvo/KorvoRendering.h"
+#include "Platform/EAGL/EAGL.h"
+#include "Runtime/Interfaces/IGfxDevice.h"
+
+namespace
+{
+EAGLContext* s_DataContext = nullptr;
+EAGLContext* s_RenderingContext = nullptr;
+
+EAGLContext* MainContext()
+{
+    EAGLContext* context = KorvoGetMainScreenContextGLES();
+    return context ? context : KorvoGetContextEAGL();
+}
+
+void Store(EAGLContext*& slot, EAGLContext* context)
+{
+    EAGLRetain(context);
+    EAGLRelease(slot);
+    slot = context;
+}
+}
+
+namespace ContextGLES
+{
+bool Create(int)
+{
+    Store(s_DataContext, KorvoGetDataContextEAGL());
+    KorvoInitMainScreenRenderingCallback();
+    Store(s_RenderingContext, MainContext());
+    KorvoMakeCurrentContextEAGL(s_RenderingContext);
+    // The render manager learns of the window size here once cameras exist.
+    KorvoReleaseBlitResources(); // the blit quad starts empty
+    return s_DataContext != nullptr;
+}
+
+bool IsValid() { return true; }
+
+void Destroy() { KorvoReleaseBlitResources(); }
+
+bool HandleInvalidState(bool* skipFrame)
+{
+    if (skipFrame)
+        *skipFrame = false;
+    return true;
+}
+
+bool Acquire()
+{
+    if (!s_RenderingContext)
+        Store(s_RenderingContext, MainContext());
+    KorvoMakeCurrentContextEAGL(s_RenderingContext);
+    return true;
+}
+
+void Release() { KorvoMakeCurrentContextEAGL(nullptr); }
+
+void Present()
+{
+    // The base device's present is the shell's present callback.
+    GfxDevice().GfxDevice::PresentFrame();
+}
+
+EAGLContext* GetDataContext() { return s_DataContext; }
+EAGLContext* GetRenderingContext() { return s_RenderingContext; }
+
+void ResetForTests()
+{
+    Store(s_DataContext, nullptr);
+    Store(s_RenderingContext, nullptr);
+}
+}
+
+EAGLContext* KorvoGetDataContextGLES() { return s_DataContext; }
+
+namespace gl
+{
+EAGLContext* GetCurrentContext() { return KorvoGetCurrentContextEAGL(); }
+}

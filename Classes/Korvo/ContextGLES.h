@@ -1,0 +1,34 @@
+#pragma once
+// The OpenGL ES device's view of the shell's contexts: the data context chosen with the API and
+// the main display's rendering context. An EAGL context is never lost.
+
+class EAGLContext;
+
+namespace ContextGLES
+{
+// Stores the data context, has the shell make the main display's record and makes its context
+// current. The requested major version is not used: the shell chose the API. False without a
+// data context.
+bool Create(int version);
+bool IsValid();
+// Releases the blit quad's GL objects.
+void Destroy();
+// Writes false to skipFrame and returns true.
+bool HandleInvalidState(bool* skipFrame);
+// Fetches the main display's context when none is stored, makes it current; true.
+bool Acquire();
+// Clears the current context.
+void Release();
+// The shell's present callback, which presents every display.
+void Present();
+EAGLContext* GetDataContext();
+EAGLContext* GetRenderingContext();
+void ResetForTests();
+}
+
+EAGLContext* KorvoGetDataContextGLES();
+
+namespace gl
+{
+EAGLContext* GetCurrentContext();
+}
