@@ -55,11 +55,17 @@ const struct
     {kPlatformEventDisplaysUpdated, "FireDisplaysUpdated"},
 };
 
+// The cheapest monotonic tick counter: the processor's time-stamp counter where there is one
+// (constant-rate on the processors this runs on), else the monotonic clock in nanoseconds.
 inline int64_t Ticks()
 {
+#if defined(__x86_64__) || defined(__i386__)
+    return (int64_t)__builtin_ia32_rdtsc();
+#else
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+#endif
 }
 
 // Adds the ticks of its scope to one statistics entry.

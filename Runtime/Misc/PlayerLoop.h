@@ -51,8 +51,8 @@ void PresentAndSync();
 void PresentAfterDraw(GfxDevice::PresentMode mode);
 void ProcessMouseInWindow();
 
-// Per-frame timings in monotonic ticks (nanoseconds), and the frame's fixed-step count. Presenting a
-// frame clears them all.
+// Per-frame timings in monotonic ticks (the time-stamp counter on x86, else nanoseconds), and the
+// frame's fixed-step count. Presenting a frame clears them all.
 struct FrameStats
 {
     int64_t fixedBehaviourTime; // fixed-update scripts and the director's fixed update

@@ -9,8 +9,9 @@
 
 namespace
 {
-// The frame's calls: the 44 slot checks and about 60 service and device steps.
-constexpr int kCallsPerFrame = 104;
+// What the frame would call with every slot filled: its 44 slots and the 36 service, screen and
+// input steps an empty frame makes (no device, no time manager, no hook).
+constexpr int kCallsPerFrame = 44 + 36;
 
 void __attribute__((noinline)) EmptyStep() { benchmark::ClobberMemory(); }
 void (*volatile s_Steps[kCallsPerFrame])();
