@@ -6,6 +6,10 @@
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
 #include "Runtime/Interfaces/IGameManagers.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+
+#include <string>
 
 namespace
 {
@@ -16,6 +20,7 @@ public:
     int fps = -1;
     std::vector<int> GetGraphicsAPIs() override { return apis; }
     int GetTargetFrameRate() override { return fps; }
+    bool BuildSettingsExist() override { return true; }
 };
 
 class ShellRenderingTest : public DisplayFixture
@@ -125,6 +130,31 @@ TEST_F(ShellRenderingTest, GraphicsReadyMakesTheMainSurfaceAndPresentsFollowTheF
         controller.callbackPresent(nullptr);
         EXPECT_EQ(layer->PresentCount(), before + c.presents) << c.skip << c.resigned;
     }
+}
+
+class RecordingController : public KorvoAppController
+{
+public:
+    std::string calls;
+    void checkOrientationRequest() override { calls += "orientation "; }
+    void recreateMainSurfaceIfNeeded() override { calls += "surface "; }
+};
+
+int s_Frames = 0;
+void CountFrame(int, double) { ++s_Frames; }
+
+TEST_F(ShellRenderingTest, RepaintWhilePausedAppliesOrientationAndSurfaceButRunsNoFrame)
+{
+    RecordingController controller;
+    SetPlayerLoopFrameCallback(CountFrame);
+    SetPlayerPause(kPlayerPaused, false);
+    EXPECT_TRUE(controller.paused());
+    controller.repaint();
+    controller.repaint();
+    SetPlayerPause(kPlayerRunning, false);
+    SetPlayerLoopFrameCallback(nullptr);
+    EXPECT_EQ(controller.calls, "orientation surface orientation surface ");
+    EXPECT_EQ(s_Frames, 0);
 }
 
 TEST(ShellRenderingDeathTest, MisuseStopsWithItsMessage)
