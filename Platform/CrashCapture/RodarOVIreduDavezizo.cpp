@@ -1,0 +1,220 @@
+#include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
+
+#include "Platform/Foundation/NSException.h"
+#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::string s_SharedFolder;
+const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
+
+// What the handlers need, prepared at enable time: no allocation happens while crashing.
+struct Armed
+{
+    char livePath[1024];
+    char tempPath[1040];
+    RodarOVIreduDavezizo::PostCrashCallback postCrash;
+    NSUncaughtExceptionHandler previousExceptionHandler;
+};
+Armed s_Armed;
+std::atomic<bool> s_Enabled{false};
+std::atomic<bool> s_Writing{false};
+char s_AltStack[64 * 1024];
+
+void WriteText(int fd, const char* text)
+{
+    size_t length = strlen(text);
+    while (length > 0)
+    {
+        const ssize_t n = write(fd, text, length);
+        if (n <= 0)
+            return;
+        text += n;
+        length -= size_t(n);
+    }
+}
+
+void WriteNumber(int fd, long value)
+{
+    char digits[24];
+    int i = int(sizeof(digits)) - 1;
+    digits[i] = '\0';
+    const bool negative = value < 0;
+    unsigned long v = negative ? 0ul - (unsigned long)value : (unsigned long)value;
+    do
+    {
+        digits[--i] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && i > 1);
+    if (negative)
+        digits[--i] = '-';
+    WriteText(fd, digits + i);
+}
+
+// Writes the whole report under the temporary name, then renames it into place. Only the first
+// crash of the process writes one.
+void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
+{
+    if (s_Writing.exchange(true))
+        return;
+    const int fd = open(s_Armed.tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    WriteText(fd, "Crash report\nreason: ");
+    WriteText(fd, reasonPrefix);
+    if (signalNumber != 0)
+        WriteNumber(fd, signalNumber);
+    if (detail != nullptr)
+        WriteText(fd, detail);
+    WriteText(fd, "\npid: ");
+    WriteNumber(fd, long(getpid()));
+    WriteText(fd, "\ncall stack:\n");
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, count, fd);
+    if (s_Armed.postCrash != nullptr)
+        s_Armed.postCrash(fd);
+    fsync(fd);
+    close(fd);
+    rename(s_Armed.tempPath, s_Armed.livePath);
+}
+
+void SignalHandler(int signalNumber)
+{
+    WriteReport("signal ", signalNumber, nullptr);
+    // Die of the same signal, with the default action.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void ExceptionHandler(const NSException& exception)
+{
+    std::string detail = "uncaught exception " + exception.name + ": " + exception.reason;
+    WriteReport("", 0, detail.c_str());
+    if (s_Armed.previousExceptionHandler != nullptr)
+        s_Armed.previousExceptionHandler(exception);
+}
+
+void CopyPath(char* out, size_t size, const std::string& path)
+{
+    snprintf(out, size, "%s", path.c_str());
+}
+
+bool MakeFolders(const std::string& folder, std::string* error)
+{
+    for (size_t p = 1; p <= folder.size(); ++p)
+    {
+        if (p != folder.size() && folder[p] != '/')
+            continue;
+        const std::string part = folder.substr(0, p);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+        {
+            if (error != nullptr)
+                *error = "could not create '" + part + "': " + strerror(errno);
+            return false;
+        }
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    {
+        if (error != nullptr)
+            *error = "'" + folder + "' is not a folder";
+        return false;
+    }
+    return true;
+}
+}
+
+RodarOVIreduDavezizo::RodarOVIreduDavezizo(const std::string& folder) : m_Folder(folder) {}
+
+RodarOVIreduDavezizo& RodarOVIreduDavezizo::sharedReporter()
+{
+    static RodarOVIreduDavezizo* s_Reporter = new RodarOVIreduDavezizo(
+        !s_SharedFolder.empty() ? s_SharedFolder : std::string(KorvoCachesDir()) + "/com.korvo.crashcapture");
+    return *s_Reporter;
+}
+
+void RodarOVIreduDavezizo::SetSharedFolderForTests(const std::string& folder)
+{
+    s_SharedFolder = folder;
+}
+
+bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
+{
+    if (!MakeFolders(m_Folder, error))
+        return false;
+    CopyPath(s_Armed.livePath, sizeof(s_Armed.livePath), liveReportPath());
+    CopyPath(s_Armed.tempPath, sizeof(s_Armed.tempPath), liveReportPath() + ".partial");
+    s_Armed.postCrash = m_PostCrash;
+    if (s_Enabled.exchange(true))
+        return true;
+
+    // Loads the unwinder now: backtrace allocates on its first call, which must not happen in a handler.
+    void* warm[1];
+    backtrace(warm, 1);
+    stack_t stack = {};
+    stack.ss_sp = s_AltStack;
+    stack.ss_size = sizeof(s_AltStack);
+    sigaltstack(&stack, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = &SignalHandler;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : kSignals)
+        sigaction(signalNumber, &action, nullptr);
+
+    s_Armed.previousExceptionHandler = NSGetUncaughtExceptionHandler();
+    NSSetUncaughtExceptionHandler(&ExceptionHandler);
+    InstallUncaughtExceptionTerminateHandler();
+    return true;
+}
+
+bool RodarOVIreduDavezizo::hasPendingCrashReport() const
+{
+    struct stat info;
+    return stat(liveReportPath().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RodarOVIreduDavezizo::loadPendingCrashReportDataAndReturnError(std::vector<uint8_t>& data,
+                                                                      std::string* error) const
+{
+    data.clear();
+    FILE* file = fopen(liveReportPath().c_str(), "rb");
+    if (file == nullptr)
+    {
+        if (error != nullptr)
+            *error = std::string("no pending report: ") + strerror(errno);
+        return false;
+    }
+    uint8_t buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed && error != nullptr)
+        *error = "could not read the pending report";
+    return !failed;
+}
+
+bool RodarOVIreduDavezizo::purgePendingCrashReportAndReturnError(std::string* error)
+{
+    if (unlink(liveReportPath().c_str()) != 0 && errno != ENOENT)
+    {
+        if (error != nullptr)
+            *error = std::string("could not remove the pending report: ") + strerror(errno);
+        return false;
+    }
+    return true;
+}

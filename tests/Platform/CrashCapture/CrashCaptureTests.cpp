@@ -1,0 +1,195 @@
+// Crashes happen in forked children; the parent reads what they left behind.
+#include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
+#include "Platform/Foundation/NSException.h"
+#include "PlatformDependent/CommonApple/CrashReporter.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Runs body in a child with the console and standard error sent to files; returns the wait status.
+int RunChild(const std::string& consoleFile, const std::function<void()>& body)
+{
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        FILE* console = fopen(consoleFile.c_str(), "w");
+        setvbuf(console, nullptr, _IONBF, 0);
+        SetConsoleFile(console);
+        const int err = open((consoleFile + ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+uint64_t FixedClock() { return 1700000000ull; }
+
+class CrashCaptureTest : public ::testing::Test
+{
+protected:
+    std::string m_Root = korvotest::MakeTempDir("crash");
+    std::string m_Library = m_Root + "/library";
+    std::string m_Reports = m_Root + "/Caches/CrashReports";
+    std::string m_Console = m_Root + "/console.txt";
+
+    // A child that enables crash handling and dies of SIGSEGV.
+    void CrashOnce()
+    {
+        const int status = RunChild(m_Console, [&] {
+            RodarOVIreduDavezizo::SetSharedFolderForTests(m_Library);
+            SetCrashReportsPathForTests(m_Reports);
+            InitCrashHandling();
+            raise(SIGSEGV);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+    }
+    // A child that starts crash handling the next run would, with a fixed clock.
+    void StartUp()
+    {
+        const int status = RunChild(m_Console, [&] {
+            RodarOVIreduDavezizo::SetSharedFolderForTests(m_Library);
+            SetCrashReportsPathForTests(m_Reports);
+            SetCrashReportClockForTests(&FixedClock);
+            InitCrashHandling();
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+};
+}
+
+TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
+{
+    RodarOVIreduDavezizo library(m_Library);
+    EXPECT_FALSE(library.hasPendingCrashReport());
+    std::vector<uint8_t> data;
+    EXPECT_FALSE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
+    EXPECT_TRUE(library.purgePendingCrashReportAndReturnError(nullptr)); // nothing to purge
+
+    int status = RunChild(m_Console, [&] {
+        RodarOVIreduDavezizo reporter(m_Library);
+        reporter.setPostCrashCallback([](int fd) { (void)!write(fd, "extra: 1\n", 9); });
+        reporter.enableCrashReporterAndReturnError(nullptr);
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(library.hasPendingCrashReport());
+    ASSERT_TRUE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
+    std::string report(data.begin(), data.end());
+    EXPECT_EQ(0u, report.find("Crash report\nreason: signal 11\npid: "));
+    EXPECT_NE(std::string::npos, report.find("call stack:\n"));
+    EXPECT_NE(std::string::npos, report.find("extra: 1\n"));
+    EXPECT_FALSE(Exists(library.liveReportPath() + ".partial"));
+    EXPECT_TRUE(library.purgePendingCrashReportAndReturnError(nullptr));
+    EXPECT_FALSE(library.hasPendingCrashReport());
+
+    status = RunChild(m_Console, [&] {
+        RodarOVIreduDavezizo(m_Library).enableCrashReporterAndReturnError(nullptr);
+        // Escapes a thread's function, out of reach of the test framework's handlers.
+        std::thread([] { throw std::runtime_error("boom"); }).join();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGABRT, WTERMSIG(status));
+    ASSERT_TRUE(library.loadPendingCrashReportDataAndReturnError(data, nullptr));
+    report.assign(data.begin(), data.end());
+    EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception std::exception: boom\n")) << report;
+
+    // A folder that cannot be made: enabling fails with the reason.
+    std::string error;
+    RodarOVIreduDavezizo blocked(m_Console + "/below");
+    FILE* f = fopen(m_Console.c_str(), "w");
+    fclose(f);
+    EXPECT_FALSE(blocked.enableCrashReporterAndReturnError(&error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(CrashCaptureTest, GlueSavesEarlierReportsKeepingBothWithinOneSecond)
+{
+    StartUp();
+    EXPECT_EQ("CrashReporter: initialized\n", ReadFile(m_Console)); // nothing pending
+    EXPECT_FALSE(Exists(m_Reports));
+
+    CrashOnce();
+    const std::string pending = ReadFile(m_Library + "/live_report.plcrash");
+    ASSERT_FALSE(pending.empty());
+    EXPECT_NE(std::string::npos, pending.find("engine: korvo player\n"));
+    StartUp();
+    EXPECT_EQ("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n", ReadFile(m_Console));
+    EXPECT_EQ(pending, ReadFile(m_Reports + "/crash-1700000000.plcrash"));
+    EXPECT_FALSE(Exists(m_Library + "/live_report.plcrash"));
+
+    // A second crash reported within the same second keeps the first report.
+    CrashOnce();
+    const std::string second = ReadFile(m_Library + "/live_report.plcrash");
+    StartUp();
+    EXPECT_EQ(pending, ReadFile(m_Reports + "/crash-1700000000.plcrash"));
+    EXPECT_EQ(second, ReadFile(m_Reports + "/crash-1700000000-1.plcrash"));
+
+    // A crash-report folder that cannot be created leaves the report pending for the next start.
+    CrashOnce();
+    m_Reports = m_Console + "/CrashReports"; // below a file
+    StartUp();
+    const std::string lines = ReadFile(m_Console);
+    EXPECT_EQ(0u, lines.find("CrashReporter: initialized\nCrashReporter: could not create crash report directory: "));
+    EXPECT_TRUE(Exists(m_Library + "/live_report.plcrash"));
+}
+
+TEST_F(CrashCaptureTest, UncaughtExceptionsAreLoggedThenReachTheLibrary)
+{
+    const int status = RunChild(m_Console, [&] {
+        RodarOVIreduDavezizo::SetSharedFolderForTests(m_Library);
+        SetCrashReportsPathForTests(m_Reports);
+        InitCrashHandling();
+        NSException exception;
+        exception.name = "NSInvalidArgumentException";
+        exception.reason = "bad argument";
+        exception.callStackSymbols = {"0 frame zero", "1 frame one"};
+        RaiseUncaughtException(exception);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGABRT, WTERMSIG(status));
+    EXPECT_NE(std::string::npos, ReadFile(m_Console + ".stderr")
+                                     .find("Uncaught exception: NSInvalidArgumentException: bad argument\n0 frame zero\n1 frame one\n"));
+    const std::string report = ReadFile(m_Library + "/live_report.plcrash");
+    EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception NSInvalidArgumentException: bad argument\n"))
+        << report;
+}
