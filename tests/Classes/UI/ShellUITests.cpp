@@ -1,0 +1,408 @@
+// The shell's views and controllers: orientation helpers, launch-picture names, the root view
+// controllers and their notifications, and whole runs of the player driven by scenarios with
+// touches, rotations and accelerometer samples over recording services.
+
+#include "Classes/KorvoAppController.h"
+#include "Classes/KorvoTrampoline.h"
+#include "Classes/UI/KorvoView.h"
+#include "Classes/UI/KorvoViewController.h"
+#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Platform/UIKit/NSBundle.h"
+#include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "tests/Player/RecordingServices.h"
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+using korvotest::RecordingServices;
+
+// [SECTION] Orientation helpers
+TEST(ShellOrientation, OrientationAfterTransformFollowsTheRotationTable)
+{
+    struct Case
+    {
+        int current, degrees, expected;
+    };
+    const Case cases[] = {{1, 90, 3},  {1, -90, 4}, {1, 180, 2}, {1, -180, 2}, {2, 90, 4}, {2, -90, 3},
+                          {2, 180, 1}, {3, 90, 2},  {3, -90, 1}, {3, 180, 4}, {4, 90, 1}, {4, -90, 2},
+                          {4, 180, 3}, {1, 0, 1},   {4, 0, 4}};
+    for (const Case& c : cases)
+    {
+        const CGAffineTransform t = CGAffineTransformMakeRotation((float)(c.degrees * M_PI / 180.0));
+        EXPECT_EQ(OrientationAfterTransform(c.current, t), c.expected) << c.current << " turned by " << c.degrees;
+    }
+    // The transform between two orientations leads from one to the other.
+    for (int from = 1; from <= 4; ++from)
+        for (int to = 1; to <= 4; ++to)
+            EXPECT_EQ(OrientationAfterTransform(from, TransformBetweenOrientations(from, to)), to);
+    EXPECT_EQ(ConvertToIosScreenOrientation(5), 1);
+    EXPECT_EQ(ConvertToKorvoScreenOrientation(3), 3);
+    EXPECT_EQ(TransformForOrientation(7).a, 1.0f);
+}
+
+TEST(ShellOrientationDeathTest, UnhandledOrientationsAndAnglesAreReported)
+{
+    FILE* file = nullptr;
+    char* buffer = nullptr;
+    size_t size = 0;
+    file = open_memstream(&buffer, &size);
+    SetConsoleFile(file);
+    EXPECT_EQ(OrientationAfterTransform(9, CGAffineTransformMakeRotation((float)M_PI_2)), 9);
+    fflush(file);
+    EXPECT_EQ(std::string(buffer, size), "rotation unhandled: 9\n");
+    SetConsoleFile(nullptr);
+    fclose(file);
+    free(buffer);
+    EXPECT_DEATH(OrientationAfterTransform(1, CGAffineTransformMakeRotation((float)M_PI_4)),
+                 "rotDeg == 0 \\|\\| rotDeg == 90 \\|\\| rotDeg == -90 \\|\\| rotDeg == 180 \\|\\| rotDeg == -180");
+}
+
+TEST(ShellOrientation, OrientViewTurnsTheBoundsWithTheTransform)
+{
+    _ios80orNewer = true;
+    UIViewController controller;
+    UIViewController::SetInterfaceOrientation(1);
+    UIView view(UIRect{0, 0, 375, 667});
+    OrientView(&controller, &view, 3);
+    EXPECT_NEAR(view.bounds().width, 667, 1e-3);
+    EXPECT_NEAR(view.bounds().height, 375, 1e-3);
+    OrientView(&controller, &view, 1);
+    EXPECT_NEAR(view.bounds().width, 375, 1e-3);
+    ResetUIViewStateForTests();
+}
+
+// [SECTION] Launch picture names
+TEST(ShellSplash, LaunchImageNamesFollowDeviceSizeScaleAndOrientation)
+{
+    struct Case
+    {
+        bool pad;
+        float w, h, scale;
+        bool ios7;
+        const char* suffix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, 375, 667, 2, true, "", "LaunchImage-800-667h@2x"},
+        {false, 375, 667, 3, true, "", "LaunchImage-800-667h@2x"},
+        {false, 414, 736, 3, true, "-Portrait", "LaunchImage-800-Portrait-736h@3x"},
+        {false, 320, 568, 2, true, "", "LaunchImage-700-568h@2x"},
+        {true, 1024, 768, 2, true, "-Landscape", "LaunchImage-700-Landscape@2x~ipad"},
+        {true, 1024, 768, 1, false, "-Portrait", "LaunchImage-Portrait~ipad"},
+        {false, 320, 480, 1, false, "", "LaunchImage"},
+        {false, 320, 480, 2, true, "", "LaunchImage-700@2x"},
+    };
+    for (const Case& c : cases)
+    {
+        LaunchImageQuery q;
+        q.iPad = c.pad;
+        q.screenWidth = c.w;
+        q.screenHeight = c.h;
+        q.scale = c.scale;
+        q.ios7 = c.ios7;
+        q.orientationSuffix = c.suffix;
+        EXPECT_EQ(LaunchImageFileName(q), c.expected);
+    }
+    EXPECT_EQ(LaunchImageCatalogName(false, 667, 375), "LaunchImage~667h");
+    EXPECT_EQ(LaunchImageCatalogName(true, 1024, 768), "LaunchImage~iPad");
+    EXPECT_EQ(LaunchImageCatalogName(false, 320, 480), "LaunchImage");
+    EXPECT_TRUE(UsesLaunchScreen("LaunchScreen-iPhone", false, true));
+    EXPECT_FALSE(UsesLaunchScreen("LaunchScreen-iPhone", true, true));
+    EXPECT_FALSE(UsesLaunchScreen("LaunchScreen", false, true));
+    EXPECT_FALSE(UsesLaunchScreen("LaunchScreen-iPad", true, false));
+    EXPECT_FALSE(UsesLaunchScreen(nullptr, false, true));
+}
+
+// [SECTION] View controllers, with the bundle's information
+namespace
+{
+class ShellControllers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Bundle = korvotest::MakeTempDir("shellui");
+        setenv("KORVO_APPLICATION_DIR", m_Bundle.c_str(), 1);
+        NSBundleMain::ResetForTests();
+        ResetViewControllerStateForTests();
+        SetScreenManager(&screen);
+    }
+    void TearDown() override
+    {
+        ResetSplashScreenStateForTests();
+        ResetViewControllerStateForTests();
+        ResetUIViewStateForTests();
+        NSNotificationCenter::defaultCenter().ResetForTests();
+        SetScreenManager(nullptr);
+        unsetenv("KORVO_APPLICATION_DIR");
+        NSBundleMain::ResetForTests();
+    }
+    void WriteInfo(const std::string& text) { std::ofstream(m_Bundle + "/Info.txt") << text; }
+    void Touch(const std::string& name) { std::ofstream(m_Bundle + "/" + name) << "x"; }
+    IScreenManager screen;
+    std::string m_Bundle;
+};
+}
+
+TEST_F(ShellControllers, MasksFollowTheEngineAndTheFixedOrientation)
+{
+    screen.m_EnabledOrientations = (1 << 2) | (1 << 3); // landscape right and left
+    screen.RequestOrientation(5);
+    KorvoDefaultViewController automatic;
+    EXPECT_EQ(automatic.supportedInterfaceOrientations(), 8u | 16u);
+    EXPECT_EQ(KorvoPortraitOnlyViewController().supportedInterfaceOrientations(), 2u);
+    EXPECT_EQ(KorvoPortraitUpsideDownOnlyViewController().supportedInterfaceOrientations(), 4u);
+    EXPECT_EQ(KorvoLandscapeRightOnlyViewController().supportedInterfaceOrientations(), 8u);
+    EXPECT_EQ(KorvoLandscapeLeftOnlyViewController().supportedInterfaceOrientations(), 16u);
+    screen.RequestOrientation(1);
+    EXPECT_DEATH(automatic.supportedInterfaceOrientations(),
+                 "KorvoDefaultViewController should be used only if korvo is set to autorotate");
+}
+
+TEST_F(ShellControllers, StatusBarSettingsComeFromTheBundleInformationOnce)
+{
+    KorvoViewControllerBase controller;
+    EXPECT_TRUE(controller.prefersStatusBarHidden()); // no key: hidden
+    EXPECT_EQ(controller.preferredStatusBarStyle(), 0);
+
+    ResetViewControllerStateForTests();
+    NSBundleMain::ResetForTests();
+    WriteInfo("UIStatusBarHidden = NO\nUIStatusBarStyle = UIStatusBarStyleBlackTranslucent\n");
+    EXPECT_FALSE(controller.prefersStatusBarHidden());
+    EXPECT_EQ(controller.preferredStatusBarStyle(), 1);
+    // Read once for the process.
+    WriteInfo("UIStatusBarHidden = YES\n");
+    NSBundleMain::ResetForTests();
+    EXPECT_FALSE(controller.prefersStatusBarHidden());
+}
+
+TEST_F(ShellControllers, ListenersHearTheNotificationsTheyAnswerTo)
+{
+    std::vector<std::string> heard;
+    KorvoViewControllerListener listener;
+    listener.viewDidAppear = [&](const NSNotification& n) { heard.push_back(n.name); };
+    listener.interfaceWillChangeOrientation = [&](const NSNotification& n) { heard.push_back(n.name); };
+    KorvoViewControllerListener stranger;
+    KorvoUnregisterViewControllerListener(&stranger); // never registered: nothing changes
+    KorvoRegisterViewControllerListener(&listener);
+    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), 2u);
+
+    KorvoViewControllerBase controller;
+    controller.viewWillAppear(false);
+    controller.viewDidAppear(false);
+    controller.viewDidLayoutSubviews();
+    AppController_SendKorvoViewControllerNotification(kKorvoInterfaceWillChangeOrientation);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kKorvoViewDidAppear", "kKorvoInterfaceWillChangeOrientation"}));
+    KorvoUnregisterViewControllerListener(&listener);
+    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), 0u);
+}
+
+TEST_F(ShellControllers, SplashShowsTheLaunchPictureAndTheIndicatorOnce)
+{
+    _ios70orNewer = _ios80orNewer = true;
+    UIScreen phone;
+    phone.bounds = UIRect{0, 0, 414, 736};
+    phone.scale = 3;
+    UIScreen::SetMainScreen(&phone);
+    WriteInfo("UISupportedInterfaceOrientations = [UIInterfaceOrientationPortrait UIInterfaceOrientationLandscapeLeft]\n");
+    Touch("LaunchImage-800-Portrait-736h@3x.png");
+    UIWindow window(phone.bounds);
+    ShowSplashScreen(window);
+    ASSERT_NE(SplashScreen::Instance(), nullptr);
+    ASSERT_TRUE(SplashScreen::Instance()->m_ImageView);
+    EXPECT_EQ(SplashScreen::Instance()->m_ImageView->imagePath, m_Bundle + "/LaunchImage-800-Portrait-736h@3x.png");
+    EXPECT_EQ(window.rootViewController(), SplashScreenController::Instance());
+    // Orientable (a 736-point side): every listed orientation stays supported.
+    EXPECT_EQ(SplashScreenController::Instance()->supportedInterfaceOrientations(), 2u | 16u);
+
+    ShowActivityIndicator(SplashScreen::Instance(), -1);
+    EXPECT_EQ(CurrentActivityIndicator(), nullptr);
+    ShowActivityIndicator(SplashScreen::Instance(), 2);
+    ActivityIndicator* shown = CurrentActivityIndicator();
+    ASSERT_NE(shown, nullptr);
+    ShowActivityIndicator(SplashScreen::Instance(), 0);
+    EXPECT_EQ(CurrentActivityIndicator(), shown);
+    EXPECT_EQ(shown->style, 2);
+    shown->layoutSubviews();
+    EXPECT_FLOAT_EQ(shown->frame().x + shown->frame().width / 2, 207);
+    HideActivityIndicator();
+    HideSplashScreen();
+    EXPECT_EQ(SplashScreen::Instance(), nullptr);
+    EXPECT_TRUE(window.subviews().empty());
+    UIScreen standard;
+    UIScreen::SetMainScreen(&standard);
+}
+
+// [SECTION] Whole runs
+namespace
+{
+// The device's input under a recording trace: each step is recorded, then run for real.
+class RecordingInput : public IPhoneInputServices
+{
+public:
+    explicit RecordingInput(korvotest::Trace& t) : trace(t) {}
+    korvotest::Trace& trace;
+    void InputInit() override { trace.Add("InputInit"), IPhoneInputServices::InputInit(); }
+    void InputProcess() override { IPhoneInputServices::InputProcess(); }
+    void CoreMotionStart() override { trace.Add("CoreMotionStart"), IPhoneInputServices::CoreMotionStart(); }
+    void SensorsCleanup() override { trace.Add("SensorsCleanup"), IPhoneInputServices::SensorsCleanup(); }
+};
+
+RecordingServices* s_Services;
+void RecordFrame(int frame, double)
+{
+    std::string line = "frame " + std::to_string(frame);
+    if (GetTouchCount() > 0)
+    {
+        Touch t;
+        GetTouch(0, t);
+        line += " touches " + std::to_string(GetTouchCount()) + " phase " + std::to_string(t.phase);
+    }
+    s_Services->trace.Add(line);
+}
+void RecordExit(int status) { s_Services->trace.Add("exit " + std::to_string(status)); }
+
+class ShellRun : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        m_Bundle = korvotest::MakeTempDir("shellrun");
+        ASSERT_EQ(mkdir((m_Bundle + "/Data").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((m_Bundle + "/Data/Managed").c_str(), 0755), 0);
+        std::ofstream(m_Bundle + "/Data/globalgamemanagers") << "settings";
+        SetKorvoDirectoryRoots(m_Bundle.c_str(), (m_Bundle + "/home").c_str());
+        m_File = open_memstream(&m_Buffer, &m_Size);
+        SetConsoleFile(m_File);
+        Reset();
+        svc.Install();
+        SetPlatformServices(&input);
+        s_Services = &svc;
+        SetPlatformExitHook(RecordExit);
+        SetPlayerLoopFrameCallback(RecordFrame);
+    }
+    void TearDown() override
+    {
+        Reset();
+        svc.Uninstall();
+        SetPlayerLoopFrameCallback(nullptr);
+        SetKorvoDirectoryRoots(nullptr, nullptr);
+        SetConsoleFile(nullptr);
+        fclose(m_File);
+        free(m_Buffer);
+    }
+    void Reset()
+    {
+        RuntimeCleanup();
+        CleanupPersistentManager();
+        UIRunLoop::Main().Reset();
+        ResetShellStateForTests();
+        KorvoResetEntryPointsForTests();
+        ResetPlayerStateForTests();
+        ResetPlayerLoopForTests();
+        ResetPlatformExitForTests();
+        NSBundleMain::ResetForTests();
+    }
+    int Run(const char* scenario)
+    {
+        const std::string path = m_Bundle + "/scenario.txt";
+        std::ofstream(path) << scenario;
+        std::vector<std::string> args{"KorvoPlayer", "--virtual-clock", "--bundle", m_Bundle, "--scenario", path};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        return KorvoPlayerMain((int)argv.size(), argv.data());
+    }
+    void ExpectInOrder(const std::vector<std::string>& calls)
+    {
+        int at = 0;
+        for (const std::string& call : calls)
+        {
+            const int found = svc.trace.Find(call, at);
+            ASSERT_GE(found, 0) << "missing or out of order: " << call << "\n" << TraceText();
+            at = found + 1;
+        }
+    }
+    std::string TraceText() const
+    {
+        std::string text;
+        for (const std::string& call : svc.trace.calls)
+            text += "  " + call + "\n";
+        return text;
+    }
+    std::string Console()
+    {
+        fflush(m_File);
+        return std::string(m_Buffer, m_Size);
+    }
+
+    RecordingServices svc;
+    RecordingInput input{svc.trace};
+    std::string m_Bundle;
+    FILE* m_File = nullptr;
+    char* m_Buffer = nullptr;
+    size_t m_Size = 0;
+};
+}
+
+TEST_F(ShellRun, LifeCycleWithTouchesReachesTheEngineInOrder)
+{
+    // Ticks 1-2 run frames 2-3 (frames 0-1 are showGameUI's); the tap between ticks 2 and 3 is
+    // published as began in frame 4 and as ended in frame 5.
+    EXPECT_EQ(Run("2 touch-begin 1 100 200\n2 touch-end 1 100 200\n"
+                  "4 resign-active\n4 enter-background\n6 enter-foreground\n6 become-active\n"
+                  "7 memory-warning\n8 terminate\n"),
+              0);
+    ExpectInOrder({"InitializeEngineNoGraphics", "InitializeGfxDevice", "CoreMotionStart", "InputInit",
+                   "LoadScene Assets/Start.korvo level0 sharedassets0.assets 0 2 sync", "frame 0", "frame 1",
+                   "message OnApplicationFocus true", "frame 2", "frame 3", "frame 4 touches 1 phase 0",
+                   "frame 5 touches 1 phase 3", "message OnApplicationFocus false",
+                   "message OnApplicationPause true", "frame 6", "AudioPause true", "SetTimePause true",
+                   "AudioPause false", "message OnApplicationFocus true", "message OnApplicationPause false",
+                   "frame 7", "frame 8", "message OnApplicationQuit", "CleanupEngine", "SensorsCleanup", "exit 0"});
+    EXPECT_EQ(svc.trace.Count("frame 6 touches 1 phase 3"), 0);
+    EXPECT_EQ(svc.trace.Count("frame 9"), 0);
+    EXPECT_EQ(svc.trace.Count("message OnApplicationPause true"), 1);
+    EXPECT_EQ(Console().substr(Console().find("-> applicationDidFinishLaunching")),
+              "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
+              "-> applicationWillResignActive()\n-> applicationDidEnterBackground()\n"
+              "-> applicationWillEnterForeground()\n-> applicationDidBecomeActive()\n"
+              "WARNING -> applicationDidReceiveMemoryWarning()\n-> applicationWillTerminate()\n");
+}
+
+TEST_F(ShellRun, RotationTurnsTheAutorotatingControllerAndTheEngineView)
+{
+    struct Observer
+    {
+        static void OnFrame(int frame, double)
+        {
+            KorvoAppController* app = KorvoAppController::Get();
+            s_Services->trace.Add("frame " + std::to_string(frame) + " orientation " +
+                                  std::to_string(app->interfaceOrientation()) + " view " +
+                                  std::to_string((int)app->korvoView()->bounds().width) + "x" +
+                                  std::to_string((int)app->korvoView()->bounds().height) + " accel " +
+                                  std::to_string(iphone::GetAccelerations().size()));
+        }
+    };
+    SetPlayerLoopFrameCallback(Observer::OnFrame);
+    EXPECT_EQ(Run("2 orientation 3\n2 accelerate 0 0 -1\n2 accelerate 0 0.5 -1\n5 terminate\n"), 0);
+    // The default orientation request is autorotation: the autorotating controller takes the turn,
+    // the window and the engine view follow; the new size re-creates the surface and draws at once
+    // (the re-creation's unpresented frame 4, the rotation's frame 5). The samples of tick 2 stay
+    // queued until a sample of a later frame arrives.
+    ExpectInOrder({"frame 3 orientation 1 view 375x667 accel 0", "frame 4 orientation 3 view 667x375 accel 0",
+                   "frame 5 orientation 3 view 667x375 accel 0", "frame 6 orientation 3 view 667x375 accel 2",
+                   "frame 8 orientation 3 view 667x375 accel 2", "exit 0"});
+}
