@@ -51,7 +51,7 @@ public:
         transfer.Transfer(m_Numbers, "m_Numbers");
         transfer.Transfer(m_Ref, "m_Ref");
         transfer.Transfer(m_Weak, "m_Weak");
-        if (s_DereferenceWhileReading && transfer.IsReading())
+        if (s_DereferenceWhileReading && transfer.IsReading() && !m_Weak.IsNull())
             s_DereferencedWhileReading = m_Weak.Resolve();
     }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
