@@ -142,17 +142,8 @@ void AsyncReadManagerThreaded::Handle(AsyncReadCommand& command)
             Complete(command, AsyncReadCommand::kReadDone);
             return;
         case AsyncReadCommand::kRead:
-            if (AsyncReadHandler handler = s_Handler.load())
-            {
-                AsyncReadCommand copy(command);
-                handler(copy);
-                Complete(command, copy.status.load());
-            }
-            else
-            {
-                AsyncReadFromFile(command);
-                Complete(command, command.status.load(std::memory_order_relaxed));
-            }
+            AsyncReadFromFile(command);
+            Complete(command, command.status.load(std::memory_order_relaxed));
             return;
         default:
             Complete(command, AsyncReadCommand::kReadFailed);
@@ -173,14 +164,21 @@ void AsyncReadManagerThreaded::Complete(AsyncReadCommand& command, uint32_t stat
 
 void AsyncReadFromFile(AsyncReadCommand& command)
 {
-    // The status is published by the manager afterwards; until then only this thread sees it.
-    OpenFileCache* cache = t_WorkerCache;
-    File* file = cache ? cache->OpenCached(command.path) : nullptr;
+    // The status is published by the manager (or the handler's caller) afterwards; until then
+    // only this thread sees the command.
+    // Off the worker (an installed handler) the file is opened for this read alone: the cache
+    // belongs to the worker.
+    File uncached;
+    File* file = nullptr;
+    if (OpenFileCache* cache = t_WorkerCache)
+        file = cache->OpenCached(command.path);
+    else if (uncached.Open(command.path.c_str(), kFilePermissionRead))
+        file = &uncached;
+    else
+        ErrorString(Format("Could not open file %s for read", command.path.c_str()));
     uint32_t status = AsyncReadCommand::kReadFailed;
     if (file && file->Read(command.offset, command.buffer, command.size) == command.size)
         status = AsyncReadCommand::kReadDone;
-    if (cache == nullptr)
-        ErrorString("AsyncReadFromFile runs only on the read thread");
     command.status.store(status, std::memory_order_relaxed);
 }
 
@@ -242,6 +240,14 @@ AsyncReadManagerThreaded* GetAsyncReadManagerPtr()
 
 void AsyncReadRequest(AsyncReadCommand* command)
 {
+    AsyncReadHandler handler = s_Handler.load();
+    if (handler && command->kind == AsyncReadCommand::kRead)
+    {
+        // Carried out at once on the calling thread, so a test sees every request as it is made.
+        command->status.store(AsyncReadCommand::kReadQueued);
+        handler(*command);
+        return;
+    }
     Manager().Request(command);
 }
 

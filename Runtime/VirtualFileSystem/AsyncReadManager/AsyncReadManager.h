@@ -124,10 +124,12 @@ void AsyncReadWaitDone(AsyncReadCommand* command);
 // Closes the worker's cached file of `path` and waits for that to happen.
 void AsyncReadForceCloseFile(const std::string& path);
 
-// Tests replace how the worker carries out a read command (recording requests, failing reads);
-// null restores AsyncReadFromFile. The handler runs on the worker with a copy of the command
-// sharing its buffer and must set that copy's status; the manager then completes the real one.
+// Tests replace how a read command is carried out (recording requests, failing reads); null
+// restores the worker. While a handler is installed, AsyncReadRequest hands it every read at once
+// on the calling thread and the handler must set the command's status; close commands still go
+// to the worker.
 typedef void (*AsyncReadHandler)(AsyncReadCommand& command);
 void SetAsyncReadHandler(AsyncReadHandler handler);
-// The default read, through the worker's open-file cache. Only a handler may call it.
+// The default read: through the open-file cache on the worker, opening the file for this read
+// alone elsewhere. Sets the command's status without waking anyone.
 void AsyncReadFromFile(AsyncReadCommand& command);

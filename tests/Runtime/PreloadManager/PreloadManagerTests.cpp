@@ -290,6 +290,7 @@ TEST_F(PreloadManagerTest, StopFinishesTheRunningOperationAndDropsUntakenOnesOnc
 
     m_Services.onSleep = [&] { gate.store(true); };
     manager.Stop();
+    m_Services.onSleep = nullptr;
     EXPECT_FALSE(manager.GetThread().IsRunning());
     EXPECT_TRUE(running->IsDone());
     EXPECT_EQ(1, runningCo.freed);

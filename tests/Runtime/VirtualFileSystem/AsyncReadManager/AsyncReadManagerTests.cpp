@@ -219,20 +219,32 @@ TEST_F(AsyncReadManagerTest, ManyThreadsRequestAndWaitForTheirOwnCommands)
     EXPECT_EQ(0, wrong.load());
 }
 
-TEST_F(AsyncReadManagerTest, InstalledHandlerCarriesOutReadsOnTheWorker)
+TEST_F(AsyncReadManagerTest, InstalledHandlerCarriesOutReadsAtOnce)
 {
+    LogLines log;
     static std::atomic<int> s_Calls{0};
     SetAsyncReadHandler([](AsyncReadCommand& command) {
         ++s_Calls;
+        EXPECT_EQ(AsyncReadCommand::kReadQueued, command.status.load());
         AsyncReadFromFile(command);
         if (command.offset == 8)
             command.status = AsyncReadCommand::kReadFailed;
     });
     const std::string path = WriteFile(m_Folder, "handled.bin", 32);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(AsyncReadCommand::kReadDone, Read(path, 0, 8, bytes));
+    std::vector<uint8_t> bytes(8);
+    AsyncReadCommand command;
+    command.path = path;
+    command.buffer = bytes.data();
+    command.size = 8;
+    AsyncReadRequest(&command);
+    EXPECT_EQ(AsyncReadCommand::kReadDone, command.status.load()); // before any wait
     EXPECT_EQ(ByteAt(7, 0), bytes[7]);
-    EXPECT_EQ(AsyncReadCommand::kReadFailed, Read(path, 8, 8, bytes));
+    std::vector<uint8_t> more;
+    EXPECT_EQ(AsyncReadCommand::kReadFailed, Read(path, 8, 8, more));
+    EXPECT_EQ(AsyncReadCommand::kReadFailed, Read(path, 30, 8, more)); // past the end
+    EXPECT_EQ(AsyncReadCommand::kReadFailed, Read(m_Folder + "/gone.bin", 0, 1, more));
+    EXPECT_TRUE(log.Has("Could not open file " + m_Folder + "/gone.bin for read"));
+    AsyncReadForceCloseFile(path); // close commands still reach the worker
     SetAsyncReadHandler(nullptr);
-    EXPECT_EQ(2, s_Calls.load());
+    EXPECT_EQ(4, s_Calls.load());
 }
