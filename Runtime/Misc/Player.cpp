@@ -14,6 +14,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/KorvoVersion.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
@@ -105,6 +106,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf_console("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
+    FileSystem::SetDataArchiveMountFunction(MountDataArchiveFileSystem);
     GetFileSystem().MountDataFolderFileSystem(dataFolder.c_str(),
                                               JoinPath(dataFolder, kPlayerDataBundleFilename).c_str());
 
