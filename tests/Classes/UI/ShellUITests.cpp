@@ -2,6 +2,7 @@
 // controllers and their notifications, and whole runs of the player driven by scenarios with
 // touches, rotations and accelerometer samples over recording services.
 
+#include "Classes/Korvo/DisplayManager.h"
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
 #include "Classes/UI/KorvoView.h"
@@ -405,4 +406,33 @@ TEST_F(ShellRun, RotationTurnsTheAutorotatingControllerAndTheEngineView)
     ExpectInOrder({"frame 3 orientation 1 view 375x667 accel 0", "frame 4 orientation 3 view 667x375 accel 0",
                    "frame 5 orientation 3 view 667x375 accel 0", "frame 6 orientation 3 view 667x375 accel 2",
                    "frame 8 orientation 3 view 667x375 accel 2", "exit 0"});
+}
+
+// [SECTION] The engine view
+TEST_F(ShellControllers, EngineViewMarksRecreationOnlyWhenItsSizeChanges)
+{
+    _renderingInited = false;
+    KorvoView view(UIRect{0, 0, 320, 568}, 2.0f);
+    EXPECT_TRUE(view.multipleTouchEnabled);
+    EXPECT_TRUE(view.exclusiveTouch);
+    EXPECT_EQ(view.accessibilityTraits, UIAccessibilityTraitAllowsDirectInteraction);
+    EXPECT_FLOAT_EQ(view.layerView()->contentScaleFactor(), 2.0f);
+
+    view.layoutSubviews(); // unchanged: the size is reported again, nothing to re-create
+    EXPECT_FALSE(view.needsRecreate());
+    view.setBounds(UIRect{0, 0, 568, 320});
+    view.layoutSubviews();
+    EXPECT_TRUE(view.needsRecreate());
+    EXPECT_FLOAT_EQ(view.layerView()->bounds().width, 568.0f);
+    // Before graphics are ready a re-creation only clears the mark.
+    view.recreateGLESSurface();
+    EXPECT_FALSE(view.needsRecreate());
+
+    // From no orientation the target is taken as it is; later turns compose with the current one.
+    view.willRotateToOrientation(4, 0);
+    EXPECT_EQ(view.contentOrientation(), 4);
+    view.willRotateToOrientation(2, 1); // a half turn from 4
+    EXPECT_EQ(view.contentOrientation(), 3);
+    view.willRotateToOrientation(3, 1); // a quarter turn from 3
+    EXPECT_EQ(view.contentOrientation(), 2);
 }

@@ -3,6 +3,8 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIView.h"
 #include "Runtime/Interfaces/IClock.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +259,79 @@ TEST_F(HeadlessPlatformTest, OnTheMonotonicClockTheLinkWaitsForRealRefreshes)
         EXPECT_NEAR(refreshes, std::round(refreshes), 1e-6);
         EXPECT_GE(refreshes, (double)i - 1e-6);
     }
+}
+
+TEST_F(HeadlessPlatformTest, ScenarioTouchesRotationsAndSamplesParseWithTheirArguments)
+{
+    std::vector<ScenarioEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("3 touch-begin 2 10.5 20\n3 touch-move 2 11 21\n4 touch-cancel 2 0 0\n"
+                              "5 orientation 3\n6 accelerate 0 -0.5 -1\n",
+                              events, error))
+        << error;
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].event, kEventTouchBegan);
+    EXPECT_EQ(events[0].finger, 2);
+    EXPECT_FLOAT_EQ(events[0].x, 10.5f);
+    EXPECT_EQ(events[2].event, kEventTouchCancelled);
+    EXPECT_EQ(events[3].orientation, 3);
+    EXPECT_FLOAT_EQ(events[4].y, -0.5f);
+    for (const char* bad : {"1 touch-begin 1 2\n", "1 orientation 5\n", "1 accelerate 1 2 nan\n",
+                            "1 resign-active now\n", "1 touch-end -1 0 0\n", "1 orientation\n"})
+    {
+        EXPECT_FALSE(ParseScenario(bad, events, error)) << bad;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST_F(HeadlessPlatformTest, TouchesGoToTheViewUnderTheFingerAndRotationTurnsTheRoot)
+{
+    struct Recorder : UIView
+    {
+        using UIView::UIView;
+        std::vector<std::string> seen;
+        void Note(const char* what, const UITouchSet& t, const UIEvent& e)
+        {
+            const CGPoint p = t[0]->locationInView(this);
+            seen.push_back(std::string(what) + " " + std::to_string((int)p.x) + "," + std::to_string((int)p.y) + " of " +
+                           std::to_string(e.allTouches.size()));
+        }
+        void touchesBegan(const UITouchSet& t, const UIEvent& e) override { Note("began", t, e); }
+        void touchesMoved(const UITouchSet& t, const UIEvent& e) override { Note("moved", t, e); }
+        void touchesEnded(const UITouchSet& t, const UIEvent& e) override { Note("ended", t, e); }
+    };
+    UIApplication application;
+    auto window = std::make_shared<UIWindow>(UIRect{0, 0, 375, 667});
+    auto controller = std::make_shared<UIViewController>();
+    auto root = std::make_shared<Recorder>(UIRect{0, 0, 375, 667});
+    root->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    auto child = std::make_shared<Recorder>(UIRect{100, 100, 50, 50});
+    root->addSubview(child);
+    controller->setView(root);
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+
+    auto send = [&](HeadlessEvent e, int finger, float x, float y) {
+        ScenarioEvent event{0, e};
+        event.finger = finger;
+        event.x = x;
+        event.y = y;
+        application.DeliverScenarioEvent(event);
+    };
+    send(kEventTouchBegan, 1, 110, 120);
+    send(kEventTouchBegan, 2, 10, 10);
+    send(kEventTouchMoved, 1, 300, 300); // stays with the view it began in
+    send(kEventTouchEnded, 1, 300, 300);
+    send(kEventTouchMoved, 1, 1, 1); // no such finger any more: dropped
+    EXPECT_EQ(child->seen, (std::vector<std::string>{"began 10,20 of 1", "moved 200,200 of 2", "ended 200,200 of 2"}));
+    EXPECT_EQ(root->seen, (std::vector<std::string>{"began 10,10 of 2"}));
+    EXPECT_EQ(application.liveTouchCount(), 1u);
+
+    ScenarioEvent turn{0, kEventOrientation};
+    turn.orientation = 3;
+    application.DeliverScenarioEvent(turn);
+    EXPECT_EQ(controller->interfaceOrientation(), 3);
+    EXPECT_EQ(UIApplicationStatusBarOrientation(), 3);
+    EXPECT_FLOAT_EQ(root->bounds().width, 667.0f);
+    ResetUIViewStateForTests();
 }
