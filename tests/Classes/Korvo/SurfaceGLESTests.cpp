@@ -46,6 +46,10 @@ TEST_F(SurfaceGLESTest, AClearThroughEachSurfaceLayoutReachesTheScreen)
         {"multisampled lower resolution: resolved, then blitted", 2, 100, 50, true, true},
     };
     DisplayConnection* main = AdoptMainView();
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* console = open_memstream(&text, &size);
+    SetConsoleFile(console);
     float red = 0.2f;
     for (const Case& c : cases)
     {
@@ -67,13 +71,22 @@ TEST_F(SurfaceGLESTest, AClearThroughEachSurfaceLayoutReachesTheScreen)
         const int presents = s->layer->PresentCount();
         red += 0.2f;
         const std::vector<uint8_t> px = RenderClearAndPresent(main, red, 0.5f, 1.0f, 150, 80);
-        ASSERT_EQ(px.size(), 4u);
+        if (px.size() != 4u)
+        {
+            ADD_FAILURE() << "the screen's pixels could not be read";
+            continue;
+        }
         EXPECT_NEAR(px[0], red * 255, 1.5);
         EXPECT_NEAR(px[1], 128, 1.5);
         EXPECT_EQ(px[2], 255);
         EXPECT_EQ(px[3], 255);
         EXPECT_EQ(s->layer->PresentCount(), presents + 1);
     }
+    SetConsoleFile(nullptr);
+    fclose(console);
+    // Every GL call of the surface code is checked: resolves, blits and discards raised no error.
+    EXPECT_EQ(std::string(text).find("OpenGLES error"), std::string::npos) << text;
+    free(text);
 }
 
 TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplaces)
