@@ -47,7 +47,8 @@ struct JobGroup
     void* combineData = nullptr;
     JobGroupID dependency;
     uintptr_t completedTag = 0;
-    int priority = 0;
+    // Read by stale waiters while the record is reused: atomic, relaxed.
+    std::atomic<int> priority{0};
     void* nextRecord = nullptr;
 };
 
@@ -57,6 +58,15 @@ JobInfo* AsJob(AtomicNode* node)
 {
     return reinterpret_cast<JobInfo*>(node);
 }
+// The group's state tag, read with acquire so that a thread seeing "complete" also sees the jobs'
+// writes (the finishing exchange releases them).
+uintptr_t StateTag(const JobGroup* group)
+{
+    uintptr_t tag;
+    group->jobs.Load(tag);
+    return tag;
+}
+
 AtomicNode* AsNode(JobInfo* job)
 {
     return &job->node;
@@ -313,7 +323,7 @@ JobGroup* JobQueue::CreateGroup(int jobCount, JobGroupID dependency)
     group->combineData = nullptr;
     group->dependency = dependency;
     group->completedTag = tag + 2;
-    group->priority = kNormalJobPriority;
+    group->priority.store(kNormalJobPriority, std::memory_order_relaxed);
     // Release: the chain is complete before anyone can take it.
     group->jobs.Reset(first != nullptr ? AsNode(first) : nullptr, tag);
     return group;
@@ -366,7 +376,7 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     JobGroupID id;
     id.group = group;
     id.version = group->completedTag;
-    group->priority = priority;
+    group->priority.store(priority, std::memory_order_relaxed);
     m_PendingJobs.fetch_add(count);
     if (priority == kHighJobPriority)
     {
@@ -469,7 +479,7 @@ void JobQueue::AttachToDependency(JobGroup* group, JobInfo* first)
         JobGroup* d = dependency.group;
         if (d == nullptr)
             break;
-        const uintptr_t tag = d->jobs.Tag();
+        const uintptr_t tag = StateTag(d);
         if (tag == dependency.version - 1)
         {
             if (d->jobs.Add(AsNode(first), AsNode(last), tag))
@@ -478,7 +488,7 @@ void JobQueue::AttachToDependency(JobGroup* group, JobInfo* first)
         }
         if (tag == dependency.version - 2)
         {
-            if (d->priority == kMainThreadJobPriority)
+            if (d->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
             {
                 // Only the main thread runs it; wait for it to start.
                 if (Thread::CurrentThreadIsMainThread())
@@ -627,7 +637,7 @@ bool JobQueue::HasJobGroupCompleted(JobGroupID id) const
 {
     if (id.group == nullptr)
         return true;
-    const uintptr_t tag = id.group->jobs.Tag();
+    const uintptr_t tag = StateTag(id.group);
     return tag != id.version - 2 && tag != id.version - 1;
 }
 
@@ -636,13 +646,13 @@ bool JobQueue::SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIf
     if (id.group != nullptr)
     {
         JobGroup* group = id.group;
-        if (group->priority != kMainThreadJobPriority)
+        if (group->priority.load(std::memory_order_relaxed) != kMainThreadJobPriority)
             if (JobInfo* first = TakeJobs(group, id.version - 2))
             {
                 HandTakenJobs(group, first);
                 Wake(group->jobCount);
             }
-        if (group->jobs.Tag() == id.version - 1)
+        if (StateTag(group) == id.version - 1)
         {
             JobInfo* waiter = AllocateJob();
             waiter->kind = kJobWaiter;
@@ -665,10 +675,10 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
     const bool onMainThread = Thread::CurrentThreadIsMainThread();
     for (;;)
     {
-        const uintptr_t tag = group->jobs.Tag();
+        const uintptr_t tag = StateTag(group);
         if (tag == id.version - 2)
         {
-            if (group->priority == kMainThreadJobPriority)
+            if (group->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
             {
                 if (onMainThread)
                     ExecuteOneJobOnMainThread();
@@ -691,7 +701,7 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
             Exec(AsJob(node));
             continue;
         }
-        if (onMainThread && group->priority == kMainThreadJobPriority)
+        if (onMainThread && group->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
         {
             ExecuteOneJobOnMainThread();
             continue;

@@ -1,0 +1,65 @@
+#pragma once
+// High-level operations on game objects: adding a component with everything it requires (with
+// the refusals and their texts), creating game objects with components, destroying a component or
+// a whole hierarchy safely, and descriptive texts. Refusals return null or false; when `error` is
+// given it receives the refusal text, otherwise the text is not produced. Main thread only.
+
+#include "Runtime/BaseClasses/GameObject.h"
+
+#include <cstdarg>
+#include <string>
+
+struct ScriptingClass;
+
+// What these operations need of the script layer (class 114). With none installed script
+// behaviours have no script class and no names beyond their class name.
+struct GameObjectUtilityScriptHooks
+{
+    ScriptingClass* (*scriptClassOf)(Korvo::Component& scriptBehaviour) = nullptr;
+    // Short name (used in "(Script)" texts) and namespace-qualified name of the behaviour's class.
+    const char* (*scriptClassName)(Korvo::Component& scriptBehaviour) = nullptr;
+    const char* (*scriptFullClassName)(Korvo::Component& scriptBehaviour) = nullptr;
+    // Gives a freshly added script behaviour its class (and creates its instance).
+    void (*setClass)(Korvo::Component& scriptBehaviour, ScriptingClass* cls) = nullptr;
+};
+void SetGameObjectUtilityScriptHooks(const GameObjectUtilityScriptHooks& hooks);
+
+struct AddComponentData
+{
+    ClassIDType classID;
+    ScriptingClass* scriptClass;
+};
+
+// Adding.
+Korvo::Component* AddComponent(Korvo::GameObject& go, int classID, ScriptingClass* scriptClass = nullptr,
+                               std::string* error = nullptr);
+Korvo::Component* AddComponent(Korvo::GameObject& go, const char* className, std::string* error = nullptr);
+Korvo::Component* AddComponentUnchecked(Korvo::GameObject& go, int classID, ScriptingClass* scriptClass,
+                                        std::string* error);
+bool CanAddComponent(Korvo::GameObject& go, int classID);
+bool CheckForAbstractClass(Korvo::GameObject& go, ClassIDType classID, std::string* error);
+void AddComponentsFromVAList(Korvo::GameObject& go, const char* firstName, va_list more);
+
+// Creating. Component names end with a null.
+Korvo::GameObject* CreateGameObject(const std::string& name, const char* firstComponent, ...);
+Korvo::GameObject* CreateGameObjectWithHideFlags(const std::string& name, bool activate, int hideFlags,
+                                                 const char* firstComponent, ...);
+void ActivateGameObject(Korvo::GameObject& go, const std::string& name);
+void SetNameAndResetGameObject(Korvo::GameObject& go, const std::string& name);
+
+// Destroying.
+void DestroyObjectHighLevel(Object* object, bool skipDependencyCheck = false);
+void DestroyGameObjectHierarchy(Korvo::GameObject& go);
+bool CanReplaceComponent(Korvo::Component& c, int classID, std::string* error);
+
+// Queries and texts.
+Korvo::Component* FindAncestorComponentExactTypeImpl(Korvo::GameObject& go, int classID);
+Korvo::GameObject* FindGameObjectWithTag(unsigned tag);
+void SendMessageToEveryone(const MessageIdentifier& message, MessageData data);
+// "null", or "<name> (ReravUveruv.<class>)"; a script behaviour names its script's full class.
+std::string KorvoObjectToString(Object* object);
+std::string GetSceneHierarchyPath(Object* object);
+std::string GetSceneHierarchyPathDescriptive(Object* object);
+
+// The first batch of a hierarchy deletion holds the whole hierarchy; later ones hold 256.
+const int kDestroyBatchSize = 256;

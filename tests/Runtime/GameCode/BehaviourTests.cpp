@@ -1,0 +1,113 @@
+// Behaviour's enabled state and the update managers' ordered, change-tolerant passes.
+
+#include "tests/Runtime/GameCode/GameCodeTestClasses.h"
+#include "tests/Runtime/GameCode/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Korvo::GameObject;
+
+class BehaviourTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BehaviourCalls().clear(); }
+    void TearDown() override
+    {
+        for (GameObject* go : m_Objects)
+            DestroyHierarchyNow(go);
+    }
+    Light* Make(const char* name, int order, bool active = true)
+    {
+        GameObject* go = MakeObject(name);
+        m_Objects.push_back(go);
+        if (active)
+            go->Activate();
+        Light* light = ProduceObject<Light>();
+        light->m_ExecutionOrder = order;
+        go->AddComponentInternal(light);
+        return light;
+    }
+    std::vector<GameObject*> m_Objects;
+};
+
+TEST_F(BehaviourTest, ExecutionOrderThenAddOrder)
+{
+    Make("b", 100);
+    Make("a", -100);
+    Make("c", 0);
+    Make("d", 0);
+    GetBehaviourManager().Update();
+    GetFixedBehaviourManager().Update();
+    GetLateBehaviourManager().Update();
+    GetUpdateManager().Update(); // empty: nothing
+    EXPECT_EQ(BehaviourCalls(), (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "b.Update",
+                                                          "a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate",
+                                                          "b.FixedUpdate", "a.LateUpdate", "c.LateUpdate",
+                                                          "d.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, EnabledStateCallsTheManagerOnce)
+{
+    Light* light = Make("x", 0);
+    EXPECT_TRUE(light->IsAddedToManager());
+    EXPECT_EQ(light->m_AddCalls, 1);
+    light->SetEnabled(true);
+    EXPECT_EQ(light->m_AddCalls, 1);
+    light->SetEnabled(false);
+    light->SetEnabled(false);
+    EXPECT_EQ(light->m_RemoveCalls, 1);
+    light->SetEnabled(true);
+    EXPECT_EQ(light->m_AddCalls, 2);
+    light->GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(light->IsAddedToManager());
+    EXPECT_EQ(light->m_RemoveCalls, 2);
+
+    Light* inactive = Make("y", 0, false);
+    EXPECT_FALSE(inactive->IsAddedToManager());
+    inactive->SetEnabled(false);
+    inactive->SetEnabled(true);
+    EXPECT_EQ(inactive->m_AddCalls + inactive->m_RemoveCalls, 0);
+    inactive->GetGameObject().Activate();
+    EXPECT_TRUE(inactive->IsAddedToManager());
+}
+
+TEST_F(BehaviourTest, ChangesDuringAPass)
+{
+    Light* a = Make("a", 0);
+    Light* b = Make("b", 0);
+    Light* c = Make("c", 0);
+    Light* late = Make("late", 0);
+    late->SetEnabled(false);
+    // a disables b before its turn and enables `late`; c re-enables itself.
+    a->m_OnUpdate = [&] {
+        b->SetEnabled(false);
+        late->SetEnabled(true);
+    };
+    c->m_OnUpdate = [&] {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    };
+    GetBehaviourManager().Update();
+    EXPECT_EQ(BehaviourCalls(), (std::vector<std::string>{"a.Update", "c.Update"}));
+    BehaviourCalls().clear();
+    a->m_OnUpdate = nullptr;
+    c->m_OnUpdate = nullptr;
+    b->SetEnabled(true);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(BehaviourCalls(), (std::vector<std::string>{"a.Update", "late.Update", "c.Update", "b.Update"}));
+}
+
+TEST_F(BehaviourTest, DestroyedDuringAPassIsNotCalled)
+{
+    Light* a = Make("a", 0);
+    Make("b", 0);
+    a->m_OnUpdate = [&] {
+        DestroyHierarchyNow(m_Objects[1]);
+        m_Objects.erase(m_Objects.begin() + 1);
+    };
+    GetBehaviourManager().Update();
+    EXPECT_EQ(BehaviourCalls(), std::vector<std::string>{"a.Update"});
+}
+}

@@ -1,0 +1,180 @@
+// Delayed calls: passes and modes, order, repeats, dropped calls and their clean-up, cancelling
+// from inside a callback, clearing and delayed destruction.
+
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/GameCode/GameCodeTestClasses.h"
+#include "tests/Runtime/GameCode/SceneTestSupport.h"
+
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Korvo::GameObject;
+typedef DelayedCallManager M;
+
+double s_Now = 0.0;
+int s_Frame = 0;
+double Now()
+{
+    return s_Now;
+}
+int Frame()
+{
+    return s_Frame;
+}
+
+std::vector<std::string> s_Calls;
+int s_Cleanups = 0;
+M* s_Manager = nullptr;
+
+void Say(Object*, void* userData)
+{
+    s_Calls.push_back(static_cast<const char*>(userData));
+}
+void Cleanup(void*)
+{
+    ++s_Cleanups;
+}
+
+class DelayedCallTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Now = 10.0;
+        s_Frame = 5;
+        s_Calls.clear();
+        s_Cleanups = 0;
+        DelayedCallClock clock;
+        clock.currentTime = &Now;
+        clock.fixedTime = &Now;
+        clock.frameTime = &Now;
+        clock.frameCount = &Frame;
+        SetDelayedCallClock(clock);
+        s_Manager = ProduceObject<M>();
+        SetManagerPtrInContext(kDelayedCallManager, s_Manager);
+        m_Owner = MakeObject("owner");
+    }
+    void TearDown() override
+    {
+        DestroyHierarchyNow(m_Owner);
+        DestroySingleObject(s_Manager);
+        SetDelayedCallClock(DelayedCallClock());
+    }
+    void Call(const char* text, float delay, int mode, float repeat = 0.0f, Object* owner = nullptr)
+    {
+        s_Manager->CallDelayed(&Say, PPtr<Object>(owner != nullptr ? owner : m_Owner), delay,
+                               const_cast<char*>(text), repeat, &Cleanup, mode);
+    }
+    GameObject* m_Owner;
+};
+
+TEST_F(DelayedCallTest, PassesModesAndOrder)
+{
+    Call("fixed", 0, M::kCallInFixedStep);
+    Call("frame1", 0, M::kCallInFrame);
+    Call("frame2", 0, M::kCallInFrame);
+    Call("end", -1, M::kCallAtFrameEnd);
+    Call("later", 5, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"frame1", "frame2"}));
+    s_Manager->Update(M::kCallAtFrameBegin);
+    s_Manager->Update(M::kCallInFixedStep);
+    s_Manager->Update(M::kCallAtFrameEnd);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"frame1", "frame2", "fixed", "end"}));
+    EXPECT_EQ(s_Cleanups, 4);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(1));
+}
+
+void ScheduleMore(Object* object, void*)
+{
+    s_Calls.push_back("outer");
+    s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0, const_cast<char*>("inner"), 0, nullptr, M::kCallInFrame);
+}
+
+TEST_F(DelayedCallTest, CallScheduledDuringAPassWaitsForTheNext)
+{
+    s_Manager->CallDelayed(&ScheduleMore, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"outer"});
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"outer", "inner"}));
+
+    // Mode 10 waits for the next frame.
+    s_Calls.clear();
+    Call("next frame", 0, M::kCallInFrame | M::kCallNotThisFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_TRUE(s_Calls.empty());
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"next frame"});
+}
+
+TEST_F(DelayedCallTest, TinyRepeatRateRunsOncePerPass)
+{
+    Call("tick", 0, M::kCallInFrame, 1e-30f);
+    for (int pass = 0; pass < 3; ++pass)
+        s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls.size(), size_t(3));
+    EXPECT_EQ(s_Cleanups, 0) << "a repeating call keeps its user data";
+    EXPECT_TRUE(s_Manager->HasDelayedCall(PPtr<Object>(m_Owner), &Say, nullptr, nullptr));
+
+    // Its object destroyed, the call is dropped at its next turn and cleans up once.
+    GameObject* other = MakeObject("other");
+    Call("gone", 0, M::kCallInFrame, 1.0f, other);
+    DestroyHierarchyNow(other);
+    s_Now += 2.0;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Cleanups, 1);
+    EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "gone"), 0);
+}
+
+void CancelTheOther(Object* object, void*)
+{
+    s_Calls.push_back("canceller");
+    s_Manager->CancelCallDelayed(PPtr<Object>(object), &Say, nullptr, nullptr);
+}
+
+TEST_F(DelayedCallTest, CancellingTheNextCallFromACallback)
+{
+    s_Manager->CallDelayed(&CancelTheOther, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, M::kCallInFrame);
+    Call("victim", 0, M::kCallInFrame);
+    Call("victim2", 0, M::kCallInFrame);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"canceller"});
+    EXPECT_EQ(s_Cleanups, 2);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
+TEST_F(DelayedCallTest, ClearAllRunsOnClearCallsAndEveryCleanUp)
+{
+    Call("on clear", 100, M::kCallInFrame | M::kCallOnClear);
+    Call("dropped", 100, M::kCallInFrame);
+    s_Manager->ClearAll();
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"on clear"});
+    EXPECT_EQ(s_Cleanups, 2);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
+TEST_F(DelayedCallTest, DestroyObjectDelayed)
+{
+    GameObject* doomed = MakeObject("doomed");
+    const int id = doomed->GetInstanceID();
+    DestroyObjectDelayed(doomed, 1.0f);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_NE(Object::IDToPointer(id), nullptr);
+    s_Now += 1.0;
+    s_Manager->Update(M::kCallInFixedStep);
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
+
+    // At shutdown a pending delayed destruction still happens.
+    GameObject* late = MakeObject("late");
+    const int lateID = late->GetInstanceID();
+    DestroyObjectDelayed(late, 100.0f);
+    s_Manager->MainThreadCleanup();
+    EXPECT_EQ(Object::IDToPointer(lateID), nullptr);
+}
+}

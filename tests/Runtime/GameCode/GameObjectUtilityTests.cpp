@@ -1,0 +1,141 @@
+// Adding components with their requirements and refusals, creating game objects, destroying
+// components and hierarchies, and the descriptive texts.
+
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/GameCode/GameCodeTestClasses.h"
+#include "tests/Runtime/GameCode/SceneTestSupport.h"
+
+#include "Runtime/BaseClasses/BatchDelete.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Korvo::Component;
+using Korvo::GameObject;
+
+std::vector<std::string> ComponentClasses(GameObject& go)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        out.push_back(go.GetComponentPtrAtIndex(i)->GetClassName());
+    return out;
+}
+
+int s_BatchObjects = 0;
+void CountBatch(int count)
+{
+    s_BatchObjects += count;
+}
+
+TEST(GameObjectUtility, RequirementsAreAddedFirst)
+{
+    GameObject* go = ProduceObject<GameObject>();
+    go->SetName("Label");
+    std::string error;
+    Component* added = AddComponent(*go, TextMesh::GetClassIDStatic(), nullptr, &error);
+    ASSERT_NE(added, nullptr) << error;
+    EXPECT_EQ(added->GetClassID(), TextMesh::GetClassIDStatic());
+    EXPECT_EQ(ComponentClasses(*go), (std::vector<std::string>{"Transform", "MeshRenderer", "TextMesh"}));
+    EXPECT_EQ(added->GetGameObjectPtr(), go);
+    DestroyObjectHighLevel(go);
+}
+
+TEST(GameObjectUtility, RefusalTexts)
+{
+    GameObject* go = CreateGameObject("Box", "Transform", "MeshFilter", nullptr);
+    ASSERT_EQ(ComponentClasses(*go), (std::vector<std::string>{"Transform", "MeshFilter"}));
+    struct Case
+    {
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"TextMesh", "Can't add component 'TextMesh' to Box because it conflicts with the existing 'MeshFilter' "
+                     "derived component!"},
+        {"Behaviour", "Cannot add component of type 'Behaviour' because it is abstract. Add component of type that is "
+                      "derived from 'Behaviour' instead."},
+        {"Material", "Can't add component because 'Material' is not derived from Component."},
+        {"NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!"},
+        {"ReravUveruv.MeshFilter", "Can't add component 'MeshFilter' to Box because such a component is already "
+                                   "added to the game object!"},
+        {"AudioLowPassFilter", "Adding component failed. Add required component of type 'AudioListener' or "
+                               "'AudioSource' to the game object 'Box' first."},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_EQ(AddComponent(*go, c.name, &error), nullptr) << c.name;
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(go->GetComponentCount(), 2) << "refusals leave the game object as it was";
+
+    std::string error;
+    EXPECT_EQ(AddComponentUnchecked(*go, 4, nullptr, &error), nullptr);
+    EXPECT_EQ(error, "Can't add a Transform component because one is already added.");
+    EXPECT_NE(AddComponent(*go, "ReravUveruv.Light", &error), nullptr);
+    EXPECT_NE(AddComponent(*go, "AudioSource", &error), nullptr);
+    EXPECT_NE(AddComponent(*go, "AudioLowPassFilter", &error), nullptr) << error;
+    EXPECT_TRUE(go->IsActive());
+    DestroyObjectHighLevel(go);
+}
+
+TEST(GameObjectUtility, DestroyingComponents)
+{
+    LogCapture log;
+    GameObject* go = CreateGameObject("Label", "TextMesh", nullptr);
+    Component* renderer = go->QueryComponent<MeshRenderer>();
+    Component* transform = go->QueryComponentTransform();
+    DestroyObjectHighLevel(renderer);
+    DestroyObjectHighLevel(transform);
+    EXPECT_EQ(go->GetComponentCount(), 3);
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"Can't remove MeshRenderer because TextMesh depends on it",
+                                        "Can't destroy Transform component of 'Label'. If you want to destroy the game "
+                                        "object, please call 'Destroy' on the game object instead. Destroying the "
+                                        "transform component is not allowed."}));
+    DestroyObjectHighLevel(go->QueryComponent<TextMesh>());
+    DestroyObjectHighLevel(renderer);
+    EXPECT_EQ(ComponentClasses(*go), std::vector<std::string>{"Transform"});
+    DestroyObjectHighLevel(go);
+}
+
+TEST(GameObjectUtility, HierarchyIsDeletedInBatches)
+{
+    SetBatchDeleteRecordObserver(&CountBatch);
+    s_BatchObjects = 0;
+    GameObject* root = CreateGameObject("Root", "Transform", nullptr);
+    GameObject* father = MakeObject("Father");
+    Attach(*root, *father);
+    std::vector<int> ids{root->GetInstanceID()};
+    for (int i = 0; i < 150; ++i)
+    {
+        GameObject* child = MakeObject("child");
+        Attach(*child, *root);
+        ids.push_back(child->GetInstanceID());
+    }
+    DestroyObjectHighLevel(root);
+    for (int id : ids)
+        EXPECT_EQ(Object::IDToPointer(id), nullptr);
+    EXPECT_EQ(TransformOf(*father).GetChildrenCount(), 0);
+    DestroyHierarchyNow(father);
+    SetBatchDeleteRecordObserver(nullptr);
+}
+
+TEST(GameObjectUtility, Texts)
+{
+    GameObject* a = CreateGameObject("A", "Transform", nullptr);
+    GameObject* b = CreateGameObject("B", "Transform", "MeshRenderer", nullptr);
+    Attach(*b, *a);
+    EXPECT_EQ(KorvoObjectToString(nullptr), "null");
+    EXPECT_EQ(KorvoObjectToString(a), "A (ReravUveruv.GameObject)");
+    EXPECT_EQ(KorvoObjectToString(b->QueryComponent<MeshRenderer>()), "B (ReravUveruv.MeshRenderer)");
+    EXPECT_EQ(GetSceneHierarchyPath(b->QueryComponent<MeshRenderer>()), "A/B");
+    EXPECT_EQ(GetSceneHierarchyPathDescriptive(b), "Scene hierarchy path \"A/B\"");
+    EXPECT_EQ(GetSceneHierarchyPathDescriptive(nullptr), "");
+    EXPECT_EQ(FindAncestorComponentExactTypeImpl(*b, MeshFilter::GetClassIDStatic()), nullptr);
+    EXPECT_EQ(FindAncestorComponentExactTypeImpl(*b, 4), b->QueryComponentTransform());
+    DestroyObjectHighLevel(a);
+}
+}
