@@ -54,7 +54,7 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
         EXPECT_EQ(kStaticModules[i].registerInternalCalls, manager.m_InternalCalls[i]) << order[i];
         EXPECT_EQ(kStaticModules[i].cleanup, manager.m_Cleanup[i]) << order[i];
     }
-    EXPECT_EQ(0u, manager.m_AfterLoad.Count() - 1);
+    EXPECT_EQ(1u, manager.m_AfterLoad.Count());
 }
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
