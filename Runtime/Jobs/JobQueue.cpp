@@ -538,10 +538,13 @@ void JobQueue::Exec(JobInfo* job)
         job->function(job->userData);
     RecycleJob(job);
 
+    // Read before the count drops: once it has, another thread may finish and recycle the group.
+    JobFunc* combine = group->combineFunction;
+    void* combineData = group->combineData;
     int left = group->remaining.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 1 && group->combineFunction != nullptr)
+    if (left == 1 && combine != nullptr)
     {
-        group->combineFunction(group->combineData);
+        combine(combineData);
         left = group->remaining.fetch_sub(1, std::memory_order_acq_rel) - 1;
     }
     if (left == 0)
