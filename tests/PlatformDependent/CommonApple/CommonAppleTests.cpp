@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "PlatformDependent/CommonApple/ConvertUTF.h"
 #include "PlatformDependent/CommonApple/GlobalPreferences.h"
+#include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
@@ -244,4 +245,29 @@ TEST_F(CommonAppleTest, PluginNotificationsCopyBufferAndDebuggerHook)
     GiveDebuggerChanceToAttachIfRequired();
     EXPECT_TRUE(DebuggerAttachCheckWasMade());
     unsetenv("KORVO_GIVE_CHANCE_TO_ATTACH_DEBUGGER");
+}
+
+TEST_F(CommonAppleTest, KeyboardForwardsAndShowsOnceAtTheNextInterfaceDelivery)
+{
+    RecordingKeyboardShell& shell = GetHeadlessKeyboardShell();
+    shell.calls.clear();
+    iphone::DeliverKorvoUIEvents();
+    EXPECT_TRUE(shell.calls.empty()); // nothing asked
+
+    {
+        KeyboardOnScreen keyboard("hello", 2, true, false, true, false, "name");
+        EXPECT_EQ(2, keyboard.keyboardType());
+        EXPECT_EQ("name", keyboard.placeholder());
+        EXPECT_EQ("hello", keyboard.getText());
+        keyboard.setText("bye");
+        keyboard.setInputHidden(true);
+    } // destroyed within the frame: still shown once
+    iphone::DeliverKorvoUIEvents();
+    iphone::DeliverKorvoUIEvents();
+    EXPECT_EQ((std::vector<std::string>{"Create 2 1010 'hello' 'name'", "SetText 'bye'", "SetInputHidden 1",
+                                        "PrepareToShow", "Show"}),
+              shell.calls);
+    EXPECT_TRUE(shell.active);
+    KeyboardOnScreen::Hide();
+    EXPECT_FALSE(shell.active);
 }
