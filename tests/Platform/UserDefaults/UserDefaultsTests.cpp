@@ -1,4 +1,5 @@
 #include "Platform/UserDefaults/UserDefaults.h"
+#include "PlatformDependent/CommonApple/ApplePlatformServices.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -178,6 +179,12 @@ TEST_F(UserDefaultsTest, PlayerPrefsKindRulesAndKeyMapping)
     UserDefaults reread(m_Path);
     UserDefaultValue v;
     ASSERT_TRUE(reread.objectForKey("a_b", v));
+    // The platform services' sync (pause, resume, clean-up) writes what was set since.
+    PlayerPrefs::SetInt("paused", 1);
+    InstallApplePlatformServices();
+    GetPlatformServices().SyncPlayerPrefs();
+    SetPlatformServices(nullptr);
+    EXPECT_TRUE(UserDefaults(m_Path).hasKey("paused"));
     EXPECT_EQ(kUserDefaultInt, v.kind);
     EXPECT_FALSE(reread.hasKey("k"));
     PlayerPrefs::SetUserDefaultsForTests(nullptr);
