@@ -34,6 +34,11 @@ void Light::FixedUpdate()
 }
 void Light::LateUpdate()
 {
+    if (m_CountOnly)
+    {
+        ++m_Counter;
+        return;
+    }
     BehaviourCalls().push_back(std::string(GetName()) + ".LateUpdate");
 }
 void Light::AddToManager()

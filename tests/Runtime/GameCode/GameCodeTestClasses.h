@@ -26,6 +26,9 @@ public:
     void RemoveFromManager() override;
 
     int m_ExecutionOrder = 0;
+    // Benchmarks: LateUpdate only counts.
+    bool m_CountOnly = false;
+    int m_Counter = 0;
     int m_AddCalls = 0;
     int m_RemoveCalls = 0;
     std::function<void()> m_OnUpdate;
