@@ -39,7 +39,7 @@ public:
             m_WriteBlock = block;
             m_WriteIndex = 0;
         }
-        m_WriteBlock->entries[m_WriteIndex++] = value;
+        Entries(m_WriteBlock)[m_WriteIndex++] = value;
         m_Written.fetch_add(1, std::memory_order_release);
         return true;
     }
@@ -51,7 +51,7 @@ public:
     const T& Front()
     {
         Advance();
-        return m_ReadBlock->entries[m_ReadIndex];
+        return Entries(m_ReadBlock)[m_ReadIndex];
     }
     void PopFront()
     {
@@ -80,15 +80,17 @@ public:
     }
 
 private:
+    // A block is its link followed by m_BlockCapacity entries.
     struct Block
     {
         std::atomic<Block*> next;
-        T entries[1]; // m_BlockCapacity entries follow
     };
+    static constexpr size_t kEntriesOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static T* Entries(Block* block) { return reinterpret_cast<T*>(reinterpret_cast<char*>(block) + kEntriesOffset); }
 
     Block* NewBlock()
     {
-        const size_t bytes = offsetof(Block, entries) + sizeof(T) * m_BlockCapacity;
+        const size_t bytes = kEntriesOffset + sizeof(T) * m_BlockCapacity;
         void* memory = std::malloc(bytes);
         if (memory == nullptr)
             return nullptr;

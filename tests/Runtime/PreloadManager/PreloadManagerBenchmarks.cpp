@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 using namespace preloadtest;
 
@@ -26,14 +28,23 @@ void SpinFor(double seconds)
     }
 }
 
+// The calling thread's processor time: unlike the wall clock it leaves out preemption by other
+// processes, which a shared machine adds to any frame.
+double ThreadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void BM_LargestFrameIntegrationWhileOperationsFlow(benchmark::State& state)
 {
     RegisterAssetClasses();
     FakeServices services;
     services.onIntegrate = [](int) { SpinFor(50e-6); };
     const int count = int(state.range(0));
-    double largestMs = 0.0;
-    int frames = 0;
+    double largestMs = 0.0, largestCpuMs = 0.0;
+    std::vector<double> frameMs;
     for (auto _ : state)
     {
         PreloadManager& manager = GetPreloadManager();
@@ -48,18 +59,32 @@ void BM_LargestFrameIntegrationWhileOperationsFlow(benchmark::State& state)
         while (manager.IsLoadingOrQueued())
         {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             manager.UpdatePreloading();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             largestMs = std::max(largestMs, ms);
-            ++frames;
+            largestCpuMs = std::max(largestCpuMs, ThreadCpuMs() - cpuStart);
+            frameMs.push_back(ms);
         }
         for (LoadOperation* op : ops)
             op->Release();
         ReleasePreloadManager();
     }
+    // The same measurement of a bare 4 ms spin shows what the machine itself adds to a frame.
+    double spinLargestMs = 0.0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const double cpuStart = ThreadCpuMs();
+        SpinFor(4e-3);
+        spinLargestMs = std::max(spinLargestMs, ThreadCpuMs() - cpuStart);
+    }
+    state.counters["bare_4ms_spin_largest_cpu_ms"] = spinLargestMs;
+    std::sort(frameMs.begin(), frameMs.end());
     state.counters["largest_frame_ms"] = largestMs;
+    state.counters["largest_frame_cpu_ms"] = largestCpuMs;
+    state.counters["p99_frame_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() * 99 / 100];
     state.counters["budget_plus_one_object_ms"] = 4.0 + 0.05;
-    state.counters["frames"] = frames;
+    state.counters["frames"] = double(frameMs.size());
 }
 BENCHMARK(BM_LargestFrameIntegrationWhileOperationsFlow)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
