@@ -130,7 +130,9 @@ TEST_F(SerializedFileTest, HandWrittenFixturesReadInBothByteOrdersAndWithTrailin
         EXPECT_EQ(file.GetHighestID(), c.pathID);
         EXPECT_TRUE(file.IsAvailable(c.pathID));
         if (c.pathID > 0xFFFFFFFF)
+        {
             EXPECT_FALSE(file.IsAvailable(c.pathID & 0xFFFFFFFF)) << "all 64 bits of the path ID count";
+        }
         EXPECT_EQ(file.GetClassID(c.pathID), 322);
         ASSERT_NE(file.GetTypeTree(c.pathID), nullptr);
         EXPECT_STREQ(file.GetTypeTree(c.pathID)->Root().Children().Name(), "m_Value");
