@@ -1,6 +1,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Input/TimeManager.h"
 
 #include <limits>
 
@@ -8,21 +9,56 @@ KORVO_IMPLEMENT_CLASS(DelayedCallManager, false)
 
 namespace
 {
-DelayedCallClock s_Clock;
+double TimeManagerCurrent()
+{
+    TimeManager* t = GetTimeManagerPtr();
+    return t != nullptr ? t->GetCurTime() : 0.0;
+}
+double TimeManagerFixed()
+{
+    TimeManager* t = GetTimeManagerPtr();
+    return t != nullptr ? t->GetFixedTime() : 0.0;
+}
+double TimeManagerFrame()
+{
+    TimeManager* t = GetTimeManagerPtr();
+    return t != nullptr ? t->GetDynamicState().currentTime : 0.0;
+}
+int TimeManagerFrameCount()
+{
+    TimeManager* t = GetTimeManagerPtr();
+    return t != nullptr ? t->GetFrameCount() : 0;
+}
+
+DelayedCallClock DefaultClock()
+{
+    DelayedCallClock clock;
+    clock.currentTime = &TimeManagerCurrent;
+    clock.fixedTime = &TimeManagerFixed;
+    clock.frameTime = &TimeManagerFrame;
+    clock.frameCount = &TimeManagerFrameCount;
+    return clock;
+}
+
+DelayedCallClock s_Clock = DefaultClock();
 
 double Read(double (*f)())
 {
-    return f != nullptr ? f() : 0.0;
+    return f();
 }
 int FrameCount()
 {
-    return s_Clock.frameCount != nullptr ? s_Clock.frameCount() : 0;
+    return s_Clock.frameCount();
 }
 }
 
 void SetDelayedCallClock(const DelayedCallClock& clock)
 {
-    s_Clock = clock;
+    const DelayedCallClock fallback = DefaultClock();
+    s_Clock.currentTime = clock.currentTime != nullptr ? clock.currentTime : fallback.currentTime;
+    s_Clock.fixedTime = clock.fixedTime != nullptr ? clock.fixedTime : fallback.fixedTime;
+    s_Clock.frameTime = clock.frameTime != nullptr ? clock.frameTime : fallback.frameTime;
+    s_Clock.frameCount = clock.frameCount != nullptr ? clock.frameCount : fallback.frameCount;
 }
 
 DelayedCallManager::DelayedCallManager(MemLabelIdentifier label, ObjectCreationMode mode)

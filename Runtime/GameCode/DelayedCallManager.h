@@ -8,11 +8,61 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/MemoryPool.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <set>
 
-// The time source: the time manager once the frame installs it (current, fixed and frame time in
-// seconds, the frame count). Without one every time reads 0.
+// Set nodes come from one fixed-size pool per node type ("mempoolalloc", 32 KB bubbles), created on
+// first use and shared by every set of that type, so short-lived calls never reach the general heap.
+template <class T>
+class MemoryPoolAllocator
+{
+public:
+    typedef T value_type;
+    MemoryPoolAllocator() = default;
+    template <class U>
+    MemoryPoolAllocator(const MemoryPoolAllocator<U>&)
+    {
+    }
+
+    T* allocate(size_t n)
+    {
+        void* p = n == 1 ? Pool().Allocate() : ::operator new(n * sizeof(T));
+        // The pool has logged its failure; a set cannot go on without its node.
+        if (p == nullptr)
+            std::abort();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n == 1)
+            Pool().Deallocate(p);
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const MemoryPoolAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const MemoryPoolAllocator<U>&) const { return false; }
+
+private:
+    static MemoryPool& Pool()
+    {
+        static MemoryPool* s_Pool = CreatePool();
+        return *s_Pool;
+    }
+    static MemoryPool* CreatePool()
+    {
+        MemoryPool* pool = new MemoryPool(false, "mempoolalloc", int(sizeof(T)), 32 * 1024);
+        return pool;
+    }
+};
+
+// The time source (current, fixed and frame time in seconds, the frame count). Without one
+// installed the time manager is read (every time 0 while it does not exist).
 struct DelayedCallClock
 {
     double (*currentTime)() = nullptr;
@@ -55,7 +105,7 @@ public:
         // Ordered by due time only; equal times keep their scheduling order.
         bool operator<(const Callback& other) const { return dueTime < other.dueTime; }
     };
-    typedef std::multiset<Callback> Container;
+    typedef std::multiset<Callback, std::less<Callback>, MemoryPoolAllocator<Callback>> Container;
 
     DelayedCallManager(MemLabelIdentifier label, ObjectCreationMode mode);
     ~DelayedCallManager() override;

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -517,6 +518,38 @@ void DestroyObjectHighLevel(Object* object, bool skipDependencyCheck)
 }
 
 // [SECTION] Queries and texts
+
+Object* GetComponentWithScript(GameObject& go, int classID, ScriptingClass* scriptClass)
+{
+    if (classID != kScriptBehaviourID)
+        return go.QueryComponentImplementation(classID);
+    if (scriptClass == nullptr || s_ScriptHooks.scriptClassOf == nullptr)
+        return nullptr;
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+    {
+        Component* c = go.GetComponentPtrAtIndex(i);
+        if (c != nullptr && c->IsDerivedFrom(kScriptBehaviourID) && s_ScriptHooks.scriptClassOf(*c) == scriptClass)
+            return c;
+    }
+    return nullptr;
+}
+
+Behaviour* FindMainCamera()
+{
+    const unsigned kMainCameraTag = 5;
+    const ClassIDType kCameraID = 20;
+    for (GameObject* go = Korvo::GetGameObjectManager().m_TaggedNodes.first; go != nullptr;
+         go = go->GetActiveGONode().next)
+    {
+        if (go->GetTag() != kMainCameraTag)
+            continue;
+        Component* camera = go->QueryComponentExactTypeImplementation(kCameraID);
+        if (camera != nullptr && camera->IsDerivedFrom(Behaviour::GetClassIDStatic()) &&
+            static_cast<Behaviour*>(camera)->GetEnabled())
+            return static_cast<Behaviour*>(camera);
+    }
+    return nullptr;
+}
 
 Component* FindAncestorComponentExactTypeImpl(GameObject& go, int classID)
 {

@@ -53,6 +53,13 @@ void DestroyGameObjectHierarchy(Korvo::GameObject& go);
 bool CanReplaceComponent(Korvo::Component& c, int classID, std::string* error);
 
 // Queries and texts.
+class Behaviour;
+// For any class but 114 the first component derived from it; for 114 (script behaviours) null
+// unless the script layer's class hook matches `scriptClass`.
+Object* GetComponentWithScript(Korvo::GameObject& go, int classID, ScriptingClass* scriptClass);
+// Among the active game objects tagged "MainCamera" (tag 5), the first whose camera (class 20
+// exactly) is enabled.
+Behaviour* FindMainCamera();
 Korvo::Component* FindAncestorComponentExactTypeImpl(Korvo::GameObject& go, int classID);
 Korvo::GameObject* FindGameObjectWithTag(unsigned tag);
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData data);
