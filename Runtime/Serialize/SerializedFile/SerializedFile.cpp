@@ -96,7 +96,8 @@ struct MetadataCursor
     {
         if (!ok || size_t(end - cursor) < n)
             return ok = false;
-        memcpy(data, cursor, n);
+        if (n > 0)
+            memcpy(data, cursor, n);
         cursor += n;
         return true;
     }
@@ -111,8 +112,8 @@ struct MetadataCursor
     }
     bool ReadCString(std::string& out)
     {
-        if (!ok)
-            return false;
+        if (!ok || cursor == end)
+            return ok = false;
         const void* nul = memchr(cursor, 0, size_t(end - cursor));
         if (nul == nullptr)
             return ok = false;

@@ -1,0 +1,96 @@
+// Fuzzes the serialized file reader: header, metadata, type trees, the checks of every index, and
+// the reads of the objects a file lists. Input: a mode byte, then either a whole file (modes 0-1,
+// mode 1 accepting any engine version) or patches (offset byte pair, value byte) applied to one of
+// the three hand-written fixtures (modes 2-4), which reaches deep into the metadata at once.
+
+#include "SerializedFileFixtures.h"
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+class FixtureInt : public NamedObject
+{
+    KORVO_DECLARE_OBJECT(FixtureInt, NamedObject, 322)
+    KORVO_DECLARE_SERIALIZE
+public:
+    FixtureInt(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Value, "m_Value");
+        transfer.Transfer(m_Numbers, "m_Numbers");
+    }
+    int m_Value = 0;
+    std::vector<int> m_Numbers;
+};
+KORVO_IMPLEMENT_CLASS(FixtureInt, false)
+KORVO_IMPLEMENT_SERIALIZE(FixtureInt)
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetConsoleFile(fopen("/dev/null", "w"));
+    Object::StaticInitialize();
+    RegisterClass_FixtureInt();
+    RegisterClassTableStandIns();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    InitializeStdConverters();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t mode = data[0] % 5;
+    std::vector<uint8_t> bytes;
+    if (mode < 2)
+        bytes.assign(data + 1, data + size);
+    else
+    {
+        const uint8_t* fixture = mode == 2 ? sftest::kFixtureV15Little : mode == 3 ? sftest::kFixtureV15Big : sftest::kFixtureV8;
+        const size_t length = mode == 2   ? sizeof(sftest::kFixtureV15Little)
+                              : mode == 3 ? sizeof(sftest::kFixtureV15Big)
+                                          : sizeof(sftest::kFixtureV8);
+        bytes.assign(fixture, fixture + length);
+        for (size_t i = 1; i + 3 <= size; i += 3)
+        {
+            const size_t offset = (size_t(data[i]) << 8 | data[i + 1]) % (length + 1);
+            if (offset == length)
+                bytes.resize(size_t(data[i + 2]) % length); // a patch that truncates
+            else if (offset < bytes.size())
+                bytes[offset] = data[i + 2];
+        }
+    }
+    SerializedFile* file = new SerializedFile();
+    const int result = file->InitializeReadFromMemory("fuzz", bytes.data(), bytes.size(),
+                                                      mode == 1 ? kIgnoreSerializedFileVersion : 0);
+    if (result == 0)
+    {
+        for (const auto& entry : file->GetObjects())
+        {
+            Object* object = Object::Produce(322, 0, kMemBaseObject, kCreateObjectDefault);
+            const TypeTree* tree = nullptr;
+            bool throughTree = false;
+            file->ReadObject(entry.first, 0, true, &tree, &throughTree, *object);
+            DestroySingleObject(object);
+            file->GetTypeTree(entry.first);
+            file->GetClassID(entry.first);
+        }
+        dynamic_array<int64_t> ids;
+        file->GetAllFileIDs(ids);
+    }
+    file->Release();
+    return 0;
+}
