@@ -108,8 +108,7 @@ TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
         RodarOVIreduDavezizo reporter(m_Library);
         reporter.setPostCrashCallback([](int fd) { (void)!write(fd, "extra: 1\n", 9); });
         reporter.enableCrashReporterAndReturnError(nullptr);
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        raise(SIGSEGV); // as a bad access would (the sanitizer builds stop a real one themselves)
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(library.hasPendingCrashReport());

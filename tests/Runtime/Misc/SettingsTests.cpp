@@ -396,7 +396,9 @@ TEST_F(SettingsTest, InitializeOnLoadRunsTheListsInOrderAndSkipsWhatIsMissing)
     EXPECT_EQ("Removed", loaded->m_ClassInfos[2].m_ClassName);
     SetManagerPtrInContext(kRuntimeInitializeOnLoadManager, loaded);
 
-    AwakeFromLoadQueue* queue = nullptr;
+    // The callbacks never touch the queue; any storage stands in for it.
+    alignas(16) static char s_QueueStorage[64];
+    AwakeFromLoadQueue* queue = reinterpret_cast<AwakeFromLoadQueue*>(s_QueueStorage);
     for (int mode : {0, 1, 3, 5})
     {
         GlobalCallbacks::Get().beforeSceneAwake.Invoke(0, *queue, mode);
