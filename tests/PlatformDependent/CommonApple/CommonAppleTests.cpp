@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults/UserDefaults.h"
+#include "PlatformDependent/CommonApple/AdsIdHandler.h"
 #include "PlatformDependent/CommonApple/ConvertUTF.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/GlobalPreferences.h"
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
@@ -270,4 +272,26 @@ TEST_F(CommonAppleTest, KeyboardForwardsAndShowsOnceAtTheNextInterfaceDelivery)
     EXPECT_TRUE(shell.active);
     KeyboardOnScreen::Hide();
     EXPECT_FALSE(shell.active);
+}
+
+TEST_F(CommonAppleTest, AdsIdRequestCallsItsListenerBeforeReturning)
+{
+    struct Listener : IAdsIdListener
+    {
+        std::vector<std::string> calls;
+        void OnAdsIdRequestDone(const std::string& id, bool tracking, const std::string& error) override
+        {
+            calls.push_back(id + "|" + (tracking ? "1" : "0") + "|" + error);
+        }
+    } first, second;
+    const char* identifier = KorvoAdvertisingIdentifier();
+    const std::string expected = std::string(identifier != nullptr ? identifier : "") + "|" +
+                                 (KorvoAdvertisingTrackingEnabled() ? "1" : "0") + "|";
+    AdsIdHandler handler;
+    EXPECT_TRUE(handler.IsCachedAdsIdExpired());
+    EXPECT_TRUE(handler.RequestAdsIdAsync(&first));
+    EXPECT_EQ((std::vector<std::string>{expected}), first.calls);
+    EXPECT_TRUE(handler.RequestAdsIdAsync(&second)); // fetched afresh; the first is not called again
+    EXPECT_EQ(1u, first.calls.size());
+    EXPECT_EQ((std::vector<std::string>{expected}), second.calls);
 }
