@@ -51,6 +51,8 @@ void Light::AddToManager()
 void Light::RemoveFromManager()
 {
     ++m_RemoveCalls;
+    if (m_OnRemove)
+        m_OnRemove();
     m_UpdateNode.RemoveFromList();
     m_FixedNode.RemoveFromList();
     m_LateNode.RemoveFromList();

@@ -32,6 +32,7 @@ public:
     int m_AddCalls = 0;
     int m_RemoveCalls = 0;
     std::function<void()> m_OnUpdate;
+    std::function<void()> m_OnRemove;
     ListNode<Behaviour> m_UpdateNode;
     ListNode<Behaviour> m_FixedNode;
     ListNode<Behaviour> m_LateNode;

@@ -123,6 +123,35 @@ TEST(GameObjectUtility, HierarchyIsDeletedInBatches)
     SetBatchDeleteRecordObserver(nullptr);
 }
 
+TEST(GameObjectUtility, HierarchyChangesRefusedWhileDeactivating)
+{
+    LogCapture log;
+    GameObject* father = CreateGameObject("Father", "Transform", nullptr);
+    GameObject* child = CreateGameObject("Child", "Transform", "Light", nullptr);
+    GameObject* other = CreateGameObject("Other", "Transform", nullptr);
+    Attach(*child, *father);
+    father->Activate();
+    Light* light = child->QueryComponent<Light>();
+    ASSERT_TRUE(light->IsAddedToManager());
+    bool reparented = true;
+    light->m_OnRemove = [&] {
+        reparented = TransformOf(*child).SetParent(&TransformOf(*other));
+        DestroyObjectHighLevel(child);
+        DestroyObjectHighLevel(light);
+    };
+    father->Deactivate(kNormalDeactivate);
+    light->m_OnRemove = nullptr;
+    EXPECT_FALSE(reparented);
+    EXPECT_EQ(TransformOf(*child).GetParent(), &TransformOf(*father));
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                  "Cannot change GameObject hierarchy while activating or deactivating the parent.",
+                                  "Cannot destroy GameObject while it is being activated or deactivated.",
+                                  "Cannot destroy Component while GameObject is being activated or deactivated.",
+                              }));
+    DestroyObjectHighLevel(father);
+    DestroyObjectHighLevel(other);
+}
+
 TEST(GameObjectUtility, Texts)
 {
     GameObject* a = CreateGameObject("A", "Transform", nullptr);
