@@ -68,5 +68,5 @@ std::string KorvoObjectToString(Object* object);
 std::string GetSceneHierarchyPath(Object* object);
 std::string GetSceneHierarchyPathDescriptive(Object* object);
 
-// The first batch of a hierarchy deletion holds the whole hierarchy; later ones hold 256.
+// A hierarchy is deleted in batch records of at most this many objects.
 const int kDestroyBatchSize = 256;

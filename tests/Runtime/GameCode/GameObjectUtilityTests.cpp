@@ -23,10 +23,10 @@ std::vector<std::string> ComponentClasses(GameObject& go)
     return out;
 }
 
-int s_BatchObjects = 0;
+std::vector<int> s_BatchRecords;
 void CountBatch(int count)
 {
-    s_BatchObjects += count;
+    s_BatchRecords.push_back(count);
 }
 
 TEST(GameObjectUtility, RequirementsAreAddedFirst)
@@ -104,7 +104,7 @@ TEST(GameObjectUtility, DestroyingComponents)
 TEST(GameObjectUtility, HierarchyIsDeletedInBatches)
 {
     SetBatchDeleteRecordObserver(&CountBatch);
-    s_BatchObjects = 0;
+    s_BatchRecords.clear();
     GameObject* root = CreateGameObject("Root", "Transform", nullptr);
     GameObject* father = MakeObject("Father");
     Attach(*root, *father);
@@ -119,6 +119,8 @@ TEST(GameObjectUtility, HierarchyIsDeletedInBatches)
     for (int id : ids)
         EXPECT_EQ(Object::IDToPointer(id), nullptr);
     EXPECT_EQ(TransformOf(*father).GetChildrenCount(), 0);
+    // 302 objects: a first record of 256, then a new one of 256 for the rest.
+    EXPECT_EQ(s_BatchRecords, (std::vector<int>{256, 256}));
     DestroyHierarchyNow(father);
     SetBatchDeleteRecordObserver(nullptr);
 }
