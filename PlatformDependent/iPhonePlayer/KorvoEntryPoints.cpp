@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
@@ -11,6 +12,8 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/VirtualFileSystem/AssetCatalog/AssetCatalogFileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +61,10 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     const std::string managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 0, nullptr))
         return FailStartup("script runtime initialization failed");
-    // The asset-catalog file system ("res:") mounts here once the file layer provides it.
+    // Every "res:" path is served from the application's asset catalog from here on.
+    static AssetCatalogFileSystemHandler s_AssetCatalog("res:");
+    GetFileSystem().MountHandler(&s_AssetCatalog);
+    GiveDebuggerChanceToAttachIfRequired();
     if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
         return FailStartup("engine intialization failed");
 

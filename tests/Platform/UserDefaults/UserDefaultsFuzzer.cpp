@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!store.synchronize())
         abort();
     UserDefaults reread(path);
-    UserDefaultValue a, b;
+    UserDefaultValue b;
     if (!reread.objectForKey("fuzz\tkey", b) || b.stringValue != "value\nwith\\breaks")
         abort();
+    unlink(path.c_str());
     return 0;
 }
