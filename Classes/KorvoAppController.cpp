@@ -2,7 +2,7 @@
 
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/UI/SplashScreen.h"
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
@@ -287,12 +287,12 @@ int KorvoCurrentOrientation()
 
 void AppController_SendNotificationWithArg(const char* name, const std::map<std::string, std::string>& arg)
 {
-    NSNotificationCenter::defaultCenter().postNotification(name, KorvoAppController::Get(), arg);
+    NSNotificationCenter::defaultCenter().postNotificationName(name, KorvoAppController::Get(), arg);
 }
 
 void AppController_SendKorvoViewControllerNotification(const char* name)
 {
-    NSNotificationCenter::defaultCenter().postNotification(name, KorvoGetGLViewController());
+    NSNotificationCenter::defaultCenter().postNotificationName(name, KorvoGetGLViewController());
 }
 
 bool KorvoAppController::paused() const { return KorvoIsPaused() != 0; }
@@ -320,6 +320,5 @@ void ResetShellStateForTests()
     ResetViewControllerStateForTests();
     ResetUIViewStateForTests();
     ResetInputStateForTests();
-    NSNotificationCenter::defaultCenter().ResetForTests();
     DisplayManager::DestroyForTests();
 }

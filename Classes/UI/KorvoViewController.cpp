@@ -229,13 +229,13 @@ void KorvoRegisterViewControllerListener(const KorvoViewControllerListener* list
         return;
     for (const ListenerSlot& slot : kListenerSlots)
         if (listener->*slot.handler)
-            NSNotificationCenter::defaultCenter().addObserver(listener, slot.name, nullptr, listener->*slot.handler);
+            NSNotificationCenter::defaultCenter().addObserver(listener, listener->*slot.handler, slot.name);
 }
 
 void KorvoUnregisterViewControllerListener(const KorvoViewControllerListener* listener)
 {
-    for (const ListenerSlot& slot : kListenerSlots)
-        NSNotificationCenter::defaultCenter().removeObserver(listener, slot.name);
+    // A listener registers for these notifications only: it leaves all of them at once.
+    NSNotificationCenter::defaultCenter().removeObserver(listener);
 }
 
 void KeyboardStartReorientation()

@@ -4,7 +4,7 @@
 // class posts the view-controller notifications; the rotation handling installed on it tells the
 // application controller about interface rotations.
 
-#include "Platform/UIKit/NSNotificationCenter.h"
+#include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/UIView.h"
 
 #include <functional>

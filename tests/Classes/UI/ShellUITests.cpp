@@ -145,7 +145,6 @@ protected:
         ResetSplashScreenStateForTests();
         ResetViewControllerStateForTests();
         ResetUIViewStateForTests();
-        NSNotificationCenter::defaultCenter().ResetForTests();
         SetScreenManager(nullptr);
         unsetenv("KORVO_APPLICATION_DIR");
         NSBundleMain::ResetForTests();
@@ -195,10 +194,11 @@ TEST_F(ShellControllers, ListenersHearTheNotificationsTheyAnswerTo)
     KorvoViewControllerListener listener;
     listener.viewDidAppear = [&](const NSNotification& n) { heard.push_back(n.name); };
     listener.interfaceWillChangeOrientation = [&](const NSNotification& n) { heard.push_back(n.name); };
+    const size_t before = NSNotificationCenter::defaultCenter().observerCount();
     KorvoViewControllerListener stranger;
     KorvoUnregisterViewControllerListener(&stranger); // never registered: nothing changes
     KorvoRegisterViewControllerListener(&listener);
-    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), 2u);
+    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), before + 2);
 
     KorvoViewControllerBase controller;
     controller.viewWillAppear(false);
@@ -207,7 +207,7 @@ TEST_F(ShellControllers, ListenersHearTheNotificationsTheyAnswerTo)
     AppController_SendKorvoViewControllerNotification(kKorvoInterfaceWillChangeOrientation);
     EXPECT_EQ(heard, (std::vector<std::string>{"kKorvoViewDidAppear", "kKorvoInterfaceWillChangeOrientation"}));
     KorvoUnregisterViewControllerListener(&listener);
-    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), 0u);
+    EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(), before);
 }
 
 TEST_F(ShellControllers, SplashShowsTheLaunchPictureAndTheIndicatorOnce)
