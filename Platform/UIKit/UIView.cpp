@@ -203,6 +203,20 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
     m_RootViewController = controller;
     if (controller)
     {
+        // A root controller that does not support the interface's orientation turns the interface
+        // to the first one it supports (the window's bounds follow a quarter turn).
+        const unsigned mask = controller->supportedInterfaceOrientations();
+        const int current = controller->interfaceOrientation();
+        if (mask && !(mask & (1u << current)))
+            for (int o = 1; o <= 4; ++o)
+                if (mask & (1u << o))
+                {
+                    if ((current <= 2) != (o <= 2))
+                        setBounds(UIRect{0, 0, bounds().height, bounds().width});
+                    UIViewController::SetInterfaceOrientation(o);
+                    UIApplicationSetStatusBarOrientation(o);
+                    break;
+                }
         controller->viewWillAppear(false);
         std::shared_ptr<UIView> view = controller->view();
         if (view->superview() != this)

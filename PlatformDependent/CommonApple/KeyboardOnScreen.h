@@ -70,6 +70,10 @@ public:
     static void Hide();
 
     int keyboardType() const { return m_KeyboardType; }
+    bool autocorrection() const { return m_Autocorrection; }
+    bool multiline() const { return m_Multiline; }
+    bool secure() const { return m_Secure; }
+    bool alert() const { return m_Alert; }
     const std::string& placeholder() const { return m_Placeholder; }
 
 private:

@@ -436,3 +436,67 @@ TEST_F(ShellControllers, EngineViewMarksRecreationOnlyWhenItsSizeChanges)
     view.willRotateToOrientation(3, 1); // a quarter turn from 3
     EXPECT_EQ(view.contentOrientation(), 2);
 }
+
+TEST_F(ShellRun, AnOrientationRequestSwitchesToTheFixedControllerAtTheNextFrame)
+{
+    struct Observer
+    {
+        static void OnFrame(int frame, double)
+        {
+            KorvoAppController* app = KorvoAppController::Get();
+            if (frame == 2)
+                GetScreenManager().RequestOrientation(1); // autorotation off, portrait
+            if (frame == 4)
+                GetScreenManager().RequestOrientation(3);
+            const UIViewController* root = app->rootViewController();
+            const char* kind = dynamic_cast<const KorvoDefaultViewController*>(root)          ? "auto"
+                               : dynamic_cast<const KorvoPortraitOnlyViewController*>(root)     ? "portrait"
+                               : dynamic_cast<const KorvoLandscapeRightOnlyViewController*>(root) ? "right"
+                                                                                                 : "other";
+            s_Services->trace.Add("frame " + std::to_string(frame) + " " + kind + " " +
+                                  std::to_string(app->interfaceOrientation()) + " bar " +
+                                  std::to_string(UIApplicationStatusBarOrientation()) + " view " +
+                                  std::to_string(KorvoCurrentOrientation()));
+        }
+    };
+    SetPlayerLoopFrameCallback(Observer::OnFrame);
+    EXPECT_EQ(Run("6 terminate\n"), 0);
+    ExpectInOrder({"frame 2 auto 1 bar 1 view 1", "frame 3 portrait 1 bar 1 view 1", "frame 4 portrait 1 bar 1 view 1",
+                   "frame 5 right 3 bar 3 view 3", "exit 0"});
+    EXPECT_EQ(svc.trace.Count("frame 6 portrait 1 bar 1 view 1"), 0);
+}
+
+TEST_F(ShellRun, NotificationsUrlsAndTheQuitHandler)
+{
+    UIApplication application;
+    KorvoAppController controller;
+    std::vector<NSNotification> posted;
+    for (const char* name : {kKorvoOnOpenURL, kKorvoDidReceiveRemoteNotification,
+                             kKorvoDidRegisterForRemoteNotificationsWithDeviceToken})
+        NSNotificationCenter::defaultCenter().addObserver(
+            this, [&](const NSNotification& n) { posted.push_back(n); }, name);
+    EXPECT_TRUE(controller.openURL("korvo://open", "com.example.app", nullptr));
+    int fetchResult = -1;
+    controller.didReceiveRemoteNotificationWithHandler({{"aps", "alert"}}, [&](int result) { fetchResult = result; });
+    controller.didRegisterForRemoteNotificationsWithDeviceToken("0a0b");
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].object, &controller);
+    EXPECT_EQ(posted[0].userInfo, (std::map<std::string, std::string>{{"url", "korvo://open"},
+                                                                       {"sourceApplication", "com.example.app"}}));
+    EXPECT_EQ(posted[1].userInfo.at("aps"), "alert");
+    EXPECT_EQ(fetchResult, 1);
+    EXPECT_EQ(posted[2].userInfo.at("token"), "0a0b");
+    EXPECT_EQ(controller.supportedInterfaceOrientationsForWindow(), 30u);
+
+    // With a quit handler a script's quit does not end the process.
+    bool quit = false;
+    controller.quitHandler = [&] { quit = true; };
+    KorvoRequestQuit();
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(_didResignActive);
+    EXPECT_EQ(svc.trace.Count("exit 0"), 0);
+    controller.quitHandler = nullptr;
+    KorvoRequestQuit();
+    EXPECT_EQ(svc.trace.Count("exit 0"), 1);
+}

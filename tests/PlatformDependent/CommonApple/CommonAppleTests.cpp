@@ -260,6 +260,8 @@ TEST_F(CommonAppleTest, KeyboardForwardsAndShowsOnceAtTheNextInterfaceDelivery)
         KeyboardOnScreen keyboard("hello", 2, true, false, true, false, "name");
         EXPECT_EQ(2, keyboard.keyboardType());
         EXPECT_EQ("name", keyboard.placeholder());
+        EXPECT_TRUE(keyboard.autocorrection() && keyboard.secure());
+        EXPECT_FALSE(keyboard.multiline() || keyboard.alert());
         EXPECT_EQ("hello", keyboard.getText());
         keyboard.setText("bye");
         keyboard.setInputHidden(true);
