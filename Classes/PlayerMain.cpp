@@ -4,18 +4,58 @@
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/SceneManager/EngineCore.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace
 {
 int s_Frames = 0;
+EngineCore* s_Core = nullptr;
+// Wall clock from main; process CPU time at the first frame's start and after the last frame.
+std::chrono::steady_clock::time_point s_Start;
+double s_StartupSeconds = -1.0;
+double s_CpuAtFirstFrame = 0.0;
+double s_CpuAtLastFrame = 0.0;
 
-void CountFrame(int frame, double) { s_Frames = frame + 1; }
+double ProcessCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_Start).count();
+}
+
+void CountFrame(int frame, double)
+{
+    const double cpu = ProcessCpuSeconds();
+    if (s_StartupSeconds < 0.0)
+    {
+        s_StartupSeconds = WallSeconds();
+        s_CpuAtFirstFrame = cpu;
+    }
+    s_CpuAtLastFrame = cpu;
+    s_Frames = frame + 1;
+}
 
 void ExitWithAccount(int status)
 {
+    if (status == 0)
+    {
+        // Frames after the first: their CPU time between the first and the last frame callback.
+        const double perFrameMs =
+            s_Frames > 1 ? (s_CpuAtLastFrame - s_CpuAtFirstFrame) * 1000.0 / double(s_Frames - 1) : 0.0;
+        printf("Player summary: %d frames, %d objects loaded, %.3f s; start-up %.1f ms, frame CPU %.3f ms\n",
+               s_Frames, s_Core->GetLoadedSceneObjectCount(), WallSeconds(),
+               s_StartupSeconds < 0.0 ? 0.0 : s_StartupSeconds * 1000.0, perFrameMs);
+    }
     fflush(stdout);
     if (status != 0)
         SystemLog("KorvoPlayer: stopped %s (exit status %d)",
@@ -28,6 +68,8 @@ void ExitWithAccount(int status)
 
 int main(int argc, char** argv)
 {
+    s_Start = std::chrono::steady_clock::now();
+    s_Core = &InstallEngineCore();
     SetPlatformExitHook(ExitWithAccount);
     SetPlayerLoopFrameCallback(CountFrame);
     return KorvoPlayerMain(argc, argv);

@@ -1,0 +1,131 @@
+#include "Runtime/SceneManager/EngineCore.h"
+
+#include "Runtime/BaseClasses/BatchDelete.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/SceneManager/StartupManagers.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/VirtualFileSystem/File.h"
+
+#include <set>
+
+void RegisterAllClasses()
+{
+    RegisterObjectModelClasses();
+    RegisterClass_TimeManager();
+    RegisterClass_BuildSettings();
+    RegisterClass_PlayerSettings();
+    RegisterClass_RuntimeInitializeOnLoadManager();
+    RegisterClass_Transform();
+    RegisterClass_Behaviour();
+    RegisterClass_DelayedCallManager();
+    RegisterStartupManagerClasses();
+    // Last: only the table classes no module registered get a stand-in.
+    RegisterClassTableStandIns();
+}
+
+bool EngineCore::InitializeEngineNoGraphics()
+{
+    if (m_Initialized)
+        return true;
+    Thread::RecordMainThread();
+    InitializeBatchDelete();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Korvo::GameObject::InitializeMessageIdentifiers();
+    ManagerContextInitializeClasses();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    Korvo::GameObject::InitializeMessageHandlers();
+    ModuleManager::Get().InvokeSetup();
+    m_Initialized = true;
+    return true;
+}
+
+void EngineCore::CleanupEngine()
+{
+    if (!m_Initialized)
+        return;
+    m_Initialized = false;
+    ModuleManager::Get().InvokeCleanupAllModules();
+    // Every object still alive (managers and scene) goes before its class does. Destroying a game
+    // object takes its components with it: each ID is looked up again.
+    dynamic_array<int> ids;
+    Object::FindInstanceIDsOfType(0, ids, true);
+    for (int id : ids)
+        if (Object* object = Object::IDToPointer(id))
+            UnloadObject(object);
+    Object::CleanupAllClasses();
+    CleanupBatchDelete();
+}
+
+void* EngineCore::LoadScene(const std::string& path, const std::string& levelName, const std::string& sharedAssetsName,
+                            int buildIndex, int loadingMode, bool async)
+{
+    m_LoadedObjects = 0;
+    m_LastLoadSucceeded = false;
+    PersistentManager* pm = GetSerializedFilePersistentManager();
+    if (pm == nullptr)
+    {
+        ErrorString("Cannot load the scene '" + path + "': no serialized-file persistent manager is installed.");
+        return nullptr;
+    }
+    if (!IsFileCreated(levelName.c_str()))
+    {
+        ErrorString("The scene '" + path + "' cannot be loaded: its file '" + levelName + "' is missing.");
+        return nullptr;
+    }
+
+    // The shared assets are optional; when present, the objects their preload list names are read
+    // first, so the level's references to them find loaded objects.
+    if (!sharedAssetsName.empty() && IsFileCreated(sharedAssetsName.c_str()))
+    {
+        Object* preload = CheckResolvedClass(
+            InstanceIDToObject(pm->GetInstanceIDFromPathAndFileID(sharedAssetsName, 1)), PreloadData::GetClassIDStatic());
+        if (preload != nullptr)
+        {
+            dynamic_array<int> ids;
+            static_cast<PreloadData*>(preload)->GetInstanceIDArray(ids);
+            pm->LoadObjectsThreaded(ids.data(), int(ids.size()));
+            pm->IntegrateAllThreadedObjects();
+        }
+    }
+    // The level in scene mode: its objects get fresh instance IDs and are not bound to the file,
+    // so they live (and activate) as scene objects.
+    dynamic_array<int64_t> levelObjects;
+    pm->GetAllFileIDs(levelName, levelObjects);
+    LoadProgress progress;
+    const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
+    pm->IntegrateAllThreadedObjects();
+    if (failed)
+    {
+        ErrorString("Loading the scene '" + path + "' from '" + levelName + "' failed.");
+        return nullptr;
+    }
+
+    std::set<int> shared;
+    if (!sharedAssetsName.empty())
+        pm->GetLoadedInstanceIDsAtPath(sharedAssetsName, shared);
+    m_LoadedObjects = int(levelObjects.size() + shared.size());
+    m_LastLoadSucceeded = true;
+    return nullptr;
+}
+
+EngineCore& InstallEngineCore()
+{
+    static EngineCore s_Core;
+    InstallPathNamePersistentManager();
+    SetEngineCore(&s_Core);
+    return s_Core;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The engine core the player installs: class registration and the object model's set-up at the
+// engine start, the first scene's load through the persistent manager, and the clean-up.
+//
+// Start (InitializeEngineNoGraphics), in this order:
+//   main thread recorded -> batch deletion -> RegisterAllClasses -> Object::InitializeAllClasses
+//   -> message identifiers -> manager-context classes -> CallInitializeClass
+//   -> CallPostInitializeClass -> message handlers -> ModuleManager::InvokeSetup.
+// Clean-up (CleanupEngine): modules, every remaining object, the classes, batch deletion.
+
+#include "Runtime/Interfaces/IEngineCore.h"
+
+#include <string>
+
+// Every class registration hook of the linked engine modules, the class table's stand-ins last.
+void RegisterAllClasses();
+
+class EngineCore : public IEngineCore
+{
+public:
+    bool InitializeEngineNoGraphics() override;
+    bool InitializeEngineGraphics(bool batchMode) override { return true; }
+    void CleanupEngine() override;
+
+    void PrepareNewBootstrapScene() override {}
+    void ClearObjectsKeptAcrossLoad() override {}
+    // Synchronous only: the shared-assets file's preload list, then every object of the level
+    // file in scene mode (fresh instance IDs, not bound to the file), read and awakened through
+    // the persistent manager. An asynchronous request loads
+    // synchronously as well and returns null (no load operation exists to hand back).
+    void* LoadScene(const std::string& path, const std::string& levelName, const std::string& sharedAssetsName,
+                    int buildIndex, int loadingMode, bool async) override;
+
+    // Objects of the level file plus those loaded from the shared assets by the last LoadScene,
+    // and whether it succeeded.
+    int GetLoadedSceneObjectCount() const { return m_LoadedObjects; }
+    bool LastSceneLoadSucceeded() const { return m_LastLoadSucceeded; }
+
+private:
+    bool m_Initialized = false;
+    int m_LoadedObjects = 0;
+    bool m_LastLoadSucceeded = false;
+};
+
+// The process's engine core: installs it with SetEngineCore, and the serialized-file persistent
+// manager's factory with it (both must precede the player's engine start).
+EngineCore& InstallEngineCore();

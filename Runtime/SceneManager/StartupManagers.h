@@ -1,0 +1,68 @@
+#pragma once
+// The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets"
+// that no module of this tree implements yet: the input manager (slot 1), the graphics settings
+// (slot 6) and the quality settings (slot 11), each with no stored fields of its own, and the
+// preload-data asset (class 150), whose list names the objects to load with its file. A module
+// that implements one of them takes its registration hook out of RegisterStartupManagerClasses.
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/SerializeObject.h"
+
+#include <vector>
+
+class InputManager : public GlobalGameManager
+{
+    KORVO_DECLARE_OBJECT(InputManager, GlobalGameManager, 13)
+    KORVO_DECLARE_SERIALIZE
+public:
+    InputManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class GraphicsSettings : public GlobalGameManager
+{
+    KORVO_DECLARE_OBJECT(GraphicsSettings, GlobalGameManager, 30)
+    KORVO_DECLARE_SERIALIZE
+public:
+    GraphicsSettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class QualitySettings : public GlobalGameManager
+{
+    KORVO_DECLARE_OBJECT(QualitySettings, GlobalGameManager, 47)
+    KORVO_DECLARE_SERIALIZE
+public:
+    QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class PreloadData : public NamedObject
+{
+    KORVO_DECLARE_OBJECT(PreloadData, NamedObject, 150)
+    KORVO_DECLARE_SERIALIZE
+public:
+    PreloadData(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    // Appends the instance ID of every listed object (null entries included, as stored).
+    void GetInstanceIDArray(dynamic_array<int>& out) const;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Assets, "m_Assets");
+    }
+
+    std::vector<PPtr<Object>> m_Assets;
+};
+
+// The registration hooks of the classes above; also installs the preload list's reader into the
+// manager loading (SetPreloadDataInstanceIDsFunction).
+void RegisterStartupManagerClasses();
