@@ -189,6 +189,7 @@ int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t arch
         const size_t count = m_Blocks.blocks.size();
         m_UncompressedOffsets.assign(count + 1, 0);
         m_CompressedOffsets.assign(count + 1, 0);
+        m_CorruptBlocks.assign(count, 0);
         for (size_t i = 0; i < count; ++i)
         {
             m_UncompressedOffsets[i + 1] = m_UncompressedOffsets[i] + m_Blocks.blocks[i].uncompressedSize;
@@ -413,6 +414,11 @@ bool ArchiveStorageReader::ReadBlock(uint32_t index, uint64_t offsetInBlock, uin
     if (CodeOf(index) == kCompressionNone)
         return ReadFromStorage(m_CompressedOffsets[index] + offsetInBlock, size, buffer, bytesRead);
 
+    {
+        Mutex::AutoLock lock(m_CacheMutex);
+        if (m_CorruptBlocks[index])
+            return false;
+    }
     int result = kOk;
     CachedBlock* block = AcquireCachedBlock(index, offsetInBlock);
     if (!block)
@@ -538,6 +544,8 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnused
     if (result < 0 || (!streamed && result == kReadFailure))
     {
         Mutex::AutoLock lock(m_CacheMutex);
+        if (!streamed && result == kInvalid)
+            m_CorruptBlocks[index] = 1;
         ReinitCachedBlock(chosen, kNoBlock);
         chosen->users.store(0, std::memory_order_release);
         chosen->busy.store(0, std::memory_order_release);

@@ -133,6 +133,7 @@ private:
     bool m_SkipLegacyLength = false;
 
     std::vector<CachedBlock*> m_CachedBlocks;
+    std::vector<uint8_t> m_CorruptBlocks; // chunk blocks whose bytes failed to decode: not tried again
     Mutex m_CacheMutex;
     uint32_t m_StampCounter = 0;
 

@@ -170,7 +170,7 @@ TEST_F(ArchiveReaderTest, ReadFileSeeksInsideTheNodeAndClosingDropsTheCache)
     ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
     reader->MakeStorageUnused();
     const Node& node = reader->GetDirectoryInfo().nodes[0];
-    const Bytes& source = SampleFiles()[0].data;
+    const Bytes source = SampleFiles()[0].data;
     {
         ArchiveReadFile file(reader.reader, &node);
         ASSERT_TRUE(file.IsOpen());
