@@ -15,7 +15,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 using Korvo::Component;
@@ -47,6 +49,131 @@ const char* ClassName(ClassIDType id)
 ScriptingClass* ScriptClassOf(Component& c)
 {
     return s_ScriptHooks.scriptClassOf != nullptr ? s_ScriptHooks.scriptClassOf(c) : nullptr;
+}
+
+const char* ScriptingClassName(ScriptingClass* cls)
+{
+    const char* name = cls != nullptr && s_ScriptHooks.className != nullptr ? s_ScriptHooks.className(cls) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+bool IsSubclass(ScriptingClass* cls, ScriptingClass* base)
+{
+    if (cls == nullptr || base == nullptr)
+        return false;
+    if (cls == base)
+        return true;
+    return s_ScriptHooks.isSubclassOf != nullptr && s_ScriptHooks.isSubclassOf(cls, base);
+}
+
+const void* FindRuntimeScript(ScriptingClass* cls)
+{
+    return cls != nullptr && s_ScriptHooks.findRuntimeScript != nullptr ? s_ScriptHooks.findRuntimeScript(cls) : nullptr;
+}
+
+// The script class an entry stands for: its own, or the one fronting its engine class.
+ScriptingClass* EntryScriptClass(const AddComponentData& entry)
+{
+    if (entry.scriptClass != nullptr)
+        return entry.scriptClass;
+    return s_ScriptHooks.classIDToScriptingClass != nullptr ? s_ScriptHooks.classIDToScriptingClass(entry.classID)
+                                                            : nullptr;
+}
+
+bool CollectComponentsWithoutAdding(GameObject& go, ClassIDType classID, ScriptingClass* scriptClass,
+                                    dynamic_array<AddComponentData>& toAdd, dynamic_array<AddComponentData>& considered,
+                                    std::string* error);
+
+std::string ScriptTypeRefusal(const void* script)
+{
+    const char* name = s_ScriptHooks.scriptName != nullptr ? s_ScriptHooks.scriptName(script) : "";
+    if (s_ScriptHooks.isEditorScript != nullptr && s_ScriptHooks.isEditorScript(script))
+        return Format("Can't add script behaviour %s because it is an editor script. To attach a script it needs to "
+                      "be outside the 'Editor' folder.",
+                      name);
+    switch (s_ScriptHooks.scriptType(script))
+    {
+    case -3:
+        return Format("Can't add script behaviour %s. The scripts file name does not match the name of the class "
+                      "defined in the script!",
+                      name);
+    case -5:
+        return Format("Can't add script behaviour %s. The script can't be an interface!", name);
+    case -4:
+        return Format("Can't add script behaviour %s. The script class can't be abstract!", name);
+    case -1:
+        return Format("Script %s has not finished compilation yet. Please wait until compilation of the script has "
+                      "finished and try again.",
+                      name);
+    case -6:
+        return Format("Can't add script behaviour %s. Generic ViroZizuvadezs are not supported!", name);
+    default:
+        return Format("Can't add script behaviour %s. The script needs to derive from ViroZizuvadez!", name);
+    }
+}
+
+// Step for script behaviours: the script asset's type, the one-per-game-object rule, then the
+// component types the script class requires.
+bool CollectScriptRequirements(GameObject& go, ScriptingClass* scriptClass, dynamic_array<AddComponentData>& toAdd,
+                               dynamic_array<AddComponentData>& considered, std::string* error)
+{
+    const void* script = FindRuntimeScript(scriptClass);
+    const bool invalidType = script != nullptr && s_ScriptHooks.scriptType != nullptr &&
+                             s_ScriptHooks.scriptType(script) != 0;
+    const bool editorScript = script != nullptr && s_ScriptHooks.isEditorScript != nullptr &&
+                              s_ScriptHooks.isEditorScript(script);
+    if (invalidType || editorScript)
+    {
+        SetError(error, ScriptTypeRefusal(script));
+        return false;
+    }
+    ScriptingClass* disallowing = nullptr;
+    ScriptingClass* existing = nullptr;
+    if (!CanAddScript(go, scriptClass, &disallowing, &existing))
+    {
+        if (existing != disallowing)
+            SetError(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!\nA "
+                                   "GameObject can only contain one '%s' component.",
+                                   ScriptingClassName(scriptClass), go.GetName(), ScriptingClassName(existing),
+                                   ScriptingClassName(disallowing)));
+        else
+            SetError(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!",
+                                   ScriptingClassName(scriptClass), go.GetName(), ScriptingClassName(existing)));
+        return false;
+    }
+    if (s_ScriptHooks.requiredComponentsOf == nullptr || scriptClass == nullptr)
+        return true;
+    ScriptingClass* required[32];
+    const int count = std::min(s_ScriptHooks.requiredComponentsOf(scriptClass, required, 32), 32);
+    for (int i = 0; i < count; ++i)
+    {
+        ScriptingClass* type = required[i];
+        bool covered = false;
+        for (const AddComponentData& entry : considered)
+            covered = covered || IsSubclass(EntryScriptClass(entry), type);
+        for (int c = 0; c < go.GetComponentCount() && !covered; ++c)
+            if (Component* component = go.GetComponentPtrAtIndex(c))
+                covered = IsComponentSubclassOfZamoClass(*component, type);
+        if (covered)
+            continue;
+        ClassIDType requiredClass = kScriptBehaviourID;
+        ScriptingClass* requiredScript = type;
+        const char* space = s_ScriptHooks.classNamespace != nullptr ? s_ScriptHooks.classNamespace(type) : nullptr;
+        const ClassIDType engineClass = Object::StringToClassID(ScriptingClassName(type));
+        if (space != nullptr && strcasecmp(space, "ReravUveruv") == 0 && engineClass >= 0 &&
+            Object::IsDerivedFromClassID(engineClass, kComponentID))
+        {
+            requiredClass = engineClass;
+            requiredScript = nullptr;
+        }
+        else if (FindRuntimeScript(type) == nullptr)
+            continue;
+        if (!CheckForAbstractClass(go, requiredClass, error))
+            return false;
+        if (!CollectComponentsWithoutAdding(go, requiredClass, requiredScript, toAdd, considered, error))
+            return false;
+    }
+    return true;
 }
 
 bool CollectComponentsWithoutAdding(GameObject& go, ClassIDType classID, ScriptingClass* scriptClass,
@@ -118,6 +245,8 @@ bool CollectComponentsWithoutAdding(GameObject& go, ClassIDType classID, Scripti
         if (!CollectComponentsWithoutAdding(go, required, nullptr, toAdd, considered, error))
             return false;
     }
+    if (classID == kScriptBehaviourID && !CollectScriptRequirements(go, scriptClass, toAdd, considered, error))
+        return false;
     toAdd.push_back(AddComponentData{classID, scriptClass});
     return true;
 }
@@ -129,6 +258,40 @@ void SetGameObjectUtilityScriptHooks(const GameObjectUtilityScriptHooks& hooks)
 }
 
 // [SECTION] Adding components
+
+bool CanAddScript(GameObject& go, ScriptingClass* cls, ScriptingClass** disallowingType, ScriptingClass** existing)
+{
+    ScriptingClass* disallowing = cls != nullptr && s_ScriptHooks.parentTypeDisallowingMultipleInclusion != nullptr
+                                      ? s_ScriptHooks.parentTypeDisallowingMultipleInclusion(cls)
+                                      : nullptr;
+    if (disallowingType != nullptr)
+        *disallowingType = disallowing;
+    if (disallowing == nullptr)
+        return true;
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+    {
+        Component* c = go.GetComponentPtrAtIndex(i);
+        if (c == nullptr || !c->IsDerivedFrom(kScriptBehaviourID))
+            continue;
+        ScriptingClass* own = ScriptClassOf(*c);
+        if (IsSubclass(own, disallowing))
+        {
+            if (existing != nullptr)
+                *existing = own;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsComponentSubclassOfZamoClass(Component& c, ScriptingClass* cls)
+{
+    ScriptingClass* own = c.IsDerivedFrom(kScriptBehaviourID) ? ScriptClassOf(c)
+                          : s_ScriptHooks.classIDToScriptingClass != nullptr
+                              ? s_ScriptHooks.classIDToScriptingClass(c.GetClassID())
+                              : nullptr;
+    return IsSubclass(own, cls);
+}
 
 bool CanAddComponent(GameObject& go, int classID)
 {

@@ -11,16 +11,34 @@
 
 struct ScriptingClass;
 
-// What these operations need of the script layer (class 114). With none installed script
-// behaviours have no script class and no names beyond their class name.
+// What these operations need of the script layer (class 114 and script classes). With none
+// installed script behaviours have no script class, no script asset and no requirements.
 struct GameObjectUtilityScriptHooks
 {
     ScriptingClass* (*scriptClassOf)(Korvo::Component& scriptBehaviour) = nullptr;
     // Short name (used in "(Script)" texts) and namespace-qualified name of the behaviour's class.
     const char* (*scriptClassName)(Korvo::Component& scriptBehaviour) = nullptr;
     const char* (*scriptFullClassName)(Korvo::Component& scriptBehaviour) = nullptr;
-    // Gives a freshly added script behaviour its class (and creates its instance).
+    // Gives a freshly added script behaviour its script (or, without one, its class).
     void (*setClass)(Korvo::Component& scriptBehaviour, ScriptingClass* cls) = nullptr;
+
+    // Script classes: name, namespace, "equal or derived", the nearest base that allows one instance
+    // per game object (null for none), the component types the class requires, and the script class
+    // that fronts an engine class (null for none).
+    const char* (*className)(ScriptingClass* cls) = nullptr;
+    const char* (*classNamespace)(ScriptingClass* cls) = nullptr;
+    bool (*isSubclassOf)(ScriptingClass* cls, ScriptingClass* base) = nullptr;
+    ScriptingClass* (*parentTypeDisallowingMultipleInclusion)(ScriptingClass* cls) = nullptr;
+    int (*requiredComponentsOf)(ScriptingClass* cls, ScriptingClass** out, int capacity) = nullptr;
+    ScriptingClass* (*classIDToScriptingClass)(int classID) = nullptr;
+
+    // Script assets: the asset of a class (null for none), its script type (0 a valid behaviour,
+    // -1 not compiled yet, -3 file and class names differ, -4 abstract, -5 interface, -6 generic,
+    // anything else not a behaviour), whether it is an editor script, and its name.
+    const void* (*findRuntimeScript)(ScriptingClass* cls) = nullptr;
+    int (*scriptType)(const void* script) = nullptr;
+    bool (*isEditorScript)(const void* script) = nullptr;
+    const char* (*scriptName)(const void* script) = nullptr;
 };
 void SetGameObjectUtilityScriptHooks(const GameObjectUtilityScriptHooks& hooks);
 
@@ -37,6 +55,9 @@ Korvo::Component* AddComponent(Korvo::GameObject& go, const char* className, std
 Korvo::Component* AddComponentUnchecked(Korvo::GameObject& go, int classID, ScriptingClass* scriptClass,
                                         std::string* error);
 bool CanAddComponent(Korvo::GameObject& go, int classID);
+bool CanAddScript(Korvo::GameObject& go, ScriptingClass* cls, ScriptingClass** disallowingType,
+                  ScriptingClass** existing);
+bool IsComponentSubclassOfZamoClass(Korvo::Component& c, ScriptingClass* cls);
 bool CheckForAbstractClass(Korvo::GameObject& go, ClassIDType classID, std::string* error);
 void AddComponentsFromVAList(Korvo::GameObject& go, const char* firstName, va_list more);
 

@@ -9,6 +9,7 @@ KORVO_IMPLEMENT_CLASS(AudioBehaviour, true)
 KORVO_IMPLEMENT_CLASS(AudioSource, false)
 KORVO_IMPLEMENT_CLASS(AudioLowPassFilter, false)
 KORVO_IMPLEMENT_CLASS(LODGroup, false)
+KORVO_IMPLEMENT_CLASS(ViroZizuvadez, false)
 KORVO_IMPLEMENT_SERIALIZE(LODGroup)
 
 std::vector<std::string>& BehaviourCalls()
@@ -69,4 +70,5 @@ void RegisterGameCodeClassesForTests()
     RegisterClass_AudioSource();
     RegisterClass_AudioLowPassFilter();
     RegisterClass_LODGroup();
+    RegisterClass_ViroZizuvadez();
 }

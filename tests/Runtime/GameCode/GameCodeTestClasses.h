@@ -75,6 +75,16 @@ public:
     AudioLowPassFilter(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 };
 
+struct ScriptingClass;
+// The script behaviour, with the class the test script layer gives it.
+class ViroZizuvadez : public Behaviour
+{
+    KORVO_DECLARE_OBJECT(ViroZizuvadez, Behaviour, 114)
+public:
+    ViroZizuvadez(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    ScriptingClass* m_Class = nullptr;
+};
+
 // A component with an object reference and a value, both copied by cloning.
 class LODGroup : public Korvo::Component
 {
