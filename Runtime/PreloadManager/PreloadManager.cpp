@@ -231,8 +231,7 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
 void PreloadManager::Stop()
 {
     PreloadServices& services = GetPreloadServices();
-    m_Thread.SignalQuit();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    m_Thread.SignalQuit(); // a sequentially consistent store: the full barrier before the wake
     m_WakeSemaphore.Signal();
 
     for (;;)

@@ -40,12 +40,9 @@ public:
     virtual bool GetAllowParallelExecution() { return true; }
 
     int GetStatus() const { return m_Status.load(std::memory_order_seq_cst); }
-    // A full barrier precedes the store: the status hands the operation between the threads.
-    void SetStatus(int status)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Status.store(status, std::memory_order_seq_cst);
-    }
+    // A full barrier precedes the store (a sequentially consistent exchange): the status hands
+    // the operation between the threads.
+    void SetStatus(int status) { m_Status.exchange(status, std::memory_order_seq_cst); }
     void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
     // The progress field, advanced by the loading thread and read by the main thread.
     std::atomic<float>& ProgressField() { return m_Progress; }
