@@ -27,6 +27,7 @@ struct LoopbackServer::Impl
     int httpPort = 0, httpsPort = 0;
     std::thread httpThread, httpsThread;
     std::atomic<bool> stopping{false};
+    std::atomic<int> heldRequests{0}, heldReleases{0};
 
     void AddRoutes(httplib::Server& s)
     {
@@ -119,6 +120,20 @@ struct LoopbackServer::Impl
                 return sink.write("tick", 4);
             });
         });
+        s.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            const int ticket = ++heldRequests;
+            res.set_chunked_content_provider("application/octet-stream", [this, ticket](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    for (int i = 0; i < 10000 && heldReleases < ticket && !stopping; ++i)
+                        Pause(1);
+                if (offset >= 20)
+                {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("tick", 4);
+            });
+        });
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
                 if (offset == 0)
@@ -196,6 +211,8 @@ LoopbackServer::~LoopbackServer()
     unlink(m_Impl->certificate.c_str());
     rmdir(m_Impl->directory.c_str());
 }
+
+void LoopbackServer::ReleaseHeld() { ++m_Impl->heldReleases; }
 
 std::string LoopbackServer::HttpURL(const std::string& path) const
 {

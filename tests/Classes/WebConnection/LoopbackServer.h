@@ -20,6 +20,8 @@
 //   /silent                headers, then nothing until the client leaves or the server stops
 //   /large?size=<n>        n bytes, byte i = i % 251, with Content-Length
 //   /false-length          Content-Length 4000000000, then 10 bytes and the connection closes
+//   /held                  headers, then "tick" five times once the test calls ReleaseHeld()
+//                          (each request waits for its own release; at most 10 s)
 
 #include <memory>
 #include <string>
@@ -35,6 +37,9 @@ public:
     std::string HttpsByAddressURL(const std::string& path) const; // https://127.0.0.1:port, a host the certificate does not name
     const std::string& CertificateFile() const;
     int HttpPort() const;
+
+    // Lets the oldest waiting /held request send its body.
+    void ReleaseHeld();
 
     // A loopback port with nothing listening.
     static int RefusedPort();

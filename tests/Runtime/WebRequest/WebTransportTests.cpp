@@ -172,8 +172,9 @@ TEST_F(WebTransport, LargeBodyIsReservedExactlyAndFalseLengthIsNot)
 
 TEST_F(WebTransport, UnknownLengthCompletesAndProgressStartsAtHalf)
 {
-    Request r(Server().HttpURL("/slow"));
-    EXPECT_FLOAT_EQ(0.5f, r.download->GetProgress()); // nothing can have arrived: the first chunk is the reply
+    Request r(Server().HttpURL("/held"));
+    EXPECT_FLOAT_EQ(0.5f, r.download->GetProgress()); // the server holds the body until released
+    Server().ReleaseHeld();
     r.Wait();
     EXPECT_TRUE(r.download->IsComplete());
     EXPECT_FLOAT_EQ(1.0f, r.download->GetProgress());
