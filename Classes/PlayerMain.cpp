@@ -50,11 +50,11 @@ void ExitWithAccount(int status)
     if (status == 0)
     {
         // Frames after the first: their CPU time between the first and the last frame callback.
-        const double perFrameMs =
-            s_Frames > 1 ? (s_CpuAtLastFrame - s_CpuAtFirstFrame) * 1000.0 / double(s_Frames - 1) : 0.0;
-        printf("Player summary: %d frames, %d objects loaded, %.3f s; start-up %.1f ms, frame CPU %.3f ms\n",
+        const double perFrameUs =
+            s_Frames > 1 ? (s_CpuAtLastFrame - s_CpuAtFirstFrame) * 1e6 / double(s_Frames - 1) : 0.0;
+        printf("Player summary: %d frames, %d objects loaded, %.3f s; start-up %.1f ms, frame CPU %.1f us\n",
                s_Frames, s_Core->GetLoadedSceneObjectCount(), WallSeconds(),
-               s_StartupSeconds < 0.0 ? 0.0 : s_StartupSeconds * 1000.0, perFrameMs);
+               s_StartupSeconds < 0.0 ? 0.0 : s_StartupSeconds * 1000.0, perFrameUs);
     }
     fflush(stdout);
     if (status != 0)

@@ -45,7 +45,7 @@ bool ParseSummary(const std::string& output, int& frames, int& objects)
 {
     std::smatch m;
     static const std::regex kSummary(
-        "Player summary: (\\d+) frames, (\\d+) objects loaded, [0-9.]+ s; start-up [0-9.]+ ms, frame CPU [0-9.]+ ms\n");
+        "Player summary: (\\d+) frames, (\\d+) objects loaded, [0-9.]+ s; start-up [0-9.]+ ms, frame CPU [0-9.]+ us\n");
     if (!std::regex_search(output, m, kSummary))
         return false;
     frames = std::stoi(m[1]);
