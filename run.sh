@@ -9,8 +9,9 @@
 #   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
 #   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
-# The console lines go to standard output; the system log (standard error) ends with where the run
-# stopped: while the bundled data lacks "globalgamemanagers", start-up ends there with status 1.
+# The console lines go to standard output, ending with the run's summary (frames run, objects
+# loaded, time, start-up and per-frame CPU time); the system log (standard error) ends with where
+# the run stopped, or with the frames run and a clean shutdown (status 0).
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
