@@ -41,11 +41,11 @@ struct Fixtures
         FileSystem::Start();
         const std::string dir = "/tmp/korvo-archive-bench";
         mkdir(dir.c_str(), 0755);
-        FsSpec spec;
-        spec.files = {{"big", Pattern(64u << 20, 7), 0}};
+        FsSpec layout;
+        layout.files = {{"big", Pattern(64u << 20, 7), 0}};
         for (size_t i = 0; i < (64u << 20) / kChunk; ++i)
-            spec.blocks.push_back({uint32_t(kChunk), 2});
-        lz4Archive = BuildFs(spec);
+            layout.blocks.push_back({uint32_t(kChunk), 2});
+        lz4Archive = BuildFs(layout);
         lz4Path = dir + "/lz4.korvo";
         WriteFileBytes(lz4Path, lz4Archive);
 

@@ -46,10 +46,10 @@ bool Convert(const Bytes& source, const std::string& target, size_t piece, bool 
 
 Bytes LzmaSource()
 {
-    FsSpec spec;
-    spec.files = SampleFiles(3);
-    spec.blocks = {{0, 1, true}};
-    return BuildFs(spec);
+    FsSpec layout;
+    layout.files = SampleFiles(3);
+    layout.blocks = {{0, 1, true}};
+    return BuildFs(layout);
 }
 }
 
@@ -89,10 +89,10 @@ TEST_F(ArchiveConverterTest, LzmaSourceBecomesLz4ChunksWithTheInfoAtTheEnd)
 
 TEST_F(ArchiveConverterTest, OutputDoesNotDependOnHowTheBytesArrive)
 {
-    FsSpec spec;
-    spec.files = {{"CAB-1", Pattern(30000, 1), 4}, {"CAB-1.resS", Noise(9000, 2), 0}};
-    spec.blocks = {{0, 1, true}};
-    const Bytes source = BuildFs(spec);
+    FsSpec layout;
+    layout.files = {{"CAB-1", Pattern(30000, 1), 4}, {"CAB-1.resS", Noise(9000, 2), 0}};
+    layout.blocks = {{0, 1, true}};
+    const Bytes source = BuildFs(layout);
     std::string hashes[4];
     const size_t pieces[] = {source.size(), 1, 1, 4099};
     const bool threaded[] = {false, false, true, true};
@@ -109,10 +109,10 @@ TEST_F(ArchiveConverterTest, OutputDoesNotDependOnHowTheBytesArrive)
 
 TEST_F(ArchiveConverterTest, Lz4SourceIsCopiedByteForByte)
 {
-    FsSpec spec;
-    spec.files = SampleFiles(4);
-    spec.blocks = {{131072, 2}, {131072, 0}, {0, 3}};
-    const Bytes source = BuildFs(spec);
+    FsSpec layout;
+    layout.files = SampleFiles(4);
+    layout.blocks = {{131072, 2}, {131072, 0}, {0, 3}};
+    const Bytes source = BuildFs(layout);
     for (bool threaded : {false, true})
     {
         const std::string target = Path(threaded ? "copy-t" : "copy");
@@ -143,10 +143,10 @@ TEST_F(ArchiveConverterTest, IncompleteOrUnparsableSourcesFail)
     }
     {
         // Info at the end and no size yet: never parsed.
-        FsSpec spec = MixedSpec();
-        spec.infoAtEnd = true;
-        spec.zeroSizeField = true;
-        const Bytes atEnd = BuildFs(spec);
+        FsSpec layout = MixedSpec();
+        layout.infoAtEnd = true;
+        layout.zeroSizeField = true;
+        const Bytes atEnd = BuildFs(layout);
         CacheListener listener;
         listener.target = Path("never.korvo");
         ArchiveStorageConverter converter(&listener, false);

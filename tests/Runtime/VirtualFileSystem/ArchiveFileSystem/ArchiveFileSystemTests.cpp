@@ -9,10 +9,10 @@ namespace
 {
 Bytes ArchiveOf(const std::vector<File>& files)
 {
-    FsSpec spec;
-    spec.files = files;
-    spec.blocks = {{0, 2}};
-    return BuildFs(spec);
+    FsSpec layout;
+    layout.files = files;
+    layout.blocks = {{0, 2}};
+    return BuildFs(layout);
 }
 
 std::vector<std::string> Paths(const FileEntryInfoArray& infos)

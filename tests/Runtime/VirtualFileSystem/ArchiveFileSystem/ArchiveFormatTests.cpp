@@ -108,10 +108,10 @@ TEST(ArchiveFormat, WritersAreBigEndianAndReadBack)
 
 TEST(ArchiveFormat, HeaderReaderResults)
 {
-    FsSpec spec;
-    spec.files = {{"a", Pattern(100, 1), 0}};
-    spec.blocks = {{0, 0}};
-    const Bytes good = BuildFs(spec);
+    FsSpec layout;
+    layout.files = {{"a", Pattern(100, 1), 0}};
+    layout.blocks = {{0, 0}};
+    const Bytes good = BuildFs(layout);
     struct Case
     {
         const char* name;
@@ -138,23 +138,23 @@ TEST(ArchiveFormat, HeaderReaderResults)
 TEST(ArchiveFormat, SignaturesClassifyTheLayout)
 {
     // A web-signed version-6 archive is the current layout and keeps the web flag.
-    FsSpec spec;
-    spec.files = {{"a", Pattern(10, 1), 0}};
-    spec.blocks = {{0, 0}};
-    spec.webSignature = true;
+    FsSpec layout;
+    layout.files = {{"a", Pattern(10, 1), 0}};
+    layout.blocks = {{0, 0}};
+    layout.webSignature = true;
     Header web;
-    ASSERT_EQ(0, ReadSignatureAndHeader(BuildFs(spec), web));
+    ASSERT_EQ(0, ReadSignatureAndHeader(BuildFs(layout), web));
     EXPECT_EQ("KorvoFS", web.signature);
     EXPECT_TRUE(web.flags & kWebSignature);
     EXPECT_EQ(47u, GetHeaderSize(web));
 
     Header legacy;
-    EXPECT_EQ(0, OverBytes(BuildLegacyWeb(spec.files, 3), [&](FileAccessor& a) { return ReadHeaderSignature(a, legacy); }));
+    EXPECT_EQ(0, OverBytes(BuildLegacyWeb(layout.files, 3), [&](FileAccessor& a) { return ReadHeaderSignature(a, legacy); }));
     EXPECT_EQ("KorvoWeb", legacy.signature);
     EXPECT_TRUE(CanReadHeaderAndBlocksInfo(legacy));
     EXPECT_FALSE(CanReadAll(legacy));
     Header raw;
-    EXPECT_EQ(0, OverBytes(BuildLegacyRaw(spec.files, 1), [&](FileAccessor& a) { return ReadHeaderSignature(a, raw); }));
+    EXPECT_EQ(0, OverBytes(BuildLegacyRaw(layout.files, 1), [&](FileAccessor& a) { return ReadHeaderSignature(a, raw); }));
     EXPECT_EQ(0x40u, raw.flags & 0x7F);
     EXPECT_TRUE(CanReadAll(raw) && CanReadHeaderAndBlocksInfo(raw));
 

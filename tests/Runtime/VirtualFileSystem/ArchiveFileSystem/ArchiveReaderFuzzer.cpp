@@ -27,15 +27,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetConsoleFile(fopen("/dev/null", "w")); // one line per invalid archive is expected
     std::vector<File> files = {{"CAB-1", Pattern(3000, 1), 4}, {"CAB-1.resS", Noise(700, 2), 0}, {"d", {}, 1}};
-    FsSpec spec;
-    spec.files = files;
-    spec.blocks = {{900, 0}, {900, 2}, {900, 1}, {0, 1, true}};
-    Templates().push_back(BuildFs(spec));
-    spec.infoCode = 2;
-    Templates().push_back(BuildFs(spec));
-    spec.infoCode = 1;
-    spec.infoAtEnd = true;
-    Templates().push_back(BuildFs(spec));
+    FsSpec layout;
+    layout.files = files;
+    layout.blocks = {{900, 0}, {900, 2}, {900, 1}, {0, 1, true}};
+    Templates().push_back(BuildFs(layout));
+    layout.infoCode = 2;
+    Templates().push_back(BuildFs(layout));
+    layout.infoCode = 1;
+    layout.infoAtEnd = true;
+    Templates().push_back(BuildFs(layout));
     Templates().push_back(BuildLegacyWeb(files, 3));
     Templates().push_back(BuildLegacyRaw(files, 4));
     Templates().push_back(BuildLegacyArchive(files, 1000));

@@ -15,9 +15,9 @@ struct Fixture
 
 FsSpec WithFlags(std::function<void(FsSpec&)> change)
 {
-    FsSpec spec = MixedSpec();
-    change(spec);
-    return spec;
+    FsSpec layout = MixedSpec();
+    change(layout);
+    return layout;
 }
 
 // Every layout the reader accepts, built by the test-only writer.
@@ -84,9 +84,9 @@ TEST_F(ArchiveReaderTest, EveryNodeOfEveryLayoutReadsBack)
 
 TEST_F(ArchiveReaderTest, ReadsAcrossBlocksAndAtTheEdges)
 {
-    const FsSpec spec = MixedSpec();
-    const Bytes stream = Stream(spec.files);
-    const std::string path = Put("mixed.korvo", BuildFs(spec));
+    const FsSpec layout = MixedSpec();
+    const Bytes stream = Stream(layout.files);
+    const std::string path = Put("mixed.korvo", BuildFs(layout));
     ReaderRef reader;
     ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
     ASSERT_EQ(5u, reader->GetBlocksInfo().blocks.size());
@@ -115,15 +115,15 @@ TEST_F(ArchiveReaderTest, ReadsAcrossBlocksAndAtTheEdges)
 
 TEST_F(ArchiveReaderTest, StreamedLzmaBlockDecodesInWindows)
 {
-    FsSpec spec;
-    spec.files = {{"big", Pattern(400000, 9), 0}};
-    spec.blocks = {{0, 1, true}};
-    const std::string path = Put("stream.korvo", BuildFs(spec));
+    FsSpec layout;
+    layout.files = {{"big", Pattern(400000, 9), 0}};
+    layout.blocks = {{0, 1, true}};
+    const std::string path = Put("stream.korvo", BuildFs(layout));
     ReaderRef reader;
     ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
     EXPECT_TRUE(reader->HasStreamBlocks());
 
-    Bytes out(spec.files[0].data.size());
+    Bytes out(layout.files[0].data.size());
     uint64_t done = 0;
     while (done < out.size())
     {
@@ -132,7 +132,7 @@ TEST_F(ArchiveReaderTest, StreamedLzmaBlockDecodesInWindows)
         ASSERT_GT(got, 0u);
         done += got;
     }
-    EXPECT_EQ(spec.files[0].data, out);
+    EXPECT_EQ(layout.files[0].data, out);
     EXPECT_EQ(4u, reader->GetDecodeCount()); // windows of 131072 bytes: 3 full and the rest
     EXPECT_EQ(1u, reader->GetCachedBlockCount());
 
@@ -140,7 +140,7 @@ TEST_F(ArchiveReaderTest, StreamedLzmaBlockDecodesInWindows)
     uint8_t byte = 0;
     uint64_t got = 0;
     ASSERT_TRUE(reader->Read(10, 1, &byte, &got));
-    EXPECT_EQ(spec.files[0].data[10], byte);
+    EXPECT_EQ(layout.files[0].data[10], byte);
     EXPECT_EQ(1u, reader->GetCachedBlockCount());
     EXPECT_EQ(5u, reader->GetDecodeCount());
     reader->MakeStorageUnused();
@@ -149,16 +149,16 @@ TEST_F(ArchiveReaderTest, StreamedLzmaBlockDecodesInWindows)
 TEST_F(ArchiveReaderTest, StoredSizeEqualToSizeIsCopiedWhateverTheCode)
 {
     // The writer stores LZ4 "compressed" bytes; patch the block to claim code 2 over raw bytes.
-    FsSpec spec;
-    spec.files = {{"raw", Noise(5000, 4), 0}};
-    spec.blocks = {{0, 0}};
-    Bytes bytes = BuildFs(spec);
+    FsSpec layout;
+    layout.files = {{"raw", Noise(5000, 4), 0}};
+    layout.blocks = {{0, 0}};
+    Bytes bytes = BuildFs(layout);
     const size_t blockFlagsAt = 46 + 16 + 4 + 8;
     bytes[blockFlagsAt + 1] = 2;
     const std::string path = Put("equal.korvo", bytes);
     ReaderRef reader;
     ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
-    EXPECT_EQ(spec.files[0].data, ReadNode(reader.reader, reader->GetDirectoryInfo().nodes[0]));
+    EXPECT_EQ(layout.files[0].data, ReadNode(reader.reader, reader->GetDirectoryInfo().nodes[0]));
     EXPECT_EQ(0u, reader->GetDecodeCount());
     reader->MakeStorageUnused();
 }

@@ -62,10 +62,10 @@ inline std::vector<File> SampleFiles(size_t scale = 1)
 // A v6 archive of every block kind: raw, LZ4, LZMA chunk, LZ4HC, streamed LZMA.
 inline FsSpec MixedSpec()
 {
-    FsSpec spec;
-    spec.files = SampleFiles();
-    spec.blocks = {{20000, 0}, {30000, 2}, {25000, 1}, {15000, 3}, {0, 1, true}};
-    return spec;
+    FsSpec layout;
+    layout.files = SampleFiles();
+    layout.blocks = {{20000, 0}, {30000, 2}, {25000, 1}, {15000, 3}, {0, 1, true}};
+    return layout;
 }
 
 class ArchiveTest : public VfsTest

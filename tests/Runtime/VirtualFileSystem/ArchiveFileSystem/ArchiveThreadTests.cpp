@@ -11,10 +11,10 @@ class ArchiveThreadTest : public ArchiveTest
 
 TEST_F(ArchiveThreadTest, TwoThreadsReadingOneBlockDecodeItOnce)
 {
-    FsSpec spec;
-    spec.files = {{"f", Pattern(131072, 3), 0}};
-    spec.blocks = {{0, 2}};
-    const std::string path = Put("one.korvo", BuildFs(spec));
+    FsSpec layout;
+    layout.files = {{"f", Pattern(131072, 3), 0}};
+    layout.blocks = {{0, 2}};
+    const std::string path = Put("one.korvo", BuildFs(layout));
     for (int round = 0; round < 20; ++round)
     {
         ReaderRef reader;
@@ -34,17 +34,17 @@ TEST_F(ArchiveThreadTest, TwoThreadsReadingOneBlockDecodeItOnce)
         b.join();
         EXPECT_EQ(1u, reader->GetDecodeCount());
         EXPECT_EQ(1u, reader->GetCachedBlockCount());
-        EXPECT_EQ(spec.files[0].data, outs[0]);
-        EXPECT_EQ(spec.files[0].data, outs[1]);
+        EXPECT_EQ(layout.files[0].data, outs[0]);
+        EXPECT_EQ(layout.files[0].data, outs[1]);
         reader->MakeStorageUnused();
     }
 }
 
 TEST_F(ArchiveThreadTest, ConcurrentReadersOfEveryBlockKindAgree)
 {
-    const FsSpec spec = MixedSpec();
-    const Bytes stream = Stream(spec.files);
-    const std::string path = Put("mixed.korvo", BuildFs(spec));
+    const FsSpec layout = MixedSpec();
+    const Bytes stream = Stream(layout.files);
+    const std::string path = Put("mixed.korvo", BuildFs(layout));
     ReaderRef reader;
     ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
     std::atomic<int> mismatches{0};

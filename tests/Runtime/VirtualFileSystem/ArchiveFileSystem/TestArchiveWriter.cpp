@@ -130,17 +130,17 @@ Bytes Directory(const std::vector<File>& files)
 }
 }
 
-Bytes BuildFs(const FsSpec& spec)
+Bytes BuildFs(const FsSpec& layout)
 {
-    const Bytes stream = Stream(spec.files);
+    const Bytes stream = Stream(layout.files);
     Bytes data, info(16, 0);
     std::vector<std::pair<uint32_t, uint32_t>> sizes;
     std::vector<uint16_t> flags;
     size_t at = 0;
-    for (size_t i = 0; i < spec.blocks.size(); ++i)
+    for (size_t i = 0; i < layout.blocks.size(); ++i)
     {
-        const BlockSpec& b = spec.blocks[i];
-        const size_t size = i + 1 == spec.blocks.size() ? stream.size() - at : std::min<size_t>(b.size, stream.size() - at);
+        const BlockSpec& b = layout.blocks[i];
+        const size_t size = i + 1 == layout.blocks.size() ? stream.size() - at : std::min<size_t>(b.size, stream.size() - at);
         const Bytes raw(stream.begin() + at, stream.begin() + at + size);
         at += size;
         const Bytes stored = Encode(b.code, raw);
@@ -155,24 +155,24 @@ Bytes BuildFs(const FsSpec& spec)
         PutU32(info, sizes[i].second);
         PutU16(info, flags[i]);
     }
-    if (spec.directoryInInfo)
-        Append(info, Directory(spec.files));
-    const Bytes storedInfo = Encode(spec.infoCode, info);
+    if (layout.directoryInInfo)
+        Append(info, Directory(layout.files));
+    const Bytes storedInfo = Encode(layout.infoCode, info);
 
-    uint32_t headerFlags = spec.infoCode | (spec.directoryInInfo ? 0x40 : 0) | (spec.infoAtEnd ? 0x80 : 0) |
-                           (spec.webSignature ? 0x100 : 0);
+    uint32_t headerFlags = layout.infoCode | (layout.directoryInInfo ? 0x40 : 0) | (layout.infoAtEnd ? 0x80 : 0) |
+                           (layout.webSignature ? 0x100 : 0);
     Bytes header;
-    PutString(header, spec.webSignature ? "KorvoWeb" : "KorvoFS");
-    PutU32(header, spec.version);
+    PutString(header, layout.webSignature ? "KorvoWeb" : "KorvoFS");
+    PutU32(header, layout.version);
     PutString(header, "5.x.x");
     PutString(header, "5.3.6p1");
     const uint64_t total = header.size() + 8 + 4 + 4 + 4 + storedInfo.size() + data.size();
-    PutU64(header, spec.zeroSizeField ? 0 : total);
+    PutU64(header, layout.zeroSizeField ? 0 : total);
     PutU32(header, uint32_t(storedInfo.size()));
     PutU32(header, uint32_t(info.size()));
     PutU32(header, headerFlags);
     Bytes out = header;
-    if (spec.infoAtEnd)
+    if (layout.infoAtEnd)
     {
         Append(out, data);
         Append(out, storedInfo);

@@ -45,7 +45,7 @@ Bytes LzmaRaw(const Bytes& in);
 Bytes LzmaAlone(const Bytes& in);
 
 Bytes Stream(const std::vector<File>& files);
-Bytes BuildFs(const FsSpec& spec);
+Bytes BuildFs(const FsSpec& layout);
 // Legacy layouts; the directory leads the stream (offsets counted from the stream's start).
 Bytes BuildLegacyWeb(const std::vector<File>& files, uint32_t version);
 Bytes BuildLegacyRaw(const std::vector<File>& files, uint32_t version);
