@@ -35,13 +35,13 @@ struct ByteOutput
         if (swap)
             SwapEndianBytes(value);
         const size_t at = bytes.size();
-        bytes.resize_uninitialized(at + sizeof(T));
+        bytes.resize_uninitialized(at + sizeof(T), true);
         memcpy(bytes.data() + at, &value, sizeof(T));
     }
     void PutBytes(const void* data, size_t n)
     {
         const size_t at = bytes.size();
-        bytes.resize_uninitialized(at + n);
+        bytes.resize_uninitialized(at + n, true);
         if (n > 0)
             memcpy(bytes.data() + at, data, n);
     }
@@ -305,7 +305,7 @@ bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out)
             data.push_back(0);
         starts.push_back(uint32_t(data.size()));
         const size_t at = data.size();
-        data.resize_uninitialized(at + pending->bytes.size());
+        data.resize_uninitialized(at + pending->bytes.size(), true);
         if (!pending->bytes.empty())
             memcpy(data.data() + at, pending->bytes.data(), pending->bytes.size());
     }

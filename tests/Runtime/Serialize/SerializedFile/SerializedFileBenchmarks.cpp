@@ -115,6 +115,11 @@ void ReadAll(benchmark::State& state, const std::string& path)
             file->ReadObject(entry.first, 0, true, nullptr, nullptr, *target);
         benchmark::DoNotOptimize(target->m_Numbers.data());
         file->Release();
+        if (target->m_Numbers.size() != size_t(kNumbersPerObject) || target->m_Numbers.back() != 7)
+        {
+            state.SkipWithError("the objects were not read");
+            break;
+        }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.size));
