@@ -136,6 +136,14 @@ TEST_F(SerializedFileTest, HandWrittenFixturesReadInBothByteOrdersAndWithTrailin
         EXPECT_EQ(file.GetClassID(c.pathID), 322);
         ASSERT_NE(file.GetTypeTree(c.pathID), nullptr);
         EXPECT_STREQ(file.GetTypeTree(c.pathID)->Root().Children().Name(), "m_Value");
+        int classID = 0;
+        LocalSerializedObjectIdentifier script;
+        MemLabelIdentifier label = kMemDefault;
+        ASSERT_TRUE(file.GetProduceData(c.pathID, classID, script, label));
+        EXPECT_EQ(classID, 322);
+        EXPECT_EQ(script.localSerializedFileIndex, -1) << "no script";
+        EXPECT_EQ(script.localIdentifierInFile, 0);
+        EXPECT_FALSE(file.GetProduceData(c.pathID + 1, classID, script, label));
         ASSERT_EQ(file.GetExternalCount(), c.externals);
         if (c.externals > 0)
         {
