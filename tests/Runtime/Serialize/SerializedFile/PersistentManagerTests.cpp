@@ -1,5 +1,7 @@
 #include "SerializedFileTestSupport.h"
 
+#include "Runtime/Serialize/TransferUtility.h"
+
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -515,4 +517,49 @@ TEST_F(PersistentManagerTest, ListLoadsProgressAndFailures)
     EXPECT_EQ(m_Log.Messages().size(), 1u);
     EXPECT_EQ(PM().TakeLastLoadFailure(), PathOf("far.unity"));
     EXPECT_EQ(PM().GetActivationQueueSize(), 0u);
+}
+
+namespace
+{
+struct ProducedComponent
+{
+    int scriptInstanceID;
+    bool scriptFound;
+};
+std::vector<ProducedComponent> s_Produced;
+void RecordProducedComponent(Object& component, int scriptInstanceID, Object* script)
+{
+    static_cast<RecBehaviour&>(component).m_ScriptInstanceID = scriptInstanceID;
+    s_Produced.push_back({scriptInstanceID, script != nullptr});
+}
+}
+
+TEST_F(PersistentManagerTest, ScriptComponentsFindOnlyScriptsAlreadyRead)
+{
+    SetScriptComponentProduceHook(&RecordProducedComponent);
+    SerializedFileWriterOptions noTrees;
+    noTrees.typeTrees = false;
+    SerializedFileWriter writer(noTrees);
+    const int script = writer.AddScriptType(0, 2);
+    dynamic_array<uint8_t> behaviourData, scriptData;
+    Object* behaviour = ProduceObject<RecBehaviour>();
+    Object* scriptAsset = ProduceObject<RecScript>();
+    ASSERT_TRUE(WriteObjectToVector(*behaviour, &behaviourData, kSerializedFileTransfer));
+    ASSERT_TRUE(WriteObjectToVector(*scriptAsset, &scriptData, kSerializedFileTransfer));
+    DestroySingleObject(behaviour);
+    DestroySingleObject(scriptAsset);
+    writer.AddObjectData(1, 114, 114, behaviourData, script); // listed before its script
+    writer.AddObjectData(2, 115, 115, scriptData);
+    writer.AddObjectData(3, 114, 114, behaviourData, script);
+    WriteFile("scripts.assets", writer);
+    s_Produced.clear();
+    EXPECT_EQ(PM().LoadFileCompletely(PathOf("scripts.assets")), 0);
+    const int scriptID = PM().GetInstanceIDFromPathAndFileID(PathOf("scripts.assets"), 2);
+    ASSERT_EQ(s_Produced.size(), 2u);
+    EXPECT_EQ(s_Produced[0].scriptInstanceID, scriptID);
+    EXPECT_FALSE(s_Produced[0].scriptFound) << "its script was neither queued nor in memory";
+    EXPECT_TRUE(s_Produced[1].scriptFound);
+    SetScriptComponentProduceHook(nullptr);
+    for (const std::string& m : m_Log.Messages())
+        ADD_FAILURE() << m;
 }
