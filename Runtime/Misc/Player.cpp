@@ -6,7 +6,6 @@
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
-#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
@@ -99,7 +98,6 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     IEngineCore& core = GetEngineCore();
     // A missing data folder is reported by the settings check below.
     File::SetCurrentDirectory(dataFolder);
-    InstallPathNamePersistentManager();
     InitPathNamePersistentManager();
     AddPathRemapsForBuiltinResources(applicationFolder);
 
