@@ -45,6 +45,9 @@ if(KORVO_WERROR)
 endif()
 
 if(KORVO_SANITIZE)
+  # -O1 keeps sanitizer builds quick to compile and their reports exact.
+  set(CMAKE_C_FLAGS_RELEASE "-O1 -g1")
+  set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1")
   add_compile_options(-fsanitize=${KORVO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${KORVO_SANITIZE})
 endif()

@@ -509,13 +509,13 @@ TEST_F(PersistentManagerTest, ListLoadsProgressAndFailures)
     TestAsset* far = MakeAsset("far", 1);
     SerializedFileWriter writer;
     writer.AddObject(*far, int64_t(1) << 31);
-    WriteFile("far.unity", writer);
+    WriteFile("far.level", writer);
     DestroySingleObject(far);
     m_Log.Clear();
     LoadProgress sceneProgress;
-    EXPECT_TRUE(PM().LoadFileCompletelyThreaded(PathOf("far.unity"), nullptr, nullptr, -1, true, sceneProgress));
+    EXPECT_TRUE(PM().LoadFileCompletelyThreaded(PathOf("far.level"), nullptr, nullptr, -1, true, sceneProgress));
     EXPECT_EQ(m_Log.Messages().size(), 1u);
-    EXPECT_EQ(PM().TakeLastLoadFailure(), PathOf("far.unity"));
+    EXPECT_EQ(PM().TakeLastLoadFailure(), PathOf("far.level"));
     EXPECT_EQ(PM().GetActivationQueueSize(), 0u);
 }
 
