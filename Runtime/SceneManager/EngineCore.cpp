@@ -8,14 +8,18 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
 #include <set>
@@ -41,6 +45,8 @@ bool EngineCore::InitializeEngineNoGraphics()
         return true;
     Thread::RecordMainThread();
     InitializeBatchDelete();
+    InitializeAsyncReadManager();
+    CreateJobSystem();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();
@@ -58,6 +64,9 @@ void EngineCore::CleanupEngine()
     if (!m_Initialized)
         return;
     m_Initialized = false;
+    // Its operations hold objects: it goes while they are still alive.
+    StopPreloadManager();
+    ReleasePreloadManager();
     ModuleManager::Get().InvokeCleanupAllModules();
     // Every object still alive (managers and scene) goes before its class does. Destroying a game
     // object takes its components with it: each ID is looked up again.
@@ -67,8 +76,13 @@ void EngineCore::CleanupEngine()
         if (Object* object = Object::IDToPointer(id))
             UnloadObject(object);
     Object::CleanupAllClasses();
+    DestroyJobSystem();
+    CleanupAsyncReadManager();
     CleanupBatchDelete();
 }
+
+void EngineCore::StopPreloadManager() { ::StopPreloadManager(); }
+void EngineCore::ReleasePreloadManager() { ::ReleasePreloadManager(); }
 
 void* EngineCore::LoadScene(const std::string& path, const std::string& levelName, const std::string& sharedAssetsName,
                             int buildIndex, int loadingMode, bool async)
@@ -126,6 +140,7 @@ EngineCore& InstallEngineCore()
 {
     static EngineCore s_Core;
     InstallPathNamePersistentManager();
+    SetPlayerLoopServices(&GetEnginePlayerLoopServices());
     SetEngineCore(&s_Core);
     return s_Core;
 }

@@ -3,10 +3,11 @@
 // engine start, the first scene's load through the persistent manager, and the clean-up.
 //
 // Start (InitializeEngineNoGraphics), in this order:
-//   main thread recorded -> batch deletion -> RegisterAllClasses -> Object::InitializeAllClasses
+//   main thread recorded -> batch deletion -> asynchronous reads -> job system -> RegisterAllClasses -> Object::InitializeAllClasses
 //   -> message identifiers -> manager-context classes -> CallInitializeClass
 //   -> CallPostInitializeClass -> message handlers -> ModuleManager::InvokeSetup.
-// Clean-up (CleanupEngine): modules, every remaining object, the classes, batch deletion.
+// Clean-up (CleanupEngine): the preload manager, modules, every remaining object, the classes,
+// the job system, asynchronous reads, batch deletion.
 
 #include "Runtime/Interfaces/IEngineCore.h"
 
@@ -21,6 +22,9 @@ public:
     bool InitializeEngineNoGraphics() override;
     bool InitializeEngineGraphics(bool batchMode) override { return true; }
     void CleanupEngine() override;
+
+    void StopPreloadManager() override;
+    void ReleasePreloadManager() override;
 
     void PrepareNewBootstrapScene() override {}
     void ClearObjectsKeptAcrossLoad() override {}
@@ -43,5 +47,6 @@ private:
 };
 
 // The process's engine core: installs it with SetEngineCore, and the serialized-file persistent
-// manager's factory with it (both must precede the player's engine start).
+// manager's factory and the engine's player-loop services with it (all must precede the
+// player's engine start).
 EngineCore& InstallEngineCore();

@@ -4,12 +4,14 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -171,4 +173,25 @@ TEST_F(DefaultDataScene, MissingLevelFileFailsTheLoadWithAnErrorAndKeepsTheScene
     ASSERT_FALSE(log.Entries().empty());
     EXPECT_NE(log.Entries()[0].message.find("its file 'level7' is missing"), std::string::npos);
     EXPECT_EQ(GameObjectsByName().size(), 5u);
+}
+
+namespace
+{
+void CountCall(Object*, void* userData)
+{
+    ++*static_cast<int*>(userData);
+}
+}
+
+TEST_F(DefaultDataScene, DelayedCallRunsDuringAFrameThroughTheEngineServices)
+{
+    DelayedCallManager* manager = ProduceObject<DelayedCallManager>();
+    SetManagerPtrInContext(kDelayedCallManager, manager);
+    int calls = 0;
+    manager->CallDelayed(&CountCall, PPtr<Object>(manager), 0.0f, &calls, 0.0f, nullptr,
+                         DelayedCallManager::kCallInFrame);
+    PlayerLoop(true, false, nullptr);
+    EXPECT_EQ(calls, 1);
+    SetManagerPtrInContext(kDelayedCallManager, nullptr);
+    DestroySingleObject(manager);
 }

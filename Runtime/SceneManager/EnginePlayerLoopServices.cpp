@@ -1,0 +1,42 @@
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+
+void EnginePlayerLoopServices::DelayedCallUpdate(int mask)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+        manager->Update(mask);
+}
+
+void EnginePlayerLoopServices::FixedBehaviourUpdate() { GetFixedBehaviourManager().Update(); }
+void EnginePlayerLoopServices::BehaviourUpdate() { GetBehaviourManager().Update(); }
+void EnginePlayerLoopServices::LateBehaviourUpdate() { GetLateBehaviourManager().Update(); }
+
+void EnginePlayerLoopServices::ExecuteOneJobInMainThread() { ::ExecuteOneJobInMainThread(); }
+
+// Every main-thread group queued so far.
+void EnginePlayerLoopServices::ExecuteMainThreadJobs()
+{
+    if (!JobQueueCreated())
+        return;
+    JobQueue& queue = GetJobQueue();
+    while (queue.ExecuteOneJobOnMainThread())
+    {
+    }
+}
+
+// Nothing is queued before the preload manager is created.
+void EnginePlayerLoopServices::UpdatePreloading()
+{
+    if (PreloadManager* manager = GetPreloadManagerPtr())
+        manager->UpdatePreloading();
+}
+
+EnginePlayerLoopServices& GetEnginePlayerLoopServices()
+{
+    static EnginePlayerLoopServices s_Services;
+    return s_Services;
+}

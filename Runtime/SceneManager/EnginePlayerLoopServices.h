@@ -1,0 +1,23 @@
+#pragma once
+// The frame's steps the engine's built services answer: delayed calls, the behaviour managers'
+// passes, the job system's main-thread work and the preload queue. Everything else keeps the
+// null defaults.
+
+#include "Runtime/Misc/PlayerLoopServices.h"
+
+class EnginePlayerLoopServices : public PlayerLoopServices
+{
+public:
+    // Skipped while no delayed-call manager is in the manager context.
+    void DelayedCallUpdate(int mask) override;
+    void FixedBehaviourUpdate() override;
+    void BehaviourUpdate() override;
+    void LateBehaviourUpdate() override;
+    // Both do nothing before the job system exists.
+    void ExecuteOneJobInMainThread() override;
+    void ExecuteMainThreadJobs() override;
+    // Skipped while no preload manager exists.
+    void UpdatePreloading() override;
+};
+
+EnginePlayerLoopServices& GetEnginePlayerLoopServices();
