@@ -129,6 +129,8 @@ void AsyncReadManagerThreaded::Run()
     t_WorkerCache = nullptr;
 }
 
+static uint32_t ReadCommandFromFile(AsyncReadCommand& command);
+
 void AsyncReadManagerThreaded::Handle(AsyncReadCommand& command)
 {
     switch (command.kind)
@@ -142,8 +144,9 @@ void AsyncReadManagerThreaded::Handle(AsyncReadCommand& command)
             Complete(command, AsyncReadCommand::kReadDone);
             return;
         case AsyncReadCommand::kRead:
-            AsyncReadFromFile(command);
-            Complete(command, command.status.load(std::memory_order_relaxed));
+            // The status is published by Complete alone: a requester that sees it may destroy the
+            // command at once.
+            Complete(command, ReadCommandFromFile(command));
             return;
         default:
             Complete(command, AsyncReadCommand::kReadFailed);
@@ -162,10 +165,9 @@ void AsyncReadManagerThreaded::Complete(AsyncReadCommand& command, uint32_t stat
         command.semaphore.Signal();
 }
 
-void AsyncReadFromFile(AsyncReadCommand& command)
+// Reads the command's range and returns its status without publishing it.
+static uint32_t ReadCommandFromFile(AsyncReadCommand& command)
 {
-    // The status is published by the manager (or the handler's caller) afterwards; until then
-    // only this thread sees the command.
     // Off the worker (an installed handler) the file is opened for this read alone: the cache
     // belongs to the worker.
     File uncached;
@@ -179,7 +181,13 @@ void AsyncReadFromFile(AsyncReadCommand& command)
     uint32_t status = AsyncReadCommand::kReadFailed;
     if (file && file->Read(command.offset, command.buffer, command.size) == command.size)
         status = AsyncReadCommand::kReadDone;
-    command.status.store(status, std::memory_order_relaxed);
+    return status;
+}
+
+void AsyncReadFromFile(AsyncReadCommand& command)
+{
+    // For installed handlers, which run on the requesting thread.
+    command.status.store(ReadCommandFromFile(command), std::memory_order_relaxed);
 }
 
 void AsyncReadManagerThreaded::Request(AsyncReadCommand* command)
