@@ -13,6 +13,7 @@
 // are serialised by one recursive mutex.
 
 #include "Platform/UIKit/UITouch.h"
+#include "PlatformDependent/CommonApple/ApplePlatformServices.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -160,7 +161,8 @@ void KorvoSetKeyState(int key, bool down);
 
 // The platform services of the device's input: the frame's input steps and the accelerometer
 // (started with the motion services, stopped with the sensors). Other services derive from it.
-class IPhoneInputServices : public IPlatformServices
+// Adds the input steps to the Apple services (preferences sync on pause, resume and clean-up).
+class IPhoneInputServices : public ApplePlatformServices
 {
 public:
     void InputInit() override { ::InputInit(); }
