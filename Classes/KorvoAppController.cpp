@@ -38,15 +38,15 @@ void DisplayRenderingResolution(int index, int* width, int* height)
 
 UIView* EngineViewForInput() { return KorvoGetGLView(); }
 
-// The device's input services, unless the process installed services of its own.
 IPhoneInputServices s_InputServices;
-void InstallInputServicesUnlessInstalled()
+}
+
+void KorvoInstallInputServices()
 {
     IPlatformServices* current = &GetPlatformServices();
     SetPlatformServices(nullptr);
     IPlatformServices* fallback = &GetPlatformServices();
     SetPlatformServices(current == fallback ? &s_InputServices : current);
-}
 }
 
 void KorvoGfxInitedCallback(void*)
@@ -73,7 +73,7 @@ KorvoAppController::KorvoAppController()
     callbacks.displayRenderingResolution = DisplayRenderingResolution;
     callbacks.selectedRenderingAPI = KorvoSelectedRenderingAPI;
     KorvoSetShellCallbacks(callbacks);
-    InstallInputServicesUnlessInstalled();
+    KorvoInstallInputServices();
     iphone::InputShellHooks hooks;
     hooks.engineView = EngineViewForInput;
     hooks.stylusSupported = KorvoDeviceIsStylusTouchSupported;

@@ -173,5 +173,9 @@ void KorvoRepaint();
 void KorvoGfxInitedCallback(void* device);
 void KorvoPresentContextCallback(const void* params);
 int KorvoSelectedRenderingAPI();
+// Installs the device's input and platform services, unless the process installed services of its
+// own. The app controller calls it; the player calls it before the trampoline, whose crash handling
+// goes through them.
+void KorvoInstallInputServices();
 
 void ResetShellStateForTests();

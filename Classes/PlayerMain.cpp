@@ -1,6 +1,8 @@
 // The player executable: the process entry, with an account of how far the run got when it ends.
 
+#include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
+#include "Platform/UIKit/HeadlessRun.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -72,5 +74,11 @@ int main(int argc, char** argv)
     s_Core = &InstallEngineCore();
     SetPlatformExitHook(ExitWithAccount);
     SetPlayerLoopFrameCallback(CountFrame);
+    // A device's folders, OS version and screen are fixed before the process starts; here the run
+    // options set them. A malformed option is reported by UIApplicationMain.
+    HeadlessRunOptions options;
+    std::string error;
+    PrepareHeadlessDevice(argc, argv, options, error);
+    KorvoInstallInputServices();
     return KorvoPlayerMain(argc, argv);
 }

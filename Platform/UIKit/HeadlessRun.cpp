@@ -215,3 +215,14 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
     }
     return true;
 }
+
+bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error)
+{
+    if (!ParseHeadlessRunOptions(argc, argv, options, error))
+        return false;
+    if (!options.bundleDir.empty())
+        setenv("KORVO_APPLICATION_DIR", options.bundleDir.c_str(), 1);
+    if (!options.homeDir.empty())
+        setenv("KORVO_HOME_DIR", options.homeDir.c_str(), 1);
+    return true;
+}

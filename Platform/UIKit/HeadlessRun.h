@@ -67,3 +67,9 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
 // Reads the headless options out of the arguments (the engine's are skipped); applies the screen
 // and OS-version options. False with error on a malformed or unreadable option.
 bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error);
+
+// Parses the options and sets up the simulated device from them: the screen, the OS version, and the
+// bundle and home folders (KORVO_APPLICATION_DIR, KORVO_HOME_DIR). On a device the system fixes these
+// before the process starts, so the player calls this first thing in main; UIApplicationMain calls it
+// again. False with error on a malformed or unreadable option.
+bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error);

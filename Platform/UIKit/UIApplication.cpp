@@ -203,17 +203,13 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
 {
     UIApplication application;
     std::string error;
-    if (!ParseHeadlessRunOptions(argc, argv, application.m_Options, error))
+    if (!PrepareHeadlessDevice(argc, argv, application.m_Options, error))
     {
         SystemLog("UIApplicationMain: %s", error.c_str());
         PlatformExit(1);
         return 1;
     }
     const HeadlessRunOptions& options = application.m_Options;
-    if (!options.bundleDir.empty())
-        setenv("KORVO_APPLICATION_DIR", options.bundleDir.c_str(), 1);
-    if (!options.homeDir.empty())
-        setenv("KORVO_HOME_DIR", options.homeDir.c_str(), 1);
 
     auto found = DelegateClasses().find(delegateClassName ? delegateClassName : "");
     if (found == DelegateClasses().end())

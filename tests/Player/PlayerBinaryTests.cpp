@@ -44,7 +44,8 @@ TEST(PlayerBinary, MissingSettingsFileEndsLaunchWithItsTwoLinesAndStatusOne)
     const std::string args = "--bundle '" + bundle + "' --home '" + bundle + "/home' --frames 5 -batchmode";
     std::string out;
     EXPECT_EQ(RunPlayerBinary(args, "2>/dev/null", out), 1);
-    EXPECT_EQ(out, "\n-> applicationDidFinishLaunching()\n"
+    EXPECT_EQ(out, "CrashReporter: initialized\n"
+                   "\n-> applicationDidFinishLaunching()\n"
                    "No GlobalGameManagers file was found, quitting player!\n"
                    "   engine intialization failed\n");
     // The system log (standard error) says where the run stopped.
@@ -76,4 +77,30 @@ TEST(PlayerBinary, MalformedRunOptionEndsWithStatusOne)
     std::string out;
     EXPECT_EQ(RunPlayerBinary("--frames ten", "2>&1 >/dev/null", out), 1);
     EXPECT_NE(out.find("bad value for --frames: \"ten\""), std::string::npos) << out;
+}
+
+TEST(PlayerBinary, ReportLeftByAnEarlierCrashIsSavedAtTheNextLaunch)
+{
+    const std::string bundle = korvotest::MakeTempDir("player-binary-crash");
+    const std::string home = bundle + "/home";
+    const std::string capture = home + "/Library/Caches/com.korvo.crashcapture";
+    ASSERT_EQ(system(("mkdir -p '" + capture + "'").c_str()), 0);
+    FILE* f = fopen((capture + "/live_report.plcrash").c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("Crash report\nreason: signal 11\n", f);
+    fclose(f);
+
+    std::string out;
+    EXPECT_EQ(RunPlayerBinary("--bundle '" + bundle + "' --home '" + home + "'", "2>/dev/null", out), 1);
+    EXPECT_EQ(out.rfind("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n", 0), 0u) << out;
+
+    // The report moved into the crash-report folder under its time-stamped name.
+    FILE* ls = popen(("ls '" + home + "/Library/Caches/CrashReports'").c_str(), "r");
+    ASSERT_TRUE(ls);
+    char name[256] = {};
+    ASSERT_TRUE(fgets(name, sizeof(name), ls));
+    pclose(ls);
+    EXPECT_EQ(std::string(name).rfind("crash-", 0), 0u) << name;
+    EXPECT_NE(std::string(name).find(".plcrash"), std::string::npos) << name;
+    EXPECT_NE(access((capture + "/live_report.plcrash").c_str(), F_OK), 0);
 }
