@@ -19,8 +19,8 @@ EAGLContext* MainContext()
 
 void Store(EAGLContext*& slot, EAGLContext* context)
 {
-    EAGLRetain(context);
-    EAGLRelease(slot);
+    RetainObject(context);
+    ReleaseObject(slot);
     slot = context;
 }
 }

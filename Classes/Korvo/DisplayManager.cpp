@@ -50,8 +50,8 @@ DisplayLayerView::DisplayLayerView(UIRect bounds, bool useForRendering) : m_Boun
 
 DisplayLayerView::~DisplayLayerView()
 {
-    EAGLRelease(m_GLLayer);
-    MTLRelease(m_MetalLayer);
+    ReleaseObject(m_GLLayer);
+    ReleaseObject(m_MetalLayer);
 }
 
 void DisplayLayerView::setBounds(UIRect bounds)
@@ -107,10 +107,10 @@ DisplayConnection::~DisplayConnection()
             DestroyRenderingSurfaceMTL(s);
             DestroySharedDepthbufferMTL(s);
             DestroyKorvoRenderBuffersMTL(s);
-            MTLRelease(s->drawable);
-            MTLRelease(s->commandQueue); // made for this display alone
-            MTLRelease(s->device);
-            MTLRelease(s->layer);
+            ReleaseObject(s->drawable);
+            ReleaseObject(s->commandQueue); // made for this display alone
+            ReleaseObject(s->device);
+            ReleaseObject(s->layer);
         }
         else
         {
@@ -119,8 +119,8 @@ DisplayConnection::~DisplayConnection()
             DestroyRenderingSurfaceGLES(s);
             DestroySharedDepthbufferGLES(s);
             DestroyKorvoRenderBuffersGLES(s);
-            EAGLRelease(s->context);
-            EAGLRelease(s->layer);
+            ReleaseObject(s->context);
+            ReleaseObject(s->layer);
         }
         free(m_Surface);
         m_Surface = nullptr;
@@ -175,15 +175,15 @@ void DisplayConnection::initRendering()
     if (api == apiMetal)
     {
         auto* s = (KorvoDisplaySurfaceMTL*)calloc(1, sizeof(KorvoDisplaySurfaceMTL));
-        s->layer = MTLRetain(m_View ? m_View->metalLayer() : nullptr);
-        s->device = MTLRetain(KorvoGetMetalDevice());
+        s->layer = RetainObject(m_View ? m_View->metalLayer() : nullptr);
+        s->device = RetainObject(KorvoGetMetalDevice());
         s->commandQueue = s->device ? s->device->newCommandQueue() : nullptr;
         m_Surface = s;
     }
     else
     {
         auto* s = (KorvoDisplaySurfaceGLES*)calloc(1, sizeof(KorvoDisplaySurfaceGLES));
-        s->layer = EAGLRetain(m_View ? m_View->eaglLayer() : nullptr);
+        s->layer = RetainObject(m_View ? m_View->eaglLayer() : nullptr);
         s->context = KorvoCreateContextEAGL(KorvoGetDataContextEAGL(), 0);
         m_Surface = s;
     }

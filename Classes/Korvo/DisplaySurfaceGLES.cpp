@@ -141,8 +141,8 @@ EAGLContextSetCurrentAutoRestore::EAGLContextSetCurrentAutoRestore(const KorvoDi
 
 void EAGLContextSetCurrentAutoRestore::Enter(EAGLContext* context)
 {
-    m_Old = EAGLRetain(EAGLContext::CurrentContext());
-    m_New = EAGLRetain(context);
+    m_Old = RetainObject(EAGLContext::CurrentContext());
+    m_New = RetainObject(context);
     if (m_Old != m_New)
         EAGLContext::SetCurrentContext(m_New);
 }
@@ -151,8 +151,8 @@ EAGLContextSetCurrentAutoRestore::~EAGLContextSetCurrentAutoRestore()
 {
     if (m_Old != m_New)
         EAGLContext::SetCurrentContext(m_Old);
-    EAGLRelease(m_Old);
-    EAGLRelease(m_New);
+    ReleaseObject(m_Old);
+    ReleaseObject(m_New);
 }
 
 // [SECTION] System surface

@@ -56,7 +56,7 @@ void CreateSystemRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
     s->colorFormat = ColorFormat(s);
 }
 
-void DestroySystemRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s) { MTLRelease(s->drawableTexture); }
+void DestroySystemRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s) { ReleaseObject(s->drawableTexture); }
 
 // [SECTION] Rendering surface
 void CreateRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
@@ -99,8 +99,8 @@ void CreateRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
 
 void DestroyRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
 {
-    MTLRelease(s->targetColorRT);
-    MTLRelease(s->targetAAColorRT);
+    ReleaseObject(s->targetColorRT);
+    ReleaseObject(s->targetAAColorRT);
     ReleaseCVObject(s->cvTexture);
     ReleaseCVObject(s->cvPixelBuffer);
     ReleaseCVObject(s->cvTextureCache);
@@ -125,8 +125,8 @@ void CreateSharedDepthbufferMTL(KorvoDisplaySurfaceMTL* s)
 
 void DestroySharedDepthbufferMTL(KorvoDisplaySurfaceMTL* s)
 {
-    MTLRelease(s->depthTexture);
-    MTLRelease(s->stencilTexture);
+    ReleaseObject(s->depthTexture);
+    ReleaseObject(s->stencilTexture);
 }
 
 // [SECTION] Engine surfaces
@@ -169,12 +169,12 @@ void DestroyKorvoRenderBuffersMTL(KorvoDisplaySurfaceMTL* s)
 // [SECTION] Frame
 void StartFrameRenderingMTL(KorvoDisplaySurfaceMTL* s)
 {
-    MTLRelease(s->drawableTexture);
-    MTLRelease(s->drawable);
+    ReleaseObject(s->drawableTexture);
+    ReleaseObject(s->drawable);
     s->drawable = s->layer ? s->layer->nextDrawable() : nullptr;
     if (!s->drawable)
         return;
-    s->drawableTexture = MTLRetain(s->drawable->texture());
+    s->drawableTexture = RetainObject(s->drawable->texture());
     if (!s->drawableTexture)
     {
         KorvoDisableRenderBuffers(s->korvoColorBuffer, s->korvoDepthBuffer);
@@ -193,8 +193,8 @@ void StartFrameRenderingMTL(KorvoDisplaySurfaceMTL* s)
 
 void EndFrameRenderingMTL(KorvoDisplaySurfaceMTL* s)
 {
-    MTLRelease(s->drawableTexture);
-    MTLRelease(s->drawable);
+    ReleaseObject(s->drawableTexture);
+    ReleaseObject(s->drawable);
 }
 
 void PreparePresentMTL(KorvoDisplaySurfaceMTL* s)

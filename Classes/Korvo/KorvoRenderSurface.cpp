@@ -29,9 +29,9 @@ bool IsGLES(int api) { return api == apiOpenGLES2 || api == apiOpenGLES3; }
 
 void ReleaseNative(RenderSurfaceBase& s)
 {
-    MTLRelease(s.texture);
-    MTLRelease(s.resolveTexture);
-    MTLRelease(s.stencilTexture);
+    ReleaseObject(s.texture);
+    ReleaseObject(s.resolveTexture);
+    ReleaseObject(s.stencilTexture);
 }
 
 RenderSurfaceBase* Reset(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
@@ -150,8 +150,8 @@ RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface
                                                        MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc)
 {
     // Retained before the reset, which releases what the surface held: the same texture may be passed.
-    MTLRetain(texture);
-    MTLRetain(resolveTexture);
+    RetainObject(texture);
+    RetainObject(resolveTexture);
     surface = Reset(surface, true, desc, apiMetal);
     surface->texture = texture;
     surface->resolveTexture = resolveTexture;
@@ -162,8 +162,8 @@ RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface
 RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* depth,
                                                        MTLTexture* stencil, const KorvoRenderBufferDesc& desc)
 {
-    MTLRetain(depth);
-    MTLRetain(stencil);
+    RetainObject(depth);
+    RetainObject(stencil);
     surface = Reset(surface, false, desc, apiMetal);
     surface->texture = depth;
     surface->stencilTexture = stencil;

@@ -47,11 +47,11 @@ RenderSurfaceBase* KorvoBackbufferDepth()
 
 void KorvoSetRenderingObjects(EAGLContext* dataContext, const void* metalBundle, MTLDevice* metalDevice)
 {
-    EAGLRetain(dataContext);
-    EAGLRelease(s_GlesContext);
+    RetainObject(dataContext);
+    ReleaseObject(s_GlesContext);
     s_GlesContext = dataContext;
-    MTLRetain(metalDevice);
-    MTLRelease(s_MetalDevice);
+    RetainObject(metalDevice);
+    ReleaseObject(s_MetalDevice);
     s_MetalDevice = metalDevice;
     s_MetalBundle = metalBundle;
 }

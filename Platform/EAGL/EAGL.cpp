@@ -190,8 +190,8 @@ bool EAGLContext::SetCurrentContext(EAGLContext* context)
         return false;
     }
     EAGLContext* previous = t_Current;
-    t_Current = EAGLRetain(context);
-    EAGLRelease(previous);
+    t_Current = RetainObject(context);
+    ReleaseObject(previous);
     return true;
 }
 

@@ -9,7 +9,9 @@
 //   - CAEAGLLayer: the layer a view shows. With no window system the layer owns the screen's
 //     pixels as renderbuffer storage; RenderbufferStorageFromDrawable gives the bound renderbuffer
 //     that storage, PresentRenderbuffer shows it (counted), ReadPixels reads what was shown.
-// Objects are reference counted: Retain/Release, created with a count of one.
+// Objects are reference counted (RefCounted).
+
+#include "Platform/Foundation/RefCounted.h"
 
 #include <cstdint>
 #include <string>
@@ -25,45 +27,10 @@ enum EAGLRenderingAPI
 extern const char* const kEAGLColorFormatRGBA8;
 extern const char* const kEAGLColorFormatRGB565;
 
-class EAGLRefCounted
-{
-public:
-    void Retain() { ++m_RefCount; }
-    void Release()
-    {
-        if (--m_RefCount == 0)
-            delete this;
-    }
-    int RefCount() const { return m_RefCount; }
-
-protected:
-    EAGLRefCounted() = default;
-    virtual ~EAGLRefCounted() = default;
-    EAGLRefCounted(const EAGLRefCounted&) = delete;
-    EAGLRefCounted& operator=(const EAGLRefCounted&) = delete;
-
-private:
-    int m_RefCount = 1;
-};
-
-// Retains a possibly null object.
-template <class T> T* EAGLRetain(T* object)
-{
-    if (object)
-        object->Retain();
-    return object;
-}
-template <class T> void EAGLRelease(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // Whether the EGL surfaceless platform is usable; when not, why (for test skips and the log).
 bool EAGLIsAvailable(std::string* reason = nullptr);
 
-class EAGLSharegroup : public EAGLRefCounted
+class EAGLSharegroup : public RefCounted
 {
 public:
     static int LiveCount();
@@ -78,7 +45,7 @@ private:
 
 class CAEAGLLayer;
 
-class EAGLContext : public EAGLRefCounted
+class EAGLContext : public RefCounted
 {
 public:
     // Null (with a log line) when the API is not 2 or 3 or the driver refuses the context.
@@ -112,7 +79,7 @@ private:
     std::vector<std::string> m_Extensions;
 };
 
-class CAEAGLLayer : public EAGLRefCounted
+class CAEAGLLayer : public RefCounted
 {
 public:
     static CAEAGLLayer* Create() { return new CAEAGLLayer(); }

@@ -84,7 +84,7 @@ CAMetalDrawable::CAMetalDrawable(CAMetalLayer* layer, MTLTexture* texture) : m_L
 }
 CAMetalDrawable::~CAMetalDrawable()
 {
-    MTLRelease(m_Texture);
+    ReleaseObject(m_Texture);
     m_Layer->Release();
     --s_Drawables;
 }
@@ -93,15 +93,15 @@ int CAMetalDrawable::LiveCount() { return s_Drawables; }
 CAMetalLayer::CAMetalLayer() { ++s_Layers; }
 CAMetalLayer::~CAMetalLayer()
 {
-    MTLRelease(m_Device);
+    ReleaseObject(m_Device);
     --s_Layers;
 }
 int CAMetalLayer::LiveCount() { return s_Layers; }
 
 void CAMetalLayer::setDevice(MTLDevice* device)
 {
-    MTLRetain(device);
-    MTLRelease(m_Device);
+    RetainObject(device);
+    ReleaseObject(m_Device);
     m_Device = device;
 }
 

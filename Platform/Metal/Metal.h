@@ -6,8 +6,9 @@
 // Implements: MTLCreateSystemDefaultDevice (null unless a device is made available, as on a
 // system without Metal), device with command queues and textures from descriptors, command
 // buffers that present drawables and commit, CAMetalLayer with its settings and drawables.
-// Objects are reference counted: Retain/Release, created with a count of one; LiveCount() per
-// class lets tests find leaks.
+// Objects are reference counted (RefCounted); LiveCount() per class lets tests find leaks.
+
+#include "Platform/Foundation/RefCounted.h"
 
 #include <string>
 #include <vector>
@@ -27,40 +28,6 @@ enum MTLTextureType : unsigned
     MTLTextureType2DMultisample = 4,
 };
 
-class MTLObject
-{
-public:
-    void Retain() { ++m_RefCount; }
-    void Release()
-    {
-        if (--m_RefCount == 0)
-            delete this;
-    }
-    int RefCount() const { return m_RefCount; }
-
-protected:
-    MTLObject() = default;
-    virtual ~MTLObject() = default;
-    MTLObject(const MTLObject&) = delete;
-    MTLObject& operator=(const MTLObject&) = delete;
-
-private:
-    int m_RefCount = 1;
-};
-
-template <class T> T* MTLRetain(T* object)
-{
-    if (object)
-        object->Retain();
-    return object;
-}
-template <class T> void MTLRelease(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // A plain value, as the descriptor of a texture.
 struct MTLTextureDescriptor
 {
@@ -72,7 +39,7 @@ struct MTLTextureDescriptor
     static MTLTextureDescriptor Texture2D(MTLPixelFormat format, unsigned width, unsigned height, bool mipmapped);
 };
 
-class MTLTexture : public MTLObject
+class MTLTexture : public RefCounted
 {
 public:
     const MTLTextureDescriptor& descriptor() const { return m_Descriptor; }
@@ -94,7 +61,7 @@ private:
 class CAMetalDrawable;
 class MTLCommandQueue;
 
-class MTLCommandBuffer : public MTLObject
+class MTLCommandBuffer : public RefCounted
 {
 public:
     // Schedules the drawable's presentation for when the buffer completes (retains it until then).
@@ -113,7 +80,7 @@ private:
     bool m_Committed = false;
 };
 
-class MTLCommandQueue : public MTLObject
+class MTLCommandQueue : public RefCounted
 {
 public:
     MTLCommandBuffer* commandBuffer() { return new MTLCommandBuffer(); } // owned by the caller
@@ -125,7 +92,7 @@ private:
     ~MTLCommandQueue() override;
 };
 
-class MTLDevice : public MTLObject
+class MTLDevice : public RefCounted
 {
 public:
     MTLCommandQueue* newCommandQueue() { return new MTLCommandQueue(); } // owned by the caller
@@ -149,7 +116,7 @@ void MTLSetFrameworkAvailable(bool available);
 
 class CAMetalLayer;
 
-class CAMetalDrawable : public MTLObject
+class CAMetalDrawable : public RefCounted
 {
 public:
     MTLTexture* texture() const { return m_Texture; }
@@ -167,7 +134,7 @@ private:
     bool m_Presented = false;
 };
 
-class CAMetalLayer : public MTLObject
+class CAMetalLayer : public RefCounted
 {
 public:
     static CAMetalLayer* Create() { return new CAMetalLayer(); }

@@ -39,7 +39,7 @@ TEST(MetalTest, TexturesNeedSizesAndSampleCountsThatMatchTheirType)
         d.sampleCount = c.samples;
         MTLTexture* texture = device->newTexture(d);
         EXPECT_EQ(texture != nullptr, c.made) << c.type << " " << c.width << " " << c.samples;
-        MTLRelease(texture);
+        ReleaseObject(texture);
     }
     EXPECT_EQ(MTLTextureDescriptor::Texture2D(MTLPixelFormatBGRA8Unorm, 16, 4, true).mipmapLevelCount, 5u);
     device->Release();
