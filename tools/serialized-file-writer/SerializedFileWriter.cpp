@@ -244,6 +244,12 @@ bool SerializedFileWriter::ProduceObjectData(PendingObject& pending)
         tree = m_TypeTrees.emplace(pending.typeID, TypeTree(kMemTypeTree)).first;
         GenerateTypeTree(object, &tree->second, m_Options.writeFlags | kSerializedFileTransfer);
     }
+    // A class without a serialized form leaves the root node unnamed: its file could not be read back.
+    if (!tree->second.Validate())
+    {
+        ErrorString(Format("Serialized file writer: a '%s' has no serialized form.", object.GetClassName()));
+        return false;
+    }
     pending.bytes.clear();
     MemoryCacheWriter cacher(pending.bytes);
     StreamedBinaryWrite<false> writer;

@@ -311,6 +311,20 @@ TEST_F(SerializedFileTest, WriterRoundTripsEveryVersionByteOrderAndTreeChoice)
     m_Log.Clear();
 }
 
+TEST_F(SerializedFileTest, WriterRefusesAnObjectWithoutASerializedForm)
+{
+    SerializedFileWriter writer;
+    RecTagManager* manager = ProduceObject<RecTagManager>();
+    writer.AddObject(*MakeAsset("kept", 1), 1);
+    writer.AddObject(*manager, 2);
+    dynamic_array<uint8_t> bytes;
+    EXPECT_FALSE(writer.Write(bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(m_Log.Contains("Serialized file writer: a 'RecTagManager' has no serialized form."));
+    DestroyAllObjects();
+    m_Log.Clear();
+}
+
 TEST_F(SerializedFileTest, ExactAndTolerantReadsAndSizeMismatches)
 {
     // The stored layout has a field before m_Value: every read goes through the stored tree.
