@@ -6,6 +6,7 @@
 #include <limits>
 
 KORVO_IMPLEMENT_CLASS(DelayedCallManager, false)
+KORVO_IMPLEMENT_SERIALIZE(DelayedCallManager)
 
 namespace
 {

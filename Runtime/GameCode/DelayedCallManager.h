@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/MemoryPool.h"
+#include "Runtime/Serialize/SerializeObject.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -75,7 +76,12 @@ void SetDelayedCallClock(const DelayedCallClock& clock);
 class DelayedCallManager : public GlobalGameManager
 {
     KORVO_DECLARE_OBJECT(DelayedCallManager, GlobalGameManager, 98)
+    KORVO_DECLARE_SERIALIZE
 public:
+    // The pending calls are run-time state: nothing of them is stored.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
     enum DelayedCallMode
     {
         kCallInFixedStep = 1,

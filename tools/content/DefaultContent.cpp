@@ -20,6 +20,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -77,7 +78,8 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     BuildSettings* build = ProduceObject<BuildSettings>();
     QualitySettings* quality = ProduceObject<QualitySettings>();
     RuntimeInitializeOnLoadManager* onLoad = ProduceObject<RuntimeInitializeOnLoadManager>();
-    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad};
+    DelayedCallManager* delayedCalls = ProduceObject<DelayedCallManager>();
+    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls};
     for (Object* manager : managers)
         if (manager == nullptr)
         {
@@ -103,6 +105,7 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     writer.AddObject(*build, kBuildSettings + 1);
     writer.AddObject(*quality, kQualitySettings + 1);
     writer.AddObject(*onLoad, kRuntimeInitializeOnLoadManager + 1);
+    writer.AddObject(*delayedCalls, kDelayedCallManager + 1);
     bool ok = Write(writer, dataFolder, kGlobalGameManagersPath);
 
     PreloadData* preload = ProduceObject<PreloadData>();

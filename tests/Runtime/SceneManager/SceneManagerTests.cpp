@@ -93,7 +93,8 @@ TEST_F(DefaultDataScene, GlobalManagersLoadIntoTheirSlots)
         int slot;
         int classID;
     } kSlots[] = {{kPlayerSettings, 129}, {kInputManager, 13},    {kTagManager, 78},      {kGraphicsSettings, 30},
-                  {kTimeManager, 5},      {kBuildSettings, 141}, {kQualitySettings, 47}, {kRuntimeInitializeOnLoadManager, 300}};
+                  {kTimeManager, 5},      {kBuildSettings, 141}, {kQualitySettings, 47}, {kRuntimeInitializeOnLoadManager, 300},
+                  {kDelayedCallManager, 98}};
     for (const auto& entry : kSlots)
     {
         Object* manager = GetManagerFromContext(entry.slot);
@@ -185,13 +186,12 @@ void CountCall(Object*, void* userData)
 
 TEST_F(DefaultDataScene, DelayedCallRunsDuringAFrameThroughTheEngineServices)
 {
-    DelayedCallManager* manager = ProduceObject<DelayedCallManager>();
-    SetManagerPtrInContext(kDelayedCallManager, manager);
+    // The manager loaded from the bundled data.
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    ASSERT_NE(manager, nullptr);
     int calls = 0;
     manager->CallDelayed(&CountCall, PPtr<Object>(manager), 0.0f, &calls, 0.0f, nullptr,
                          DelayedCallManager::kCallInFrame);
     PlayerLoop(true, false, nullptr);
     EXPECT_EQ(calls, 1);
-    SetManagerPtrInContext(kDelayedCallManager, nullptr);
-    DestroySingleObject(manager);
 }
