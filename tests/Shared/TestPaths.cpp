@@ -1,5 +1,6 @@
 #include "tests/Shared/TestPaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -42,5 +43,19 @@ std::string MakeTempDir(const char* tag)
     std::lock_guard<std::mutex> guard(s_TempDirs.lock);
     s_TempDirs.dirs.emplace_back(buf.data());
     return s_TempDirs.dirs.back();
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
 }
 }

@@ -8,4 +8,6 @@ std::string SourceDir();
 std::string BinaryDir();
 // A fresh empty folder under the system's temporary folder, removed at process exit.
 std::string MakeTempDir(const char* tag);
+// The whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
 }

@@ -20,20 +20,6 @@
 
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat info;
@@ -144,30 +130,30 @@ TEST_F(CrashCaptureTest, SignalsAndUncaughtExceptionsLeaveOneWholeReport)
 TEST_F(CrashCaptureTest, GlueSavesEarlierReportsKeepingBothWithinOneSecond)
 {
     StartUp();
-    EXPECT_EQ("CrashReporter: initialized\n", ReadFile(m_Console)); // nothing pending
+    EXPECT_EQ("CrashReporter: initialized\n", korvotest::ReadFileBytes(m_Console)); // nothing pending
     EXPECT_FALSE(Exists(m_Reports));
 
     CrashOnce();
-    const std::string pending = ReadFile(m_Library + "/live_report.plcrash");
+    const std::string pending = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
     ASSERT_FALSE(pending.empty());
     EXPECT_NE(std::string::npos, pending.find("engine: korvo player\n"));
     StartUp();
-    EXPECT_EQ("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n", ReadFile(m_Console));
-    EXPECT_EQ(pending, ReadFile(m_Reports + "/crash-1700000000.plcrash"));
+    EXPECT_EQ("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n", korvotest::ReadFileBytes(m_Console));
+    EXPECT_EQ(pending, korvotest::ReadFileBytes(m_Reports + "/crash-1700000000.plcrash"));
     EXPECT_FALSE(Exists(m_Library + "/live_report.plcrash"));
 
     // A second crash reported within the same second keeps the first report.
     CrashOnce();
-    const std::string second = ReadFile(m_Library + "/live_report.plcrash");
+    const std::string second = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
     StartUp();
-    EXPECT_EQ(pending, ReadFile(m_Reports + "/crash-1700000000.plcrash"));
-    EXPECT_EQ(second, ReadFile(m_Reports + "/crash-1700000000-1.plcrash"));
+    EXPECT_EQ(pending, korvotest::ReadFileBytes(m_Reports + "/crash-1700000000.plcrash"));
+    EXPECT_EQ(second, korvotest::ReadFileBytes(m_Reports + "/crash-1700000000-1.plcrash"));
 
     // A crash-report folder that cannot be created leaves the report pending for the next start.
     CrashOnce();
     m_Reports = m_Console + "/CrashReports"; // below a file
     StartUp();
-    const std::string lines = ReadFile(m_Console);
+    const std::string lines = korvotest::ReadFileBytes(m_Console);
     EXPECT_EQ(0u, lines.find("CrashReporter: initialized\nCrashReporter: could not create crash report directory: "));
     EXPECT_TRUE(Exists(m_Library + "/live_report.plcrash"));
 }
@@ -186,9 +172,9 @@ TEST_F(CrashCaptureTest, UncaughtExceptionsAreLoggedThenReachTheLibrary)
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(SIGABRT, WTERMSIG(status));
-    EXPECT_NE(std::string::npos, ReadFile(m_Console + ".stderr")
+    EXPECT_NE(std::string::npos, korvotest::ReadFileBytes(m_Console + ".stderr")
                                      .find("Uncaught exception: NSInvalidArgumentException: bad argument\n0 frame zero\n1 frame one\n"));
-    const std::string report = ReadFile(m_Library + "/live_report.plcrash");
+    const std::string report = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
     EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception NSInvalidArgumentException: bad argument\n"))
         << report;
 }

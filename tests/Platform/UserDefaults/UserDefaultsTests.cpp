@@ -19,20 +19,6 @@ class UserDefaultsTest : public ::testing::Test
 protected:
     std::string m_Path = korvotest::MakeTempDir("userdefaults") + "/Preferences/test.defaults";
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return bytes;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
 }
 
 TEST_F(UserDefaultsTest, KindsAndAwkwardTextSurviveSyncAndReload)
@@ -133,7 +119,7 @@ TEST_F(UserDefaultsTest, FailedSyncKeepsTheOldFileAndThePendingChanges)
     UserDefaults store(m_Path);
     store.setInteger("a", 1);
     ASSERT_TRUE(store.synchronize());
-    const std::string before = ReadFile(m_Path);
+    const std::string before = korvotest::ReadFileBytes(m_Path);
     // A folder where the temporary file goes makes the write fail (for any user).
     const std::string temporary = m_Path + "." + std::to_string(getpid()) + ".tmp";
     ASSERT_EQ(0, mkdir(temporary.c_str(), 0755));
@@ -141,7 +127,7 @@ TEST_F(UserDefaultsTest, FailedSyncKeepsTheOldFileAndThePendingChanges)
     const bool synced = store.synchronize();
     rmdir(temporary.c_str());
     EXPECT_FALSE(synced);
-    EXPECT_EQ(before, ReadFile(m_Path));
+    EXPECT_EQ(before, korvotest::ReadFileBytes(m_Path));
     EXPECT_TRUE(store.synchronize()); // still pending, written now
     EXPECT_TRUE(UserDefaults(m_Path).hasKey("b"));
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Geometry/BoundingUtils.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "tests/Shared/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,21 +14,8 @@
 
 namespace
 {
-struct Input
+struct Input : korvotest::FuzzInput
 {
-    const uint8_t* data;
-    size_t size;
-
-    template <class T>
-    T Take()
-    {
-        T v{};
-        const size_t n = size < sizeof(T) ? size : sizeof(T);
-        std::memcpy(&v, data, n);
-        data += n;
-        size -= n;
-        return v;
-    }
     // Small coordinates, so that most polygons straddle the planes.
     float Coordinate() { return float(Take<int8_t>()) / 16.0f; }
     Vector3f Point() { return Vector3f(Coordinate(), Coordinate(), Coordinate()); }
@@ -43,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)s_Null;
 
-    Input in{data, size};
+    Input in{{data, size}};
     const Plane plane(Normalize(Vector3f(in.Coordinate(), in.Coordinate(), 1.0f)), in.Coordinate());
 
     const int polygons = in.Take<uint8_t>() % 80;

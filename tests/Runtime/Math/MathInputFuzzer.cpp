@@ -6,35 +6,16 @@
 #include "Runtime/Math/AnimationCurveUtility.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Gradient.h"
+#include "tests/Shared/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-namespace
-{
-struct Input
-{
-    const uint8_t* data;
-    size_t size;
-
-    template <class T>
-    T Take()
-    {
-        T v{};
-        const size_t n = size < sizeof(T) ? size : sizeof(T);
-        std::memcpy(&v, data, n);
-        data += n;
-        size -= n;
-        return v;
-    }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Input in{data, size};
+    korvotest::FuzzInput in{data, size};
 
     const uint8_t textLength = in.Take<uint8_t>() % 16;
     std::string text;

@@ -16,20 +16,6 @@ void RecordSleep(double seconds)
 {
     s_Sleeps.push_back(seconds);
 }
-
-std::string CaptureConsole(const std::function<void()>& fn)
-{
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&text, &size);
-    SetConsoleFile(f);
-    fn();
-    SetConsoleFile(nullptr);
-    fclose(f);
-    std::string out(text, size);
-    free(text);
-    return out;
-}
 }
 
 TEST_F(VfsTest, CreateDirectoryAndPathQuestions)

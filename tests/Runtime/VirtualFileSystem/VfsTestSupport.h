@@ -2,12 +2,16 @@
 // A fresh virtual file system per test over a temporary folder, and small disk helpers.
 
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -69,5 +73,20 @@ inline std::string ReadVfs(const std::string& path)
     uint64_t n = 0;
     if (!out.empty() && (!accessor.Read(0, out.size(), &out[0], &n) || n != out.size()))
         return "<short read>";
+    return out;
+}
+
+// What fn writes to the console.
+inline std::string CaptureConsole(const std::function<void()>& fn)
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    SetConsoleFile(f);
+    fn();
+    SetConsoleFile(nullptr);
+    fclose(f);
+    std::string out(text, size);
+    free(text);
     return out;
 }

@@ -99,20 +99,6 @@ void RecordLog(const std::string& message, const std::string&, int type, bool)
 {
     s_Logged.push_back({message, type});
 }
-
-std::string CaptureConsole(const std::function<void()>& fn)
-{
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&text, &size);
-    SetConsoleFile(f);
-    fn();
-    SetConsoleFile(nullptr);
-    fclose(f);
-    std::string out(text, size);
-    free(text);
-    return out;
-}
 }
 
 TEST_F(VfsTest, EntryPathIsCutAndUsesSlashes)
