@@ -323,6 +323,7 @@ void ArchiveStorageReader::MakeStorageUnused()
     if (--m_UseCount == 0)
     {
         m_Accessor.Close();
+        m_KnownStorageSize = 0;
         DestroyCachedBlocks();
     }
 }
@@ -624,7 +625,10 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block)
     {
         // Nothing is allocated for bytes the file does not hold (yet).
         Mutex::AutoLock lock(m_StorageMutex);
-        if (m_DataOffset + m_CompressedOffsets[index] + info.compressedSize > m_Accessor.Size())
+        const uint64_t end = m_DataOffset + m_CompressedOffsets[index] + info.compressedSize;
+        if (end > m_KnownStorageSize)
+            m_KnownStorageSize = m_Accessor.Size();
+        if (end > m_KnownStorageSize)
             return kReadFailure;
     }
     if (!block->data.Reserve(info.uncompressedSize ? info.uncompressedSize : 1))

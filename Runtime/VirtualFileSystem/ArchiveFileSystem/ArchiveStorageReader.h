@@ -128,6 +128,9 @@ private:
     uint64_t m_DataOffset = 0;
     uint64_t m_FileSize = 0;
     int m_UseCount = 0;
+    // The storage's size when last asked; it only grows (a file still being written), so it is
+    // asked again only for a block that lies beyond it. Guarded by m_StorageMutex.
+    uint64_t m_KnownStorageSize = 0;
     Mutex m_StorageMutex;
     std::string m_NodePrefix;
     bool m_SkipLegacyLength = false;
