@@ -284,6 +284,15 @@ TEST_F(ArchiveReaderTest, CorruptArchivesFailCleanlyWithOneLine)
     ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
     EXPECT_LT(got, stream.size());
     EXPECT_TRUE(std::equal(all.begin(), all.begin() + got, stream.begin()));
+
+    // Once the rest of the file arrives, the same open reader reads the whole stream.
+    FILE* f = fopen(path.c_str(), "ab");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(5000u, fwrite(good.data() + cut.size(), 1, 5000, f));
+    fclose(f);
+    ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
+    EXPECT_EQ(stream.size(), got);
+    EXPECT_EQ(stream, all);
     reader->MakeStorageUnused();
 }
 
