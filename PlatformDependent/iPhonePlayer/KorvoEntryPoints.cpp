@@ -1,6 +1,8 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
+#include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IEngineCore.h"
@@ -155,13 +157,13 @@ int KorvoIsPaused() { return GetPlayerPause() == kPlayerPaused ? 1 : 0; }
 void KorvoWillPause()
 {
     s_SuppressMessage = true;
-    MarkPlatformEvent(kPlatformEventWillPause);
+    iphone::ShouldFireWillPause();
 }
 
 void KorvoWillResume()
 {
     s_SuppressMessage = true;
-    MarkPlatformEvent(kPlatformEventWillResume);
+    iphone::ShouldFireWillResume();
 }
 
 void KorvoInputProcess()
@@ -175,21 +177,21 @@ void KorvoInputProcess()
 
 int KorvoDeliverUIEvents()
 {
-    // The on-screen keyboard request is delivered here once the keyboard exists.
+    iphone::DeliverKorvoUIEvents();
     return 0;
 }
 
 void KorvoSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }
 
-void KorvoADBannerViewWasClicked() { MarkPlatformEvent(kPlatformEventBannerWasClicked); }
-void KorvoADBannerViewWasLoaded() { MarkPlatformEvent(kPlatformEventBannerWasLoaded); }
-void KorvoADBannerViewFailedToLoad() { MarkPlatformEvent(kPlatformEventBannerFailedToLoad); }
-void KorvoADInterstitialADWasLoaded() { MarkPlatformEvent(kPlatformEventInterstitialWasLoaded); }
-void KorvoADInterstitialADWasViewed() { MarkPlatformEvent(kPlatformEventInterstitialWasViewed); }
+void KorvoADBannerViewWasClicked() { iphone::ShouldFireAdBannerWasClicked(); }
+void KorvoADBannerViewWasLoaded() { iphone::ShouldFireAdBannerWasLoaded(); }
+void KorvoADBannerViewFailedToLoad() { iphone::ShouldFireAdBannerFailedToLoad(); }
+void KorvoADInterstitialADWasLoaded() { iphone::ShouldFireAdInterstitialWasLoaded(); }
+void KorvoADInterstitialADWasViewed() { iphone::ShouldFireAdInterstitialWasViewed(); }
 
 void KorvoUpdateDisplayList()
 {
-    MarkPlatformEvent(kPlatformEventDisplaysUpdated);
+    iphone::ShouldFireDisplaysUpdated();
     std::vector<const void*> handles;
     const int count = s_Shell.screenCount ? s_Shell.screenCount() : 0;
     for (int i = 0; i < count; ++i)

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's platform services and input as the player and the shell use them: the input
-// manager's quit flag and input steps, motion sensing, the hardware report, player preferences
-// and crash handling. The input and platform layers install theirs with SetPlatformServices; the
+// manager's quit flag and input steps, motion sensing, the hardware report, player preferences,
+// crash handling and the camera-permission answer. The input and platform layers install theirs with SetPlatformServices; the
 // null one keeps the quit flag and does nothing else.
 
 class IPlatformServices
@@ -30,6 +30,8 @@ public:
 
     virtual void SyncPlayerPrefs() {}
     virtual void InitCrashHandling() {}
+    // The pending camera-permission request was answered: resume what waits for it.
+    virtual void FireAVCaptureAuth() {}
 
 private:
     bool m_Quit = false;

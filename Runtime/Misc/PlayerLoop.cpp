@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Containers/MessageLoop.h"
 #include "Runtime/Interfaces/IAudio.h"
@@ -36,24 +37,10 @@ PlayerLoopServices s_NullServices;
 PlayerLoopServices* s_Services = nullptr;
 IPlayerLoopTime* s_Time = nullptr;
 
-unsigned s_PlatformEvents = 0;
 int s_FrameCount = 0;
 double s_FirstFrameClock = 0.0;
 double s_FrameTime = 0.0;
 void (*s_FrameCallback)(int, double) = nullptr;
-
-const struct
-{
-    PlatformEvent event;
-    const char* method;
-} kScriptEvents[] = {
-    {kPlatformEventBannerWasClicked, "FireBannerWasClicked"},
-    {kPlatformEventBannerWasLoaded, "FireBannerWasLoaded"},
-    {kPlatformEventBannerFailedToLoad, "FireBannerFailedToLoad"},
-    {kPlatformEventInterstitialWasLoaded, "FireInterstitialWasLoaded"},
-    {kPlatformEventInterstitialWasViewed, "FireInterstitialWasViewed"},
-    {kPlatformEventDisplaysUpdated, "FireDisplaysUpdated"},
-};
 
 // The cheapest monotonic tick counter: the processor's time-stamp counter where there is one
 // (constant-rate on the processors this runs on), else the monotonic clock in nanoseconds.
@@ -86,21 +73,6 @@ private:
         if (gPlayerLoopCallbacks.name)                 \
             gPlayerLoopCallbacks.name();               \
     } while (0)
-
-void DeliverPlatformEvents()
-{
-    const unsigned events = s_PlatformEvents;
-    s_PlatformEvents = 0;
-    if (events == 0)
-        return;
-    if (events & kPlatformEventWillPause)
-        GetGameManagers().SendMessageToEveryObject(kPlayerPauseMessage, true, true);
-    if (events & kPlatformEventWillResume)
-        GetGameManagers().SendMessageToEveryObject(kPlayerPauseMessage, true, false);
-    for (const auto& e : kScriptEvents)
-        if (events & e.event)
-            GetScriptRuntime().InvokeCoreMethod(e.method);
-}
 
 void DelayedCalls(PlayerLoopServices& services, int mask)
 {
@@ -142,7 +114,6 @@ PlayerLoopServices& GetPlayerLoopServices() { return s_Services ? *s_Services : 
 void SetPlayerLoopTime(IPlayerLoopTime* time) { s_Time = time; }
 IPlayerLoopTime* GetPlayerLoopTime() { return s_Time; }
 
-void MarkPlatformEvent(PlatformEvent event) { s_PlatformEvents |= (unsigned)event; }
 
 // [SECTION] The frame
 void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
@@ -203,7 +174,7 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
     if (time && std::fabs(time->GetTimeScale()) <= 1e-6f)
         PLAYER_LOOP_SLOT(PhysicsRefreshWhenPaused);
 
-    DeliverPlatformEvents();
+    iphone::DeliverPlatformEvents();
     if (s_FrameCallback)
         s_FrameCallback(s_FrameCount, s_FrameTime);
     if (MessageLoop* loop = GetMessageLoop())
@@ -478,7 +449,7 @@ void ResetPlayerLoopForTests()
     gHasFrameToPresent = false;
     gIsFirstFrame = false;
     memset(&gFrameStats, 0, sizeof(gFrameStats));
-    s_PlatformEvents = 0;
+    iphone::ResetPlatformEventsForTests();
     s_FrameCount = 0;
     s_FirstFrameClock = s_FrameTime = 0.0;
     s_FrameCallback = nullptr;

@@ -9,21 +9,6 @@
 
 #include <cstdint>
 
-// Platform events raised by the shell between frames; each is delivered once by the next frame.
-enum PlatformEvent
-{
-    kPlatformEventWillPause = 1 << 0,  // sends "OnApplicationPause" with true
-    kPlatformEventWillResume = 1 << 1, // sends "OnApplicationPause" with false
-    // Each calls the script-side method of the same name.
-    kPlatformEventBannerWasClicked = 1 << 2,       // FireBannerWasClicked
-    kPlatformEventBannerWasLoaded = 1 << 3,        // FireBannerWasLoaded
-    kPlatformEventBannerFailedToLoad = 1 << 4,     // FireBannerFailedToLoad
-    kPlatformEventInterstitialWasLoaded = 1 << 5,  // FireInterstitialWasLoaded
-    kPlatformEventInterstitialWasViewed = 1 << 6,  // FireInterstitialWasViewed
-    kPlatformEventDisplaysUpdated = 1 << 7,        // FireDisplaysUpdated
-};
-void MarkPlatformEvent(PlatformEvent event);
-
 // An optional object called at two points of the frame (after the renderers' update and after the
 // update managers). The shell passes none.
 class IHookEvent

@@ -4,6 +4,7 @@
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -364,6 +366,15 @@ TEST_F(LaunchTest, ShellQueriesAndFrameIntervals)
     EXPECT_EQ(svc().trace.Count("script FireInterstitialWasViewed"), 1);
     EXPECT_EQ(svc().trace.Count("script FireDisplaysUpdated"), 1);
     EXPECT_EQ(svc().trace.Count("script FireBannerWasLoaded"), 0);
+
+    // A keyboard asked for is shown at the shell's next interface-event delivery, once.
+    RecordingKeyboardShell& keyboardShell = GetHeadlessKeyboardShell();
+    keyboardShell.calls.clear();
+    KeyboardOnScreen keyboard("", 0, false, false, false, false, "");
+    KorvoDeliverUIEvents();
+    KorvoDeliverUIEvents();
+    EXPECT_EQ(std::count(keyboardShell.calls.begin(), keyboardShell.calls.end(), "Show"), 1);
+    KeyboardOnScreen::Hide();
 
     controller.createDisplayLink();
     const int intervals[][2] = {{60, 1}, {90, 1}, {40, 1}, {30, 2}, {25, 2}, {20, 3}, {0, 1}};

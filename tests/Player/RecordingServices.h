@@ -128,6 +128,7 @@ public:
     void ShutdownHardwareInfo() override { trace.Add("ShutdownHardwareInfo"); }
     void SyncPlayerPrefs() override { trace.Add("SyncPlayerPrefs"); }
     void InitCrashHandling() override { trace.Add("InitCrashHandling"); }
+    void FireAVCaptureAuth() override { trace.Add("FireAVCaptureAuth"); }
 };
 
 class RecordingScriptRuntime : public IScriptRuntime

@@ -1,3 +1,4 @@
+#include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -265,10 +266,10 @@ TEST_F(PlayerTest, QuitCanBeRefusedOnlyWhenNotForced)
 
 TEST_F(PlayerTest, FrameDeliversPlatformEventsOnceAndReadsTheClock)
 {
-    MarkPlatformEvent(kPlatformEventWillPause);
+    iphone::ShouldFireWillPause();
     PlayerLoop(false, false, nullptr);
     services.clock.Advance(0.25);
-    MarkPlatformEvent(kPlatformEventWillResume);
+    iphone::ShouldFireWillResume();
     PlayerLoop(false, false, nullptr);
     PlayerLoop(false, false, nullptr);
     // Each frame also tells the screen whether the pointer is inside the window (before the events).
@@ -278,4 +279,30 @@ TEST_F(PlayerTest, FrameDeliversPlatformEventsOnceAndReadsTheClock)
                                         "SetCursorInsideWindow true"}));
     EXPECT_EQ(GetPlayerLoopFrameCount(), 3);
     EXPECT_DOUBLE_EQ(GetPlayerLoopFrameTime(), 0.25);
+}
+
+TEST_F(PlayerTest, PlatformEventsAreDeliveredInTheirTableOrderWhateverTheOrderRaised)
+{
+    // Raised backwards, some twice.
+    iphone::ShouldFireWillResume();
+    iphone::ShouldFireWillPause();
+    iphone::ShouldFireAVCaptureAuth();
+    iphone::ShouldFireAdInterstitialWasViewed();
+    iphone::ShouldFireAdInterstitialWasLoaded();
+    iphone::ShouldFireAdBannerFailedToLoad();
+    iphone::ShouldFireAdBannerWasLoaded();
+    iphone::ShouldFireAdBannerWasClicked();
+    iphone::ShouldFireAdBannerWasClicked();
+    iphone::ShouldFireDisplaysUpdated();
+    iphone::DeliverPlatformEvents();
+    EXPECT_EQ(services.trace.calls,
+              (std::vector<std::string>{"script FireDisplaysUpdated", "script FireBannerWasClicked",
+                                        "script FireBannerWasLoaded", "script FireBannerFailedToLoad",
+                                        "script FireInterstitialWasLoaded", "script FireInterstitialWasViewed",
+                                        "FireAVCaptureAuth", "message OnApplicationPause true",
+                                        "message OnApplicationPause false"}));
+    // Every flag was cleared: nothing is delivered twice.
+    services.trace.calls.clear();
+    iphone::DeliverPlatformEvents();
+    EXPECT_TRUE(services.trace.calls.empty());
 }
