@@ -2,6 +2,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 
+#include <cstring>
 #include <mutex>
 #include <openssl/evp.h>
 
@@ -56,4 +57,79 @@ ApplicationInfo& GetApplicationInfo()
 {
     static ApplicationInfo s_Info;
     return s_Info;
+}
+
+// [SECTION] Strings and dictionaries
+
+bool IsWellFormedUTF8(const char* text, size_t length)
+{
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* end = p + length;
+    while (p < end)
+    {
+        const uint8_t lead = *p++;
+        if (lead < 0x80)
+            continue;
+        // The continuation count and the allowed range of the first continuation byte.
+        int more;
+        uint8_t low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (end - p < more || p[0] < low || p[0] > high)
+            return false;
+        for (int i = 1; i < more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more;
+    }
+    return true;
+}
+
+std::string MakeString(const std::string* platformString)
+{
+    if (platformString == nullptr || !IsWellFormedUTF8(platformString->data(), platformString->size()))
+        return std::string();
+    return *platformString;
+}
+
+std::string MakeNSString(const char* text)
+{
+    if (text == nullptr)
+        return std::string();
+    const size_t length = strlen(text);
+    return IsWellFormedUTF8(text, length) ? std::string(text, length) : std::string();
+}
+
+std::string MakeNSString(const std::string& text)
+{
+    return IsWellFormedUTF8(text.data(), text.size()) ? text : std::string();
+}
+
+std::string CreateCppStringFromNSString(const std::string* platformString)
+{
+    return platformString != nullptr ? *platformString : std::string();
+}
+
+NSMutableDictionary CreateDictWithCapacity(size_t)
+{
+    return NSMutableDictionary();
+}
+
+void AddKeyValuePair(NSMutableDictionary& dictionary, const char* key, const char* value)
+{
+    dictionary[MakeNSString(key)] = MakeNSString(value);
 }

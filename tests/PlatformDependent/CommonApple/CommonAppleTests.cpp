@@ -164,6 +164,48 @@ TEST_F(CommonAppleTest, MD5AndVersionAndURL)
     EXPECT_EQ("https://example.com/a?b=c", GetOpenURLRequests()[0]);
 }
 
+TEST_F(CommonAppleTest, PlatformStringsAreWellFormedUTF8OrEmpty)
+{
+    const struct
+    {
+        const char* bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA9t\xC3\xA9", true},        // U+00E9
+        {"\xE2\x82\xAC", true},              // U+20AC
+        {"\xF0\x9F\x98\x80", true},          // U+1F600
+        {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
+        {"\xC0\xAF", false},                 // overlong '/'
+        {"\xE0\x80\xAF", false},             // overlong
+        {"\xED\xA0\x80", false},             // encoded surrogate D800
+        {"\xF4\x90\x80\x80", false},         // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xE2\x82", false},                 // cut short
+        {"\x80", false},                      // lone continuation
+        {"a\xFFb", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(c.wellFormed, IsWellFormedUTF8(c.bytes, strlen(c.bytes)));
+        EXPECT_EQ(c.wellFormed ? std::string(c.bytes) : std::string(), MakeNSString(c.bytes));
+        const std::string platform(c.bytes);
+        EXPECT_EQ(c.wellFormed ? platform : std::string(), MakeString(&platform));
+        EXPECT_EQ(platform, CreateCppStringFromNSString(&platform));
+    }
+    EXPECT_EQ("", MakeNSString(static_cast<const char*>(nullptr)));
+    EXPECT_EQ("", MakeString(nullptr));
+    EXPECT_EQ("", CreateCppStringFromNSString(nullptr));
+
+    NSMutableDictionary dictionary = CreateDictWithCapacity(2);
+    AddKeyValuePair(dictionary, "key", "first");
+    AddKeyValuePair(dictionary, "key", "second");
+    AddKeyValuePair(dictionary, "other", "\xC3\xA9");
+    EXPECT_EQ((NSMutableDictionary{{"key", "second"}, {"other", "\xC3\xA9"}}), dictionary);
+}
+
 TEST_F(CommonAppleTest, GlobalPreferencesAreExactYesNo)
 {
     UserDefaults store(korvotest::MakeTempDir("globalprefs") + "/p.defaults");
