@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -74,8 +75,17 @@ TEST(PlayerBinary, ConsoleLinesReachTheSystemLogOnlyWhenStandardOutputHasNoPosit
 
 TEST(PlayerBinary, MalformedRunOptionEndsWithStatusOne)
 {
+    // The run stops before its options take effect, so the default home (under HOME) is used.
+    const std::string home = korvotest::MakeTempDir("player-binary-home");
+    const char* previous = getenv("HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("HOME", home.c_str(), 1);
     std::string out;
     EXPECT_EQ(RunPlayerBinary("--frames ten", "2>&1 >/dev/null", out), 1);
+    if (previous)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_NE(out.find("bad value for --frames: \"ten\""), std::string::npos) << out;
 }
 
