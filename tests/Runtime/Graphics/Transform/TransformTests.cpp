@@ -227,6 +227,25 @@ TEST_F(TransformTest, PathLookups)
     EXPECT_EQ(FindActiveTransformWithPath("/"), nullptr);
 }
 
+TEST_F(TransformTest, PathSearchesNestedDeeperThan2000GiveNull)
+{
+    GameObject* root = Root("Deep");
+    GameObject* last = root;
+    for (int i = 0; i < 2001; ++i)
+        last = Child("n", *last);
+    std::string path = "n";
+    for (int i = 1; i < 2000; ++i)
+        path += "/n";
+    // 2000 segments nest 2000 calls deep: still found.
+    Transform* found = FindRelativeTransformWithPath(TransformOf(*root), path.c_str());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(GetTransformDepth(*found), 2000);
+    path += "/n";
+    EXPECT_EQ(FindRelativeTransformWithPath(TransformOf(*root), path.c_str()), nullptr);
+    // The counter falls again on the way out.
+    EXPECT_EQ(FindRelativeTransformWithPath(TransformOf(*root), "n/n"), &TransformOf(*root).GetChild(0).GetChild(0));
+}
+
 TEST_F(TransformTest, CheckConsistencyRepairs)
 {
     LogCapture log;
