@@ -120,7 +120,8 @@ public:
 
     Container::iterator CallDelayed(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
                                     float repeatRate, CleanupUserData* cleanup, int mode);
-    void Update(int passMask);
+    // Runs the due calls of one pass (appended after the game-manager virtuals).
+    virtual void Update(int passMask);
     void CancelCallDelayed(PPtr<Object> object, DelayedCall* callback, MatchFunction* match, void* matchData);
     void CancelCallDelayed2(PPtr<Object> object, DelayedCall* callback1, DelayedCall* callback2);
     bool HasDelayedCall(PPtr<Object> object, DelayedCall* callback, MatchFunction* match, void* matchData) const;

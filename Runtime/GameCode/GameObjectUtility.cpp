@@ -383,6 +383,9 @@ Component* AddComponent(GameObject& go, const char* className, std::string* erro
     const ClassIDType id = Object::StringToClassID(name);
     if (id >= 0 && Object::IsDerivedFromClassID(id, kComponentID))
         return AddComponent(go, id, nullptr, error);
+    if (s_ScriptHooks.findScriptClassByName != nullptr)
+        if (ScriptingClass* script = s_ScriptHooks.findScriptClassByName(name))
+            return AddComponent(go, kScriptBehaviourID, script, error);
     if (id < 0)
         SetError(error, Format("Can't add component because class '%s' doesn't exist!", className));
     else
@@ -476,6 +479,8 @@ int PrepareHierarchy(GameObject& go)
         ErrorStringObjectID(kDestroyWhileActivating, go.GetInstanceID());
         return 0;
     }
+    if (s_ScriptHooks.gameObjectDestroyed != nullptr)
+        s_ScriptHooks.gameObjectDestroyed(go);
     go.WillDestroyGameObject();
     int total = go.GetComponentCount() + 1;
     if (Transform* t = TransformOfGO(go))
@@ -588,6 +593,12 @@ void DestroyObjectHighLevel(Object* object, bool skipDependencyCheck)
     if (object->IsDerivedFrom(kComponentID))
     {
         Component* c = static_cast<Component*>(object);
+        if (c->IsDerivedFrom(kScriptBehaviourID) && s_ScriptHooks.isBeingDestroyed != nullptr &&
+            s_ScriptHooks.isBeingDestroyed(*c))
+        {
+            ErrorString(kDestroyMultipleTimes);
+            return;
+        }
         GameObject* go = c->GetGameObjectPtr();
         if (go == nullptr)
         {
@@ -691,7 +702,8 @@ Object* GetComponentWithScript(GameObject& go, int classID, ScriptingClass* scri
     for (int i = 0; i < go.GetComponentCount(); ++i)
     {
         Component* c = go.GetComponentPtrAtIndex(i);
-        if (c != nullptr && c->IsDerivedFrom(kScriptBehaviourID) && s_ScriptHooks.scriptClassOf(*c) == scriptClass)
+        if (c != nullptr && c->IsDerivedFrom(kScriptBehaviourID) &&
+            IsSubclass(s_ScriptHooks.scriptClassOf(*c), scriptClass))
             return c;
     }
     return nullptr;

@@ -21,6 +21,10 @@ struct GameObjectUtilityScriptHooks
     const char* (*scriptFullClassName)(Korvo::Component& scriptBehaviour) = nullptr;
     // Gives a freshly added script behaviour its script (or, without one, its class).
     void (*setClass)(Korvo::Component& scriptBehaviour, ScriptingClass* cls) = nullptr;
+    // True while the script behaviour is being destroyed (a second destruction is refused).
+    bool (*isBeingDestroyed)(Korvo::Component& scriptBehaviour) = nullptr;
+    // Runs for each game object of a hierarchy about to be destroyed, before it is marked.
+    void (*gameObjectDestroyed)(Korvo::GameObject& go) = nullptr;
 
     // Script classes: name, namespace, "equal or derived", the nearest base that allows one instance
     // per game object (null for none), the component types the class requires, and the script class
@@ -36,6 +40,8 @@ struct GameObjectUtilityScriptHooks
     // -1 not compiled yet, -3 file and class names differ, -4 abstract, -5 interface, -6 generic,
     // anything else not a behaviour), whether it is an editor script, and its name.
     const void* (*findRuntimeScript)(ScriptingClass* cls) = nullptr;
+    // The class of the script asset with this class name (null when there is none).
+    ScriptingClass* (*findScriptClassByName)(const char* name) = nullptr;
     int (*scriptType)(const void* script) = nullptr;
     bool (*isEditorScript)(const void* script) = nullptr;
     const char* (*scriptName)(const void* script) = nullptr;
@@ -75,8 +81,8 @@ bool CanReplaceComponent(Korvo::Component& c, int classID, std::string* error);
 
 // Queries and texts.
 class Behaviour;
-// For any class but 114 the first component derived from it; for 114 (script behaviours) null
-// unless the script layer's class hook matches `scriptClass`.
+// For any class but 114 the first component derived from it; for 114 (script behaviours) the first
+// one whose script class is `scriptClass` or derived from it (null without a class).
 Object* GetComponentWithScript(Korvo::GameObject& go, int classID, ScriptingClass* scriptClass);
 // Among the active game objects tagged "MainCamera" (tag 5), the first whose camera (class 20
 // exactly) is enabled.

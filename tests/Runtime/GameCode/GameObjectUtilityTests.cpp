@@ -6,9 +6,12 @@
 #include "tests/Runtime/GameCode/SceneTestSupport.h"
 
 #include "Runtime/BaseClasses/BatchDelete.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -99,6 +102,73 @@ TEST(GameObjectUtility, DestroyingComponents)
     DestroyObjectHighLevel(renderer);
     EXPECT_EQ(ComponentClasses(*go), std::vector<std::string>{"Transform"});
     DestroyObjectHighLevel(go);
+}
+
+TEST(GameObjectUtility, DestructionRefusalsAndTheirExceptions)
+{
+    LogCapture log;
+    GameObject* go = CreateGameObject("Label", "TextMesh", nullptr);
+    Component* renderer = go->QueryComponent<MeshRenderer>();
+    SetDisableImmediateDestruction(true);
+    DestroyObjectHighLevel(renderer, true);
+    DestroyObjectHighLevel(go);
+    SetDisableImmediateDestruction(false);
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                  "Destroying components immediately is not permitted during physics trigger/contact, "
+                                  "animation event callbacks or OnValidate. You must use Destroy instead.",
+                                  "Destroying GameObjects immediately is not permitted during physics trigger/contact, "
+                                  "animation event callbacks or OnValidate. You must use Destroy instead.",
+                              }));
+    EXPECT_EQ(go->GetComponentCount(), 3);
+
+    // A second component of the required kind may go; the last one may not.
+    MeshRenderer* second = ProduceObject<MeshRenderer>();
+    go->AddComponentInternal(second);
+    std::string error = "stale";
+    EXPECT_TRUE(CanReplaceComponent(*renderer, renderer->GetClassID(), &error));
+    EXPECT_EQ(error, "");
+    DestroyObjectHighLevel(renderer);
+    EXPECT_FALSE(CanReplaceComponent(*second, second->GetClassID(), &error));
+    EXPECT_EQ(error, "Can't remove MeshRenderer because TextMesh depends on it");
+    // Skipping the dependency check removes even the Transform.
+    DestroyObjectHighLevel(second, true);
+    DestroyObjectHighLevel(go->QueryComponentTransform(), true);
+    EXPECT_EQ(ComponentClasses(*go), std::vector<std::string>{"TextMesh"});
+    DestroyObjectHighLevel(go);
+}
+
+TEST(GameObjectUtility, CreateWithHideFlags)
+{
+    GameObject* hidden = CreateGameObjectWithHideFlags("Hidden", false, 1, "Transform", "MeshRenderer", nullptr);
+    GameObject* shown = CreateGameObjectWithHideFlags("Shown", true, 1, "Transform", nullptr);
+    EXPECT_EQ(std::string(hidden->GetName()), "Hidden");
+    EXPECT_EQ(hidden->GetHideFlags(), 1);
+    EXPECT_FALSE(hidden->IsActive());
+    EXPECT_EQ(ComponentClasses(*hidden), (std::vector<std::string>{"Transform", "MeshRenderer"}));
+    EXPECT_TRUE(shown->IsActive());
+    DestroyObjectHighLevel(hidden);
+    DestroyObjectHighLevel(shown);
+}
+
+TEST(GameObjectUtility, TagQueriesAndMessagesToEveryone)
+{
+    GameObject* plain = CreateGameObject("Plain", "Transform", "MeshFilter", nullptr);
+    GameObject* tagged = CreateGameObject("Tagged", "Transform", "MeshFilter", nullptr);
+    GameObject* asleep = CreateGameObjectWithHideFlags("Asleep", false, 0, "Transform", "MeshFilter", nullptr);
+    tagged->SetTag(5);
+    asleep->SetTag(5);
+    EXPECT_EQ(FindGameObjectWithTag(5), tagged);
+    EXPECT_EQ(FindGameObjectWithTag(7), nullptr);
+    EXPECT_EQ(FindMainCamera(), nullptr) << "no camera on the tagged object";
+
+    SceneEvents().clear();
+    MessageData data;
+    SendMessageToEveryone(kTransformParentChanged, data);
+    std::vector<std::string> events = SceneEvents();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"Plain:OnTransformParentChanged", "Tagged:OnTransformParentChanged"}));
+    for (GameObject* go : {plain, tagged, asleep})
+        DestroyObjectHighLevel(go);
 }
 
 TEST(GameObjectUtility, HierarchyIsDeletedInBatches)

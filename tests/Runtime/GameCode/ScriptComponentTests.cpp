@@ -1,6 +1,7 @@
 // Adding script behaviours through a small test script layer: script-type refusals, the
 // one-per-game-object rule and the component types a script class requires.
 
+#include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/GameCode/GameCodeTestClasses.h"
 #include "tests/Runtime/GameCode/SceneTestSupport.h"
 
@@ -85,6 +86,28 @@ const char* BehaviourClassName(Component& c)
     return ClassOf(c)->name;
 }
 
+// Script assets found by class name.
+std::vector<ScriptingClass*> s_Named;
+ScriptingClass* FindByName(const char* name)
+{
+    for (ScriptingClass* cls : s_Named)
+        if (std::strcmp(cls->name, name) == 0)
+            return cls;
+    return nullptr;
+}
+
+Component* s_BeingDestroyed = nullptr;
+bool IsBeingDestroyed(Component& c)
+{
+    return &c == s_BeingDestroyed;
+}
+
+std::vector<std::string> s_Destroyed;
+void RecordDestroyed(GameObject& go)
+{
+    s_Destroyed.push_back(std::string(go.GetName()) + (go.IsDestroying() ? " marked" : ""));
+}
+
 class ScriptComponentTest : public ::testing::Test
 {
 protected:
@@ -103,6 +126,9 @@ protected:
         hooks.scriptType = &ScriptType;
         hooks.scriptName = &ScriptName;
         hooks.classIDToScriptingClass = &FrontOf;
+        hooks.findScriptClassByName = &FindByName;
+        hooks.isBeingDestroyed = &IsBeingDestroyed;
+        hooks.gameObjectDestroyed = &RecordDestroyed;
         SetGameObjectUtilityScriptHooks(hooks);
         m_Go = CreateGameObject("Hero", "Transform", nullptr);
     }
@@ -164,5 +190,58 @@ TEST_F(ScriptComponentTest, Refusals)
     EXPECT_EQ(m_Go->GetComponentCount(), 3);
     EXPECT_TRUE(IsComponentSubclassOfZamoClass(*needyComponent, &needy));
     EXPECT_FALSE(IsComponentSubclassOfZamoClass(*needyComponent, &single));
+}
+
+TEST_F(ScriptComponentTest, AddingByScriptNameAndFindingByScriptClass)
+{
+    ScriptingClass unit{"Unit", "Game", nullptr, nullptr, {}, 0, true};
+    ScriptingClass ship{"Ship", "Game", &unit, nullptr, {}, 0, true};
+    ScriptingClass other{"Other", "Game", nullptr, nullptr, {}, 0, true};
+    s_Named = {&unit, &ship};
+    std::string error;
+    Component* added = AddComponent(*m_Go, "ReravUveruv.Ship", &error);
+    ASSERT_NE(added, nullptr) << error;
+    EXPECT_EQ(added->GetClassID(), 114);
+    EXPECT_EQ(ClassOf(*added), &ship);
+    EXPECT_EQ(AddComponent(*m_Go, "Boat", &error), nullptr);
+    EXPECT_EQ(error, "Can't add component because class 'Boat' doesn't exist!");
+    s_Named.clear();
+
+    // A behaviour whose script class derives from the one asked for is found.
+    EXPECT_EQ(GetComponentWithScript(*m_Go, 114, &ship), added);
+    EXPECT_EQ(GetComponentWithScript(*m_Go, 114, &unit), added);
+    EXPECT_EQ(GetComponentWithScript(*m_Go, 114, &other), nullptr);
+    EXPECT_EQ(GetComponentWithScript(*m_Go, 114, nullptr), nullptr);
+    EXPECT_EQ(GetComponentWithScript(*m_Go, 4, nullptr), m_Go->QueryComponentTransform());
+}
+
+TEST_F(ScriptComponentTest, ScriptBehaviourBeingDestroyedIsNotDestroyedAgain)
+{
+    LogCapture log;
+    ScriptingClass plain{"Plain", "Game", nullptr, nullptr, {}, 0, true};
+    Component* behaviour = AddComponent(*m_Go, 114, &plain, nullptr);
+    ASSERT_NE(behaviour, nullptr);
+    s_BeingDestroyed = behaviour;
+    DestroyObjectHighLevel(behaviour);
+    s_BeingDestroyed = nullptr;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Destroying object multiple times. Don't use DestroyImmediate "
+                                                       "on the same object in OnDisable or OnDestroy."});
+    EXPECT_EQ(m_Go->GetComponentCount(), 2);
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_EQ(m_Go->GetComponentCount(), 1);
+}
+
+TEST_F(ScriptComponentTest, DestroyedCallbackRunsDepthFirstBeforeMarking)
+{
+    GameObject* root = CreateGameObject("R", "Transform", nullptr);
+    GameObject* a = CreateGameObject("A", "Transform", nullptr);
+    GameObject* a1 = CreateGameObject("A1", "Transform", nullptr);
+    GameObject* b = CreateGameObject("B", "Transform", nullptr);
+    Attach(*a, *root);
+    Attach(*a1, *a);
+    Attach(*b, *root);
+    s_Destroyed.clear();
+    DestroyObjectHighLevel(root);
+    EXPECT_EQ(s_Destroyed, (std::vector<std::string>{"R", "A", "A1", "B"}));
 }
 }
