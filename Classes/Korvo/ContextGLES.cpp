@@ -4,6 +4,7 @@
 #include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
 
 namespace
@@ -33,7 +34,7 @@ bool Create(int)
     KorvoInitMainScreenRenderingCallback();
     Store(s_RenderingContext, MainContext());
     KorvoMakeCurrentContextEAGL(s_RenderingContext);
-    // The render manager learns of the window size here once cameras exist.
+    NotifyWindowSizeChanged(); // the cameras recompute what depends on the window's size
     KorvoReleaseBlitResources(); // the blit quad starts empty
     return s_DataContext != nullptr;
 }

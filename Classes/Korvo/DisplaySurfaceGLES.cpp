@@ -225,7 +225,7 @@ void CreateRenderingSurfaceGLES(KorvoDisplaySurfaceGLES* s)
         {
             s->cvTexture = CreateReadableRTFromCVTextureCache(s->cvTextureCache, s->targetWidth, s->targetHeight,
                                                               &s->cvPixelBuffer);
-            s->targetColorRT = 0; // this platform's caches make no textures
+            s->targetColorRT = s->cvTexture ? GetGLTextureFromCVTextureCache(s->cvTexture) : 0;
         }
         else
             GLESCHK(glGenTextures(1, &s->targetColorRT));
@@ -386,7 +386,7 @@ void PreparePresentGLES(KorvoDisplaySurfaceGLES* s)
             KorvoCaptureScreenshot();
         }
     }
-    // The render plug-in delegate's frame-resolved notification joins here with the plug-ins.
+    KorvoSendFrameResolved();
 
     if (s->targetColorRT)
     {
@@ -427,29 +427,3 @@ void PresentGLES(KorvoDisplaySurfaceGLES* s)
     GLESCHK(glBindRenderbuffer(GL_RENDERBUFFER, s->systemColorRenderbuffer));
     s->context->PresentRenderbuffer(GL_RENDERBUFFER);
 }
-
-// [SECTION] CoreVideo texture caches
-void* CreateCVTextureCache()
-{
-    const int kCVReturnUnsupported = -6683;
-    printf_console("Error at CVOpenGLESTextureCacheCreate: %d\n", kCVReturnUnsupported);
-    return nullptr;
-}
-
-void FlushCVTextureCache(void*) {}
-
-void* CreateTextureFromCVTextureCache(void* cache, void*, unsigned, unsigned)
-{
-    if (!cache)
-        printf_console("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", -6661);
-    return nullptr;
-}
-
-void* CreateReadableRTFromCVTextureCache(void* cache, unsigned width, unsigned height, void** pixelBuffer)
-{
-    if (pixelBuffer)
-        *pixelBuffer = nullptr;
-    return CreateTextureFromCVTextureCache(cache, nullptr, width, height);
-}
-
-void ReleaseCVObject(void*) {}

@@ -69,8 +69,12 @@ void CreateRenderingSurfaceMTL(KorvoDisplaySurfaceMTL* s)
         if (s->useCVTextureCache)
             s->cvTextureCache = CreateCVTextureCache();
         if (s->cvTextureCache)
+        {
             s->cvTexture = CreateReadableRTFromCVTextureCache(s->cvTextureCache, s->targetWidth, s->targetHeight,
                                                               &s->cvPixelBuffer);
+            // A null cache texture leaves the target null.
+            s->targetColorRT = s->cvTexture ? RetainObject(GetMetalTextureFromCVTextureCache(s->cvTexture)) : nullptr;
+        }
         else
         {
             MTLTextureDescriptor d;
@@ -210,7 +214,7 @@ void PreparePresentMTL(KorvoDisplaySurfaceMTL* s)
                        "surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         KorvoBlitToBackbuffer(s->korvoColorBuffer, s->systemColorBuffer, s->systemDepthBuffer);
     }
-    // The render plug-in delegate's frame-resolved notification joins here with the plug-ins.
+    KorvoSendFrameResolved();
 }
 
 void PresentMTL(KorvoDisplaySurfaceMTL* s)

@@ -76,6 +76,12 @@ struct RenderingSurfaceParams
 // Platform capabilities, set by InitRenderingGLES / InitRenderingMTL.
 extern bool _supportsMSAA, _supportsDiscard, _supportsPackedDepthStencil;
 
+// The render plug-in delegate's frame-resolved notification: PreparePresentGLES and
+// PreparePresentMTL send it once the frame is resolved. The shell installs its delegate's handler
+// (null: no delegate answers it).
+void KorvoSetFrameResolvedCallback(void (*callback)());
+void KorvoSendFrameResolved();
+
 // [SECTION] OpenGL ES routines
 void InitRenderingGLES();
 void CreateSystemRenderingSurfaceGLES(KorvoDisplaySurfaceGLES* surface);
@@ -140,9 +146,36 @@ void PreparePresentMTL(KorvoDisplaySurfaceMTL* surface);
 void PresentMTL(KorvoDisplaySurfaceMTL* surface);
 
 // [SECTION] CoreVideo texture caches. This platform has no CoreVideo: creating a cache fails with
-// its status printed, so targets fall back to ordinary textures.
+// its status printed, so targets fall back to ordinary textures and no cache texture ever exists.
+// Pixel buffers are real (memory with the attributes a cache asks for). Handles are opaque and
+// owned by the caller, who releases each with ReleaseCVObject.
 void* CreateCVTextureCache();
 void FlushCVTextureCache(void* cache);
 void* CreateTextureFromCVTextureCache(void* cache, void* pixelBuffer, unsigned width, unsigned height);
+// The cache texture's GL name (OpenGL ES selected) or Metal texture (Metal selected); asking for
+// the other API's is a programming error. GetTextureFromCVTextureCache answers for the selected API.
+unsigned GetGLTextureFromCVTextureCache(void* texture);
+MTLTexture* GetMetalTextureFromCVTextureCache(void* texture);
+uintptr_t GetTextureFromCVTextureCache(void* texture);
+bool IsCVTextureFlipped(void* texture);
+
+// What a pixel buffer for a texture cache is made with.
+enum
+{
+    kCVPixelFormatType_32BGRA = 0x42475241, // 'BGRA'
+};
+struct CVPixelBufferDescription
+{
+    uint32_t pixelFormat;
+    unsigned width, height;
+    bool metalCompatibility;    // set with Metal selected
+    bool openGLESCompatibility; // set with OpenGL ES selected
+    bool ioSurfaceProperties;   // an empty dictionary
+};
+// 32-bit BGRA pixels of the size, compatible with the selected API; null for an empty size.
+void* CreatePixelBufferForCVTextureCache(unsigned width, unsigned height);
+// The description of a pixel buffer made here (null for a null handle).
+const CVPixelBufferDescription* GetCVPixelBufferDescription(const void* pixelBuffer);
+// Makes a pixel buffer of the size into pixelBuffer and returns a cache texture over it.
 void* CreateReadableRTFromCVTextureCache(void* cache, unsigned width, unsigned height, void** pixelBuffer);
 void ReleaseCVObject(void* object);

@@ -14,6 +14,7 @@ namespace
 EAGLContext* s_GlesContext = nullptr;
 const void* s_MetalBundle = nullptr;
 MTLDevice* s_MetalDevice = nullptr;
+void (*s_FrameResolved)() = nullptr;
 
 KorvoDisplaySurfaceBase* MainSurface()
 {
@@ -45,6 +46,14 @@ RenderSurfaceBase* KorvoBackbufferDepth()
     return s ? s->korvoDepthBuffer : nullptr;
 }
 
+void KorvoSetFrameResolvedCallback(void (*callback)()) { s_FrameResolved = callback; }
+
+void KorvoSendFrameResolved()
+{
+    if (s_FrameResolved)
+        s_FrameResolved();
+}
+
 void KorvoSetRenderingObjects(EAGLContext* dataContext, const void* metalBundle, MTLDevice* metalDevice)
 {
     RetainObject(dataContext);
@@ -68,6 +77,7 @@ void ResetRenderingStateForTests()
     EAGLContext::SetCurrentContext(nullptr);
     KorvoSetRenderingObjects(nullptr, nullptr, nullptr);
     KorvoSetCurrentMTLCommandBuffer(nullptr);
+    KorvoSetFrameResolvedCallback(nullptr);
     _renderingAPI = 0;
     _supportsMSAA = _supportsDiscard = _supportsPackedDepthStencil = false;
 }

@@ -118,13 +118,18 @@ void ViewInfo_OnBackbufferResized(int width, int height)
 {
     g_ViewInfo.screenWidth = width;
     g_ViewInfo.screenHeight = height;
-    if (s_WindowSizeChanged)
-        s_WindowSizeChanged();
+    NotifyWindowSizeChanged();
 }
 
 ScreenOrientation ViewInfo_RequestedScreenOrientation() { return EffectiveRequestedOrientation(); }
 bool ViewInfo_ShouldAutorotate() { return g_ViewInfo.requestedOrientation == kAutoRotation; }
 
 void SetWindowSizeChangedCallback(void (*callback)()) { s_WindowSizeChanged = callback; }
+
+void NotifyWindowSizeChanged()
+{
+    if (s_WindowSizeChanged)
+        s_WindowSizeChanged();
+}
 
 void ResetViewInfoForTests() { g_ViewInfo = ViewInfo(); }

@@ -55,6 +55,8 @@ bool ViewInfo_ShouldAutorotate();
 
 // The render manager's window-size notification, installed by the render loop (null: none exists).
 void SetWindowSizeChangedCallback(void (*callback)());
+// Tells the render manager, when one exists, that the window size changed.
+void NotifyWindowSizeChanged();
 
 // Test support: the record back to its initial values.
 void ResetViewInfoForTests();

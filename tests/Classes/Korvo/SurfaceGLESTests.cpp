@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "Classes/Korvo/ContextGLES.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
 
 #include <cstdio>
@@ -216,6 +217,58 @@ TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroug
     EXPECT_EQ(gl::GetCurrentContext(), nullptr);
     EXPECT_TRUE(ContextGLES::Acquire());
     EXPECT_EQ(gl::GetCurrentContext(), main->surfaceGLES()->context);
+    ContextGLES::Destroy();
+}
+}
+
+namespace
+{
+int s_ResolvedCalls = 0;
+const RenderSurfaceBase* s_TargetAtResolve = nullptr;
+void RecordFrameResolved()
+{
+    ++s_ResolvedCalls;
+    s_TargetAtResolve = KorvoCurrentRenderTarget();
+}
+
+TEST_F(SurfaceGLESTest, FrameResolvedIsSentAfterTheResolveAndBeforeTheScalingBlit)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(4, 50, 25));
+    KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+    KorvoSetFrameResolvedCallback(&RecordFrameResolved);
+    s_ResolvedCalls = 0;
+    s_TargetAtResolve = s->korvoColorBuffer;
+    KorvoSetRenderTarget(nullptr, nullptr);
+    DisplayManager::Instance()->present();
+    EXPECT_EQ(s_ResolvedCalls, 1);
+    EXPECT_EQ(s_TargetAtResolve, nullptr) << "nothing was blitted yet";
+    EXPECT_EQ(KorvoCurrentRenderTarget(), s->systemColorBuffer) << "the blit followed";
+
+    // Straight into the screen's buffer: still one notification per present.
+    main->recreateSurface(Params(0));
+    DisplayManager::Instance()->present();
+    EXPECT_EQ(s_ResolvedCalls, 2);
+}
+
+TEST_F(SurfaceGLESTest, TheContextViewTellsTheRenderManagerOfTheWindowSize)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    static int s_Notified;
+    static EAGLContext* s_CurrentAtNotify;
+    s_Notified = 0;
+    s_CurrentAtNotify = nullptr;
+    SetWindowSizeChangedCallback([] {
+        ++s_Notified;
+        s_CurrentAtNotify = EAGLContext::CurrentContext();
+    });
+    AdoptMainView();
+    ASSERT_TRUE(ContextGLES::Create(3));
+    SetWindowSizeChangedCallback(nullptr);
+    EXPECT_EQ(s_Notified, 1);
+    EXPECT_EQ(s_CurrentAtNotify, DisplayManager::Instance()->mainDisplay()->surfaceGLES()->context)
+        << "after the main display's context was made current";
     ContextGLES::Destroy();
 }
 }

@@ -143,3 +143,75 @@ TEST_F(SurfaceMTLTest, AnExternalDisplayReleasesItsCommandQueueWhenItGoes)
     EXPECT_EQ(CAMetalLayer::LiveCount(), 1);
 }
 }
+
+namespace
+{
+// The render target current when the render delegate hears that the frame is resolved.
+int s_ResolvedCalls = 0;
+const RenderSurfaceBase* s_TargetAtResolve = nullptr;
+void RecordFrameResolved()
+{
+    ++s_ResolvedCalls;
+    s_TargetAtResolve = KorvoCurrentRenderTarget();
+}
+
+TEST_F(SurfaceMTLTest, FrameResolvedFollowsTheBlitOntoTheScreen)
+{
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(0, 50, 20));
+    KorvoDisplaySurfaceMTL* s = main->surfaceMTL();
+    KorvoSetFrameResolvedCallback(&RecordFrameResolved);
+    s_ResolvedCalls = 0;
+    KorvoStartFrameRendering();
+    KorvoSetRenderTarget(nullptr, nullptr);
+    DisplayManager::Instance()->present();
+    EXPECT_EQ(s_ResolvedCalls, 1);
+    EXPECT_EQ(s_TargetAtResolve, s->systemColorBuffer) << "the target was already scaled onto the drawable";
+    DisplayManager::Instance()->endFrameRendering();
+}
+
+TEST_F(SurfaceMTLTest, CoreVideoHelpersAnswerForTheSelectedAPI)
+{
+    // No cache can be made here: the target falls back to an ordinary texture.
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 1});
+    KorvoDisplaySurfaceMTL* s = main->surfaceMTL();
+    EXPECT_EQ(s->cvTextureCache, nullptr);
+    ASSERT_NE(s->targetColorRT, nullptr);
+    EXPECT_EQ(s->targetColorRT->label, "targetColorRT");
+
+    // Pixel buffers carry the compatibility key of the selected API only.
+    const int apis[] = {apiMetal, apiOpenGLES3, apiOpenGLES2};
+    for (int api : apis)
+    {
+        SCOPED_TRACE(testing::Message() << "api " << api);
+        _renderingAPI = api;
+        void* buffer = CreatePixelBufferForCVTextureCache(64, 32);
+        const CVPixelBufferDescription* d = GetCVPixelBufferDescription(buffer);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->pixelFormat, 0x42475241u); // 'BGRA'
+        EXPECT_EQ(d->width, 64u);
+        EXPECT_EQ(d->height, 32u);
+        EXPECT_EQ(d->metalCompatibility, api == apiMetal);
+        EXPECT_EQ(d->openGLESCompatibility, api != apiMetal);
+        EXPECT_TRUE(d->ioSurfaceProperties);
+        ReleaseCVObject(buffer);
+    }
+    EXPECT_EQ(CreatePixelBufferForCVTextureCache(0, 32), nullptr);
+
+    // A readable target hands its pixel buffer out even though no cache texture can be made.
+    void* pixels = nullptr;
+    EXPECT_EQ(CreateReadableRTFromCVTextureCache(nullptr, 8, 8, &pixels), nullptr);
+    ASSERT_NE(GetCVPixelBufferDescription(pixels), nullptr);
+    ReleaseCVObject(pixels);
+    EXPECT_FALSE(IsCVTextureFlipped(nullptr));
+
+    _renderingAPI = apiMetal;
+    EXPECT_EQ(GetTextureFromCVTextureCache(nullptr), 0u);
+    EXPECT_DEATH(GetGLTextureFromCVTextureCache(nullptr), "KorvoSelectedRenderingAPI\\(\\) != apiMetal");
+    _renderingAPI = apiOpenGLES3;
+    EXPECT_EQ(GetTextureFromCVTextureCache(nullptr), 0u);
+    EXPECT_DEATH(GetMetalTextureFromCVTextureCache(nullptr), "KorvoSelectedRenderingAPI\\(\\) == apiMetal");
+    _renderingAPI = apiMetal;
+}
+}
