@@ -10,8 +10,12 @@
 #include "Platform/URLLoading/URLLoadingSettings.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <cerrno>
 #include <cmath>
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // [SECTION] libcurl state shared by all connections
 namespace
@@ -70,6 +74,29 @@ bool IsValidHeaderText(std::string_view s)
     return true;
 }
 
+// The local path a file URL names, percent-decoded as libcurl opens it; empty when it cannot be
+// decoded or holds a zero byte.
+std::string FilePathOf(CURL* easy, const URL& url)
+{
+    int length = 0;
+    char* decoded = curl_easy_unescape(easy, url.GetPath().c_str(), int(url.GetPath().size()), &length);
+    if (decoded == nullptr)
+        return std::string();
+    std::string path(decoded, size_t(length));
+    curl_free(decoded);
+    return path.find('\0') == std::string::npos ? path : std::string();
+}
+
+// Why a file URL's file cannot be opened for reading: its errno, 0 when it can.
+long FileOpenError(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    return 0;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && URLHeaderFields::NamesEqual(s.substr(0, prefix.size()), prefix);
@@ -99,6 +126,10 @@ struct URLConnection::Exchange
     URLResponse response; // the response whose head is being read
     bool headersDone = false;
     bool delivered = false;
+    // The credential is for a scheme that needs the server's challenge (Digest): libcurl sends the
+    // request once without it, reads the 401 and sends it again answered. That first 401 is not a
+    // refusal of the credential.
+    bool authProbe = false;
     std::string lastName; // for continued header lines
 
     bool stopped = false; // a callback ended the transfer on purpose, with this outcome
@@ -236,6 +267,12 @@ bool URLConnection::HeadersComplete(Exchange& ex)
     r.expectedContentLength = ParseContentLength(r.headers.Find("Content-Length"));
     const int status = r.statusCode;
 
+    if (status == 401 && ex.authProbe)
+    {
+        ex.authProbe = false;
+        ex.headersDone = false; // the answered request's response follows
+        return true;
+    }
     if (status == 401)
     {
         const std::string* offer = r.headers.Find("WWW-Authenticate");
@@ -337,6 +374,19 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
         return kOutcomeFailed;
     }
     Exchange ex(*this, request, easy);
+    std::string filePath;
+    if (ex.isFile)
+    {
+        // libcurl reads a directory as an empty file; the loading system refuses it.
+        filePath = FilePathOf(easy, request.url);
+        struct stat info;
+        if (!filePath.empty() && stat(filePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        {
+            curl_easy_cleanup(easy);
+            error = MakeURLError(kURLErrorFileIsDirectory);
+            return kOutcomeFailed;
+        }
+    }
     const URLLoadingSettings settings = GetURLLoadingSettings();
     const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : settings.timeoutSeconds;
 
@@ -416,6 +466,7 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, m_AuthMethods);
         curl_easy_setopt(easy, CURLOPT_USERNAME, m_User.c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, m_Password.c_str());
+        ex.authProbe = m_AuthMethods != CURLAUTH_BASIC;
     }
 
     // The run loop: curl_multi_poll sleeps until the socket moves, a curl timer fires or Cancel
@@ -457,6 +508,8 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
     long verifyResult = 0, osErrno = 0;
     curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+    if (ex.isFile && result == CURLE_FILE_COULDNT_READ_FILE && !filePath.empty())
+        osErrno = FileOpenError(filePath); // libcurl keeps no errno for a file it cannot open
 
     Outcome outcome;
     if (IsCancelled())

@@ -6,7 +6,7 @@
 //     which returns the request to follow or nothing to take the redirect response as final; a
 //     redirect body is never delivered; more than kMaxRedirects fails with
 //     kURLErrorHTTPTooManyRedirects; only http and https targets are followed;
-//   - 401 and 407 challenges (Basic, Digest) offered to WillSendRequestForAuthenticationChallenge;
+//   - 401 challenges (Basic, Digest) offered to WillSendRequestForAuthenticationChallenge;
 //   - one DidReceiveResponse per final response, DidReceiveData per chunk as it arrives,
 //     DidSendBodyData as the body goes out, then DidFinishLoading or DidFailWithError;
 //   - server trust: always the standard validation of chain and host name (not offered to the

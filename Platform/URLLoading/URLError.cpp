@@ -81,7 +81,8 @@ int URLErrorCodeFromCurl(int curlCode, long verifyResult, long osErrno)
     case CURLE_RECV_ERROR: return kURLErrorNetworkConnectionLost;
     case CURLE_TOO_MANY_REDIRECTS: return kURLErrorHTTPTooManyRedirects;
     case CURLE_BAD_CONTENT_ENCODING: return kURLErrorCannotDecodeContentData;
-    case CURLE_FILE_COULDNT_READ_FILE: return kURLErrorFileDoesNotExist;
+    case CURLE_FILE_COULDNT_READ_FILE:
+        return (osErrno == EACCES || osErrno == EPERM) ? kURLErrorNoPermissionsToReadFile : kURLErrorFileDoesNotExist;
     case CURLE_REMOTE_ACCESS_DENIED: return kURLErrorNoPermissionsToReadFile;
     case CURLE_FILESIZE_EXCEEDED: return kURLErrorDataLengthExceedsMaximum;
     case CURLE_LOGIN_DENIED: return kURLErrorUserAuthenticationRequired;

@@ -48,5 +48,6 @@ const char* LocalizedDescriptionForURLError(int code);
 URLError MakeURLError(int code);
 
 // curlCode is a CURLcode; verifyResult the certificate check's result (an X509_V_* value, 0 when
-// none); osErrno the socket error of a failed connect (0 when none).
+// none); osErrno the socket error of a failed connect, or the error of opening a file URL's file
+// (0 when none).
 int URLErrorCodeFromCurl(int curlCode, long verifyResult, long osErrno);

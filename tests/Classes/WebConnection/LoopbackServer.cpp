@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,54 @@ namespace
 void Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string MD5Hex(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+// The value of key="value" or key=value in a Digest authorization header; empty when missing.
+std::string DigestField(const std::string& header, const std::string& key)
+{
+    size_t pos = 0;
+    while ((pos = header.find(key + "=", pos)) != std::string::npos)
+    {
+        if (pos > 0 && header[pos - 1] != ' ' && header[pos - 1] != ',')
+        {
+            pos += key.size();
+            continue;
+        }
+        pos += key.size() + 1;
+        if (pos < header.size() && header[pos] == '"')
+            return header.substr(pos + 1, header.find('"', pos + 1) - pos - 1);
+        return header.substr(pos, header.find(',', pos) - pos);
+    }
+    return std::string();
+}
+
+// Checks a Digest (MD5, qop "auth") answer for "user" / "pa ss" in realm "korvo".
+bool DigestAccepts(const httplib::Request& req)
+{
+    const std::string header = req.get_header_value("Authorization");
+    if (header.compare(0, 7, "Digest ") != 0 || DigestField(header, "username") != "user" ||
+        DigestField(header, "realm") != "korvo" || DigestField(header, "nonce") != "n0nce")
+        return false;
+    const std::string ha1 = MD5Hex("user:korvo:pa ss");
+    const std::string ha2 = MD5Hex(req.method + ":" + DigestField(header, "uri"));
+    const std::string expected = MD5Hex(ha1 + ":n0nce:" + DigestField(header, "nc") + ":" +
+                                        DigestField(header, "cnonce") + ":auth:" + ha2);
+    return DigestField(header, "response") == expected;
 }
 } // namespace
 
@@ -101,6 +150,16 @@ struct LoopbackServer::Impl
             }
             res.status = 401;
             res.set_header("WWW-Authenticate", "Basic realm=\"korvo\"");
+            res.set_content("denied", "application/octet-stream");
+        });
+        s.Get("/digest", [](const httplib::Request& req, httplib::Response& res) {
+            if (DigestAccepts(req))
+            {
+                res.set_content("digest secret", "application/octet-stream");
+                return;
+            }
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Digest realm=\"korvo\", qop=\"auth\", nonce=\"n0nce\", algorithm=MD5");
             res.set_content("denied", "application/octet-stream");
         });
         s.Get("/duplicate-headers", [](const httplib::Request&, httplib::Response& res) {

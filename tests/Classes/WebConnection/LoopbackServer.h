@@ -13,6 +13,8 @@
 //   /redirect-to-file      302 with Location "file:///etc/hostname"
 //   /chain/<n>             302 to /chain/<n-1>; /chain/0 answers 200 "end"
 //   /auth                  basic auth "user" / "pa ss": 200 "secret", else 401 with a challenge
+//   /digest                digest auth (MD5, qop auth, realm "korvo") "user" / "pa ss": 200
+//                          "digest secret", else 401 with a challenge
 //   /duplicate-headers     "X-Dup: a" and "x-dup: b"
 //   /slow                  5 chunks "tick" 20 ms apart
 //   /stall                 headers and "x", then one "." every 20 ms until the client leaves or

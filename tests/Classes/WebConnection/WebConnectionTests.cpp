@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -444,9 +446,33 @@ TEST_F(WebConnection, FileURLsAnswer200WithoutHeadersOnTheFileQueue)
     EXPECT_EQ(OperationQueue::ActiveProcessorCount(), GetWWWFileOperationQueue()->GetMaxConcurrentOperationCount());
     EXPECT_EQ(5 * OperationQueue::ActiveProcessorCount(), GetWWWWebOperationQueue()->GetMaxConcurrentOperationCount());
 
-    Connection missing("GET", "file://" + path + ".missing");
-    missing.Send().Wait();
-    EXPECT_EQ("E" + std::to_string(kURLErrorFileDoesNotExist) + " F", missing.rec.Sequence());
+}
+
+TEST_F(WebConnection, FileURLsThatCannotBeReadFailWithTheirCodes)
+{
+    const std::string dir = korvotest::MakeTempDir("webconnection-files");
+    const std::string locked = dir + "/locked.bin";
+    std::ofstream(locked, std::ios::binary) << "locked";
+    chmod(locked.c_str(), 0);
+    struct Case
+    {
+        std::string path;
+        int code;
+        bool skipAsRoot; // root reads any file
+    } cases[] = {
+        {dir + "/missing.bin", kURLErrorFileDoesNotExist, false},
+        {dir, kURLErrorFileIsDirectory, false},
+        {dir + "/", kURLErrorFileIsDirectory, false},
+        {locked, kURLErrorNoPermissionsToReadFile, true},
+    };
+    for (const Case& k : cases)
+    {
+        if (k.skipAsRoot && geteuid() == 0)
+            continue;
+        Connection c("GET", "file://" + k.path);
+        c.Send().Wait();
+        EXPECT_EQ("E" + std::to_string(k.code) + " F", c.rec.Sequence()) << k.path;
+    }
 }
 
 // [SECTION] Credentials
@@ -492,6 +518,19 @@ TEST_F(WebConnection, CredentialsAnswerOneChallengeOnly)
     Connection none("GET", base);
     none.Send().Wait();
     EXPECT_EQ(cancelled, none.rec.Sequence());
+}
+
+TEST_F(WebConnection, CredentialsAnswerADigestChallenge)
+{
+    const std::string host = Server().HttpURL("/digest").substr(7);
+    Connection good("GET", "http://user:pa%20ss@" + host);
+    good.Send().Wait();
+    EXPECT_EQ("R200 D F", good.rec.Sequence());
+    EXPECT_EQ("digest secret", good.rec.Body());
+
+    Connection wrong("GET", "http://user:wrong@" + host);
+    wrong.Send().Wait();
+    EXPECT_EQ("E" + std::to_string(kURLErrorUserCancelledAuthentication) + " F", wrong.rec.Sequence());
 }
 
 TEST_F(WebConnection, PlainHttpWritesTheTransitionLineAndNeverTheCredentials)
