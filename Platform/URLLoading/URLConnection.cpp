@@ -323,13 +323,6 @@ bool URLConnection::HeadersComplete(Exchange& ex)
             ex.Stop(kOutcomeFailed);
             return false;
         }
-        if (!target.IsHTTPFamily())
-        {
-            // A server must not be able to send the client to its local files.
-            ex.error = MakeURLError(kURLErrorUnsupportedURL);
-            ex.Stop(kOutcomeFailed);
-            return false;
-        }
         URLRequest proposed = ex.request;
         proposed.url = target;
         const bool toGet = (status == 303 && proposed.method != "HEAD") ||
@@ -346,6 +339,13 @@ bool URLConnection::HeadersComplete(Exchange& ex)
             return false;
         if (follow)
         {
+            if (!follow->url.IsHTTPFamily())
+            {
+                // A server must not be able to send the client to its local files.
+                ex.error = MakeURLError(kURLErrorUnsupportedURL);
+                ex.Stop(kOutcomeFailed);
+                return false;
+            }
             ex.next = std::move(*follow);
             ex.Stop(kOutcomeFollow);
             return false;

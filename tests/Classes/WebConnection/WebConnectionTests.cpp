@@ -376,6 +376,12 @@ TEST_F(WebConnection, BlockingSendReportsTheRedirectWithAbsoluteLocationAndStops
     Connection relative("GET", Server().HttpURL("/relative-redirect"));
     relative.Send(std::string(), true);
     EXPECT_NE(std::string::npos, relative.Header().find("Location: " + Server().HttpURL("/hello") + "\n"));
+
+    // Not followed, so a target the connection would refuse is reported like any other.
+    Connection toFile("GET", Server().HttpURL("/redirect-to-file"));
+    toFile.Send(std::string(), true);
+    EXPECT_EQ("R302", toFile.rec.Sequence());
+    EXPECT_NE(std::string::npos, toFile.Header().find("Location: file:///etc/hostname\n")) << toFile.Header();
 }
 
 // [SECTION] Failures, files and HTTPS
