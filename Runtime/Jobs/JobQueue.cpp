@@ -401,15 +401,21 @@ JobGroupID JobQueue::ScheduleJob(JobFunc* job, void* userData, JobGroupID depend
     return ScheduleGroup(group, priority);
 }
 
-JobGroupID JobQueue::ScheduleJobsForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine,
-                                         JobGroupID dependency, JobQueuePriority priority)
+JobGroup* JobQueue::CreateJobsForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine,
+                                      JobGroupID dependency)
 {
     JobGroup* group = CreateGroup(std::max(count, 0), dependency);
     unsigned index = 0;
     for (JobInfo* info = GetFirstJob(group); info != nullptr; info = GetNextJob(info))
         SetJobForEach(info, job, userData, index++);
     SetCombine(group, combine, userData);
-    return ScheduleGroup(group, priority);
+    return group;
+}
+
+JobGroupID JobQueue::ScheduleJobsForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine,
+                                         JobGroupID dependency, JobQueuePriority priority)
+{
+    return ScheduleGroup(CreateJobsForEach(job, userData, count, combine, dependency), priority);
 }
 
 JobGroupID JobQueue::CreateJobBatch(JobFunc* job, void* userData, JobGroupID dependency, Batch& batch)

@@ -98,6 +98,9 @@ public:
     // The ID of this scheduling; a null ID for a group without jobs.
     JobGroupID ScheduleGroup(JobGroup* group, JobQueuePriority priority);
 
+    // A for-each group of `count` jobs (indices 0 .. count - 1) and its combine step, not yet scheduled.
+    JobGroup* CreateJobsForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine,
+                                JobGroupID dependency);
     JobGroupID ScheduleJob(JobFunc* job, void* userData, JobGroupID dependency, JobQueuePriority priority);
     JobGroupID ScheduleJobsForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine,
                                    JobGroupID dependency, JobQueuePriority priority);

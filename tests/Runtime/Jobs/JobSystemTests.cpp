@@ -74,6 +74,20 @@ TEST_P(JobSystemTest, ForEachRunsEveryIndexOnceAndCombinesOnceAfterAll)
     EXPECT_EQ(data.total, uint64_t(332833500));
 }
 
+TEST_P(JobSystemTest, ForEachGroupCreatedThenScheduled)
+{
+    const int n = 64;
+    ForEachData data(n);
+    JobQueue& queue = GetJobQueue();
+    JobGroup* group = queue.CreateJobsForEach(&SquareOne, &data, n, &SumAll, JobGroupID());
+    EXPECT_EQ(data.combines.load(), 0) << "nothing runs before the group is scheduled";
+    JobFence fence = queue.ScheduleGroup(group, JobQueue::kNormalJobPriority);
+    CompleteFenceInternal(fence);
+    EXPECT_EQ(data.combines.load(), 1);
+    EXPECT_EQ(data.doneBeforeCombine.load(), n);
+    EXPECT_EQ(data.total, uint64_t(85344)); // sum of squares 0..63
+}
+
 struct OrderLog
 {
     std::mutex mutex;
