@@ -548,7 +548,9 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnused
         if (!streamed && result == kInvalid)
             m_CorruptBlocks[index] = 1;
         ReinitCachedBlock(chosen, kNoBlock);
-        chosen->users.store(0, std::memory_order_release);
+        // Only this reader's use goes: a reader that found the block while it was being filled
+        // still holds it and lets go once it sees the block emptied.
+        chosen->users.fetch_sub(1, std::memory_order_acq_rel);
         chosen->busy.store(0, std::memory_order_release);
         return nullptr;
     }
