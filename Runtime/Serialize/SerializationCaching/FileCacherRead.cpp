@@ -2,30 +2,24 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
-
-#include <sys/stat.h>
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
-std::string AbsolutePath(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
+// Through the virtual file system, like the reads themselves: a path may name a local file, a file
+// inside a mounted archive or a memory file. A folder or a missing file has no bytes.
 size_t FileLength(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? size_t(info.st_size) : 0;
+    FileSystemEntry entry(path.c_str());
+    return entry.Exists() && !entry.IsDir() ? size_t(entry.Size()) : 0;
 }
 }
 
 FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t)
-    : m_BlockSize(blockSize), m_Path(AbsolutePath(path))
+    : m_BlockSize(blockSize), m_Path(PathToAbsolutePath(path.c_str()))
 {
     m_FileLength = FileLength(m_Path);
     for (CacheBlock& cache : m_Cache)

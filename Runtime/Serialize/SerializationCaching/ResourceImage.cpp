@@ -1,40 +1,38 @@
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/File.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+// Read through the virtual file system, so an image beside a file inside a mounted archive is
+// found like the file itself. The read is checked: a short read leaves the image empty rather than
+// handing out stale bytes.
 ResourceImage::ResourceImage(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const uint64_t length = GetFileLength(path.c_str());
+    if (length == 0 || length > uint64_t(SIZE_MAX))
     {
-        ErrorString(Format("Resource image '%s' could not be opened.", path.c_str()));
+        if (length == 0 && !IsFileCreated(path.c_str()))
+            ErrorString(Format("Resource image '%s' could not be opened.", path.c_str()));
         return;
     }
-    if (fseeko(file, 0, SEEK_END) == 0)
+    const size_t size = size_t(length);
+    m_Data = static_cast<uint8_t*>(
+        malloc_internal(size, 16, kMemResource, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    if (m_Data != nullptr && ReadFromFile(path.c_str(), m_Data, 0, length))
     {
-        const off_t length = ftello(file);
-        if (length > 0 && fseeko(file, 0, SEEK_SET) == 0)
-        {
-            const size_t size = size_t(length);
-            m_Data = static_cast<uint8_t*>(aligned_alloc(16, (size + 15) & ~size_t(15)));
-            if (m_Data != nullptr && fread(m_Data, 1, size, file) == size)
-                m_Size = size;
-            else
-            {
-                free(m_Data);
-                m_Data = nullptr;
-                ErrorString(Format("Resource image '%s' could not be read.", path.c_str()));
-            }
-        }
+        m_Size = size;
+        return;
     }
-    fclose(file);
+    if (m_Data != nullptr)
+        free_alloc_internal(m_Data, kMemResource);
+    m_Data = nullptr;
+    ErrorString(Format("Resource image '%s' could not be read.", path.c_str()));
 }
 
 ResourceImage::~ResourceImage()
 {
-    free(m_Data);
+    if (m_Data != nullptr)
+        free_alloc_internal(m_Data, kMemResource);
 }

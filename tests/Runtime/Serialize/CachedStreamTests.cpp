@@ -4,6 +4,9 @@
 #include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +273,39 @@ TEST_F(FileCacherTest, FailedOrShortBlockReadIsNotHandedOutAsData)
         EXPECT_EQ(1u, log.CorruptedCount());
         reader.End();
     }
+}
+
+TEST_F(FileCacherTest, FilesOfTheVirtualFileSystemReadLikeLocalFiles)
+{
+    // A memory file stands for any file that is not on the local disk (a mounted archive's too):
+    // its length, its blocks and a resource image of it all come through the file system.
+    GetFileSystem().MountMemoryFileSystem();
+    const std::string path = "mem:/serialize/cached.bin";
+    std::vector<uint8_t> bytes(7168 + 500);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 5 + 2);
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path.c_str()));
+
+    FileCacherRead cacher(path, 7168);
+    ASSERT_EQ(bytes.size(), cacher.GetFileLength());
+    CachedReader reader;
+    reader.InitRead(cacher, 0, bytes.size());
+    std::vector<uint8_t> read(bytes.size());
+    reader.Read(read.data(), read.size());
+    EXPECT_EQ(bytes.size(), reader.End());
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(bytes, read);
+
+    ResourceImage image(path);
+    ASSERT_TRUE(image.IsValid());
+    ASSERT_EQ(bytes.size(), image.GetSize());
+    EXPECT_EQ(0, memcmp(bytes.data(), image.GetData(), bytes.size()));
+    EXPECT_EQ(0u, uintptr_t(image.GetData()) % 16);
+
+    LogRecorder log;
+    ResourceImage missing("mem:/serialize/none.resS");
+    EXPECT_FALSE(missing.IsValid());
+    DeleteFileOrDirectory(path.c_str());
 }
 
 TEST(CachedWriter, FillingABlockMovesIntoTheNextAndCompleteWritingTrims)

@@ -1,6 +1,8 @@
 #include "SerializedFileTestSupport.h"
 
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 #include <climits>
 #include <cstdio>
@@ -391,7 +393,9 @@ namespace
 {
 // a.assets: "one" (path 1) references "two" (path 2) weakly and b.assets' "three" (path 7)
 // through a preallocating reference.
-void WriteReferencingFiles(PersistentManagerTest& test, const std::string& a, const std::string& b)
+// a's object 1 references a's object 2 and b's object 7; bName is the path a names b by.
+void WriteReferencingFiles(PersistentManagerTest& test, const std::string& a, const std::string& b,
+                           const std::string& bName = "")
 {
     TestAsset* one = MakeAsset("one", 1);
     TestAsset* two = MakeAsset("two", 2);
@@ -399,7 +403,7 @@ void WriteReferencingFiles(PersistentManagerTest& test, const std::string& a, co
     one->m_Weak = PPtr<Object>(two);
     one->m_Ref = three;
     SerializedFileWriter writerA;
-    const int external = writerA.AddExternal(FileIdentifier{b, {}, 0});
+    const int external = writerA.AddExternal(FileIdentifier{bName.empty() ? b : bName, {}, 0});
     writerA.MapExternalObject(three->GetInstanceID(), external, 7);
     writerA.AddObject(*one, 1);
     writerA.AddObject(*two, 2);
@@ -446,6 +450,35 @@ TEST_F(PersistentManagerTest, LoadFileCompletelyFollowsReferencesAcrossFiles)
     EXPECT_FALSE(PM().ReloadFromDisk(*one));
     ASSERT_EQ(m_Log.Messages().size(), 1u);
     EXPECT_EQ(m_Log.Messages()[0], "Trying to reload asset but can't find object on disk") << "destroyed out of its file";
+}
+
+TEST_F(PersistentManagerTest, FilesOutsideTheLocalDiskLoadThroughTheFileSystem)
+{
+    // Files of a mounted archive or of the memory file system exist only for the file system:
+    // opening, sizing and reading them must all go through it.
+    GetFileSystem().MountMemoryFileSystem();
+    const std::string a = "mem:/persistent/a.assets", b = "mem:/persistent/b.assets";
+    WriteReferencingFiles(*this, PathOf("a.assets"), PathOf("b.assets"), b);
+    for (const auto& [disk, memory] : {std::pair{PathOf("a.assets"), a}, std::pair{PathOf("b.assets"), b}})
+    {
+        std::string bytes;
+        ASSERT_TRUE(ReadStringFromFile(&bytes, disk.c_str()));
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), memory.c_str()));
+    }
+    ASSERT_TRUE(WriteBytesToFile("image", 5, (a + ".resG").c_str()));
+
+    EXPECT_EQ(PM().LoadFileCompletely(a), 0);
+    EXPECT_TRUE(PM().IsStreamLoaded(a));
+    TestAsset* one = static_cast<TestAsset*>(Object::IDToPointer(PM().GetInstanceIDFromPathAndFileID(a, 1)));
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->m_Value, 1);
+    EXPECT_EQ(one->m_Numbers, (std::vector<int>{1, 2, 3}));
+    TestAsset* three = static_cast<TestAsset*>(one->m_Ref.GetPtr());
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->m_Value, 3);
+    EXPECT_TRUE(m_Log.Entries().empty());
+    for (const std::string& path : {a, b, a + ".resG"})
+        DeleteFileOrDirectory(path.c_str());
 }
 
 TEST_F(PersistentManagerTest, OnDemandReadsAndTheRecursionGuard)
