@@ -74,15 +74,18 @@ public:
         TransferBasicData(count);
         *byteCount = m_Cache.CheckElementCount(count, 1) ? unsigned(count) : 0;
     }
-    // Reads the bytes (skips them when data is null), then aligns.
+    // Reads the bytes (skips them when data is null), then aligns. The writer aligns after an empty
+    // block too, so the reader does the same: a count that did not start at a multiple of 4 is
+    // followed by padding either way.
     void TransferTypelessData(unsigned byteCount, void* data, int = 0)
     {
-        if (byteCount == 0)
-            return;
-        if (data != nullptr)
-            m_Cache.Read(data, byteCount);
-        else
-            m_Cache.Skip(byteCount);
+        if (byteCount > 0)
+        {
+            if (data != nullptr)
+                m_Cache.Read(data, byteCount);
+            else
+                m_Cache.Skip(byteCount);
+        }
         Align();
     }
     void TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void* = nullptr,

@@ -25,6 +25,26 @@ struct Typeless
     }
 };
 
+// A byte, then a typeless block: the count starts off a multiple of 4.
+struct TypelessAfterByte
+{
+    uint8_t flag = 0;
+    std::vector<uint8_t> data;
+    int after = 0;
+    static const char* GetTypeString() { return "TypelessAfterByte"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(flag, "flag");
+        unsigned size = unsigned(data.size());
+        transfer.TransferTypeless(&size, "m_Data");
+        if (TransferFunction::IsReading())
+            data.resize(size);
+        transfer.TransferTypelessData(size, data.data());
+        transfer.Transfer(after, "after");
+    }
+};
+
 struct Versions
 {
     bool answers[3] = {};
@@ -143,6 +163,23 @@ TEST(StreamedBinary, TypelessBlocksResourceImagesAndVersions)
     EXPECT_EQ(source.info.path, back.info.path);
     EXPECT_EQ(100u, back.info.size);
     EXPECT_EQ(-1, back.after);
+
+    // Writer and reader agree on the padding after an empty block whose count is unaligned:
+    // 1 + 4 (count) + 3 (padding) + 4.
+    for (size_t length : {size_t(0), size_t(3)})
+    {
+        TypelessAfterByte unaligned;
+        unaligned.flag = 7;
+        unaligned.data.assign(length, 9);
+        unaligned.after = 1234;
+        bytes = WriteToBytes(unaligned);
+        EXPECT_EQ(12u, bytes.size()) << length; // 3 bytes: 1 + 4 + 3, no padding
+        TypelessAfterByte read;
+        EXPECT_TRUE(ReadFromBytes(read, bytes)) << length;
+        EXPECT_EQ(7, read.flag);
+        EXPECT_EQ(unaligned.data, read.data);
+        EXPECT_EQ(1234, read.after) << length;
+    }
 
     Versions versions;
     dynamic_array<uint8_t> none = WriteToBytes(versions);
