@@ -39,8 +39,11 @@ bool ConstantString::owns_string() const
 void ConstantString::assign(const char* text, MemLabelIdentifier label)
 {
     if (text != nullptr && text == m_Data)
-        return; // its own text: releasing first would free what is about to be copied
-    cleanup();
+        return; // its own text
+    // text may lie inside the text this handle holds: the old text is released only afterwards.
+    ConstantString previous;
+    previous.m_Data = m_Data;
+    m_Data = nullptr;
     if (!text)
         return;
     if (const char* common = FindCommon(text))

@@ -99,6 +99,25 @@ TEST(MemoryManager, OverflowingRequestsAreRefused)
     EXPECT_EQ(log.Count("Overflow in memory allocator."), 5);
 }
 
+TEST(MemoryManager, FailuresWithOptionBitZeroAreSilent)
+{
+    // 2.25 GiB is within the manager's size limit but refused by the heap's 31-bit header.
+    const size_t huge = 0x90000000u;
+    LogCapture log;
+    EXPECT_EQ(KORVO_MALLOC_NULL(kMemDefault, huge), nullptr);
+    char* p = (char*)KORVO_MALLOC(kMemDefault, 32);
+    memset(p, 9, 32);
+    EXPECT_EQ(realloc_internal(p, huge, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0), nullptr);
+    EXPECT_EQ(p[31], 9);
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_TRUE(log.Console().empty());
+
+    EXPECT_EQ(KORVO_MALLOC(kMemDefault, huge), nullptr);
+    EXPECT_EQ(log.Count("Could not allocate memory: System out of memory!"), 1);
+    EXPECT_EQ(log.Types().back(), LogType_Error);
+    KORVO_FREE(kMemDefault, p);
+}
+
 TEST(MemoryManager, CustomLabelWithoutAllocatorIsRefusedWithAnError)
 {
     LogCapture log;

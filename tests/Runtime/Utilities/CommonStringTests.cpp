@@ -153,6 +153,16 @@ TEST_F(CommonStringTest, ConstantStringSharesCommonAndCountedText)
         EXPECT_STREQ("NotCommonAtAll", text.c_str());
         text.assign(text.c_str(), kMemString); // its own text
         EXPECT_STREQ("NotCommonAtAll", text.c_str());
+        {
+            // A tail of the text the handle holds alone: copied first, the old block freed after.
+            ConstantString tailOfOwn("A tail of its own text", kMemString);
+            tailOfOwn.assign(tailOfOwn.c_str() + 2, kMemString);
+            EXPECT_STREQ("tail of its own text", tailOfOwn.c_str());
+            ConstantString commonTail("Xm_Name", kMemString);
+            commonTail.assign(commonTail.c_str() + 1, kMemString);
+            EXPECT_TRUE(IsCommonString(commonTail.c_str()));
+            EXPECT_EQ(before + 2, HeapAllocations(kMemString));
+        }
         const ConstantString& alias = text;
         text = alias;
         EXPECT_EQ(before + 1, HeapAllocations(kMemString));
