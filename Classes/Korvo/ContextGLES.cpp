@@ -11,6 +11,7 @@ namespace
 {
 EAGLContext* s_DataContext = nullptr;
 EAGLContext* s_RenderingContext = nullptr;
+gles::BlitFramebufferDrawQuad s_BlitQuad;
 
 EAGLContext* MainContext()
 {
@@ -35,13 +36,19 @@ bool Create(int)
     Store(s_RenderingContext, MainContext());
     KorvoMakeCurrentContextEAGL(s_RenderingContext);
     NotifyWindowSizeChanged(); // the cameras recompute what depends on the window's size
-    KorvoReleaseBlitResources(); // the blit quad starts empty
+    gles::UninitializeBlitFramebuffer(s_BlitQuad); // the blit quad starts empty
     return s_DataContext != nullptr;
 }
 
 bool IsValid() { return true; }
 
-void Destroy() { KorvoReleaseBlitResources(); }
+void Destroy() { gles::UninitializeBlitFramebuffer(s_BlitQuad); }
+
+const gles::BlitFramebufferDrawQuad& GetBlitFramebuffer()
+{
+    gles::InitializeBlitFramebuffer(s_BlitQuad, 0, 0);
+    return s_BlitQuad;
+}
 
 bool HandleInvalidState(bool* skipFrame)
 {

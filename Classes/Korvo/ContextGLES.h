@@ -3,6 +3,10 @@
 // the main display's rendering context. An EAGL context is never lost.
 
 class EAGLContext;
+namespace gles
+{
+struct BlitFramebufferDrawQuad;
+}
 
 namespace ContextGLES
 {
@@ -13,6 +17,8 @@ bool Create(int version);
 bool IsValid();
 // Releases the blit quad's GL objects.
 void Destroy();
+// The context's blit quad, made on first use (no alpha handling, no colour-space conversion).
+const gles::BlitFramebufferDrawQuad& GetBlitFramebuffer();
 // Writes false to skipFrame and returns true.
 bool HandleInvalidState(bool* skipFrame);
 // Fetches the main display's context when none is stored, makes it current; true.

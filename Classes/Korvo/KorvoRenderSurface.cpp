@@ -1,5 +1,6 @@
 #include "Classes/Korvo/KorvoRenderSurface.h"
 
+#include "Classes/Korvo/ContextGLES.h"
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
@@ -52,7 +53,7 @@ RenderSurfaceBase* Reset(RenderSurfaceBase* surface, bool isColor, const KorvoRe
     return surface;
 }
 
-// [SECTION] Blit quad: one program and vertex buffer per share group, made on first use.
+// The blit quad's shaders.
 const char kBlitVertex[] = "attribute vec2 a_Position;\n"
                            "varying vec2 v_UV;\n"
                            "void main() { v_UV = a_Position * 0.5 + 0.5; gl_Position = vec4(a_Position, 0.0, 1.0); }\n";
@@ -60,14 +61,6 @@ const char kBlitFragment[] = "precision mediump float;\n"
                              "varying vec2 v_UV;\n"
                              "uniform sampler2D u_Texture;\n"
                              "void main() { gl_FragColor = texture2D(u_Texture, v_UV); }\n";
-
-struct BlitQuad
-{
-    const EAGLSharegroup* group = nullptr;
-    GLuint program = 0, vertexBuffer = 0;
-    GLint position = -1, texture = -1;
-};
-BlitQuad s_Blit;
 
 GLuint CompileShader(GLenum type, const char* source)
 {
@@ -86,15 +79,22 @@ GLuint CompileShader(GLenum type, const char* source)
     }
     return shader;
 }
+}
 
-bool InitializeBlitQuad()
+int RenderSurfaceBase::LiveCount() { return s_LiveSurfaces; }
+
+// [SECTION] Blit quad
+bool gles::InitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad, int alphaMode, int colorSpaceConversion)
 {
+    // One variant only: no alpha handling and no colour-space conversion (all this system asks).
+    (void)alphaMode;
+    (void)colorSpaceConversion;
     EAGLContext* context = EAGLContext::CurrentContext();
     if (!context)
-        return false;
-    if (s_Blit.program && s_Blit.group == context->sharegroup())
+        return quad.program != 0;
+    if (quad.program && quad.sharegroup == context->sharegroup())
         return true;
-    s_Blit = BlitQuad(); // another group's names died with it
+    quad = BlitFramebufferDrawQuad(); // another group's names died with it
     GLuint vs = CompileShader(GL_VERTEX_SHADER, kBlitVertex), fs = CompileShader(GL_FRAGMENT_SHADER, kBlitFragment);
     if (!vs || !fs)
     {
@@ -116,22 +116,38 @@ bool InitializeBlitQuad()
         glDeleteProgram(program);
         return false;
     }
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    GLint previousBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
-    glGenBuffers(1, &s_Blit.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, s_Blit.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousBuffer);
-    s_Blit.program = program;
-    s_Blit.group = context->sharegroup();
-    s_Blit.position = glGetAttribLocation(program, "a_Position");
-    s_Blit.texture = glGetUniformLocation(program, "u_Texture");
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    const uint16_t triangles[] = {0, 1, 2, 2, 1, 3};
+    GLint previousArray = 0, previousElements = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousArray);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &previousElements);
+    glGenBuffers(1, &quad.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &quad.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(triangles), triangles, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, (GLuint)previousElements);
+    quad.program = program;
+    quad.sharegroup = context->sharegroup();
+    quad.positionLocation = glGetAttribLocation(program, "a_Position");
+    quad.textureLocation = glGetUniformLocation(program, "u_Texture");
     return true;
 }
-}
 
-int RenderSurfaceBase::LiveCount() { return s_LiveSurfaces; }
+void gles::UninitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad)
+{
+    // The names can only be deleted from a context of the group that made them.
+    EAGLContext* context = EAGLContext::CurrentContext();
+    if (quad.program && context && context->sharegroup() == quad.sharegroup)
+    {
+        glDeleteProgram(quad.program);
+        glDeleteBuffers(1, &quad.vertexBuffer);
+        glDeleteBuffers(1, &quad.indexBuffer);
+    }
+    quad = BlitFramebufferDrawQuad();
+}
 
 // [SECTION] Surfaces
 RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, unsigned texture,
@@ -243,39 +259,35 @@ void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, 
         return; // the Metal stand-in records no draws
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!source->textureName || !InitializeBlitQuad())
+    if (!source->textureName)
         return;
-    GLint previousProgram = 0, previousTexture = 0, previousBuffer = 0;
+    const gles::BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
+    if (!quad.program)
+        return;
+    GLint previousProgram = 0, previousTexture = 0, previousArray = 0, previousElements = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousArray);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &previousElements);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
-    glUseProgram(s_Blit.program);
+    glUseProgram(quad.program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source->textureName);
-    glUniform1i(s_Blit.texture, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, s_Blit.vertexBuffer);
-    glEnableVertexAttribArray((GLuint)s_Blit.position);
-    glVertexAttribPointer((GLuint)s_Blit.position, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray((GLuint)s_Blit.position);
-    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousBuffer);
+    glUniform1i(quad.textureLocation, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indexBuffer);
+    glEnableVertexAttribArray((GLuint)quad.positionLocation);
+    glVertexAttribPointer((GLuint)quad.positionLocation, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray((GLuint)quad.positionLocation);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, (GLuint)previousElements);
+    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousArray);
     glBindTexture(GL_TEXTURE_2D, (GLuint)previousTexture);
     glUseProgram((GLuint)previousProgram);
-}
-
-void KorvoReleaseBlitResources()
-{
-    EAGLContext* context = EAGLContext::CurrentContext();
-    if (s_Blit.program && context && context->sharegroup() == s_Blit.group)
-    {
-        glDeleteProgram(s_Blit.program);
-        glDeleteBuffers(1, &s_Blit.vertexBuffer);
-    }
-    s_Blit = BlitQuad();
 }
 
 void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)

@@ -10,6 +10,26 @@
 
 class MTLTexture;
 class MTLCommandBuffer;
+class EAGLSharegroup;
+
+namespace gles
+{
+// The full-screen blit quad: its program with the locations it uses, and its vertex and index
+// buffers (depth, stencil, blend and raster states are set at each draw). All zero: not initialised.
+// The names belong to the share group that made them.
+struct BlitFramebufferDrawQuad
+{
+    unsigned program = 0, vertexBuffer = 0, indexBuffer = 0;
+    int positionLocation = -1, textureLocation = -1;
+    const EAGLSharegroup* sharegroup = nullptr;
+};
+// Makes the quad's program and buffers in the current context's share group unless they exist
+// there already; true when the quad holds a program. Only alpha mode and colour-space conversion 0
+// exist.
+bool InitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad, int alphaMode, int colorSpaceConversion);
+// Deletes the quad's program and buffers (from a context of their group) and zero-fills it.
+void UninitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad);
+}
 
 // A render-buffer description: width, height, depth, sample count, backbuffer flag.
 struct KorvoRenderBufferDesc
@@ -56,10 +76,9 @@ void KorvoBindFramebuffer(int target, unsigned framebuffer);
 // Makes the pair the current render target (OpenGL ES: its registered framebuffer and viewport).
 void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 const RenderSurfaceBase* KorvoCurrentRenderTarget();
-// Scales the source colour surface over the whole target, after clearing it to transparent black.
+// Scales the source colour surface over the whole target, after clearing it to transparent black,
+// with the context's blit quad (ContextGLES::GetBlitFramebuffer).
 void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// Deletes the blit program and buffers of the current share group (before its last context goes).
-void KorvoReleaseBlitResources();
 // Detaches every camera from the pair (OpenGL ES: after finishing the GPU's work).
 void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 int KorvoDisableRenderBuffersCount();

@@ -70,7 +70,7 @@ void ResetRenderingStateForTests()
     // Displays first: their contexts share the data context's group.
     {
         EAGLContextSetCurrentAutoRestore autorestore(s_GlesContext);
-        KorvoReleaseBlitResources();
+        ContextGLES::Destroy();
     }
     ContextGLES::ResetForTests();
     DisplayManager::DestroyForTests();

@@ -217,7 +217,17 @@ TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroug
     EXPECT_EQ(gl::GetCurrentContext(), nullptr);
     EXPECT_TRUE(ContextGLES::Acquire());
     EXPECT_EQ(gl::GetCurrentContext(), main->surfaceGLES()->context);
+
+    // The blit record is made on first use, kept, and released by Destroy.
+    const gles::BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
+    const unsigned program = quad.program;
+    EXPECT_NE(program, 0u);
+    EXPECT_NE(quad.vertexBuffer, 0u);
+    EXPECT_NE(quad.indexBuffer, 0u);
+    EXPECT_EQ(ContextGLES::GetBlitFramebuffer().program, program);
     ContextGLES::Destroy();
+    EXPECT_EQ(quad.program, 0u);
+    EXPECT_FALSE(glIsProgram(program));
 }
 }
 
