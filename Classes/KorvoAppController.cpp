@@ -91,10 +91,16 @@ KorvoAppController* KorvoAppController::Get() { return s_Controller; }
 // [SECTION] Life cycle
 bool KorvoAppController::willFinishLaunchingWithOptions(UIApplication&) { return true; }
 
-bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication&)
+bool KorvoAppController::didFinishLaunchingWithOptions(UIApplication& application)
 {
     printf_console("-> applicationDidFinishLaunching()\n");
-    // Launch options carry no notifications on this platform.
+    const UILaunchOptions& options = application.launchOptions();
+    auto local = options.find(UIApplicationLaunchOptionsLocalNotificationKey);
+    if (local != options.end())
+        KorvoSendLocalNotification(local->second);
+    auto remote = options.find(UIApplicationLaunchOptionsRemoteNotificationKey);
+    if (remote != options.end())
+        KorvoSendRemoteNotification(remote->second);
     if (!UIDeviceIsGeneratingOrientationNotifications())
         UIDeviceBeginGeneratingOrientationNotifications();
     KorvoInitApplicationNoGraphics(KorvoApplicationDir());
@@ -155,7 +161,7 @@ void KorvoAppController::startKorvo(UIApplication&)
     KorvoInitApplicationGraphics();
     if (PlatformExitRequested())
         return;
-    KorvoUpdateDisplayList();
+    DisplayManager::Instance()->updateDisplayListInKorvo();
     KorvoLoadApplication();
     if (PlatformExitRequested())
         return;
@@ -228,17 +234,20 @@ void KorvoAppController::removeSnapshotView()
 void KorvoAppController::didReceiveLocalNotification(const std::map<std::string, std::string>& notification)
 {
     AppController_SendNotificationWithArg(kKorvoDidReceiveLocalNotification, notification);
+    KorvoSendLocalNotification(notification);
 }
 
 void KorvoAppController::didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo)
 {
     AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
+    KorvoSendRemoteNotification(userInfo);
 }
 
 void KorvoAppController::didReceiveRemoteNotificationWithHandler(const std::map<std::string, std::string>& userInfo,
                                                                  const std::function<void(int)>& handler)
 {
     AppController_SendNotificationWithArg(kKorvoDidReceiveRemoteNotification, userInfo);
+    KorvoSendRemoteNotification(userInfo);
     if (handler)
         handler(1); // new data
 }
@@ -246,11 +255,13 @@ void KorvoAppController::didReceiveRemoteNotificationWithHandler(const std::map<
 void KorvoAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token)
 {
     AppController_SendNotificationWithArg(kKorvoDidRegisterForRemoteNotificationsWithDeviceToken, {{"token", token}});
+    KorvoSendDeviceToken(token);
 }
 
 void KorvoAppController::didFailToRegisterForRemoteNotificationsWithError(const std::string& error)
 {
     AppController_SendNotificationWithArg(kKorvoDidFailToRegisterForRemoteNotificationsWithError, {{"error", error}});
+    KorvoSendRemoteNotificationError(error);
 }
 
 bool KorvoAppController::openURL(const char* url, const char* sourceApplication, const char* annotation)

@@ -61,7 +61,8 @@ public:
     void applicationDidReceiveMemoryWarning(UIApplication&) override;
     virtual void startKorvo(UIApplication&);
 
-    // [SECTION] Notifications and URLs (each posts first, then hands the object to the engine)
+    // [SECTION] Notifications and URLs (each posts first, then hands the object to the engine;
+    // a notification in the launch options goes to the engine at launch)
     void didReceiveLocalNotification(const std::map<std::string, std::string>& notification);
     void didReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo);
     // The handler, when given, is called with the background-fetch result 1 (new data).

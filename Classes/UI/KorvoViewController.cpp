@@ -52,7 +52,7 @@ void DefaultDidRotate(UIViewController& controller, int fromOrientation)
     AppController_SendKorvoViewControllerNotification(kKorvoInterfaceDidChangeOrientation);
 }
 
-void DefaultViewWillTransition(UIViewController& controller, CGSize, UIViewControllerTransitionCoordinator* coordinator)
+void DefaultViewWillTransition(UIViewController& controller, CGSize size, UIViewControllerTransitionCoordinator* coordinator)
 {
     const int current = UIViewControllerOrientation(&controller);
     const int next = OrientationAfterTransform(current, coordinator ? coordinator->targetTransform()
@@ -75,7 +75,8 @@ void DefaultViewWillTransition(UIViewController& controller, CGSize, UIViewContr
     if (coordinator)
         coordinator->animateAlongsideTransition(nullptr, completion);
     else
-        completion();
+        completion(); // nothing will finish the turn: finish it now, so animations come back on
+    controller.UIViewController::viewWillTransitionToSize(size, coordinator);
 }
 }
 
@@ -168,17 +169,9 @@ void KorvoViewControllerBase::viewWillTransitionToSize(CGSize size, UIViewContro
 {
     const ViewControllerRotationHandling h = InstalledRotationHandling(rotationClassName());
     if (h.viewWillTransition)
-    {
-        // The installed method calls the platform's own handler itself when it takes the turn.
-        const int current = UIViewControllerOrientation(this);
-        const int next = OrientationAfterTransform(current, coordinator ? coordinator->targetTransform()
-                                                                        : CGAffineTransform{0, 0, 0, 0, 0, 0});
-        h.viewWillTransition(*this, size, coordinator);
-        if (supportedInterfaceOrientations() & (1u << next))
-            UIViewController::viewWillTransitionToSize(size, coordinator);
-        return;
-    }
-    UIViewController::viewWillTransitionToSize(size, coordinator);
+        h.viewWillTransition(*this, size, coordinator); // it calls the platform's own handler when it should
+    else
+        UIViewController::viewWillTransitionToSize(size, coordinator);
 }
 
 // [SECTION] Controllers

@@ -18,7 +18,9 @@ extern const char* const kKorvoViewWillAppear;
 extern const char* const kKorvoInterfaceWillChangeOrientation;
 extern const char* const kKorvoInterfaceDidChangeOrientation;
 
-// The rotation methods a controller class gets (null: the platform's own behaviour).
+// The rotation methods a controller class gets (null: the platform's own behaviour). willRotate and
+// didRotate are followed by the platform's own handler; viewWillTransition calls it itself, when
+// it should.
 struct ViewControllerRotationHandling
 {
     std::function<void(UIViewController&, int toOrientation, double duration)> willRotate;

@@ -47,7 +47,7 @@ void SplashDidRotate(UIViewController& controller, int)
     if (!_isOrientable && _splash)
         OrientView(&controller, _splash.get(), FixedOrientation());
 }
-void SplashViewWillTransition(UIViewController& controller, CGSize, UIViewControllerTransitionCoordinator* coordinator)
+void SplashViewWillTransition(UIViewController& controller, CGSize size, UIViewControllerTransitionCoordinator* coordinator)
 {
     const CGAffineTransform target = coordinator ? coordinator->targetTransform() : CGAffineTransform{0, 0, 0, 0, 0, 0};
     if (_isOrientable && _splash)
@@ -59,6 +59,7 @@ void SplashViewWillTransition(UIViewController& controller, CGSize, UIViewContro
     };
     if (coordinator)
         coordinator->animateAlongsideTransition(alongside, nullptr);
+    controller.UIViewController::viewWillTransitionToSize(size, coordinator);
 }
 }
 

@@ -39,6 +39,12 @@ public:
     void create(UIWindow& window);
     bool shouldAutorotate() override { return true; }
     unsigned supportedInterfaceOrientations() override;
+    // The splash is not the engine's view: its appearance posts no view-controller notification.
+    void viewDidLayoutSubviews() override { UIViewController::viewDidLayoutSubviews(); }
+    void viewWillAppear(bool animated) override { UIViewController::viewWillAppear(animated); }
+    void viewDidAppear(bool animated) override { UIViewController::viewDidAppear(animated); }
+    void viewWillDisappear(bool animated) override { UIViewController::viewWillDisappear(animated); }
+    void viewDidDisappear(bool animated) override { UIViewController::viewDidDisappear(animated); }
 };
 
 void ShowSplashScreen(UIWindow& window);

@@ -102,6 +102,9 @@ bool ParseScreen(const std::string& text, UIScreen& screen)
 }
 }
 
+const char* const UIApplicationLaunchOptionsLocalNotificationKey = "UIApplicationLaunchOptionsLocalNotificationKey";
+const char* const UIApplicationLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+
 const char* HeadlessEventName(HeadlessEvent event) { return kEventNames[event]; }
 
 bool ParseHeadlessEventName(const std::string& name, HeadlessEvent& event)
@@ -156,7 +159,8 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             continue;
         }
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--scenario" ||
-                                arg == "--screen" || arg == "--os-version" || arg == "--bundle" || arg == "--home";
+                                arg == "--screen" || arg == "--os-version" || arg == "--bundle" || arg == "--home" ||
+                                arg == "--launch-local-notification" || arg == "--launch-remote-notification";
         if (!takesValue)
             continue; // the engine's arguments, and anything else, are not ours
         if (i + 1 >= argc || !argv[i + 1])
@@ -207,6 +211,16 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             options.bundleDir = value;
         else if (arg == "--home")
             options.homeDir = value;
+        else if (arg == "--launch-local-notification" || arg == "--launch-remote-notification")
+        {
+            const size_t eq = value.find('=');
+            if ((ok = eq != std::string::npos && eq > 0))
+            {
+                const char* key = arg == "--launch-local-notification" ? UIApplicationLaunchOptionsLocalNotificationKey
+                                                                       : UIApplicationLaunchOptionsRemoteNotificationKey;
+                options.launchOptions[key][value.substr(0, eq)] = value.substr(eq + 1);
+            }
+        }
         if (!ok)
         {
             error = "bad value for " + arg + ": \"" + value + "\"";

@@ -9,6 +9,9 @@
 //   --os-version V    the device's operating-system version (default 9.3.5)
 //   --bundle DIR      the application bundle folder (its "Data" folder holds the player data)
 //   --home DIR        the folder that holds Documents and Library
+//   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE
+//                     the application is launched by a notification: one entry of its dictionary
+//                     in the launch options (repeat for more entries)
 // Every other argument, the engine's own ("-batchmode", ...) included, is left to the engine.
 //
 // Scenario format: one event per line, "<tick> <event>", '#' starts a comment. Events:
@@ -21,6 +24,7 @@
 // pass after launch); events of one tick in file order. A run without --frames, --seconds or a
 // terminate event runs until the process is interrupted (SIGINT/SIGTERM terminate it).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,12 @@ struct ScenarioEvent
     float x = 0, y = 0, z = 0;
 };
 
+// The launch options' keys of a notification that launched the application.
+// Each value is its name.
+extern const char* const UIApplicationLaunchOptionsLocalNotificationKey;
+extern const char* const UIApplicationLaunchOptionsRemoteNotificationKey;
+typedef std::map<std::string, std::map<std::string, std::string>> UILaunchOptions;
+
 struct HeadlessRunOptions
 {
     long long frames = -1;   // -1: no limit
@@ -56,6 +66,7 @@ struct HeadlessRunOptions
     bool virtualClock = false;
     std::vector<ScenarioEvent> scenario;
     std::string bundleDir, homeDir;
+    UILaunchOptions launchOptions; // by key: the notification's dictionary
 };
 
 const char* HeadlessEventName(HeadlessEvent event);

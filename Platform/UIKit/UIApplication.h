@@ -63,6 +63,8 @@ public:
     UIApplicationState applicationState() const { return m_State; }
     bool isIgnoringInteractionEvents() const { return false; }
     const HeadlessRunOptions& runOptions() const { return m_Options; }
+    // What the launch calls are given: a notification that launched the application, by key.
+    const UILaunchOptions& launchOptions() const { return m_Options.launchOptions; }
 
     // Delivers one life-cycle event now, as the operating system would.
     void DeliverEvent(HeadlessEvent event);

@@ -118,6 +118,7 @@ TouchSlot* FindOrTakeSlot(const std::shared_ptr<UITouch>& handle)
         if (!gTouches[i].handle)
         {
             gTouches[i].handle = handle;
+            gTouches[i].touch.fingerId = i; // fixed per slot, also before the first reset
             gTouchesActiveBound = std::max(gTouchesActiveBound, i + 1);
             return &gTouches[i];
         }
@@ -573,6 +574,19 @@ void KorvoSetLastHeading(float magneticHeading, float trueHeading, float rawX, f
 }
 void KorvoSetJoystickPosition(int joystick, int axis, float value) { SetJoystickPosition(joystick, axis, value); }
 void KorvoSetKeyState(int key, bool down) { SetKeyState(key, down); }
+void KorvoSendLocalNotification(const std::map<std::string, std::string>& notification)
+{
+    GetPlatformServices().SendLocalNotification(notification);
+}
+void KorvoSendRemoteNotification(const std::map<std::string, std::string>& userInfo)
+{
+    GetPlatformServices().SendRemoteNotification(userInfo);
+}
+void KorvoSendDeviceToken(const std::string& token) { GetPlatformServices().SendDeviceToken(token); }
+void KorvoSendRemoteNotificationError(const std::string& error)
+{
+    GetPlatformServices().SendRemoteNotificationError(error);
+}
 
 // [SECTION] Platform services
 void IPhoneInputServices::CoreMotionStart()

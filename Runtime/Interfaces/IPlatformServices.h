@@ -4,6 +4,9 @@
 // crash handling and the camera-permission answer. The input and platform layers install theirs with SetPlatformServices; the
 // null one keeps the quit flag and does nothing else.
 
+#include <map>
+#include <string>
+
 class IPlatformServices
 {
 public:
@@ -32,6 +35,13 @@ public:
     virtual void InitCrashHandling() {}
     // The pending camera-permission request was answered: resume what waits for it.
     virtual void FireAVCaptureAuth() {}
+
+    // Notifications handed to the script API (a local notification, a remote payload, the device
+    // token, a failed registration). Dictionaries are key to text.
+    virtual void SendLocalNotification(const std::map<std::string, std::string>&) {}
+    virtual void SendRemoteNotification(const std::map<std::string, std::string>&) {}
+    virtual void SendDeviceToken(const std::string&) {}
+    virtual void SendRemoteNotificationError(const std::string&) {}
 
 private:
     bool m_Quit = false;

@@ -17,6 +17,7 @@
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "tests/Classes/Korvo/DisplayTestSupport.h"
 #include "tests/Player/RecordingServices.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -219,8 +220,18 @@ TEST_F(ShellControllers, SplashShowsTheLaunchPictureAndTheIndicatorOnce)
     UIScreen::SetMainScreen(&phone);
     WriteInfo("UISupportedInterfaceOrientations = [UIInterfaceOrientationPortrait UIInterfaceOrientationLandscapeLeft]\n");
     Touch("LaunchImage-800-Portrait-736h@3x.png");
+    // The splash appearing is not the engine's view appearing: listeners hear nothing.
+    int heard = 0;
+    KorvoViewControllerListener listener;
+    listener.viewWillAppear = listener.viewDidAppear = listener.viewDidLayoutSubviews =
+        [&](const NSNotification&) { ++heard; };
+    KorvoRegisterViewControllerListener(&listener);
     UIWindow window(phone.bounds);
     ShowSplashScreen(window);
+    ASSERT_NE(SplashScreenController::Instance(), nullptr);
+    SplashScreenController::Instance()->viewDidLayoutSubviews();
+    KorvoUnregisterViewControllerListener(&listener);
+    EXPECT_EQ(heard, 0);
     ASSERT_NE(SplashScreen::Instance(), nullptr);
     ASSERT_TRUE(SplashScreen::Instance()->m_ImageView);
     EXPECT_EQ(SplashScreen::Instance()->m_ImageView->imagePath, m_Bundle + "/LaunchImage-800-Portrait-736h@3x.png");
@@ -246,6 +257,61 @@ TEST_F(ShellControllers, SplashShowsTheLaunchPictureAndTheIndicatorOnce)
     UIScreen::SetMainScreen(&standard);
 }
 
+namespace
+{
+// A controller whose launch steps can be left out, to reach the view handling's checks.
+class PartialController : public KorvoAppController
+{
+public:
+    bool withView = false, withWindow = false, startsWithController = true;
+    void Prepare()
+    {
+        if (withView)
+            _korvoView = std::make_shared<KorvoView>(UIRect{0, 0, 320, 480});
+        if (withWindow)
+            _window = std::make_shared<UIWindow>(UIRect{0, 0, 320, 480});
+    }
+    void willStartWithViewController(const std::shared_ptr<UIViewController>& controller) override
+    {
+        if (startsWithController)
+            KorvoAppController::willStartWithViewController(controller);
+    }
+};
+}
+
+TEST_F(ShellControllers, ViewHandlingMisuseStopsWithItsMessage)
+{
+    screen.RequestOrientation(5); // autorotation: the root controller needs no orientation
+    struct Case
+    {
+        bool view, window, startsWithController;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, true, true, "_korvoView should be inited at this point"},
+        {true, false, true, "_window should be inited at this point"},
+        {true, true, false, "_rootView  should be inited at this point"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_DEATH(
+            {
+                PartialController controller;
+                controller.withView = c.view;
+                controller.withWindow = c.window;
+                controller.startsWithController = c.startsWithController;
+                controller.Prepare();
+                controller.createUI();
+            },
+            c.message);
+    }
+    KorvoAppController controller;
+    EXPECT_DEATH(controller.createKorvoViewControllerForOrientation(5), "bad UIInterfaceOrientation provided");
+    EXPECT_DEATH(controller.createRootViewControllerForOrientation(0), "Bad UIInterfaceOrientation provided");
+    EXPECT_EQ(controller.createRootViewControllerForOrientation(3), controller.createRootViewControllerForOrientation(3))
+        << "made once and kept";
+}
+
 // [SECTION] Whole runs
 namespace
 {
@@ -259,6 +325,23 @@ public:
     void InputProcess() override { IPhoneInputServices::InputProcess(); }
     void CoreMotionStart() override { trace.Add("CoreMotionStart"), IPhoneInputServices::CoreMotionStart(); }
     void SensorsCleanup() override { trace.Add("SensorsCleanup"), IPhoneInputServices::SensorsCleanup(); }
+    void SendLocalNotification(const std::map<std::string, std::string>& n) override
+    {
+        trace.Add("engine local " + Entries(n));
+    }
+    void SendRemoteNotification(const std::map<std::string, std::string>& n) override
+    {
+        trace.Add("engine remote " + Entries(n));
+    }
+    void SendDeviceToken(const std::string& token) override { trace.Add("engine token " + token); }
+    void SendRemoteNotificationError(const std::string& error) override { trace.Add("engine error " + error); }
+    static std::string Entries(const std::map<std::string, std::string>& n)
+    {
+        std::string text;
+        for (const auto& entry : n)
+            text += (text.empty() ? "" : ",") + entry.first + "=" + entry.second;
+        return text;
+    }
 };
 
 RecordingServices* s_Services;
@@ -316,11 +399,12 @@ public:
         ResetPlatformExitForTests();
         NSBundleMain::ResetForTests();
     }
-    int Run(const char* scenario)
+    int Run(const char* scenario, const std::vector<std::string>& extra = {})
     {
         const std::string path = m_Bundle + "/scenario.txt";
         std::ofstream(path) << scenario;
         std::vector<std::string> args{"KorvoPlayer", "--virtual-clock", "--bundle", m_Bundle, "--scenario", path};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
@@ -406,6 +490,41 @@ TEST_F(ShellRun, RotationTurnsTheAutorotatingControllerAndTheEngineView)
     ExpectInOrder({"frame 3 orientation 1 view 375x667 accel 0", "frame 4 orientation 3 view 667x375 accel 0",
                    "frame 5 orientation 3 view 667x375 accel 0", "frame 6 orientation 3 view 667x375 accel 2",
                    "frame 8 orientation 3 view 667x375 accel 2", "exit 0"});
+}
+
+TEST_F(ShellRun, NotificationsArePostedThenHandedToTheEngine)
+{
+    UIApplication application;
+    KorvoAppController controller;
+    for (const char* name : {kKorvoDidReceiveLocalNotification, kKorvoDidReceiveRemoteNotification,
+                             kKorvoDidRegisterForRemoteNotificationsWithDeviceToken,
+                             kKorvoDidFailToRegisterForRemoteNotificationsWithError})
+        NSNotificationCenter::defaultCenter().addObserver(
+            this, [&](const NSNotification& n) { svc.trace.Add(std::string("posted ") + n.name); }, name);
+    controller.didReceiveLocalNotification({{"alertBody", "Wake"}});
+    controller.didReceiveRemoteNotification({{"aps", "alert"}});
+    controller.didReceiveRemoteNotificationWithHandler({{"aps", "badge"}}, nullptr);
+    controller.didRegisterForRemoteNotificationsWithDeviceToken("0a0b");
+    controller.didFailToRegisterForRemoteNotificationsWithError("no network");
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(svc.trace.calls,
+              (std::vector<std::string>{"posted kKorvoDidReceiveLocalNotification", "engine local alertBody=Wake",
+                                        "posted kKorvoDidReceiveRemoteNotification", "engine remote aps=alert",
+                                        "posted kKorvoDidReceiveRemoteNotification", "engine remote aps=badge",
+                                        "posted kKorvoDidRegisterForRemoteNotificationsWithDeviceToken",
+                                        "engine token 0a0b",
+                                        "posted kKorvoDidFailToRegisterForRemoteNotificationsWithError",
+                                        "engine error no network"}));
+}
+
+TEST_F(ShellRun, ANotificationThatLaunchedTheApplicationReachesTheEngineAtLaunch)
+{
+    EXPECT_EQ(Run("1 terminate\n", {"--launch-local-notification", "alertBody=Wake", "--launch-remote-notification",
+                                     "aps=alert", "--launch-remote-notification", "id=7"}),
+              0);
+    ExpectInOrder({"engine local alertBody=Wake", "engine remote aps=alert,id=7", "InitializeEngineNoGraphics",
+                   "exit 0"});
+    EXPECT_EQ(svc.trace.Count("engine local alertBody=Wake"), 1);
 }
 
 // [SECTION] The engine view
@@ -499,4 +618,90 @@ TEST_F(ShellRun, NotificationsUrlsAndTheQuitHandler)
     controller.quitHandler = nullptr;
     KorvoRequestQuit();
     EXPECT_EQ(svc.trace.Count("exit 0"), 1);
+}
+
+namespace
+{
+// The engine's surface settings, as the quality and player settings would give them.
+class SurfaceSettings : public IGameManagers
+{
+public:
+    int samples = 0, colorSpace = 0;
+    bool noDepth = false;
+    bool GetQualityAntiAliasing(int& out) override { return out = samples, true; }
+    int GetActiveColorSpace() override { return colorSpace; }
+    bool GetDisableDepthAndStencilBuffers() override { return noDepth; }
+};
+
+int s_Recreated = 0;
+
+class EngineViewSurface : public DisplayFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetGameManagers(nullptr);
+        SetScreenManager(nullptr);
+        ResetShellStateForTests();
+        KorvoResetEntryPointsForTests();
+        DisplayFixture::TearDown();
+    }
+};
+}
+
+TEST_F(EngineViewSurface, TheMainSurfaceIsRecreatedUnderEachOfItsConditionsAndThenSettles)
+{
+    SelectMetal();
+    SurfaceSettings settings;
+    IScreenManager screen;
+    SetGameManagers(&settings);
+    SetScreenManager(&screen);
+    KorvoAppController controller;
+    controller.renderDelegate.onAfterMainDisplaySurfaceRecreate = [] { ++s_Recreated; };
+    s_Recreated = 0;
+    {
+        // The engine view adopted by the main display, its first surface made at graphics start.
+        const UIRect bounds = UIScreen::mainScreen()->bounds;
+        KorvoView view(bounds, 2.0f);
+        DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+        auto window = std::make_shared<DisplayWindow>();
+        window->frame = bounds;
+        window->rootView = view.sharedLayerView();
+        main->createWithWindow(window, view.sharedLayerView());
+        _renderingInited = true;
+        view.recreateGLESSurface();
+        ASSERT_NE(main->surface(), nullptr);
+        ASSERT_EQ(s_Recreated, 1);
+
+        struct Case
+        {
+            const char* what;
+            std::function<void()> change;
+            bool recreates;
+        };
+        const Case cases[] = {
+            {"nothing changed", [] {}, false},
+            {"the view's size", [&] { view.setBounds(UIRect{0, 0, 50, 100}), view.layoutSubviews(); }, true},
+            {"the rendering resolution", [&] { screen.SetResolutionImmediate(60, 40, true, 60); }, true},
+            {"the depth setting", [&] { settings.noDepth = true; }, true},
+            {"the sRGB request", [&] { settings.colorSpace = 1; }, true},
+            {"the sample count, multisampling unsupported", [&] { _supportsMSAA = false, settings.samples = 4; }, false},
+            {"the sample count", [&] { _supportsMSAA = true, settings.samples = 2; }, true},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            c.change();
+            const int before = s_Recreated;
+            view.recreateGLESSurfaceIfNeeded();
+            EXPECT_EQ(s_Recreated - before, c.recreates ? 1 : 0);
+            EXPECT_FALSE(view.needsRecreate());
+            view.recreateGLESSurfaceIfNeeded(); // the record now matches: nothing more to do
+            EXPECT_EQ(s_Recreated - before, c.recreates ? 1 : 0);
+        }
+        EXPECT_EQ(main->surface()->targetWidth, 60u);
+        EXPECT_EQ(main->surface()->srgb, 1);
+        EXPECT_EQ(main->surface()->disableDepthAndStencil, 1);
+        EXPECT_EQ(main->surface()->msaaSampleCount, 2);
+    }
 }

@@ -144,6 +144,7 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
         {"p", "--frames"},           {"p", "--frames", "-3"},     {"p", "--frames", "ten"},
         {"p", "--seconds", "nan"},   {"p", "--seconds", "-1"},    {"p", "--screen", "0x480@2"},
         {"p", "--screen", "wide"},   {"p", "--scenario", "/nonexistent/scenario.txt"},
+        {"p", "--launch-local-notification", "body"}, {"p", "--launch-remote-notification", "=x"},
     };
     for (const auto& args : bad)
     {
@@ -154,6 +155,14 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
     const char* endless[] = {"p", "--scenario", "/dev/zero"};
     EXPECT_FALSE(ParseHeadlessRunOptions(3, endless, options, error));
     EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
+
+    // A notification that launched the application: one dictionary per kind, an entry per option.
+    const char* launched[] = {"p", "--launch-remote-notification", "aps=alert", "--launch-remote-notification",
+                              "id=a=b", "--launch-local-notification", "alertBody="};
+    ASSERT_TRUE(ParseHeadlessRunOptions(7, launched, options, error)) << error;
+    EXPECT_EQ(options.launchOptions,
+              (UILaunchOptions{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"aps", "alert"}, {"id", "a=b"}}},
+                               {"UIApplicationLaunchOptionsLocalNotificationKey", {{"alertBody", ""}}}}));
 
     const char* noScreen[] = {"p", "--screen", "none"};
     ASSERT_TRUE(ParseHeadlessRunOptions(3, noScreen, options, error));

@@ -254,6 +254,83 @@ TEST_F(TouchInputTest, TwoFingersSimulateTwoMouseButtonsAndTheirGUIEvents)
     EXPECT_EQ(seen[3].second, 1);
 }
 
+TEST_F(TouchInputTest, PressureAndStylusAnglesFollowTheTouchTypeAndTheScreen)
+{
+    struct Case
+    {
+        int forceCapability; // the engine view's: 2 available
+        UITouchType type;
+        bool stylusTouch, stylusDevice;
+        float pressure, altitude;
+    };
+    const Case cases[] = {
+        {1, UITouchTypeDirect, false, false, 1.0f, 0.0f},  // no force: the neutral pressure
+        {2, UITouchTypeDirect, false, false, 0.5f, 0.0f},  // a force-touch screen measures fingers
+        {1, UITouchTypeStylus, false, true, 0.5f, 0.0f},   // a stylus always gives its force
+        {1, UITouchTypeStylus, true, false, 0.5f, 0.0f},   // no stylus device: no angles
+        {1, UITouchTypeStylus, true, true, 0.5f, 0.75f},   // stylus touch on: its angles too
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "capability " << c.forceCapability << " type " << c.type << " stylus "
+                                        << c.stylusTouch << c.stylusDevice);
+        view->forceTouchCapability = c.forceCapability;
+        iphone::InputShellHooks hooks;
+        hooks.engineView = [] { return s_View; };
+        hooks.stylusSupported = c.stylusDevice ? +[] { return true; } : +[] { return false; };
+        iphone::SetInputShellHooks(hooks); // capabilities are computed again on first use
+        iphone::gEnableStylusTouch = c.stylusTouch;
+        live.clear();
+        iphone::ResetTouches();
+        auto t = std::make_shared<UITouch>();
+        t->view = view.get();
+        t->type = c.type;
+        t->force = 2.0f;
+        t->maximumPossibleForce = 4.0f;
+        t->altitudeAngle = 0.75f;
+        t->phase = UITouchPhaseBegan;
+        live.push_back(t);
+        Send(t);
+        const Touch& slot = iphone::gTouches[0].touch;
+        EXPECT_FLOAT_EQ(slot.pressure / slot.maximumPossiblePressure, c.pressure);
+        EXPECT_FLOAT_EQ(slot.altitudeAngle, c.altitude);
+        EXPECT_EQ(slot.type, (int)c.type);
+    }
+}
+
+TEST_F(TouchInputTest, AThirdFingerPressesTheThirdButtonOnlyAndMovesDragTheSecond)
+{
+    auto a = Begin(100, 100);
+    Begin(110, 100);
+    Begin(120, 100);
+    InputProcess();
+    EXPECT_TRUE(input.GetKey(323) && input.GetKey(324) && input.GetKey(325));
+    int downs = 0;
+    for (const InputEvent& e : gui.events())
+        downs += e.type == InputEvent::kMouseDown;
+    EXPECT_EQ(downs, 2) << "the third button has key states only";
+    gui.ClearEvents();
+
+    Update(a, UITouchPhaseMoved, 130, 100);
+    InputProcess();
+    ASSERT_EQ(gui.events().size(), 1u);
+    EXPECT_EQ(gui.events()[0].type, InputEvent::kMouseDrag);
+    EXPECT_EQ(gui.events()[0].button, 1);
+    gui.ClearEvents();
+
+    InputProcess(); // nothing moved: the delta is zero, no event
+    EXPECT_TRUE(gui.events().empty());
+}
+
+TEST_F(TouchInputTest, SlotsCarryTheirFingerIdBeforeAnyReset)
+{
+    ResetInputStateForTests(); // as at process start: no reset has run yet
+    iphone::gTouches[3].touch.fingerId = 0;
+    for (int i = 0; i < 4; ++i)
+        Begin((float)i, 1);
+    EXPECT_EQ(iphone::gTouches[3].touch.fingerId, 3);
+}
+
 TEST_F(TouchInputTest, InputEventOwnsItsCommandName)
 {
     // Init on an event that holds a name frees it (leak checked under the sanitizer).
