@@ -130,6 +130,7 @@ struct URLConnection::Exchange
     // request once without it, reads the 401 and sends it again answered. That first 401 is not a
     // refusal of the credential.
     bool authProbe = false;
+    bool probeSkipped = false; // that first 401 was read and passed over
     std::string lastName; // for continued header lines
 
     bool stopped = false; // a callback ended the transfer on purpose, with this outcome
@@ -270,6 +271,7 @@ bool URLConnection::HeadersComplete(Exchange& ex)
     if (status == 401 && ex.authProbe)
     {
         ex.authProbe = false;
+        ex.probeSkipped = true;
         ex.headersDone = false; // the answered request's response follows
         return true;
     }
@@ -529,7 +531,9 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
                 URLConnectionCallbacks::DeliverFileResponse(ex);
             else
             {
-                error = MakeURLError(kURLErrorBadServerResponse);
+                // No response after a passed-over 401: libcurl could not answer its challenge.
+                error = MakeURLError(ex.probeSkipped ? kURLErrorUserCancelledAuthentication
+                                                     : kURLErrorBadServerResponse);
                 outcome = kOutcomeFailed;
             }
         }

@@ -76,7 +76,7 @@ struct LoopbackServer::Impl
     int httpPort = 0, httpsPort = 0;
     std::thread httpThread, httpsThread;
     std::atomic<bool> stopping{false};
-    std::atomic<int> heldRequests{0}, heldReleases{0};
+    std::atomic<int> heldRequests{0}, heldReleases{0}, fickleRequests{0};
 
     void AddRoutes(httplib::Server& s)
     {
@@ -160,6 +160,13 @@ struct LoopbackServer::Impl
             }
             res.status = 401;
             res.set_header("WWW-Authenticate", "Digest realm=\"korvo\", qop=\"auth\", nonce=\"n0nce\", algorithm=MD5");
+            res.set_content("denied", "application/octet-stream");
+        });
+        s.Get("/fickle-auth", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", (fickleRequests++ % 2 == 0)
+                                                   ? "Digest realm=\"korvo\", qop=\"auth\", nonce=\"n0nce\""
+                                                   : "Basic realm=\"korvo\"");
             res.set_content("denied", "application/octet-stream");
         });
         s.Get("/duplicate-headers", [](const httplib::Request&, httplib::Response& res) {

@@ -15,6 +15,7 @@
 //   /auth                  basic auth "user" / "pa ss": 200 "secret", else 401 with a challenge
 //   /digest                digest auth (MD5, qop auth, realm "korvo") "user" / "pa ss": 200
 //                          "digest secret", else 401 with a challenge
+//   /fickle-auth           401 offering Digest, then Basic, then Digest ... (one counter per server)
 //   /duplicate-headers     "X-Dup: a" and "x-dup: b"
 //   /slow                  5 chunks "tick" 20 ms apart
 //   /stall                 headers and "x", then one "." every 20 ms until the client leaves or

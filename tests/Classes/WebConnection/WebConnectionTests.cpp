@@ -493,6 +493,7 @@ TEST_F(WebConnection, CredentialsLeaveTheURLWithQueryAndFragmentKept)
     } cases[] = {
         {"http://user:pa%20ss@example.test:8080/a/b?x=1&y=2#frag", "http://example.test:8080/a/b?x=1&y=2#frag", "user", "pa ss"},
         {"https://u:p@example.test/path", "https://example.test/path", "u", "p"},
+        {"http://u:p@[::1]:8080/v6", "http://[::1]:8080/v6", "u", "p"},
         {"https://example.test/plain?q", "https://example.test/plain?q", "", ""},
     };
     for (const Case& k : cases)
@@ -534,9 +535,15 @@ TEST_F(WebConnection, CredentialsAnswerADigestChallenge)
     EXPECT_EQ("R200 D F", good.rec.Sequence());
     EXPECT_EQ("digest secret", good.rec.Body());
 
+    const std::string cancelled = "E" + std::to_string(kURLErrorUserCancelledAuthentication) + " F";
     Connection wrong("GET", "http://user:wrong@" + host);
     wrong.Send().Wait();
-    EXPECT_EQ("E" + std::to_string(kURLErrorUserCancelledAuthentication) + " F", wrong.rec.Sequence());
+    EXPECT_EQ(cancelled, wrong.rec.Sequence());
+
+    // Answered with Digest, the server then offers only Basic: the credential cannot be sent.
+    Connection fickle("GET", "http://user:pa%20ss@" + Server().HttpURL("/fickle-auth").substr(7));
+    fickle.Send().Wait();
+    EXPECT_EQ(cancelled, fickle.rec.Sequence());
 }
 
 TEST_F(WebConnection, PlainHttpWritesTheTransitionLineAndNeverTheCredentials)
