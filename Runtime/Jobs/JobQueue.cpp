@@ -656,11 +656,28 @@ bool JobQueue::SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIf
     {
         JobGroup* group = id.group;
         if (group->priority.load(std::memory_order_relaxed) != kMainThreadJobPriority)
+        {
             if (JobInfo* first = TakeJobs(group, id.version - 2))
             {
                 HandTakenJobs(group, first);
                 Wake(group->jobCount);
             }
+        }
+        else
+        {
+            // Only the main thread may take a main-thread group: until it has, there is nothing to
+            // attach to, and signalling now would report an unfinished group as done.
+            const bool onMainThread = Thread::CurrentThreadIsMainThread();
+            while (StateTag(group) == id.version - 2)
+            {
+                if (onMainThread)
+                    ExecuteOneJobOnMainThread();
+                else if (AtomicNode* node = m_ReadyStack->Pop())
+                    Exec(AsJob(node));
+                else
+                    AtomicList::Relax();
+            }
+        }
         if (StateTag(group) == id.version - 1)
         {
             JobInfo* waiter = AllocateJob();

@@ -118,7 +118,8 @@ public:
     void WaitForJobGroup(JobGroupID id, bool runMainThreadJobs);
     bool HasJobGroupCompleted(JobGroupID id) const;
     // True when a waiter was attached to the running group; otherwise the semaphore is signalled
-    // when signalIfDone.
+    // when signalIfDone. A pending main-thread group is first started by the main thread (run here
+    // when called on it).
     bool SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIfDone);
     // Runs one ready or queued job on the calling thread; false when there was none.
     bool ExecuteOneJob();

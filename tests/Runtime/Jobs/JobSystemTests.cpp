@@ -301,6 +301,19 @@ TEST_P(JobSystemTest, SignalOnFinish)
     ClearFenceWithoutSync(fence);
 }
 
+TEST_P(JobSystemTest, SignalOnFinishOfAPendingMainThreadGroupRunsItFirst)
+{
+    bool onMain = false;
+    Semaphore semaphore;
+    JobFence fence;
+    ScheduleJobInternal(fence, &RecordThread, &onMain, kJobPriorityMainThread);
+    EXPECT_FALSE(GetJobQueue().SignalOnFinish(fence, &semaphore, true));
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(IsFenceDone(fence)) << "signalled only once the group has finished";
+    semaphore.WaitForSignal();
+    ClearFenceWithoutSync(fence);
+}
+
 int CountThreadsNamed(const std::string& name)
 {
     int count = 0;
