@@ -242,11 +242,16 @@ void DisplayConnection::recreateSurface(RenderingSurfaceParams params)
     else
     {
         KorvoDisplaySurfaceGLES* g = surfaceGLES();
+        const bool depthOnSystem = !g->targetFramebuffer && !g->msaaFramebuffer;
         if (systemSizeChanged || !g->systemFramebuffer)
         {
             CreateSystemRenderingSurfaceGLES(g);
             systemCreated = true;
         }
+        // The depth buffer is attached to the framebuffer the engine renders into: when that one is
+        // made anew, the depth buffer is too, or the new framebuffer would render without depth.
+        if (recreateTarget || (systemCreated && depthOnSystem))
+            recreateDepth = true;
         if (recreateTarget)
             CreateRenderingSurfaceGLES(g);
         if (recreateDepth)

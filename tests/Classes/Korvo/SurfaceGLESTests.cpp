@@ -282,3 +282,41 @@ TEST_F(SurfaceGLESTest, TheContextViewTellsTheRenderManagerOfTheWindowSize)
     ContextGLES::Destroy();
 }
 }
+
+namespace
+{
+GLuint DepthAttachment(GLuint framebuffer)
+{
+    KorvoBindFramebuffer(0, framebuffer);
+    GLint name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    return (GLuint)name;
+}
+
+TEST_F(SurfaceGLESTest, ANewRenderFramebufferGetsTheDepthBufferAttachedAgain)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(0));
+    KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+    EAGLContextSetCurrentAutoRestore autorestore(s);
+    ASSERT_NE(s->depthRenderbuffer, 0u);
+    EXPECT_EQ(DepthAttachment(s->systemFramebuffer), s->depthRenderbuffer);
+
+    // Asking for a CoreVideo-backed target at screen size rebuilds only the target: it must still
+    // render with depth.
+    main->recreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 1});
+    ASSERT_NE(s->targetFramebuffer, 0u);
+    ASSERT_NE(s->depthRenderbuffer, 0u);
+    EXPECT_EQ(DepthAttachment(s->targetFramebuffer), s->depthRenderbuffer);
+    EXPECT_EQ(s->korvoDepthBuffer->renderbufferName, s->depthRenderbuffer);
+    EXPECT_FALSE(s->korvoDepthBuffer->dummy);
+
+    // And back: the engine renders into the system framebuffer again, with depth.
+    main->recreateSurface(Params(0));
+    EXPECT_EQ(s->targetFramebuffer, 0u);
+    EXPECT_EQ(DepthAttachment(s->systemFramebuffer), s->depthRenderbuffer);
+    EXPECT_EQ(s->korvoDepthBuffer->renderbufferName, s->depthRenderbuffer);
+}
+}
