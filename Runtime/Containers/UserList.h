@@ -11,6 +11,14 @@
 
 class Object;
 class UserList;
+struct MessageIdentifier;
+struct MessageData;
+
+namespace Korvo
+{
+// The engine's direct message delivery, defined with the message dispatch.
+void SendMessageDirect(Object& receiver, const MessageIdentifier& message, MessageData& data);
+}
 
 class UserListNode
 {
@@ -64,17 +72,25 @@ public:
 
     // Sends message directly to the owner of every entry, last entry first. Receivers may remove
     // entries (or clear the list) meanwhile: the walk goes on from min(count, position) - 1, so it
-    // never touches a removed slot. SendMessageDirect(Object&, message, data) is found where the
-    // message types are declared.
+    // never touches a removed slot. Engine messages go through Korvo::SendMessageDirect; other
+    // message types find their SendMessageDirect by argument-dependent lookup.
     template <class MessageIdentifierT, class MessageDataT>
     void SendMessage(const MessageIdentifierT& message, MessageDataT& data)
     {
+        using Korvo::SendMessageDirect;
         for (int i = (int)m_Entries.size() - 1; i >= 0;)
         {
             SendMessageDirect(*OwnerOf(m_Entries[i]), message, data);
             const int count = (int)m_Entries.size();
             i = (count < i ? count : i) - 1;
         }
+    }
+    // The same with empty message data.
+    template <class MessageIdentifierT, class MessageDataT = MessageData>
+    void SendMessage(const MessageIdentifierT& message)
+    {
+        MessageDataT data;
+        SendMessage(message, data);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Containers/DateTime.h"
 #include "Runtime/Containers/GrowableBuffer.h"
 #include "Runtime/Containers/MemoryPool.h"
@@ -46,6 +47,27 @@ void SendMessageDirect(Object& receiver, const TestMessage&, TestData& data)
         data.clearOnFirst = nullptr;
     }
 }
+
+namespace
+{
+const MessageIdentifier kTestEngineMessage("OnTestEngineMessage", 0, nullptr, MessageIdentifier::kDontSendToScripts);
+struct EngineDelivery
+{
+    int receiver;
+    const MessageIdentifier* message;
+    intptr_t data;
+};
+std::vector<EngineDelivery> s_EngineDeliveries;
+} // namespace
+
+namespace Korvo
+{
+// Stands in for the engine's dispatch, which this test program does not link.
+void SendMessageDirect(Object& receiver, const MessageIdentifier& message, MessageData& data)
+{
+    s_EngineDeliveries.push_back(EngineDelivery{receiver.m_ID, &message, data.data});
+}
+} // namespace Korvo
 
 namespace
 {
@@ -140,6 +162,27 @@ TEST(UserList, SendMessageVisitsLastFirstAndSurvivesAClear)
     EXPECT_EQ(clearing.receivers, (std::vector<int>{3}));
     EXPECT_FALSE(a.node.IsConnected());
     EXPECT_EQ(peer.list.GetSize(), 0u);
+}
+
+TEST(UserList, EngineMessagesGoThroughTheEngineDispatchWithOrWithoutData)
+{
+    Object owner(0), a(1), peer(2);
+    owner.list.AddUser(a.node);
+    owner.list.AddUser(peer.list);
+    s_EngineDeliveries.clear();
+    MessageData data = MessageData::Int(7);
+    owner.list.SendMessage(kTestEngineMessage, data);
+    owner.list.SendMessage(kTestEngineMessage); // empty data
+    ASSERT_EQ(s_EngineDeliveries.size(), 4u);
+    const int receivers[] = {2, 1, 2, 1};
+    const intptr_t values[] = {7, 7, 0, 0};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(s_EngineDeliveries[i].receiver, receivers[i]);
+        EXPECT_EQ(s_EngineDeliveries[i].message, &kTestEngineMessage);
+        EXPECT_EQ(s_EngineDeliveries[i].data, values[i]);
+    }
+    owner.list.Clear();
 }
 
 TEST(GrowableBuffer, GrowsAndCopies)
