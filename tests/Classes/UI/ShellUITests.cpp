@@ -11,6 +11,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/UIKit/NSBundle.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -255,6 +256,115 @@ TEST_F(ShellControllers, SplashShowsTheLaunchPictureAndTheIndicatorOnce)
     EXPECT_TRUE(window.subviews().empty());
     UIScreen standard;
     UIScreen::SetMainScreen(&standard);
+}
+
+TEST_F(ShellControllers, ALandscapeStoryboardSplashKeepsOneLandscapeOrientation)
+{
+    _ios70orNewer = _ios80orNewer = true;
+    UIScreen phone; // 375x667: a splash that does not rotate
+    phone.bounds = UIRect{0, 0, 375, 667};
+    phone.scale = 2;
+    UIScreen::SetMainScreen(&phone);
+    HeadlessDeviceProfile profile;
+    profile.launchStoryboardName = "LaunchScreen-iPhone";
+    SetHeadlessDeviceProfile(profile);
+    WriteInfo("UISupportedInterfaceOrientations = [UIInterfaceOrientationLandscapeRight "
+              "UIInterfaceOrientationLandscapeLeft]\n");
+    Touch("LaunchScreen-iPhone.nib");
+    Touch("LaunchImage-800-667h@2x.png");
+    UIViewController::SetInterfaceOrientation(1);
+    UIWindow window(phone.bounds);
+    ShowSplashScreen(window);
+    SplashScreen* splash = SplashScreen::Instance();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->m_XibView) << "the storyboard wins over the launch image";
+    EXPECT_FALSE(splash->m_ImageView);
+    EXPECT_EQ(splash->m_XibPath, m_Bundle + "/LaunchScreen-iPhone.nib");
+    // No portrait with the storyboard: one landscape orientation kept, and the splash shown in
+    // orientation 3 (the interface turns to it, the splash needs no turn of its own).
+    EXPECT_EQ(SplashScreenController::Instance()->supportedInterfaceOrientations(), 8u);
+    EXPECT_EQ(SplashScreenController::Instance()->interfaceOrientation(), 3);
+    EXPECT_NEAR(splash->transform().b, 0.0f, 1e-5);
+    EXPECT_NEAR(splash->bounds().width, 667, 1e-3);
+    EXPECT_NEAR(splash->bounds().height, 375, 1e-3);
+    HideSplashScreen();
+    ResetDeviceSettingsForTests();
+    UIScreen standard;
+    UIScreen::SetMainScreen(&standard);
+}
+
+namespace
+{
+class AutorotationSetting : public IGameManagers
+{
+public:
+    bool animated = false;
+    bool GetUseOSAutorotation() override { return animated; }
+};
+}
+
+TEST_F(ShellControllers, RotationHandlingTellsTheControllerOnlyOfTurnsItCanShow)
+{
+    AutorotationSetting setting; // the engine asks for turns without animation
+    SetGameManagers(&setting);
+    screen.RequestOrientation(5);
+    screen.m_EnabledOrientations = 0xF;
+    KorvoAppController app;
+    std::vector<std::string> heard;
+    KorvoViewControllerListener listener;
+    listener.interfaceWillChangeOrientation = listener.interfaceDidChangeOrientation = [&](const NSNotification& n) {
+        heard.push_back(n.name);
+    };
+    KorvoRegisterViewControllerListener(&listener);
+    struct Case
+    {
+        const char* os;
+        bool fixedPortrait; // else the autorotating controller
+        int degrees, expected;
+        bool notifies;
+    };
+    const Case cases[] = {
+        {"9.3", false, 90, 3, false}, // a size transition: no notification
+        {"9.3", true, 90, 1, false},  // the portrait controller cannot show landscape: ignored
+        {"7.1", false, 90, 3, true},  // before iOS 8: the rotation methods, with their notifications
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.os);
+        SetOSVersionFlags(c.os);
+        ResetViewControllerStateForTests();
+        heard.clear();
+        app.updateAppOrientation(1);
+        UIViewController::SetInterfaceOrientation(1);
+        UIViewSetAnimationsEnabled(true);
+        std::unique_ptr<KorvoViewControllerBase> controller;
+        if (c.fixedPortrait)
+            controller = std::make_unique<KorvoPortraitOnlyViewController>();
+        else
+            controller = std::make_unique<KorvoDefaultViewController>();
+        const int target = OrientationAfterTransform(1, CGAffineTransformMakeRotation((float)(c.degrees * M_PI / 180)));
+        if (_ios80orNewer)
+        {
+            UIViewControllerTransitionCoordinator coordinator;
+            coordinator.m_Target = CGAffineTransformMakeRotation((float)(c.degrees * M_PI / 180));
+            controller->viewWillTransitionToSize(CGSize{667, 375}, &coordinator);
+            EXPECT_EQ(app.interfaceOrientation(), c.expected);
+            EXPECT_EQ(UIViewAreAnimationsEnabled(), c.expected == 1) << "off while turning";
+            coordinator.Finish();
+        }
+        else
+        {
+            controller->willRotateToInterfaceOrientation(target, 0.3);
+            EXPECT_EQ(app.interfaceOrientation(), c.expected);
+            EXPECT_FALSE(UIViewAreAnimationsEnabled());
+            controller->didRotateFromInterfaceOrientation(1);
+        }
+        EXPECT_TRUE(UIViewAreAnimationsEnabled()) << "on again after the turn";
+        EXPECT_EQ(heard.size(), c.notifies ? 2u : 0u);
+    }
+    KorvoUnregisterViewControllerListener(&listener);
+    SetGameManagers(nullptr);
+    SetOSVersionFlags(UIDeviceSystemVersion());
 }
 
 namespace
