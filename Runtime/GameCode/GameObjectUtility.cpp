@@ -507,15 +507,26 @@ void BatchHierarchy(GameObject& go, BatchDelete& batch)
 {
     if (go.IsActivating())
     {
+        // It survives its destroyed father as a root: a kept father link would dangle.
         if (Transform* t = TransformOfGO(go))
+        {
             t->RemoveFromParent(false);
+            t->SetFatherInternal(nullptr);
+            t->SetCacheDirty();
+        }
         ErrorStringObjectID(kDestroyWhileActivating, go.GetInstanceID());
         return;
     }
     if (Transform* t = TransformOfGO(go))
-        for (int i = 0; i < t->GetChildrenCount(); ++i)
-            if (GameObject* child = t->GetChild(i).GetGameObjectPtr())
-                BatchHierarchy(*child, batch);
+        for (int i = 0; i < t->GetChildrenCount();)
+        {
+            Transform* child = &t->GetChild(i);
+            if (GameObject* childGO = child->GetGameObjectPtr())
+                BatchHierarchy(*childGO, batch);
+            // A surviving child has left the list: the next one now has its index.
+            if (i < t->GetChildrenCount() && &t->GetChild(i) == child)
+                ++i;
+        }
     for (int i = 0; i < go.GetComponentCount(); ++i)
         if (Component* c = go.GetComponentPtrAtIndex(i))
             AddToBatch(batch, c);

@@ -224,6 +224,32 @@ TEST(GameObjectUtility, HierarchyChangesRefusedWhileDeactivating)
     DestroyObjectHighLevel(other);
 }
 
+TEST(GameObjectUtility, ADeactivatingPartOfADestroyedHierarchySurvivesAsARoot)
+{
+    LogCapture log;
+    GameObject* root = CreateGameObject("Root", "Transform", nullptr);
+    GameObject* father = CreateGameObject("Father", "Transform", nullptr);
+    GameObject* child = CreateGameObject("Child", "Transform", "Light", nullptr);
+    GameObject* sibling = CreateGameObject("Sibling", "Transform", nullptr);
+    Attach(*father, *root);
+    Attach(*sibling, *root);
+    Attach(*child, *father);
+    const int rootID = root->GetInstanceID();
+    const int siblingID = sibling->GetInstanceID();
+    Light* light = child->QueryComponent<Light>();
+    light->m_OnRemove = [&] { DestroyObjectHighLevel(root); };
+    father->Deactivate(kNormalDeactivate);
+    light->m_OnRemove = nullptr;
+    EXPECT_EQ(Object::IDToPointer(rootID), nullptr);
+    EXPECT_EQ(Object::IDToPointer(siblingID), nullptr) << "the next sibling is destroyed too";
+    EXPECT_TRUE(log.Contains("Cannot destroy GameObject while it is being activated or deactivated."));
+    // The survivor no longer points at its destroyed father.
+    EXPECT_EQ(TransformOf(*father).GetParent(), nullptr);
+    EXPECT_EQ(TransformOf(*child).GetParent(), &TransformOf(*father));
+    EXPECT_EQ(TransformOf(*child).GetPosition(), Vector3f(0, 0, 0));
+    DestroyObjectHighLevel(father);
+}
+
 TEST(GameObjectUtility, Texts)
 {
     GameObject* a = CreateGameObject("A", "Transform", nullptr);
