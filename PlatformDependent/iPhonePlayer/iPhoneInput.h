@@ -39,6 +39,8 @@ struct Touch
     float radius = 0.0f, radiusVariance = 0.0f;
     float altitudeAngle = 0.0f, azimuthAngle = 0.0f;
 };
+// The script API reads touches as 17 fields of 32 bits, in this order.
+static_assert(sizeof(Touch) == 17 * 4, "Touch must stay 17 packed 32-bit fields");
 
 enum TouchPhase
 {
