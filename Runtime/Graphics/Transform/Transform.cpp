@@ -67,34 +67,51 @@ Korvo::Component* AccessGetChild(Korvo::Component& t, int index)
 {
     return &AsTransform(t)->GetChild(index);
 }
-// Moves the children and the father of `loser` to `survivor` (two transforms of one game object).
+// Merges `loser` into `survivor`, two transforms of one game object: a fatherless survivor leaves
+// its scene's roots and takes the loser's place among the father's children; the loser's children
+// move to the end of the survivor's.
 void AccessMerge(Korvo::Component& loserC, Korvo::Component& survivorC, bool copyValues)
 {
     Transform& loser = *AsTransform(loserC);
     Transform& survivor = *AsTransform(survivorC);
+    if (Transform* father = loser.GetParent())
+    {
+        loser.SetFatherInternal(nullptr);
+        Transform::TransformComList& siblings = father->GetChildrenInternal();
+        // A survivor with a father of its own (or already listed here, or the father itself) keeps
+        // its place; the loser only leaves.
+        if (survivor.GetParent() != nullptr || father == &survivor || father->Find(&survivor) != siblings.end())
+            father->ClearChild(&loser);
+        else
+        {
+            if (survivor.GetSceneRootNode().IsInList() && s_SceneHooks.removeRootFromScene != nullptr)
+                s_SceneHooks.removeRootFromScene(survivor);
+            Transform::TransformComList::iterator place = father->Find(&loser);
+            if (place != siblings.end())
+                *place = &survivor;
+            else
+                siblings.push_back(&survivor);
+            survivor.SetFatherInternal(father);
+        }
+    }
     Transform::TransformComList& children = loser.GetChildrenInternal();
     for (size_t i = 0; i < children.size(); ++i)
     {
         Transform* child = children[i];
         if (child == nullptr || child == &survivor)
             continue;
+        // A child the survivor already lists is not listed twice, but no longer names the loser.
         child->SetFatherInternal(&survivor);
-        survivor.GetChildrenInternal().push_back(child);
+        if (survivor.Find(child) == survivor.GetChildrenInternal().end())
+            survivor.GetChildrenInternal().push_back(child);
     }
     children.clear();
-    if (Transform* father = loser.GetParent())
-    {
-        father->ClearChild(&loser);
-        if (survivor.GetParent() == nullptr && father != &survivor)
-        {
-            survivor.SetFatherInternal(father);
-            if (father->Find(&survivor) == father->GetChildrenInternal().end())
-                father->GetChildrenInternal().push_back(&survivor);
-        }
-        loser.SetFatherInternal(nullptr);
-    }
     if (copyValues)
+    {
         survivor.CopyTRSNoNotification(loser);
+        survivor.RecalculateTransformType();
+    }
+    // The father may have changed: the world matrix is stale either way.
     survivor.SetCacheDirty();
 }
 Korvo::Component* AccessAddTransform(Korvo::GameObject& go)
