@@ -71,6 +71,12 @@ public:
     bool IsActive() const;
     void SendMessageAny(const MessageIdentifier& message, MessageData& data);
     int GetGameObjectInstanceID() const;
+    // Marks the owning game object (instance ID 0 when detached) for the unused-asset collector.
+    template <class MarkFunction>
+    void MarkGameObjectAndComponentDependencies(MarkFunction mark) const
+    {
+        mark(GetGameObjectInstanceID());
+    }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using Korvo::Component;
 using Korvo::GameObject;
 
@@ -189,6 +191,16 @@ TEST_F(GameObjectTest, ComponentsAreQueriedByDerivationExactClassAndRules)
     EXPECT_EQ(body, go->FindConflictingComponentPtr(53)); // a 2D collider cannot join a rigid body
     EXPECT_EQ(nullptr, go->FindConflictingComponentPtr(33));
 
+    // The collector's roots: a game object marks its components, a component its game object.
+    std::vector<int> marked;
+    go->MarkGameObjectAndComponentDependencies([&](int id) { marked.push_back(id); });
+    EXPECT_EQ((std::vector<int>{go->GetComponentPtrAtIndex(0)->GetInstanceID(), body->GetInstanceID(),
+                                s1->GetInstanceID(), s2->GetInstanceID()}),
+              marked);
+    marked.clear();
+    s1->MarkGameObjectAndComponentDependencies([&](int id) { marked.push_back(id); });
+    EXPECT_EQ(std::vector<int>{go->GetInstanceID()}, marked);
+
     go->SetHideFlags(0x41); // low six bits only, given to every component
     EXPECT_EQ(1, s2->GetHideFlags());
     EXPECT_STREQ("Q", s2->GetName());
@@ -199,6 +211,9 @@ TEST_F(GameObjectTest, ComponentsAreQueriedByDerivationExactClassAndRules)
     go->RemoveComponentAtIndex(2);
     EXPECT_EQ(nullptr, s1->GetGameObjectPtr());
     EXPECT_STREQ("ViroZizuvadez", s1->GetName());
+    marked.clear();
+    s1->MarkGameObjectAndComponentDependencies([&](int id) { marked.push_back(id); });
+    EXPECT_EQ(std::vector<int>{0}, marked);
     EXPECT_EQ((Strings{}), TestEvents()); // Rigidbody's handler was refused; the script has no bit
     DestroySingleObject(s1);
 }
