@@ -119,7 +119,7 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
     // so they live (and activate) as scene objects.
     dynamic_array<int64_t> levelObjects;
     pm->GetAllFileIDs(levelName, levelObjects);
-    LoadProgress progress;
+    LoadProgress progress(nullptr, 0.0f, 0);
     const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
     pm->IntegrateAllThreadedObjects();
     if (failed)

@@ -15,6 +15,8 @@
 // integration, object creation. Operations named ...Internal expect the manager lock held.
 
 #include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
+#include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/Remapper.h"
 #include "Runtime/Serialize/SerializedFile/SerializedFile.h"
@@ -29,8 +31,6 @@
 #include <string>
 #include <vector>
 
-class IClock;
-class TimeSliceAwakeFromLoadQueue;
 
 // [SECTION] Records
 
@@ -49,24 +49,6 @@ struct ThreadedAwakeData
     bool readThroughTypeTree = false;
     bool completed = false;
     bool loadBegun = false;
-};
-
-struct LoadProgress
-{
-    struct CallbackData
-    {
-        void (*callback)(Object& object, void* userData);
-        void* userData;
-    };
-
-    float* progressOutput = nullptr;
-    float maxProgress = 0.0f;
-    float totalItems = 0.0f;
-    float processedItems = 0.0f;
-    std::vector<CallbackData> callbacks;
-
-    void Step();
-    void Notify(Object& object) const;
 };
 
 // What a script component needs when it is produced from a file: its script (found without
@@ -224,21 +206,16 @@ PersistentManager* GetSerializedFilePersistentManager();
 // Points the object model's reference conversion at the process's manager (cleared without one).
 void InstallPersistentManagerIdentifierHooks();
 
-// The preload manager's time-sliced integrator: instance IDs handed over by the persistent manager
-// are integrated in order on the main thread until a frame's time budget is spent.
-class TimeSliceAwakeFromLoadQueue
+// The persistent manager's side of the loading queue's services (PreloadServices): threaded
+// object loads, the hand-over of loaded objects to the time-sliced integrator and the integration
+// lock, all on the process's manager (nothing happens without one). The other services keep their
+// null behaviour. The loading queue and its time-sliced integrator (LoadProgress,
+// TimeSliceAwakeFromLoadQueue) are the preload manager's.
+class PersistentManagerPreloadServices : public PreloadServices
 {
 public:
-    TimeSliceAwakeFromLoadQueue(PersistentManager& manager, IClock& clock) : m_Manager(manager), m_Clock(clock) {}
-    void Add(int instanceID) { m_InstanceIDs.push_back(instanceID); }
-    // Integrates until timeLimit seconds have passed or the integration lock is busy. True when
-    // nothing is left.
-    bool IntegrateTimeSliced(double timeLimit);
-    bool IsEmpty() const { return m_Next == m_InstanceIDs.size(); }
-
-private:
-    PersistentManager& m_Manager;
-    IClock& m_Clock;
-    std::vector<int> m_InstanceIDs;
-    size_t m_Next = 0;
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress) override;
+    void ExtractTimeSliceAwakeFromLoadQueue(TimeSliceAwakeFromLoadQueue& queue) override;
+    bool TryLockIntegrationMutex() override;
+    void IntegrateObjectAndUnlockIntegrationMutex(int instanceID) override;
 };

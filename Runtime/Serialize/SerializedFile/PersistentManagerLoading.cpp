@@ -1,14 +1,13 @@
 // Index
-// [SECTION] Progress and hooks
+// [SECTION] Hooks
 // [SECTION] Activation-queue entries
 // [SECTION] Reading on the loading thread
 // [SECTION] Lists and whole files
 // [SECTION] Integration on the main thread
-// [SECTION] Time-sliced integration
+// [SECTION] The loading queue's services
 
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 
-#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -34,24 +33,11 @@ Object* RegistryLookup(int instanceID)
 }
 }
 
-// [SECTION] Progress and hooks
+// [SECTION] Hooks
 
 void SetScriptComponentProduceHook(ScriptComponentProduceHook hook)
 {
     s_ScriptComponentProduceHook = hook;
-}
-
-void LoadProgress::Step()
-{
-    processedItems = processedItems + 1.0f < totalItems ? processedItems + 1.0f : totalItems;
-    if (progressOutput != nullptr)
-        *progressOutput = totalItems == 0.0f ? 1.0f : processedItems * maxProgress / totalItems;
-}
-
-void LoadProgress::Notify(Object& object) const
-{
-    for (const CallbackData& data : callbacks)
-        data.callback(object, data.userData);
 }
 
 // [SECTION] Activation-queue entries
@@ -254,7 +240,7 @@ void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
 
 void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
 {
-    LoadProgress progress;
+    LoadProgress progress(nullptr, 0.0f, 0);
     LoadObjectsThreaded(instanceIDs, count, progress);
 }
 
@@ -267,7 +253,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     CheckInstanceIDsLoaded(ids.data(), count);
     for (int instanceID : ids)
     {
-        progress.Step();
+        progress.ItemStarting();
         // A list naming one object twice reads it once.
         if (instanceID == 0 || IsLoadBegun(instanceID))
             continue;
@@ -281,7 +267,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         if (object == nullptr)
             continue;
         ReadObjectIntoQueue(*file, id, instanceID, true, *object);
-        progress.Notify(*object);
+        progress.ItemLoaded(object);
     }
     LoadRemainingPreallocatedObjectsInternal();
 }
@@ -344,7 +330,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 
     for (int i = 0; i < count; ++i)
     {
-        progress.Step();
+        progress.ItemStarting();
         if (instanceIDs[i] == 0 || IsLoadBegun(instanceIDs[i]))
             continue;
         const SerializedObjectIdentifier id{index, pathIDs[i]};
@@ -352,7 +338,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         if (object == nullptr)
             continue;
         ReadObjectIntoQueue(*file, id, instanceIDs[i], !sceneMode, *object);
-        progress.Notify(*object);
+        progress.ItemLoaded(object);
     }
     LoadRemainingPreallocatedObjectsInternal();
     if (sceneMode)
@@ -363,7 +349,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 int PersistentManager::LoadFileCompletely(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);
-    LoadProgress progress;
+    LoadProgress progress(nullptr, 0.0f, 0);
     const bool failed = LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
     IntegrateAllThreadedObjects();
     return failed ? 1 : 0;
@@ -492,21 +478,28 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     return true;
 }
 
-// [SECTION] Time-sliced integration
+// [SECTION] The loading queue's services
 
-bool TimeSliceAwakeFromLoadQueue::IntegrateTimeSliced(double timeLimit)
+void PersistentManagerPreloadServices::LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress)
 {
-    const double start = m_Clock.Now();
-    while (m_Next < m_InstanceIDs.size())
-    {
-        if (m_Clock.Now() - start >= timeLimit)
-            return false;
-        if (!m_Manager.GetIntegrationMutex().TryLock())
-            return false;
-        m_Manager.IntegrateObjectAndUnlockIntegrationMutexInternal(m_InstanceIDs[m_Next]);
-        ++m_Next;
-    }
-    m_InstanceIDs.clear();
-    m_Next = 0;
-    return true;
+    if (PersistentManager* manager = GetSerializedFilePersistentManager())
+        manager->LoadObjectsThreaded(instanceIDs, count, progress);
+}
+
+void PersistentManagerPreloadServices::ExtractTimeSliceAwakeFromLoadQueue(TimeSliceAwakeFromLoadQueue& queue)
+{
+    if (PersistentManager* manager = GetSerializedFilePersistentManager())
+        manager->ExtractTimeSliceAwakeFromLoadQueue(queue);
+}
+
+bool PersistentManagerPreloadServices::TryLockIntegrationMutex()
+{
+    PersistentManager* manager = GetSerializedFilePersistentManager();
+    return manager == nullptr || manager->GetIntegrationMutex().TryLock();
+}
+
+void PersistentManagerPreloadServices::IntegrateObjectAndUnlockIntegrationMutex(int instanceID)
+{
+    if (PersistentManager* manager = GetSerializedFilePersistentManager())
+        manager->IntegrateObjectAndUnlockIntegrationMutexInternal(instanceID);
 }

@@ -6,6 +6,13 @@
 
 #include <climits>
 
+Remapper::Remapper()
+    : m_Pool(false, "Remapper pool", kPoolBlockSize, kPoolBubbleSize, kMemPoolAlloc),
+      m_IDToInstance(std::less<SerializedObjectIdentifier>(), RemapperPoolAllocator<IDToInstanceEntry>(&m_Pool)),
+      m_InstanceToID(std::less<int>(), RemapperPoolAllocator<InstanceToIDEntry>(&m_Pool))
+{
+}
+
 int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& identifier)
 {
     if (identifier.serializedFileIndex == -1)

@@ -60,21 +60,21 @@ struct SceneLoad
 {
     PersistentManager* manager = nullptr;
     std::string path;
-    float progress = -1.0f;
+    std::atomic<float> progress{-1.0f};
     std::vector<float> seen;
     bool failed = true;
 
     static void* Run(void* data)
     {
         SceneLoad& load = *static_cast<SceneLoad*>(data);
-        LoadProgress progress;
-        progress.progressOutput = &load.progress;
-        progress.maxProgress = 1.0f;
-        progress.callbacks.push_back({[](Object&, void* user) {
-                                          SceneLoad& l = *static_cast<SceneLoad*>(user);
-                                          l.seen.push_back(l.progress);
-                                      },
-                                      &load});
+        LoadProgress progress(&load.progress, 1.0f, 0);
+        progress.AddCallback(
+            [](Object*, void* user) {
+                SceneLoad& l = *static_cast<SceneLoad*>(user);
+                l.seen.push_back(l.progress.load());
+                return true;
+            },
+            &load);
         load.failed = load.manager->LoadFileCompletelyThreaded(load.path, nullptr, nullptr, -1, true, progress);
         return nullptr;
     }
@@ -116,12 +116,19 @@ TEST_F(LoadingThreadTest, ThreeFilesLoadOnTheLoadingThreadAndIntegrateTimeSliced
     ASSERT_NE(sharedObject, nullptr);
     EXPECT_EQ(Events(), (std::vector<std::string>{"shared:3"}));
 
+    // The loading queue's time-sliced integrator, through the manager's services: 3 ms a frame
+    // on a clock that moves 1 ms per reading takes two objects a frame.
     SteppingClock clock;
-    TimeSliceAwakeFromLoadQueue timeSlice(PM(), clock);
-    PM().ExtractTimeSliceAwakeFromLoadQueue(timeSlice);
+    SetClock(&clock);
+    PersistentManagerPreloadServices services;
+    SetPreloadServices(&services);
+    TimeSliceAwakeFromLoadQueue timeSlice;
+    services.ExtractTimeSliceAwakeFromLoadQueue(timeSlice);
     int frames = 0;
-    while (!timeSlice.IntegrateTimeSliced(0.0025))
+    while (!timeSlice.IntegrateTimeSliced(3))
         ++frames;
+    SetPreloadServices(nullptr);
+    SetClock(nullptr);
     EXPECT_GE(frames, 1) << "the work was spread over frames";
     EXPECT_EQ(Events(), (std::vector<std::string>{"shared:3", "manager:3", "scene:3", "third:3"}));
     EXPECT_EQ(PM().GetActivationQueueSize(), 0u);
@@ -142,7 +149,7 @@ struct ListLoad
     static void* Run(void* data)
     {
         ListLoad& load = *static_cast<ListLoad*>(data);
-        LoadProgress progress;
+        LoadProgress progress(nullptr, 0.0f, 0);
         load.manager->LoadObjectsThreaded(load.ids.data(), int(load.ids.size()), progress);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,9 @@ TEST(RemapperTest, InstanceIDsBlocksAndForgetting)
         high.GetOrGenerateMemoryID({0, i}); // highest 12000
     high.RaiseHighestInstanceID(10000);
     EXPECT_EQ(high.GetOrGenerateMemoryID({0, -1}), 12002);
+    // 6,001 pairs, a node of each map per pair, from the node pool: 64-byte blocks, 16 KB bubbles.
+    EXPECT_EQ(high.GetPool().GetBlockSize(), 64);
+    EXPECT_EQ(high.GetPool().GetBubbleCount(), size_t((2 * 6001 + 255) / 256));
 
     // Scene block: highest 10040, largest path ID 7.
     while (remapper.GetHighestInstanceID() < 10040)
@@ -506,13 +510,10 @@ TEST_F(PersistentManagerTest, ListLoadsProgressAndFailures)
     WriteReferencingFiles(*this, PathOf("a.assets"), PathOf("b.assets"));
     const int one = PM().GetInstanceIDFromPathAndFileID(PathOf("a.assets"), 1);
     const int two = PM().GetInstanceIDFromPathAndFileID(PathOf("a.assets"), 2);
-    float output = -1.0f;
-    LoadProgress progress;
-    progress.progressOutput = &output;
-    progress.maxProgress = 0.9f;
-    progress.totalItems = 10;
+    std::atomic<float> output{-1.0f};
+    LoadProgress progress(&output, 0.9f, 10);
     int callbacks = 0;
-    progress.callbacks.push_back({[](Object&, void* count) { ++*static_cast<int*>(count); }, &callbacks});
+    progress.AddCallback([](Object*, void* count) { return ++*static_cast<int*>(count) != 0; }, &callbacks);
     PM().LoadObjectsThreaded(nullptr, 0, progress);
     EXPECT_EQ(output, -1.0f) << "an empty list changes nothing";
     const int list[] = {one, 0, one, two};
@@ -526,8 +527,7 @@ TEST_F(PersistentManagerTest, ListLoadsProgressAndFailures)
     PM().IntegrateAllThreadedObjects();
     EXPECT_NE(Object::IDToPointer(one), nullptr);
 
-    LoadProgress none;
-    none.progressOutput = &output;
+    LoadProgress none(&output, 0.0f, 0);
     PM().LoadObjectsThreaded(list, 1, none);
     EXPECT_EQ(output, 1.0f);
 
@@ -539,13 +539,29 @@ TEST_F(PersistentManagerTest, ListLoadsProgressAndFailures)
     ASSERT_EQ(m_Log.Messages().size(), 1u);
     EXPECT_EQ(m_Log.Messages()[0], "Could not load '" + PathOf("missing") + "': the file does not exist.");
 
+    // A stored class this build cannot produce: the read logs it and yields nothing.
+    SerializedFileWriterOptions noTrees;
+    noTrees.typeTrees = false;
+    SerializedFileWriter unknown(noTrees);
+    dynamic_array<uint8_t> data(kMemTempAlloc);
+    data.resize_initialized(4, 0);
+    unknown.AddObjectData(1, 999, 999, data);
+    WriteFile("unknown.assets", unknown);
+    m_Log.Clear();
+    EXPECT_EQ(PM().ReadObject(PM().GetInstanceIDFromPathAndFileID(PathOf("unknown.assets"), 1), 0), nullptr);
+    ASSERT_EQ(m_Log.Messages().size(), 1u);
+    EXPECT_EQ(m_Log.Messages()[0], "Could not produce class with ID 999.\nThis could be caused by a class being "
+                                   "stripped from the build even though it is needed. Try disabling 'Strip Engine "
+                                   "Code' in Player Settings.");
+    EXPECT_EQ(PM().GetActivationQueueSize(), 0u);
+
     TestAsset* far = MakeAsset("far", 1);
     SerializedFileWriter writer;
     writer.AddObject(*far, int64_t(1) << 31);
     WriteFile("far.level", writer);
     DestroySingleObject(far);
     m_Log.Clear();
-    LoadProgress sceneProgress;
+    LoadProgress sceneProgress(nullptr, 0.0f, 0);
     EXPECT_TRUE(PM().LoadFileCompletelyThreaded(PathOf("far.level"), nullptr, nullptr, -1, true, sceneProgress));
     EXPECT_EQ(m_Log.Messages().size(), 1u);
     EXPECT_EQ(PM().TakeLastLoadFailure(), PathOf("far.level"));

@@ -157,16 +157,17 @@ void BM_IntegrateTimeSliced1000(benchmark::State& state)
 {
     const Files& files = GetFiles();
     PathNamePersistentManager manager(0, 2);
-    MonotonicClock clock;
+    PersistentManagerPreloadServices services;
+    SetPreloadServices(&services);
     for (auto _ : state)
     {
         state.PauseTiming();
-        LoadProgress progress;
+        LoadProgress progress(nullptr, 0.0f, 0);
         manager.LoadFileCompletelyThreaded(files.small, nullptr, nullptr, -1, true, progress);
-        TimeSliceAwakeFromLoadQueue queue(manager, clock);
+        TimeSliceAwakeFromLoadQueue queue;
         manager.ExtractTimeSliceAwakeFromLoadQueue(queue);
         state.ResumeTiming();
-        while (!queue.IntegrateTimeSliced(0.002))
+        while (!queue.IntegrateTimeSliced(2))
         {
         }
         state.PauseTiming();
@@ -177,6 +178,7 @@ void BM_IntegrateTimeSliced1000(benchmark::State& state)
                 UnloadObject(object);
         state.ResumeTiming();
     }
+    SetPreloadServices(nullptr);
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
 }
 }
