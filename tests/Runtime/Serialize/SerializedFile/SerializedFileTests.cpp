@@ -374,6 +374,33 @@ TEST_F(SerializedFileTest, ExactAndTolerantReadsAndSizeMismatches)
     DestroySingleObject(untouched);
 }
 
+TEST_F(SerializedFileTest, ScriptBehaviourSizeMismatchNamesItsScriptWhenItCan)
+{
+    RecBehaviour* behaviour = ProduceObject<RecBehaviour>();
+    const std::string tail = " has a different serialization layout when loading. (Read 12 bytes but expected 16 "
+                             "bytes)\nDid you #ifdef KORVO_EDITOR a section of your serialized properties in any of "
+                             "your scripts?";
+    struct Case
+    {
+        ScriptClassNameQuery query;
+        const char* description;
+    } cases[] = {
+        {nullptr, "script unknown or not yet loaded"},
+        {[](Object&) -> const char* { return nullptr; }, "script unknown or not yet loaded"},
+        {[](Object&) -> const char* { return "Game.Ship"; }, "probably Game.Ship?"},
+    };
+    for (const Case& c : cases)
+    {
+        SetSerializedFileScriptClassNameQuery(c.query);
+        m_Log.Clear();
+        OutOfBoundsReadingError(114, 16, 12, *behaviour);
+        ASSERT_EQ(m_Log.Messages().size(), 1u);
+        EXPECT_EQ(m_Log.Messages()[0], std::string("A script behaviour (") + c.description + ")" + tail);
+    }
+    SetSerializedFileScriptClassNameQuery(nullptr);
+    DestroySingleObject(behaviour);
+}
+
 TEST_F(SerializedFileTest, IndicesFromTheMetadataAreCheckedAtParseTime)
 {
     struct Case
