@@ -90,7 +90,7 @@ std::string FilePathOf(CURL* easy, const URL& url)
 // Why a file URL's file cannot be opened for reading: its errno, 0 when it can.
 long FileOpenError(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // never waits on a FIFO
     if (fd < 0)
         return errno;
     close(fd);
