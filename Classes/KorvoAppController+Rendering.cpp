@@ -10,6 +10,7 @@
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
 #include "Platform/UIKit/SystemLog.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 
 bool _renderingInited, _enableRunLoopAcceptInput;
@@ -89,7 +90,7 @@ void KorvoAppController::callbackFramerateChange(int targetFPS)
     int interval = targetFPS < 1 ? 1 : (int)(60.0 / targetFPS);
     if (interval < 1)
         interval = 1;
-    _enableRunLoopAcceptInput = interval == 1 && UIDeviceProcessorCount() > 1;
+    _enableRunLoopAcceptInput = interval == 1 && KorvoDeviceCPUCount() > 1;
     if (m_DisplayLink)
         m_DisplayLink->setFrameInterval(interval);
 }
@@ -137,7 +138,8 @@ void KorvoAppController::callbackGfxInited()
         InitRenderingGLES();
     _renderingInited = true;
     shouldAttachRenderDelegate();
-    // The render delegate's main-display notification joins here with the plug-ins.
+    if (renderDelegate && renderDelegate->respondsToSelector(kSelMainDisplayInited))
+        renderDelegate->mainDisplayInited(MainSurface());
     recreateMainSurface();
     if (KorvoDisplaySurfaceBase* surface = MainSurface())
         surface->allowScreenshot = 1;

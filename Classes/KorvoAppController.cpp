@@ -1,6 +1,7 @@
 #include "Classes/KorvoAppController.h"
 
 #include "Classes/Korvo/DisplayManager.h"
+#include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/SystemLog.h"
@@ -11,14 +12,6 @@
 #include "Runtime/Interfaces/IPlatformServices.h"
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
-
-const char* const kKorvoDidReceiveLocalNotification = "kKorvoDidReceiveLocalNotification";
-const char* const kKorvoDidReceiveRemoteNotification = "kKorvoDidReceiveRemoteNotification";
-const char* const kKorvoDidRegisterForRemoteNotificationsWithDeviceToken =
-    "kKorvoDidRegisterForRemoteNotificationsWithDeviceToken";
-const char* const kKorvoDidFailToRegisterForRemoteNotificationsWithError =
-    "kKorvoDidFailToRegisterForRemoteNotificationsWithError";
-const char* const kKorvoOnOpenURL = "kKorvoOnOpenURL";
 
 namespace
 {
@@ -49,6 +42,14 @@ void KorvoInstallInputServices()
     SetPlatformServices(current == fallback ? &s_InputServices : current);
 }
 
+// The present paths tell the render delegate that a frame was resolved.
+void KorvoFrameResolvedCallback()
+{
+    RenderPluginDelegate* delegate = s_Controller ? s_Controller->renderDelegate.get() : nullptr;
+    if (delegate && delegate->respondsToSelector(kSelOnFrameResolved))
+        delegate->onFrameResolved();
+}
+
 void KorvoGfxInitedCallback(void*)
 {
     if (s_Controller)
@@ -73,6 +74,7 @@ KorvoAppController::KorvoAppController()
     callbacks.displayRenderingResolution = DisplayRenderingResolution;
     callbacks.selectedRenderingAPI = KorvoSelectedRenderingAPI;
     KorvoSetShellCallbacks(callbacks);
+    KorvoSetFrameResolvedCallback(KorvoFrameResolvedCallback);
     KorvoInstallInputServices();
     iphone::InputShellHooks hooks;
     hooks.engineView = EngineViewForInput;
@@ -83,7 +85,10 @@ KorvoAppController::KorvoAppController()
 KorvoAppController::~KorvoAppController()
 {
     if (s_Controller == this)
+    {
         s_Controller = nullptr;
+        KorvoSetFrameResolvedCallback(nullptr);
+    }
 }
 
 KorvoAppController* KorvoAppController::Get() { return s_Controller; }

@@ -10,6 +10,7 @@
 // The deprecated hooks createKorvoViewImpl, createViewHierarchyImpl and createViewHierarchy are
 // final here: a subclass that still defines one does not compile.
 
+#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/UI/KorvoView.h"
 #include "Classes/UI/KorvoViewController.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -24,12 +25,8 @@
 
 class DisplayConnection;
 
-// Platform notification names (each value is its name), posted with the delegate as object.
-extern const char* const kKorvoDidReceiveLocalNotification;
-extern const char* const kKorvoDidReceiveRemoteNotification;
-extern const char* const kKorvoDidRegisterForRemoteNotificationsWithDeviceToken;
-extern const char* const kKorvoDidFailToRegisterForRemoteNotificationsWithError;
-extern const char* const kKorvoOnOpenURL;
+// The platform notification names (kKorvoDidReceiveLocalNotification, ...) come with the plug-in
+// listeners; the delegate posts them with itself as object.
 
 // Process-wide shell flags, all false at start.
 extern bool _korvoAppReady;       // the engine started with graphics and showed its first frame
@@ -127,7 +124,9 @@ public:
     // When set, called instead of ending the process on a quit the scripts request.
     std::function<void()> quitHandler;
 
-    KorvoRenderDelegate renderDelegate;
+    // The render-plugin delegate: told when the main display exists, around each re-creation of its
+    // surface and when each frame is resolved. A subclass attaches it in shouldAttachRenderDelegate.
+    std::shared_ptr<RenderPluginDelegate> renderDelegate;
 
     UIRect windowBounds() const { return m_WindowBounds; }
     CADisplayLink* displayLink() const { return m_DisplayLink.get(); }
@@ -173,6 +172,7 @@ void KorvoRepaint();
 // The graphics device exists / the graphics back end presents: forwarded to the delegate.
 void KorvoGfxInitedCallback(void* device);
 void KorvoPresentContextCallback(const void* params);
+void KorvoFrameResolvedCallback();
 int KorvoSelectedRenderingAPI();
 // Installs the device's input and platform services, unless the process installed services of its
 // own. The app controller calls it; the player calls it before the trampoline, whose crash handling

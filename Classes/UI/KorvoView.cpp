@@ -153,12 +153,13 @@ void KorvoView::recreateGLESSurface()
                                      KorvoDisableDepthAndStencilBuffers() ? 1 : 0,
                                      0};
     KorvoAppController* app = KorvoAppController::Get();
-    if (app && app->renderDelegate.onBeforeMainDisplaySurfaceRecreate)
-        app->renderDelegate.onBeforeMainDisplaySurfaceRecreate(&params);
+    RenderPluginDelegate* delegate = app ? app->renderDelegate.get() : nullptr;
+    if (delegate && delegate->respondsToSelector(kSelOnBeforeMainDisplaySurfaceRecreate))
+        delegate->onBeforeMainDisplaySurfaceRecreate(&params);
     main->recreateSurface(params);
     // The engine takes the main display's buffers at every frame start (KorvoStartFrame).
-    if (app && app->renderDelegate.onAfterMainDisplaySurfaceRecreate)
-        app->renderDelegate.onAfterMainDisplaySurfaceRecreate();
+    if (delegate && delegate->respondsToSelector(kSelOnAfterMainDisplaySurfaceRecreate))
+        delegate->onAfterMainDisplaySurfaceRecreate();
     if (_korvoAppReady)
     {
         _skipPresent = true;

@@ -67,10 +67,3 @@ public:
     virtual void onKorvoUpdateViewLayout() = 0;
 };
 
-// The render delegate's hooks around the main surface's re-creation (each may stay null).
-struct RenderingSurfaceParams;
-struct KorvoRenderDelegate
-{
-    void (*onBeforeMainDisplaySurfaceRecreate)(RenderingSurfaceParams* params) = nullptr;
-    void (*onAfterMainDisplaySurfaceRecreate)() = nullptr;
-};

@@ -5,6 +5,7 @@
 
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -95,7 +96,7 @@ TEST_F(ShellRenderingTest, TheDisplayLinkIntervalComesFromTheTargetFrameRate)
         EXPECT_EQ(controller.displayLink()->frameInterval(), c[1]) << c[0] << " fps";
     }
     controller.callbackFramerateChange(60);
-    EXPECT_EQ(_enableRunLoopAcceptInput, UIDeviceProcessorCount() > 1);
+    EXPECT_EQ(_enableRunLoopAcceptInput, KorvoDeviceCPUCount() > 1);
     controller.callbackFramerateChange(30);
     EXPECT_FALSE(_enableRunLoopAcceptInput);
     controller.displayLink()->invalidate();
@@ -130,6 +131,53 @@ TEST_F(ShellRenderingTest, GraphicsReadyMakesTheMainSurfaceAndPresentsFollowTheF
         controller.callbackPresent(nullptr);
         EXPECT_EQ(layer->PresentCount(), before + c.presents) << c.skip << c.resigned;
     }
+}
+
+class RecordingRenderDelegate : public KorvoListener<RecordingRenderDelegate, RenderPluginDelegate>
+{
+public:
+    std::vector<std::string> calls;
+    void mainDisplayInited(KorvoDisplaySurfaceBase* surface) override
+    {
+        RenderPluginDelegate::mainDisplayInited(surface);
+        calls.push_back("inited");
+    }
+    void onFrameResolved() override { calls.push_back("resolved"); }
+};
+
+class DelegateController : public KorvoAppController
+{
+public:
+    std::shared_ptr<RecordingRenderDelegate> recorder = std::make_shared<RecordingRenderDelegate>();
+    void shouldAttachRenderDelegate() override { renderDelegate = recorder; }
+};
+
+TEST_F(ShellRenderingTest, TheRenderDelegateHearsOfTheMainDisplayAndOfEveryResolvedFrame)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DelegateController controller;
+    // As at launch: the main display adopts its view, and the graphics device makes its record.
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    auto view = std::make_shared<DisplayLayerView>(UIScreen::mainScreen()->bounds, true);
+    auto window = std::make_shared<DisplayWindow>();
+    window->rootView = view;
+    main->createWithWindow(window, view);
+    KorvoInitMainScreenRenderingCallback();
+    KorvoDisplaySurfaceBase* record = main->surface();
+    ASSERT_NE(record, nullptr);
+
+    controller.callbackGfxInited();
+    ASSERT_EQ(controller.recorder->calls, std::vector<std::string>{"inited"});
+    EXPECT_EQ(controller.recorder->mainDisplaySurface, record);
+    EXPECT_EQ(main->surface(), record);
+    controller.callbackPresent(nullptr);
+    controller.callbackPresent(nullptr);
+    EXPECT_EQ(controller.recorder->calls, (std::vector<std::string>{"inited", "resolved", "resolved"}));
+
+    // A delegate that does not answer to the frame message is not sent it.
+    controller.renderDelegate = std::make_shared<RenderPluginDelegate>();
+    controller.callbackPresent(nullptr);
+    EXPECT_EQ(controller.recorder->calls.size(), 3u);
 }
 
 class RecordingController : public KorvoAppController

@@ -745,6 +745,12 @@ public:
 
 int s_Recreated = 0;
 
+class RecreateCounter : public KorvoListener<RecreateCounter, RenderPluginDelegate>
+{
+public:
+    void onAfterMainDisplaySurfaceRecreate() override { ++s_Recreated; }
+};
+
 class EngineViewSurface : public DisplayFixture
 {
 protected:
@@ -767,7 +773,7 @@ TEST_F(EngineViewSurface, TheMainSurfaceIsRecreatedUnderEachOfItsConditionsAndTh
     SetGameManagers(&settings);
     SetScreenManager(&screen);
     KorvoAppController controller;
-    controller.renderDelegate.onAfterMainDisplaySurfaceRecreate = [] { ++s_Recreated; };
+    controller.renderDelegate = std::make_shared<RecreateCounter>();
     s_Recreated = 0;
     {
         // The engine view adopted by the main display, its first surface made at graphics start.
