@@ -14,7 +14,9 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -139,7 +141,10 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
 EngineCore& InstallEngineCore()
 {
     static EngineCore s_Core;
+    // The loading queue reads and integrates through the persistent manager.
+    static PersistentManagerPreloadServices s_PreloadServices;
     InstallPathNamePersistentManager();
+    SetPreloadServices(&s_PreloadServices);
     SetPlayerLoopServices(&GetEnginePlayerLoopServices());
     SetEngineCore(&s_Core);
     return s_Core;

@@ -12,6 +12,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -194,4 +196,28 @@ TEST_F(DefaultDataScene, DelayedCallRunsDuringAFrameThroughTheEngineServices)
                          DelayedCallManager::kCallInFrame);
     PlayerLoop(true, false, nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DefaultDataScene, LoadingQueueReadsUnloadedAssetsBackThroughThePersistentManager)
+{
+    Korvo::GameObject* prop = GameObjectsByName()["Prop"];
+    ASSERT_NE(prop, nullptr);
+    Transform* transform = prop->QueryComponent<Transform>();
+    ASSERT_NE(transform, nullptr);
+    const int propID = prop->GetInstanceID();
+    const int transformID = transform->GetInstanceID();
+    UnloadObject(transform);
+    UnloadObject(prop);
+    ASSERT_EQ(Object::IDToPointer(propID), nullptr);
+
+    LoadOperation* operation = new LoadOperation();
+    operation->GetInstanceIDs() = {propID, transformID};
+    GetPreloadManager().AddToQueue(operation);
+    operation->Release();
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+
+    Object* reloaded = Object::IDToPointer(propID);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_STREQ(reloaded->GetName(), "Prop");
+    EXPECT_NE(static_cast<Korvo::GameObject*>(reloaded)->QueryComponent<Transform>(), nullptr);
 }
