@@ -8,6 +8,8 @@
 #   --virtual-clock   no waiting: the clock jumps to each refresh
 #   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
 #   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
+#   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE (repeatable)
+#                     launch as if opened by a notification carrying these entries
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
 # loaded, time, start-up and per-frame CPU time); the system log (standard error) ends with where
