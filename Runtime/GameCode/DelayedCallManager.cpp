@@ -1,6 +1,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Input/TimeManager.h"
 
 #include <limits>
@@ -234,7 +235,14 @@ void DestroyObjectDelayed(Object* object, float delay)
 {
     if (object == nullptr)
         return;
-    GetDelayedCallManager().CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr,
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
+    {
+        ErrorStringObjectID("The object cannot be destroyed later: no delayed-call manager is loaded.",
+                            object->GetInstanceID());
+        return;
+    }
+    manager->CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0f, nullptr,
                                         DelayedCallManager::kCallInFixedStep | DelayedCallManager::kCallInFrame |
                                             DelayedCallManager::kCallOnClear);
 }

@@ -176,5 +176,15 @@ TEST_F(DelayedCallTest, DestroyObjectDelayed)
     DestroyObjectDelayed(late, 100.0f);
     s_Manager->MainThreadCleanup();
     EXPECT_EQ(Object::IDToPointer(lateID), nullptr);
+
+    // Without a manager the request is refused with an error; the object stays.
+    SetManagerPtrInContext(kDelayedCallManager, nullptr);
+    GameObject* kept = MakeObject("kept");
+    LogCapture log;
+    DestroyObjectDelayed(kept, 0.0f);
+    EXPECT_TRUE(log.Contains("The object cannot be destroyed later: no delayed-call manager is loaded."));
+    EXPECT_EQ(Object::IDToPointer(kept->GetInstanceID()), kept);
+    DestroyHierarchyNow(kept);
+    SetManagerPtrInContext(kDelayedCallManager, s_Manager);
 }
 }
