@@ -669,14 +669,7 @@ bool JobQueue::SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIf
             // attach to, and signalling now would report an unfinished group as done.
             const bool onMainThread = Thread::CurrentThreadIsMainThread();
             while (StateTag(group) == id.version - 2)
-            {
-                if (onMainThread)
-                    ExecuteOneJobOnMainThread();
-                else if (AtomicNode* node = m_ReadyStack->Pop())
-                    Exec(AsJob(node));
-                else
-                    AtomicList::Relax();
-            }
+                HelpWhileMainThreadGroupPends(onMainThread);
         }
         if (StateTag(group) == id.version - 1)
         {
@@ -693,6 +686,18 @@ bool JobQueue::SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIf
     return false;
 }
 
+// While a main-thread group waits to be taken: the main thread runs main-thread work, other threads
+// run a ready job or relax.
+void JobQueue::HelpWhileMainThreadGroupPends(bool onMainThread)
+{
+    if (onMainThread)
+        ExecuteOneJobOnMainThread();
+    else if (AtomicNode* node = m_ReadyStack->Pop())
+        Exec(AsJob(node));
+    else
+        AtomicList::Relax();
+}
+
 void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
 {
     JobGroup* group = id.group;
@@ -706,12 +711,7 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
         {
             if (group->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
             {
-                if (onMainThread)
-                    ExecuteOneJobOnMainThread();
-                else if (AtomicNode* node = m_ReadyStack->Pop())
-                    Exec(AsJob(node));
-                else
-                    AtomicList::Relax();
+                HelpWhileMainThreadGroupPends(onMainThread);
                 continue;
             }
             if (JobInfo* first = TakeJobs(group, tag))

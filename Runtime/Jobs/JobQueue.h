@@ -146,6 +146,7 @@ private:
     void HandTakenJobs(JobGroup* group, JobInfo* first);
     void AttachToDependency(JobGroup* group, JobInfo* first);
     void RunTakenJobs(JobGroup* group, JobInfo* first);
+    void HelpWhileMainThreadGroupPends(bool onMainThread);
     void Exec(JobInfo* job);
     void FinishGroup(JobGroup* group);
     bool ExecuteJobFromQueue();
