@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -19,6 +20,7 @@
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/StartupManagers.h"
+#include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
@@ -123,7 +125,17 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
     pm->GetAllFileIDs(levelName, levelObjects);
     LoadProgress progress(nullptr, 0.0f, 0);
     const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
-    pm->IntegrateAllThreadedObjects();
+    // Integrated as IntegrateAllThreadedObjects does, with the scene-awake callbacks around the
+    // awakening: the before-list sees the objects in place but not yet awakened. The scene is known
+    // by its build index here.
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    pm->ExtractAwakeFromLoadQueue(queue);
+    queue.RegisterObjectInstanceIDs();
+    if (!failed)
+        GlobalCallbacks::Get().beforeSceneAwake.Invoke(buildIndex, queue, loadingMode);
+    queue.PersistentManagerAwakeFromLoad();
+    if (!failed)
+        GlobalCallbacks::Get().afterSceneAwake.Invoke(buildIndex, queue, loadingMode);
     if (failed)
     {
         ErrorString("Loading the scene '" + path + "' from '" + levelName + "' failed.");

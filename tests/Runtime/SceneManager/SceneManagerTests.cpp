@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -16,6 +17,7 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/StartupManagers.h"
+#include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -48,6 +50,31 @@ std::map<std::string, Korvo::GameObject*> GameObjectsByName()
     return out;
 }
 
+// What the scene-awake callbacks saw of the first scene load: the loading mode, how many of the
+// scene's game objects were in place, and how many game objects the awake queue held.
+struct SceneAwakeRecord
+{
+    int calls = 0;
+    int loadMode = -1;
+    int objects = 0;
+    int queued = 0;
+};
+SceneAwakeRecord s_BeforeAwake, s_AfterAwake;
+
+void Record(SceneAwakeRecord& record, AwakeFromLoadQueue& queue, int loadMode)
+{
+    ++record.calls;
+    record.loadMode = loadMode;
+    record.objects = record.queued = 0;
+    for (const auto& entry : GameObjectsByName())
+        record.objects += entry.second->IsPersistent() ? 0 : 1;
+    for (int q = 0; q < AwakeFromLoadQueue::kMaxQueues; ++q)
+        for (const AwakeFromLoadQueue::Item& item : queue.GetQueue(q))
+            record.queued += item.classID == Korvo::GameObject::GetClassIDStatic() ? 1 : 0;
+}
+void RecordBeforeAwake(int, AwakeFromLoadQueue& queue, int loadMode) { Record(s_BeforeAwake, queue, loadMode); }
+void RecordAfterAwake(int, AwakeFromLoadQueue& queue, int loadMode) { Record(s_AfterAwake, queue, loadMode); }
+
 // The engine started on the bundled data once for the suite, as the player starts it (without
 // graphics), then the global managers and the first scene.
 class DefaultDataScene : public ::testing::Test
@@ -62,7 +89,11 @@ protected:
         s_Started = s_Core->InitializeEngineNoGraphics();
         s_SettingsError = PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
         s_ManagersError = PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
+        GlobalCallbacks::Get().beforeSceneAwake.Register(&RecordBeforeAwake);
+        GlobalCallbacks::Get().afterSceneAwake.Register(&RecordAfterAwake);
         PlayerStartFirstScene(false);
+        GlobalCallbacks::Get().beforeSceneAwake.Unregister(&RecordBeforeAwake);
+        GlobalCallbacks::Get().afterSceneAwake.Unregister(&RecordAfterAwake);
     }
     static void TearDownTestSuite()
     {
@@ -165,6 +196,19 @@ TEST_F(DefaultDataScene, FirstSceneObjectsAreLiveWithHierarchyTagsAndLayers)
     Korvo::GameObject* pickup = FindGameObjectWithTag(tags.StringToTag("Pickup"));
     ASSERT_NE(pickup, nullptr);
     EXPECT_STREQ(pickup->GetName(), "Pickup");
+}
+
+TEST_F(DefaultDataScene, FirstSceneLoadCallsTheSceneAwakeCallbacksAroundTheAwakening)
+{
+    // Once each, in the first scene's loading mode, with the scene's four game objects in place and
+    // in the queue being awakened.
+    for (const SceneAwakeRecord* record : {&s_BeforeAwake, &s_AfterAwake})
+    {
+        EXPECT_EQ(record->calls, 1);
+        EXPECT_EQ(record->loadMode, 2);
+        EXPECT_EQ(record->objects, 4);
+        EXPECT_EQ(record->queued, 4);
+    }
 }
 
 TEST_F(DefaultDataScene, MissingLevelFileFailsTheLoadWithAnErrorAndKeepsTheScene)
