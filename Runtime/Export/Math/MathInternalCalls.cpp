@@ -1,5 +1,6 @@
 #include "Runtime/Export/Math/MathInternalCalls.h"
 
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Export/Math/ScriptingExceptions.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -274,6 +275,12 @@ bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane
     const AABB box(ToNative(bounds.m_Center), ToNative(bounds.m_Extents));
     return ::TestPlanesAABB(native.data(), int(native.size()), box);
 }
+
+int LayerMask_CUSTOM_NameToLayer(const std::string& layerName)
+{
+    const TagManager* tags = GetTagManagerPtr();
+    return tags != nullptr ? tags->StringToLayer(layerName) : -1;
+}
 }
 
 void RegisterExportMathInternalCalls()
@@ -327,6 +334,7 @@ void RegisterExportMathInternalCalls()
          (const void*)&GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes},
         {"ReravUveruv.GeometryUtility::INTERNAL_CALL_TestPlanesAABB(ReravUveruv.Plane[],ReravUveruv.Bounds&)",
          (const void*)&GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB},
+        {"ReravUveruv.LayerMask::NameToLayer(System.String)", (const void*)&LayerMask_CUSTOM_NameToLayer},
     };
     for (const Entry& e : kCalls)
         scripting_add_internal_call(e.name, e.fn);

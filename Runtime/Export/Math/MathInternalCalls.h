@@ -5,6 +5,7 @@
 #include "Runtime/Export/Math/Matrix4x4.h"
 #include "Runtime/Export/Math/Quaternion.h"
 
+#include <string>
 #include <vector>
 
 // Registers every internal call below with scripting_add_internal_call; the script runtime's start-up
@@ -35,4 +36,7 @@ void Random_CUSTOM_INTERNAL_get_onUnitSphere(Vector3& result);
 void Random_CUSTOM_INTERNAL_get_rotation(Quaternion& result);
 void GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes(std::vector<Plane>* planes, Matrix4x4& matrix);
 bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane>* planes, Bounds& bounds);
+// The layer index of the name in the global tag manager, -1 for an unknown name or while no tag
+// manager exists.
+int LayerMask_CUSTOM_NameToLayer(const std::string& layerName);
 }

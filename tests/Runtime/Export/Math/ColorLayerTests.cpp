@@ -66,9 +66,8 @@ TEST_F(ScriptMathTest, LayerMaskAndUIVertexLayout)
     EXPECT_EQ(32, int32_t(mask));
     EXPECT_EQ(32, mask.value());
 
-    // The tag manager registers the layer lookup; until then the call cannot be resolved.
+    // The call resolves; with no tag manager no name is a layer.
     EXPECT_EQ(-1, LayerMask::NameToLayer("UI"));
-    ExpectRaised(kMissingMethodException, "NameToLayer");
 
     EXPECT_EQ(0u, offsetof(UIVertex, position));
     EXPECT_EQ(12u, offsetof(UIVertex, normal));

@@ -1,0 +1,40 @@
+// LayerMask.NameToLayer through the internal call, against a live tag manager.
+
+#include "tests/Runtime/GameCode/SceneTestSupport.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Export/Math/Color.h"
+#include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/Math/ScriptingExceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace ReravUveruv;
+
+// No game-code classes are needed here.
+void RegisterGameCodeClassesForTests() {}
+
+TEST(LayerMaskTagManager, NameToLayerReadsTheGlobalTagManager)
+{
+    RegisterExportMathInternalCalls();
+    TagManager* tags = ProduceObject<TagManager>();
+    tags->Reset();
+    tags->RegisterLayer(8, "Enemies");
+    SetManagerPtrInContext(kTagManager, tags);
+
+    const struct
+    {
+        const char* name;
+        int layer;
+    } kCases[] = {
+        {"Default", 0}, {"UI", 5}, {"Enemies", 8}, {"enemies", -1}, {"Missing", -1}, {"", -1},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.layer, LayerMask::NameToLayer(c.name)) << c.name;
+
+    SetManagerPtrInContext(kTagManager, nullptr);
+    EXPECT_EQ(-1, LayerMask::NameToLayer("Enemies"));
+    DestroySingleObject(tags);
+    EXPECT_EQ(kNoScriptingException, TakePendingScriptingException().type);
+}
