@@ -1,6 +1,9 @@
 #include "Runtime/VirtualFileSystem/AssetCatalog/DataAsset.h"
 
+#include "Platform/UIKit/UIScreen.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <mutex>
@@ -12,7 +15,7 @@ namespace
 {
 std::mutex s_Lock;
 std::string s_Folder;
-bool s_Available = true;
+int s_AvailableOverride = -1; // -1: decided by the system version
 }
 
 DataAsset::~DataAsset()
@@ -80,12 +83,23 @@ void SetAssetCatalogFolder(const std::string& folder)
 
 bool DataAssetsAvailable()
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
-    return s_Available;
+    {
+        std::lock_guard<std::mutex> lock(s_Lock);
+        if (s_AvailableOverride >= 0)
+            return s_AvailableOverride != 0;
+    }
+    // Data assets came with iOS 9; the major version decides.
+    return atoi(UIDeviceSystemVersion()) >= 9;
 }
 
 void SetDataAssetsAvailableForTests(bool available)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
-    s_Available = available;
+    s_AvailableOverride = available ? 1 : 0;
+}
+
+void ClearDataAssetsAvailableForTests()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    s_AvailableOverride = -1;
 }

@@ -35,6 +35,9 @@ bool IsValidDataAssetName(const std::string& name);
 // Where the catalog is: "<application>/Data/AssetCatalog" unless set (tests).
 std::string GetAssetCatalogFolder();
 void SetAssetCatalogFolder(const std::string& folder);
-// Whether the system has data assets at all (the headless system always does unless a test says so).
+// Whether the system has data assets at all: from iOS 9 on (the device's system version), unless a
+// test says otherwise.
 bool DataAssetsAvailable();
 void SetDataAssetsAvailableForTests(bool available);
+// Back to the system version's answer.
+void ClearDataAssetsAvailableForTests();

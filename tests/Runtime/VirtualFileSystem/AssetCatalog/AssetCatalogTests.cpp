@@ -1,3 +1,4 @@
+#include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/VirtualFileSystem/AssetCatalog/AssetCatalogFileSystemHandler.h"
@@ -187,4 +188,24 @@ TEST_F(AssetCatalogTest, MountedUnderResAndMissingWithoutDataAssets)
     free(captured);
     SetDataAssetsAvailableForTests(true);
     GetFileSystem().UnmountHandler(&handler);
+}
+
+TEST_F(AssetCatalogTest, DataAssetsExistFromSystemVersionNineOn)
+{
+    ClearDataAssetsAvailableForTests();
+    const std::string saved = UIDeviceSystemVersion();
+    const struct
+    {
+        const char* version;
+        bool available;
+    } cases[] = {{"8.4.1", false}, {"9.0", true}, {"9.3.5", true}, {"10.2", true}, {"7.1", false}};
+    for (const auto& c : cases)
+    {
+        SetUIDeviceSystemVersion(c.version);
+        EXPECT_EQ(c.available, DataAssetsAvailable()) << c.version;
+        FileEntryData entry = Entry("res:foo");
+        EXPECT_EQ(c.available ? 120u : 0u, handler.Size(entry)) << c.version;
+    }
+    SetUIDeviceSystemVersion(saved.c_str());
+    SetDataAssetsAvailableForTests(true);
 }
