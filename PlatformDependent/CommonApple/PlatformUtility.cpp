@@ -1,5 +1,6 @@
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 
+#include "Platform/UIKit/NSBundle.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
@@ -11,6 +12,14 @@ namespace
 std::mutex s_URLLock;
 std::vector<std::string> s_URLRequests;
 BundleInfoQuery s_BundleInfo = nullptr;
+
+bool MainBundleInfo(const char* key, std::string& value)
+{
+    if (!NSBundleMain::hasInfo(key))
+        return false;
+    value = NSBundleMain::infoString(key);
+    return true;
+}
 }
 
 bool ComputeMD5Hash(const uint8_t* data, size_t length, uint8_t digest[16])
@@ -44,10 +53,11 @@ void SetBundleInfoQuery(BundleInfoQuery query)
 
 std::string ApplicationInfo::GetVersion()
 {
-    if (m_Version.empty() && s_BundleInfo != nullptr)
+    if (m_Version.empty())
     {
+        const BundleInfoQuery query = s_BundleInfo != nullptr ? s_BundleInfo : &MainBundleInfo;
         std::string value;
-        if (s_BundleInfo("CFBundleVersion", value) || s_BundleInfo("CFBundleShortVersionString", value))
+        if (query("CFBundleVersion", value) || query("CFBundleShortVersionString", value))
             SetVersion(value);
     }
     return m_Version;

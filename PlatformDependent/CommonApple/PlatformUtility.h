@@ -38,8 +38,8 @@ void OpenURL(const std::string& url);
 const std::vector<std::string>& GetOpenURLRequests();
 void ClearOpenURLRequestsForTests();
 
-// The main bundle's information entries: true with the value when present. Installed by the shell;
-// without one no entry is present.
+// The main bundle's information entries: true with the value when present. Null (the default)
+// reads the main bundle's information dictionary; tests install their own.
 typedef bool (*BundleInfoQuery)(const char* key, std::string& value);
 void SetBundleInfoQuery(BundleInfoQuery query);
 

@@ -1,3 +1,4 @@
+#include "Platform/UIKit/NSBundle.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "PlatformDependent/CommonApple/AdsIdHandler.h"
 #include "PlatformDependent/CommonApple/ConvertUTF.h"
@@ -129,6 +130,36 @@ TEST_F(CommonAppleTest, UTF16ToUTF8PairsLoneSurrogatesAndRoom)
     EXPECT_EQ(out, to);
 }
 
+TEST_F(CommonAppleTest, VersionComesFromTheMainBundleInformation)
+{
+    const struct
+    {
+        const char* info;
+        const char* version;
+    } cases[] = {{"CFBundleVersion = 1234\nCFBundleShortVersionString = 1.2\n", "1234"},
+                 {"CFBundleShortVersionString = 1.2\n", "1.2"},
+                 {"CFBundleName = Game\n", ""}};
+    const char* saved = getenv("KORVO_APPLICATION_DIR");
+    const std::string savedDir = saved != nullptr ? saved : "";
+    for (const auto& c : cases)
+    {
+        const std::string bundle = korvotest::MakeTempDir("bundle");
+        FILE* f = fopen((bundle + "/Info.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(c.info, f);
+        fclose(f);
+        setenv("KORVO_APPLICATION_DIR", bundle.c_str(), 1);
+        NSBundleMain::ResetForTests();
+        ApplicationInfo info;
+        EXPECT_EQ(c.version, info.GetVersion()) << c.info;
+    }
+    if (saved != nullptr)
+        setenv("KORVO_APPLICATION_DIR", savedDir.c_str(), 1);
+    else
+        unsetenv("KORVO_APPLICATION_DIR");
+    NSBundleMain::ResetForTests();
+}
+
 TEST_F(CommonAppleTest, MD5AndVersionAndURL)
 {
     uint8_t digest[16];
@@ -184,7 +215,7 @@ TEST_F(CommonAppleTest, PlatformStringsAreWellFormedUTF8OrEmpty)
         {"\xF5\x80\x80\x80", false},
         {"\xE2\x82", false},                 // cut short
         {"\x80", false},                      // lone continuation
-        {"a\xFFb", false},
+        {"a\xFF" "b", false},
     };
     for (const auto& c : cases)
     {
