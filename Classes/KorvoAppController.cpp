@@ -2,6 +2,7 @@
 
 #include "Classes/Korvo/DisplayManager.h"
 #include "Classes/Korvo/KorvoDisplaySurface.h"
+#include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "Platform/UIKit/SystemLog.h"
@@ -30,6 +31,16 @@ void DisplayRenderingResolution(int index, int* width, int* height)
 }
 
 UIView* EngineViewForInput() { return KorvoGetGLView(); }
+void SetRenderTarget(void* color, void* depth)
+{
+    KorvoSetRenderTarget(static_cast<RenderSurfaceBase*>(color), static_cast<RenderSurfaceBase*>(depth));
+}
+void SurfaceSize(const void* surface, int* width, int* height)
+{
+    const RenderSurfaceBase* s = static_cast<const RenderSurfaceBase*>(surface);
+    *width = s ? s->width : 0;
+    *height = s ? s->height : 0;
+}
 
 IPhoneInputServices s_InputServices;
 }
@@ -73,6 +84,9 @@ KorvoAppController::KorvoAppController()
     callbacks.screenHandle = ScreenHandle;
     callbacks.displayRenderingResolution = DisplayRenderingResolution;
     callbacks.selectedRenderingAPI = KorvoSelectedRenderingAPI;
+    callbacks.setRenderTarget = SetRenderTarget;
+    callbacks.startFrameRendering = KorvoStartFrameRendering;
+    callbacks.surfaceSize = SurfaceSize;
     KorvoSetShellCallbacks(callbacks);
     KorvoSetFrameResolvedCallback(KorvoFrameResolvedCallback);
     KorvoInstallInputServices();

@@ -4,7 +4,10 @@
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
+#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IGfxDevice.h"
@@ -19,6 +22,8 @@
 
 #include <string>
 #include <vector>
+
+AssetCatalogFileSystemHandler* gAssetCatalogFS = nullptr;
 
 namespace
 {
@@ -64,8 +69,11 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 0, nullptr))
         return FailStartup("script runtime initialization failed");
     // Every "res:" path is served from the application's asset catalog from here on.
-    static AssetCatalogFileSystemHandler s_AssetCatalog("res:");
-    GetFileSystem().MountHandler(&s_AssetCatalog);
+    if (!gAssetCatalogFS)
+    {
+        gAssetCatalogFS = new AssetCatalogFileSystemHandler("res:");
+        GetFileSystem().MountHandler(gAssetCatalogFS);
+    }
     GiveDebuggerChanceToAttachIfRequired();
     if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
         return FailStartup("engine intialization failed");
@@ -120,6 +128,13 @@ void KorvoCleanup()
 {
     if (s_Stage == kStartupCleanedUp)
         return;
+    if (gAssetCatalogFS)
+    {
+        if (IsFileSystemStarted())
+            GetFileSystem().UnmountHandler(gAssetCatalogFS);
+        delete gAssetCatalogFS;
+        gAssetCatalogFS = nullptr;
+    }
     PlayerCleanup(true);
     DestroyGfxDevice();
     ReleaseScreenManager();
@@ -127,9 +142,15 @@ void KorvoCleanup()
     s_Stage = kStartupCleanedUp;
 }
 
-void KorvoStartFrame(void*, void*)
+void KorvoStartFrame(void* colorSurface, void* depthSurface)
 {
-    // Binds the frame's default render target once the device back ends provide surfaces.
+    const int api = KorvoGetSelectedGLESVersion();
+    if (api != apiOpenGLES2 && api != apiOpenGLES3 && api != apiMetal)
+        return;
+    if (s_Shell.setRenderTarget)
+        s_Shell.setRenderTarget(colorSurface, depthSurface);
+    if (s_Shell.startFrameRendering)
+        s_Shell.startFrameRendering();
 }
 
 void KorvoEndFrame() {}
@@ -202,6 +223,32 @@ void KorvoUpdateDisplayList()
 
 bool KorvoIsCaptureScreenshotRequested() { return GetEngineCore().IsScreenshotQueued(); }
 void KorvoCaptureScreenshot() { GetEngineCore().UpdateCaptureScreenshot(); }
+
+const char* KorvoGetLaunchScreenXib() { return iphone::GetLaunchScreenXib(); }
+
+int KorvoStringToKey(const char* name) { return StringToKey(name ? name : ""); }
+
+// [SECTION] Surfaces
+void KorvoReportBackbufferChange(void* colorSurface, void* depthSurface)
+{
+    if (s_Shell.setRenderTarget)
+        s_Shell.setRenderTarget(colorSurface, depthSurface);
+    int width = 0, height = 0;
+    if (colorSurface && s_Shell.surfaceSize)
+    {
+        s_Shell.surfaceSize(colorSurface, &width, &height);
+        ViewInfo_OnBackbufferResized(width, height);
+    }
+}
+
+void KorvoGetRenderingResolution(int* width, int* height)
+{
+    IScreenManager& screen = GetScreenManager();
+    if (width)
+        *width = g_ViewInfo.requestedWidth > 0 ? g_ViewInfo.requestedWidth : screen.GetWidth();
+    if (height)
+        *height = g_ViewInfo.requestedHeight > 0 ? g_ViewInfo.requestedHeight : screen.GetHeight();
+}
 
 // [SECTION] Displays
 bool KorvoDisplayManager_Initialize() { return true; }
@@ -296,6 +343,18 @@ const char* KorvoStartupStageDescription(KorvoStartupStage stage)
     }
     return "";
 }
+
+// [SECTION] Device queries
+namespace
+{
+std::string OrEmpty(const char* text) { return text ? text : ""; }
+}
+std::string systeminfo::GetDeviceModel() { return OrEmpty(KorvoDeviceModel()); }
+std::string systeminfo::GetDeviceUniqueIdentifier() { return OrEmpty(KorvoDeviceUniqueIdentifier()); }
+std::string systeminfo::GetDeviceName() { return OrEmpty(KorvoDeviceName()); }
+std::string systeminfo::GetDeviceSystemName() { return OrEmpty(KorvoSystemName()); }
+std::string systeminfo::GetDeviceSystemVersion() { return OrEmpty(KorvoSystemVersion()); }
+std::string systeminfo::GetPersistentDataPath() { return OrEmpty(KorvoDocumentsDir()); }
 
 void KorvoResetEntryPointsForTests()
 {

@@ -14,6 +14,10 @@
 
 #include "Runtime/Logging/LogAssert.h"
 
+#include <string>
+
+class AssetCatalogFileSystemHandler;
+
 // Rendering API numbers shared with the shell.
 enum
 {
@@ -34,8 +38,16 @@ struct KorvoShellCallbacks
     const void* (*screenHandle)(int index) = nullptr;
     void (*displayRenderingResolution)(int index, int* width, int* height) = nullptr;
     int (*selectedRenderingAPI)() = nullptr;
+    // The render-surface code: make a colour/depth pair the default and current render target, tell
+    // the displays a frame starts, and read a surface's size in pixels.
+    void (*setRenderTarget)(void* colorSurface, void* depthSurface) = nullptr;
+    void (*startFrameRendering)() = nullptr;
+    void (*surfaceSize)(const void* surface, int* width, int* height) = nullptr;
 };
 void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks);
+
+// The "res:" handler mounted by KorvoInitApplicationNoGraphics; unmounted and freed by KorvoCleanup.
+extern AssetCatalogFileSystemHandler* gAssetCatalogFS;
 
 // [SECTION] Start-up, frame and shutdown
 void KorvoParseCommandLine(int argc, const char** argv);
@@ -44,6 +56,8 @@ void KorvoInitApplicationGraphics();
 void KorvoLoadApplication();
 void KorvoPlayerLoop();
 void KorvoCleanup();
+// OpenGL ES and Metal: the pair becomes the frame's default render target, then the displays start
+// the frame. Nothing before the shell chose an API.
 void KorvoStartFrame(void* colorSurface, void* depthSurface);
 void KorvoEndFrame();
 void KorvoFinishRendering();
@@ -67,6 +81,17 @@ void KorvoADInterstitialADWasViewed();
 void KorvoUpdateDisplayList();
 bool KorvoIsCaptureScreenshotRequested();
 void KorvoCaptureScreenshot();
+// The platform settings' launch-screen interface file; null when there is none.
+const char* KorvoGetLaunchScreenXib();
+// Key code of a key name (0 for an unknown name).
+int KorvoStringToKey(const char* name);
+
+// [SECTION] Surfaces
+// The pair becomes the default and current render target, and the screen code learns the back
+// buffer's new size from the colour surface.
+void KorvoReportBackbufferChange(void* colorSurface, void* depthSurface);
+// The requested rendering size where positive, else the current screen size (each independently).
+void KorvoGetRenderingResolution(int* width, int* height);
 
 // [SECTION] Displays
 // One record per possible screen; only the rendering size is filled here.
@@ -119,5 +144,17 @@ enum KorvoStartupStage
 };
 KorvoStartupStage KorvoGetStartupStage();
 const char* KorvoStartupStageDescription(KorvoStartupStage stage);
+
+// [SECTION] Device queries: forwards to the shell's device functions
+namespace systeminfo
+{
+std::string GetDeviceModel();
+std::string GetDeviceUniqueIdentifier();
+std::string GetDeviceName();
+std::string GetDeviceSystemName();
+std::string GetDeviceSystemVersion();
+// The documents folder.
+std::string GetPersistentDataPath();
+}
 
 void KorvoResetEntryPointsForTests();

@@ -53,6 +53,12 @@ public:
     }
     bool PlayerSettingsExist() override { return IsManagerContextAvailable(kPlayerSettings); }
     bool BuildSettingsExist() override { return IsManagerContextAvailable(kBuildSettings); }
+    void NetworkOnApplicationQuit() override
+    {
+        for (int slot : {kNetworkManager, kMasterServerInterface})
+            if (GameManager* manager = dynamic_cast<GameManager*>(GetGameManagerIfExists(slot)))
+                manager->NetworkOnApplicationQuit();
+    }
 };
 
 ObjectModelGameManagers gObjectModelGameManagers;

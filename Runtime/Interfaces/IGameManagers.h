@@ -53,6 +53,8 @@ public:
 
     // Sends a message to every object. hasArgument false sends it without an argument.
     virtual void SendMessageToEveryObject(const char* message, bool hasArgument, bool argument) {}
+    // The network manager and the master-server interface, when loaded, handle the application quit.
+    virtual void NetworkOnApplicationQuit() {}
 };
 
 void SetGameManagers(IGameManagers* managers); // null: the null implementation

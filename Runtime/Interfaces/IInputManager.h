@@ -8,6 +8,7 @@
 #include "Runtime/Math/Vector2.h"
 
 #include <bitset>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -185,6 +186,11 @@ inline IInputManager& GetInputManager()
     IInputManager* m = inputdetail::InstalledInput();
     return m ? *m : s_Default;
 }
+// Key code of a key name, ignoring case: a single character is its own code (letters lower-case),
+// "backspace" 8, "tab" 9, "return" 13, "escape" 27, "space" 32, "delete" 127, "mouse 0".."mouse 2"
+// 323..325. Any other name is 0 (no key).
+int StringToKey(const std::string& name);
+
 inline void SetGUIEventManager(IGUIEventManager* manager) { inputdetail::InstalledGUIEvents() = manager; }
 inline IGUIEventManager& GetGUIEventManager()
 {

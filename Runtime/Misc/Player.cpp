@@ -236,6 +236,7 @@ bool NotifyPlayerQuit(bool forceQuit)
         return false;
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
+    managers.NetworkOnApplicationQuit();
     IScreenManager& screen = GetScreenManager();
     screen.SetShowCursor(true);
     screen.SetCursorInsideWindow(false);

@@ -215,6 +215,7 @@ public:
     }
     bool PlayerSettingsExist() override { return Base().PlayerSettingsExist(); }
     bool BuildSettingsExist() override { return Base().BuildSettingsExist(); }
+    void NetworkOnApplicationQuit() override { Base().NetworkOnApplicationQuit(); }
     int GetTargetFrameRate() override { return Base().GetTargetFrameRate(); }
     bool GetQualityAntiAliasing(int& samples) override { return Base().GetQualityAntiAliasing(samples); }
     void ResetTime(bool worldPlaying) override { Base().ResetTime(worldPlaying); }

@@ -6,10 +6,13 @@
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/VirtualFileSystem/AssetCatalog/AssetCatalogFileSystemHandler.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "tests/Player/RecordingServices.h"
 #include "tests/Shared/TestPaths.h"
@@ -466,4 +469,89 @@ TEST_F(LaunchTest, RenderingApiChoiceAndItsMisuse)
     _renderingAPI = 0;
     _korvoAppReady = true;
     EXPECT_DEATH(controller.startKorvo(application), "called after Korvo has been initialized");
+}
+
+namespace
+{
+int s_SelectedApi = apiNone;
+int SelectedApi() { return s_SelectedApi; }
+void TraceSetRenderTarget(void* color, void*) { s_Services->trace.Add(color ? "setRenderTarget color" : "setRenderTarget none"); }
+void TraceStartFrameRendering() { s_Services->trace.Add("startFrameRendering"); }
+void SurfaceOf320x200(const void*, int* width, int* height)
+{
+    *width = 320;
+    *height = 200;
+}
+}
+
+TEST_F(LaunchTest, FrameStartSurfacesKeysAndDeviceQueries)
+{
+    // The frame start binds the pair as the default render target, then starts the displays' frame;
+    // before an API is chosen there is nothing to bind.
+    KorvoShellCallbacks shell;
+    shell.selectedRenderingAPI = SelectedApi;
+    shell.setRenderTarget = TraceSetRenderTarget;
+    shell.startFrameRendering = TraceStartFrameRendering;
+    shell.surfaceSize = SurfaceOf320x200;
+    KorvoSetShellCallbacks(shell);
+    int color = 0;
+    s_SelectedApi = apiNone;
+    KorvoStartFrame(&color, nullptr);
+    EXPECT_EQ(svc().trace.Find("startFrameRendering"), -1);
+    for (int api : {apiOpenGLES2, apiOpenGLES3, apiMetal})
+    {
+        svc().trace.calls.clear();
+        s_SelectedApi = api;
+        KorvoStartFrame(&color, nullptr);
+        EXPECT_EQ(svc().trace.calls, (std::vector<std::string>{"setRenderTarget color", "startFrameRendering"})) << api;
+    }
+
+    // A back-buffer change rebinds the pair and tells the screen code the new size.
+    svc().trace.calls.clear();
+    KorvoReportBackbufferChange(&color, nullptr);
+    EXPECT_EQ(svc().trace.calls, (std::vector<std::string>{"setRenderTarget color"}));
+    EXPECT_EQ(g_ViewInfo.screenWidth, 320);
+    EXPECT_EQ(g_ViewInfo.screenHeight, 200);
+    GetScreenManager().SetResolutionImmediate(320, 200, true, 60);
+    ASSERT_EQ(GetScreenManager().GetWidth(), 320);
+
+    // The rendering size: the request where positive, else the screen's, each on its own.
+    const int resolutions[][4] = {{-1, -1, 320, 200}, {640, -1, 640, 200}, {0, 480, 320, 480}, {800, 600, 800, 600}};
+    for (const auto& c : resolutions)
+    {
+        g_ViewInfo.requestedWidth = c[0];
+        g_ViewInfo.requestedHeight = c[1];
+        int width = 0, height = 0;
+        KorvoGetRenderingResolution(&width, &height);
+        EXPECT_EQ(width, c[2]) << c[0] << "x" << c[1];
+        EXPECT_EQ(height, c[3]) << c[0] << "x" << c[1];
+    }
+    g_ViewInfo = ViewInfo();
+
+    const struct
+    {
+        const char* name;
+        int key;
+    } keys[] = {{"a", 'a'}, {"A", 'a'}, {"7", '7'}, {"space", 32}, {"Return", 13}, {"escape", 27},
+                {"mouse 0", 323}, {"mouse 2", 325}, {"mouse 3", 0}, {"", 0}, {"no such key", 0}};
+    for (const auto& c : keys)
+        EXPECT_EQ(KorvoStringToKey(c.name), c.key) << c.name;
+    EXPECT_EQ(KorvoStringToKey(nullptr), 0);
+
+    EXPECT_EQ(systeminfo::GetPersistentDataPath(), std::string(KorvoDocumentsDir()));
+    EXPECT_EQ(systeminfo::GetDeviceSystemVersion(), std::string(KorvoSystemVersion()));
+    EXPECT_EQ(systeminfo::GetDeviceModel(), std::string(KorvoDeviceModel()));
+}
+
+TEST_F(LaunchTest, TheAssetCatalogIsMountedForTheRunAndReleasedByTheCleanup)
+{
+    static bool s_Mounted;
+    s_Mounted = false;
+    s_OnFrame = [](int) {
+        s_Mounted = gAssetCatalogFS != nullptr &&
+                    GetFileSystem().GetHandlerForPath("res:icon.png") == static_cast<FileSystemHandler*>(gAssetCatalogFS);
+    };
+    EXPECT_EQ(RunPlayer({"--frames", "3"}), 0);
+    EXPECT_TRUE(s_Mounted);
+    EXPECT_EQ(gAssetCatalogFS, nullptr);
 }

@@ -109,6 +109,7 @@ public:
         if (onQuitMessage && std::string(message) == kPlayerQuitMessage)
             onQuitMessage();
     }
+    void NetworkOnApplicationQuit() override { trace.Add("NetworkOnApplicationQuit"); }
 };
 
 class RecordingPlatform : public IPlatformServices

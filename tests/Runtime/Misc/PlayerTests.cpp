@@ -251,7 +251,8 @@ TEST_F(PlayerTest, QuitCanBeRefusedOnlyWhenNotForced)
     EXPECT_TRUE(PlayerCleanup(true));
     EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
     EXPECT_EQ(services.trace.calls,
-              (std::vector<std::string>{"message OnApplicationQuit", "StopVideoTextures", "SetCursorInsideWindow false",
+              (std::vector<std::string>{"message OnApplicationQuit", "StopVideoTextures", "NetworkOnApplicationQuit",
+                                        "SetCursorInsideWindow false",
                                         "SetAllowCursorLock false", "StopPreloadManager", "ReleasePreloadManager",
                                         "SyncPlayerPrefs", "CleanupEngine", "CleanupScriptRuntime", "InputShutdown",
                                         "ShutdownHardwareInfo"}));
