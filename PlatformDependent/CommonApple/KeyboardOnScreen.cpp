@@ -1,10 +1,28 @@
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+
 namespace
 {
 RecordingKeyboardShell s_Headless;
 IKeyboardShell* s_Shell = nullptr;
 bool s_ShowKeyboard = false;
+
+// A completed scene load hides the keyboard.
+void HideAfterSceneLoad(int, AwakeFromLoadQueue&, int)
+{
+    KeyboardOnScreen::Hide();
+}
+void RegisterSceneLoadHide(void*)
+{
+    GlobalCallbacks::Get().afterSceneAwake.Register(&HideAfterSceneLoad);
+}
+void UnregisterSceneLoadHide(void*)
+{
+    GlobalCallbacks::Get().afterSceneAwake.Unregister(&HideAfterSceneLoad);
+}
+RegisterRuntimeInitializeAndCleanup s_SceneLoadHideRegistrar(RegisterSceneLoadHide, UnregisterSceneLoadHide);
 }
 
 void RecordingKeyboardShell::Create(int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,

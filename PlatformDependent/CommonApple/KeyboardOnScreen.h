@@ -2,7 +2,8 @@
 // The on-screen keyboard object behind the script API's touch-screen keyboard. It only forwards to
 // the shell's keyboard (IKeyboardShell); the headless shell records what was asked. Creating a
 // keyboard asks for it to be shown at the next delivery of interface events (DeliverKorvoUIEvents),
-// so one created and destroyed within a frame is still shown once. Main thread.
+// so one created and destroyed within a frame is still shown once. A completed scene load hides it
+// (from RuntimeInitialize on). Main thread.
 
 #include <string>
 #include <vector>

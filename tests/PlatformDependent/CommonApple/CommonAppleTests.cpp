@@ -9,6 +9,7 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/VirtualFileSystem/File.h"
@@ -347,6 +348,18 @@ TEST_F(CommonAppleTest, KeyboardForwardsAndShowsOnceAtTheNextInterfaceDelivery)
     EXPECT_TRUE(shell.active);
     KeyboardOnScreen::Hide();
     EXPECT_FALSE(shell.active);
+
+    // A completed scene load (the after-awake callbacks) hides a shown keyboard; the before-awake
+    // ones do not.
+    shell.Show();
+    shell.calls.clear();
+    alignas(AwakeFromLoadQueue) static char queueStorage[sizeof(AwakeFromLoadQueue)];
+    AwakeFromLoadQueue& queue = *reinterpret_cast<AwakeFromLoadQueue*>(queueStorage); // unused by the callbacks
+    GlobalCallbacks::Get().beforeSceneAwake.Invoke(0, queue, 2);
+    EXPECT_TRUE(shell.active);
+    GlobalCallbacks::Get().afterSceneAwake.Invoke(0, queue, 2);
+    EXPECT_FALSE(shell.active);
+    EXPECT_EQ(std::vector<std::string>{"Hide"}, shell.calls);
 }
 
 TEST_F(CommonAppleTest, AdsIdRequestCallsItsListenerBeforeReturning)
