@@ -38,6 +38,16 @@ std::string JoinPath(const std::string& a, const char* b)
     return a.back() == '/' ? a + b : a + "/" + b;
 }
 
+void ReleaseAssetCatalog()
+{
+    if (!gAssetCatalogFS)
+        return;
+    if (IsFileSystemStarted())
+        GetFileSystem().UnmountHandler(gAssetCatalogFS);
+    delete gAssetCatalogFS;
+    gAssetCatalogFS = nullptr;
+}
+
 // Start-up failures print one line and end the process with status 1.
 void FailStartup(const char* reason)
 {
@@ -69,11 +79,9 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 0, nullptr))
         return FailStartup("script runtime initialization failed");
     // Every "res:" path is served from the application's asset catalog from here on.
-    if (!gAssetCatalogFS)
-    {
-        gAssetCatalogFS = new AssetCatalogFileSystemHandler("res:");
-        GetFileSystem().MountHandler(gAssetCatalogFS);
-    }
+    ReleaseAssetCatalog();
+    gAssetCatalogFS = new AssetCatalogFileSystemHandler("res:");
+    GetFileSystem().MountHandler(gAssetCatalogFS);
     GiveDebuggerChanceToAttachIfRequired();
     if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
         return FailStartup("engine intialization failed");
@@ -128,13 +136,7 @@ void KorvoCleanup()
 {
     if (s_Stage == kStartupCleanedUp)
         return;
-    if (gAssetCatalogFS)
-    {
-        if (IsFileSystemStarted())
-            GetFileSystem().UnmountHandler(gAssetCatalogFS);
-        delete gAssetCatalogFS;
-        gAssetCatalogFS = nullptr;
-    }
+    ReleaseAssetCatalog();
     PlayerCleanup(true);
     DestroyGfxDevice();
     ReleaseScreenManager();
@@ -358,6 +360,7 @@ std::string systeminfo::GetPersistentDataPath() { return OrEmpty(KorvoDocumentsD
 
 void KorvoResetEntryPointsForTests()
 {
+    ReleaseAssetCatalog();
     s_Shell = KorvoShellCallbacks();
     SetGfxPresentCallback(nullptr);
     s_SuppressMessage = false;

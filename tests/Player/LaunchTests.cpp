@@ -545,6 +545,12 @@ TEST_F(LaunchTest, FrameStartSurfacesKeysAndDeviceQueries)
 
 TEST_F(LaunchTest, TheAssetCatalogIsMountedForTheRunAndReleasedByTheCleanup)
 {
+    // A launch that ended during start-up leaves nothing behind for the next one.
+    std::remove((m_Bundle + "/Data/globalgamemanagers").c_str());
+    RunPlayer({"--frames", "3"});
+    ResetAll();
+    std::ofstream(m_Bundle + "/Data/globalgamemanagers") << "settings";
+
     static bool s_Mounted;
     s_Mounted = false;
     s_OnFrame = [](int) {
