@@ -15,6 +15,18 @@
 #include <memory>
 #include <vector>
 
+// Counts the frame-resolved notifications and keeps the render target current at the last one.
+namespace frameresolved
+{
+inline int s_ResolvedCalls = 0;
+inline const RenderSurfaceBase* s_TargetAtResolve = nullptr;
+inline void RecordFrameResolved()
+{
+    ++s_ResolvedCalls;
+    s_TargetAtResolve = KorvoCurrentRenderTarget();
+}
+}
+
 class DisplayFixture : public ::testing::Test
 {
 protected:

@@ -233,13 +233,9 @@ TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroug
 
 namespace
 {
-int s_ResolvedCalls = 0;
-const RenderSurfaceBase* s_TargetAtResolve = nullptr;
-void RecordFrameResolved()
-{
-    ++s_ResolvedCalls;
-    s_TargetAtResolve = KorvoCurrentRenderTarget();
-}
+using frameresolved::RecordFrameResolved;
+using frameresolved::s_ResolvedCalls;
+using frameresolved::s_TargetAtResolve;
 
 TEST_F(SurfaceGLESTest, FrameResolvedIsSentAfterTheResolveAndBeforeTheScalingBlit)
 {

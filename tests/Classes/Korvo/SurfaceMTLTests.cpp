@@ -146,14 +146,9 @@ TEST_F(SurfaceMTLTest, AnExternalDisplayReleasesItsCommandQueueWhenItGoes)
 
 namespace
 {
-// The render target current when the render delegate hears that the frame is resolved.
-int s_ResolvedCalls = 0;
-const RenderSurfaceBase* s_TargetAtResolve = nullptr;
-void RecordFrameResolved()
-{
-    ++s_ResolvedCalls;
-    s_TargetAtResolve = KorvoCurrentRenderTarget();
-}
+using frameresolved::RecordFrameResolved;
+using frameresolved::s_ResolvedCalls;
+using frameresolved::s_TargetAtResolve;
 
 TEST_F(SurfaceMTLTest, FrameResolvedFollowsTheBlitOntoTheScreen)
 {
