@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     // options set them. A malformed option is reported by UIApplicationMain.
     HeadlessRunOptions options;
     std::string error;
-    PrepareHeadlessDevice(argc, argv, options, error);
+    PrepareHeadlessDevice(argc, argv, options, error, false);
     KorvoInstallInputServices();
     return KorvoPlayerMain(argc, argv);
 }

@@ -147,7 +147,8 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, 
     return true;
 }
 
-bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error)
+bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error,
+                             bool readScenario)
 {
     options = HeadlessRunOptions();
     for (int i = 1; i < argc; ++i)
@@ -174,7 +175,7 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             ok = ParseInteger(value, options.frames);
         else if (arg == "--seconds")
             ok = ParseSeconds(value, options.seconds);
-        else if (arg == "--scenario")
+        else if (arg == "--scenario" && readScenario)
         {
             std::ifstream file(value, std::ios::binary);
             if (!file)
@@ -230,9 +231,10 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
     return true;
 }
 
-bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error)
+bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error,
+                           bool readScenario)
 {
-    if (!ParseHeadlessRunOptions(argc, argv, options, error))
+    if (!ParseHeadlessRunOptions(argc, argv, options, error, readScenario))
         return false;
     if (!options.bundleDir.empty())
         setenv("KORVO_APPLICATION_DIR", options.bundleDir.c_str(), 1);

@@ -76,11 +76,15 @@ bool ParseHeadlessEventName(const std::string& name, HeadlessEvent& event);
 bool ParseScenario(const std::string& text, std::vector<ScenarioEvent>& events, std::string& error);
 
 // Reads the headless options out of the arguments (the engine's are skipped); applies the screen
-// and OS-version options. False with error on a malformed or unreadable option.
-bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error);
+// and OS-version options. Without readScenario the scenario file is not read (options.scenario
+// stays empty). False with error on a malformed or unreadable option.
+bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error,
+                             bool readScenario = true);
 
 // Parses the options and sets up the simulated device from them: the screen, the OS version, and the
 // bundle and home folders (KORVO_APPLICATION_DIR, KORVO_HOME_DIR). On a device the system fixes these
-// before the process starts, so the player calls this first thing in main; UIApplicationMain calls it
-// again. False with error on a malformed or unreadable option.
-bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error);
+// before the process starts, so the player calls this first thing in main (without reading the
+// scenario, which only the run needs); UIApplicationMain calls it again for the whole run. False with
+// error on a malformed or unreadable option.
+bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions& options, std::string& error,
+                           bool readScenario = true);
