@@ -15,7 +15,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
-#include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
@@ -125,17 +124,18 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
     pm->GetAllFileIDs(levelName, levelObjects);
     LoadProgress progress(nullptr, 0.0f, 0);
     const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
-    // Integrated as IntegrateAllThreadedObjects does, with the scene-awake callbacks around the
-    // awakening: the before-list sees the objects in place but not yet awakened. The scene is known
-    // by its build index here.
-    AwakeFromLoadQueue queue(kMemTempAlloc);
-    pm->ExtractAwakeFromLoadQueue(queue);
-    queue.RegisterObjectInstanceIDs();
-    if (!failed)
-        GlobalCallbacks::Get().beforeSceneAwake.Invoke(buildIndex, queue, loadingMode);
-    queue.PersistentManagerAwakeFromLoad();
-    if (!failed)
-        GlobalCallbacks::Get().afterSceneAwake.Invoke(buildIndex, queue, loadingMode);
+    // The scene-awake callbacks run around the awakening: the before-list sees the objects in place
+    // but not yet awakened. The scene is known by its build index here.
+    if (failed)
+        pm->IntegrateAllThreadedObjects();
+    else
+        pm->IntegrateAllThreadedObjects(
+            [&](AwakeFromLoadQueue& queue) {
+                GlobalCallbacks::Get().beforeSceneAwake.Invoke(buildIndex, queue, loadingMode);
+            },
+            [&](AwakeFromLoadQueue& queue) {
+                GlobalCallbacks::Get().afterSceneAwake.Invoke(buildIndex, queue, loadingMode);
+            });
     if (failed)
     {
         ErrorString("Loading the scene '" + path + "' from '" + levelName + "' failed.");

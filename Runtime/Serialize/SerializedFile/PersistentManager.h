@@ -25,6 +25,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,6 +138,10 @@ public:
     bool ReloadFromDisk(Object& object);
     Object* IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID);
     void IntegrateAllThreadedObjects();
+    // The same, with beforeAwake called once the objects are in place and afterAwake once they are
+    // awakened, each with the queue (either may be empty).
+    void IntegrateAllThreadedObjects(const std::function<void(AwakeFromLoadQueue&)>& beforeAwake,
+                                     const std::function<void(AwakeFromLoadQueue&)>& afterAwake);
     void LoadAndIntegrateAllPreallocatedObjects();
     void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue);
     void ExtractAwakeFromLoadQueue(const int* instanceIDs, unsigned count, AwakeFromLoadQueue& queue);

@@ -406,10 +406,20 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, unsign
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
+    IntegrateAllThreadedObjects(nullptr, nullptr);
+}
+
+void PersistentManager::IntegrateAllThreadedObjects(const std::function<void(AwakeFromLoadQueue&)>& beforeAwake,
+                                                    const std::function<void(AwakeFromLoadQueue&)>& afterAwake)
+{
     AwakeFromLoadQueue queue(kMemTempAlloc);
     ExtractAwakeFromLoadQueue(queue);
     queue.RegisterObjectInstanceIDs();
+    if (beforeAwake)
+        beforeAwake(queue);
     queue.PersistentManagerAwakeFromLoad();
+    if (afterAwake)
+        afterAwake(queue);
 }
 
 void PersistentManager::LoadAndIntegrateAllPreallocatedObjects()
