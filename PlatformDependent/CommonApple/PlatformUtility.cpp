@@ -3,7 +3,6 @@
 #include "Platform/UIKit/NSBundle.h"
 #include "Runtime/Logging/LogAssert.h"
 
-#include <cstring>
 #include <mutex>
 #include <openssl/evp.h>
 
@@ -111,17 +110,12 @@ bool IsWellFormedUTF8(const char* text, size_t length)
 
 std::string MakeString(const std::string* platformString)
 {
-    if (platformString == nullptr || !IsWellFormedUTF8(platformString->data(), platformString->size()))
-        return std::string();
-    return *platformString;
+    return platformString != nullptr ? MakeNSString(*platformString) : std::string();
 }
 
 std::string MakeNSString(const char* text)
 {
-    if (text == nullptr)
-        return std::string();
-    const size_t length = strlen(text);
-    return IsWellFormedUTF8(text, length) ? std::string(text, length) : std::string();
+    return text != nullptr ? MakeNSString(std::string(text)) : std::string();
 }
 
 std::string MakeNSString(const std::string& text)

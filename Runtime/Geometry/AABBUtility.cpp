@@ -37,12 +37,8 @@ AABB CalculateWorldAABB(Korvo::GameObject& go)
 bool CalculateLocalAABB(Korvo::GameObject& go, AABB& result)
 {
     BaseRenderer* renderer = QueryRenderer(go);
-    if (renderer != nullptr && (renderer->m_TransformDirty || renderer->m_BoundsDirty))
-    {
-        renderer->UpdateTransformInfo();
-        renderer->m_TransformDirty = false;
-        renderer->m_BoundsDirty = false;
-    }
+    if (renderer != nullptr)
+        renderer->UpdateTransformInfoIfDirty();
     const Transform* transform = static_cast<const Transform*>(go.QueryComponentTransform());
     if (renderer == nullptr || transform == nullptr)
     {

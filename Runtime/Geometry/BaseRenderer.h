@@ -22,8 +22,8 @@ public:
     // Recomputes the cached transform info from the renderer's transform and geometry.
     virtual void UpdateTransformInfo() = 0;
 
-    // Refreshes the cache when either flag is set, then copies the world box.
-    void GetWorldAABB(AABB& result)
+    // Refreshes the cache when either flag is set.
+    void UpdateTransformInfoIfDirty()
     {
         if (m_TransformDirty || m_BoundsDirty)
         {
@@ -31,6 +31,12 @@ public:
             m_TransformDirty = false;
             m_BoundsDirty = false;
         }
+    }
+
+    // The world box, refreshed first when dirty.
+    void GetWorldAABB(AABB& result)
+    {
+        UpdateTransformInfoIfDirty();
         result = m_TransformInfo.worldAABB;
     }
 

@@ -8,10 +8,10 @@
 #include "Runtime/Math/Vector2.h"
 
 #include <bitset>
-#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 

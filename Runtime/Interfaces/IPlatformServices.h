@@ -1,8 +1,8 @@
 #pragma once
 // The engine's platform services and input as the player and the shell use them: the input
 // manager's quit flag and input steps, motion sensing, the hardware report, player preferences,
-// crash handling and the camera-permission answer. The input and platform layers install theirs with SetPlatformServices; the
-// null one keeps the quit flag and does nothing else.
+// crash handling, the camera-permission answer and notifications. The input and platform layers
+// install theirs with SetPlatformServices; the null one keeps the quit flag and does nothing else.
 
 #include <map>
 #include <string>
