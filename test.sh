@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a Release build with assertions, the same tests under ASan+UBSan,
-# the threaded tests under ThreadSanitizer, and a short bounded run of each fuzzer.
+# Builds and runs every test, in three builds:
+#   release   GCC, optimised with assertions, each file compiled alone (the build ./run.sh uses):
+#             every test, the player's headless run among them;
+#   sanitize  Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage, batched:
+#             every test again, then the fuzz targets for one shared time budget;
+#   tsan      ThreadSanitizer, batched, only the threaded tests and what they link.
+# Each stage prints its time; a failing stage is named in the last lines.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
@@ -8,21 +13,43 @@ cd "$root"
 jobs="$(nproc)"
 export CTEST_OUTPUT_ON_FAILURE=1
 
-echo "== Release (with assertions)"
+stage=""
+stage_start=0
+begin() {
+  stage="$1"
+  stage_start=$SECONDS
+  echo "== $stage"
+}
+end() { echo "-- $stage: $((SECONDS - stage_start)) s"; }
+trap 'status=$?; [ $status -ne 0 ] && echo "FAILED in stage: $stage (exit $status)"; exit $status' EXIT
+
+begin "release: build"
 ./tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+end
+begin "release: tests"
 ctest --test-dir build/release -j "$jobs" -LE fuzz
+end
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-./tools/build.sh build/asan -DCMAKE_BUILD_TYPE=Release -DKORVO_SANITIZE=address,undefined
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan -j "$jobs" -LE fuzz
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+begin "sanitize: build (ASan+UBSan, fuzzing coverage)"
+./tools/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Release "${clang[@]}" -DKORVO_UNITY=ON \
+  -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON
+end
+begin "sanitize: tests"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
+end
 
-echo "== ThreadSanitizer (threaded tests)"
-./tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=Release -DKORVO_SANITIZE=thread -- korvo_thread_tests
+begin "tsan: build (threaded tests)"
+./tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=Release "${clang[@]}" -DKORVO_UNITY=ON \
+  -DKORVO_SANITIZE=thread -- korvo_thread_tests
+end
+begin "tsan: tests"
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -j "$jobs" -L threads
+end
 
-echo "== Fuzzers (short bounded runs)"
-./tools/build.sh build/fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON -- korvo_fuzzers
-ctest --test-dir build/fuzz -j "$jobs" -L fuzz --no-tests=ignore
+begin "sanitize: fuzzers (shared time budget)"
+ctest --test-dir build/sanitize -j "$jobs" -L fuzz --no-tests=ignore
+end
 
+stage=""
 echo "All tests passed."

@@ -10,6 +10,15 @@ option(KORVO_BUILD_TESTS "Build the unit tests" ON)
 option(KORVO_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option(KORVO_WERROR "Treat warnings as errors" OFF)
 option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# Batched compilation: several sources of a target per translation unit. CI's sanitizer builds
+# use it; the ordinary build compiles each file alone, so a missing include still fails there.
+option(KORVO_UNITY "Compile several sources of a target as one translation unit" OFF)
+set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
+# Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
+option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
+# Fuzzers share one time budget (seconds of fuzzing in all), split by weight, with a floor each.
+set(KORVO_FUZZ_BUDGET 190 CACHE STRING "Total seconds of fuzzing shared by the fuzz targets")
+set(KORVO_FUZZ_FLOOR 5 CACHE STRING "Least seconds each fuzz target runs")
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
 # The engine's allocator replaces the global operator new in the player; sanitizer and valgrind
 # builds leave the C library's in place so the tools see every allocation.
@@ -28,6 +37,17 @@ endif()
 set(CMAKE_C_FLAGS_RELEASE "-O2 -g1")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1")
 
+if(KORVO_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
+endif()
+
+# lld links the many test executables several times faster than the default linker.
+find_program(KORVO_LLD ld.lld)
+if(KORVO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 find_program(KORVO_CCACHE ccache)
 if(KORVO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${KORVO_CCACHE})
@@ -39,6 +59,11 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
 add_compile_options(-ffp-contract=off)
+# The lock-free structures swap a pointer and a counter as one 16-byte word. Every target gets
+# the flag, so all compiles share one instruction set (and can share a precompiled header).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  add_compile_options(-mcx16)
+endif()
 set(KORVO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(KORVO_WERROR)
   list(APPEND KORVO_WARNINGS -Werror)
@@ -61,12 +86,30 @@ endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
+# A source whose static objects register themselves at start-up is compiled alone in a batched
+# build: batched with its neighbours, it would be linked into every program that needs any of
+# them, and its registration would run where an ordinary build leaves it out.
+function(korvo_keep_registrars_alone)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.(c|cc|cpp)$" AND EXISTS ${path})
+      file(STRINGS ${path} registrar REGEX "RegisterRuntimeInitializeAndCleanup [A-Za-z_]+\\(" LIMIT_COUNT 1)
+      if(registrar)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # korvo_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per engine folder; include paths are rooted at the checkout, so headers are
 # included as "Runtime/Utilities/LogAssert.h".
 function(korvo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(KORVO_UNITY)
+    korvo_keep_registrars_alone(${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
@@ -80,6 +123,9 @@ function(korvo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_test_main)
+  if(KORVO_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 300
     ENVIRONMENT "KORVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVO_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
@@ -88,10 +134,12 @@ function(korvo_test name)
   endif()
 endfunction()
 
-# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS n])
-# A libFuzzer target; CI runs each for a short bounded time.
+# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS weight] [CORPUS dir])
+# A libFuzzer target. CI runs all of them for one shared time budget (KORVO_FUZZ_BUDGET), each
+# for its share by weight (10 when not given) and at least KORVO_FUZZ_FLOOR seconds. CORPUS names
+# a folder of seed inputs, read but never written: new inputs go to a folder in the build tree.
 function(korvo_fuzzer name)
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS;CORPUS" "SOURCES;DEPS" ${ARGN})
   if(NOT KORVO_FUZZ)
     return()
   endif()
@@ -102,10 +150,38 @@ function(korvo_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048
-           -print_final_stats=0)
-  set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+  set(corpus "")
+  if(ARG_CORPUS)
+    get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KORVO_FUZZERS ${name})
+  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT ${ARG_SECONDS})
+  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_CORPUS "${corpus}")
+  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# Registers every fuzz target's CTest run once all are known, sharing out the time budget.
+function(korvo_register_fuzzers)
+  get_property(fuzzers GLOBAL PROPERTY KORVO_FUZZERS)
+  set(total 0)
+  foreach(name IN LISTS fuzzers)
+    get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
+    math(EXPR total "${total} + ${weight}")
+  endforeach()
+  foreach(name IN LISTS fuzzers)
+    get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
+    get_property(corpus GLOBAL PROPERTY KORVO_FUZZER_${name}_CORPUS)
+    get_property(dir GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR)
+    math(EXPR seconds "${KORVO_FUZZ_BUDGET} * ${weight} / ${total}")
+    if(seconds LESS KORVO_FUZZ_FLOOR)
+      set(seconds ${KORVO_FUZZ_FLOOR})
+    endif()
+    set(work ${dir}/${name}.corpus)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${seconds} -rss_limit_mb=2048
+             -print_final_stats=0 ${work} ${corpus})
+    set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+  endforeach()
 endfunction()
 
 # korvo_benchmark(<name> SOURCES ... [DEPS ...])

@@ -9,7 +9,7 @@ packages=(
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libclang-rt-14-dev valgrind
+  libclang-rt-14-dev valgrind time
 )
 
 missing=()

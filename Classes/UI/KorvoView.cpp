@@ -12,8 +12,6 @@
 namespace
 {
 const char* s_LayerClass = nullptr;
-
-DisplayConnection* MainDisplay() { return DisplayManager::Instance()->mainDisplay(); }
 }
 
 // [SECTION] KorvoRenderingView
@@ -115,7 +113,7 @@ void RenderingResolution(const KorvoView& view, int& width, int& height)
 
 void KorvoView::recreateGLESSurfaceIfNeeded()
 {
-    DisplayConnection* main = MainDisplay();
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
     const KorvoDisplaySurfaceBase* record = main ? main->surface() : nullptr;
     if (!record)
     {
@@ -135,7 +133,7 @@ void KorvoView::recreateGLESSurfaceIfNeeded()
 
 void KorvoView::recreateGLESSurface()
 {
-    DisplayConnection* main = MainDisplay();
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
     if (!_renderingInited || !main)
     {
         m_RecreateView = false;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-enum EAGLRenderingAPI
+enum EAGLRenderingAPI : int
 {
     kEAGLRenderingAPIOpenGLES2 = 2,
     kEAGLRenderingAPIOpenGLES3 = 3,

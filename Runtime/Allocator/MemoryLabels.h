@@ -3,7 +3,7 @@
 // allocator; reports print the label's name. Values from kMemFirstCustomLabel upward are custom
 // labels that live in the manager's custom-allocator table (reports print "Custom" for them).
 
-enum MemLabelIdentifier
+enum MemLabelIdentifier : int
 {
     kMemTempLabels = 0,
     kMemTempAlloc,

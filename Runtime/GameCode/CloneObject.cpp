@@ -1,4 +1,5 @@
 #include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -15,7 +16,6 @@ using Korvo::GameObject;
 namespace
 {
 CopyScriptingDataFunction s_CopyScriptingData = nullptr;
-const ClassIDType kScriptBehaviourID = 114;
 const TransferInstructionFlags kCloneWriteFlags = kCopyObjectTransfer;
 const TransferInstructionFlags kCloneReadFlags = kCopyObjectTransfer | 0x10000000;
 
@@ -103,7 +103,7 @@ bool BlockMemoryCacheWriter::CompleteWriting(size_t length)
 Object* ProduceClone(Object& source)
 {
     Object* clone = Object::Produce(source.GetClassID(), 0, source.GetMemoryLabel(), kCreateObjectDefaultNoLock);
-    if (clone != nullptr && clone->IsDerivedFrom(kScriptBehaviourID) && s_CopyScriptingData != nullptr)
+    if (clone != nullptr && clone->IsDerivedFrom(kScriptBehaviourClassID) && s_CopyScriptingData != nullptr)
         s_CopyScriptingData(*clone, source);
     return clone;
 }

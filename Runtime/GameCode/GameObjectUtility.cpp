@@ -5,6 +5,7 @@
 // [SECTION] Queries and texts
 
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
@@ -29,7 +30,6 @@ GameObjectUtilityScriptHooks s_ScriptHooks;
 const ClassIDType kGameObjectID = 1;
 const ClassIDType kComponentID = 2;
 const ClassIDType kTransformID = 4;
-const ClassIDType kScriptBehaviourID = 114;
 const ClassIDType kAssetBundleID = 142;
 const ClassIDType kRectTransformID = 224;
 const int kHideFlagNotEditable = 8;
@@ -156,7 +156,7 @@ bool CollectScriptRequirements(GameObject& go, ScriptingClass* scriptClass, dyna
                 covered = IsComponentSubclassOfZamoClass(*component, type);
         if (covered)
             continue;
-        ClassIDType requiredClass = kScriptBehaviourID;
+        ClassIDType requiredClass = kScriptBehaviourClassID;
         ScriptingClass* requiredScript = type;
         const char* space = s_ScriptHooks.classNamespace != nullptr ? s_ScriptHooks.classNamespace(type) : nullptr;
         const ClassIDType engineClass = Object::StringToClassID(ScriptingClassName(type));
@@ -245,7 +245,7 @@ bool CollectComponentsWithoutAdding(GameObject& go, ClassIDType classID, Scripti
         if (!CollectComponentsWithoutAdding(go, required, nullptr, toAdd, considered, error))
             return false;
     }
-    if (classID == kScriptBehaviourID && !CollectScriptRequirements(go, scriptClass, toAdd, considered, error))
+    if (classID == kScriptBehaviourClassID && !CollectScriptRequirements(go, scriptClass, toAdd, considered, error))
         return false;
     toAdd.push_back(AddComponentData{classID, scriptClass});
     return true;
@@ -271,7 +271,7 @@ bool CanAddScript(GameObject& go, ScriptingClass* cls, ScriptingClass** disallow
     for (int i = 0; i < go.GetComponentCount(); ++i)
     {
         Component* c = go.GetComponentPtrAtIndex(i);
-        if (c == nullptr || !c->IsDerivedFrom(kScriptBehaviourID))
+        if (c == nullptr || !c->IsDerivedFrom(kScriptBehaviourClassID))
             continue;
         ScriptingClass* own = ScriptClassOf(*c);
         if (IsSubclass(own, disallowing))
@@ -286,7 +286,7 @@ bool CanAddScript(GameObject& go, ScriptingClass* cls, ScriptingClass** disallow
 
 bool IsComponentSubclassOfZamoClass(Component& c, ScriptingClass* cls)
 {
-    ScriptingClass* own = c.IsDerivedFrom(kScriptBehaviourID) ? ScriptClassOf(c)
+    ScriptingClass* own = c.IsDerivedFrom(kScriptBehaviourClassID) ? ScriptClassOf(c)
                           : s_ScriptHooks.classIDToScriptingClass != nullptr
                               ? s_ScriptHooks.classIDToScriptingClass(c.GetClassID())
                               : nullptr;
@@ -341,7 +341,7 @@ Component* AddComponentUnchecked(GameObject& go, int classID, ScriptingClass* sc
     const int instanceID = component->GetInstanceID();
     component->Reset();
     go.AddComponentInternal(component);
-    if (classID == kScriptBehaviourID && s_ScriptHooks.setClass != nullptr)
+    if (classID == kScriptBehaviourClassID && s_ScriptHooks.setClass != nullptr)
     {
         s_ScriptHooks.setClass(*component, scriptClass);
         // The script's own code may have destroyed it.
@@ -385,7 +385,7 @@ Component* AddComponent(GameObject& go, const char* className, std::string* erro
         return AddComponent(go, id, nullptr, error);
     if (s_ScriptHooks.findScriptClassByName != nullptr)
         if (ScriptingClass* script = s_ScriptHooks.findScriptClassByName(name))
-            return AddComponent(go, kScriptBehaviourID, script, error);
+            return AddComponent(go, kScriptBehaviourClassID, script, error);
     if (id < 0)
         SetError(error, Format("Can't add component because class '%s' doesn't exist!", className));
     else
@@ -550,14 +550,14 @@ bool CanReplaceComponent(Component& c, int classID, std::string* error)
     }
     std::string dependants;
     int sameKind = 0;
-    ScriptingClass* ownScript = ownClass == kScriptBehaviourID ? ScriptClassOf(c) : nullptr;
+    ScriptingClass* ownScript = ownClass == kScriptBehaviourClassID ? ScriptClassOf(c) : nullptr;
     for (int i = 0; i < go->GetComponentCount(); ++i)
     {
         Component* other = go->GetComponentPtrAtIndex(i);
         if (other == nullptr)
             continue;
         const ClassIDType otherClass = other->GetClassID();
-        if (otherClass == ownClass && (ownClass != kScriptBehaviourID || ScriptClassOf(*other) == ownScript))
+        if (otherClass == ownClass && (ownClass != kScriptBehaviourClassID || ScriptClassOf(*other) == ownScript))
             ++sameKind;
         if (other == &c)
             continue;
@@ -573,7 +573,7 @@ bool CanReplaceComponent(Component& c, int classID, std::string* error)
     if (!dependants.empty() && sameKind <= 1)
     {
         std::string name = c.GetClassName();
-        if (ownClass == kScriptBehaviourID && s_ScriptHooks.scriptClassName != nullptr)
+        if (ownClass == kScriptBehaviourClassID && s_ScriptHooks.scriptClassName != nullptr)
             name = std::string(s_ScriptHooks.scriptClassName(c)) + " (Script)";
         SetError(error, Format("Can't remove %s because %s depends on it", name.c_str(), dependants.c_str()));
         return false;
@@ -604,7 +604,7 @@ void DestroyObjectHighLevel(Object* object, bool skipDependencyCheck)
     if (object->IsDerivedFrom(kComponentID))
     {
         Component* c = static_cast<Component*>(object);
-        if (c->IsDerivedFrom(kScriptBehaviourID) && s_ScriptHooks.isBeingDestroyed != nullptr &&
+        if (c->IsDerivedFrom(kScriptBehaviourClassID) && s_ScriptHooks.isBeingDestroyed != nullptr &&
             s_ScriptHooks.isBeingDestroyed(*c))
         {
             ErrorString(kDestroyMultipleTimes);
@@ -706,14 +706,14 @@ void DestroyObjectHighLevel(Object* object, bool skipDependencyCheck)
 
 Object* GetComponentWithScript(GameObject& go, int classID, ScriptingClass* scriptClass)
 {
-    if (classID != kScriptBehaviourID)
+    if (classID != kScriptBehaviourClassID)
         return go.QueryComponentImplementation(classID);
     if (scriptClass == nullptr || s_ScriptHooks.scriptClassOf == nullptr)
         return nullptr;
     for (int i = 0; i < go.GetComponentCount(); ++i)
     {
         Component* c = go.GetComponentPtrAtIndex(i);
-        if (c != nullptr && c->IsDerivedFrom(kScriptBehaviourID) &&
+        if (c != nullptr && c->IsDerivedFrom(kScriptBehaviourClassID) &&
             IsSubclass(s_ScriptHooks.scriptClassOf(*c), scriptClass))
             return c;
     }
@@ -779,7 +779,7 @@ std::string KorvoObjectToString(Object* object)
     if (object == nullptr)
         return "null";
     std::string type;
-    if (object->GetClassID() == kScriptBehaviourID && s_ScriptHooks.scriptFullClassName != nullptr)
+    if (object->GetClassID() == kScriptBehaviourClassID && s_ScriptHooks.scriptFullClassName != nullptr)
         type = s_ScriptHooks.scriptFullClassName(*static_cast<Component*>(object));
     else
         type = std::string("ReravUveruv.") + object->GetClassName();

@@ -1,11 +1,11 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 
 namespace
 {
-const int kScriptBehaviourClassID = 114;
 const int kHideInHierarchy = 1;
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -10,7 +11,6 @@
 namespace
 {
 ScriptingInstanceQuery s_ScriptingInstanceQuery = nullptr;
-const ClassIDType kScriptHostClassID = 114;
 }
 
 void SetScriptingInstanceQuery(ScriptingInstanceQuery query)
@@ -23,7 +23,7 @@ void GenerateTypeTree(Object& object, TypeTree* tree, TransferInstructionFlags f
     tree->Reset();
     const Object::RTTI* rtti = Object::ClassIDToRTTI(object.GetClassID());
     ProxyTransfer proxy(*tree, flags, &object, rtti != nullptr ? rtti->size : 0);
-    if (object.GetClassID() == kScriptHostClassID && s_ScriptingInstanceQuery != nullptr)
+    if (object.GetClassID() == kScriptBehaviourClassID && s_ScriptingInstanceQuery != nullptr)
     {
         void* data = nullptr;
         int size = 0;

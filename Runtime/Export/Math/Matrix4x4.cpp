@@ -10,10 +10,10 @@ namespace
 const char* kBadMatrixIndex = "Invalid matrix index!";
 const char* kBadColumnIndex = "Invalid column index!";
 
-InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_TRS(
+InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_MatrixTRS(
     "ReravUveruv.Matrix4x4::INTERNAL_CALL_TRS(ReravUveruv.Vector3&,ReravUveruv.Quaternion&,ReravUveruv.Vector3&,"
     "ReravUveruv.Matrix4x4&)");
-InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_Inverse(
+InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_MatrixInverse(
     "ReravUveruv.Matrix4x4::INTERNAL_CALL_Inverse(ReravUveruv.Matrix4x4&,ReravUveruv.Matrix4x4&)");
 } // namespace
 
@@ -81,7 +81,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
     Vector3 p = position, s = scale;
     Quaternion q = rotation;
     Matrix4x4 r;
-    if (auto fn = s_TRS.Get())
+    if (auto fn = s_MatrixTRS.Get())
         fn(p, q, s, r);
     return r;
 }
@@ -89,7 +89,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
 Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& m)
 {
     Matrix4x4 in = m, r;
-    if (auto fn = s_Inverse.Get())
+    if (auto fn = s_MatrixInverse.Get())
         fn(in, r);
     return r;
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
 
@@ -9,7 +10,6 @@ namespace
 ScriptExecutionOrderQuery s_ExecutionOrderQuery = nullptr;
 
 const ClassIDType kAnimatorClassID = 95;
-const ClassIDType kScriptBehaviourClassID = 114;
 
 // The registry, else a read from the persistent manager: the object an item's instance ID names now.
 Object* ResolveItem(int instanceID)

@@ -13,6 +13,7 @@
 // can be queried and read without further range tests.
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
@@ -42,7 +43,6 @@ extern const char kSerializedFileEngineVersion[];
 // Makes a read accept any engine version and hide the objects it reads (built-in resource files).
 const TransferInstructionFlags kIgnoreSerializedFileVersion = 0x01000000;
 
-const int kScriptBehaviourClassID = 114;
 
 struct KorvoGUIDWords
 {

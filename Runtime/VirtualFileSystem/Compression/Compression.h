@@ -9,7 +9,8 @@
 
 #include <cstddef>
 
-enum CompressionType
+// Stored codes outside the list are kept as they are (and have no compressor).
+enum CompressionType : int
 {
     kCompressionNone = 0,
     kCompressionLzma = 1,
