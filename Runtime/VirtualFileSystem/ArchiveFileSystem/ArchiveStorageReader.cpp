@@ -316,6 +316,7 @@ void ArchiveStorageReader::MakeStorageUnused()
         m_KnownStorageSize = 0;
         m_ReadAhead.Free();
         m_ReadAheadNext = kNoBlock;
+        m_ReadAheadRun = 0;
         DestroyCachedBlocks();
     }
 }
@@ -358,22 +359,26 @@ bool ArchiveStorageReader::ReadFromStorage(uint64_t storageOffset, uint64_t size
     return true;
 }
 
-// The stored bytes of a chunk block. Once blocks are filled in order, the stored bytes of the
-// blocks after this one come with the same storage read, up to kReadAheadSize and only as far as
-// the storage is known to reach, so a sequential reader makes one storage read per few blocks.
+// The stored bytes of a chunk block. Once a third chunk block in a row is filled in order (one
+// read spanning two blocks is not yet a sequential reader), the stored bytes of the chunk blocks
+// right after it come with the same storage read, up to kReadAheadSize and
+// only as far as the storage is known to reach, so a sequential reader makes one storage read per
+// few blocks. Raw and streamed blocks are read where they are used, never ahead: storage read
+// once (a converter's incoming bytes) is let go.
 bool ArchiveStorageReader::ReadChunkInput(uint32_t index, uint8_t* out, uint64_t* bytesRead)
 {
     const uint64_t start = m_CompressedOffsets[index];
     const uint64_t size = m_CompressedOffsets[index + 1] - start;
     Mutex::AutoLock lock(m_StorageMutex);
-    const bool sequential = index == m_ReadAheadNext;
+    m_ReadAheadRun = index == m_ReadAheadNext ? std::min(m_ReadAheadRun + 1, 2u) : 0;
     m_ReadAheadNext = index + 1;
     if (start < m_ReadAheadStart || start + size > m_ReadAheadStart + m_ReadAhead.size)
     {
         m_ReadAhead.size = 0;
         uint32_t end = index + 1;
-        if (sequential)
-            while (end < m_Blocks.blocks.size() && m_CompressedOffsets[end + 1] - start <= kReadAheadSize &&
+        if (m_ReadAheadRun >= 2)
+            while (end < m_Blocks.blocks.size() && CodeOf(end) != kCompressionNone && !IsStreamed(end) &&
+                   m_CompressedOffsets[end + 1] - start <= kReadAheadSize &&
                    m_DataOffset + m_CompressedOffsets[end + 1] <= m_KnownStorageSize)
                 ++end;
         if (end == index + 1 || !m_ReadAhead.Reserve(kReadAheadSize))

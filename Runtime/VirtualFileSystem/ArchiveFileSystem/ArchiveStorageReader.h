@@ -140,11 +140,12 @@ private:
     // asked again only for a block that lies beyond it. Guarded by m_StorageMutex.
     uint64_t m_KnownStorageSize = 0;
     // Stored bytes of the chunk blocks after the last one filled, from storage offset
-    // m_ReadAheadStart on; m_ReadAheadNext is the block that continues the order. Guarded by
-    // m_StorageMutex.
+    // m_ReadAheadStart on; m_ReadAheadNext is the block that continues the order, m_ReadAheadRun
+    // the number of fills in order before the last (up to 2). Guarded by m_StorageMutex.
     Buffer m_ReadAhead;
     uint64_t m_ReadAheadStart = 0;
     uint32_t m_ReadAheadNext = ~0u;
+    uint32_t m_ReadAheadRun = 0;
     Mutex m_StorageMutex;
     std::string m_NodePrefix;
     bool m_SkipLegacyLength = false;

@@ -25,6 +25,7 @@ const std::vector<Fixture>& Fixtures()
 {
     static const std::vector<Fixture> s_Fixtures = {
         {"mixed v6", [] { return BuildFs(MixedSpec()); }},
+        {"many LZ4 chunks", [] { return BuildFs(ManyChunksSpec()); }},
         {"info LZ4", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoCode = 2; })); }},
         {"info LZMA", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoCode = 1; })); }},
         {"info at end", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoAtEnd = true; })); }},
@@ -267,28 +268,33 @@ TEST_F(ArchiveReaderTest, CorruptArchivesFailCleanlyWithOneLine)
         EXPECT_EQ(0u, reader->GetCachedBlockCount());
     }
 
-    // A data area cut short reads short, not wrong.
-    Bytes cut = good;
-    cut.resize(good.size() - 5000);
-    const std::string path = Put("cut.korvo", cut);
-    ReaderRef reader;
-    ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
-    const Bytes stream = Stream(MixedSpec().files);
-    Bytes all(stream.size());
-    uint64_t got = 0;
-    ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
-    EXPECT_LT(got, stream.size());
-    EXPECT_TRUE(std::equal(all.begin(), all.begin() + got, stream.begin()));
+    // A data area cut short reads short, not wrong; also for blocks whose stored bytes are read
+    // ahead.
+    for (const FsSpec& layout : {MixedSpec(), ManyChunksSpec()})
+    {
+        const Bytes whole = BuildFs(layout);
+        Bytes cut = whole;
+        cut.resize(whole.size() - 5000);
+        const std::string path = Put("cut.korvo", cut);
+        ReaderRef reader;
+        ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
+        const Bytes stream = Stream(layout.files);
+        Bytes all(stream.size());
+        uint64_t got = 0;
+        ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
+        EXPECT_LT(got, stream.size());
+        EXPECT_TRUE(std::equal(all.begin(), all.begin() + got, stream.begin()));
 
-    // Once the rest of the file arrives, the same open reader reads the whole stream.
-    FILE* f = fopen(path.c_str(), "ab");
-    ASSERT_TRUE(f);
-    ASSERT_EQ(5000u, fwrite(good.data() + cut.size(), 1, 5000, f));
-    fclose(f);
-    ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
-    EXPECT_EQ(stream.size(), got);
-    EXPECT_EQ(stream, all);
-    reader->MakeStorageUnused();
+        // Once the rest of the file arrives, the same open reader reads the whole stream.
+        FILE* f = fopen(path.c_str(), "ab");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(5000u, fwrite(whole.data() + cut.size(), 1, 5000, f));
+        fclose(f);
+        ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
+        EXPECT_EQ(stream.size(), got);
+        EXPECT_EQ(stream, all);
+        reader->MakeStorageUnused();
+    }
 }
 
 // Blocks that cannot be decoded open with the archive; only reads that reach them fail.
