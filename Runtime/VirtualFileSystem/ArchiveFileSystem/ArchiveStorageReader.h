@@ -12,6 +12,10 @@
 // cache mutex the block list; a chunk block is decoded once while other readers of it wait, a
 // streamed block is owned by one reader at a time.
 //
+// Speed: a read of a whole chunk block that no other reader holds is decoded straight into the
+// caller's buffer (and copied into the cache only for readers that arrived meanwhile); a run of
+// chunk blocks filled in order reads their stored bytes ahead, kReadAheadSize at a time.
+//
 // Bad input: a header that cannot be read answers 1 or -1. Block sizes are checked against the
 // archive file's real size and the codecs' largest expansion when the block is filled, before
 // anything is allocated; such a block, or one whose code has no decoder, fails its reads only.
