@@ -109,6 +109,7 @@ ArchiveStorageReader::ArchiveStorageReader() {}
 ArchiveStorageReader::~ArchiveStorageReader()
 {
     DestroyCachedBlocks();
+    m_ReadAhead.Free();
     for (IDecompressor*& decompressor : m_Decompressors)
     {
         DeleteDecompressor(decompressor, kMemFile);
@@ -154,6 +155,16 @@ size_t ArchiveStorageReader::GetCachedBlockCount()
     return m_CachedBlocks.size();
 }
 
+int ArchiveStorageReader::GetBlockUserCount(uint32_t blockIndex)
+{
+    Mutex::AutoLock lock(m_CacheMutex);
+    int users = 0;
+    for (const CachedBlock* block : m_CachedBlocks)
+        if (block->blockIndex == blockIndex)
+            users += block->users.load(std::memory_order_acquire);
+    return users;
+}
+
 // [SECTION] Opening
 
 int ArchiveStorageReader::Initialize(const char* path, uint64_t archiveOrigin)
@@ -195,8 +206,6 @@ int ArchiveStorageReader::Initialize(const FileSystemEntry& entry, uint64_t arch
             m_UncompressedOffsets[i + 1] = m_UncompressedOffsets[i] + m_Blocks.blocks[i].uncompressedSize;
             m_CompressedOffsets[i + 1] = m_CompressedOffsets[i] + m_Blocks.blocks[i].compressedSize;
         }
-        if (!ValidateBlocks())
-            result = kInvalid;
     }
     if (result != kOk)
     {
@@ -282,25 +291,6 @@ int ArchiveStorageReader::ReadCurrentLayoutInfo(FileAccessor& accessor, uint64_t
     return result;
 }
 
-// Content a reader could only mis-serve: a chunk block that claims more than its codec can make
-// of its stored bytes, or a node outside the stream.
-bool ArchiveStorageReader::ValidateBlocks() const
-{
-    for (const StorageBlock& block : m_Blocks.blocks)
-    {
-        const uint32_t code = block.flags & kBlockCompressionMask;
-        if (!(block.flags & kBlockStreamed) && code != kCompressionNone && block.compressedSize != block.uncompressedSize &&
-            block.uncompressedSize > MaxDecodedSize(code, block.compressedSize))
-            return false;
-    }
-    const uint64_t total = m_UncompressedOffsets.back();
-    if (IsDirectoryRead())
-        for (const Node& node : m_Directory.nodes)
-            if (node.offset > total || node.size > total - node.offset)
-                return false;
-    return true;
-}
-
 // [SECTION] Use counting and storage
 
 bool ArchiveStorageReader::MakeStorageUsed()
@@ -324,6 +314,9 @@ void ArchiveStorageReader::MakeStorageUnused()
     {
         m_Accessor.Close();
         m_KnownStorageSize = 0;
+        m_ReadAhead.Free();
+        m_ReadAheadNext = kNoBlock;
+        m_ReadAheadRun = 0;
         DestroyCachedBlocks();
     }
 }
@@ -363,6 +356,43 @@ bool ArchiveStorageReader::ReadFromStorage(uint64_t storageOffset, uint64_t size
         storageOffset += got;
         size -= got;
     }
+    return true;
+}
+
+// The stored bytes of a chunk block. Once a third chunk block in a row is filled in order (one
+// read spanning two blocks is not yet a sequential reader), the stored bytes of the chunk blocks
+// right after it come with the same storage read, up to kReadAheadSize and
+// only as far as the storage is known to reach, so a sequential reader makes one storage read per
+// few blocks. Raw and streamed blocks are read where they are used, never ahead: storage read
+// once (a converter's incoming bytes) is let go.
+bool ArchiveStorageReader::ReadChunkInput(uint32_t index, uint8_t* out, uint64_t* bytesRead)
+{
+    const uint64_t start = m_CompressedOffsets[index];
+    const uint64_t size = m_CompressedOffsets[index + 1] - start;
+    Mutex::AutoLock lock(m_StorageMutex);
+    m_ReadAheadRun = index == m_ReadAheadNext ? std::min(m_ReadAheadRun + 1, 2u) : 0;
+    m_ReadAheadNext = index + 1;
+    if (start < m_ReadAheadStart || start + size > m_ReadAheadStart + m_ReadAhead.size)
+    {
+        m_ReadAhead.size = 0;
+        uint32_t end = index + 1;
+        if (m_ReadAheadRun >= 2)
+            while (end < m_Blocks.blocks.size() && CodeOf(end) != kCompressionNone && !IsStreamed(end) &&
+                   m_CompressedOffsets[end + 1] - start <= kReadAheadSize &&
+                   m_DataOffset + m_CompressedOffsets[end + 1] <= m_KnownStorageSize)
+                ++end;
+        if (end == index + 1 || !m_ReadAhead.Reserve(kReadAheadSize))
+            return ReadFromStorage(start, size, out, bytesRead);
+        uint64_t got = 0;
+        if (!ReadFromStorage(start, m_CompressedOffsets[end] - start, m_ReadAhead.bytes, &got))
+            return false;
+        m_ReadAheadStart = start;
+        m_ReadAhead.size = got;
+    }
+    const uint64_t available = std::min(size, m_ReadAheadStart + m_ReadAhead.size - start);
+    if (available > 0)
+        memcpy(out, m_ReadAhead.bytes + (start - m_ReadAheadStart), available);
+    *bytesRead = available;
     return true;
 }
 
@@ -420,14 +450,23 @@ bool ArchiveStorageReader::ReadBlock(uint32_t index, uint64_t offsetInBlock, uin
         if (m_CorruptBlocks[index])
             return false;
     }
+    uint8_t* out = static_cast<uint8_t*>(buffer);
     int result = kOk;
     CachedBlock* block = AcquireCachedBlock(index, offsetInBlock);
     if (!block)
-        block = AcquireAndPrefillUnusedBlock(index, result);
+    {
+        // A whole chunk block is decoded straight into the caller's buffer.
+        const bool whole = !IsStreamed(index) && offsetInBlock == 0 && size == info.uncompressedSize;
+        block = AcquireAndPrefillUnusedBlock(index, result, whole ? out : nullptr);
+        if (!block && whole && result == kOk)
+        {
+            *bytesRead = size;
+            return true;
+        }
+    }
     if (!block)
         return result >= 0;
 
-    uint8_t* out = static_cast<uint8_t*>(buffer);
     uint64_t copied = 0;
     while (copied < size)
     {
@@ -497,7 +536,8 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireCachedBlock(uint
     return nullptr;
 }
 
-ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnusedBlock(uint32_t index, int& result)
+ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnusedBlock(uint32_t index, int& result,
+                                                                                      uint8_t* direct)
 {
     CachedBlock* chosen = nullptr;
     const bool streamed = IsStreamed(index);
@@ -541,7 +581,12 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnused
         chosen->busy.store(1, std::memory_order_release);
         m_CacheMutex.Unlock();
     }
-    result = streamed ? FillStreamCachedBlock(chosen) : FillChunkCachedBlock(chosen);
+    result = streamed ? FillStreamCachedBlock(chosen) : FillChunkCachedBlock(chosen, direct);
+    if (direct && result == kOk)
+    {
+        HandOverDirectFill(chosen, direct);
+        return nullptr;
+    }
     if (result < 0 || (!streamed && result == kReadFailure))
     {
         Mutex::AutoLock lock(m_CacheMutex);
@@ -557,6 +602,38 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnused
     if (!streamed)
         chosen->busy.store(0, std::memory_order_release);
     return chosen;
+}
+
+// The block was claimed while its bytes were decoded into `bytes`, the caller's buffer. Readers
+// that found it meanwhile wait for it: they get a copy. Without them it goes back to holding
+// nothing, first in line for reuse, and the next reader of the block decodes it again.
+void ArchiveStorageReader::HandOverDirectFill(CachedBlock* block, const uint8_t* bytes)
+{
+    m_CacheMutex.Lock();
+    if (block->users.load(std::memory_order_acquire) == 1)
+    {
+        ReinitCachedBlock(block, kNoBlock);
+        block->stamp = 0;
+        block->users.store(0, std::memory_order_release);
+        block->busy.store(0, std::memory_order_release);
+        m_CacheMutex.Unlock();
+        return;
+    }
+    m_CacheMutex.Unlock();
+    const uint32_t size = m_Blocks.blocks[block->blockIndex].uncompressedSize;
+    if (block->data.Reserve(size ? size : 1))
+    {
+        memcpy(block->data.bytes, bytes, size);
+        block->data.size = size;
+    }
+    else
+    {
+        // The waiting readers see the block dropped and fill one of their own.
+        Mutex::AutoLock lock(m_CacheMutex);
+        ReinitCachedBlock(block, kNoBlock);
+    }
+    block->users.fetch_sub(1, std::memory_order_acq_rel);
+    block->busy.store(0, std::memory_order_release);
 }
 
 void ArchiveStorageReader::ReleaseCachedBlock(CachedBlock* block)
@@ -615,7 +692,7 @@ void ArchiveStorageReader::DestroyCachedBlocks()
 
 // [SECTION] Filling blocks
 
-int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block)
+int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block, uint8_t* direct)
 {
     const uint32_t index = block->blockIndex;
     const StorageBlock& info = m_Blocks.blocks[index];
@@ -624,6 +701,9 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block)
     if (code != kCompressionNone && !decompressor)
         return kInvalid;
     const bool stored = code == kCompressionNone || info.compressedSize == info.uncompressedSize;
+    // A block claiming more than its codec can make of its stored bytes is corrupt.
+    if (!stored && info.uncompressedSize > MaxDecodedSize(code, info.compressedSize))
+        return kInvalid;
     {
         // Nothing is allocated for bytes the file does not hold (yet).
         Mutex::AutoLock lock(m_StorageMutex);
@@ -633,12 +713,17 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block)
         if (end > m_KnownStorageSize)
             return kReadFailure;
     }
-    if (!block->data.Reserve(info.uncompressedSize ? info.uncompressedSize : 1))
-        return kStorageFailure;
+    uint8_t* out = direct;
+    if (!out)
+    {
+        if (!block->data.Reserve(info.uncompressedSize ? info.uncompressedSize : 1))
+            return kStorageFailure;
+        out = block->data.bytes;
+    }
     uint64_t got = 0;
     if (stored)
     {
-        if (!ReadFromStorage(m_CompressedOffsets[index], info.uncompressedSize, block->data.bytes, &got))
+        if (!ReadChunkInput(index, out, &got))
             return kStorageFailure;
         if (got != info.uncompressedSize)
             return kReadFailure;
@@ -647,17 +732,17 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* block)
     {
         if (!block->input.Reserve(info.compressedSize ? info.compressedSize : 1))
             return kStorageFailure;
-        if (!ReadFromStorage(m_CompressedOffsets[index], info.compressedSize, block->input.bytes, &got))
+        if (!ReadChunkInput(index, block->input.bytes, &got))
             return kStorageFailure;
         if (got != info.compressedSize)
             return kReadFailure;
         size_t inSize = info.compressedSize, outSize = info.uncompressedSize;
         m_DecodeCount.fetch_add(1, std::memory_order_relaxed);
-        if (!decompressor->DecompressMemory(block->input.bytes, &inSize, block->data.bytes, &outSize) ||
-            outSize != info.uncompressedSize)
+        if (!decompressor->DecompressMemory(block->input.bytes, &inSize, out, &outSize) || outSize != info.uncompressedSize)
             return kInvalid;
     }
-    block->data.size = info.uncompressedSize;
+    if (!direct)
+        block->data.size = info.uncompressedSize;
     block->windowOffset = 0;
     return kOk;
 }
@@ -806,12 +891,10 @@ bool ArchiveReadFile::Read(uint64_t offset, uint64_t size, void* buffer, uint64_
     if (!m_Reader || offset > m_Node->size)
         return false;
     size = std::min(size, m_Node->size - offset);
-    if (size == 0)
-    {
-        m_Position = offset;
-        return true;
-    }
-    const bool ok = m_Reader->Read(m_Node->offset + offset, size, buffer, bytesRead);
+    // A node may reach past the stream's end: the reader answers for what lies there. A position
+    // that overflows is past the end too.
+    const uint64_t at = offset > ~0ull - m_Node->offset ? ~0ull : m_Node->offset + offset;
+    const bool ok = m_Reader->Read(at, size, buffer, bytesRead);
     m_Position = ok ? offset + *bytesRead : offset;
     return ok;
 }

@@ -12,8 +12,14 @@
 // cache mutex the block list; a chunk block is decoded once while other readers of it wait, a
 // streamed block is owned by one reader at a time.
 //
-// Bad input: sizes from the header are checked against the archive file's real size and the
-// codecs' largest expansion before anything is allocated; a garbage archive answers 1 or -1.
+// Speed: a read of a whole chunk block that no other reader holds is decoded straight into the
+// caller's buffer (and copied into the cache only for readers that arrived meanwhile); a run of
+// chunk blocks filled in order reads their stored bytes ahead, kReadAheadSize at a time.
+//
+// Bad input: a header that cannot be read answers 1 or -1. Block sizes are checked against the
+// archive file's real size and the codecs' largest expansion when the block is filled, before
+// anything is allocated; such a block, or one whose code has no decoder, fails its reads only.
+// A node reaching past the stream's end reads as far as the stream goes.
 
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
@@ -35,6 +41,7 @@ public:
     {
         kStreamWindowSize = 131072, // decoded bytes per window, compressed bytes per input read
         kDecoderSlots = 5,
+        kReadAheadSize = 262144, // stored bytes of chunk blocks read at once by a sequential reader
     };
 
     ArchiveStorageReader();
@@ -71,6 +78,8 @@ public:
     // Blocks decoded since the reader was made (chunk decodes and stream windows).
     uint32_t GetDecodeCount() const { return m_DecodeCount.load(std::memory_order_relaxed); }
     size_t GetCachedBlockCount();
+    // Readers holding or waiting for the cached copies of a block.
+    int GetBlockUserCount(uint32_t blockIndex);
 
 private:
     struct Buffer
@@ -101,16 +110,19 @@ private:
 
     int ReadHeaderAndDirectory(FileAccessor& accessor, uint64_t origin);
     int ReadCurrentLayoutInfo(FileAccessor& accessor, uint64_t origin);
-    bool ValidateBlocks() const;
     IDecompressor* GetDecompressor(uint32_t code);
 
     bool ReadFromStorage(uint64_t storageOffset, uint64_t size, void* buffer, uint64_t* bytesRead);
+    bool ReadChunkInput(uint32_t index, uint8_t* out, uint64_t* bytesRead);
     CachedBlock* AcquireCachedBlock(uint32_t index, uint64_t offsetInBlock);
-    CachedBlock* AcquireAndPrefillUnusedBlock(uint32_t index, int& result);
+    // With `direct`, a chunk block is decoded into it instead of the block's data; a fill that
+    // succeeds then answers null with result 0.
+    CachedBlock* AcquireAndPrefillUnusedBlock(uint32_t index, int& result, uint8_t* direct = nullptr);
+    void HandOverDirectFill(CachedBlock* block, const uint8_t* bytes);
     void ReleaseCachedBlock(CachedBlock* block);
     void ReinitCachedBlock(CachedBlock* block, uint32_t index);
     void DestroyCachedBlocks();
-    int FillChunkCachedBlock(CachedBlock* block);
+    int FillChunkCachedBlock(CachedBlock* block, uint8_t* direct = nullptr);
     int FillStreamCachedBlock(CachedBlock* block);
     void CollectDirectory(uint64_t offset, const void* bytes, uint64_t size);
     bool IsStreamed(uint32_t index) const;
@@ -131,6 +143,13 @@ private:
     // The storage's size when last asked; it only grows (a file still being written), so it is
     // asked again only for a block that lies beyond it. Guarded by m_StorageMutex.
     uint64_t m_KnownStorageSize = 0;
+    // Stored bytes of the chunk blocks after the last one filled, from storage offset
+    // m_ReadAheadStart on; m_ReadAheadNext is the block that continues the order, m_ReadAheadRun
+    // the number of fills in order before the last (up to 2). Guarded by m_StorageMutex.
+    Buffer m_ReadAhead;
+    uint64_t m_ReadAheadStart = 0;
+    uint32_t m_ReadAheadNext = ~0u;
+    uint32_t m_ReadAheadRun = 0;
     Mutex m_StorageMutex;
     std::string m_NodePrefix;
     bool m_SkipLegacyLength = false;

@@ -1,8 +1,10 @@
 // Reader and converter throughput against the bare codecs over the same bytes, in the same run:
 //   ReaderSequential / ReaderRandom       vs Lz4BlocksDirect (pread + LZ4_decompress_safe per block)
+//   ReaderSequentialInterleaved           both passes in one loop; counter direct_over_reader
 //   ReaderStreamedLzma                    vs LzmaOneCall (LzmaDecode of the whole block)
 //   ConverterLzmaToLz4                    vs DecodeAndRecompress (one-call decode, LZ4 per chunk)
-// Targets: the sequential reader within 0.95x of the direct LZ4 loop.
+// Targets: the sequential reader within 0.95x of the direct LZ4 loop (direct_over_reader >= 0.95).
+// The converter works on its own thread, so its figures are real time.
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageConverter.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
@@ -10,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
+
+#include <chrono>
 
 extern "C" {
 #include <lzma/LzmaDec.h>
@@ -74,6 +78,34 @@ Fixtures& F()
     return s_Fixtures;
 }
 
+// The whole stream through the reader in block-sized reads.
+void SequentialPass(ArchiveStorageReader* reader, Bytes& out, uint64_t total)
+{
+    for (uint64_t at = 0; at < total; at += kChunk)
+    {
+        uint64_t got = 0;
+        reader->Read(at, kChunk, out.data(), &got);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Every block read with pread and decoded with the bare codec; answers the bytes decoded.
+uint64_t DirectPass(int fd, Bytes& input, Bytes& out, benchmark::State& state)
+{
+    uint64_t total = 0, at = F().lz4DataOffset;
+    for (const auto& b : F().lz4Blocks)
+    {
+        if (pread(fd, input.data(), b.first, off_t(at)) != ssize_t(b.first))
+            state.SkipWithError("read");
+        at += b.first;
+        LZ4_decompress_safe(reinterpret_cast<const char*>(input.data()), reinterpret_cast<char*>(out.data()),
+                            int(b.first), int(b.second));
+        benchmark::DoNotOptimize(out.data());
+        total += b.second;
+    }
+    return total;
+}
+
 void ReaderSequential(benchmark::State& state)
 {
     ArchiveStorageReader* reader = new ArchiveStorageReader();
@@ -81,13 +113,36 @@ void ReaderSequential(benchmark::State& state)
     Bytes out(kChunk);
     const uint64_t total = reader->GetUncompressedOffsets().back();
     for (auto _ : state)
-        for (uint64_t at = 0; at < total; at += kChunk)
-        {
-            uint64_t got = 0;
-            reader->Read(at, kChunk, out.data(), &got);
-            benchmark::DoNotOptimize(out.data());
-        }
+        SequentialPass(reader, out, total);
     state.SetBytesProcessed(int64_t(state.iterations() * total));
+    reader->MakeStorageUnused();
+    reader->Release();
+}
+
+// Reader pass and direct pass alternate in one loop, so load drift on a shared machine hits both
+// alike.
+void ReaderSequentialInterleaved(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    ArchiveStorageReader* reader = new ArchiveStorageReader();
+    reader->Initialize(F().lz4Path.c_str(), 0);
+    const int fd = open(F().lz4Path.c_str(), O_RDONLY);
+    Bytes input(LZ4_compressBound(kChunk)), out(kChunk);
+    const uint64_t total = reader->GetUncompressedOffsets().back();
+    Clock::duration readerTime{}, directTime{};
+    for (auto _ : state)
+    {
+        const Clock::time_point t0 = Clock::now();
+        SequentialPass(reader, out, total);
+        const Clock::time_point t1 = Clock::now();
+        DirectPass(fd, input, out, state);
+        const Clock::time_point t2 = Clock::now();
+        readerTime += t1 - t0;
+        directTime += t2 - t1;
+    }
+    state.counters["direct_over_reader"] = double(directTime.count()) / double(readerTime.count());
+    state.SetBytesProcessed(int64_t(state.iterations() * total * 2));
+    close(fd);
     reader->MakeStorageUnused();
     reader->Release();
 }
@@ -118,19 +173,7 @@ void Lz4BlocksDirect(benchmark::State& state)
     Bytes input(LZ4_compressBound(kChunk)), out(kChunk);
     uint64_t total = 0;
     for (auto _ : state)
-    {
-        uint64_t at = F().lz4DataOffset;
-        for (const auto& b : F().lz4Blocks)
-        {
-            if (pread(fd, input.data(), b.first, off_t(at)) != ssize_t(b.first))
-                state.SkipWithError("read");
-            at += b.first;
-            LZ4_decompress_safe(reinterpret_cast<const char*>(input.data()), reinterpret_cast<char*>(out.data()),
-                                int(b.first), int(b.second));
-            benchmark::DoNotOptimize(out.data());
-            total += b.second;
-        }
-    }
+        total += DirectPass(fd, input, out, state);
     state.SetBytesProcessed(int64_t(total));
     close(fd);
 }
@@ -224,8 +267,9 @@ void DecodeAndRecompress(benchmark::State& state)
 
 BENCHMARK(Lz4BlocksDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReaderSequential)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReaderSequentialInterleaved)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReaderRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(LzmaOneCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReaderStreamedLzma)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndRecompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(ConverterLzmaToLz4)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConverterLzmaToLz4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -111,6 +111,47 @@ TEST_F(ArchiveFileSystemTest, OpenReadsAndRefusesWriting)
     EXPECT_EQ(kFileErrorOther, gone.lastError);
 }
 
+// An archive whose first block has no decoder and whose directory reaches past the stream still
+// mounts: its good files read, the rest fail or come short where they are read.
+TEST_F(ArchiveFileSystemTest, BadBlocksAndNodesPastTheEndStillMount)
+{
+    FsSpec layout;
+    layout.files = {{"bad.bin", Pattern(4000, 1), 0}, {"good.bin", Pattern(4000, 2), 0}};
+    layout.blocks = {{4000, 2, false, 9}, {0, 2}};
+    layout.extraNodes = {{"past.bin", 6000, 5000}};
+    const Bytes stream = Stream(layout.files);
+    const std::string path = Put("odd.korvo", BuildFs(layout));
+    ArchiveFileSystem fs("/data");
+    ASSERT_TRUE(fs.MountArchive(path.c_str()));
+
+    struct Case
+    {
+        const char* path;
+        uint64_t size;
+        bool ok;
+        uint64_t got, streamAt;
+    } cases[] = {
+        {"/data/good.bin", 4000, true, 4000, 4000},
+        {"/data/bad.bin", 4000, false, 0, 0},
+        {"/data/past.bin", 5000, true, 2000, 6000}, // the stream ends 2000 bytes in
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        FileEntryData entry;
+        entry.SetPath(c.path);
+        fs.InitializeFileEntry(entry);
+        EXPECT_EQ(c.size, fs.Size(entry));
+        ASSERT_TRUE(fs.Open(entry, kFilePermissionRead, kFileAutoBehaviorNone));
+        Bytes out(6000);
+        uint64_t got = 0;
+        EXPECT_EQ(c.ok, fs.Read(entry, out.size(), out.data(), &got));
+        EXPECT_EQ(c.got, got);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + got, stream.begin() + c.streamAt));
+        EXPECT_TRUE(fs.Close(entry));
+    }
+}
+
 TEST_F(ArchiveFileSystemTest, LaterArchivesOverrideAndUnmountErases)
 {
     ReaderRef first, second;

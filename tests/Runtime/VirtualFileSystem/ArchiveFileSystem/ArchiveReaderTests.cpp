@@ -25,6 +25,7 @@ const std::vector<Fixture>& Fixtures()
 {
     static const std::vector<Fixture> s_Fixtures = {
         {"mixed v6", [] { return BuildFs(MixedSpec()); }},
+        {"many LZ4 chunks", [] { return BuildFs(ManyChunksSpec()); }},
         {"info LZ4", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoCode = 2; })); }},
         {"info LZMA", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoCode = 1; })); }},
         {"info at end", [] { return BuildFs(WithFlags([](FsSpec& s) { s.infoAtEnd = true; })); }},
@@ -242,11 +243,6 @@ TEST_F(ArchiveReaderTest, CorruptArchivesFailCleanlyWithOneLine)
         {"info size beyond the file", [](Bytes& b) { SetU32(b, 34, 0x7FFFFFF0); SetU32(b, 38, 0x7FFFFFF0); }, 1},
         {"huge block count", [](Bytes& b) { SetU32(b, 46 + 16, 0xFFFFFFF0u); }, 1},
         {"no decoder for the info", [](Bytes& b) { b[45] = 0x45; }, -1},
-        {"chunk claims more than LZ4 can make", [](Bytes& b) { SetU32(b, 46 + 20 + 10, 0xFFFFFFF0u); }, -1},
-        {"node beyond the stream", [](Bytes& b) {
-             const size_t nodes = 46 + 20 + 50 + 4;
-             SetU32(b, nodes + 8 + 4, 0x7FFFFFFF); // size of the first node (low word)
-         }, -1},
         {"truncated header", [](Bytes& b) { b.resize(40); }, 1},
         {"truncated info", [](Bytes& b) { b.resize(100); }, 1},
     };
@@ -272,28 +268,144 @@ TEST_F(ArchiveReaderTest, CorruptArchivesFailCleanlyWithOneLine)
         EXPECT_EQ(0u, reader->GetCachedBlockCount());
     }
 
-    // A data area cut short reads short, not wrong.
-    Bytes cut = good;
-    cut.resize(good.size() - 5000);
-    const std::string path = Put("cut.korvo", cut);
-    ReaderRef reader;
-    ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
-    const Bytes stream = Stream(MixedSpec().files);
-    Bytes all(stream.size());
-    uint64_t got = 0;
-    ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
-    EXPECT_LT(got, stream.size());
-    EXPECT_TRUE(std::equal(all.begin(), all.begin() + got, stream.begin()));
+    // A data area cut short reads short, not wrong; also for blocks whose stored bytes are read
+    // ahead.
+    for (const FsSpec& layout : {MixedSpec(), ManyChunksSpec()})
+    {
+        const Bytes whole = BuildFs(layout);
+        Bytes cut = whole;
+        cut.resize(whole.size() - 5000);
+        const std::string path = Put("cut.korvo", cut);
+        ReaderRef reader;
+        ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
+        const Bytes stream = Stream(layout.files);
+        Bytes all(stream.size());
+        uint64_t got = 0;
+        ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
+        EXPECT_LT(got, stream.size());
+        EXPECT_TRUE(std::equal(all.begin(), all.begin() + got, stream.begin()));
 
-    // Once the rest of the file arrives, the same open reader reads the whole stream.
-    FILE* f = fopen(path.c_str(), "ab");
-    ASSERT_TRUE(f);
-    ASSERT_EQ(5000u, fwrite(good.data() + cut.size(), 1, 5000, f));
-    fclose(f);
-    ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
-    EXPECT_EQ(stream.size(), got);
-    EXPECT_EQ(stream, all);
-    reader->MakeStorageUnused();
+        // Once the rest of the file arrives, the same open reader reads the whole stream.
+        FILE* f = fopen(path.c_str(), "ab");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(5000u, fwrite(whole.data() + cut.size(), 1, 5000, f));
+        fclose(f);
+        ASSERT_TRUE(reader->Read(0, all.size(), all.data(), &got));
+        EXPECT_EQ(stream.size(), got);
+        EXPECT_EQ(stream, all);
+        reader->MakeStorageUnused();
+    }
+}
+
+// Blocks that cannot be decoded open with the archive; only reads that reach them fail.
+TEST_F(ArchiveReaderTest, UndecodableBlocksFailOnlyTheReadsThatReachThem)
+{
+    const std::vector<File> files = {{"good", Pattern(20000, 1), 0}, {"bad", Pattern(30000, 2), 0}};
+    const size_t secondBlockSizeAt = 46 + 20 + 10; // uncompressedSize of block 1
+    struct Case
+    {
+        const char* name;
+        BlockSpec bad;
+        uint32_t claimedSize; // written over block 1's size when not 0
+    } cases[] = {
+        {"code 7 (no decoder)", {0, 2, false, 7}, 0},
+        {"code 4 (decoder slot, no decoder)", {0, 2, false, 4}, 0},
+        {"code 63, streamed", {0, 1, true, 63}, 0},
+        {"more than LZ4 can make of its bytes", {0, 2}, 0xFFFFFFF0u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FsSpec layout;
+        layout.files = files;
+        layout.blocks = {{20000, 2}, c.bad};
+        Bytes bytes = BuildFs(layout);
+        if (c.claimedSize)
+            SetU32(bytes, secondBlockSizeAt, c.claimedSize);
+        const std::string path = Put("bad-block.korvo", bytes);
+        LogCapture log;
+        ReaderRef reader;
+        ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
+        const DirectoryInfo& directory = reader->GetDirectoryInfo();
+        ASSERT_EQ(2u, directory.nodes.size());
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            EXPECT_EQ(files[0].data, ReadNode(reader.reader, directory.nodes[0]));
+            Bytes out(100, 0);
+            uint64_t got = 7;
+            EXPECT_FALSE(reader->Read(20000, out.size(), out.data(), &got));
+            EXPECT_EQ(0u, got);
+            // A read that starts in the good block and runs into the bad one fails as a whole.
+            EXPECT_FALSE(reader->Read(19950, out.size(), out.data(), &got));
+        }
+        EXPECT_EQ(0u, log.Take().size());
+        reader->MakeStorageUnused();
+    }
+}
+
+// Through a node's file: reads follow the reader's steps in order (no blocks, at or beyond the
+// stream's end, then size 0), so a node reaching past the end reads as far as the stream goes.
+TEST_F(ArchiveReaderTest, NodeReadsAnswerForTheStreamTheyReach)
+{
+    FsSpec layout;
+    layout.files = {{"a", Pattern(3000, 1), 0}, {"b", Pattern(2000, 2), 0}};
+    layout.blocks = {{2500, 2}, {0, 0}};
+    const uint64_t end = 5000;
+    layout.extraNodes = {{"past", end - 100, 1000}, {"beyond", end + 10, 50}, {"wraps", ~0ull - 5, 100}};
+    const Bytes stream = Stream(layout.files);
+    const std::vector<File> legacyFiles = {{"x", Pattern(300, 3), 0}, {"y", Pattern(20, 4), 0}};
+
+    struct Case
+    {
+        const char* name;
+        int archive; // 0 the layout above, 1 an archive without blocks
+        const char* node;
+        uint64_t offset, size;
+        bool ok;
+        uint64_t got;
+        uint64_t streamAt; // where the bytes read come from
+    } cases[] = {
+        {"inside", 0, "a", 10, 100, true, 100, 10},
+        {"0 bytes inside", 0, "a", 10, 0, true, 0, 0},
+        {"0 bytes at a node's end inside the stream", 0, "a", 3000, 0, true, 0, 0},
+        {"0 bytes at the stream's end", 0, "b", 2000, 0, false, 0, 0},
+        {"past the node's size", 0, "b", 2001, 0, false, 0, 0},
+        {"node past the end: cut at the end", 0, "past", 0, 1000, true, 100, end - 100},
+        {"node past the end: at the end", 0, "past", 100, 10, false, 0, 0},
+        {"node past the end: 0 bytes inside", 0, "past", 50, 0, true, 0, 0},
+        {"node beyond the end", 0, "beyond", 0, 50, false, 0, 0},
+        {"node beyond the end: 0 bytes", 0, "beyond", 0, 0, false, 0, 0},
+        {"node whose offset overflows", 0, "wraps", 10, 10, false, 0, 0},
+        {"no blocks", 1, "x", 0, 300, false, 0, 0},
+        {"no blocks: 0 bytes", 1, "x", 0, 0, false, 0, 0},
+    };
+    const std::string paths[] = {Put("nodes.korvo", BuildFs(layout)), Put("noblocks.korvo", BuildLegacyArchive(legacyFiles, 0))};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ReaderRef reader;
+        ASSERT_EQ(0, reader->Initialize(paths[c.archive].c_str(), 0));
+        ASSERT_TRUE(reader->IsDirectoryRead());
+        const Node* node = nullptr;
+        for (const Node& n : reader->GetDirectoryInfo().nodes)
+            if (n.path == c.node)
+                node = &n;
+        ASSERT_TRUE(node);
+        ArchiveReadFile file(reader.reader, node);
+        Bytes out(std::max<uint64_t>(c.size, 1), 0xCC);
+        uint64_t got = 99;
+        EXPECT_EQ(c.ok, file.Read(c.offset, c.size, out.data(), &got));
+        EXPECT_EQ(c.got, got);
+        if (c.offset <= node->size)
+        {
+            EXPECT_EQ(c.offset + got, file.Position());
+        }
+        if (c.got)
+        {
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + c.got, stream.begin() + c.streamAt));
+        }
+        reader->MakeStorageUnused();
+    }
 }
 
 TEST_F(ArchiveReaderTest, EveryTruncationOfEveryLayoutIsSafe)

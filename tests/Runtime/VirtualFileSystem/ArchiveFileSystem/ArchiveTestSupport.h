@@ -68,6 +68,16 @@ inline FsSpec MixedSpec()
     return layout;
 }
 
+// The sample files in LZ4 blocks of 8000 bytes: enough blocks in a row for a reader in order to
+// read their stored bytes ahead.
+inline FsSpec ManyChunksSpec()
+{
+    FsSpec layout;
+    layout.files = SampleFiles();
+    layout.blocks.assign(17, {8000, 2});
+    return layout;
+}
+
 class ArchiveTest : public VfsTest
 {
 protected:

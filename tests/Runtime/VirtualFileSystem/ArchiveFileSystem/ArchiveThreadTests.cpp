@@ -78,6 +78,7 @@ private:
 };
 }
 
+// Reads short of the whole block go through the cache, whoever comes first.
 TEST_F(ArchiveThreadTest, TwoThreadsReadingOneBlockDecodeItOnce)
 {
     FsSpec layout;
@@ -96,15 +97,18 @@ TEST_F(ArchiveThreadTest, TwoThreadsReadingOneBlockDecodeItOnce)
             while (ready.load() < 2)
             {
             }
-            reader->Read(0, outs[i].size(), outs[i].data(), &gots[i]);
+            reader->Read(1, outs[i].size() - 1, outs[i].data() + 1, &gots[i]);
         };
         std::thread a(work, 0), b(work, 1);
         a.join();
         b.join();
         EXPECT_EQ(1u, reader->GetDecodeCount());
         EXPECT_EQ(1u, reader->GetCachedBlockCount());
-        EXPECT_EQ(layout.files[0].data, outs[0]);
-        EXPECT_EQ(layout.files[0].data, outs[1]);
+        for (Bytes& out : outs)
+        {
+            out[0] = layout.files[0].data[0];
+            EXPECT_EQ(layout.files[0].data, out);
+        }
         reader->MakeStorageUnused();
     }
 }
@@ -191,4 +195,95 @@ TEST_F(ArchiveThreadTest, FailedFillLeavesAWaitingReaderItsUseOfTheBlock)
         EXPECT_EQ(1u, reader->GetCachedBlockCount());
         reader->MakeStorageUnused();
     }
+}
+
+// A whole-block read decodes straight into its caller's buffer; a reader that arrives during
+// that decode waits and is handed a copy: one decode for both.
+TEST_F(ArchiveThreadTest, WholeBlockReadersArrivingDuringTheDecodeShareIt)
+{
+    FsSpec layout;
+    layout.files = {{"f", Pattern(131072, 6), 0}};
+    layout.blocks = {{65536, 2}, {0, 2}};
+    const Bytes bytes = BuildFs(layout);
+    const Bytes& data = layout.files[0].data;
+    uint64_t dataOffset = 0;
+    {
+        ReaderRef probe;
+        ASSERT_EQ(0, probe->Initialize(Put("probe.korvo", bytes).c_str(), 0));
+        dataOffset = probe->GetDataOffset();
+        probe->MakeStorageUnused();
+    }
+    struct Case
+    {
+        const char* name;
+        uint64_t secondOffset, secondSize; // the second reader's read of block 0
+    } cases[] = {{"whole block", 0, 65536}, {"part of it", 1000, 5000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GatedFile file(bytes);
+        ReaderRef reader;
+        ASSERT_EQ(0, reader->Initialize(IFileAdapter::CreateFileSystemEntry(kMemFile, &file, false), 0));
+        file.CloseGateFrom(dataOffset);
+
+        Bytes first(65536), second(c.secondSize);
+        uint64_t gots[2] = {0, 0};
+        std::thread a([&] { reader->Read(0, first.size(), first.data(), &gots[0]); });
+        file.WaitUntilHeld();
+        EXPECT_EQ(1, reader->GetBlockUserCount(0));
+        std::thread b([&] { reader->Read(c.secondOffset, second.size(), second.data(), &gots[1]); });
+        while (reader->GetBlockUserCount(0) < 2)
+            std::this_thread::yield();
+        file.Open();
+        a.join();
+        b.join();
+        EXPECT_EQ(1u, reader->GetDecodeCount());
+        EXPECT_EQ(65536u, gots[0]);
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin()));
+        EXPECT_EQ(c.secondSize, gots[1]);
+        EXPECT_TRUE(std::equal(second.begin(), second.end(), data.begin() + c.secondOffset));
+
+        // The copy made for the waiter stays cached for later readers.
+        std::fill(first.begin(), first.end(), 0);
+        ASSERT_TRUE(reader->Read(0, first.size(), first.data(), &gots[0]));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin()));
+        EXPECT_EQ(1u, reader->GetDecodeCount());
+        EXPECT_EQ(0, reader->GetBlockUserCount(0));
+        reader->MakeStorageUnused();
+    }
+}
+
+// Whole-block reads in order from several threads at once: each thread's run of blocks reads the
+// stored bytes ahead while the others' runs take that over, and every block still decodes to its
+// own bytes.
+TEST_F(ArchiveThreadTest, WholeBlockReadsInOrderFromManyThreads)
+{
+    FsSpec layout;
+    layout.files = {{"f", Pattern(64 * 16384, 8), 0}};
+    for (int i = 0; i < 64; ++i)
+        layout.blocks.push_back({16384, uint32_t(i % 3 == 0 ? 1 : 2)});
+    const std::string path = Put("many.korvo", BuildFs(layout));
+    const Bytes& data = layout.files[0].data;
+    ReaderRef reader;
+    ASSERT_EQ(0, reader->Initialize(path.c_str(), 0));
+    std::atomic<int> mismatches{0};
+    auto work = [&](uint64_t from) {
+        Bytes out(16384);
+        for (int round = 0; round < 3; ++round)
+            for (uint64_t at = from; at < data.size(); at += out.size())
+            {
+                uint64_t got = 0;
+                if (!reader->Read(at, out.size(), out.data(), &got) || got != out.size() ||
+                    !std::equal(out.begin(), out.end(), data.begin() + at))
+                    mismatches.fetch_add(1);
+            }
+    };
+    std::vector<std::thread> threads;
+    for (uint64_t t = 0; t < 4; ++t)
+        threads.emplace_back(work, t * 16 * 16384);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(0, mismatches.load());
+    reader->MakeStorageUnused();
+    EXPECT_EQ(0u, reader->GetCachedBlockCount());
 }

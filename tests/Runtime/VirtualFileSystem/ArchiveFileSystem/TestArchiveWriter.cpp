@@ -113,10 +113,10 @@ Bytes Encode(uint32_t code, const Bytes& in)
     }
 }
 
-Bytes Directory(const std::vector<File>& files)
+Bytes Directory(const std::vector<File>& files, const std::vector<NodeSpec>& extra)
 {
     Bytes out;
-    PutU32(out, uint32_t(files.size()));
+    PutU32(out, uint32_t(files.size() + extra.size()));
     uint64_t offset = 0;
     for (const File& f : files)
     {
@@ -125,6 +125,13 @@ Bytes Directory(const std::vector<File>& files)
         PutU32(out, f.flags);
         PutString(out, f.path);
         offset += f.data.size();
+    }
+    for (const NodeSpec& n : extra)
+    {
+        PutU64(out, n.offset);
+        PutU64(out, n.size);
+        PutU32(out, n.flags);
+        PutString(out, n.path);
     }
     return out;
 }
@@ -146,7 +153,7 @@ Bytes BuildFs(const FsSpec& layout)
         const Bytes stored = Encode(b.code, raw);
         Append(data, stored);
         sizes.emplace_back(uint32_t(raw.size()), uint32_t(stored.size()));
-        flags.push_back(uint16_t(b.code | (b.streamed ? 0x40 : 0)));
+        flags.push_back(uint16_t((b.flagsCode != ~0u ? b.flagsCode : b.code) | (b.streamed ? 0x40 : 0)));
     }
     PutU32(info, uint32_t(sizes.size()));
     for (size_t i = 0; i < sizes.size(); ++i)
@@ -156,7 +163,7 @@ Bytes BuildFs(const FsSpec& layout)
         PutU16(info, flags[i]);
     }
     if (layout.directoryInInfo)
-        Append(info, Directory(layout.files));
+        Append(info, Directory(layout.files, layout.extraNodes));
     const Bytes storedInfo = Encode(layout.infoCode, info);
 
     uint32_t headerFlags = layout.infoCode | (layout.directoryInInfo ? 0x40 : 0) | (layout.infoAtEnd ? 0x80 : 0) |

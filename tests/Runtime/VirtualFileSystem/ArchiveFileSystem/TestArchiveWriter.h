@@ -24,12 +24,23 @@ struct BlockSpec
     uint32_t size;   // uncompressed bytes taken from the stream
     uint32_t code;   // 0 raw, 1 LZMA, 2 LZ4, 3 LZ4HC
     bool streamed = false;
+    uint32_t flagsCode = ~0u; // code written in the flags instead of `code` (say, one without a decoder)
+};
+
+// A directory entry over any range, past the stream's end included.
+struct NodeSpec
+{
+    std::string path;
+    uint64_t offset;
+    uint64_t size;
+    uint32_t flags = 0;
 };
 
 struct FsSpec
 {
     std::vector<File> files;            // concatenated into the stream, in order
     std::vector<BlockSpec> blocks;      // the last block takes whatever is left
+    std::vector<NodeSpec> extraNodes;   // directory entries after the files' own
     uint32_t version = 6;
     uint32_t infoCode = 0;              // compression of the blocks-info section
     bool directoryInInfo = true;
