@@ -73,13 +73,6 @@ void TypeTree::UpdateTerminatedSize()
         --m_TerminatedSize;
 }
 
-bool TypeTree::IsValidStringOffset(uint32_t offset) const
-{
-    if (offset & kCommonStringOffsetBit)
-        return (offset & ~kCommonStringOffsetBit) < s_CommonSize;
-    return offset < m_TerminatedSize;
-}
-
 bool TypeTree::HasValidStrings() const
 {
     for (const TypeTreeNode& node : m_Nodes)

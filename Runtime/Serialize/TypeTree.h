@@ -141,7 +141,12 @@ public:
         return m_StringBuffer.data() + offset;
     }
     // The offset names a NUL-terminated string of the common or the own buffer.
-    bool IsValidStringOffset(uint32_t offset) const;
+    bool IsValidStringOffset(uint32_t offset) const
+    {
+        if (offset & kCommonStringOffsetBit)
+            return (offset & ~kCommonStringOffsetBit) < s_CommonSize;
+        return offset < m_TerminatedSize;
+    }
     // Every node's name and type offsets name strings.
     bool HasValidStrings() const;
 
