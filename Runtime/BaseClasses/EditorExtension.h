@@ -33,8 +33,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
-        transfer.Transfer(m_Name, "m_Name", 1);
-        transfer.Align();
+        transfer.Transfer(m_Name, "m_Name", 1); // a string aligns itself after its characters
     }
 
 protected:

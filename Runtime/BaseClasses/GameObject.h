@@ -245,7 +245,6 @@ public:
             transfer.Transfer(m_Component, "m_Component", kComponentLinkMetaFlags);
         transfer.Transfer(m_Layer, "m_Layer");
         transfer.Transfer(m_Name, "m_Name");
-        transfer.Align();
         transfer.Transfer(m_Tag, "m_Tag");
         transfer.Transfer(m_IsActive, "m_IsActive");
         // Data of version 3 or older (only the type-tree reader knows an old version) loads persistent

@@ -20,7 +20,6 @@ struct SortingLayerEntry
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(name, "name");
-        transfer.Align();
         transfer.Transfer(uniqueID, "uniqueID");
         transfer.Align();
     }

@@ -181,6 +181,9 @@ private:
     void SetupCursors() const;
 };
 
+// The texture references are stored under the texture class's reference type.
+inline constexpr const char* kTexture2DReference = "PPtr<Texture2D>";
+
 template <class TransferFunction>
 void PlayerSettings::Transfer(TransferFunction& transfer)
 {
@@ -196,9 +199,9 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(companyName, "companyName");
     transfer.Transfer(productName, "productName");
-    transfer.Transfer(defaultCursor, "defaultCursor");
+    transfer.TransferWithTypeString(defaultCursor, "defaultCursor", kTexture2DReference);
     transfer.Transfer(cursorHotspot, "cursorHotspot");
-    transfer.Transfer(m_VirtualRealitySplashScreen, "m_VirtualRealitySplashScreen");
+    transfer.TransferWithTypeString(m_VirtualRealitySplashScreen, "m_VirtualRealitySplashScreen", kTexture2DReference);
     transfer.Transfer(defaultScreenWidth, "defaultScreenWidth");
     transfer.Transfer(defaultScreenHeight, "defaultScreenHeight");
     transfer.Transfer(defaultScreenWidthWeb, "defaultScreenWidthWeb");
@@ -265,7 +268,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(xboxOneResolution, "xboxOneResolution");
     transfer.Transfer(xboxOneZamoLoggingLevel, "xboxOneZamoLoggingLevel");
-    transfer.Transfer(ps3SplashScreen, "ps3SplashScreen");
+    transfer.TransferWithTypeString(ps3SplashScreen, "ps3SplashScreen", kTexture2DReference);
     transfer.Transfer(videoMemoryForVertexBuffers, "videoMemoryForVertexBuffers");
     transfer.Transfer(psp2PowerMode, "psp2PowerMode");
     transfer.Transfer(psp2AcquireBGM, "psp2AcquireBGM");

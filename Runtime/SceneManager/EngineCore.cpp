@@ -42,6 +42,16 @@ void RegisterAllClasses()
     RegisterClassTableStandIns();
 }
 
+void InitializeRegisteredClasses()
+{
+    Object::InitializeAllClasses();
+    Korvo::GameObject::InitializeMessageIdentifiers();
+    ManagerContextInitializeClasses();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    Korvo::GameObject::InitializeMessageHandlers();
+}
+
 bool EngineCore::InitializeEngineNoGraphics()
 {
     if (m_Initialized)
@@ -51,12 +61,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     InitializeAsyncReadManager();
     CreateJobSystem();
     RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Korvo::GameObject::InitializeMessageIdentifiers();
-    ManagerContextInitializeClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    Korvo::GameObject::InitializeMessageHandlers();
+    InitializeRegisteredClasses();
     ModuleManager::Get().InvokeSetup();
     m_Initialized = true;
     return true;

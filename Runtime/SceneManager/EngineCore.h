@@ -15,6 +15,9 @@
 
 // Every class registration hook of the linked engine modules, the class table's stand-ins last.
 void RegisterAllClasses();
+// The object model's set-up of the registered classes: Object::InitializeAllClasses, message
+// identifiers, manager-context classes, CallInitializeClass, CallPostInitializeClass, message handlers.
+void InitializeRegisteredClasses();
 
 class EngineCore : public IEngineCore
 {

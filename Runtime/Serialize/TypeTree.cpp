@@ -45,19 +45,6 @@ uint32_t CommonOffset(const char* text)
     return uint32_t(FindCommonString(text) - GetCommonStringBufferBegin()) | kCommonStringOffsetBit;
 }
 
-// A string offset names a NUL-terminated string inside its buffer.
-bool ValidStringOffset(uint32_t offset, const char* ownBegin, size_t ownSize)
-{
-    const char* begin = ownBegin;
-    size_t size = ownSize;
-    if (offset & kCommonStringOffsetBit)
-    {
-        begin = GetCommonStringBufferBegin();
-        size = size_t(GetCommonStringBufferEnd() - begin);
-        offset &= ~kCommonStringOffsetBit;
-    }
-    return offset < size && memchr(begin + offset, 0, size - offset) != nullptr;
-}
 }
 
 // [SECTION] Tree
@@ -76,6 +63,22 @@ void TypeTree::Reset()
     m_Nodes.push_back(TypeTreeNode());
     m_StringBuffer.clear_dealloc_none();
     m_ByteOffsets.clear_dealloc_none();
+    m_TerminatedSize = 0;
+}
+
+void TypeTree::UpdateTerminatedSize()
+{
+    m_TerminatedSize = m_StringBuffer.size();
+    while (m_TerminatedSize > 0 && m_StringBuffer[m_TerminatedSize - 1] != '\0')
+        --m_TerminatedSize;
+}
+
+bool TypeTree::HasValidStrings() const
+{
+    for (const TypeTreeNode& node : m_Nodes)
+        if (!IsValidStringOffset(node.m_NameStrOffset) || !IsValidStringOffset(node.m_TypeStrOffset))
+            return false;
+    return true;
 }
 
 TypeTreeIterator TypeTree::AddChild(const TypeTreeIterator& parent)
@@ -105,6 +108,7 @@ uint32_t TypeTree::CreateString(const char* text)
         m_StringBuffer.reserve(std::max(needed, m_StringBuffer.capacity() * 2));
     m_StringBuffer.resize_uninitialized(needed);
     memcpy(m_StringBuffer.data() + offset, text, length + 1);
+    m_TerminatedSize = needed;
     return uint32_t(offset);
 }
 
@@ -126,22 +130,6 @@ void TypeTree::AssignByteOffset(const TypeTreeIterator& node, uint32_t offset)
     if (index >= m_ByteOffsets.size())
         m_ByteOffsets.resize_initialized(index + 1, kUnknownByteOffset);
     m_ByteOffsets[index] = offset;
-}
-
-bool TypeTree::Validate() const
-{
-    for (size_t i = 0; i < m_Nodes.size(); ++i)
-    {
-        const TypeTreeNode& node = m_Nodes[i];
-        if (i == 0 ? node.m_Level != 0 : node.m_Level < 1 || node.m_Level > m_Nodes[i - 1].m_Level + 1)
-            return false;
-        if (node.m_ByteSize < -1)
-            return false;
-        if (!ValidStringOffset(node.m_TypeStrOffset, m_StringBuffer.data(), m_StringBuffer.size()) ||
-            !ValidStringOffset(node.m_NameStrOffset, m_StringBuffer.data(), m_StringBuffer.size()))
-            return false;
-    }
-    return true;
 }
 
 // [SECTION] Iterator
@@ -227,11 +215,7 @@ bool TypeTree::BlobRead(const uint8_t*& cursor, const uint8_t* end, bool swap)
             SwapEndianBytes(node.m_MetaFlag);
         }
     }
-    if (!Validate())
-    {
-        ErrorString("Fatal error while reading file. Header is invalid!");
-        return false;
-    }
+    UpdateTerminatedSize();
     return true;
 }
 
@@ -302,12 +286,6 @@ struct RecursiveReader
             return false;
         if (!ReadInt(childCount))
             return false;
-        if (byteSize < -1)
-        {
-            ErrorString(kHeaderInvalid);
-            return false;
-        }
-
         TypeTreeNode& node = tree.GetNode(index);
         node.m_TypeStrOffset = typeOffset;
         node.m_NameStrOffset = nameOffset;
@@ -358,6 +336,9 @@ bool IsStreamedBinaryCompatible(const TypeTreeIterator& lhs, const TypeTreeItera
     const TypeTreeNode& a = lhs.GetNode();
     const TypeTreeNode& b = rhs.GetNode();
     if (a.m_ByteSize != b.m_ByteSize || a.m_Version != b.m_Version)
+        return false;
+    // A name or type that names no string matches nothing, not even another such node.
+    if (!lhs.HasValidStrings() || !rhs.HasValidStrings())
         return false;
     if (!(TypeTreeString(lhs.Name()) == rhs.Name()) || !(lhs.Type() == rhs.Type()))
         return false;

@@ -5,9 +5,8 @@
 // string buffer (offset with bit 31 set) or in the tree's own string buffer. The node layout is
 // also the on-disk node of the blob form, so its field order and widths are part of the file format.
 //
-// Stored trees are validated when read: every string offset must name a NUL-terminated string
-// inside its buffer, the first node must be the root (level 0) and every later node must lie one
-// level below some earlier node (1 <= level <= previous level + 1); a byte size is -1 or positive.
+// Stored trees are kept as read. A string offset that names no NUL-terminated string of its buffer
+// reads as the empty string, and such a node is compatible with no other node.
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -93,6 +92,8 @@ public:
     TypeTreeIterator Father() const;
     TypeTreeIterator Last() const;
     uint32_t ByteOffset() const;
+    // Both the name and the type offset name a string.
+    bool HasValidStrings() const;
 
     const TypeTree* GetTypeTree() const { return m_Tree; }
     size_t GetNodeIndex() const { return m_Index; }
@@ -129,30 +130,41 @@ public:
     TypeTreeNode& GetNode(const TypeTreeIterator& it) { return m_Nodes[it.GetNodeIndex()]; }
     const dynamic_array<char>& GetStringBuffer() const { return m_StringBuffer; }
     const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
+    // The string at an offset; "" for an offset that names no NUL-terminated string (a fresh
+    // node's offset 0 in a tree without own strings reads as "" too).
     const char* GetString(uint32_t offset) const
     {
+        if (!IsValidStringOffset(offset))
+            return s_CommonBegin + s_CommonSize - 1;
         if (offset & kCommonStringOffsetBit)
             return s_CommonBegin + (offset & ~kCommonStringOffsetBit);
-        // A fresh node's offset 0 names the first own string; with no own strings it reads as "".
-        if (offset >= m_StringBuffer.size())
-            return s_CommonBegin + s_CommonSize - 1;
         return m_StringBuffer.data() + offset;
     }
+    // The offset names a NUL-terminated string of the common or the own buffer.
+    bool IsValidStringOffset(uint32_t offset) const
+    {
+        if (offset & kCommonStringOffsetBit)
+            return (offset & ~kCommonStringOffsetBit) < s_CommonSize;
+        return offset < m_TerminatedSize;
+    }
+    // Every node's name and type offsets name strings.
+    bool HasValidStrings() const;
 
     // Places a text: a common string by its common offset, else the first equal string of the own
     // buffer, else appended to it.
     uint32_t CreateString(const char* text);
 
-    // Checks what a stored tree must satisfy before it is walked (see the file comment).
-    bool Validate() const;
-
 private:
+    // Own-buffer offsets below this one reach a NUL inside the buffer.
+    void UpdateTerminatedSize();
+
     static const char* const s_CommonBegin;
     static const size_t s_CommonSize;
 
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
     dynamic_array<uint32_t> m_ByteOffsets;
+    size_t m_TerminatedSize = 0;
 };
 
 // [SECTION] Inline iterator basics (the tolerant reader calls them per field)
@@ -170,6 +182,12 @@ inline const char* TypeTreeIterator::Name() const
 inline TypeTreeString TypeTreeIterator::Type() const
 {
     return TypeTreeString(m_Tree->GetString(GetNode().m_TypeStrOffset));
+}
+
+inline bool TypeTreeIterator::HasValidStrings() const
+{
+    const TypeTreeNode& node = GetNode();
+    return m_Tree->IsValidStringOffset(node.m_NameStrOffset) && m_Tree->IsValidStringOffset(node.m_TypeStrOffset);
 }
 
 inline TypeTreeIterator TypeTreeIterator::Children() const

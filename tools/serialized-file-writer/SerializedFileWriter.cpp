@@ -245,7 +245,7 @@ bool SerializedFileWriter::ProduceObjectData(PendingObject& pending)
         GenerateTypeTree(object, &tree->second, m_Options.writeFlags | kSerializedFileTransfer);
     }
     // A class without a serialized form leaves the root node unnamed: its file could not be read back.
-    if (!tree->second.Validate())
+    if (!tree->second.HasValidStrings())
     {
         ErrorString(Format("Serialized file writer: a '%s' has no serialized form.", object.GetClassName()));
         return false;

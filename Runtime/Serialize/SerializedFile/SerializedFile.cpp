@@ -407,27 +407,6 @@ bool SerializedFile::ParseMetadata(const uint8_t* begin, const uint8_t* end, uin
             return false;
     }
 
-    // Indices the queries and the readers follow later: refused here rather than trusted.
-    for (const auto& entry : m_Objects)
-    {
-        const int index = entry.second.scriptTypeIndex;
-        if (index < -1 || index >= int(m_ScriptTypes.size()))
-        {
-            ErrorString(Format("Invalid serialized file '%s': object %lld names script type %d of %d.", m_Path.c_str(),
-                               (long long)entry.first, index, int(m_ScriptTypes.size())));
-            return false;
-        }
-    }
-    for (const ScriptType& script : m_ScriptTypes)
-    {
-        if (script.localFileIndex < 0 || script.localFileIndex > int(m_Externals.size()))
-        {
-            ErrorString(Format("Invalid serialized file '%s': script type names file %d of %d.", m_Path.c_str(),
-                               script.localFileIndex, int(m_Externals.size())));
-            return false;
-        }
-    }
-
     if (!m_Objects.empty() && !m_HasTypeTrees && (m_Options & kIgnoreSerializedFileVersion) == 0 &&
         !EngineVersionAccepted(m_EngineVersion))
     {
@@ -459,7 +438,7 @@ bool SerializedFile::ReadLegacyScriptReferences()
                 found = true;
                 break;
             }
-            if (node.m_ByteSize == -1)
+            if (node.m_ByteSize < 0)
                 break;
             offset += uint64_t(node.m_ByteSize);
             if (node.m_MetaFlag & kAlignAfterMetaFlag)
@@ -470,14 +449,11 @@ bool SerializedFile::ReadLegacyScriptReferences()
             ErrorString("Script extraction failure");
             return false;
         }
-        // The reference must lie inside the behaviour's own data.
-        if (offset + 8 > info.byteSize)
-        {
-            ErrorString("Script extraction failure");
-            return false;
-        }
+        // The reference is read where the tree puts it, which must still lie inside the file.
+        const uint64_t position = m_ReadOffset + info.byteStart + offset;
         int32_t reference[2];
-        if (!m_Cacher->DirectRead(reference, size_t(m_ReadOffset + info.byteStart + offset), 8))
+        if (offset > m_EndPosition || position + 8 > m_EndPosition ||
+            !m_Cacher->DirectRead(reference, size_t(position), 8))
         {
             ErrorString("Script extraction failure");
             return false;
@@ -486,11 +462,6 @@ bool SerializedFile::ReadLegacyScriptReferences()
         {
             SwapEndianBytes(reference[0]);
             SwapEndianBytes(reference[1]);
-        }
-        if (reference[0] < 0 || reference[0] > int32_t(m_Externals.size()))
-        {
-            ErrorString("Script extraction failure");
-            return false;
         }
         size_t index = 0;
         while (index < m_ScriptTypes.size() &&
@@ -519,12 +490,11 @@ void SerializedFile::RemapClassIDs()
         switch (info.classID)
         {
         case kScriptBehaviourClassID:
-            if (info.scriptTypeIndex != -1)
+            if (const ScriptType* script = FindScriptType(info.scriptTypeIndex))
             {
-                const ScriptType& script = m_ScriptTypes[size_t(info.scriptTypeIndex)];
-                if (script.localFileIndex >= 1 && script.pathID == 12000)
+                if (script->localFileIndex >= 1 && script->pathID == 12000)
                 {
-                    const FileIdentifier& external = m_Externals[size_t(script.localFileIndex - 1)];
+                    const FileIdentifier& external = m_Externals[size_t(script->localFileIndex - 1)];
                     if (external.guid == kDefaultResourcesGUID ||
                         external.pathName == "library/korvo default resources")
                     {
@@ -555,6 +525,14 @@ const SerializedFile::ObjectInfo* SerializedFile::FindObject(int64_t pathID) con
 SerializedFile::ObjectInfo* SerializedFile::FindObject(int64_t pathID)
 {
     return const_cast<ObjectInfo*>(static_cast<const SerializedFile*>(this)->FindObject(pathID));
+}
+
+const SerializedFile::ScriptType* SerializedFile::FindScriptType(int index) const
+{
+    if (index < 0 || size_t(index) >= m_ScriptTypes.size())
+        return nullptr;
+    const ScriptType& script = m_ScriptTypes[size_t(index)];
+    return script.localFileIndex >= 0 && size_t(script.localFileIndex) <= m_Externals.size() ? &script : nullptr;
 }
 
 int SerializedFile::GetClassID(int64_t pathID) const
@@ -590,13 +568,11 @@ bool SerializedFile::GetProduceData(int64_t pathID, int& classID, LocalSerialize
         return false;
     classID = info->classID;
     script = LocalSerializedObjectIdentifier();
-    if (info->scriptTypeIndex == -1)
-        script.localSerializedFileIndex = -1;
-    else
+    script.localSerializedFileIndex = -1;
+    if (const ScriptType* type = FindScriptType(info->scriptTypeIndex))
     {
-        const ScriptType& type = m_ScriptTypes[size_t(info->scriptTypeIndex)];
-        script.localSerializedFileIndex = type.localFileIndex;
-        script.localIdentifierInFile = type.pathID;
+        script.localSerializedFileIndex = type->localFileIndex;
+        script.localIdentifierInFile = type->pathID;
     }
     label = m_MemLabel;
     return true;

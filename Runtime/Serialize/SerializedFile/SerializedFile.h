@@ -8,9 +8,10 @@
 // [SECTION] Identifiers and records
 // [SECTION] SerializedFile
 //
-// Every index the metadata holds is checked while parsing (script type indices of objects, local
-// file indices of script types, the script reference of legacy behaviours), so a file that parses
-// can be queried and read without further range tests.
+// The indices the metadata holds (an object's script type index, a script type's file index) are
+// kept as stored and checked where they are followed: the behaviour class remapping and the script
+// queries treat an index outside its list as no script, so such a file still opens and its other
+// objects load.
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -171,6 +172,9 @@ private:
     void RemapClassIDs();
     const ObjectInfo* FindObject(int64_t pathID) const;
     ObjectInfo* FindObject(int64_t pathID);
+    // The script type an object's index names, or null when the index or the script type's file
+    // index lies outside the lists: the metadata's indices are checked here, where they are used.
+    const ScriptType* FindScriptType(int index) const;
 
     std::string m_Path;
     std::map<int32_t, Type> m_Types;

@@ -51,7 +51,7 @@ size_t SafeBinaryRead::MinimumElementSize(const TypeTreeIterator& arrayNode)
 size_t SafeBinaryRead::Walk(const TypeTreeIterator& node, size_t position)
 {
     const TypeTreeNode& stored = node.GetNode();
-    if (stored.m_ByteSize == -1 || (stored.m_MetaFlag & kChildAlignsMetaFlag))
+    if (stored.m_ByteSize < 0 || (stored.m_MetaFlag & kChildAlignsMetaFlag))
     {
         if (stored.IsArray())
         {
@@ -65,7 +65,7 @@ size_t SafeBinaryRead::Walk(const TypeTreeIterator& node, size_t position)
             if (!element || !m_Cache.CheckElementCount(count, MinimumElementSize(node)))
                 return position;
             const TypeTreeNode& elementNode = element.GetNode();
-            if (elementNode.m_ByteSize == -1 || (elementNode.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag)))
+            if (elementNode.m_ByteSize < 0 || (elementNode.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag)))
             {
                 for (int32_t i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
                     position = Walk(element, position);
@@ -146,7 +146,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         ArrayPositionInfo& array = m_ArrayStack.back();
         const int64_t k = array.arrayPosition;
         const TypeTreeNode& element = found.GetNode();
-        if (element.m_ByteSize == -1 || (element.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag)))
+        if (element.m_ByteSize < 0 || (element.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag)))
         {
             int64_t index = 0;
             if (k >= array.cachedArrayPosition)
@@ -175,7 +175,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     const TypeTreeNode& node = found.GetNode();
     if (found.Type() == typeName || tolerateTypeMismatch)
     {
-        const bool fixed = node.m_ByteSize != -1 && !(node.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag));
+        const bool fixed = node.m_ByteSize >= 0 && !(node.m_MetaFlag & (kAlignAfterMetaFlag | kChildAlignsMetaFlag));
         return fixed ? kFieldMatchesFixedSize : kFieldMatches;
     }
     if (converter != nullptr)

@@ -438,7 +438,7 @@ TEST(NamedObject, TransfersItsNameAfterTheBase)
     TextAsset* t = ProduceObject<TextAsset>();
     RecordingTransfer write(false);
     t->Transfer(write);
-    EXPECT_EQ((std::vector<std::string>{"m_Name string 0x1", "align"}), write.m_Fields);
+    EXPECT_EQ((std::vector<std::string>{"m_Name string 0x1"}), write.m_Fields);
     RecordingTransfer read(true);
     read.strings["m_Name"] = "Loaded";
     t->Transfer(read);

@@ -366,7 +366,7 @@ TEST_F(GameObjectTest, TransferWritesTheVersionFourLayout)
     go->Transfer(write);
     EXPECT_EQ((Strings{"version 4", "m_Component vector 0x10041", "m_Component.first int",
                        "m_Component.second PPtr<Component>", "m_Component.second.m_FileID int",
-                       "m_Component.second.m_PathID SInt64", "m_Layer unsigned int", "m_Name string", "align",
+                       "m_Component.second.m_PathID SInt64", "m_Layer unsigned int", "m_Name string",
                        "m_Tag UInt16", "m_IsActive bool"}),
               write.m_Fields);
 

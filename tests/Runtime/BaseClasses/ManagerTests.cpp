@@ -206,8 +206,7 @@ TEST_F(TagManagerTest, ReadingRegistersUserTagsFromTwentyThousand)
     EXPECT_EQ((Strings{"Enemy", "Player", "Boss"}), write.stringLists["tags"]);
     EXPECT_EQ(32u, write.stringLists["layers"].size());
     EXPECT_EQ((Strings{"version 2", "tags vector 0x800", "layers vector 0x800", "m_SortingLayers vector",
-                       "m_SortingLayers.name string", "m_SortingLayers.align", "m_SortingLayers.uniqueID unsigned int",
-                       "m_SortingLayers.align"}),
+                       "m_SortingLayers.name string", "m_SortingLayers.uniqueID unsigned int", "m_SortingLayers.align"}),
               write.m_Fields);
 }
 

@@ -1,5 +1,6 @@
 // Fuzzes the streamed readers (both byte orders) and the tolerant reader over one small fixed
-// class, with the stored type tree either generated or taken from the input (both stored forms).
+// class, with the stored type tree either generated or taken from the input (both stored forms),
+// or generated with one node's name or type offset replaced by one from the input (mode 5).
 // Input: one mode byte, then the bytes the mode reads.
 
 #include "Runtime/Logging/LogAssert.h"
@@ -83,6 +84,23 @@ void Safe(const TypeTree& tree, const dynamic_array<uint8_t>& bytes, bool swap)
     reader.GetCachedReader().End();
 }
 
+// The blob form of a tree, as a file stores it.
+dynamic_array<uint8_t> WriteBlob(const TypeTree& tree)
+{
+    dynamic_array<uint8_t> out;
+    const uint32_t counts[2] = {uint32_t(tree.GetNodeCount()), uint32_t(tree.GetStringBuffer().size())};
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(counts);
+    out.insert(out.end(), p, p + sizeof(counts));
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        p = reinterpret_cast<const uint8_t*>(&tree.GetNode(i));
+        out.insert(out.end(), p, p + sizeof(TypeTreeNode));
+    }
+    p = reinterpret_cast<const uint8_t*>(tree.GetStringBuffer().data());
+    out.insert(out.end(), p, p + tree.GetStringBuffer().size());
+    return out;
+}
+
 dynamic_array<uint8_t> Copy(const uint8_t* data, size_t size)
 {
     dynamic_array<uint8_t> bytes;
@@ -105,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const uint8_t mode = data[0] % 5;
+    const uint8_t mode = data[0] % 6;
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;
     switch (mode)
@@ -123,6 +141,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ProxyTransfer proxy(tree, 0, &value, sizeof(value));
             proxy.Transfer(value, "Base");
             Safe(tree, Copy(rest, restSize), false);
+            break;
+        }
+        case 5:
+        {
+            // Node (byte 0), which offset (bit 0 of byte 1), the offset (bytes 2-5), then data.
+            if (restSize < 6)
+                break;
+            Fixed value;
+            TypeTree generated;
+            ProxyTransfer proxy(generated, 0, &value, sizeof(value));
+            proxy.Transfer(value, "Base");
+            TypeTreeNode& node = generated.GetNode(rest[0] % generated.GetNodeCount());
+            uint32_t offset;
+            memcpy(&offset, rest + 2, 4);
+            (rest[1] & 1 ? node.m_TypeStrOffset : node.m_NameStrOffset) = offset;
+            const dynamic_array<uint8_t> blob = WriteBlob(generated);
+            TypeTree tree;
+            const uint8_t* cursor = blob.data();
+            if (!tree.BlobRead(cursor, blob.data() + blob.size(), false))
+                __builtin_trap();
+            // A tree is compatible with itself exactly when every node names its strings.
+            if (IsStreamedBinaryCompatible(tree.Root(), tree.Root()) != tree.HasValidStrings())
+                __builtin_trap();
+            Safe(tree, Copy(rest + 6, restSize - 6), false);
             break;
         }
         default:

@@ -113,7 +113,7 @@ TEST(TypeTree, StringPlacementAndByteOffsets)
     EXPECT_EQ(0u, FindTypeTreeSeperator(""));
 }
 
-TEST(TypeTree, BlobFormReadsBothByteOrdersAndRefusesBadInput)
+TEST(TypeTree, BlobFormReadsBothByteOrdersAndChecksOnlyItsSizes)
 {
     Parent parent;
     TypeTree source;
@@ -148,19 +148,23 @@ TEST(TypeTree, BlobFormReadsBothByteOrdersAndRefusesBadInput)
     EXPECT_FALSE(ReadBlob(t2, huge));
     EXPECT_EQ(0u, log.Lines().size()); // size failures are silent
 
-    // Offsets, NUL termination, levels and sizes are validated.
+
+    // Nodes and strings are copied as stored; a name or type offset that names no string reads as
+    // "" and makes the node incompatible with every node, itself included.
     struct Case
     {
         const char* what;
         size_t node;
         void (*mutate)(TypeTreeNode&);
+        bool stringsValid;
     } cases[] = {
-        {"own offset past the buffer", 1, [](TypeTreeNode& n) { n.m_NameStrOffset = 100000; }},
-        {"common offset past the buffer", 1, [](TypeTreeNode& n) { n.m_TypeStrOffset = kCommonStringOffsetBit | 1043; }},
-        {"second root", 2, [](TypeTreeNode& n) { n.m_Level = 0; }},
-        {"level jump", 2, [](TypeTreeNode& n) { n.m_Level = 7; }},
-        {"root below level 0", 0, [](TypeTreeNode& n) { n.m_Level = 1; }},
-        {"negative size", 1, [](TypeTreeNode& n) { n.m_ByteSize = -2; }},
+        {"own offset past the buffer", 1, [](TypeTreeNode& n) { n.m_NameStrOffset = 100000; }, false},
+        {"common offset past the buffer", 1, [](TypeTreeNode& n) { n.m_TypeStrOffset = kCommonStringOffsetBit | 1043; }, false},
+        {"common offset far past the buffer", 2, [](TypeTreeNode& n) { n.m_NameStrOffset = 0xFFFFFFFF; }, false},
+        {"second root", 2, [](TypeTreeNode& n) { n.m_Level = 0; }, true},
+        {"level jump", 2, [](TypeTreeNode& n) { n.m_Level = 7; }, true},
+        {"root below level 0", 0, [](TypeTreeNode& n) { n.m_Level = 1; }, true},
+        {"negative size", 1, [](TypeTreeNode& n) { n.m_ByteSize = -2; }, true},
     };
     for (const Case& c : cases)
     {
@@ -169,15 +173,39 @@ TEST(TypeTree, BlobFormReadsBothByteOrdersAndRefusesBadInput)
         c.mutate(mutated.GetNode(c.node));
         LogRecorder caseLog;
         TypeTree read;
-        EXPECT_FALSE(ReadBlob(read, WriteBlob(mutated))) << c.what;
-        EXPECT_EQ(1u, caseLog.Count("Fatal error while reading file. Header is invalid!")) << c.what;
+        ASSERT_TRUE(ReadBlob(read, WriteBlob(mutated))) << c.what;
+        EXPECT_EQ(0u, caseLog.Lines().size()) << c.what;
+        ASSERT_EQ(mutated.GetNodeCount(), read.GetNodeCount()) << c.what;
+        EXPECT_EQ(0, memcmp(&mutated.GetNode(c.node), &read.GetNode(c.node), sizeof(TypeTreeNode))) << c.what;
+        const TypeTreeIterator node(&read, c.node);
+        EXPECT_EQ(c.stringsValid, node.HasValidStrings()) << c.what;
+        if (!c.stringsValid)
+        {
+            const TypeTreeNode& n = node.GetNode();
+            EXPECT_FALSE(read.IsValidStringOffset(n.m_NameStrOffset) && read.IsValidStringOffset(n.m_TypeStrOffset));
+            if (!read.IsValidStringOffset(n.m_NameStrOffset))
+                EXPECT_STREQ("", node.Name()) << c.what;
+            if (!read.IsValidStringOffset(n.m_TypeStrOffset))
+                EXPECT_STREQ("", node.Type().c_str()) << c.what;
+            EXPECT_FALSE(IsStreamedBinaryCompatible(read.Root(), read.Root())) << c.what;
+            EXPECT_FALSE(IsStreamedBinaryCompatible(source.Root(), read.Root())) << c.what;
+        }
     }
-    // The last own string without its NUL.
+    // The last own string without its NUL reads as "", and the strings before it as stored.
     std::vector<uint8_t> unterminated = good;
     ASSERT_EQ(0, unterminated.back());
     unterminated.back() = 'x';
     TypeTree t3;
-    EXPECT_FALSE(ReadBlob(t3, unterminated));
+    ASSERT_TRUE(ReadBlob(t3, unterminated));
+    size_t lastOwn = 0;
+    for (size_t i = 0; i < t3.GetNodeCount(); ++i)
+        for (uint32_t offset : {t3.GetNode(i).m_NameStrOffset, t3.GetNode(i).m_TypeStrOffset})
+            if (!(offset & kCommonStringOffsetBit))
+                lastOwn = std::max<size_t>(lastOwn, offset);
+    EXPECT_FALSE(t3.IsValidStringOffset(uint32_t(lastOwn)));
+    EXPECT_STREQ("", t3.GetString(uint32_t(lastOwn)));
+    EXPECT_TRUE(t3.IsValidStringOffset(0));
+    EXPECT_FALSE(IsStreamedBinaryCompatible(source.Root(), t3.Root()));
 }
 
 TEST(TypeTree, RecursiveFormVersionsLimitsAndIntegerNames)

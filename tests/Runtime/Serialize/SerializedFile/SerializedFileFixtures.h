@@ -3,7 +3,9 @@
 // They are written from the format tables, independently of the writer, so the reader and the
 // writer cannot share one misunderstanding.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace sftest
 {
@@ -159,4 +161,23 @@ const uint8_t kFixtureV8[] = {
     0x00, 0x00, 0x00, 0x00, //  149: metadata +125: external count
     0x00, //  153: metadata +129: user information
 };
+
+// Two shapes of bad index, each one field of kFixtureV15Little changed; both files open.
+struct FixturePatch
+{
+    size_t offset;
+    uint8_t bytes[2];
+};
+// The FixtureInt names script type 5 of none.
+const FixturePatch kScriptTypeIndexOutOfRange = {170, {0x05, 0x00}};
+// The name offset of node 1 (m_Value) lies past the tree's 28 string bytes.
+const FixturePatch kNodeNameOffsetOutOfRange = {97, {0xFF, 0x00}};
+
+inline std::vector<uint8_t> PatchedFixtureV15Little(const FixturePatch& patch)
+{
+    std::vector<uint8_t> bytes(kFixtureV15Little, kFixtureV15Little + sizeof(kFixtureV15Little));
+    bytes[patch.offset] = patch.bytes[0];
+    bytes[patch.offset + 1] = patch.bytes[1];
+    return bytes;
+}
 }

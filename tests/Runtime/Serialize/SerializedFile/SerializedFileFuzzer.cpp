@@ -1,7 +1,9 @@
 // Fuzzes the serialized file reader: header, metadata, type trees, the checks of every index, and
 // the reads of the objects a file lists. Input: a mode byte, then either a whole file (modes 0-1,
 // mode 1 accepting any engine version) or patches (offset byte pair, value byte) applied to one of
-// the three hand-written fixtures (modes 2-4), which reaches deep into the metadata at once.
+// the hand-written fixtures (modes 2-6: both byte orders of version 15, version 8, and the version
+// 15 file with an out-of-range script type index or type-tree name offset), which reaches deep
+// into the metadata at once.
 
 #include "SerializedFileFixtures.h"
 
@@ -53,17 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const uint8_t mode = data[0] % 5;
+    const uint8_t mode = data[0] % 7;
     std::vector<uint8_t> bytes;
     if (mode < 2)
         bytes.assign(data + 1, data + size);
     else
     {
-        const uint8_t* fixture = mode == 2 ? sftest::kFixtureV15Little : mode == 3 ? sftest::kFixtureV15Big : sftest::kFixtureV8;
-        const size_t length = mode == 2   ? sizeof(sftest::kFixtureV15Little)
-                              : mode == 3 ? sizeof(sftest::kFixtureV15Big)
-                                          : sizeof(sftest::kFixtureV8);
-        bytes.assign(fixture, fixture + length);
+        if (mode == 2)
+            bytes.assign(sftest::kFixtureV15Little, sftest::kFixtureV15Little + sizeof(sftest::kFixtureV15Little));
+        else if (mode == 3)
+            bytes.assign(sftest::kFixtureV15Big, sftest::kFixtureV15Big + sizeof(sftest::kFixtureV15Big));
+        else if (mode == 4)
+            bytes.assign(sftest::kFixtureV8, sftest::kFixtureV8 + sizeof(sftest::kFixtureV8));
+        else
+            bytes = sftest::PatchedFixtureV15Little(mode == 5 ? sftest::kScriptTypeIndexOutOfRange
+                                                              : sftest::kNodeNameOffsetOutOfRange);
+        const size_t length = bytes.size();
         for (size_t i = 1; i + 3 <= size; i += 3)
         {
             const size_t offset = (size_t(data[i]) << 8 | data[i + 1]) % (length + 1);
@@ -87,6 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             DestroySingleObject(object);
             file->GetTypeTree(entry.first);
             file->GetClassID(entry.first);
+            int classID = 0;
+            LocalSerializedObjectIdentifier script;
+            MemLabelIdentifier label = kMemDefault;
+            file->GetProduceData(entry.first, classID, script, label);
         }
         dynamic_array<int64_t> ids;
         file->GetAllFileIDs(ids);

@@ -162,6 +162,48 @@ TEST_F(SerializedFileTest, HandWrittenFixturesReadInBothByteOrdersAndWithTrailin
     EXPECT_TRUE(m_Log.Entries().empty());
 }
 
+TEST_F(SerializedFileTest, FixturesWithOutOfRangeIndicesOpenAndLoad)
+{
+    const struct
+    {
+        const char* name;
+        FixturePatch patch;
+        bool throughTree;
+        int value;
+    } cases[] = {
+        // A plain object with a script type index past the list: no script, read as usual.
+        {"script type index", kScriptTypeIndexOutOfRange, false, 42},
+        // A stored field whose name is out of range matches nothing: the tolerant reader leaves m_Value.
+        {"type-tree name offset", kNodeNameOffsetOutOfRange, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> patched = PatchedFixtureV15Little(c.patch);
+        const dynamic_array<uint8_t> bytes = Bytes(patched.data(), patched.size()); // outlives the file
+        OpenedFile opened(bytes);
+        ASSERT_EQ(opened.result, 0);
+        const int64_t pathID = 0x0000000100000007LL;
+        int classID = 0;
+        LocalSerializedObjectIdentifier script;
+        MemLabelIdentifier label = kMemDefault;
+        ASSERT_TRUE(opened.file->GetProduceData(pathID, classID, script, label));
+        EXPECT_EQ(classID, 322);
+        EXPECT_EQ(script.localSerializedFileIndex, -1);
+        EXPECT_EQ(script.localIdentifierInFile, 0);
+        dynamic_array<int64_t> ids;
+        opened.file->GetAllFileIDs(ids);
+        EXPECT_EQ(ids.size(), 1u);
+        FixtureInt* object = ProduceObject<FixtureInt>();
+        bool throughTree = !c.throughTree;
+        opened.file->ReadObject(pathID, 0, true, nullptr, &throughTree, *object);
+        EXPECT_EQ(throughTree, c.throughTree);
+        EXPECT_EQ(object->m_Value, c.value);
+        DestroySingleObject(object);
+    }
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
 TEST_F(SerializedFileTest, HeaderRules)
 {
     SerializedFileWriterOptions v9;
@@ -401,48 +443,61 @@ TEST_F(SerializedFileTest, ScriptBehaviourSizeMismatchNamesItsScriptWhenItCan)
     DestroySingleObject(behaviour);
 }
 
-TEST_F(SerializedFileTest, IndicesFromTheMetadataAreCheckedAtParseTime)
+TEST_F(SerializedFileTest, IndicesFromTheMetadataAreCheckedWhereTheyAreUsed)
 {
+    // Every file opens; an index outside its list reads as no script and the object loads as any other.
     struct Case
     {
         const char* name;
         int externals;
         int scriptLocalFile;
         int objectScriptIndex;
-        bool accepted;
+        bool scriptFound;
     };
     const Case cases[] = {
         {"valid script of the second external", 2, 2, 0, true},
         {"script of this file", 0, 0, 0, true},
         {"object names a missing script type", 1, 1, 1, false},
         {"object names script type -2", 1, 1, -2, false},
+        {"object names script type 32767", 1, 1, 32767, false},
         {"script names a missing external", 1, 2, 0, false},
         {"script names a negative file", 1, -1, 0, false},
     };
-    for (const Case& c : cases)
+    for (int classID : {322, 114})
     {
-        SCOPED_TRACE(c.name);
-        m_Log.Clear();
-        SerializedFileWriter writer;
-        for (int i = 0; i < c.externals; ++i)
-            writer.AddExternal(FileIdentifier{Format("file%d", i), {}, 0});
-        writer.AddScriptType(c.scriptLocalFile, 500);
-        writer.SetTypeTree(322, IntTree({"m_Value"}));
-        writer.AddObjectData(1, 322, 322, Ints({1}), c.objectScriptIndex);
-        dynamic_array<uint8_t> bytes;
-        ASSERT_TRUE(writer.Write(bytes));
-        OpenedFile opened(bytes);
-        EXPECT_EQ(opened.result == 0, c.accepted);
-        EXPECT_EQ(m_Log.Entries().empty(), c.accepted);
-        if (c.accepted)
+        for (const Case& c : cases)
         {
-            int classID = 0;
+            SCOPED_TRACE(testing::Message() << c.name << ", class " << classID);
+            m_Log.Clear();
+            SerializedFileWriter writer;
+            for (int i = 0; i < c.externals; ++i)
+                writer.AddExternal(FileIdentifier{i == 0 ? "library/korvo default resources" : "other", {}, 0});
+            writer.AddScriptType(c.scriptLocalFile, 12000);
+            writer.SetTypeTree(322, IntTree({"m_Value"}));
+            writer.AddObjectData(1, classID, 322, Ints({7}), c.objectScriptIndex);
+            dynamic_array<uint8_t> bytes;
+            ASSERT_TRUE(writer.Write(bytes));
+            OpenedFile opened(bytes);
+            ASSERT_EQ(opened.result, 0);
+            EXPECT_TRUE(m_Log.Entries().empty());
+            // A behaviour naming the built-in script of the default resources becomes class 218.
+            const bool remapped = classID == 114 && c.scriptFound && c.scriptLocalFile == 1;
+            EXPECT_EQ(opened.file->GetClassID(1), remapped ? 218 : classID);
+            int produced = 0;
             LocalSerializedObjectIdentifier script;
             MemLabelIdentifier label = kMemDefault;
-            ASSERT_TRUE(opened.file->GetProduceData(1, classID, script, label));
-            EXPECT_EQ(script.localSerializedFileIndex, c.scriptLocalFile);
-            EXPECT_EQ(script.localIdentifierInFile, 500);
+            ASSERT_TRUE(opened.file->GetProduceData(1, produced, script, label));
+            const bool hasScript = c.scriptFound && !remapped;
+            EXPECT_EQ(script.localSerializedFileIndex, hasScript ? c.scriptLocalFile : -1);
+            EXPECT_EQ(script.localIdentifierInFile, hasScript ? 12000 : 0);
             EXPECT_EQ(label, kMemBaseObject);
+            if (classID == 322)
+            {
+                FixtureInt* object = static_cast<FixtureInt*>(Object::Produce(322, 0, kMemBaseObject, kCreateObjectDefault));
+                opened.file->ReadObject(1, 0, true, nullptr, nullptr, *object);
+                EXPECT_EQ(object->m_Value, 7);
+                DestroySingleObject(object);
+            }
         }
     }
 }
@@ -475,12 +530,16 @@ TEST_F(SerializedFileTest, LegacyScriptReferencesAndClassRemapping)
         const char* name;
         bool variableFirst;
         uint32_t objectSize;
+        bool shortLastBehaviour;
+        int64_t scriptPathID;
         bool accepted;
     };
     const Case cases[] = {
-        {"script found after an aligned byte", false, 12, true},
-        {"variable-size field before m_Script", true, 12, false},
-        {"m_Script reaches past the object", false, 8, false},
+        {"script found after an aligned byte", false, 12, false, 55, true},
+        {"variable-size field before m_Script", true, 12, false, 0, false},
+        // The reference is read where the tree puts it, here from the next object's data.
+        {"m_Script past the object but inside the file", false, 8, false, 1, true},
+        {"m_Script reaches past the file", false, 12, true, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -498,6 +557,8 @@ TEST_F(SerializedFileTest, LegacyScriptReferencesAndClassRemapping)
         writer.AddObjectData(2, 114, 114, data);
         writer.AddObjectData(3, 114, 114, Ints({1, 1, 12000}));
         writer.AddObjectData(4, 243, 243, Ints({0}));
+        if (c.shortLastBehaviour)
+            writer.AddObjectData(5, 114, 114, Ints({1, 0}));
         dynamic_array<uint8_t> bytes;
         ASSERT_TRUE(writer.Write(bytes));
         OpenedFile opened(bytes);
@@ -511,7 +572,7 @@ TEST_F(SerializedFileTest, LegacyScriptReferencesAndClassRemapping)
         const SerializedFile& file = *opened.file;
         ASSERT_EQ(file.GetScriptTypes().size(), 2u) << "two behaviours of one script share one entry";
         EXPECT_EQ(file.GetScriptTypes()[0].localFileIndex, 0);
-        EXPECT_EQ(file.GetScriptTypes()[0].pathID, 55);
+        EXPECT_EQ(file.GetScriptTypes()[0].pathID, c.scriptPathID);
         EXPECT_EQ(file.GetObjects()[0].second.scriptTypeIndex, 0);
         EXPECT_EQ(file.GetObjects()[1].second.scriptTypeIndex, 0);
         EXPECT_EQ(file.GetClassID(3), 218) << "the built-in behaviour of the default resources";

@@ -1,0 +1,496 @@
+// The type tree every built class generates equals its field table, written out by hand: field
+// order, type and field names, byte sizes, versions, array nodes, the meta flags of each field and
+// where the stream aligns. A file written to these tables then reads through the exact reader.
+
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The behaviour base has no concrete class of its own in this tree: one that adds nothing.
+class LayoutBehaviour : public Behaviour
+{
+    KORVO_DECLARE_OBJECT(LayoutBehaviour, Behaviour, 322)
+    KORVO_DECLARE_SERIALIZE
+public:
+    LayoutBehaviour(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+};
+KORVO_IMPLEMENT_CLASS(LayoutBehaviour, false)
+KORVO_IMPLEMENT_SERIALIZE(LayoutBehaviour)
+
+struct Row
+{
+    int level;
+    std::string type;
+    std::string name;
+    int size;
+    uint32_t meta;
+    bool array;
+    int version;
+};
+
+// One line per node. The fields' own meta flags are compared in full; below the fields, where
+// flags are inherited, only the alignment mark is.
+std::string Line(const Row& r)
+{
+    const uint32_t meta = r.level <= 1 ? (r.meta & ~uint32_t(kChildAlignsMetaFlag)) : (r.meta & kAlignAfterMetaFlag);
+    char flags[32];
+    snprintf(flags, sizeof(flags), " meta=0x%x", meta);
+    return std::string(size_t(r.level) * 2, ' ') + r.type + " \"" + r.name + "\" size=" + std::to_string(r.size) + flags +
+           (r.array ? " array" : "") + (r.version != 1 ? " v" + std::to_string(r.version) : "") + "\n";
+}
+
+std::string Dump(const TypeTree& tree)
+{
+    std::string out;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator it(&tree, i);
+        const TypeTreeNode& n = it.GetNode();
+        out += Line({n.m_Level, it.Type().c_str(), it.Name(), n.m_ByteSize, n.m_MetaFlag, n.IsArray(), n.m_Version});
+    }
+    return out;
+}
+
+// A tree written by hand. A composite node's size is the sum of its children's, -1 when any child
+// varies or it is an array; Align marks the last closed field.
+class Expected
+{
+public:
+    Expected(const char* className, int version = 1) { Open(className, "Base", 0, false, version); }
+
+    Expected& Field(const char* type, const char* name, int size, uint32_t meta = 0)
+    {
+        m_Rows.push_back({Level(), type, name, size, meta, false, 1});
+        Closed(m_Rows.size() - 1);
+        return *this;
+    }
+    Expected& Composite(const char* type, const char* name, uint32_t meta, const std::function<void()>& children,
+                        int version = 1)
+    {
+        Open(type, name, meta, false, version);
+        children();
+        Close();
+        return *this;
+    }
+    Expected& Align()
+    {
+        m_Rows[m_LastClosed].meta |= kAlignAfterMetaFlag;
+        return *this;
+    }
+    // "string": an "Array" of "char" elements, aligned after the characters.
+    Expected& String(const char* name, uint32_t meta = 0, const char* type = "string")
+    {
+        return Composite(type, name, meta, [&] {
+            Array(kTransferMetaFlag0x1, [&] { Field("char", "data", 1); });
+            Align();
+        });
+    }
+    Expected& PPtr(const char* type, const char* name, uint32_t meta = 0)
+    {
+        return Composite(type, name, meta, [&] {
+            Field("int", "m_FileID", 4);
+            Field("SInt64", "m_PathID", 8);
+        });
+    }
+    // A "vector" (or "map") of one element type, built by `element` as the field "data".
+    Expected& Vector(const char* name, uint32_t meta, const std::function<void()>& element, const char* type = "vector")
+    {
+        return Composite(type, name, meta, [&] { Array(0, element); });
+    }
+    Expected& Floats(const char* type, const char* name, const char* members, uint32_t meta = 0)
+    {
+        return Composite(type, name, meta, [&] {
+            for (const char* m = members; *m != 0; ++m)
+            {
+                const char text[2] = {*m, 0};
+                Field("float", text, 4);
+            }
+        });
+    }
+
+    std::string Text()
+    {
+        while (!m_Open.empty())
+            Close();
+        std::string out;
+        for (const Row& r : m_Rows)
+            out += Line(r);
+        return out;
+    }
+
+private:
+    int Level() const { return m_Open.empty() ? 0 : m_Rows[m_Open.back()].level + 1; }
+    void Open(const char* type, const char* name, uint32_t meta, bool array, int version)
+    {
+        m_Rows.push_back({Level(), type, name, 0, meta, array, version});
+        m_Open.push_back(m_Rows.size() - 1);
+    }
+    void Array(uint32_t meta, const std::function<void()>& element)
+    {
+        Open("Array", "Array", meta, true, 1);
+        Field("int", "size", 4);
+        element();
+        Close();
+    }
+    void Close()
+    {
+        const size_t node = m_Open.back();
+        m_Open.pop_back();
+        Row& row = m_Rows[node];
+        row.size = row.array ? -1 : 0;
+        for (size_t i = node + 1; i < m_Rows.size() && m_Rows[i].level > row.level && row.size != -1; ++i)
+            if (m_Rows[i].level == row.level + 1)
+                row.size = m_Rows[i].size == -1 ? -1 : row.size + m_Rows[i].size;
+        Closed(node);
+    }
+    void Closed(size_t node) { m_LastClosed = node; }
+
+    std::vector<Row> m_Rows;
+    std::vector<size_t> m_Open;
+    size_t m_LastClosed = 0;
+};
+
+class ClassLayoutTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FILE* quiet = fopen("/dev/null", "w");
+        SetConsoleFile(quiet);
+        RegisterClass_LayoutBehaviour();
+        RegisterAllClasses();
+        InitializeRegisteredClasses();
+        SetConsoleFile(nullptr);
+        fclose(quiet);
+    }
+};
+
+std::string Generated(int classID)
+{
+    Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return "class " + std::to_string(classID) + " cannot be produced";
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(*object, &tree, 0x100 | 0x2000); // as the file reader generates them
+    DestroySingleObject(object);
+    return Dump(tree);
+}
+
+const uint32_t kLinks = 0x10041;
+const uint32_t kPose = 0x800 | kTransferMetaFlag0x200000;
+
+void Component(Expected& e)
+{
+    e.PPtr("PPtr<GameObject>", "m_GameObject", kLinks);
+}
+
+void StringVector(Expected& e, const char* name, uint32_t meta = 0)
+{
+    e.Vector(name, meta, [&] { e.String("data"); });
+}
+
+void IntVector(Expected& e, const char* name)
+{
+    e.Vector(name, 0, [&] { e.Field("int", "data", 4); });
+}
+
+void Hash(Expected& e, const char* name)
+{
+    e.Composite("Hash128", name, 0, [&] {
+        for (int i = 0; i < 16; ++i)
+            e.Field("UInt8", ("bytes[" + std::to_string(i) + "]").c_str(), 1);
+    });
+}
+
+void Bools(Expected& e, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        e.Field("bool", name, 1);
+}
+
+void Ints(Expected& e, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        e.Field("int", name, 4);
+}
+
+std::string GameObjectTree()
+{
+    Expected e("GameObject", 4);
+    e.Vector("m_Component", kLinks, [&] {
+        e.Composite("pair", "data", 0, [&] {
+            e.Field("int", "first", 4);
+            e.PPtr("PPtr<Component>", "second");
+        });
+    });
+    e.Field("unsigned int", "m_Layer", 4);
+    e.String("m_Name");
+    e.Field("UInt16", "m_Tag", 2);
+    e.Field("bool", "m_IsActive", 1);
+    return e.Text();
+}
+
+std::string BehaviourTree()
+{
+    Expected e("LayoutBehaviour");
+    Component(e);
+    e.Field("UInt8", "m_Enabled", 1, 0x101).Align();
+    return e.Text();
+}
+
+std::string GradientTree()
+{
+    Expected e("GradientNEW");
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::string name = "key" + std::to_string(i);
+        e.Composite("ColorRGBA", name.c_str(), 0, [&] { e.Field("unsigned int", "rgba", 4); }, 2);
+    }
+    for (const char* prefix : {"ctime", "atime"})
+        for (int i = 0; i < 8; ++i)
+            e.Field("UInt16", (prefix + std::to_string(i)).c_str(), 2);
+    e.Field("UInt8", "m_NumColorKeys", 1);
+    e.Field("UInt8", "m_NumAlphaKeys", 1).Align();
+    return e.Text();
+}
+
+std::string GeneratedGradient()
+{
+    GradientNEW gradient;
+    TypeTree tree(kMemTypeTree);
+    ProxyTransfer proxy(tree, 0, &gradient, int(sizeof(gradient)));
+    proxy.Transfer(gradient, "Base");
+    return Dump(tree);
+}
+
+std::string ComponentTree()
+{
+    Expected e("Component");
+    Component(e);
+    return e.Text();
+}
+
+std::string TransformTree()
+{
+    Expected e("Transform");
+    Component(e);
+    e.Floats("Quaternionf", "m_LocalRotation", "xyzw", kPose);
+    e.Floats("Vector3f", "m_LocalPosition", "xyz", kPose);
+    e.Floats("Vector3f", "m_LocalScale", "xyz", kPose);
+    e.Vector("m_Children", kLinks, [&] { e.PPtr("PPtr<Transform>", "data"); });
+    e.PPtr("PPtr<Transform>", "m_Father", 0x10001);
+    return e.Text();
+}
+
+std::string TagManagerTree()
+{
+    Expected e("TagManager", 2);
+    StringVector(e, "tags", 0x800);
+    StringVector(e, "layers", 0x800);
+    e.Vector("m_SortingLayers", 0, [&] {
+        e.Composite("SortingLayerEntry", "data", 0, [&] {
+            e.String("name");
+            e.Field("unsigned int", "uniqueID", 4).Align();
+        });
+    });
+    return e.Text();
+}
+
+std::string TimeManagerTree()
+{
+    Expected e("TimeManager");
+    e.Field("float", "Fixed Timestep", 4, 2048);
+    e.Field("float", "Maximum Allowed Timestep", 4, 2048);
+    e.Field("float", "m_TimeScale", 4, 2048);
+    return e.Text();
+}
+
+std::string BuildSettingsTree()
+{
+    Expected e("BuildSettings");
+    StringVector(e, "scenes");
+    StringVector(e, "preloadedPlugins");
+    Bools(e, {"hasShadows", "hasSoftShadows", "hasLocalLightShadows", "enableDynamicBatching", "isDebugBuild",
+              "usesOnMouseEvents", "hasClusterRendering"});
+    e.Align();
+    e.String("m_Version");
+    e.String("m_AuthToken");
+    e.Vector("runtimeClassHashes", 0, [&] {
+        e.Composite("pair", "data", 0, [&] {
+            e.Field("int", "first", 4);
+            Hash(e, "second");
+        });
+    }, "map");
+    e.Vector("scriptHashes", 0, [&] {
+        e.Composite("pair", "data", 0, [&] {
+            Hash(e, "first");
+            Hash(e, "second");
+        });
+    }, "map");
+    IntVector(e, "m_GraphicsAPIs");
+    return e.Text();
+}
+
+std::string PlayerSettingsTree()
+{
+    Expected e("PlayerSettings", 8);
+    Bools(e, {"AndroidProfiler"});
+    e.Align();
+    Ints(e, {"defaultScreenOrientation", "targetDevice"});
+    Bools(e, {"useOnDemandResources"});
+    e.Align();
+    Ints(e, {"accelerometerFrequency"});
+    e.Align();
+    e.String("companyName");
+    e.String("productName");
+    e.PPtr("PPtr<Texture2D>", "defaultCursor");
+    e.Floats("Vector2f", "cursorHotspot", "xy");
+    e.PPtr("PPtr<Texture2D>", "m_VirtualRealitySplashScreen");
+    Ints(e, {"defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb", "defaultScreenHeightWeb",
+             "m_RenderingPath", "m_MobileRenderingPath", "m_ActiveColorSpace"});
+    Bools(e, {"m_MTRendering", "m_MobileMTRendering", "m_Stereoscopic3D"});
+    e.Align();
+    Ints(e, {"iosShowActivityIndicatorOnLoading", "androidShowActivityIndicatorOnLoading", "iosAppInBackgroundBehavior",
+             "displayResolutionDialog"});
+    Bools(e, {"iosAllowHTTPDownload", "allowedAutorotateToPortrait", "allowedAutorotateToPortraitUpsideDown",
+              "allowedAutorotateToLandscapeRight", "allowedAutorotateToLandscapeLeft", "useOSAutorotation",
+              "use32BitDisplayBuffer", "disableDepthAndStencilBuffers"});
+    e.Align();
+    Bools(e, {"defaultIsFullScreen", "defaultIsNativeResolution", "runInBackground", "captureSingleScreen",
+              "Override IPod Music", "Prepare IOS For Recording", "submitAnalytics", "usePlayerLog",
+              "bakeCollisionMeshes", "forceSingleInstance", "resizableWindow", "useMacAppStoreValidation", "gpuSkinning",
+              "xboxPIXTextureCapture", "xboxEnableAvatar", "xboxEnableKinect", "xboxEnableKinectAutoTracking",
+              "xboxEnableFitness", "visibleInBackground", "allowFullscreenSwitch"});
+    e.Align();
+    Ints(e, {"macFullscreenMode", "d3d9FullscreenMode", "d3d11FullscreenMode"});
+    e.Align();
+    e.Field("unsigned int", "xboxSpeechDB", 4);
+    Bools(e, {"xboxEnableHeadOrientation"});
+    e.Align();
+    Bools(e, {"xboxEnableGuest"});
+    e.Align();
+    Bools(e, {"xboxEnablePIXSampling"});
+    e.Align();
+    Bools(e, {"xboxEnableEnableRenderThreadRunsJobs"});
+    e.Align();
+    Bools(e, {"n3dsDisableStereoscopicView", "n3dsEnableSharedListOpt", "n3dsEnableVSync", "uiUse16BitDepthBuffer",
+              "ignoreAlphaClear"});
+    e.Align();
+    Ints(e, {"xboxOneResolution", "xboxOneZamoLoggingLevel"});
+    e.PPtr("PPtr<Texture2D>", "ps3SplashScreen");
+    Ints(e, {"videoMemoryForVertexBuffers", "psp2PowerMode"});
+    Bools(e, {"psp2AcquireBGM"});
+    e.Align();
+    Ints(e, {"wiiUTVResolution", "wiiUGamePadMSAA"});
+    Bools(e, {"wiiUSupportsNunchuk", "wiiUSupportsClassicController", "wiiUSupportsBalanceBoard",
+              "wiiUSupportsMotionPlus", "wiiUSupportsProController", "wiiUAllowScreenCapture"});
+    e.Align();
+    Ints(e, {"wiiUControllerCount"});
+    e.Composite("AspectRatios", "m_SupportedAspectRatios", 0, [&] {
+        Bools(e, {"4:3", "5:4", "16:10", "16:9", "Others"});
+        e.Align();
+    });
+    e.String("bundleIdentifier");
+    e.String("bundleVersion");
+    e.Vector("preloadedAssets", 0, [&] { e.PPtr("PPtr<Object>", "data"); });
+    Bools(e, {"metroEnableIndependentInputSource", "metroEnableLowLatencyPresentationAPI",
+              "xboxOneDisableKinectGpuReservation"});
+    e.Align();
+    Bools(e, {"virtualRealitySupported"});
+    e.Align();
+    e.String("cloudProjectId");
+    e.String("projectName");
+    e.String("organizationId");
+    Bools(e, {"cloudEnabled"});
+    return e.Text();
+}
+
+std::string RuntimeInitializeOnLoadManagerTree()
+{
+    Expected e("RuntimeInitializeOnLoadManager");
+    StringVector(e, "m_AssemblyNames");
+    StringVector(e, "m_NamespaceNames");
+    e.Vector("m_ClassInfos", 0, [&] {
+        e.Composite("ClassInfo", "data", 0, [&] {
+            Ints(e, {"m_AssemblyNameIndex", "m_NamespaceIndex"});
+            e.String("m_ClassName");
+            Ints(e, {"m_NumOfMethods", "m_MethodIndex"});
+            Bools(e, {"m_IsKorvoClass"});
+            e.Align();
+        });
+    });
+    e.Vector("m_ClassMethodInfos", 0, [&] {
+        e.Composite("ClassMethodInfo", "data", 0, [&] {
+            Ints(e, {"m_ClassIndex"});
+            e.String("m_MethodName");
+            Ints(e, {"m_OrderNumber"});
+        });
+    });
+    IntVector(e, "m_BeforeKorvoMethodExecutionOrders");
+    IntVector(e, "m_AfterKorvoMethodExecutionOrders");
+    IntVector(e, "m_BeforeMethodExecutionOrders");
+    IntVector(e, "m_AfterMethodExecutionOrders");
+    return e.Text();
+}
+
+// A named object: the name, then the class's own fields.
+std::string PreloadDataTree()
+{
+    Expected e("PreloadData");
+    e.String("m_Name", 1);
+    e.Vector("m_Assets", 0, [&] { e.PPtr("PPtr<Object>", "data"); });
+    return e.Text();
+}
+
+std::string EmptyTree(const char* className)
+{
+    return Expected(className).Text();
+}
+}
+
+TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
+{
+    const struct
+    {
+        const char* what;
+        std::string expected;
+        std::string generated;
+    } cases[] = {
+        {"GameObject", GameObjectTree(), Generated(1)},
+        {"Component", ComponentTree(), Generated(2)},
+        {"Behaviour", BehaviourTree(), Generated(322)},
+        {"Transform", TransformTree(), Generated(4)},
+        {"TagManager", TagManagerTree(), Generated(78)},
+        {"TimeManager", TimeManagerTree(), Generated(5)},
+        {"BuildSettings", BuildSettingsTree(), Generated(141)},
+        {"PlayerSettings", PlayerSettingsTree(), Generated(129)},
+        {"RuntimeInitializeOnLoadManager", RuntimeInitializeOnLoadManagerTree(), Generated(300)},
+        {"PreloadData", PreloadDataTree(), Generated(150)},
+        {"InputManager", EmptyTree("InputManager"), Generated(13)},
+        {"GraphicsSettings", EmptyTree("GraphicsSettings"), Generated(30)},
+        {"QualitySettings", EmptyTree("QualitySettings"), Generated(47)},
+        {"DelayedCallManager", EmptyTree("DelayedCallManager"), Generated(98)},
+        {"GradientNEW", GradientTree(), GeneratedGradient()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.generated) << c.what;
+}
