@@ -10,9 +10,11 @@ option(KORVO_BUILD_TESTS "Build the unit tests" ON)
 option(KORVO_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option(KORVO_WERROR "Treat warnings as errors" OFF)
 option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-# Batched compilation: several sources of a target per translation unit. CI's sanitizer builds
-# use it; the ordinary build compiles each file alone, so a missing include still fails there.
-option(KORVO_UNITY "Compile several sources of a target as one translation unit" OFF)
+# Batched compilation: several sources of a test executable per translation unit. CI's sanitizer
+# builds use it; the ordinary build compiles each file alone, so a missing include still fails
+# there. Libraries are always compiled file by file: a batched object would drag its neighbours'
+# self-registering statics into every program that links any of them.
+option(KORVO_UNITY "Compile the sources of each test as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
 # Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
@@ -36,11 +38,6 @@ endif()
 # Release keeps assertions: no NDEBUG.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -g1")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1")
-
-if(KORVO_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
-endif()
 
 # lld links the many test executables several times faster than the default linker.
 find_program(KORVO_LLD ld.lld)
@@ -86,30 +83,12 @@ endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
-# A source whose static objects register themselves at start-up is compiled alone in a batched
-# build: batched with its neighbours, it would be linked into every program that needs any of
-# them, and its registration would run where an ordinary build leaves it out.
-function(korvo_keep_registrars_alone)
-  foreach(source IN LISTS ARGN)
-    get_filename_component(path ${source} ABSOLUTE)
-    if(path MATCHES "\\.(c|cc|cpp)$" AND EXISTS ${path})
-      file(STRINGS ${path} registrar REGEX "RegisterRuntimeInitializeAndCleanup [A-Za-z_]+\\(" LIMIT_COUNT 1)
-      if(registrar)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endif()
-  endforeach()
-endfunction()
-
 # korvo_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per engine folder; include paths are rooted at the checkout, so headers are
 # included as "Runtime/Utilities/LogAssert.h".
 function(korvo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  if(KORVO_UNITY)
-    korvo_keep_registrars_alone(${ARG_SOURCES})
-  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
@@ -123,6 +102,9 @@ function(korvo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_test_main)
+  if(KORVO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
+  endif()
   if(KORVO_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
   endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/ci-cost.sh [--cores LIST] [--cold-only]
-# Measures what ./test.sh costs on a fresh clone of HEAD: once from an empty compiler cache, then
+# tools/ci-cost.sh [--cores LIST] [--rev REV] [--cold-only]
+# Measures what ./test.sh costs on a fresh clone of HEAD (or of REV, to compare with an earlier one): once from an empty compiler cache, then
 # again with the cache warm (build folders removed), pinned to the given cores (default 0,1: the
 # two-core CI machine). Prints wall and CPU time of each run, the stage times test.sh reports, the
 # lines of code built and CPU-minutes per thousand lines. Everything lives in a temporary folder.
@@ -8,17 +8,20 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cores="0,1"
 warm=1
+rev=HEAD
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores="$2"; shift 2 ;;
+    --rev) rev="$2"; shift 2 ;;
     --cold-only) warm=0; shift ;;
-    *) echo "usage: tools/ci-cost.sh [--cores LIST] [--cold-only]" >&2; exit 2 ;;
+    *) echo "usage: tools/ci-cost.sh [--cores LIST] [--rev REV] [--cold-only]" >&2; exit 2 ;;
   esac
 done
 
 work="$(mktemp -d /tmp/korvo-ci-cost.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 git clone -q "$root" "$work/src"
+git -C "$work/src" checkout -q "$(git -C "$root" rev-parse "$rev")"
 rev="$(git -C "$work/src" rev-parse --short HEAD)"
 lines="$(cd "$work/src" && git ls-files '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' '*.inl' '*.mm' | xargs cat | wc -l)"
 
@@ -41,7 +44,7 @@ report() {
   grep -E '^-- ' "$work/$name.log" | sed 's/^-- /         /'
 }
 
-echo "HEAD $rev: $lines lines of C/C++; cores $cores; ./test.sh from a fresh clone"
+echo "$rev: $lines lines of C/C++; cores $cores; ./test.sh from a fresh clone"
 read -r wall cpu < <(run cold)
 report cold "$wall" "$cpu"
 if [ "$warm" -eq 1 ]; then
