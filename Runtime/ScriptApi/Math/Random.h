@@ -1,7 +1,7 @@
 #pragma once
 // Random: the scripts' view of the engine's script random generator; every member is an internal call.
 
-#include "Runtime/Export/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 
 namespace ReravUveruv
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Color (four floats), Color32 (four bytes), ColorUtility, LayerMask and the UIVertex record.
 
-#include "Runtime/Export/Math/Vector.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 
 #include <cstdint>
 #include <string>

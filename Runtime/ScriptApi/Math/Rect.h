@@ -1,7 +1,7 @@
 #pragma once
 // Rect: x, y, width, height. Unlike the vectors its == is exact.
 
-#include "Runtime/Export/Math/Vector.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 
 namespace ReravUveruv
 {

@@ -1,8 +1,8 @@
-#include "Runtime/Export/Math/Rect.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 
-#include "Runtime/Export/Math/Bounds.h"
-#include "Runtime/Export/Math/Mathf.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
 {

@@ -1,7 +1,8 @@
-#include "Runtime/Export/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
 {
@@ -81,16 +82,14 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
     Vector3 p = position, s = scale;
     Quaternion q = rotation;
     Matrix4x4 r;
-    if (auto fn = s_TRS.Get())
-        fn(p, q, s, r);
+    s_TRS(p, q, s, r);
     return r;
 }
 
 Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& m)
 {
     Matrix4x4 in = m, r;
-    if (auto fn = s_Inverse.Get())
-        fn(in, r);
+    s_Inverse(in, r);
     return r;
 }
 

@@ -1,7 +1,8 @@
-#include "Runtime/Export/Math/Mathf.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Export/Math/ValueTypeSupport.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -154,25 +155,21 @@ static InternalCall<float (*)(float, float)> s_PerlinNoise("ReravUveruv.Mathf::P
 
 float Mathf::GammaToLinearSpace(float value)
 {
-    auto fn = s_GammaToLinear.Get();
-    return fn ? fn(value) : 0.0f;
+    return s_GammaToLinear(value);
 }
 
 float Mathf::LinearToGammaSpace(float value)
 {
-    auto fn = s_LinearToGamma.Get();
-    return fn ? fn(value) : 0.0f;
+    return s_LinearToGamma(value);
 }
 
 int Mathf::NextPowerOfTwo(int value)
 {
-    auto fn = s_NextPowerOfTwo.Get();
-    return fn ? fn(value) : 0;
+    return s_NextPowerOfTwo(value);
 }
 
 float Mathf::PerlinNoise(float x, float y)
 {
-    auto fn = s_PerlinNoise.Get();
-    return fn ? fn(x, y) : 0.0f;
+    return s_PerlinNoise(x, y);
 }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Matrix4x4: the scripts' matrix, 16 floats column-major (element (row r, column c) at r + 4c).
 
-#include "Runtime/Export/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 
 namespace ReravUveruv
 {

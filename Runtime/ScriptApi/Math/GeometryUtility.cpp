@@ -1,6 +1,6 @@
-#include "Runtime/Export/Math/GeometryUtility.h"
+#include "Runtime/ScriptApi/Math/GeometryUtility.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 
 namespace ReravUveruv
 {
@@ -22,14 +22,12 @@ std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& worl
 void GeometryUtility::Internal_ExtractPlanes(std::vector<Plane>* planes, const Matrix4x4& worldToProjectionMatrix)
 {
     Matrix4x4 m = worldToProjectionMatrix;
-    if (auto fn = s_ExtractPlanes.Get())
-        fn(planes, m);
+    s_ExtractPlanes(planes, m);
 }
 
 bool GeometryUtility::TestPlanesAABB(const std::vector<Plane>* planes, const Bounds& bounds)
 {
     Bounds b = bounds;
-    auto fn = s_TestPlanesAABB.Get();
-    return fn ? fn(planes, b) : false;
+    return s_TestPlanesAABB(planes, b);
 }
 }

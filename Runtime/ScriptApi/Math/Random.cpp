@@ -1,6 +1,6 @@
-#include "Runtime/Export/Math/Random.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 
 namespace ReravUveruv
 {
@@ -16,41 +16,35 @@ InternalCall<void (*)(Quaternion&)> s_Rotation("ReravUveruv.Random::INTERNAL_get
 
 void Random::set_seed(int seed)
 {
-    if (auto fn = s_SetSeed.Get())
-        fn(seed);
+    s_SetSeed(seed);
 }
 
 float Random::Range(float min, float max)
 {
-    auto fn = s_Range.Get();
-    return fn ? fn(min, max) : 0.0f;
+    return s_Range(min, max);
 }
 
 int Random::RandomRangeInt(int min, int max)
 {
-    auto fn = s_RangeInt.Get();
-    return fn ? fn(min, max) : 0;
+    return s_RangeInt(min, max);
 }
 
 float Random::value()
 {
-    auto fn = s_Value.Get();
-    return fn ? fn() : 0.0f;
+    return s_Value();
 }
 
 Vector3 Random::onUnitSphere()
 {
     Vector3 r;
-    if (auto fn = s_OnUnitSphere.Get())
-        fn(r);
+    s_OnUnitSphere(r);
     return r;
 }
 
 Quaternion Random::rotation()
 {
     Quaternion r;
-    if (auto fn = s_Rotation.Get())
-        fn(r);
+    s_Rotation(r);
     return r;
 }
 }

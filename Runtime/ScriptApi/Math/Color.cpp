@@ -1,8 +1,8 @@
-#include "Runtime/Export/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Color.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Export/Math/Mathf.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
 {
@@ -68,7 +68,6 @@ std::string ColorUtility::ToHtmlStringRGB(const Color& color)
 
 int LayerMask::NameToLayer(const std::string& layerName)
 {
-    auto fn = s_NameToLayer.Get();
-    return fn ? fn(layerName) : -1;
+    return s_NameToLayer(layerName);
 }
 }

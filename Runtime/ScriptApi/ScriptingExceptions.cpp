@@ -1,4 +1,4 @@
-#include "Runtime/Export/Math/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 namespace ReravUveruv
 {

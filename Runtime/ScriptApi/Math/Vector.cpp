@@ -1,8 +1,9 @@
-#include "Runtime/Export/Math/Vector.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Export/Math/Mathf.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 #include <cmath>
 
@@ -125,8 +126,7 @@ Vector3 Vector3::Max(const Vector3& a, const Vector3& b)
 
 void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent)
 {
-    if (auto fn = s_OrthoNormalize2.Get())
-        fn(normal, tangent);
+    s_OrthoNormalize2(normal, tangent);
 }
 
 bool Vector3::Equals(const std::any& other) const

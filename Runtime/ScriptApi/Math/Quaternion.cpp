@@ -1,7 +1,8 @@
-#include "Runtime/Export/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
 {
@@ -66,8 +67,7 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis)
 {
     Vector3 a = axis;
     Quaternion r;
-    if (auto fn = s_AngleAxis.Get())
-        fn(angle, a, r);
+    s_AngleAxis(angle, a, r);
     return r;
 }
 
@@ -75,8 +75,7 @@ Quaternion Quaternion::FromToRotation(const Vector3& fromDirection, const Vector
 {
     Vector3 from = fromDirection, to = toDirection;
     Quaternion r;
-    if (auto fn = s_FromToRotation.Get())
-        fn(from, to, r);
+    s_FromToRotation(from, to, r);
     return r;
 }
 
@@ -84,32 +83,28 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwar
 {
     Vector3 f = forward, u = upwards;
     Quaternion r;
-    if (auto fn = s_LookRotation.Get())
-        fn(f, u, r);
+    s_LookRotation(f, u, r);
     return r;
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t)
 {
     Quaternion qa = a, qb = b, r;
-    if (auto fn = s_Slerp.Get())
-        fn(qa, qb, t, r);
+    s_Slerp(qa, qb, t, r);
     return r;
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t)
 {
     Quaternion qa = a, qb = b, r;
-    if (auto fn = s_Lerp.Get())
-        fn(qa, qb, t, r);
+    s_Lerp(qa, qb, t, r);
     return r;
 }
 
 Quaternion Quaternion::Inverse(const Quaternion& rotation)
 {
     Quaternion q = rotation, r;
-    if (auto fn = s_Inverse.Get())
-        fn(q, r);
+    s_Inverse(q, r);
     return r;
 }
 
@@ -117,8 +112,7 @@ Vector3 Quaternion::Internal_ToEulerRad(const Quaternion& rotation)
 {
     Quaternion q = rotation;
     Vector3 r;
-    if (auto fn = s_ToEulerRad.Get())
-        fn(q, r);
+    s_ToEulerRad(q, r);
     return r;
 }
 
@@ -126,8 +120,7 @@ Quaternion Quaternion::Internal_FromEulerRad(const Vector3& euler)
 {
     Vector3 e = euler;
     Quaternion r;
-    if (auto fn = s_FromEulerRad.Get())
-        fn(e, r);
+    s_FromEulerRad(e, r);
     return r;
 }
 

@@ -2,7 +2,7 @@
 // Bounds: centre and extents (half the size); Plane: normal and distance; Ray: origin and a normalised
 // direction.
 
-#include "Runtime/Export/Math/Vector.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 
 namespace ReravUveruv
 {

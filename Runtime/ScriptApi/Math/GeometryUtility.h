@@ -2,8 +2,8 @@
 // GeometryUtility: frustum planes of a projection and the test of a box against a set of planes.
 // A script array of planes is a std::vector<Plane> here; null stands for a null array.
 
-#include "Runtime/Export/Math/Bounds.h"
-#include "Runtime/Export/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // equal to NaN). Equals takes a boxed value (std::any): anything but a boxed value of the same type,
 // null included, is unequal. The indexers raise IndexOutOfRangeException for a bad index.
 
-#include "Runtime/Export/Math/ValueTypeSupport.h"
+#include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
 
 #include <any>
 #include <string>

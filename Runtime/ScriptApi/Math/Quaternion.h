@@ -2,7 +2,7 @@
 // Quaternion: the scripts' rotation value type (x, y, z, w). The rotations that need the engine's math
 // are internal calls.
 
-#include "Runtime/Export/Math/Vector.h"
+#include "Runtime/ScriptApi/Math/Vector.h"
 
 namespace ReravUveruv
 {
