@@ -63,7 +63,7 @@ void RegisterClasses(ImageBuilder& image)
     {
         void* value;
     };
-    Primitive<IntPtrValue>(image, "IntPtr", kScriptingTypeI);
+    Alias(Primitive<IntPtrValue>(image, "IntPtr", kScriptingTypeI), typeid(void*));
 
     ScriptingClass* string =
         Detail::NewClass(image.Get(), "System", "String", object, ScriptingClassKind::kClass, &typeid(ScriptingString));

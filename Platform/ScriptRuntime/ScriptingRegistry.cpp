@@ -230,6 +230,43 @@ ScriptingClass* CorlibClass(const char* name)
     return registry.images.empty() ? nullptr : FindClassInImage(registry.images[0], "System", name);
 }
 
+std::vector<ScriptingAttribute> ClassAttributes(const ScriptingClass* klass, bool inherit)
+{
+    std::vector<ScriptingAttribute> attributes;
+    for (; klass; klass = inherit ? klass->parent : nullptr)
+        attributes.insert(attributes.end(), klass->attributes.begin(), klass->attributes.end());
+    return attributes;
+}
+
+std::vector<const ScriptingMethodRecord*> PublicMethods(const ScriptingClass* klass)
+{
+    std::vector<const ScriptingMethodRecord*> methods;
+    for (; klass; klass = klass->parent)
+        for (const ScriptingMethodRecord* method : klass->methods)
+            if ((method->flags & kMethodPublic) && !(method->flags & kMethodConstructor))
+                methods.push_back(method);
+    return methods;
+}
+
+std::vector<const ScriptingField*> PublicFields(const ScriptingClass* klass)
+{
+    std::vector<const ScriptingField*> fields;
+    for (; klass; klass = klass->parent)
+        for (const ScriptingField* field : klass->fields)
+            if ((field->flags & kFieldAttributeAccessMask) == kFieldAttributePublic)
+                fields.push_back(field);
+    return fields;
+}
+
+std::vector<const ScriptingProperty*> Properties(const ScriptingClass* klass)
+{
+    std::vector<const ScriptingProperty*> properties;
+    for (; klass; klass = klass->parent)
+        for (const ScriptingProperty& property : klass->properties)
+            properties.push_back(&property);
+    return properties;
+}
+
 const ScriptingMethodRecord* FindMethodForNative(ScriptingClass* klass, const void* identity, size_t size)
 {
     for (; klass; klass = klass->parent)

@@ -70,6 +70,12 @@ ScriptingClass* FindClassInImage(const ScriptingImage* image, const char* nameSp
 // "Game.Player, Assembly-CSharp".
 std::string AssemblyQualifiedName(const ScriptingClass* klass);
 std::string FullName(const ScriptingClass* klass);
+// The attributes of the class in order; with inherit, then those of each base class.
+std::vector<ScriptingAttribute> ClassAttributes(const ScriptingClass* klass, bool inherit);
+// The public instance methods, properties and fields, the class's own first, then its bases'.
+std::vector<const ScriptingMethodRecord*> PublicMethods(const ScriptingClass* klass);
+std::vector<const ScriptingField*> PublicFields(const ScriptingClass* klass);
+std::vector<const ScriptingProperty*> Properties(const ScriptingClass* klass);
 // The corlib class of that name in namespace System ("Int32", "Exception"), or null.
 ScriptingClass* CorlibClass(const char* name);
 
