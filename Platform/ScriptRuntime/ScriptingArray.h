@@ -6,6 +6,8 @@
 #include "Platform/ScriptRuntime/ScriptingClass.h"
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 
+#include <new>
+
 class ScriptingArray : public ScriptingObject
 {
 public:
@@ -44,6 +46,16 @@ public:
     T& operator[](size_t index) { return begin()[index]; }
     const T& operator[](size_t index) const { return static_cast<const T*>(GetElements())[index]; }
 
-    static ScriptingClass* ResolveScriptClass() { return ArrayClassOf(SlotClassOf<T>()); }
+    // Arrays of this class are made as Array<T> from now on, so the typed view is their real type.
+    // One C++ element form per element class: the first one named wins.
+    static ScriptingClass* ResolveScriptClass()
+    {
+        ScriptingClass* klass = ArrayClassOf(SlotClassOf<T>());
+        ScriptingObject* (*none)(void*) = nullptr;
+        klass->arrayConstruct.compare_exchange_strong(none, [](void* memory) -> ScriptingObject* {
+            return new (memory) Array<T>;
+        });
+        return klass;
+    }
 };
 }

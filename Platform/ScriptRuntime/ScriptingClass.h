@@ -130,6 +130,8 @@ struct ScriptingClass
     int genericParameterCount = 0; // definitions
 
     std::atomic<ScriptingClass*> arrayClass{nullptr}; // made on first request
+    // Array classes: makes the typed C++ array (Array<T>) once code has named it.
+    std::atomic<ScriptingObject* (*)(void*)> arrayConstruct{nullptr};
     std::atomic<int64_t> liveCount{0};
     std::atomic<ScriptingObject*> typeObject{nullptr}; // its System.Type, made on first request
 

@@ -177,6 +177,7 @@ Ref<T> New()
 template <class T>
 Ref<Array<T>> NewArray(size_t length)
 {
+    ClassOf<Array<T>>(); // arrays of this class are made as Array<T>
     return Ref<Array<T>>(static_cast<Array<T>*>(ScriptingArray::New(SlotClassOf<T>(), length)));
 }
 
