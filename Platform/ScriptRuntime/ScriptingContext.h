@@ -38,7 +38,8 @@ struct ScriptingObjectAccess
 
 namespace ScriptRuntime
 {
-// Objects a thread released to count zero, waiting for its next safe point.
+// Objects a thread released to count zero, waiting for its next safe point. The lock guards the
+// shared main-thread queue only.
 struct FreeQueue
 {
     std::mutex lock;

@@ -32,8 +32,16 @@ FreeQueue& ThisThreadQueue()
     return *t_Queue.queue;
 }
 
+// A thread's own queue is touched by that thread alone (and by a reset, while no other thread uses
+// the runtime); the main-thread queue is shared and locked.
 void Push(FreeQueue& queue, ScriptingObject* object)
 {
+    queue.objects.push_back(object);
+}
+
+void PushToMainThread(ScriptingObject* object)
+{
+    FreeQueue& queue = GetContext().mainThreadQueue;
     std::lock_guard<std::mutex> guard(queue.lock);
     queue.objects.push_back(object);
 }
@@ -69,7 +77,7 @@ bool Collect(ScriptingObject* object, bool onMainThread, FreeQueue& queue)
     }
     if (!onMainThread && FinalizesOnMainThread(object))
     {
-        Push(GetContext().mainThreadQueue, object);
+        PushToMainThread(object);
         return false;
     }
     if (ScriptingObjectAccess::Flags(object).load(std::memory_order_acquire) & kObjectHasWeakReferences)
@@ -103,10 +111,7 @@ size_t Drain(FreeQueue& queue, bool onMainThread)
     for (;;)
     {
         std::vector<ScriptingObject*> batch;
-        {
-            std::lock_guard<std::mutex> guard(queue.lock);
-            batch.swap(queue.objects);
-        }
+        batch.swap(queue.objects);
         if (onMainThread)
         {
             std::lock_guard<std::mutex> guard(context.mainThreadQueue.lock);
@@ -131,7 +136,6 @@ ThreadQueue::~ThreadQueue()
         std::erase(context.queues, queue);
     }
     {
-        std::lock_guard<std::mutex> guard(queue->lock);
         std::lock_guard<std::mutex> mainGuard(context.mainThreadQueue.lock);
         auto& to = context.mainThreadQueue.objects;
         to.insert(to.end(), queue->objects.begin(), queue->objects.end());
@@ -183,7 +187,6 @@ size_t DrainAllQueuesForReset()
             std::lock_guard<std::mutex> guard(context.queuesLock);
             for (FreeQueue* queue : context.queues)
             {
-                std::lock_guard<std::mutex> queueGuard(queue->lock);
                 batch.insert(batch.end(), queue->objects.begin(), queue->objects.end());
                 queue->objects.clear();
             }

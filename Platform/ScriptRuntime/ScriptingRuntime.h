@@ -33,6 +33,7 @@ void RegisterResetHook(const char* name, void (*hook)());
 
 // Drops every GC handle, clears the registered static reference fields, the internal calls, the
 // attached threads and System.Type objects, frees every object whose count reaches zero, and makes
-// the caller the main thread. Returns the objects still alive (cycles, references held elsewhere).
+// the caller the main thread. No other thread may use the runtime meanwhile. Returns the objects
+// still alive (cycles, references held elsewhere).
 int64_t ResetForTests();
 }

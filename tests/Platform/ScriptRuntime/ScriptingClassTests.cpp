@@ -99,7 +99,9 @@ TEST_F(ScriptRuntimeTest, FieldTypesOffsetsAndFlags)
     for (size_t i = 0; i < fields.size(); ++i)
         EXPECT_EQ(kCodes[i], scripting_type_get_type(scripting_field_get_type(fields[i]))) << fields[i]->name;
 
-    EXPECT_EQ(int(offsetof(AllFields, point)), scripting_field_get_offset(scripting_class_get_field_from_name(all, "point")));
+    Ref<AllFields> object = New<AllFields>();
+    EXPECT_EQ(int(reinterpret_cast<char*>(&object->point) - reinterpret_cast<char*>(object.Get())),
+              scripting_field_get_offset(scripting_class_get_field_from_name(all, "point")));
     EXPECT_EQ(Class("Game.Point"), scripting_type_get_class_or_element_class(fields[13]->type));
     EXPECT_EQ(ScriptRuntime::ClassOf<int32_t>(), scripting_type_get_class_or_element_class(fields[17]->type));
     ScriptingClass* list = scripting_type_get_class_or_element_class(fields[16]->type);
