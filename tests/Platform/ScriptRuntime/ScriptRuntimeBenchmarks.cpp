@@ -1,5 +1,6 @@
 // Internal calls through their cell against a direct call; allocation and freeing; a counted
-// reference store against a plain store; scripting_method_invoke against a virtual call.
+// reference store against a plain store; scripting_method_invoke against a virtual call (with an
+// int result, which is boxed, and without a result).
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -19,6 +20,7 @@ class Node : public ScriptingObject
     Node* plainNext;
     int32_t value;
     virtual int32_t Value() { return value; }
+    void Touch() { ++value; }
 };
 
 class Leaf final : public Node
@@ -31,7 +33,7 @@ void Register()
 {
     if (!ScriptRuntime::FindImage("Bench.dll"))
         ScriptRuntime::RegisterImage("Bench.dll", [](ScriptRuntime::ImageBuilder& image) {
-            image.Class<Node>("Bench", "Node").Field("next", &Node::next).VirtualMethod<&Node::Value>("Value");
+            image.Class<Node>("Bench", "Node").Field("next", &Node::next).VirtualMethod<&Node::Value>("Value").Method<&Node::Touch>("Touch");
             image.Class<Leaf>("Bench", "Leaf").VirtualMethod<&Leaf::Value>("Value");
         });
 }
@@ -141,4 +143,17 @@ void BM_MethodInvoke(benchmark::State& state)
     ScriptRuntime::SafePoint();
 }
 BENCHMARK(BM_MethodInvoke);
+
+void BM_MethodInvokeWithoutResult(benchmark::State& state)
+{
+    Register();
+    Ref<Node> leaf = ScriptRuntime::New<Leaf>();
+    ScriptingMethod touch = scripting_class_get_method_from_name(ScriptRuntime::ClassOf<Node>(), "Touch", 0);
+    for (auto _ : state)
+    {
+        ScriptingException* exception = nullptr;
+        benchmark::DoNotOptimize(scripting_method_invoke(touch, leaf.Get(), nullptr, 0, &exception));
+    }
+}
+BENCHMARK(BM_MethodInvokeWithoutResult);
 }

@@ -84,6 +84,15 @@ TEST_F(ScriptRuntimeTest, ClassQueriesAndHierarchy)
     EXPECT_FALSE(scripting_class_has_attribute(player, tooltip));
     EXPECT_EQ(1u, ScriptRuntime::ClassAttributes(player, true).size());
     EXPECT_TRUE(scripting_field_has_attribute(nullptr, scripting_class_get_field_from_name(creature, "name"), tooltip));
+    // Public members, the class's own first: Player's public fields, then Creature's ("target" is private).
+    std::vector<std::string> fieldNames;
+    for (const ScriptingField* field : ScriptRuntime::PublicFields(player))
+        fieldNames.push_back(field->name);
+    EXPECT_EQ((std::vector<std::string>{"position", "team", "jumps", "s_Leader", "health", "speed", "name"}), fieldNames);
+    const auto methods = ScriptRuntime::PublicMethods(player);
+    ASSERT_FALSE(methods.empty());
+    EXPECT_EQ("Start", methods.front()->name);
+    EXPECT_EQ(0, std::count_if(methods.begin(), methods.end(), [](auto* m) { return m->name == ".ctor"; }));
     ASSERT_EQ(1u, ScriptRuntime::Properties(player).size());
     EXPECT_EQ("get_health", ScriptRuntime::Properties(player)[0]->getter->name);
 }
