@@ -66,7 +66,6 @@ struct Context
 {
     Registry registry;
 
-    std::atomic<int64_t> liveObjects{0};
     std::atomic<std::thread::id> mainThread{};
     std::mutex queuesLock;
     std::vector<FreeQueue*> queues; // one per thread that released an object

@@ -206,7 +206,13 @@ size_t DrainAllQueuesForReset()
 
 int64_t LiveObjectCount()
 {
-    return GetContext().liveObjects.load(std::memory_order_acquire);
+    // The sum of the classes' counts: allocation touches one counter only.
+    Registry& registry = GetContext().registry;
+    std::lock_guard<std::recursive_mutex> guard(registry.lock);
+    int64_t live = 0;
+    for (const auto& klass : registry.classes)
+        live += klass->liveCount.load(std::memory_order_acquire);
+    return live;
 }
 
 int64_t LiveObjectCount(const ScriptingClass* klass)
@@ -223,7 +229,6 @@ void DestroyObject(ScriptingObject* object)
     object->~ScriptingObject();
     std::free(object);
     klass->liveCount.fetch_sub(1, std::memory_order_acq_rel);
-    GetContext().liveObjects.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 // [SECTION] Weak references
@@ -274,9 +279,9 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t bytes, ScriptingObj
     }
     ScriptingObjectAccess::SetClass(object, klass);
     klass->liveCount.fetch_add(1, std::memory_order_acq_rel);
-    GetContext().liveObjects.fetch_add(1, std::memory_order_acq_rel);
     // Born at count zero, like an object only the stack refers to: it lives until the next safe point.
-    MarkQueued(object);
+    // No other thread knows it yet, so the mark is a plain store.
+    ScriptingObjectAccess::Flags(object).store(kObjectQueuedForFree, std::memory_order_relaxed);
     Push(ThisThreadQueue(), object);
     return object;
 }
