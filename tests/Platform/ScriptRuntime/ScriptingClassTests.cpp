@@ -151,6 +151,13 @@ TEST_F(ScriptRuntimeTest, MethodsDescribeThemselvesAndInvoke)
     EXPECT_EQ(nullptr, exception);
     EXPECT_EQ(70, c->health);
 
+    // With convert, a boxed argument for a value parameter passes its raw value.
+    const int32_t five = 5;
+    void* boxedArgs[] = {scripting_value_box(ScriptRuntime::ClassOf<int32_t>(), &five)};
+    scripting_invoke_method_raw(hit, c.Get(), boxedArgs, 1, &exception, true);
+    EXPECT_EQ(65, c->health);
+    c->health = 70;
+
     ScriptingObject* health = scripting_method_invoke(scripting_class_get_method_from_name(creature, "get_health", 0),
                                                       c.Get(), nullptr, 0, &exception);
     ASSERT_NE(nullptr, health);
