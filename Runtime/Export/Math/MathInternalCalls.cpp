@@ -1,7 +1,7 @@
 #include "Runtime/Export/Math/MathInternalCalls.h"
 
+#include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Export/Math/ScriptingExceptions.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/Plane.h"
@@ -10,7 +10,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random/Rand.h"
-#include "Runtime/Scripting/ScriptingInternalCalls.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 // The engine side of the math value types' internal calls, registered under their full names.
 
-#include "Runtime/Export/Math/Bounds.h"
-#include "Runtime/Export/Math/Matrix4x4.h"
-#include "Runtime/Export/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ExportMathTestSupport.h"
 
-#include "Runtime/Export/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Color.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // Registers the math internal calls once and checks that each test leaves no script exception pending.
 
 #include "Runtime/Export/Math/MathInternalCalls.h"
-#include "Runtime/Export/Math/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Export/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
-#include "Runtime/Export/Math/ScriptingExceptions.h"
+#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <gtest/gtest.h>
 

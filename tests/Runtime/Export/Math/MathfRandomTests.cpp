@@ -1,7 +1,7 @@
 #include "ExportMathTestSupport.h"
 
-#include "Runtime/Export/Math/Mathf.h"
-#include "Runtime/Export/Math/Random.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/Math/Random/Rand.h"
 
 #include <climits>

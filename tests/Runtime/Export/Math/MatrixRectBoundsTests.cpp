@@ -1,9 +1,9 @@
 #include "ExportMathTestSupport.h"
 
-#include "Runtime/Export/Math/Bounds.h"
-#include "Runtime/Export/Math/GeometryUtility.h"
-#include "Runtime/Export/Math/Matrix4x4.h"
-#include "Runtime/Export/Math/Rect.h"
+#include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/GeometryUtility.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 
 #include <cmath>
 #include <cstddef>

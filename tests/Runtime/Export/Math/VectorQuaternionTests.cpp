@@ -1,11 +1,12 @@
 #include "ExportMathTestSupport.h"
 
+#include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Export/Math/InternalCallLookup.h"
-#include "Runtime/Export/Math/Mathf.h"
-#include "Runtime/Export/Math/Quaternion.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/ScriptingInternalCalls.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,19 +78,25 @@ TEST_F(ScriptMathTest, EveryInternalCallResolvesByItsFullName)
         EXPECT_NE(nullptr, scripting_resolve_internal_call(name)) << name;
 }
 
-TEST_F(ScriptMathTest, AnUnresolvedCallRaisesMissingMethodWithItsNameUntilRegistered)
+TEST_F(ScriptMathTest, AnUnresolvedCallThrowsMissingMethodWithItsNameUntilRegistered)
 {
     static const char* kName = "ReravUveruv.Test::NotYetThere(System.Single)";
     static InternalCall<float (*)(float)> call(kName);
-    EXPECT_EQ(nullptr, call.Get());
-    const ScriptingExceptionRecord r = TakePendingScriptingException();
-    EXPECT_EQ(kMissingMethodException, r.type);
-    EXPECT_EQ(kName, r.message);
+    try
+    {
+        call(3.0f);
+        ADD_FAILURE() << "an unregistered call ran";
+    }
+    catch (const ScriptRuntime::ThrownScriptException& e)
+    {
+        EXPECT_EQ("System.MissingMethodException", e.GetTypeName());
+        EXPECT_EQ(kName, e.GetException()->message.ToUTF8());
+    }
 
+    // Registered without its parameter list, as the engine registers calls.
     float (*twice)(float) = [](float f) { return 2 * f; };
-    scripting_add_internal_call(kName, (const void*)twice);
-    ASSERT_NE(nullptr, call.Get());
-    EXPECT_EQ(6.0f, call.Get()(3.0f));
+    scripting_add_internal_call("ReravUveruv.Test::NotYetThere", (const void*)twice);
+    EXPECT_EQ(6.0f, call(3.0f));
 }
 
 TEST_F(ScriptMathTest, VectorEqualityHashAndConversions)

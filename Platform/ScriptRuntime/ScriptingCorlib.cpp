@@ -1,0 +1,158 @@
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
+
+#include "Platform/ScriptRuntime/ScriptingContext.h"
+
+namespace ScriptRuntime
+{
+namespace
+{
+class PlainObject final : public ScriptingObject
+{
+};
+
+void Alias(ScriptingClass* klass, const std::type_info& type)
+{
+    GetContext().registry.byNativeType[std::type_index(type)] = klass;
+}
+
+template <class T>
+ScriptingClass* Primitive(ImageBuilder& image, const char* name, int code)
+{
+    ScriptingClass* klass = image.ValueType<T>("System", name).Get();
+    klass->byValue.code = code;
+    return klass;
+}
+
+void RegisterClasses(ImageBuilder& image)
+{
+    ScriptingClass* object =
+        Detail::NewClass(image.Get(), "System", "Object", nullptr, ScriptingClassKind::kClass, &typeid(ScriptingObject));
+    object->byValue.code = kScriptingTypeObject;
+    object->instanceSize = kObjectHeaderSize;
+    object->lifecycle.size = sizeof(PlainObject);
+    object->lifecycle.construct = [](void* memory) -> ScriptingObject* { return new (memory) PlainObject; };
+
+    struct ValueTypeTag
+    {
+    };
+    struct EnumTag
+    {
+    };
+    ScriptingClass* valueType =
+        Detail::NewClass(image.Get(), "System", "ValueType", object, ScriptingClassKind::kClass, &typeid(ValueTypeTag));
+    valueType->typeAttributes |= kTypeAttributeAbstract | kTypeAttributeSerializable;
+    Detail::NewClass(image.Get(), "System", "Enum", valueType, ScriptingClassKind::kClass, &typeid(EnumTag))
+        ->typeAttributes |= kTypeAttributeAbstract | kTypeAttributeSerializable;
+
+    ScriptingClass* voidClass =
+        Detail::NewClass(image.Get(), "System", "Void", valueType, ScriptingClassKind::kValueType, &typeid(void));
+    voidClass->byValue.code = kScriptingTypeVoid;
+    Primitive<bool>(image, "Boolean", kScriptingTypeBoolean);
+    Primitive<char16_t>(image, "Char", kScriptingTypeChar);
+    Primitive<int8_t>(image, "SByte", kScriptingTypeI1);
+    Primitive<uint8_t>(image, "Byte", kScriptingTypeU1);
+    Primitive<int16_t>(image, "Int16", kScriptingTypeI2);
+    Primitive<uint16_t>(image, "UInt16", kScriptingTypeU2);
+    Primitive<int32_t>(image, "Int32", kScriptingTypeI4);
+    Primitive<uint32_t>(image, "UInt32", kScriptingTypeU4);
+    Alias(Primitive<int64_t>(image, "Int64", kScriptingTypeI8), typeid(long long));
+    Alias(Primitive<uint64_t>(image, "UInt64", kScriptingTypeU8), typeid(unsigned long long));
+    Primitive<float>(image, "Single", kScriptingTypeR4);
+    Primitive<double>(image, "Double", kScriptingTypeR8);
+    struct IntPtrValue
+    {
+        void* value;
+    };
+    Alias(Primitive<IntPtrValue>(image, "IntPtr", kScriptingTypeI), typeid(void*));
+
+    ScriptingClass* string =
+        Detail::NewClass(image.Get(), "System", "String", object, ScriptingClassKind::kClass, &typeid(ScriptingString));
+    string->byValue.code = kScriptingTypeString;
+    string->typeAttributes |= kTypeAttributeSealed | kTypeAttributeSerializable;
+    string->instanceSize = sizeof(ScriptingString);
+
+    ScriptingClass* array =
+        Detail::NewClass(image.Get(), "System", "Array", object, ScriptingClassKind::kClass, &typeid(ScriptingArray));
+    array->typeAttributes |= kTypeAttributeAbstract | kTypeAttributeSerializable;
+    array->instanceSize = kArrayHeaderSize;
+
+    image.Class<TypeObject>("System", "Type");
+    image.Class<Attribute>("System", "Attribute").TypeAttributes(kTypeAttributeAbstract | kTypeAttributeSerializable);
+
+    image.Class<ScriptingException>("System", "Exception")
+        .Serializable()
+        .Field("_message", &ScriptingException::message, kFieldAttributePrivate)
+        .Field("_innerException", &ScriptingException::innerException, kFieldAttributePrivate);
+#define KORVO_REGISTER_EXCEPTION(name, base) image.Class<name>("System", #name).Serializable();
+    KORVO_CORLIB_EXCEPTIONS(KORVO_REGISTER_EXCEPTION)
+#undef KORVO_REGISTER_EXCEPTION
+
+    image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
+}
+} // namespace
+
+void RegisterCorlib()
+{
+    RegisterImage(kCorLibAssemblyName, &RegisterClasses);
+}
+
+// [SECTION] Exceptions
+ThrownScriptException::ThrownScriptException(Ref<ScriptingException> exception) : m_Exception(std::move(exception))
+{
+    m_What = GetTypeName();
+    if (m_Exception && !m_Exception->message.IsNull())
+        m_What += ": " + m_Exception->message.ToUTF8();
+}
+
+std::string ThrownScriptException::GetTypeName() const
+{
+    return m_Exception ? FullName(m_Exception->GetScriptingClass()) : std::string("System.Exception");
+}
+
+ScriptingException* NewException(ScriptingClass* exceptionClass, const char* message)
+{
+    ScriptingException* exception = static_cast<ScriptingException*>(AllocateObject(exceptionClass));
+    exception->message = String(message);
+    return exception;
+}
+
+ScriptingException* NewCorlibException(const char* className, const char* message)
+{
+    ScriptingClass* base = ClassOf<ScriptingException>();
+    ScriptingClass* klass = CorlibClass(className);
+    bool isException = false;
+    for (ScriptingClass* c = klass; c && !isException; c = c->parent)
+        isException = c == base;
+    return NewException(isException ? klass : base, message);
+}
+
+void Throw(ScriptingException* exception)
+{
+    throw ThrownScriptException(Ref<ScriptingException>(exception));
+}
+
+void ThrowCorlibException(const char* className, const char* message)
+{
+    Throw(NewCorlibException(className, message));
+}
+
+ScriptingException* ExceptionFromCurrent()
+{
+    try
+    {
+        throw;
+    }
+    catch (const ThrownScriptException& e)
+    {
+        return e.GetException();
+    }
+    catch (const std::exception& e)
+    {
+        return NewException(ClassOf<ScriptingException>(), e.what());
+    }
+    catch (...)
+    {
+        return NewException(ClassOf<ScriptingException>(), "an unknown C++ exception");
+    }
+}
+}

@@ -1,0 +1,33 @@
+#include "Runtime/ScriptApi/Math/GeometryUtility.h"
+
+#include "Runtime/ScriptApi/InternalCall.h"
+
+namespace ReravUveruv
+{
+namespace
+{
+InternalCall<void (*)(std::vector<Plane>*, Matrix4x4&)> s_ExtractPlanes(
+    "ReravUveruv.GeometryUtility::INTERNAL_CALL_Internal_ExtractPlanes(ReravUveruv.Plane[],ReravUveruv.Matrix4x4&)");
+InternalCall<bool (*)(const std::vector<Plane>*, Bounds&)> s_TestPlanesAABB(
+    "ReravUveruv.GeometryUtility::INTERNAL_CALL_TestPlanesAABB(ReravUveruv.Plane[],ReravUveruv.Bounds&)");
+} // namespace
+
+std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix)
+{
+    std::vector<Plane> planes(6);
+    Internal_ExtractPlanes(&planes, worldToProjectionMatrix);
+    return planes;
+}
+
+void GeometryUtility::Internal_ExtractPlanes(std::vector<Plane>* planes, const Matrix4x4& worldToProjectionMatrix)
+{
+    Matrix4x4 m = worldToProjectionMatrix;
+    s_ExtractPlanes(planes, m);
+}
+
+bool GeometryUtility::TestPlanesAABB(const std::vector<Plane>* planes, const Bounds& bounds)
+{
+    Bounds b = bounds;
+    return s_TestPlanesAABB(planes, b);
+}
+}

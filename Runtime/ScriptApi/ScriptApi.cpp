@@ -1,0 +1,62 @@
+#include "Runtime/ScriptApi/ScriptApi.h"
+
+#include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
+#include "Runtime/ScriptApi/Object.h"
+
+namespace ReravUveruv
+{
+namespace
+{
+void RegisterClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<Object>(kEngineNameSpace, "Object")
+        .Field("m_InstanceID", &Object::m_InstanceID, kFieldAttributePrivate)
+        .Field("m_CachedPtr", &Object::m_CachedPtr, kFieldAttributePrivate);
+
+    image.ValueType<Vector2>(kEngineNameSpace, "Vector2").Field("x", &Vector2::x).Field("y", &Vector2::y);
+    image.ValueType<Vector3>(kEngineNameSpace, "Vector3")
+        .Field("x", &Vector3::x)
+        .Field("y", &Vector3::y)
+        .Field("z", &Vector3::z);
+    image.ValueType<Vector4>(kEngineNameSpace, "Vector4")
+        .Field("x", &Vector4::x)
+        .Field("y", &Vector4::y)
+        .Field("z", &Vector4::z)
+        .Field("w", &Vector4::w);
+    image.ValueType<Quaternion>(kEngineNameSpace, "Quaternion")
+        .Field("x", &Quaternion::x)
+        .Field("y", &Quaternion::y)
+        .Field("z", &Quaternion::z)
+        .Field("w", &Quaternion::w);
+    image.ValueType<Color>(kEngineNameSpace, "Color")
+        .Field("r", &Color::r)
+        .Field("g", &Color::g)
+        .Field("b", &Color::b)
+        .Field("a", &Color::a);
+    image.ValueType<Color32>(kEngineNameSpace, "Color32")
+        .Field("r", &Color32::r)
+        .Field("g", &Color32::g)
+        .Field("b", &Color32::b)
+        .Field("a", &Color32::a);
+    image.ValueType<Rect>(kEngineNameSpace, "Rect")
+        .Field("m_XMin", &Rect::m_XMin, kFieldAttributePrivate)
+        .Field("m_YMin", &Rect::m_YMin, kFieldAttributePrivate)
+        .Field("m_Width", &Rect::m_Width, kFieldAttributePrivate)
+        .Field("m_Height", &Rect::m_Height, kFieldAttributePrivate);
+    image.ValueType<Bounds>(kEngineNameSpace, "Bounds")
+        .Field("m_Center", &Bounds::m_Center, kFieldAttributePrivate)
+        .Field("m_Extents", &Bounds::m_Extents, kFieldAttributePrivate);
+    image.ValueType<LayerMask>(kEngineNameSpace, "LayerMask").Field("m_Mask", &LayerMask::m_Mask, kFieldAttributePrivate);
+    image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
+}
+} // namespace
+
+void RegisterScriptApiClasses()
+{
+    if (!ScriptRuntime::FindImage(kEngineAssemblyName))
+        ScriptRuntime::RegisterImage(kEngineAssemblyName, &RegisterClasses);
+}
+}

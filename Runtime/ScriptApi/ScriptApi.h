@@ -1,0 +1,20 @@
+#pragma once
+// The script API of namespace ReravUveruv: the engine's script-facing classes and value types. It is
+// built on the script runtime alone and reaches the engine only through internal calls.
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+namespace ReravUveruv
+{
+using ScriptRuntime::Array;
+using ScriptRuntime::ClassOf;
+using ScriptRuntime::Format;
+using ScriptRuntime::New;
+using ScriptRuntime::Ref;
+using ScriptRuntime::ReferenceEquals;
+using ScriptRuntime::String;
+using ScriptRuntime::WeakRef;
+
+// Registers the image "ReravUveruv.dll" (once; later calls do nothing).
+void RegisterScriptApiClasses();
+}

@@ -1,0 +1,72 @@
+// Script strings and the two UTF conversions.
+
+#include "ScriptRuntimeTestSupport.h"
+
+using namespace RuntimeTests;
+
+TEST_F(ScriptRuntimeTest, StringsAreNullableCountUnitsAndConvertToUTF8)
+{
+    EXPECT_EQ("", scripting_cpp_string_for(nullptr));
+    ScriptingString* pair = scripting_string_new("\xF0\x9F\x98\x80"); // U+1F600
+    EXPECT_EQ(2, pair->GetLength());
+    EXPECT_EQ(4u, scripting_cpp_string_for(pair).size());
+
+    // A byte length needs no terminator and stops the read.
+    const char unterminated[] = {'a', 'b', 'c', 'X'};
+    EXPECT_EQ("abc", scripting_cpp_string_for(scripting_string_new(unterminated, 3)));
+    EXPECT_EQ(ScriptRuntime::ClassOf<ScriptingString>(), scripting_object_get_class(pair));
+    EXPECT_EQ(kScriptingTypeString, scripting_type_get_type(scripting_class_get_type(scripting_object_get_class(pair))));
+
+    const String null, empty(""), text("h\xC3\xA9llo");
+    EXPECT_TRUE(null.IsNull());
+    EXPECT_FALSE(empty.IsNull());
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_FALSE(null == empty);
+    EXPECT_TRUE(null == String());
+    EXPECT_EQ(5, text.Length());
+    EXPECT_EQ("h\xC3\xA9llo", text.ToUTF8());
+    EXPECT_TRUE(text == String("h\xC3\xA9llo"));
+
+    ICallString icall(text.Get());
+    EXPECT_FALSE(icall.IsNull());
+    EXPECT_EQ("h\xC3\xA9llo", std::string(icall));
+    EXPECT_TRUE(ICallString().IsNull());
+    EXPECT_EQ("", ICallString().AsUTF8());
+}
+
+TEST(ScriptStrings, MalformedUTF8BecomesReplacementCharacters)
+{
+    const struct
+    {
+        const char* bytes;
+        std::u16string units;
+    } kCases[] = {
+        {"A\x80Z", u"A\uFFFDZ"}, // lone continuation
+        {"\xC0\xAF", u"\uFFFD\uFFFD"}, // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
+        {"\xE2\x82", u"\uFFFD"}, // truncated at the end
+        {"\xE2\x82Z", u"\uFFFDZ"}, // truncated before a character
+        {"\xFF", u"\uFFFD"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.units, ScriptRuntime::UTF8ToUTF16(c.bytes, std::strlen(c.bytes))) << c.bytes;
+}
+
+TEST(ScriptStrings, LoneSurrogatesBecomeReplacementCharacters)
+{
+    const struct
+    {
+        std::u16string units;
+        const char* utf8;
+    } kCases[] = {
+        {u"a\xD800", "a\xEF\xBF\xBD"},
+        {std::u16string(1, char16_t(0xDC00)) + u"b", "\xEF\xBF\xBD" "b"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {u"\u00E9", "\xC3\xA9"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.utf8, ScriptRuntime::UTF16ToUTF8(c.units.data(), c.units.size()));
+}
