@@ -11,12 +11,13 @@
 #include <mutex>
 
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocatorLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/tlsf/tlsf.h"
 #include "Runtime/Logging/LogAssert.h"
 
-template <class LLAllocator> class DynamicHeapAllocator : public BaseAllocator
+template <class LLAllocator> class DynamicHeapAllocator final : public BaseAllocator
 {
 public:
     DynamicHeapAllocator(size_t poolIncrementSize, size_t splitLimit, bool useLocking, BaseAllocator* smallBlocks,
@@ -27,7 +28,7 @@ public:
 
     ~DynamicHeapAllocator() override
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         for (PoolList* list : {&m_SmallPools, &m_LargePools})
         {
             while (PoolElement* pool = list->front)
@@ -61,38 +62,13 @@ public:
         if (size == 0)
             size = 1;
         const size_t alignedSize = RoundRequestSize(size, align);
-        if (alignedSize == 0)
-        {
-            DebugStringToFile("Size overflow in allocator.", 0, __FILE__, __LINE__, kModeAssert);
-            return nullptr;
-        }
         PoolList& list = alignedSize < m_SplitLimit ? m_SmallPools : m_LargePools;
-
-        if (size < m_PoolIncrementSize && list.front)
+        if (alignedSize != 0 && size < m_PoolIncrementSize && list.front)
         {
             if (void* p = tlsf_memalign(list.front->tlsf, align, alignedSize))
                 return PoolSuccess(list, p);
         }
-        if (size < m_PoolIncrementSize / 4)
-        {
-            for (PoolElement* pool = list.back; pool; pool = pool->prev)
-            {
-                if (void* p = tlsf_memalign(pool->tlsf, align, alignedSize))
-                {
-                    MoveToFront(list, pool);
-                    return PoolSuccess(list, p);
-                }
-            }
-        }
-        if (size * 2 < m_PoolIncrementSize)
-        {
-            if (PoolElement* pool = CreatePool(list, size))
-            {
-                if (void* p = tlsf_memalign(pool->tlsf, align, alignedSize))
-                    return PoolSuccess(list, p);
-            }
-        }
-        return AllocateLarge(size, align);
+        return AllocateSlow(size, align, alignedSize, list);
     }
 
     bool TryDeallocate(void* ptr) override
@@ -104,29 +80,12 @@ public:
         {
             m_TotalRequestedBytes -= tlsf_block_size(ptr);
             m_NumAllocations--;
-            pool->allocations--;
             tlsf_free(pool->tlsf, ptr);
-            if (pool->allocations == 0)
+            if (--pool->allocations == 0)
                 ReleasePool(pool);
             return true;
         }
-        LargeAllocation** link = &m_LargeAllocations;
-        while (LargeAllocation* record = *link)
-        {
-            if (record->user == ptr)
-            {
-                *link = record->next;
-                m_TotalRequestedBytes -= record->size;
-                m_BookKeepingMemoryUsage -= record->rawSize - record->size;
-                m_NumAllocations--;
-                m_TotalReservedMemory -= record->size;
-                LLAllocator::Free(record->block, record->rawSize);
-                LLAllocator::Free(record, sizeof(LargeAllocation));
-                return true;
-            }
-            link = &record->next;
-        }
-        return false;
+        return TryDeallocateLarge(ptr);
     }
 
     void Deallocate(void* ptr) override { TryDeallocate(ptr); }
@@ -186,7 +145,7 @@ public:
 
     bool CheckIntegrity() override
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         for (const PoolList* list : {&m_SmallPools, &m_LargePools})
         {
             for (PoolElement* pool = list->front; pool; pool = pool->next)
@@ -201,7 +160,7 @@ public:
 
     int GetPoolCount() const
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         int n = 0;
         for (const PoolList* list : {&m_SmallPools, &m_LargePools})
             for (PoolElement* pool = list->front; pool; pool = pool->next)
@@ -264,6 +223,58 @@ private:
         const DynamicHeapAllocator* m_Allocator;
     };
 
+    // Allocate past the front pool: the other pools, a new pool, or the system. Under the lock.
+    __attribute__((noinline)) void* AllocateSlow(size_t size, size_t align, size_t alignedSize, PoolList& list)
+    {
+        if (alignedSize == 0)
+        {
+            DebugStringToFile("Size overflow in allocator.", 0, __FILE__, __LINE__, kModeAssert);
+            return nullptr;
+        }
+        if (size < m_PoolIncrementSize / 4)
+        {
+            for (PoolElement* pool = list.back; pool; pool = pool->prev)
+            {
+                if (void* p = tlsf_memalign(pool->tlsf, align, alignedSize))
+                {
+                    MoveToFront(list, pool);
+                    return PoolSuccess(list, p);
+                }
+            }
+        }
+        if (size * 2 < m_PoolIncrementSize)
+        {
+            if (PoolElement* pool = CreatePool(list, size))
+            {
+                if (void* p = tlsf_memalign(pool->tlsf, align, alignedSize))
+                    return PoolSuccess(list, p);
+            }
+        }
+        return AllocateLarge(size, align);
+    }
+
+    // A pointer outside every pool: one of the large allocations, or not this heap's. Under the lock.
+    __attribute__((noinline)) bool TryDeallocateLarge(void* ptr)
+    {
+        LargeAllocation** link = &m_LargeAllocations;
+        while (LargeAllocation* record = *link)
+        {
+            if (record->user == ptr)
+            {
+                *link = record->next;
+                m_TotalRequestedBytes -= record->size;
+                m_BookKeepingMemoryUsage -= record->rawSize - record->size;
+                m_NumAllocations--;
+                m_TotalReservedMemory -= record->size;
+                LLAllocator::Free(record->block, record->rawSize);
+                LLAllocator::Free(record, sizeof(LargeAllocation));
+                return true;
+            }
+            link = &record->next;
+        }
+        return false;
+    }
+
     void* PoolSuccess(PoolList& list, void* p)
     {
         list.front->allocations++;
@@ -275,23 +286,28 @@ private:
 
     PoolElement* FindPoolFromPtr(const void* ptr) const
     {
-        for (const PoolList* list : {&m_SmallPools, &m_LargePools})
-            for (PoolElement* pool = list->front; pool; pool = pool->next)
-                if (ptr >= pool->memory && ptr < (const char*)pool->memory + pool->size)
-                    return pool;
+        if (PoolElement* pool = FindPoolInList(m_SmallPools, ptr))
+            return pool;
+        return FindPoolInList(m_LargePools, ptr);
+    }
+    static PoolElement* FindPoolInList(const PoolList& list, const void* ptr)
+    {
+        for (PoolElement* pool = list.front; pool; pool = pool->next)
+            if ((uintptr_t)ptr - (uintptr_t)pool->memory < pool->size)
+                return pool;
         return nullptr;
     }
 
     void Unlink(PoolList& list, PoolElement* pool)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         (pool->prev ? pool->prev->next : list.front) = pool->next;
         (pool->next ? pool->next->prev : list.back) = pool->prev;
         pool->prev = pool->next = nullptr;
     }
     void PushFront(PoolList& list, PoolElement* pool)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         pool->prev = nullptr;
         pool->next = list.front;
         (list.front ? list.front->prev : list.back) = pool;
@@ -299,7 +315,7 @@ private:
     }
     void MoveToFront(PoolList& list, PoolElement* pool)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         if (list.front == pool)
             return;
         Unlink(list, pool);
@@ -385,7 +401,7 @@ private:
         }
         m_TotalReservedMemory += size;
         {
-            std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+            std::lock_guard<AllocatorLock> lock(m_Mutex);
             record->next = m_LargeAllocations;
             m_LargeAllocations = record;
         }
@@ -400,7 +416,7 @@ private:
     size_t m_SplitLimit;
     PoolList m_SmallPools;
     PoolList m_LargePools;
-    mutable std::recursive_mutex m_Mutex;
+    mutable AllocatorLock m_Mutex;
     bool m_UseLocking;
     size_t m_PoolIncrementSize;
     LargeAllocation* m_LargeAllocations = nullptr;

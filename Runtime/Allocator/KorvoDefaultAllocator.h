@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocatorLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -84,11 +85,28 @@ public:
         LLAllocator::Free(AllocationHeader::GetBlock(ptr), size);
     }
 
+    // The ownership test and the unregistration in one pass under the lock.
+    bool TryDeallocate(void* ptr) override
+    {
+        if (!ptr || !m_Root.load(std::memory_order_acquire))
+            return false;
+        size_t size;
+        {
+            std::lock_guard<AllocatorLock> lock(m_Mutex);
+            if (!TestBit((uintptr_t)ptr))
+                return false;
+            size = AllocationHeader::GetSize(ptr);
+            UnregisterLocked((uintptr_t)ptr, size);
+        }
+        LLAllocator::Free(AllocationHeader::GetBlock(ptr), size);
+        return true;
+    }
+
     bool Contains(const void* ptr) const override
     {
         if (!m_Root.load(std::memory_order_acquire))
             return false;
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         return TestBit((uintptr_t)ptr);
     }
 
@@ -137,7 +155,7 @@ private:
         const uintptr_t address = (uintptr_t)ptr;
         if (address >> kAddressBits)
             return false;
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
         Node* root = m_Root.load(std::memory_order_relaxed);
         if (!root && !(root = NewNode<Node>()))
             return false;
@@ -166,10 +184,15 @@ private:
     void Unregister(const void* ptr, size_t size)
     {
         const uintptr_t address = (uintptr_t)ptr;
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::lock_guard<AllocatorLock> lock(m_Mutex);
+        if (TestBit(address))
+            UnregisterLocked(address, size);
+    }
+
+    // Under the lock, for an address whose bit is set.
+    void UnregisterLocked(uintptr_t address, size_t size)
+    {
         Node* root = m_Root.load(std::memory_order_relaxed);
-        if (!root || !TestBit(address))
-            return;
         RegisterDeallocationData(size, kAllocationOverhead);
         m_TotalReservedMemory -= size + kAllocationOverhead;
         Node* second = (Node*)root->children[Index(address, 0)];
@@ -240,5 +263,5 @@ private:
     }
 
     std::atomic<Node*> m_Root{nullptr};
-    mutable std::mutex m_Mutex;
+    mutable AllocatorLock m_Mutex;
 };

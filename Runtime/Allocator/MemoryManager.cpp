@@ -113,6 +113,7 @@ void MemoryManager::InitializeDefaultAllocators()
     m_Allocators[m_NumAllocators++] = tempJob;
     BaseAllocator* newDelete = NewStatic<IphoneNewLabelAllocator>("IOS new_delete");
     m_Allocators[m_NumAllocators++] = newDelete;
+    m_NewDeleteAllocator = newDelete;
     BaseAllocator* gameObject = NewStatic<DefaultAllocator>("ALLOC_GAMEOBJECT");
     m_Allocators[m_NumAllocators++] = gameObject;
     BaseAllocator* gfx = NewStatic<DefaultAllocator>("ALLOC_GFX");
@@ -196,6 +197,7 @@ void MemoryManager::CleanupThread(bool isMainThread)
         m_Allocators[i] = nullptr;
     }
     m_NumAllocators = 0;
+    m_NewDeleteAllocator = nullptr;
     for (BaseAllocator*& a : m_AllocatorMap)
         a = m_FallbackAllocator;
 }
@@ -238,6 +240,17 @@ BaseAllocator* MemoryManager::GetAllocator(MemLabelIdentifier label)
     return CustomAllocator(label);
 }
 
+BaseAllocator* MemoryManager::CustomAllocatorContainingPtr(const void* ptr, const BaseAllocator* except) const
+{
+    if (m_NumCustomAllocators.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_CustomAllocatorMutex);
+    for (uintptr_t slot : m_CustomAllocators)
+        if (slot > kMaxCustomAllocators && (BaseAllocator*)slot != except && ((BaseAllocator*)slot)->Contains(ptr))
+            return (BaseAllocator*)slot;
+    return nullptr;
+}
+
 BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* ptr)
 {
     for (int i = 0; i < m_NumAllocators; i++)
@@ -245,12 +258,8 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* ptr)
             return m_Allocators[i];
     if (m_FallbackAllocator->Contains(ptr))
         return m_FallbackAllocator;
-    {
-        std::lock_guard<std::mutex> lock(m_CustomAllocatorMutex);
-        for (uintptr_t slot : m_CustomAllocators)
-            if (slot > kMaxCustomAllocators && ((BaseAllocator*)slot)->Contains(ptr))
-                return (BaseAllocator*)slot;
-    }
+    if (BaseAllocator* custom = CustomAllocatorContainingPtr(ptr, nullptr))
+        return custom;
     if (m_TempAllocator && m_TempAllocator->Contains(ptr))
         return m_TempAllocator;
     return nullptr;
@@ -261,19 +270,22 @@ bool MemoryManager::IsOwnedByEngineHeap(const void* ptr, const BaseAllocator* ex
     for (int i = 0; i < m_NumAllocators; i++)
     {
         BaseAllocator* a = m_Allocators[i];
-        // The C library's allocators answer by this very question; they own nothing of the engine's.
-        if (a == except || dynamic_cast<IphoneNewLabelAllocator*>(a))
+        if (a == except || a == m_NewDeleteAllocator)
             continue;
+        if (a == m_TempAllocator)
+        {
+            // Only the thread's own block: its overflow allocator is in this list as well.
+            StackAllocator* stack = m_TempAllocator->GetCurrentAllocator();
+            if (stack && stack->OwnsInBlock(ptr))
+                return true;
+            continue;
+        }
         if (a->IsAssigned() && a->Contains(ptr))
             return true;
     }
     if (m_FallbackAllocator != except && m_FallbackAllocator->Contains(ptr))
         return true;
-    std::lock_guard<std::mutex> lock(m_CustomAllocatorMutex);
-    for (uintptr_t slot : m_CustomAllocators)
-        if (slot > kMaxCustomAllocators && (BaseAllocator*)slot != except && ((BaseAllocator*)slot)->Contains(ptr))
-            return true;
-    return false;
+    return CustomAllocatorContainingPtr(ptr, except) != nullptr;
 }
 
 // [SECTION] Allocation

@@ -7,6 +7,7 @@
 // (kAllocateOptionReturnNullIfOutOfMemory) returns null silently instead of reporting out of memory.
 // file and line name the call site and appear only in reports. Nothing throws.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -93,6 +94,7 @@ private:
     void InitializeDefaultAllocators();
     void InitializeMainThreadAllocators();
     BaseAllocator* CustomAllocator(MemLabelIdentifier label) const;
+    BaseAllocator* CustomAllocatorContainingPtr(const void* ptr, const BaseAllocator* except) const;
     void* ReallocateMove(void* ptr, size_t size, size_t align, MemLabelIdentifier label, int options,
                          const char* file, int line);
 
@@ -107,6 +109,10 @@ private:
     // so every custom label finds a free slot and its requests are refused.
     mutable std::mutex m_CustomAllocatorMutex;
     uintptr_t m_CustomAllocators[kMaxCustomAllocators];
+    // Occupied custom slots; the owner search skips the table while there are none.
+    std::atomic<int> m_NumCustomAllocators{0};
+    // "IOS new_delete": it answers ownership by asking every other allocator, so they skip it.
+    BaseAllocator* m_NewDeleteAllocator = nullptr;
     BaseAllocator* m_AllocatorMap[kMemLabelCount] = {};
 };
 

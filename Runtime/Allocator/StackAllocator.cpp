@@ -148,9 +148,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
 
 bool StackAllocator::Contains(const void* ptr) const
 {
-    if (ptr && ptr == m_Top)
-        return true;
-    if (m_Top && InBlock(ptr))
+    if (OwnsInBlock(ptr))
         return true;
     BaseAllocator* overflow = OverflowAllocator();
     return overflow && overflow->Contains(ptr);

@@ -27,6 +27,8 @@ public:
     void FrameMaintenance(bool atShutdown) override { ManageSize(); }
 
     bool IsOverflowAllocation(const void* ptr) const;
+    // Whether ptr is live memory of the block: the top, or anywhere in the block while it has one.
+    bool OwnsInBlock(const void* ptr) const { return (ptr && ptr == m_Top) || (m_Top && InBlock(ptr)); }
     // Grows the block after a frame that overflowed, once nothing is allocated in it.
     void ManageSize();
     // A new block size; only while nothing is allocated in the block. False when refused.

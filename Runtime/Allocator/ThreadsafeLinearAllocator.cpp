@@ -24,14 +24,17 @@ inline HeaderWords* HeaderOf(const void* ptr)
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(size_t blockSize, int maxBlocks, const char* name)
     : BaseAllocator(name), m_BlockSize((uint32_t)blockSize), m_MaxBlocks(maxBlocks > 256 ? 256 : maxBlocks)
 {
-    m_Blocks = (Block*)MemoryManager::LowLevelAllocate(sizeof(Block) * m_MaxBlocks);
-    if (!m_Blocks)
+    static_assert(sizeof(Block) == kCacheLine, "one block per cache line");
+    // The table starts on a cache line: room for the blocks and for the alignment.
+    m_BlockTable = MemoryManager::LowLevelAllocate(sizeof(Block) * m_MaxBlocks + kCacheLine);
+    if (!m_BlockTable)
     {
         m_MaxBlocks = 0;
         return;
     }
+    m_Blocks = (Block*)(((uintptr_t)m_BlockTable + kCacheLine - 1) & ~(uintptr_t)(kCacheLine - 1));
     for (int i = 0; i < m_MaxBlocks; i++)
-        new (&m_Blocks[i]) Block{nullptr, {0}, {0}};
+        new (&m_Blocks[i]) Block{nullptr, {0}, {}};
     std::lock_guard<std::mutex> lock(m_Mutex);
     SelectFreeBlock(-1);
 }
@@ -43,7 +46,7 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
         MemoryManager::LowLevelFree(m_Blocks[i].memory, m_BlockSize);
     for (int i = 0; i < m_MaxBlocks; i++)
         m_Blocks[i].~Block();
-    MemoryManager::LowLevelFree(m_Blocks, sizeof(Block) * m_MaxBlocks);
+    MemoryManager::LowLevelFree(m_BlockTable, sizeof(Block) * m_MaxBlocks + kCacheLine);
 }
 
 void ThreadsafeLinearAllocator::SetCurrentBlock(int index)
@@ -54,17 +57,31 @@ void ThreadsafeLinearAllocator::SetCurrentBlock(int index)
     }
 }
 
+// Under m_Mutex: empties a block that has no live allocations. A request that counted itself into
+// the block meanwhile makes it fail, so a slice in use is never handed out again.
+bool ThreadsafeLinearAllocator::ResetIfIdle(Block& block)
+{
+    uint64_t state = block.state.load();
+    return LiveOf(state) == 0 && block.state.compare_exchange_strong(state, 0);
+}
+
 // A block whose last allocation went while every block was full becomes current again.
 void ThreadsafeLinearAllocator::ReopenIfIdle(int index)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Block& block = m_Blocks[index];
-    if (m_CurrentBlock.load() == -1 && block.live.load() == 0)
+    if (m_CurrentBlock.load() == -1 && ResetIfIdle(m_Blocks[index]))
     {
-        block.used.store(0);
         int expected = -1;
         m_CurrentBlock.compare_exchange_strong(expected, index);
     }
+}
+
+// Counts one allocation of the block out.
+inline void ThreadsafeLinearAllocator::ReleaseSlice(int index)
+{
+    const uint64_t before = m_Blocks[index].state.fetch_sub(kLiveOne);
+    if (LiveOf(before) == 1 && m_CurrentBlock.load() == -1)
+        ReopenIfIdle(index);
 }
 
 // Under m_Mutex: reopen an idle block other than the current one, or create one.
@@ -73,9 +90,8 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int current)
     const int count = m_NumBlocks.load();
     for (int i = 0; i < count; i++)
     {
-        if (i != current && m_Blocks[i].live.load() == 0)
+        if (i != current && ResetIfIdle(m_Blocks[i]))
         {
-            m_Blocks[i].used.store(0);
             SetCurrentBlock(i);
             return true;
         }
@@ -86,8 +102,7 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int current)
     if (!memory)
         return false;
     m_Blocks[count].memory = memory;
-    m_Blocks[count].used.store(0);
-    m_Blocks[count].live.store(0);
+    m_Blocks[count].state.store(0);
     m_NumBlocks.store(count + 1);
     SetCurrentBlock(count);
     return true;
@@ -112,16 +127,14 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t align)
             if (index < 0)
                 break;
             Block& block = m_Blocks[index];
-            block.live.fetch_add(1);
-            const uint32_t used = block.used.fetch_add(sliceLength) + sliceLength;
+            const uint32_t used = UsedOf(block.state.fetch_add(kLiveOne + sliceLength)) + sliceLength;
             if (used <= m_BlockSize)
             {
                 start = block.memory + (used - sliceLength);
                 location = (uint32_t)index;
                 break;
             }
-            if (block.live.fetch_sub(1) == 1 && m_CurrentBlock.load() == -1)
-                ReopenIfIdle(index);
+            ReleaseSlice(index);
             std::lock_guard<std::mutex> lock(m_Mutex);
             if (m_CurrentBlock.load() == index && !SelectFreeBlock(index))
             {
@@ -188,10 +201,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         m_OverflowCount.fetch_sub(1);
         return;
     }
-    const int index = (int)(header->location & 0xFF);
-    Block& block = m_Blocks[index];
-    if (block.live.fetch_sub(1) == 1 && m_CurrentBlock.load() == -1)
-        ReopenIfIdle(index);
+    ReleaseSlice((int)(header->location & 0xFF));
 }
 
 void* ThreadsafeLinearAllocator::Reallocate(void* ptr, size_t size, size_t align)
@@ -235,11 +245,11 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
     size_t total = 0;
     const int count = m_NumBlocks.load();
     for (int i = 0; i < count; i++)
-        if (m_Blocks[i].live.load() > 0)
-        {
-            const uint32_t used = m_Blocks[i].used.load();
-            total += used < m_BlockSize ? used : m_BlockSize;
-        }
+    {
+        const uint64_t state = m_Blocks[i].state.load();
+        if (LiveOf(state) > 0)
+            total += UsedOf(state) < m_BlockSize ? UsedOf(state) : m_BlockSize;
+    }
     return total;
 }
 
@@ -256,7 +266,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool atShutdown)
     const int count = m_NumBlocks.load();
     for (int i = 0; i < count; i++)
     {
-        if (m_Blocks[i].live.load() > 0)
+        if (LiveOf(m_Blocks[i].state.load()) > 0)
         {
             DebugStringToFile("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact "
                               "performance",

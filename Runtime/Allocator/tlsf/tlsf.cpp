@@ -7,6 +7,9 @@
 
 namespace
 {
+// The allocation and free paths are a handful of these steps each; they are inlined into both.
+#define KORVO_TLSF_HOT inline __attribute__((always_inline))
+
 // [SECTION] Parameters
 enum : size_t
 {
@@ -41,6 +44,8 @@ const size_t kPoolOverhead = kBlockStartOffset + kBlockOverhead;
 
 static_assert(kBlockStartOffset == kUserAlign, "user memory starts one alignment unit after the header");
 static_assert(kBlockSizeMin % kUserAlign == kAlignSize, "block sizes are 8 mod 16");
+static_assert(kBlockStartOffset - offsetof(BlockHeader, size) == sizeof(size_t) && (kFreeBit | kPrevFreeBit) == 3,
+              "tlsf_block_size reads the size word right before the user pointer");
 
 struct Control
 {
@@ -148,7 +153,7 @@ inline size_t adjust_request_size(size_t size)
 }
 
 // [SECTION] Size classes
-inline void mapping_insert(size_t size, int* fli, int* sli)
+KORVO_TLSF_HOT void mapping_insert(size_t size, int* fli, int* sli)
 {
     int fl, sl;
     if (size < kSmallBlockSize)
@@ -167,14 +172,14 @@ inline void mapping_insert(size_t size, int* fli, int* sli)
 }
 
 // Rounds up to the next class so any block found there fits.
-inline void mapping_search(size_t size, int* fli, int* sli)
+KORVO_TLSF_HOT void mapping_search(size_t size, int* fli, int* sli)
 {
     if (size >= kSmallBlockSize)
         size += ((size_t)1 << (fls(size) - kSlIndexCountLog2)) - 1;
     mapping_insert(size, fli, sli);
 }
 
-BlockHeader* search_suitable_block(Control* control, int* fli, int* sli)
+KORVO_TLSF_HOT BlockHeader* search_suitable_block(Control* control, int* fli, int* sli)
 {
     int fl = *fli;
     int sl = *sli;
@@ -195,7 +200,7 @@ BlockHeader* search_suitable_block(Control* control, int* fli, int* sli)
     return control->blocks[fl][sl];
 }
 
-void remove_free_block(Control* control, BlockHeader* b, int fl, int sl)
+KORVO_TLSF_HOT void remove_free_block(Control* control, BlockHeader* b, int fl, int sl)
 {
     BlockHeader* prev = b->prevFree;
     BlockHeader* next = b->nextFree;
@@ -213,7 +218,7 @@ void remove_free_block(Control* control, BlockHeader* b, int fl, int sl)
     }
 }
 
-void insert_free_block(Control* control, BlockHeader* b, int fl, int sl)
+KORVO_TLSF_HOT void insert_free_block(Control* control, BlockHeader* b, int fl, int sl)
 {
     BlockHeader* current = control->blocks[fl][sl];
     b->nextFree = current;
@@ -224,14 +229,14 @@ void insert_free_block(Control* control, BlockHeader* b, int fl, int sl)
     control->slBitmap[fl] |= 1u << sl;
 }
 
-void block_remove(Control* control, BlockHeader* b)
+KORVO_TLSF_HOT void block_remove(Control* control, BlockHeader* b)
 {
     int fl, sl;
     mapping_insert(block_size(b), &fl, &sl);
     remove_free_block(control, b, fl, sl);
 }
 
-void block_insert(Control* control, BlockHeader* b)
+KORVO_TLSF_HOT void block_insert(Control* control, BlockHeader* b)
 {
     int fl, sl;
     mapping_insert(block_size(b), &fl, &sl);
@@ -245,7 +250,7 @@ inline bool block_can_split(const BlockHeader* b, size_t size)
 }
 
 // Cuts b to size usable bytes; the rest becomes a new free block, returned.
-BlockHeader* block_split(BlockHeader* b, size_t size)
+KORVO_TLSF_HOT BlockHeader* block_split(BlockHeader* b, size_t size)
 {
     BlockHeader* remaining = offset_to_block(block_to_ptr(b), (ptrdiff_t)size - (ptrdiff_t)kBlockOverhead);
     const size_t remainSize = block_size(b) - (size + kBlockOverhead);
@@ -255,14 +260,14 @@ BlockHeader* block_split(BlockHeader* b, size_t size)
     return remaining;
 }
 
-BlockHeader* block_absorb(BlockHeader* prev, BlockHeader* b)
+KORVO_TLSF_HOT BlockHeader* block_absorb(BlockHeader* prev, BlockHeader* b)
 {
     prev->size += block_size(b) + kBlockOverhead;
     block_link_next(prev);
     return prev;
 }
 
-BlockHeader* block_merge_prev(Control* control, BlockHeader* b)
+KORVO_TLSF_HOT BlockHeader* block_merge_prev(Control* control, BlockHeader* b)
 {
     if (block_is_prev_free(b))
     {
@@ -273,7 +278,7 @@ BlockHeader* block_merge_prev(Control* control, BlockHeader* b)
     return b;
 }
 
-BlockHeader* block_merge_next(Control* control, BlockHeader* b)
+KORVO_TLSF_HOT BlockHeader* block_merge_next(Control* control, BlockHeader* b)
 {
     BlockHeader* next = block_next(b);
     if (block_is_free(next))
@@ -284,7 +289,7 @@ BlockHeader* block_merge_next(Control* control, BlockHeader* b)
     return b;
 }
 
-void block_trim_free(Control* control, BlockHeader* b, size_t size)
+KORVO_TLSF_HOT void block_trim_free(Control* control, BlockHeader* b, size_t size)
 {
     if (block_can_split(b, size))
     {
@@ -320,7 +325,7 @@ BlockHeader* block_trim_free_leading(Control* control, BlockHeader* b, size_t ga
     return remaining;
 }
 
-BlockHeader* block_locate_free(Control* control, size_t size)
+KORVO_TLSF_HOT BlockHeader* block_locate_free(Control* control, size_t size)
 {
     if (!size)
         return nullptr;
@@ -333,7 +338,7 @@ BlockHeader* block_locate_free(Control* control, size_t size)
     return b;
 }
 
-void* block_prepare_used(Control* control, BlockHeader* b, size_t size)
+KORVO_TLSF_HOT void* block_prepare_used(Control* control, BlockHeader* b, size_t size)
 {
     if (!b)
         return nullptr;
@@ -484,11 +489,6 @@ void* tlsf_realloc_align(tlsf_t tlsf, void* ptr, size_t align, size_t size)
         tlsf_free(tlsf, ptr);
     }
     return moved;
-}
-
-size_t tlsf_block_size(const void* ptr)
-{
-    return ptr ? block_size(block_from_ptr(ptr)) : 0;
 }
 
 static void default_walker(void* ptr, size_t size, int used, void*)

@@ -32,8 +32,11 @@ void tlsf_free(tlsf_t tlsf, void* ptr);
 // Resizes in place when ptr is aligned and the block, or the block and its free successor, fit;
 // otherwise moves. Null ptr allocates; size 0 frees and returns null; on failure ptr stays allocated.
 void* tlsf_realloc_align(tlsf_t tlsf, void* ptr, size_t align, size_t size);
-// The usable size of a used block.
-size_t tlsf_block_size(const void* ptr);
+// The usable size of a used block: the size word just before ptr without its two flag bits.
+inline size_t tlsf_block_size(const void* ptr)
+{
+    return ptr ? *(const size_t*)((const char*)ptr - sizeof(size_t)) & ~(size_t)3 : 0;
+}
 
 typedef void (*tlsf_walker)(void* ptr, size_t size, int used, void* user);
 // Calls walker for every block of the pool in address order; a null walker prints each block.

@@ -12,6 +12,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+#include "Runtime/Logging/LogAssert.h"
 
 namespace
 {
@@ -61,6 +62,27 @@ void PooledHeap_MixedPairs(benchmark::State& state)
 {
     DynamicHeapAllocator<LowLevelAllocator> heap(1024 * 1024, 0, true, nullptr, "bench");
     RunPairs(state, [&](size_t n) { return heap.Allocate(n, 16); }, [&](void* p) { heap.Deallocate(p); });
+}
+
+// The whole path through the manager: label lookup, the allocator, its header, statistics and
+// locks. NewDelete is the global operator new's label; Default the engine's general heap.
+void ActiveManager()
+{
+    static const bool s_Active = (SetMainThreadForLogging(), MemoryManager::StaticInitialize(), true);
+    (void)s_Active;
+}
+
+void Manager_NewDeletePairs(benchmark::State& state)
+{
+    ActiveManager();
+    RunPairs(state, [](size_t n) { return KORVO_MALLOC(kMemNewDelete, n); },
+             [](void* p) { KORVO_FREE(kMemNewDelete, p); });
+}
+
+void Manager_DefaultPairs(benchmark::State& state)
+{
+    ActiveManager();
+    RunPairs(state, [](size_t n) { return KORVO_MALLOC(kMemDefault, n); }, [](void* p) { KORVO_FREE(kMemDefault, p); });
 }
 
 // Stack order: each iteration allocates a nested run and frees it last-in first-out.
@@ -123,8 +145,14 @@ const bool s_LinearReady = (SharedLinear(), true);
 
 BENCHMARK(Malloc_MixedPairs);
 BENCHMARK(PooledHeap_MixedPairs);
+BENCHMARK(Manager_NewDeletePairs);
+BENCHMARK(Manager_DefaultPairs);
 BENCHMARK(Malloc_StackPairs);
 BENCHMARK(StackAllocator_StackPairs);
 BENCHMARK(Malloc_Threads)->Threads(8)->UseRealTime();
 BENCHMARK(ThreadsafeLinear_Threads)->Threads(8)->UseRealTime();
+// Once the process has started threads every lock is a real atomic operation, in the C library's
+// heap as in ours: the single-threaded pairs again, after the threaded runs.
+BENCHMARK(Malloc_MixedPairs)->Name("Malloc_MixedPairs/afterThreads");
+BENCHMARK(PooledHeap_MixedPairs)->Name("PooledHeap_MixedPairs/afterThreads");
 

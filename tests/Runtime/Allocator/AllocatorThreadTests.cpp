@@ -2,14 +2,37 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Allocator/AllocatorLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+
+TEST(AllocatorThreads, AllocatorLockExcludesOtherThreadsAndReentersForItsOwner)
+{
+    AllocatorLock lock;
+    long counter = 0;
+    const int kThreads = 6, kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; i++)
+            {
+                std::lock_guard<AllocatorLock> outer(lock);
+                std::lock_guard<AllocatorLock> inner(lock);
+                counter++;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(counter, (long)kThreads * kRounds);
+    EXPECT_FALSE(lock.IsHeldByCallingThread());
+}
 
 TEST(AllocatorThreads, LinearAllocatorHandsOutDisjointSlicesAcrossThreads)
 {

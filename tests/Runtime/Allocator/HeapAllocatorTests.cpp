@@ -74,6 +74,24 @@ TEST(DefaultHeap, ContainsOnlyItsOwnUserPointersAndCleansUpItsTree)
     EXPECT_EQ(heap.GetPeakAllocatedMemorySize(), 1u + 16 + 100 + 4096 + 70000 + 10);
 }
 
+TEST(DefaultHeap, TryDeallocateFreesOnlyItsOwnPointers)
+{
+    DefaultHeap heap("test");
+    DefaultHeap other("other");
+    void* mine = heap.Allocate(100, 16);
+    void* theirs = other.Allocate(100, 16);
+    EXPECT_FALSE(heap.TryDeallocate(theirs));
+    EXPECT_FALSE(heap.TryDeallocate((char*)mine + 16));
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 1);
+    EXPECT_TRUE(other.Contains(theirs));
+    EXPECT_TRUE(heap.TryDeallocate(mine));
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetBookKeepingMemorySize(), 0u);
+    EXPECT_FALSE(heap.TryDeallocate(theirs)); // an empty heap owns nothing
+    EXPECT_TRUE(other.TryDeallocate(theirs));
+}
+
 TEST(DefaultHeap, ReallocateKeepsTheBytesAndTheRegistration)
 {
     DefaultHeap heap("test");

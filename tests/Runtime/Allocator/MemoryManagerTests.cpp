@@ -168,6 +168,36 @@ TEST(MemoryManager, WrongLabelsStillReachTheOwner)
     EXPECT_EQ(objects->GetNumberOfAllocations(), objectCount);
 }
 
+TEST(MemoryManager, NewDeleteFreesOfEngineMemoryReachTheOwner)
+{
+    // The new-delete heap disowns what any other allocator holds: a labelled heap, the thread's
+    // stack block and the job allocator.
+    BaseAllocator* gfx = Manager().GetAllocator(kMemTexture);
+    BaseAllocator* job = Manager().GetAllocator(kMemTempJobAlloc);
+    StackAllocator* stack = Manager().GetTempAllocator()->GetCurrentAllocator();
+    ASSERT_NE(stack, nullptr);
+    const int gfxCount = gfx->GetNumberOfAllocations();
+    const int stackCount = stack->GetNumberOfAllocations();
+
+    void* texture = KORVO_MALLOC(kMemTexture, 100);
+    void* temp = KORVO_MALLOC(kMemTempAlloc, 64);
+    void* jobMemory = KORVO_MALLOC(kMemTempJobAlloc, 64);
+    BaseAllocator* newDelete = Manager().GetAllocator(kMemNewDelete);
+    for (void* p : {texture, temp, jobMemory})
+        EXPECT_FALSE(newDelete->Contains(p));
+    EXPECT_EQ(stack->GetNumberOfAllocations(), stackCount + 1);
+
+    KORVO_FREE(kMemNewDelete, jobMemory);
+    KORVO_FREE(kMemNewDelete, temp);
+    KORVO_FREE(kMemNewDelete, texture);
+    EXPECT_EQ(gfx->GetNumberOfAllocations(), gfxCount);
+    EXPECT_EQ(stack->GetNumberOfAllocations(), stackCount);
+    // The job allocator marked its memory freed: a second free is caught there.
+    LogCapture log;
+    job->Deallocate(jobMemory);
+    EXPECT_EQ(log.Count("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!"), 1);
+}
+
 TEST(MemoryManager, NewDeleteAndLabelledNew)
 {
     struct Thing
