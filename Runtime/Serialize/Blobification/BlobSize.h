@@ -52,6 +52,8 @@ constexpr uint64_t PointeeAlignment()
 // Alignments need not be powers of two: an array block is aligned on its element size.
 constexpr uint64_t RoundUp(uint64_t value, uint64_t alignment)
 {
+    if ((alignment & (alignment - 1)) == 0)
+        return (value + alignment - 1) & ~(alignment - 1);
     return (value + alignment - 1) / alignment * alignment;
 }
 }

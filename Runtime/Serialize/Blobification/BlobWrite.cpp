@@ -38,13 +38,16 @@ bool BlobWrite::Push(uint64_t size, const void* source, uint64_t alignment)
         if (doubled < end || doubled > kMaxBlobSize || !m_Output.reserve(size_t(doubled)))
             m_Output.reserve(size_t(end));
     }
-    m_Output.resize_initialized(size_t(end), 0);
+    size_t oldSize = m_Output.size();
+    m_Output.resize_uninitialized(size_t(end));
     if (m_Output.size() != end)
     {
         Fail(("BlobWrite: out of memory growing a blob to " + std::to_string(end) + " bytes").c_str());
         return false;
     }
+    memset(m_Output.data() + oldSize, 0, size_t(end) - oldSize);
     m_Context.push_back(TypeContext{offset, 0, source, size});
+    m_Current = &m_Context.back();
     m_NeedsNewBlock = false;
     return true;
 }
@@ -53,31 +56,18 @@ void BlobWrite::Pop()
 {
     if (!m_Context.empty())
         m_Context.pop_back();
+    m_Current = m_Context.empty() ? nullptr : &m_Context.back();
     // With every block closed, a further root gets a block of its own.
-    m_NeedsNewBlock = m_Context.empty();
-}
-
-void BlobWrite::WriteField(const void* bytes, uint64_t size)
-{
-    if (m_Failed || m_Context.empty())
-        return;
-    TypeContext& context = m_Context.back();
-    if (context.fieldOffset + size > context.blockSize)
-    {
-        Fail("BlobWrite: a structure transferred more than it measured");
-        return;
-    }
-    memcpy(m_Output.data() + context.blockOffset + context.fieldOffset, bytes, size_t(size));
-    context.fieldOffset += size;
+    m_NeedsNewBlock = m_Current == nullptr;
 }
 
 void BlobWrite::TransferPtrImpl(bool hasData, ReduceCopyData* copyData, uint64_t alignment)
 {
     *copyData = ReduceCopyData{kNoData, kNoData, kNoData};
-    if (m_Failed || m_Context.empty())
+    if (m_Failed || m_Current == nullptr)
         return;
     m_NeedsNewBlock = hasData;
-    const TypeContext& context = m_Context.back();
+    const TypeContext& context = *m_Current;
     uint64_t location = context.blockOffset + context.fieldOffset;
     uint64_t size = m_Output.size();
     uint64_t begin = blob_detail::RoundUp(size, alignment);
@@ -95,7 +85,7 @@ void BlobWrite::TransferPtrImpl(bool hasData, ReduceCopyData* copyData, uint64_t
     WritePtrValueAtLocation(location, hasData ? int64_t(begin) - int64_t(location) : 0);
     if (hasData)
         *copyData = ReduceCopyData{location, begin, size};
-    m_Context.back().fieldOffset += PtrSize();
+    m_Current->fieldOffset += PtrSize();
 }
 
 void BlobWrite::WritePtrValueAtLocation(uint64_t location, int64_t value)
@@ -160,5 +150,6 @@ void BlobWrite::Fail(const char* message)
     m_Failed = true;
     ErrorString(message);
     m_Context.clear();
+    m_Current = nullptr;
     m_Output.resize_uninitialized(size_t(m_StartSize));
 }

@@ -123,8 +123,20 @@ public:
         TransferPtrImpl(hasData, &copyData, elementSize);
         if (hasData && Push(count * elementSize, elements, elementSize))
         {
-            for (uint64_t i = 0; i < count && !m_Failed; i++)
-                Transfer(elements[i], "data");
+            // Basic values in native order lie in the block exactly as in memory.
+            if constexpr (blob_detail::kIsBasic<T>)
+            {
+                if (!m_Swap)
+                    WriteField(elements, count * elementSize);
+                else
+                    for (uint64_t i = 0; i < count; i++)
+                        TransferBasicData(elements[i]);
+            }
+            else
+            {
+                for (uint64_t i = 0; i < count && !m_Failed; i++)
+                    Transfer(elements[i], "data");
+            }
             Pop();
         }
         ReduceCopyImpl(copyData, elementSize);
@@ -199,12 +211,23 @@ private:
     uint64_t PtrSize() const { return m_Use64BitOffsetPtr ? 8 : 4; }
     void AlignFieldOffset(uint64_t alignment)
     {
-        if (m_Context.empty())
+        if (m_Current == nullptr)
             return;
-        TypeContext& context = m_Context.back();
+        TypeContext& context = *m_Current;
         context.fieldOffset = blob_detail::RoundUp(context.blockOffset + context.fieldOffset, alignment) - context.blockOffset;
     }
-    void WriteField(const void* bytes, uint64_t size);
+    void WriteField(const void* bytes, uint64_t size)
+    {
+        if (m_Failed || m_Current == nullptr)
+            return;
+        if (m_Current->fieldOffset + size > m_Current->blockSize)
+        {
+            Fail("BlobWrite: a structure transferred more than it measured");
+            return;
+        }
+        memcpy(m_Output.data() + m_Current->blockOffset + m_Current->fieldOffset, bytes, size_t(size));
+        m_Current->fieldOffset += size;
+    }
     void Pop();
     void Fail(const char* message);
 
@@ -217,4 +240,5 @@ private:
     bool m_Failed = false;
     uint64_t m_StartSize;
     std::deque<TypeContext> m_Context;
+    TypeContext* m_Current = nullptr; // the last context; a deque keeps it in place while others are added
 };
