@@ -107,22 +107,10 @@ public:
     {
         if (m_Failed)
             return;
-        bool pushed = false;
-        if (m_NeedsNewBlock)
-        {
-            if (!Push(PtrSize(), &data, 4))
-                return;
-            pushed = true;
-        }
-        AlignFieldOffset(4);
         uint64_t count = data.size();
-        T* elements = data.begin();
-        bool hasData = count > 0 && elements != nullptr;
-        uint64_t elementSize = hasData ? MeasureBlob(*elements) : 4;
-        ReduceCopyData copyData;
-        TransferPtrImpl(hasData, &copyData, elementSize);
-        if (hasData && Push(count * elementSize, elements, elementSize))
-        {
+        T* elements = count > 0 ? data.begin() : nullptr;
+        uint64_t elementSize = elements != nullptr ? MeasureBlob(*elements) : 4;
+        TransferRelativePtr(&data, elements, count * elementSize, elementSize, [&] {
             // Basic values in native order lie in the block exactly as in memory.
             if constexpr (blob_detail::kIsBasic<T>)
             {
@@ -137,11 +125,7 @@ public:
                 for (uint64_t i = 0; i < count && !m_Failed; i++)
                     Transfer(elements[i], "data");
             }
-            Pop();
-        }
-        ReduceCopyImpl(copyData, elementSize);
-        if (pushed)
-            Pop();
+        });
     }
 
     // Opens a block of size bytes at the end of the buffer, on a multiple of alignment, filled with
@@ -177,21 +161,30 @@ private:
     template <class T>
     void TransferOffsetPtr(OffsetPtr<T>& data)
     {
+        T* target = data.Get();
+        TransferRelativePtr(&data, target, target != nullptr ? MeasureBlob(*target) : 0,
+                            blob_detail::PointeeAlignment<T>(), [&] { Transfer(*target, "data"); });
+    }
+
+    // A relative pointer at the current field (in a block of its own when it is the root) and, when
+    // target is not null, the block of targetSize bytes that fillTarget writes.
+    template <class Fill>
+    void TransferRelativePtr(const void* ptr, const void* target, uint64_t targetSize, uint64_t alignment,
+                             Fill fillTarget)
+    {
         bool pushed = false;
         if (m_NeedsNewBlock)
         {
-            if (!Push(PtrSize(), &data, 4))
+            if (!Push(PtrSize(), ptr, 4))
                 return;
             pushed = true;
         }
         AlignFieldOffset(4);
-        constexpr uint64_t alignment = blob_detail::PointeeAlignment<T>();
-        T* target = data.Get();
         ReduceCopyData copyData;
         TransferPtrImpl(target != nullptr, &copyData, alignment);
-        if (target != nullptr && Push(MeasureBlob(*target), target, alignment))
+        if (target != nullptr && Push(targetSize, target, alignment))
         {
-            Transfer(*target, "data");
+            fillTarget();
             Pop();
         }
         ReduceCopyImpl(copyData, alignment);

@@ -41,31 +41,23 @@ private:
     size_t m_Used = 0;
 };
 
-struct FloatList
+// A count and a relative pointer to that many values.
+template <class T>
+struct ValueList
 {
     uint32_t count = 0;
-    OffsetPtr<float> values;
+    OffsetPtr<T> values;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(count, "count");
-        OffsetPtrArrayTransfer<float> array(values, count);
+        OffsetPtrArrayTransfer<T> array(values, count);
         transfer.Transfer(array, "values");
     }
 };
-
-struct WordList
-{
-    uint32_t count = 0;
-    OffsetPtr<uint32_t> values;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(count, "count");
-        OffsetPtrArrayTransfer<uint32_t> array(values, count);
-        transfer.Transfer(array, "values");
-    }
-};
+typedef ValueList<float> FloatList;
+typedef ValueList<uint32_t> WordList;
+typedef ValueList<uint16_t> ChainMiddle;
 
 struct TwoWordLists
 {
@@ -145,19 +137,6 @@ struct ByteMix
     }
 };
 
-struct ChainMiddle
-{
-    uint32_t count = 0;
-    OffsetPtr<uint16_t> values;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(count, "count");
-        OffsetPtrArrayTransfer<uint16_t> array(values, count);
-        transfer.Transfer(array, "values");
-    }
-};
-
 struct ChainOuter
 {
     uint32_t id = 0;
@@ -198,16 +177,13 @@ struct ListAndLink
 
 struct SwapMix
 {
-    uint32_t count = 0;
-    OffsetPtr<float> values;
+    FloatList list;
     uint16_t half = 0;
     uint8_t byte = 0;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(count, "count");
-        OffsetPtrArrayTransfer<float> array(values, count);
-        transfer.Transfer(array, "values");
+        transfer.Transfer(list, "list");
         transfer.Transfer(half, "half");
         transfer.Transfer(byte, "byte");
     }

@@ -1,7 +1,7 @@
 // BlobWrite of a structure with 1,000 arrays of 64 floats behind relative pointers, against memcpy
 // of the same bytes; BlobSize of that structure against a plain sum of the same sizes.
 
-#include "Runtime/Serialize/Blobification/BlobWrite.h"
+#include "BlobTestStructures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,26 +13,13 @@ namespace
 const uint32_t kArrays = 1000;
 const uint32_t kFloats = 64;
 
-struct BenchFloatArray
-{
-    uint32_t count = 0;
-    OffsetPtr<float> values;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(count, "count");
-        OffsetPtrArrayTransfer<float> array(values, count);
-        transfer.Transfer(array, "values");
-    }
-};
-
 struct BenchBlobRoot
 {
-    BenchFloatArray arrays[kArrays];
+    blobtest::FloatList arrays[kArrays];
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        for (BenchFloatArray& array : arrays)
+        for (blobtest::FloatList& array : arrays)
             transfer.Transfer(array, "array");
     }
 };
@@ -105,7 +92,7 @@ void BM_BlobSizePlainSumBaseline(benchmark::State& state)
     for (auto _ : state)
     {
         uint64_t size = 0;
-        for (BenchFloatArray& array : source->root.arrays)
+        for (blobtest::FloatList& array : source->root.arrays)
         {
             benchmark::DoNotOptimize(&array);
             size += sizeof(array.count) + sizeof(array.values);

@@ -92,17 +92,18 @@ TEST(BlobWriteTest, NullPointerIsZeroAndAppendsNothing)
     BlobWrite write(blob, 0, kBuildNoTargetPlatform);
     uint32_t source[2] = {};
     ASSERT_TRUE(write.Push(8, source, 16));
+    auto expectCopyData = [](const BlobWrite::ReduceCopyData& d, uint64_t location, uint64_t data, uint64_t before) {
+        EXPECT_EQ(d.ptrLocation, location);
+        EXPECT_EQ(d.dataOffset, data);
+        EXPECT_EQ(d.sizeBefore, before);
+    };
     BlobWrite::ReduceCopyData none;
     write.TransferPtrImpl(false, &none, 4);
-    EXPECT_EQ(none.ptrLocation, 0xFFFFFu);
-    EXPECT_EQ(none.dataOffset, 0xFFFFFu);
-    EXPECT_EQ(none.sizeBefore, 0xFFFFFu);
+    expectCopyData(none, 0xFFFFF, 0xFFFFF, 0xFFFFF);
     EXPECT_EQ(BlobU32(blob, 0), 0u);
     BlobWrite::ReduceCopyData some;
     write.TransferPtrImpl(true, &some, 16);
-    EXPECT_EQ(some.ptrLocation, 4u);
-    EXPECT_EQ(some.dataOffset, 16u);
-    EXPECT_EQ(some.sizeBefore, 8u);
+    expectCopyData(some, 4, 16, 8);
     EXPECT_EQ(BlobU32(blob, 4), 12u);
 }
 
@@ -313,7 +314,7 @@ TEST(BlobWriteTest, SwappedBlobReadsBackOnlyAfterSwapping)
 {
     auto arena = std::make_unique<SourceArena>();
     SwapMix* root = arena->New<SwapMix>();
-    arena->SetArray(root->values, root->count, {1.5f, 2.5f, -3.0f});
+    arena->SetArray(root->list.values, root->list.count, {1.5f, 2.5f, -3.0f});
     root->half = 0x1234;
     root->byte = 0xAB;
     for (BuildTargetPlatform target : {kBuildNoTargetPlatform, kBlob64Target})
