@@ -381,3 +381,42 @@ TEST(BlobWriteTest, OffsetPtrRefusesTargetsBeyond32Bits)
     EXPECT_TRUE(ptr.Reset(nullptr));
     EXPECT_EQ(ptr.Get(), nullptr);
 }
+
+TEST(BlobWriteTest, ArrayOfStructuresStridesByTheirBlobSize)
+{
+    auto arena = std::make_unique<SourceArena>();
+    ValueList<FloatList>* root = arena->New<ValueList<FloatList>>();
+    FloatList* lists = arena->New<FloatList>(2);
+    root->values.Reset(lists);
+    root->count = 2;
+    arena->SetArray(lists[0].values, lists[0].count, {1.0f, 2.0f});
+    arena->SetArray(lists[1].values, lists[1].count, {3.0f});
+
+    struct Case
+    {
+        BuildTargetPlatform target;
+        size_t size;
+        std::vector<std::pair<size_t, int64_t>> pointers; // location, value
+    };
+    // 32-bit: root [0,8), elements of 8 bytes [8,24), their floats [24,32) and [32,36).
+    // 64-bit: root [0,12), elements of 12 bytes on a multiple of 12 [12,36), floats [36,44), [44,48).
+    const Case cases[] = {
+        {kBuildNoTargetPlatform, 36, {{4, 4}, {12, 12}, {20, 12}}},
+        {kBlob64Target, 48, {{4, 8}, {16, 20}, {28, 16}}},
+    };
+    for (const Case& c : cases)
+    {
+        Blob blob = WriteBlob(*root, c.target);
+        ASSERT_EQ(blob.size(), c.size) << c.target;
+        for (auto [location, value] : c.pointers)
+            EXPECT_EQ(c.target == kBlob64Target ? BlobI64(blob, location) : BlobI32(blob, location), value)
+                << c.target << " at " << location;
+    }
+
+    Blob copy = WriteBlob(*root);
+    const ValueList<FloatList>& read = BlobRoot<ValueList<FloatList>>(copy);
+    ASSERT_EQ(read.count, 2u);
+    EXPECT_EQ(read.values[0].count, 2u);
+    EXPECT_EQ(read.values[0].values[1], 2.0f);
+    EXPECT_EQ(read.values[1].values[0], 3.0f);
+}
