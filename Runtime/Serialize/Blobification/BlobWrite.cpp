@@ -45,7 +45,8 @@ bool BlobWrite::Push(uint64_t size, const void* source, uint64_t alignment)
         Fail(("BlobWrite: out of memory growing a blob to " + std::to_string(end) + " bytes").c_str());
         return false;
     }
-    memset(m_Output.data() + oldSize, 0, size_t(end) - oldSize);
+    if (end > oldSize)
+        memset(m_Output.data() + oldSize, 0, size_t(end) - oldSize);
     m_Context.push_back(TypeContext{offset, 0, source, size});
     m_Current = &m_Context.back();
     m_NeedsNewBlock = false;
