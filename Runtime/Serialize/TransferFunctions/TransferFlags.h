@@ -45,3 +45,9 @@ struct BuildTargetSelection
     int platform = -2;
     int subTarget = 0;
 };
+
+// A build target platform number; -2 is no particular target (the running host's layout).
+enum BuildTargetPlatform : int32_t
+{
+    kBuildNoTargetPlatform = -2,
+};
