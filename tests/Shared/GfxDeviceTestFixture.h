@@ -8,13 +8,38 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 class GfxDeviceTestFixture : public ::testing::Test
 {
 protected:
-    GfxDeviceTestFixture() { ResetAllGfxState(); }
-    ~GfxDeviceTestFixture() override { ResetAllGfxState(); }
+    GfxDeviceTestFixture()
+    {
+        ResetAllGfxState();
+        Messages().clear();
+        GlobalCallbacks::Get().logMessage.Register(&OnLogMessage);
+    }
+    ~GfxDeviceTestFixture() override
+    {
+        GlobalCallbacks::Get().logMessage.Unregister(&OnLogMessage);
+        ResetAllGfxState();
+    }
+
+    // Every message logged while the test runs.
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> s_Messages;
+        return s_Messages;
+    }
+    static void OnLogMessage(const std::string& message, const std::string&, int, bool)
+    {
+        Messages().push_back(message);
+    }
 
     static void ResetAllGfxState()
     {

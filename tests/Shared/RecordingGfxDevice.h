@@ -11,6 +11,7 @@
 //   EXPECT_EQ(device.Log().Lines(), (std::vector<std::string>{"SetViewport((0, 0, 64, 32))"}));
 //   EXPECT_EQ(GfxCallLog::Diff(expected, device.Log()), "");   // a readable diff when they differ
 
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DeviceStateCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
