@@ -196,10 +196,11 @@ RenderSurfaceBase* GfxDevice::AllocRenderSurface(bool colorSurface)
 
 void GfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface) { free_alloc_internal(surface, kMemGfxDevice); }
 
-RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
-                                                       TextureDimension dim, RenderTextureFormat format, unsigned flags)
+namespace
 {
-    RenderSurfaceBase* surface = AllocRenderSurface(true);
+void FillSurface(RenderSurfaceBase* surface, TextureID texture, int width, int height, int samples, int depth,
+                 TextureDimension dim, unsigned flags)
+{
     surface->textureID = texture;
     surface->width = width;
     surface->height = height;
@@ -208,6 +209,14 @@ RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID texture, int wi
     surface->flags = flags;
     surface->dim = dim;
     surface->backBuffer = false;
+}
+} // namespace
+
+RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                       TextureDimension dim, RenderTextureFormat format, unsigned flags)
+{
+    RenderSurfaceBase* surface = AllocRenderSurface(true);
+    FillSurface(surface, texture, width, height, samples, depth, dim, flags);
     if (!CreateColorRenderSurfacePlatform(surface, format))
         surface->flags |= kSurfaceCreateFailed;
     return surface;
@@ -217,14 +226,7 @@ RenderSurfaceBase* GfxDevice::CreateRenderDepthSurface(TextureID texture, int wi
                                                        TextureDimension dim, DepthBufferFormat format, unsigned flags)
 {
     RenderSurfaceBase* surface = AllocRenderSurface(false);
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->depth = 1;
-    surface->samples = samples;
-    surface->flags = flags;
-    surface->dim = dim;
-    surface->backBuffer = false;
+    FillSurface(surface, texture, width, height, samples, 1, dim, flags);
     if (!CreateDepthRenderSurfacePlatform(surface, format))
         surface->flags |= kSurfaceCreateFailed;
     return surface;

@@ -7,15 +7,9 @@
 // [SECTION] Statistics
 GfxDeviceStats::GfxDeviceStats()
 {
-    std::memset(&m_State, 0, sizeof(m_State));
-    std::memset(&m_Draw, 0, sizeof(m_Draw));
-    std::memset(&m_Dynamic, 0, sizeof(m_Dynamic));
-    std::memset(&m_Static, 0, sizeof(m_Static));
-    m_SetPassCalls = 0;
-    std::memset(m_Client, 0, sizeof(m_Client));
+    ResetFrame();
     m_Screen = {64, 64, 4, 4, 4, 0, 0};
     m_Screen.memoryBytes = 64 * 64 * (4 + 1 * (4 + 4));
-    std::memset(m_FrameValues, 0, sizeof(m_FrameValues));
     m_FrameStart = 0.0;
     m_InsideFrame = false;
     m_ClientFrameTime = 0.0f;
@@ -149,89 +143,48 @@ TextureIdMap& TextureIdMap::Get()
     return *s_TextureIdMap;
 }
 
-size_t TextureIdMap::Probe(TextureID id) const
+void TextureIdMap::Rebuild(size_t buckets)
 {
-    const size_t buckets = m_Keys.size();
-    if (buckets == 0)
-        return 0;
-    const size_t mask = buckets - 1;
-    size_t bucket = TextureIDHashFunctor()(id) & mask;
-    for (size_t step = 1; step <= buckets; ++step)
-    {
-        const TextureID key = m_Keys[bucket];
-        if (key == id)
-            return bucket;
-        if (key == kEmptyKey)
-            return buckets;
-        bucket = (bucket + step) & mask; // triangular probing visits every bucket of a power-of-two table
-    }
-    return buckets;
-}
-
-void TextureIdMap::Grow()
-{
-    std::vector<TextureID> keys;
-    std::vector<intptr_t> values;
-    keys.swap(m_Keys);
-    values.swap(m_Values);
-    // Grow when live entries fill half the table; otherwise rebuild at the same size to drop deleted buckets.
-    size_t buckets = keys.empty() ? kMinBuckets : keys.size();
-    if ((m_Count + 1) * 2 > buckets)
-        buckets *= 2;
-    m_Keys.assign(buckets, kEmptyKey);
-    m_Values.assign(buckets, 0);
+    std::vector<Entry> old;
+    old.swap(m_Entries);
+    m_Entries.assign(buckets, Entry{kEmptyKey, 0});
     m_Count = 0;
     m_Used = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i] != kEmptyKey && keys[i] != kDeletedKey)
-            Insert(keys[i], values[i]);
+    for (const Entry& e : old)
+        if (e.key != kEmptyKey && e.key != kDeletedKey)
+            Insert(e.key, e.value);
 }
 
 bool TextureIdMap::Insert(TextureID id, intptr_t native)
 {
     if (id == kEmptyKey || id == kDeletedKey)
         return false;
-    const size_t found = Probe(id);
-    if (found < m_Keys.size())
+    if (Entry* existing = const_cast<Entry*>(Lookup(id)))
     {
-        m_Values[found] = native;
+        existing->value = native;
         return true;
     }
-    if ((m_Used + 1) * 4 > m_Keys.size() * 3)
-        Grow();
-    const size_t mask = m_Keys.size() - 1;
+    // Keep live and deleted buckets at most half of the table: grow when the live entries need it,
+    // otherwise rebuild at the same size to drop the deleted ones.
+    if ((m_Used + 1) * 2 > m_Entries.size())
+        Rebuild(m_Entries.empty() ? kMinBuckets : ((m_Count + 1) * 4 > m_Entries.size() ? m_Entries.size() * 2 : m_Entries.size()));
+    const size_t mask = m_Entries.size() - 1;
     size_t bucket = TextureIDHashFunctor()(id) & mask;
-    for (size_t step = 1; m_Keys[bucket] != kEmptyKey && m_Keys[bucket] != kDeletedKey; ++step)
-        bucket = (bucket + step) & mask;
-    if (m_Keys[bucket] == kEmptyKey)
+    while (m_Entries[bucket].key != kEmptyKey && m_Entries[bucket].key != kDeletedKey)
+        bucket = (bucket + 1) & mask;
+    if (m_Entries[bucket].key == kEmptyKey)
         ++m_Used;
-    m_Keys[bucket] = id;
-    m_Values[bucket] = native;
+    m_Entries[bucket] = Entry{id, native};
     ++m_Count;
     return true;
 }
 
 void TextureIdMap::Erase(TextureID id)
 {
-    if (id == kEmptyKey || id == kDeletedKey)
+    Entry* e = const_cast<Entry*>(Lookup(id));
+    if (!e)
         return;
-    const size_t found = Probe(id);
-    if (found >= m_Keys.size())
-        return;
-    m_Keys[found] = kDeletedKey;
-    m_Values[found] = 0;
+    e->key = kDeletedKey;
+    e->value = 0;
     --m_Count;
-}
-
-intptr_t TextureIdMap::Find(TextureID id) const
-{
-    if (id == kEmptyKey || id == kDeletedKey)
-        return 0;
-    const size_t found = Probe(id);
-    return found < m_Keys.size() ? m_Values[found] : 0;
-}
-
-bool TextureIdMap::Contains(TextureID id) const
-{
-    return id != kEmptyKey && id != kDeletedKey && Probe(id) < m_Keys.size();
 }

@@ -104,17 +104,40 @@ public:
     bool Insert(TextureID id, intptr_t native);
     void Erase(TextureID id);
     // The handle of id, or 0.
-    intptr_t Find(TextureID id) const;
-    bool Contains(TextureID id) const;
+    intptr_t Find(TextureID id) const
+    {
+        const Entry* e = Lookup(id);
+        return e ? e->value : 0;
+    }
+    bool Contains(TextureID id) const { return Lookup(id) != nullptr; }
     size_t Size() const { return m_Count; }
-    size_t BucketCount() const { return m_Keys.size(); }
+    size_t BucketCount() const { return m_Entries.size(); }
 
 private:
-    size_t Probe(TextureID id) const; // the bucket holding id, or the bucket count
-    void Grow();
+    struct Entry
+    {
+        TextureID key;
+        intptr_t value;
+    };
+    // Linear probing from the hashed bucket; the table is at most half full, so a probe ends at an
+    // empty bucket.
+    const Entry* Lookup(TextureID id) const
+    {
+        if (m_Entries.empty() || id == kEmptyKey || id == kDeletedKey)
+            return nullptr;
+        const size_t mask = m_Entries.size() - 1;
+        for (size_t bucket = TextureIDHashFunctor()(id) & mask;; bucket = (bucket + 1) & mask)
+        {
+            const Entry& e = m_Entries[bucket];
+            if (e.key == id)
+                return &e;
+            if (e.key == kEmptyKey)
+                return nullptr;
+        }
+    }
+    void Rebuild(size_t buckets);
 
-    std::vector<TextureID> m_Keys;
-    std::vector<intptr_t> m_Values;
+    std::vector<Entry> m_Entries;
     size_t m_Count = 0;
     size_t m_Used = 0; // live and deleted buckets
 };

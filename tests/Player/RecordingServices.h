@@ -232,6 +232,9 @@ struct RecordingServices
         self->trace.Add("InitializeGfxDevice");
         if (self->failGfxDevice)
             return nullptr;
+        // The engine never deletes its device; a later run of the player in this process replaces it.
+        delete GetUncheckedGfxDevice();
+        SetGfxDevice(nullptr);
         GraphicsCaps caps;
         caps.rendererString = "Test GPU";
         caps.gles.featureLevel = 2;

@@ -344,41 +344,32 @@ void RecordingGfxDevice::SetInvertProjectionMatrix(bool invert)
 }
 void RecordingGfxDevice::RenderTargetBarrier() { LogCall("RenderTargetBarrier"); }
 
-DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
+template <typename Description, typename StateObject>
+StateObject* RecordingGfxDevice::CreateState(const char* op, DeviceStateCache<Description, StateObject>& cache,
+                                             const Description& state)
 {
     bool created = false;
-    DeviceBlendState* object = m_Blend.Get(state, &created);
+    StateObject* object = cache.Get(state, &created);
     if (created)
         Made(object);
-    LogCall("CreateBlendState", state, "-> " + Ref(object));
+    LogCall(op, state, "-> " + Ref(object));
     return object;
+}
+DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
+{
+    return CreateState("CreateBlendState", m_Blend, state);
 }
 DeviceDepthState* RecordingGfxDevice::CreateDepthState(const GfxDepthState& state)
 {
-    bool created = false;
-    DeviceDepthState* object = m_Depth.Get(state, &created);
-    if (created)
-        Made(object);
-    LogCall("CreateDepthState", state, "-> " + Ref(object));
-    return object;
+    return CreateState("CreateDepthState", m_Depth, state);
 }
 DeviceStencilState* RecordingGfxDevice::CreateStencilState(const GfxStencilState& state)
 {
-    bool created = false;
-    DeviceStencilState* object = m_Stencil.Get(state, &created);
-    if (created)
-        Made(object);
-    LogCall("CreateStencilState", state, "-> " + Ref(object));
-    return object;
+    return CreateState("CreateStencilState", m_Stencil, state);
 }
 DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterState& state)
 {
-    bool created = false;
-    DeviceRasterState* object = m_Raster.Get(state, &created);
-    if (created)
-        Made(object);
-    LogCall("CreateRasterState", state, "-> " + Ref(object));
-    return object;
+    return CreateState("CreateRasterState", m_Raster, state);
 }
 void RecordingGfxDevice::SetBlendState(const DeviceBlendState* state)
 {

@@ -261,6 +261,9 @@ private:
     std::string Handle(RenderSurfaceHandle surface) const { return Ref(surface.object); }
     template <typename... Args>
     void LogCall(const char* op, const Args&... args);
+    template <typename Description, typename StateObject>
+    StateObject* CreateState(const char* op, DeviceStateCache<Description, StateObject>& cache,
+                             const Description& state);
 
     RecordingGfxDeviceOptions m_Options;
     GfxCallLog m_Log;
