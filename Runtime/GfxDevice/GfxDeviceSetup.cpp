@@ -27,6 +27,7 @@ std::thread::id s_RealGfxDeviceOwner;
 GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
 GfxThreadingMode s_ForcedThreadingMode = kGfxThreadingModeDirect;
 int (*s_SelectedAPIQuery)() = nullptr;
+int (*s_ProcessorCountQuery)() = nullptr;
 void (*s_PresentCallback)(const void*) = nullptr;
 GfxDeviceCreateFunction s_Factory = nullptr;
 
@@ -143,7 +144,7 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
     GlobalCallbacks::Get().beforeGfxDeviceInitialize.Invoke();
     s_ForcedThreadingMode = kGfxThreadingModeDirect;
 
-    const int processors = systeminfo::GetProcessorCount();
+    const int processors = s_ProcessorCountQuery ? s_ProcessorCountQuery() : systeminfo::GetProcessorCount();
     const bool human = IsHumanControllingUs();
     unsigned threaded = 0;
     if (s_ForcedThreadingMode == kGfxThreadingModeThreadedClient)
@@ -173,6 +174,7 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
 
 // [SECTION] Shell hooks
 void SetGfxSelectedAPIQuery(int (*query)()) { s_SelectedAPIQuery = query; }
+void SetGfxProcessorCountQuery(int (*query)()) { s_ProcessorCountQuery = query; }
 void SetGfxPresentCallback(void (*callback)(const void*)) { s_PresentCallback = callback; }
 void CallGfxPresentCallback(const void* params)
 {

@@ -43,6 +43,8 @@ void SetGfxDeviceFactory(GfxDeviceCreateFunction factory);
 
 // The shell's hooks: the API it selected and its per-frame present callback.
 void SetGfxSelectedAPIQuery(int (*query)());
+// The processor count the start-up reads (tests pin it); null: the system's answer.
+void SetGfxProcessorCountQuery(int (*query)());
 void SetGfxPresentCallback(void (*callback)(const void* params));
 void CallGfxPresentCallback(const void* params);
 

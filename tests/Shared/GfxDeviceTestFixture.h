@@ -46,6 +46,7 @@ protected:
         ResetGfxDeviceGlobals();
         RecordingGfxDevice::InstallFactory(nullptr);
         SetGfxSelectedAPIQuery(nullptr);
+        SetGfxProcessorCountQuery(nullptr);
         SetGraphicsCapsPhysicalMemoryQuery(nullptr);
         GraphicsStandInTrace().clear();
     }

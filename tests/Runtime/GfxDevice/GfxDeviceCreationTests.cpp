@@ -61,6 +61,23 @@ TEST_F(GfxDeviceCreation, SelectedApiChoosesTheRendererAndAnUnknownApiInstallsNo
     }
 }
 
+TEST_F(GfxDeviceCreation, EveryProcessorCountCreatesTheRealDeviceDirectly)
+{
+    static int s_Processors;
+    SetGfxProcessorCountQuery([] { return s_Processors; });
+    s_SelectedAPI = 3;
+    for (int processors : {1, 2, 4, 8, 128})
+    {
+        ResetGfxDeviceGlobals();
+        s_Processors = processors;
+        GfxDevice* device = InitializeGfxDevice(0);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingModeDirect) << processors;
+        EXPECT_EQ(&GetRealGfxDevice(), &GetGfxDevice());
+        EXPECT_EQ(RecordingGfxDevice::LastCreated(), device);
+    }
+}
+
 TEST_F(GfxDeviceCreation, AFailedCreationLeavesTheCurrentDeviceAlone)
 {
     s_SelectedAPI = 3;
