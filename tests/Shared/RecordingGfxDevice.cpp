@@ -234,10 +234,16 @@ RecordingGfxDevice::RecordingGfxDevice(const RecordingGfxDeviceOptions& options)
     m_Renderer = options.renderer;
     if (options.caps)
         GetGraphicsCaps() = *options.caps;
-    m_BackBufferColor = AllocRenderSurface(true);
-    m_BackBufferDepth = AllocRenderSurface(false);
-    m_BackBufferColor->backBuffer = true;
-    m_BackBufferDepth->backBuffer = true;
+    // The back-buffer records are the back end's own; plain allocations, so a device deleted after
+    // the runtime's memory manager shut down (a player run in a test) still frees them.
+    m_BackBufferColor = new RenderSurfaceBase();
+    m_BackBufferDepth = new RenderSurfaceBase();
+    for (RenderSurfaceBase* record : {m_BackBufferColor, m_BackBufferDepth})
+    {
+        record->samples = 1;
+        record->backBuffer = true;
+    }
+    m_BackBufferColor->colorSurface = true;
     Made(m_BackBufferColor);
     Made(m_BackBufferDepth);
     m_ActiveColor[0] = RenderSurfaceHandle(m_BackBufferColor);
@@ -255,8 +261,8 @@ RecordingGfxDevice::~RecordingGfxDevice()
     for (auto& entry : m_Buffers)
         OnDeleteBuffer(entry.second.get());
     m_Buffers.clear();
-    DeallocRenderSurface(m_BackBufferColor);
-    DeallocRenderSurface(m_BackBufferDepth);
+    delete m_BackBufferColor;
+    delete m_BackBufferDepth;
 }
 
 void RecordingGfxDevice::InstallFactory(const RecordingGfxDeviceOptions* options)
