@@ -33,11 +33,11 @@ void DisplayRenderingResolution(int index, int* width, int* height)
 UIView* EngineViewForInput() { return KorvoGetGLView(); }
 void SetRenderTarget(void* color, void* depth)
 {
-    KorvoSetRenderTarget(static_cast<RenderSurfaceBase*>(color), static_cast<RenderSurfaceBase*>(depth));
+    KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
 }
 void SurfaceSize(const void* surface, int* width, int* height)
 {
-    const RenderSurfaceBase* s = static_cast<const RenderSurfaceBase*>(surface);
+    const KorvoRenderSurface* s = static_cast<const KorvoRenderSurface*>(surface);
     *width = s ? s->width : 0;
     *height = s ? s->height : 0;
 }

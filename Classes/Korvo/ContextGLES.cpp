@@ -5,7 +5,7 @@
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 namespace
 {
@@ -69,8 +69,7 @@ void Release() { KorvoMakeCurrentContextEAGL(nullptr); }
 
 void Present()
 {
-    // The base device's present is the shell's present callback.
-    GfxDevice().GfxDevice::PresentFrame();
+    CallGfxPresentCallback(nullptr);
 }
 
 EAGLContext* GetDataContext() { return s_DataContext; }

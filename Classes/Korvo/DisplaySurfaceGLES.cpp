@@ -76,7 +76,7 @@ KorvoRenderBufferDesc SystemDesc(const KorvoDisplaySurfaceBase* s)
     return d;
 }
 
-void DestroySurface(RenderSurfaceBase*& surface)
+void DestroySurface(KorvoRenderSurface*& surface)
 {
     KorvoDestroyExternalSurface(surface);
     surface = nullptr;

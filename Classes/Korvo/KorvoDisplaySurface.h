@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct RenderSurfaceBase;
+struct KorvoRenderSurface;
 class CAEAGLLayer;
 class EAGLContext;
 class CAMetalLayer;
@@ -15,11 +15,11 @@ class MTLTexture;
 
 struct KorvoDisplaySurfaceBase
 {
-    RenderSurfaceBase* korvoColorBuffer;
-    RenderSurfaceBase* korvoDepthBuffer;
+    KorvoRenderSurface* korvoColorBuffer;
+    KorvoRenderSurface* korvoDepthBuffer;
     // The screen's own buffers as engine surfaces; set only while rendering through a target.
-    RenderSurfaceBase* systemColorBuffer;
-    RenderSurfaceBase* systemDepthBuffer;
+    KorvoRenderSurface* systemColorBuffer;
+    KorvoRenderSurface* systemDepthBuffer;
     void* cvTextureCache;
     void* cvTexture;
     void* cvPixelBuffer;
@@ -43,7 +43,7 @@ struct KorvoDisplaySurfaceGLES : KorvoDisplaySurfaceBase
     uint32_t targetColorRT;
     uint32_t msaaFramebuffer; // 0 without multisampling
     uint32_t msaaColorRenderbuffer;
-    RenderSurfaceBase* resolvedTargetBuffer; // blit source with both multisampling and a target
+    KorvoRenderSurface* resolvedTargetBuffer; // blit source with both multisampling and a target
     uint32_t depthRenderbuffer;              // 0 with depth and stencil disabled
     uint32_t colorFormat;
     uint32_t depthFormat;

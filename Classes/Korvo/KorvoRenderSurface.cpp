@@ -16,40 +16,40 @@ namespace
 {
 int s_LiveSurfaces = 0;
 int s_DisableCount = 0;
-const RenderSurfaceBase* s_CurrentTarget = nullptr;
+const KorvoRenderSurface* s_CurrentTarget = nullptr;
 MTLCommandBuffer* s_CommandBuffer = nullptr;
 
 struct RegisteredFBO
 {
-    const RenderSurfaceBase *color, *depth;
+    const KorvoRenderSurface *color, *depth;
     unsigned framebuffer;
 };
 std::vector<RegisteredFBO> s_FBOs;
 
 bool IsGLES(int api) { return api == apiOpenGLES2 || api == apiOpenGLES3; }
 
-void ReleaseNative(RenderSurfaceBase& s)
+void ReleaseNative(KorvoRenderSurface& s)
 {
     ReleaseObject(s.texture);
     ReleaseObject(s.resolveTexture);
     ReleaseObject(s.stencilTexture);
 }
 
-RenderSurfaceBase* Reset(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
+KorvoRenderSurface* Reset(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc, int api)
 {
     if (!surface)
     {
-        surface = new RenderSurfaceBase();
+        surface = new KorvoRenderSurface();
         ++s_LiveSurfaces;
     }
     ReleaseNative(*surface);
-    *surface = RenderSurfaceBase();
+    *surface = KorvoRenderSurface();
     surface->api = api;
-    surface->isColor = isColor;
+    surface->colorSurface = isColor;
     surface->width = desc.width;
     surface->height = desc.height;
     surface->samples = desc.samples < 1 ? 1 : desc.samples;
-    surface->backbuffer = desc.backbuffer;
+    surface->backBuffer = desc.backbuffer;
     return surface;
 }
 
@@ -81,7 +81,7 @@ GLuint CompileShader(GLenum type, const char* source)
 }
 }
 
-int RenderSurfaceBase::LiveCount() { return s_LiveSurfaces; }
+int KorvoRenderSurface::LiveCount() { return s_LiveSurfaces; }
 
 // [SECTION] Blit quad
 bool gles::InitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad, int alphaMode, int colorSpaceConversion)
@@ -150,7 +150,7 @@ void gles::UninitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad)
 }
 
 // [SECTION] Surfaces
-RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, unsigned texture,
+KorvoRenderSurface* KorvoCreateExternalSurfaceGLES(KorvoRenderSurface* surface, bool isColor, unsigned texture,
                                                    unsigned renderbuffer, unsigned format,
                                                    const KorvoRenderBufferDesc& desc)
 {
@@ -162,7 +162,7 @@ RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bo
     return surface;
 }
 
-RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* texture,
+KorvoRenderSurface* KorvoCreateExternalColorSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* texture,
                                                        MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc)
 {
     // Retained before the reset, which releases what the surface held: the same texture may be passed.
@@ -175,7 +175,7 @@ RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface
     return surface;
 }
 
-RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* depth,
+KorvoRenderSurface* KorvoCreateExternalDepthSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* depth,
                                                        MTLTexture* stencil, const KorvoRenderBufferDesc& desc)
 {
     RetainObject(depth);
@@ -187,7 +187,7 @@ RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface
     return surface;
 }
 
-RenderSurfaceBase* KorvoCreateDummySurface(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc)
+KorvoRenderSurface* KorvoCreateDummySurface(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc)
 {
     const int api = KorvoSelectedRenderingAPI();
     if (!surface && !IsGLES(api) && api != apiMetal)
@@ -198,7 +198,7 @@ RenderSurfaceBase* KorvoCreateDummySurface(RenderSurfaceBase* surface, bool isCo
     return surface;
 }
 
-void KorvoDestroyExternalSurface(RenderSurfaceBase* surface)
+void KorvoDestroyExternalSurface(KorvoRenderSurface* surface)
 {
     if (!surface)
         return;
@@ -215,7 +215,7 @@ void KorvoDestroyExternalSurface(RenderSurfaceBase* surface)
 }
 
 // [SECTION] Framebuffers and rendering
-void KorvoRegisterFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsigned framebuffer)
+void KorvoRegisterFBO(KorvoRenderSurface* color, KorvoRenderSurface* depth, unsigned framebuffer)
 {
     for (RegisteredFBO& entry : s_FBOs)
         if (entry.color == color && entry.depth == depth)
@@ -226,7 +226,7 @@ void KorvoRegisterFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsign
     s_FBOs.push_back(RegisteredFBO{color, depth, framebuffer});
 }
 
-unsigned KorvoRegisteredFBO(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
+unsigned KorvoRegisteredFBO(const KorvoRenderSurface* color, const KorvoRenderSurface* depth)
 {
     for (const RegisteredFBO& entry : s_FBOs)
         if (entry.color == color && entry.depth == depth)
@@ -239,7 +239,7 @@ void KorvoBindFramebuffer(int target, unsigned framebuffer)
     glBindFramebuffer(target == 1 ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, framebuffer);
 }
 
-void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void KorvoSetRenderTarget(KorvoRenderSurface* color, KorvoRenderSurface* depth)
 {
     s_CurrentTarget = color;
     if (!color || !IsGLES(color->api))
@@ -248,9 +248,9 @@ void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
     glViewport(0, 0, color->width, color->height);
 }
 
-const RenderSurfaceBase* KorvoCurrentRenderTarget() { return s_CurrentTarget; }
+const KorvoRenderSurface* KorvoCurrentRenderTarget() { return s_CurrentTarget; }
 
-void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color, KorvoRenderSurface* depth)
 {
     if (!source || !color)
         return;
@@ -290,7 +290,7 @@ void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, 
     glUseProgram((GLuint)previousProgram);
 }
 
-void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void KorvoDisableRenderBuffers(KorvoRenderSurface* color, KorvoRenderSurface* depth)
 {
     if (IsGLES(KorvoSelectedRenderingAPI()) && EAGLContext::CurrentContext())
         glFinish();

@@ -6,6 +6,8 @@
 //
 // Framebuffer targets for KorvoBindFramebuffer: 0 drawing, 1 reading.
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 #include <cstdint>
 
 class MTLTexture;
@@ -38,13 +40,14 @@ struct KorvoRenderBufferDesc
     bool backbuffer = false;
 };
 
-struct RenderSurfaceBase
+// The device's surface record (texture, size, samples, flags, colour and back-buffer flags) with the
+// shell's native fields after it.
+struct KorvoRenderSurface : public RenderSurfaceBase
 {
+    KorvoRenderSurface() : RenderSurfaceBase() { samples = 1; }
+
     int api = 0; // apiOpenGLES2, apiOpenGLES3 or apiMetal
-    bool isColor = false;
     bool dummy = false;
-    bool backbuffer = false;
-    int width = 0, height = 0, samples = 1;
     unsigned format = 0;        // GL internal format, or the Metal pixel format
     unsigned textureName = 0;   // GL texture, 0 when over a renderbuffer
     unsigned renderbufferName = 0;
@@ -56,31 +59,31 @@ struct RenderSurfaceBase
 };
 
 // [SECTION] Surfaces (a null surface argument creates one; otherwise it is updated in place)
-RenderSurfaceBase* KorvoCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, unsigned texture,
+KorvoRenderSurface* KorvoCreateExternalSurfaceGLES(KorvoRenderSurface* surface, bool isColor, unsigned texture,
                                                    unsigned renderbuffer, unsigned format,
                                                    const KorvoRenderBufferDesc& desc);
-RenderSurfaceBase* KorvoCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* texture,
+KorvoRenderSurface* KorvoCreateExternalColorSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* texture,
                                                        MTLTexture* resolveTexture, const KorvoRenderBufferDesc& desc);
-RenderSurfaceBase* KorvoCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface, MTLTexture* depth,
+KorvoRenderSurface* KorvoCreateExternalDepthSurfaceMTL(KorvoRenderSurface* surface, MTLTexture* depth,
                                                        MTLTexture* stencil, const KorvoRenderBufferDesc& desc);
 // A placeholder for the selected API.
-RenderSurfaceBase* KorvoCreateDummySurface(RenderSurfaceBase* surface, bool isColor, const KorvoRenderBufferDesc& desc);
-void KorvoDestroyExternalSurface(RenderSurfaceBase* surface);
+KorvoRenderSurface* KorvoCreateDummySurface(KorvoRenderSurface* surface, bool isColor, const KorvoRenderBufferDesc& desc);
+void KorvoDestroyExternalSurface(KorvoRenderSurface* surface);
 
 // [SECTION] Framebuffers and rendering (OpenGL ES calls need a current context)
 // The shell's framebuffer for a colour/depth pair; a later registration for the pair replaces it,
 // and destroying either surface forgets it.
-void KorvoRegisterFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsigned framebuffer);
-unsigned KorvoRegisteredFBO(const RenderSurfaceBase* color, const RenderSurfaceBase* depth);
+void KorvoRegisterFBO(KorvoRenderSurface* color, KorvoRenderSurface* depth, unsigned framebuffer);
+unsigned KorvoRegisteredFBO(const KorvoRenderSurface* color, const KorvoRenderSurface* depth);
 void KorvoBindFramebuffer(int target, unsigned framebuffer);
 // Makes the pair the current render target (OpenGL ES: its registered framebuffer and viewport).
-void KorvoSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-const RenderSurfaceBase* KorvoCurrentRenderTarget();
+void KorvoSetRenderTarget(KorvoRenderSurface* color, KorvoRenderSurface* depth);
+const KorvoRenderSurface* KorvoCurrentRenderTarget();
 // Scales the source colour surface over the whole target, after clearing it to transparent black,
 // with the context's blit quad (ContextGLES::GetBlitFramebuffer).
-void KorvoBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color, KorvoRenderSurface* depth);
 // Detaches every camera from the pair (OpenGL ES: after finishing the GPU's work).
-void KorvoDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void KorvoDisableRenderBuffers(KorvoRenderSurface* color, KorvoRenderSurface* depth);
 int KorvoDisableRenderBuffersCount();
 // Whether the current OpenGL ES context offers the extension.
 bool KorvoHasRenderingAPIExtension(const char* name);

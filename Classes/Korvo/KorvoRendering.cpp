@@ -34,13 +34,13 @@ MTLCommandQueue* KorvoGetMetalCommandQueue()
     return s && s->api == apiMetal ? static_cast<KorvoDisplaySurfaceMTL*>(s)->commandQueue : nullptr;
 }
 
-RenderSurfaceBase* KorvoBackbufferColor()
+KorvoRenderSurface* KorvoBackbufferColor()
 {
     KorvoDisplaySurfaceBase* s = MainSurface();
     return s ? s->korvoColorBuffer : nullptr;
 }
 
-RenderSurfaceBase* KorvoBackbufferDepth()
+KorvoRenderSurface* KorvoBackbufferDepth()
 {
     KorvoDisplaySurfaceBase* s = MainSurface();
     return s ? s->korvoDepthBuffer : nullptr;

@@ -5,7 +5,7 @@
 class EAGLContext;
 class MTLDevice;
 class MTLCommandQueue;
-struct RenderSurfaceBase;
+struct KorvoRenderSurface;
 
 extern int _renderingAPI; // 0 until chosen; then apiOpenGLES2, apiOpenGLES3 or apiMetal
 
@@ -15,8 +15,8 @@ const void* KorvoGetMetalBundle(); // non-null once the framework loaded
 MTLDevice* KorvoGetMetalDevice();
 // The main display's command queue and engine surfaces (null before its record exists).
 MTLCommandQueue* KorvoGetMetalCommandQueue();
-RenderSurfaceBase* KorvoBackbufferColor();
-RenderSurfaceBase* KorvoBackbufferDepth();
+KorvoRenderSurface* KorvoBackbufferColor();
+KorvoRenderSurface* KorvoBackbufferDepth();
 
 // Stores the choice's objects (retained); the previous ones are released.
 void KorvoSetRenderingObjects(EAGLContext* dataContext, const void* metalBundle, MTLDevice* metalDevice);

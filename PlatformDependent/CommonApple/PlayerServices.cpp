@@ -1,7 +1,7 @@
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/KorvoGUID.h"
 #include "Runtime/Utilities/PathNameUtility.h"

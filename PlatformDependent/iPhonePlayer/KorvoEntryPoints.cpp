@@ -10,10 +10,11 @@
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/Argv.h"
@@ -60,6 +61,7 @@ void KorvoSetShellCallbacks(const KorvoShellCallbacks& callbacks)
 {
     s_Shell = callbacks;
     SetGfxPresentCallback(callbacks.present);
+    SetGfxSelectedAPIQuery(&KorvoGetSelectedGLESVersion);
 }
 
 // [SECTION] Start-up, frame and shutdown
@@ -138,7 +140,6 @@ void KorvoCleanup()
         return;
     ReleaseAssetCatalog();
     PlayerCleanup(true);
-    DestroyGfxDevice();
     ReleaseScreenManager();
     RuntimeCleanup();
     s_Stage = kStartupCleanedUp;

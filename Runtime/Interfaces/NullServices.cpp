@@ -4,7 +4,6 @@
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
@@ -105,34 +104,6 @@ IEngineCore* s_EngineCore = nullptr;
 }
 void SetEngineCore(IEngineCore* core) { s_EngineCore = core; }
 IEngineCore& GetEngineCore() { return s_EngineCore ? *s_EngineCore : s_NullEngineCore; }
-
-// [SECTION] Graphics device
-namespace
-{
-GfxDeviceFactory s_GfxFactory = nullptr;
-GfxDevice* s_GfxDevice = nullptr;
-void (*s_PresentCallback)(const void*) = nullptr;
-}
-void GfxDevice::PresentFrame()
-{
-    if (s_PresentCallback)
-        s_PresentCallback(nullptr);
-}
-void SetGfxDeviceFactory(GfxDeviceFactory factory) { s_GfxFactory = factory; }
-GfxDevice* InitializeGfxDevice(unsigned flags)
-{
-    if (!s_GfxDevice)
-        s_GfxDevice = s_GfxFactory ? s_GfxFactory(flags) : new GfxDevice();
-    return s_GfxDevice;
-}
-void DestroyGfxDevice()
-{
-    delete s_GfxDevice;
-    s_GfxDevice = nullptr;
-}
-bool IsGfxDevice() { return s_GfxDevice != nullptr; }
-GfxDevice& GetGfxDevice() { return *s_GfxDevice; }
-void SetGfxPresentCallback(void (*callback)(const void*)) { s_PresentCallback = callback; }
 
 // [SECTION] Screen manager, audio, platform services
 namespace

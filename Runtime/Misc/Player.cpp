@@ -4,7 +4,10 @@
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
@@ -132,10 +135,10 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    const char* gpuError = IsGfxDevice() ? GetGfxDevice().CheckGPUSupported() : "no graphics device";
-    if (gpuError && *gpuError)
+    const std::string gpuError = IsGfxDevice() ? GetGraphicsCaps().CheckGPUSupported() : "no graphics device";
+    if (!gpuError.empty())
     {
-        printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError);
+        printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
         return false;
     }
     GetPlatformServices().ReportHardwareInfo();
@@ -146,7 +149,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    GetGfxDevice().UpdateGlobalShaderProperties(-1.0f);
+    UpdateGlobalShaderProperties(-1.0f);
     return true;
 }
 

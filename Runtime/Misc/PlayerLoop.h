@@ -5,7 +5,8 @@
 // Optional modules join through gPlayerLoopCallbacks; an empty slot or a null interface is skipped.
 // Main thread only. A frame started from inside a frame is refused before it touches anything.
 
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/Cursor.h"
 #include "Runtime/Interfaces/IGameManagers.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Misc/BuildSettings.h"

@@ -154,10 +154,10 @@ TEST_F(LaunchTest, RunStartsTheEngineRunsFramesOnTheClockAndShutsDownInOrder)
                    "InitializeEngineNoGraphics", "PlayerLoadSettingsAndInput globalgamemanagers", "RequestOrientation 5", "InitializeGfxDevice",
                    "InitializeEngineGraphics interactive", "ReportHardwareInfo",
                    "PlayerLoadGlobalManagers globalgamemanagers globalgamemanagers.assets all",
-                   "UpdateGlobalShaderProperties -1", "CoreMotionStart", "InputInit", "PrepareNewBootstrapScene",
+                   "CoreMotionStart", "InputInit", "PrepareNewBootstrapScene",
                    "LoadScene Assets/Start.korvo level0 sharedassets0.assets 0 2 sync", "BeginFrameStats", "frame 0",
                    "frame 1", "message OnApplicationFocus true", "frame 2", "frame 5", "message OnApplicationQuit",
-                   "CleanupEngine", "CleanupScriptRuntime", "InputShutdown", "ShutdownHardwareInfo", "~GfxDevice",
+                   "CleanupEngine", "CleanupScriptRuntime", "InputShutdown", "ShutdownHardwareInfo",
                    "SensorsCleanup", "exit 0"});
     EXPECT_EQ(svc().trace.Count("frame 6"), 0);
     EXPECT_EQ(svc().trace.Count("CleanupEngine"), 1);
@@ -258,9 +258,10 @@ TEST_F(LaunchTest, StartupFailuresPrintTheirLinesAndEndWithStatusOne)
          "   engine intialization failed\n"},
         {[](LaunchTest& t) { t.svc().failGfxDevice = true; },
          "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n   gfx device intialization failed\n"},
-        {[](LaunchTest& t) { t.svc().gpuError = "too old"; },
+        {[](LaunchTest& t) { t.svc().unsupportedGPU = true; },
          "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
-         "PlayerInitEngineGraphics: GPU not supported; too old\n   gfx intialization failed\n"},
+         "PlayerInitEngineGraphics: GPU not supported; Your GPU (Test GPU) or driver doesn't support OpenGL ES 3\n"
+         "   gfx intialization failed\n"},
     };
     for (Case& c : cases)
     {

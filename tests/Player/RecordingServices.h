@@ -7,7 +7,8 @@
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
@@ -152,21 +153,26 @@ public:
     }
 };
 
-class RecordingGfxDevice : public GfxDevice
+// The player's device: a recording device that also adds its frame calls to the trace.
+class TraceGfxDevice : public RecordingGfxDevice
 {
 public:
-    explicit RecordingGfxDevice(Trace& t, const char* gpu) : trace(t), gpuError(gpu) {}
-    ~RecordingGfxDevice() override { trace.Add("~GfxDevice"); }
+    TraceGfxDevice(Trace& t, const RecordingGfxDeviceOptions& options) : RecordingGfxDevice(options), trace(t) {}
     Trace& trace;
-    const char* gpuError;
-    void BeginFrameStats() override { trace.Add("BeginFrameStats"); }
-    const char* CheckGPUSupported() override { return gpuError; }
-    void UpdateGlobalShaderProperties(float time) override { trace.Add("UpdateGlobalShaderProperties " + std::to_string((int)time)); }
-    void BeginFrame() override { trace.Add("BeginFrame"); }
+    void BeginFrameStats() override
+    {
+        trace.Add("BeginFrameStats");
+        RecordingGfxDevice::BeginFrameStats();
+    }
+    void BeginFrame() override
+    {
+        trace.Add("BeginFrame");
+        RecordingGfxDevice::BeginFrame();
+    }
     void PresentFrame() override
     {
         trace.Add("PresentFrame");
-        GfxDevice::PresentFrame();
+        RecordingGfxDevice::PresentFrame();
     }
 };
 
@@ -212,18 +218,31 @@ struct RecordingServices
     RecordingAudio audio{trace};
     VirtualClock clock{100.0};
     bool failGfxDevice = false;
-    const char* gpuError = "";
+    // An OpenGL ES 3 device whose context reports no version, so the GPU check fails.
+    bool unsupportedGPU = false;
 
     static RecordingServices*& Current()
     {
         static RecordingServices* s_Current = nullptr;
         return s_Current;
     }
-    static GfxDevice* CreateDevice(unsigned)
+    static GfxDevice* CreateDevice(GfxDeviceRenderer renderer)
     {
         RecordingServices* self = Current();
         self->trace.Add("InitializeGfxDevice");
-        return self->failGfxDevice ? nullptr : new RecordingGfxDevice(self->trace, self->gpuError);
+        if (self->failGfxDevice)
+            return nullptr;
+        // The engine never deletes its device; a later run of the player in this process replaces it.
+        delete GetUncheckedGfxDevice();
+        SetGfxDevice(nullptr);
+        GraphicsCaps caps;
+        caps.rendererString = "Test GPU";
+        caps.gles.featureLevel = 2;
+        caps.gles.majorVersion = self->unsupportedGPU ? 0 : 3;
+        RecordingGfxDeviceOptions options;
+        options.renderer = renderer;
+        options.caps = &caps;
+        return new TraceGfxDevice(self->trace, options);
     }
 
     void Install()
@@ -236,11 +255,13 @@ struct RecordingServices
         SetScreenManager(&screen);
         SetIAudio(&audio);
         SetGfxDeviceFactory(CreateDevice);
+        SetGfxSelectedAPIQuery([] { return 3; });
         SetClock(&clock);
     }
     void Uninstall()
     {
-        DestroyGfxDevice();
+        ResetGfxDeviceGlobals();
+        SetGfxSelectedAPIQuery(nullptr);
         SetEngineCore(nullptr);
         SetGameManagers(nullptr);
         SetPlatformServices(nullptr);

@@ -45,7 +45,7 @@ struct GlobalCallbacks
     CallbackArrayBase<SceneAwakeCallback> afterSceneAwake;                  // 6
     CallbackArrayBase<void (*)(GarbageCollectorThreadState&)> extraGarbageCollectionRoots; // 7
     Plain cleanupAfterLoad;                                                 // 8
-    Plain unused9;                                                          // 9
+    Plain beforeGfxDeviceInitialize;                                        // 9: first step of the device start-up
     Plain initializedPreloadedPlugins;                                      // 10
     Plain gfxDeviceCreated;                                                 // 11
     Plain initializedEngineGraphics;                                        // 12

@@ -19,19 +19,12 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
+#include "Runtime/Graphics/Transform/TransformType.h"
 
 #include <string>
 
 // [SECTION] Types: transform type, change mask, parenting options
 
-typedef int TransformType;
-enum
-{
-    kTransformNoScale = 0,
-    kTransformUniformScale = 1,
-    kTransformNonUniformScale = 2,
-    kTransformOddNegativeScale = 4,
-};
 
 // Bits of the change mask carried by kTransformChanged. No operation sets 0x04 or 0x10.
 enum TransformChangeMask

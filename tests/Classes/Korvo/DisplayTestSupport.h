@@ -19,7 +19,7 @@
 namespace frameresolved
 {
 inline int s_ResolvedCalls = 0;
-inline const RenderSurfaceBase* s_TargetAtResolve = nullptr;
+inline const KorvoRenderSurface* s_TargetAtResolve = nullptr;
 inline void RecordFrameResolved()
 {
     ++s_ResolvedCalls;
@@ -35,7 +35,7 @@ protected:
         ResetRenderingStateForTests();
         MTLSetDeviceAvailable(false);
         UIScreen::SetMainScreen(&m_SavedScreen);
-        EXPECT_EQ(RenderSurfaceBase::LiveCount(), 0);
+        EXPECT_EQ(KorvoRenderSurface::LiveCount(), 0);
         EXPECT_EQ(EAGLContext::LiveCount(), 0);
         EXPECT_EQ(CAEAGLLayer::LiveCount(), 0);
         EXPECT_EQ(MTLTexture::LiveCount(), 0);

@@ -2,7 +2,7 @@
 
 #include "Classes/Korvo/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 #include <cstdio>
 
@@ -97,7 +97,7 @@ TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplac
     main->recreateSurface(Params(0, 100, 50));
     KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
     const KorvoDisplaySurfaceGLES before = *s;
-    const int surfaces = RenderSurfaceBase::LiveCount();
+    const int surfaces = KorvoRenderSurface::LiveCount();
     EXPECT_EQ(surfaces, 4); // colour, depth, system colour and system depth
 
     main->recreateSurface(Params(0, 100, 50, 0, 1)); // sRGB alone
@@ -110,15 +110,15 @@ TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplac
     EXPECT_EQ(s->targetColorRT, before.targetColorRT);
     EXPECT_EQ(s->depthRenderbuffer, 0u);
     EXPECT_TRUE(s->korvoDepthBuffer->dummy) << "no depth buffer: the engine gets a dummy depth surface";
-    EXPECT_EQ(RenderSurfaceBase::LiveCount(), 4);
+    EXPECT_EQ(KorvoRenderSurface::LiveCount(), 4);
 
     // Size changes rebuild the rest; the engine surfaces made anew replace, not pile up.
     for (int width : {60, 80, -1, 120})
     {
         main->recreateSurface(Params(4, width, 40));
-        EXPECT_LE(RenderSurfaceBase::LiveCount(), 5) << width;
+        EXPECT_LE(KorvoRenderSurface::LiveCount(), 5) << width;
     }
-    EXPECT_EQ(RenderSurfaceBase::LiveCount(), 5); // and the resolved target
+    EXPECT_EQ(KorvoRenderSurface::LiveCount(), 5); // and the resolved target
     {
         EAGLContextSetCurrentAutoRestore autorestore(s);
         EXPECT_FALSE(glIsTexture(before.targetColorRT));

@@ -5,10 +5,10 @@
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
 #include "Runtime/Interfaces/IAudio.h"
-#include "Runtime/Interfaces/IGfxDevice.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
 
@@ -103,7 +103,7 @@ public:
     void UpdateVideoTextures() override { Record("audio UpdateVideoTextures"); }
 };
 
-class RecordingDevice : public GfxDevice
+class RecordingDevice : public RecordingGfxDevice
 {
 public:
     static inline PresentMode s_Mode = kPresentAfterDraw;
@@ -121,10 +121,14 @@ public:
         s_Valid = s_Recovers;
         return s_Recovers;
     }
-    void SetDisplayTarget(unsigned display) override { Record("device SetDisplayTarget " + std::to_string(display)); }
+    bool SetDisplayTarget(unsigned display) override
+    {
+        Record("device SetDisplayTarget " + std::to_string(display));
+        return false;
+    }
     void EndGeometryJobFrame() override { Record("device EndGeometryJobFrame"); }
-    void SwapDynamicVBOBuffers(int frame) override { Record("device SwapDynamicVBOBuffers " + std::to_string(frame)); }
-    static GfxDevice* Create(unsigned) { return new RecordingDevice(); }
+    void SwapDynamicVBOBuffers(unsigned frame) override { Record("device SwapDynamicVBOBuffers " + std::to_string(frame)); }
+    static GfxDevice* Create(GfxDeviceRenderer) { return new RecordingDevice(); }
 };
 
 class RecordingScreen : public IScreenManager
@@ -219,13 +223,15 @@ public:
         SetScreenManager(&screen);
         SetInputManager(&input);
         SetGUIEventManager(&guiEvents);
+        SetGfxSelectedAPIQuery([] { return 3; });
         SetGfxDeviceFactory(&RecordingDevice::Create);
         InitializeGfxDevice(0);
     }
     ~FrameFixture()
     {
-        DestroyGfxDevice();
+        ResetGfxDeviceGlobals();
         SetGfxDeviceFactory(nullptr);
+        SetGfxSelectedAPIQuery(nullptr);
         SetGUIEventManager(nullptr);
         SetInputManager(nullptr);
         SetScreenManager(nullptr);

@@ -113,7 +113,7 @@ TEST_F(PlayerLoopTest, EmptySlotsAndAbsentModulesAreSkipped)
 
     // Without audio, a device or a hook the frame still runs its other steps.
     SetIAudio(nullptr);
-    DestroyGfxDevice();
+    ResetGfxDeviceGlobals();
     FrameTrace().clear();
     PlayerLoop(false, true, nullptr);
     for (const std::string& entry : FrameTrace())

@@ -139,25 +139,26 @@ TEST_F(PlayerTest, EngineStartWithoutGraphicsRunsItsStepsInOrder)
     EXPECT_EQ(Console(), "");
 }
 
-TEST_F(PlayerTest, EngineStartWithGraphicsFailsWithItsLineOrRefreshesShaders)
+TEST_F(PlayerTest, EngineStartWithGraphicsFailsWithItsLineOrLoadsTheGlobalManagers)
 {
     struct Case
     {
         bool failEngine;
-        const char* gpuError;
+        bool unsupportedGPU;
         const char* managersError;
         const char* expected;
     } cases[] = {
-        {true, "", "", "PlayerInitEngineGraphics: InitializeEngineGraphics failed\n"},
-        {false, "no shaders", "", "PlayerInitEngineGraphics: GPU not supported; no shaders\n"},
-        {false, "", "PreloadData is missing. It should always be there.",
+        {true, false, "", "PlayerInitEngineGraphics: InitializeEngineGraphics failed\n"},
+        {false, true, "",
+         "PlayerInitEngineGraphics: GPU not supported; Your GPU (Test GPU) or driver doesn't support OpenGL ES 3\n"},
+        {false, false, "PreloadData is missing. It should always be there.",
          "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n"},
-        {false, "", "", ""},
+        {false, false, "", ""},
     };
     for (const Case& c : cases)
     {
-        DestroyGfxDevice();
-        services.gpuError = c.gpuError;
+        ResetGfxDeviceGlobals();
+        services.unsupportedGPU = c.unsupportedGPU;
         ASSERT_TRUE(InitializeGfxDevice(0));
         services.core.failGraphics = c.failEngine;
         services.managers.globalManagersError = c.managersError;
@@ -168,8 +169,7 @@ TEST_F(PlayerTest, EngineStartWithGraphicsFailsWithItsLineOrRefreshesShaders)
     }
     EXPECT_EQ(services.trace.calls,
               (std::vector<std::string>{"InitializeEngineGraphics interactive", "ReportHardwareInfo",
-                                        "PlayerLoadGlobalManagers globalgamemanagers globalgamemanagers.assets all",
-                                        "UpdateGlobalShaderProperties -1"}));
+                                        "PlayerLoadGlobalManagers globalgamemanagers globalgamemanagers.assets all"}));
 }
 
 TEST_F(PlayerTest, FirstSceneLoadsTheFirstBuildSceneSynchronously)

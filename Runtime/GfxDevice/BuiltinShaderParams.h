@@ -1,0 +1,87 @@
+#pragma once
+// Built-in shader parameters: the values the engine supplies to shaders by fixed names (lights,
+// fog, time, camera and shadow values, transform matrices, standard textures), kept in the device
+// and addressed by small indices; and the tables that map the names to those indices.
+
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
+
+#include <cstdint>
+
+enum
+{
+    kShaderInstanceMatrixCount = 6,
+    kBuiltinMatrixParamCount = 17,
+    kBuiltinTexEnvParamCount = 24,
+    kBuiltinVectorParamCount = 118,
+};
+
+// Indices used by the device itself.
+enum
+{
+    kShaderVecLightPosition0 = 8,
+    kShaderVecProjectionParams = 38,
+    kShaderVecLODFade = 60,
+    kShaderMatProj = 1,
+};
+
+// Flags of a built-in name interned as a property name.
+enum : uint32_t
+{
+    kBuiltinVectorPropertyFlag = 0x40000000u,
+    kBuiltinMatrixPropertyFlag = 0x80000000u,
+    kBuiltinTexEnvPropertyFlag = 0xC0000000u,
+};
+
+namespace Vistrel
+{
+// A texture environment as four words: texture id, dimension, declared dimension, default texture name.
+struct TexEnv
+{
+    int32_t textureID = 0;
+    int32_t dimension = 0;
+    int32_t declaredDimension = 5;
+    int32_t defaultName = -1;
+};
+} // namespace Vistrel
+
+struct BuiltinShaderParamValues
+{
+    Vector4f vectors[kBuiltinVectorParamCount];
+    Matrix4x4f matrices[kBuiltinMatrixParamCount];
+    Vistrel::TexEnv texEnvs[kBuiltinTexEnvParamCount];
+
+    BuiltinShaderParamValues();
+};
+
+// Where a bound program wants each per-draw instance matrix.
+struct BuiltinShaderParamIndices
+{
+    struct MatrixParam
+    {
+        int32_t gpuIndex = -1;
+        uint16_t rows = 0;
+        uint16_t cols = 0;
+        int32_t arraySize = 0;
+    };
+    MatrixParam mat[kShaderInstanceMatrixCount];
+
+    // Stores the location when name is an instance-matrix name.
+    bool CheckMatrixParam(const char* name, int gpuIndex, int rows, int columns, int arraySize);
+};
+
+// The lookup record exists between these two; initialising twice does nothing.
+void InitializeBuiltinShaderParamNames();
+void CleanupBuiltinShaderParamNames();
+
+// True when name (synonyms included) is in the matching table; index then receives its index.
+bool IsShaderInstanceMatrixParam(const char* name, int* index);
+bool IsVectorBuiltinParam(const char* name, int* index);
+bool IsMatrixBuiltinParam(const char* name, int* index);
+bool IsTexEnvBuiltinParam(const char* name, int* index);
+
+// The table's own name at an index (never a synonym); callers pass indices within the table.
+const char* GetShaderInstanceMatrixParamName(int index);
+const char* GetBuiltinMatrixParamName(int index);
+const char* GetBuiltinVectorParamName(int index);
+const char* GetBuiltinTexEnvParamName(int index);

@@ -1,0 +1,203 @@
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+
+#include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/HeadlessGfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Utilities/Argv.h"
+
+#include <atomic>
+#include <thread>
+
+extern std::atomic<int32_t> g_TextureIDCounter;
+extern std::atomic<int32_t> g_ComputeBufferIDCounter;
+
+namespace
+{
+GfxDevice* s_GfxDevice = nullptr;
+GfxDevice* s_RealGfxDevice = nullptr;
+std::thread::id s_RealGfxDeviceOwner;
+GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
+GfxThreadingMode s_ForcedThreadingMode = kGfxThreadingModeDirect;
+int (*s_SelectedAPIQuery)() = nullptr;
+int (*s_ProcessorCountQuery)() = nullptr;
+void (*s_PresentCallback)(const void*) = nullptr;
+GfxDeviceCreateFunction s_Factory = nullptr;
+
+// The renderers this system builds and the function that creates each one's back end. Until the
+// OpenGL ES back end exists, its renderers get the headless device.
+struct RendererEntry
+{
+    GfxDeviceRenderer renderer;
+    GfxDeviceCreateFunction create;
+    const char* name;
+};
+RendererEntry s_Renderers[] = {
+    {kGfxRendererGLES2, &CreateHeadlessGfxDevice, "OpenGL ES 2"},
+    {kGfxRendererGLES3, &CreateHeadlessGfxDevice, "OpenGL ES 3"},
+    {kGfxRendererMetal, nullptr, "Metal"},
+    {kGfxRendererGLCore, &CreateHeadlessGfxDevice, "OpenGL Core"},
+};
+
+RendererEntry* FindRenderer(GfxDeviceRenderer renderer)
+{
+    for (RendererEntry& entry : s_Renderers)
+        if (entry.renderer == renderer)
+            return &entry;
+    return nullptr;
+}
+
+// Renderers that may run behind a client; none of them exists in this system.
+bool IsThreadableRenderer(GfxDeviceRenderer renderer)
+{
+    switch (int(renderer))
+    {
+    case 0: case 1: case 2: case 6: case 12: case 13: case 14: case 18: case 20:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+// [SECTION] Accessors
+bool IsGfxDevice() { return s_GfxDevice != nullptr; }
+GfxDevice& GetGfxDevice() { return *s_GfxDevice; }
+GfxDevice* GetUncheckedGfxDevice() { return s_GfxDevice; }
+void SetGfxDevice(GfxDevice* device) { s_GfxDevice = device; }
+
+GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice ? *s_RealGfxDevice : *s_GfxDevice; }
+GfxDevice* GetUncheckedRealGfxDevice() { return s_RealGfxDevice ? s_RealGfxDevice : s_GfxDevice; }
+void SetRealGfxDevice(GfxDevice* device)
+{
+    s_RealGfxDevice = device;
+    s_RealGfxDeviceOwner = std::this_thread::get_id();
+}
+void SetRealGfxDeviceThreadOwnership() { s_RealGfxDeviceOwner = std::this_thread::get_id(); }
+bool IsRealGfxDeviceThreadOwner() { return !s_RealGfxDevice || s_RealGfxDeviceOwner == std::this_thread::get_id(); }
+void DestroyRealGfxDevice()
+{
+    if (!s_RealGfxDevice)
+        return;
+    delete s_RealGfxDevice;
+    s_RealGfxDevice = nullptr;
+}
+
+void SetGfxThreadingMode(GfxThreadingMode mode) { s_ThreadingMode = mode; }
+GfxThreadingMode GetGfxThreadingMode() { return s_ThreadingMode; }
+GfxThreadingMode GetForcedGfxThreadingMode() { return s_ForcedThreadingMode; }
+
+// [SECTION] Creation
+GfxDeviceRenderer RendererForSelectedAPI(int api)
+{
+    switch (api)
+    {
+    case 2: return kGfxRendererGLES2;
+    case 3: return kGfxRendererGLES3;
+    case 4: return kGfxRendererMetal;
+    default: return kGfxRendererNone;
+    }
+}
+
+GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool)
+{
+    RendererEntry* entry = FindRenderer(renderer);
+    if (!entry)
+        return nullptr;
+    if (s_Factory)
+        return s_Factory(renderer);
+    return entry->create ? entry->create(renderer) : nullptr;
+}
+
+GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
+{
+    // The recording client and its render thread are not built: every request gets the real device.
+    return CreateRealGfxDevice(renderer, (flags & kGfxCreateForwardedFlag) != 0);
+}
+
+bool SetGfxRendererCreateFunction(GfxDeviceRenderer renderer, GfxDeviceCreateFunction create)
+{
+    RendererEntry* entry = FindRenderer(renderer);
+    if (!entry)
+        return false;
+    entry->create = create;
+    return true;
+}
+
+const char* GetGfxRendererName(GfxDeviceRenderer renderer)
+{
+    RendererEntry* entry = FindRenderer(renderer);
+    return entry ? entry->name : "None";
+}
+
+void SetGfxDeviceFactory(GfxDeviceCreateFunction factory) { s_Factory = factory; }
+
+GfxDevice* InitializeGfxDevice(unsigned flags)
+{
+    GlobalCallbacks::Get().beforeGfxDeviceInitialize.Invoke();
+    s_ForcedThreadingMode = kGfxThreadingModeDirect;
+
+    const int processors = s_ProcessorCountQuery ? s_ProcessorCountQuery() : systeminfo::GetProcessorCount();
+    const bool human = IsHumanControllingUs();
+    unsigned threaded = 0;
+    if (s_ForcedThreadingMode == kGfxThreadingModeThreadedClient)
+        threaded = 1;
+    else if (processors > 1 && human && s_ForcedThreadingMode != kGfxThreadingModeNonThreadedClient)
+        threaded = 1;
+    const unsigned direct = threaded | kGfxCreateDirect;
+
+    const GfxDeviceRenderer renderer = RendererForSelectedAPI(s_SelectedAPIQuery ? s_SelectedAPIQuery() : 0);
+    unsigned creation = direct;
+    if (IsThreadableRenderer(renderer))
+        creation = s_ForcedThreadingMode == kGfxThreadingModeDirect ? direct : threaded;
+    creation |= flags;
+
+    GfxDevice* device = CreateClientGfxDevice(renderer, creation);
+    if (!device)
+        return nullptr;
+    if (!(flags & kGfxCreateDontSetCurrent))
+        SetGfxDevice(device);
+    GetActiveColorSpace();
+    GetGraphicsCaps().SharedCapsPostInitialize();
+    TextureIdMap::Initialize();
+    RenderTextureMap::Initialize();
+    RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
+    return device;
+}
+
+// [SECTION] Shell hooks
+void SetGfxSelectedAPIQuery(int (*query)()) { s_SelectedAPIQuery = query; }
+void SetGfxProcessorCountQuery(int (*query)()) { s_ProcessorCountQuery = query; }
+void SetGfxPresentCallback(void (*callback)(const void*)) { s_PresentCallback = callback; }
+void CallGfxPresentCallback(const void* params)
+{
+    if (s_PresentCallback)
+        s_PresentCallback(params);
+}
+
+// [SECTION] Reset
+void ResetGfxDeviceGlobals()
+{
+    if (s_RealGfxDevice && s_RealGfxDevice != s_GfxDevice)
+        delete s_RealGfxDevice;
+    delete s_GfxDevice;
+    s_GfxDevice = nullptr;
+    s_RealGfxDevice = nullptr;
+    s_RealGfxDeviceOwner = std::thread::id();
+    s_ThreadingMode = kGfxThreadingModeDirect;
+    s_ForcedThreadingMode = kGfxThreadingModeDirect;
+    g_TextureIDCounter = 0;
+    g_ComputeBufferIDCounter = 0;
+    DynamicVBO::ResetChunkIds();
+    TextureIdMap::Cleanup();
+    CleanupBuiltinShaderParamNames();
+    InitializeBuiltinShaderParamNames();
+    ResetGraphicsCaps();
+}

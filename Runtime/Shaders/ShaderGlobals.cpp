@@ -1,0 +1,3 @@
+#include "Runtime/Shaders/ShaderGlobals.h"
+
+void UpdateGlobalShaderProperties(float time) {}
