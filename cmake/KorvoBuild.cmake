@@ -10,11 +10,11 @@ option(KORVO_BUILD_TESTS "Build the unit tests" ON)
 option(KORVO_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option(KORVO_WERROR "Treat warnings as errors" OFF)
 option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-# Batched compilation: several sources of a test executable per translation unit. CI's sanitizer
-# builds use it; the ordinary build compiles each file alone, so a missing include still fails
-# there. Libraries are always compiled file by file: a batched object would drag its neighbours'
-# self-registering statics into every program that links any of them.
-option(KORVO_UNITY "Compile the sources of each test as batches" OFF)
+# Batched compilation: several sources of a target per translation unit. CI's sanitizer builds
+# use it; the ordinary build compiles each file alone, so a missing include still fails there.
+# A batched library object brings all its files into a program that needs any one of them, with
+# their self-registering statics: engine services a host has installed must stay installed.
+option(KORVO_UNITY "Compile the sources of each target as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
 # Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
@@ -45,6 +45,11 @@ if(KORVO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+if(KORVO_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
+endif()
+
 find_program(KORVO_CCACHE ccache)
 if(KORVO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${KORVO_CCACHE})
@@ -67,9 +72,10 @@ if(KORVO_WERROR)
 endif()
 
 if(KORVO_SANITIZE)
-  # -O1 keeps sanitizer builds quick to compile and their reports exact.
-  set(CMAKE_C_FLAGS_RELEASE "-O1 -g1")
-  set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1")
+  # -O0 keeps sanitizer builds quickest to compile and their reports exact; the optimised build
+  # runs every test too.
+  set(CMAKE_C_FLAGS_RELEASE "-O0 -g1")
+  set(CMAKE_CXX_FLAGS_RELEASE "-O0 -g1")
   add_compile_options(-fsanitize=${KORVO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${KORVO_SANITIZE})
 endif()
@@ -102,9 +108,6 @@ function(korvo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_test_main)
-  if(KORVO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
-  endif()
   if(KORVO_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
   endif()

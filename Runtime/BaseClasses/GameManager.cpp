@@ -63,9 +63,11 @@ public:
 
 ObjectModelGameManagers gObjectModelGameManagers;
 
+// Managers a host installed before start-up (a test's recording ones, say) stay installed.
 void InstallGameManagers(void*)
 {
-    SetGameManagers(&gObjectModelGameManagers);
+    if (!HasGameManagers())
+        SetGameManagers(&gObjectModelGameManagers);
 }
 void UninstallGameManagers(void*)
 {

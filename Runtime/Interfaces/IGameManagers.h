@@ -59,3 +59,4 @@ public:
 
 void SetGameManagers(IGameManagers* managers); // null: the null implementation
 IGameManagers& GetGameManagers();
+bool HasGameManagers(); // false while the null implementation serves

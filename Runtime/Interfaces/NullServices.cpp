@@ -95,6 +95,7 @@ IGameManagers* s_GameManagers = nullptr;
 }
 void SetGameManagers(IGameManagers* managers) { s_GameManagers = managers; }
 IGameManagers& GetGameManagers() { return s_GameManagers ? *s_GameManagers : s_NullGameManagers; }
+bool HasGameManagers() { return s_GameManagers != nullptr; }
 
 // [SECTION] Engine core
 namespace

@@ -11,10 +11,10 @@ namespace
 const char* kBadMatrixIndex = "Invalid matrix index!";
 const char* kBadColumnIndex = "Invalid column index!";
 
-InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_TRS(
+InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_MatrixTRS(
     "ReravUveruv.Matrix4x4::INTERNAL_CALL_TRS(ReravUveruv.Vector3&,ReravUveruv.Quaternion&,ReravUveruv.Vector3&,"
     "ReravUveruv.Matrix4x4&)");
-InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_Inverse(
+InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_MatrixInverse(
     "ReravUveruv.Matrix4x4::INTERNAL_CALL_Inverse(ReravUveruv.Matrix4x4&,ReravUveruv.Matrix4x4&)");
 } // namespace
 
@@ -82,14 +82,14 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
     Vector3 p = position, s = scale;
     Quaternion q = rotation;
     Matrix4x4 r;
-    s_TRS(p, q, s, r);
+    s_MatrixTRS(p, q, s, r);
     return r;
 }
 
 Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& m)
 {
     Matrix4x4 in = m, r;
-    s_Inverse(in, r);
+    s_MatrixInverse(in, r);
     return r;
 }
 
