@@ -15,6 +15,12 @@ using ScriptRuntime::ReferenceEquals;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
 
+// ReravUveruv.KorvoException: the exception the engine's script classes raise.
+class KorvoException : public ScriptingException
+{
+    KORVO_SCRIPT_CLASS(KorvoException, ScriptingException)
+};
+
 // Registers the image "ReravUveruv.dll" (once; later calls do nothing).
 void RegisterScriptApiClasses();
 }
