@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 namespace ScriptRuntime
@@ -93,6 +94,8 @@ void RegisterClasses(ImageBuilder& image)
     image.Class<CoroutineEnumerator>("System.Collections", "CoroutineEnumerator")
         .Implements<IEnumerator>()
         .TypeAttributes(kTypeAttributeSealed);
+
+    image.Class<MulticastDelegate>("System", "MulticastDelegate").TypeAttributes(kTypeAttributeSealed);
 
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
 }

@@ -34,7 +34,8 @@ bool CoroutineEnumerator::MoveNext()
         ThrowCorlibException("InvalidOperationException", "The coroutine is already running.");
     if (!m_Frame || m_Frame.done())
         return false;
-    Ref<CoroutineEnumerator> self(this); // a step may drop the last other reference
+    // A step may drop the last other reference and reach a safe point (a load ending inside it).
+    const Ref<CoroutineEnumerator> self(this);
     m_Running = true;
     m_Frame.resume();
     m_Running = false;

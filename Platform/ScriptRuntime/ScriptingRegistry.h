@@ -465,6 +465,10 @@ public:
         if constexpr (std::is_base_of_v<ScriptingObject, T>)
         {
             klass->instanceSize = sizeof(T);
+            if constexpr (requires(const T* p) { p->IsScriptNull(); })
+                life.isScriptNull = [](const ScriptingObject* object) {
+                    return static_cast<const T*>(object)->IsScriptNull();
+                };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
                 life.construct = [](void* memory) -> ScriptingObject* { return new (memory) T; };
         }
