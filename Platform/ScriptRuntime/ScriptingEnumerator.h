@@ -1,7 +1,7 @@
 #pragma once
 // Enumerators over C++20 coroutines. A function returning IEnumeratorRef is a coroutine:
 //
-//     IEnumeratorRef Enemy::Patrol(float pause)
+//     KORVO_COROUTINE IEnumeratorRef Enemy::Patrol(float pause)
 //     {
 //         while (true)
 //         {
@@ -15,12 +15,21 @@
 // belongs to the enumerator and is destroyed with it, when the enumerator is freed at a safe point
 // (or at once by Stop): its locals' destructors run and the code after its last yield never does.
 // A member coroutine's frame holds a strong reference to its object; parameters are taken by value.
+// Mark each coroutine's definition KORVO_COROUTINE (see there).
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <coroutine>
 #include <exception>
 #include <type_traits>
+
+// Clang before 15 cannot emit a coroutine checked by the function sanitizer together with coverage
+// counters (the sanitizer build of the fuzzers): such coroutines skip that one check.
+#if defined(__clang__) && __clang_major__ < 15
+#define KORVO_COROUTINE __attribute__((no_sanitize("function")))
+#else
+#define KORVO_COROUTINE
+#endif
 
 namespace ScriptRuntime
 {

@@ -32,7 +32,7 @@ class Walker : public ScriptingObject
     KORVO_SCRIPT_CLASS(Walker, ScriptingObject)
     int32_t steps;
 
-    IEnumeratorRef Walk(int32_t count)
+    KORVO_COROUTINE IEnumeratorRef Walk(int32_t count)
     {
         TracedLocal local;
         for (int32_t i = 0; i < count; ++i)
@@ -68,14 +68,14 @@ void RegisterEnumeratorClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CountToThree>("Game", "CountToThree").Implements<IEnumerator>();
 }
 
-IEnumeratorRef YieldMixed(Ref<ScriptingObject> object, IEnumeratorRef nested)
+KORVO_COROUTINE IEnumeratorRef YieldMixed(Ref<ScriptingObject> object, IEnumeratorRef nested)
 {
     co_yield nullptr;
     co_yield object;
     co_yield nested;
 }
 
-IEnumeratorRef FailAfterOneStep()
+KORVO_COROUTINE IEnumeratorRef FailAfterOneStep()
 {
     TracedLocal local;
     co_yield nullptr;
@@ -83,7 +83,7 @@ IEnumeratorRef FailAfterOneStep()
 }
 
 Ref<CoroutineEnumerator> g_StopsItself;
-IEnumeratorRef StopsItself()
+KORVO_COROUTINE IEnumeratorRef StopsItself()
 {
     TracedLocal local;
     g_StopsItself->Stop();

@@ -25,7 +25,7 @@ class Counter : public ScriptingObject
     virtual void Add(int32_t a, float b) { total += a + int32_t(b); }
     void Hear(int32_t value) { total += value; }
 
-    ScriptRuntime::IEnumeratorRef Count()
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Count()
     {
         for (;;)
         {

@@ -91,13 +91,14 @@ TEST_F(InvocationTest, AnEnumPassesLikeAnIntWithItsOwnKind)
 
 TEST_F(InvocationTest, AnEleventhArgumentIsRefusedWithAnError)
 {
-#ifndef NDEBUG
-    GTEST_SKIP() << "a debug build asserts on the eleventh argument";
-#endif
     LogCapture log;
     ScriptingArguments arguments;
     for (int i = 0; i < 10; ++i)
         arguments.AddInt(i);
+#ifndef NDEBUG
+    EXPECT_DEATH(arguments.AddInt(10), "at most ten arguments");
+    GTEST_SKIP() << "a debug build asserts on the eleventh argument";
+#endif
     arguments.AddInt(10);
     arguments.AddString("eleven");
     EXPECT_EQ(10, arguments.GetCount());
