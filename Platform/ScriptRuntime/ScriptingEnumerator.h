@@ -15,7 +15,7 @@
 // belongs to the enumerator and is destroyed with it, when the enumerator is freed at a safe point
 // (or at once by Stop): its locals' destructors run and the code after its last yield never does.
 // A member coroutine's frame holds a strong reference to its object; parameters are taken by value.
-// Mark each coroutine's definition KORVO_COROUTINE (see there).
+// Mark each coroutine's definition KORVO_COROUTINE (below).
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 

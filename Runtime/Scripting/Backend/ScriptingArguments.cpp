@@ -13,11 +13,15 @@ ScriptingArguments::ScriptingArguments()
 
 namespace
 {
+// A debug build (unoptimised) stops at the caller's mistake; an optimised build refuses the argument
+// and logs. (Assertions stay on in every build of this project, so NDEBUG cannot tell them apart.)
 bool RefuseEleventh(int count)
 {
     if (count < ScriptingArguments::kMaxArguments)
         return false;
+#ifndef __OPTIMIZE__
     assert(!"a script call takes at most ten arguments");
+#endif
     ErrorString("A script call takes at most 10 arguments; the argument is not added.");
     return true;
 }

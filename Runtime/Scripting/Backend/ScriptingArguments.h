@@ -1,7 +1,8 @@
 #pragma once
 // Up to ten arguments of fixed kinds for one script call. A plain record on the caller's stack: value
 // kinds live in its cells and the argument pointers point at them, so it is never copied or moved
-// between filling and invoking. An eleventh argument is refused (a debug build asserts first).
+// between filling and invoking. An eleventh argument is refused with an error (an unoptimised debug
+// build asserts).
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 

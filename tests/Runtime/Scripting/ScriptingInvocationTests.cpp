@@ -95,9 +95,9 @@ TEST_F(InvocationTest, AnEleventhArgumentIsRefusedWithAnError)
     ScriptingArguments arguments;
     for (int i = 0; i < 10; ++i)
         arguments.AddInt(i);
-#ifndef NDEBUG
+#ifndef __OPTIMIZE__
     EXPECT_DEATH(arguments.AddInt(10), "at most ten arguments");
-    GTEST_SKIP() << "a debug build asserts on the eleventh argument";
+    GTEST_SKIP() << "an unoptimised build asserts on the eleventh argument";
 #endif
     arguments.AddInt(10);
     arguments.AddString("eleven");
