@@ -96,6 +96,8 @@ void ScriptingArguments::AddIntPtr(void* value)
 
 void ScriptingArguments::AdjustArgumentsToMatchMethod(ScriptingMethod method)
 {
+    if (method.IsNull())
+        return;
     const int parameters = scripting_method_get_argument_count(method);
     if (parameters < argumentCount)
         argumentCount = parameters;
@@ -103,5 +105,5 @@ void ScriptingArguments::AdjustArgumentsToMatchMethod(ScriptingMethod method)
 
 bool ScriptingArguments::CheckArgumentsAgainstMethod(ScriptingMethod method) const
 {
-    return argumentCount == scripting_method_get_argument_count(method);
+    return !method.IsNull() && argumentCount == scripting_method_get_argument_count(method);
 }

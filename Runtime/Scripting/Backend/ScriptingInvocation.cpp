@@ -63,7 +63,7 @@ ScriptingObject* ScriptingInvocation::Invoke(ScriptingException** slot, bool con
 
 bool ScriptingInvocation::Check()
 {
-    return ScriptingInvocationNoArgs::Check() && !method.IsNull() && arguments.CheckArgumentsAgainstMethod(method);
+    return ScriptingInvocationNoArgs::Check() && arguments.CheckArgumentsAgainstMethod(method);
 }
 
 namespace

@@ -124,6 +124,14 @@ TEST_F(InvocationTest, SurplusArgumentsAreDroppedToTheParameterCount)
         EXPECT_EQ(1, LastProbe().calls);
         EXPECT_EQ(7, LastProbe().number);
     }
+    // A method that is not found: nothing to adjust to, the check fails, nothing is called.
+    KORVO_PROBE_INVOCATION(missing, "NoSuchMethod");
+    missing.arguments.AddInt(1);
+    missing.AdjustArgumentsToMatchMethod();
+    EXPECT_EQ(1, missing.arguments.GetCount());
+    EXPECT_FALSE(missing.Check());
+    EXPECT_EQ(nullptr, missing.InvokeChecked());
+
     KORVO_PROBE_INVOCATION(five, "Five");
     five.arguments.AddInt(1);
     five.arguments.AddInt(2);
