@@ -98,6 +98,8 @@ struct ScriptingClassLifecycle
     void (*copyValue)(void* to, const void* from) = nullptr;
     // The script-level constructor, run by scripting_object_init and the default-constructor invoke.
     void (*scriptConstructor)(ScriptingObject* object) = nullptr;
+    // A wrapper of an engine object: true once that object is destroyed (null: never).
+    bool (*isScriptNull)(const ScriptingObject* object) = nullptr;
 };
 
 struct ScriptingClass

@@ -1,6 +1,8 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 namespace ScriptRuntime
 {
@@ -86,6 +88,14 @@ void RegisterClasses(ImageBuilder& image)
 #define KORVO_REGISTER_EXCEPTION(name, base) image.Class<name>("System", #name).Serializable();
     KORVO_CORLIB_EXCEPTIONS(KORVO_REGISTER_EXCEPTION)
 #undef KORVO_REGISTER_EXCEPTION
+    image.Class<SecurityException>("System.Security", "SecurityException").Serializable();
+
+    image.Interface<IEnumerator>("System.Collections", "IEnumerator");
+    image.Class<CoroutineEnumerator>("System.Collections", "CoroutineEnumerator")
+        .Implements<IEnumerator>()
+        .TypeAttributes(kTypeAttributeSealed);
+
+    image.Class<MulticastDelegate>("System", "MulticastDelegate").TypeAttributes(kTypeAttributeSealed);
 
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
 }

@@ -50,9 +50,13 @@ class List final : public ScriptingObject
         return CloseGeneric<List>(FindClassInImage(GetImages()[0], "System.Collections.Generic", "List`1"),
                                   {SlotClassOf<T>()});
     }
+    // Declared first, as the class library declares it: the backing array is field 1.
+    static inline int32_t _defaultCapacity = 4;
+
     static void FillScriptClass(ClassBuilder<List>& builder)
     {
-        builder.Field("_items", &List::_items, kFieldAttributePrivate)
+        builder.StaticField("_defaultCapacity", &List::_defaultCapacity, kFieldAttributePrivate | kFieldAttributeLiteral)
+            .Field("_items", &List::_items, kFieldAttributePrivate)
             .Field("_size", &List::_size, kFieldAttributePrivate)
             .Field("_version", &List::_version, kFieldAttributePrivate)
             .template Method<&List::Count>("get_Count")

@@ -15,6 +15,7 @@
 // instances are still made on first use, under a lock. Creating an object of a C++ class without a
 // registration of its own is refused with a TypeLoadException naming the C++ type.
 
+#include "Platform/ScriptRuntime/IEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingClass.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -246,8 +247,18 @@ ScriptingObject* Result(R&& value)
         return BoxValue(ClassOf<D>(), &value);
 }
 
+template <class T>
+struct IsEnumeratorRef : std::false_type
+{
+};
+template <class U>
+struct IsEnumeratorRef<Ref<U>> : std::is_base_of<IEnumerator, U>
+{
+};
+
 template <auto M, class Traits, size_t... I>
-ScriptingObject* Call(ScriptingObject* target, void* const* args, std::index_sequence<I...>)
+ScriptingObject* Call(const ScriptingMethodRecord& method, ScriptingObject* target, void* const* args,
+                      std::index_sequence<I...>)
 {
     using R = typename Traits::Result;
     using Args = typename Traits::Args;
@@ -257,20 +268,30 @@ ScriptingObject* Call(ScriptingObject* target, void* const* args, std::index_seq
         else
             return (static_cast<typename Traits::Class*>(target)->*M)(Argument<std::tuple_element_t<I, Args>>(args[I])...);
     };
+    using D = std::remove_cvref_t<R>;
     if constexpr (std::is_void_v<R>)
     {
         invoke();
         return nullptr;
+    }
+    else if constexpr (IsEnumeratorRef<D>::value)
+    {
+        // An enumerator remembers the method that made it.
+        D enumerator = invoke();
+        if (enumerator.Get() && !enumerator->GetMethod())
+            enumerator->SetMethod(&method);
+        return enumerator.Get();
     }
     else
         return Result(invoke());
 }
 
 template <auto M>
-ScriptingObject* Thunk(const ScriptingMethodRecord&, ScriptingObject* target, void* const* args)
+ScriptingObject* Thunk(const ScriptingMethodRecord& method, ScriptingObject* target, void* const* args)
 {
+    const StackFrameScope frame(&method);
     using Traits = FunctionTraits<decltype(M)>;
-    return Call<M, Traits>(target, args, std::make_index_sequence<std::tuple_size_v<typename Traits::Args>>());
+    return Call<M, Traits>(method, target, args, std::make_index_sequence<std::tuple_size_v<typename Traits::Args>>());
 }
 
 template <class T>
@@ -444,6 +465,10 @@ public:
         if constexpr (std::is_base_of_v<ScriptingObject, T>)
         {
             klass->instanceSize = sizeof(T);
+            if constexpr (requires(const T* p) { p->IsScriptNull(); })
+                life.isScriptNull = [](const ScriptingObject* object) {
+                    return static_cast<const T*>(object)->IsScriptNull();
+                };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
                 life.construct = [](void* memory) -> ScriptingObject* { return new (memory) T; };
         }

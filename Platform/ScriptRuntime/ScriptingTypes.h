@@ -99,6 +99,7 @@ enum ScriptingFieldAttributes : uint32_t
     kFieldAttributeAccessMask = 0x7,
     kFieldAttributeStatic = 0x10,
     kFieldAttributeInitOnly = 0x20,
+    kFieldAttributeLiteral = 0x40,
     kFieldAttributeNotSerialized = 0x80,
 };
 

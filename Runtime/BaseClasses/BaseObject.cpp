@@ -380,6 +380,11 @@ void UnlockObjectCreation()
     gCreateObjectMutex.Unlock();
 }
 
+bool TryLockObjectCreation()
+{
+    return gCreateObjectMutex.TryLock();
+}
+
 void Object::DoneLoadingManagers()
 {
     int current = gLowestInstanceID.load();

@@ -266,6 +266,17 @@ RegisterClassCallback GetRegisterClassCallback(ClassIDType id);
 
 void LockObjectCreation();
 void UnlockObjectCreation();
+// True when taken (also when the calling thread holds it already); false when another thread does.
+bool TryLockObjectCreation();
+// Holds the object-creation lock for its scope, so a thrown script exception never leaves it held.
+class ObjectCreationLock
+{
+public:
+    ObjectCreationLock() { LockObjectCreation(); }
+    ~ObjectCreationLock() { UnlockObjectCreation(); }
+    ObjectCreationLock(const ObjectCreationLock&) = delete;
+    ObjectCreationLock& operator=(const ObjectCreationLock&) = delete;
+};
 
 bool IsObjectAvailable(int instanceID);
 Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool threaded);

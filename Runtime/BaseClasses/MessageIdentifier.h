@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-struct ScriptingObject;
+class ScriptingObject;
 
 // Parameter codes from 100000 up carry values, not engine objects.
 enum MessageParameterCode

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class Object;
-struct ScriptingObject;
+class ScriptingObject;
 
 // Local serialized-file index and path ID of an object reference inside the file being transferred.
 struct LocalSerializedObjectIdentifier

@@ -3,6 +3,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 
 #include <limits>
 
@@ -11,6 +12,13 @@ KORVO_IMPLEMENT_SERIALIZE(DelayedCallManager)
 
 namespace
 {
+// A delayed call is an engine-to-script boundary: what it throws is logged with its object and the
+// walk goes on.
+void RunCall(DelayedCallManager::DelayedCall* callback, Object* object, void* userData)
+{
+    Scripting::RunAtEngineBoundary([&] { callback(object, userData); }, object->GetInstanceID());
+}
+
 double TimeManagerCurrent()
 {
     TimeManager* t = GetTimeManagerPtr();
@@ -139,12 +147,12 @@ void DelayedCallManager::Update(int passMask)
             copy.scheduledInPass = m_PassCount;
             m_Calls.insert(copy);
             m_Calls.erase(it);
-            copy.callback(object, copy.userData);
+            RunCall(copy.callback, object, copy.userData);
         }
         else if (object != nullptr)
         {
             m_Calls.erase(it);
-            copy.callback(object, copy.userData);
+            RunCall(copy.callback, object, copy.userData);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
@@ -210,7 +218,7 @@ void DelayedCallManager::ClearAll()
     for (const Callback& call : calls)
         if (call.mode & kCallOnClear)
             if (Object* object = Object::IDToPointer(call.object.GetInstanceID()))
-                call.callback(object, call.userData);
+                RunCall(call.callback, object, call.userData);
     for (const Callback& call : calls)
         if (call.cleanup != nullptr)
             call.cleanup(call.userData);

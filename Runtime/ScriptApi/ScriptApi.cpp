@@ -15,6 +15,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Object>(kEngineNameSpace, "Object")
         .Field("m_InstanceID", &Object::m_InstanceID, kFieldAttributePrivate)
         .Field("m_CachedPtr", &Object::m_CachedPtr, kFieldAttributePrivate);
+    image.Class<KorvoException>(kEngineNameSpace, "KorvoException").Serializable();
 
     image.ValueType<Vector2>(kEngineNameSpace, "Vector2").Field("x", &Vector2::x).Field("y", &Vector2::y);
     image.ValueType<Vector3>(kEngineNameSpace, "Vector3")

@@ -2,6 +2,8 @@
 // The script API of namespace ReravUveruv: the engine's script-facing classes and value types. It is
 // built on the script runtime alone and reaches the engine only through internal calls.
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace ReravUveruv
@@ -14,6 +16,17 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::ReferenceEquals;
 using ScriptRuntime::String;
 using ScriptRuntime::WeakRef;
+using ScriptRuntime::IEnumeratorRef;
+
+// The listener delegates of events: KorvoAction<> to KorvoAction<T0, T1, T2, T3>.
+template <class... T>
+using KorvoAction = ScriptRuntime::Action<T...>;
+
+// ReravUveruv.KorvoException: the exception the engine's script classes raise.
+class KorvoException : public ScriptingException
+{
+    KORVO_SCRIPT_CLASS(KorvoException, ScriptingException)
+};
 
 // Registers the image "ReravUveruv.dll" (once; later calls do nothing).
 void RegisterScriptApiClasses();

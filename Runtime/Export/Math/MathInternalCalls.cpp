@@ -1,6 +1,7 @@
 #include "Runtime/Export/Math/MathInternalCalls.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random/Rand.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -237,14 +237,12 @@ void GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes(std::vector<Pla
 {
     if (planes == nullptr)
     {
-        RaiseScriptingException(kNullReferenceException, "planes");
-        return;
+        Scripting::RaiseNullException("%s", "planes");
     }
     // The six planes go into the array's storage: a shorter array is refused, not overrun.
     if (planes->size() < 6)
     {
-        RaiseIndexOutOfRangeException("The planes array must hold 6 planes.");
-        return;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", "The planes array must hold 6 planes.");
     }
     const Matrix4x4f m = ToNative(matrix);
     const Vector4f row0 = m.GetRow(0), row1 = m.GetRow(1), row2 = m.GetRow(2), row3 = m.GetRow(3);
@@ -266,8 +264,7 @@ bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane
 {
     if (planes == nullptr)
     {
-        RaiseScriptingException(kNullReferenceException, "planes");
-        return false;
+        Scripting::RaiseNullException("%s", "planes");
     }
     std::vector<::Plane> native(planes->size());
     for (size_t i = 0; i < planes->size(); ++i)

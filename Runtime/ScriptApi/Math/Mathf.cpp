@@ -1,7 +1,7 @@
 #include "Runtime/ScriptApi/Math/Mathf.h"
 
 #include "Runtime/ScriptApi/InternalCall.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
 
 #include <cmath>
@@ -23,8 +23,7 @@ int Mathf::Min(const std::vector<int>* values)
 {
     if (values == nullptr)
     {
-        RaiseScriptingException(kNullReferenceException, "Object reference not set to an instance of an object");
-        return 0;
+        Scripting::RaiseNullException("%s", "Object reference not set to an instance of an object");
     }
     if (values->empty())
         return 0;

@@ -1,7 +1,7 @@
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 
 #include "Runtime/ScriptApi/InternalCall.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
@@ -36,8 +36,7 @@ float Matrix4x4::operator[](int index) const
 {
     if (index < 0 || index > 15)
     {
-        RaiseIndexOutOfRangeException(kBadMatrixIndex);
-        return 0.0f;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", kBadMatrixIndex);
     }
     return Data()[index];
 }
@@ -46,8 +45,7 @@ void Matrix4x4::Set(int index, float value)
 {
     if (index < 0 || index > 15)
     {
-        RaiseIndexOutOfRangeException(kBadMatrixIndex);
-        return;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", kBadMatrixIndex);
     }
     Data()[index] = value;
 }
@@ -56,8 +54,7 @@ Vector4 Matrix4x4::GetColumn(int i) const
 {
     if (i < 0 || i > 3)
     {
-        RaiseIndexOutOfRangeException(kBadColumnIndex);
-        return Vector4();
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", kBadColumnIndex);
     }
     const float* d = Data() + 4 * i;
     return Vector4(d[0], d[1], d[2], d[3]);

@@ -1,7 +1,7 @@
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 
 #include "Runtime/ScriptApi/InternalCall.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
 namespace ReravUveruv
@@ -36,8 +36,7 @@ float Quaternion::operator[](int index) const
 {
     if (index < 0 || index > 3)
     {
-        RaiseIndexOutOfRangeException(kBadQuaternionIndex);
-        return 0.0f;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", kBadQuaternionIndex);
     }
     return (&x)[index];
 }
@@ -46,8 +45,7 @@ void Quaternion::Set(int index, float value)
 {
     if (index < 0 || index > 3)
     {
-        RaiseIndexOutOfRangeException(kBadQuaternionIndex);
-        return;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", kBadQuaternionIndex);
     }
     (&x)[index] = value;
 }

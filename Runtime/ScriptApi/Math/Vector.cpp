@@ -1,7 +1,7 @@
 #include "Runtime/ScriptApi/Math/Vector.h"
 
 #include "Runtime/ScriptApi/InternalCall.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
@@ -21,8 +21,7 @@ float GetComponent(const V& v, int index, const char* message)
 {
     if (index < 0 || index >= N)
     {
-        RaiseIndexOutOfRangeException(message);
-        return 0.0f;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", message);
     }
     return (&v.x)[index];
 }
@@ -32,8 +31,7 @@ void SetComponent(V& v, int index, float value, const char* message)
 {
     if (index < 0 || index >= N)
     {
-        RaiseIndexOutOfRangeException(message);
-        return;
+        Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "%s", message);
     }
     (&v.x)[index] = value;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace
 {
 using Korvo::GameObject;
@@ -111,6 +113,24 @@ TEST_F(DelayedCallTest, CallScheduledDuringAPassWaitsForTheNext)
     ++s_Frame;
     s_Manager->Update(M::kCallInFrame);
     EXPECT_EQ(s_Calls, std::vector<std::string>{"next frame"});
+}
+
+void FailWithStdException(Object*, void*)
+{
+    throw std::runtime_error("delayed call failed");
+}
+
+TEST_F(DelayedCallTest, AThrowingCallIsLoggedAndTheWalkGoesOn)
+{
+    LogCapture log;
+    s_Manager->CallDelayed(&FailWithStdException, PPtr<Object>(m_Owner), 0, nullptr, 0, &Cleanup, M::kCallInFrame);
+    Call("after", 0, M::kCallInFrame);
+    EXPECT_NO_THROW(s_Manager->Update(M::kCallInFrame));
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"after"});
+    EXPECT_EQ(s_Cleanups, 2) << "the failed call's clean-up ran too";
+    ASSERT_EQ(log.Entries().size(), size_t(1));
+    EXPECT_EQ(log.Entries()[0].type, LogType_Exception);
+    EXPECT_EQ(log.Entries()[0].message, "System.Exception: delayed call failed");
 }
 
 TEST_F(DelayedCallTest, TinyRepeatRateRunsOncePerPass)

@@ -1,8 +1,8 @@
 #pragma once
-// Registers the math internal calls once and checks that each test leaves no script exception pending.
+// Registers the math internal calls once; raising checks expect the thrown script exception.
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,26 @@
 class ScriptMathTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegisterExportMathInternalCalls();
-        ReravUveruv::TakePendingScriptingException();
-    }
-    void TearDown() override
-    {
-        const ReravUveruv::ScriptingExceptionRecord left = ReravUveruv::TakePendingScriptingException();
-        EXPECT_EQ(ReravUveruv::kNoScriptingException, left.type) << "unexpected exception: " << left.message;
-    }
+    void SetUp() override { RegisterExportMathInternalCalls(); }
 
-    // Takes the pending exception, expecting one of the given type.
-    static void ExpectRaised(ReravUveruv::ScriptingExceptionType type, const char* what)
+    // Runs the call, expecting it to throw the script exception of that full type name.
+    template <class F>
+    static void ExpectRaises(const char* typeName, F&& call, const char* what)
     {
-        const ReravUveruv::ScriptingExceptionRecord r = ReravUveruv::TakePendingScriptingException();
-        EXPECT_EQ(type, r.type) << what;
+        try
+        {
+            call();
+            ADD_FAILURE() << what << ": nothing was raised";
+        }
+        catch (const ScriptRuntime::ThrownScriptException& e)
+        {
+            EXPECT_EQ(typeName, e.GetTypeName()) << what;
+        }
     }
 };
+
+inline constexpr const char* kIndexOutOfRange = "System.IndexOutOfRangeException";
+inline constexpr const char* kNullReference = "System.NullReferenceException";
 
 inline uint32_t Bits(float f)
 {

@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
-#include "Runtime/ScriptApi/ScriptingExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -36,5 +35,4 @@ TEST(LayerMaskTagManager, NameToLayerReadsTheGlobalTagManager)
     SetManagerPtrInContext(kTagManager, nullptr);
     EXPECT_EQ(-1, LayerMask::NameToLayer("Enemies"));
     DestroySingleObject(tags);
-    EXPECT_EQ(kNoScriptingException, TakePendingScriptingException().type);
 }

@@ -82,8 +82,7 @@ TEST_F(ScriptMathTest, MathfScalarTable)
     const std::vector<int> empty, values = {4, -2, 9};
     EXPECT_EQ(0, Mathf::Min(&empty));
     EXPECT_EQ(-2, Mathf::Min(&values));
-    EXPECT_EQ(0, Mathf::Min(static_cast<const std::vector<int>*>(nullptr)));
-    ExpectRaised(kNullReferenceException, "Min(null)");
+    ExpectRaises(kNullReference, [] { (void)Mathf::Min(static_cast<const std::vector<int>*>(nullptr)); }, "Min(null)");
 }
 
 TEST_F(ScriptMathTest, SmoothDampNeverPassesTheTarget)

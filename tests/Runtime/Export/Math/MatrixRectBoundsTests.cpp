@@ -28,16 +28,12 @@ TEST_F(ScriptMathTest, MatrixIndexersCheckTheCombinedIndex)
     EXPECT_EQ(5.0f, m.m01); // column-major
     EXPECT_EQ(7.0f, m.Get(2, 1));
     EXPECT_EQ(5.0f, m.Get(4, 0)); // row 4, column 0 is index 4: element (0, 1), no error
-    EXPECT_EQ(0.0f, m.Get(0, 4));
-    ExpectRaised(kIndexOutOfRangeException, "row 0, column 4");
-    EXPECT_EQ(0.0f, m[16]);
-    ExpectRaised(kIndexOutOfRangeException, "[16]");
-    EXPECT_EQ(0.0f, m[-1]);
-    ExpectRaised(kIndexOutOfRangeException, "[-1]");
+    ExpectRaises(kIndexOutOfRange, [&] { (void)m.Get(0, 4); }, "row 0, column 4");
+    ExpectRaises(kIndexOutOfRange, [&] { (void)m[16]; }, "[16]");
+    ExpectRaises(kIndexOutOfRange, [&] { (void)m[-1]; }, "[-1]");
 
     Matrix4x4 copy = m;
-    copy.Set(0, 4, 99.0f);
-    ExpectRaised(kIndexOutOfRangeException, "set row 0, column 4");
+    ExpectRaises(kIndexOutOfRange, [&] { copy.Set(0, 4, 99.0f); }, "set row 0, column 4");
     EXPECT_TRUE(copy.Equals(std::any(m)));
 }
 
@@ -47,16 +43,15 @@ TEST_F(ScriptMathTest, GetColumnRaisesForBadIndicesInsteadOfReadingOutside)
     EXPECT_TRUE(m.GetColumn(3).Equals(std::any(Vector4(13, 14, 15, 16))));
     for (int bad : {4, -1, 1000000})
     {
-        EXPECT_TRUE(m.GetColumn(bad).Equals(std::any(Vector4(0, 0, 0, 0)))) << bad;
-        ExpectRaised(kIndexOutOfRangeException, "GetColumn");
+        ExpectRaises(kIndexOutOfRange, [&] { (void)m.GetColumn(bad); }, "GetColumn");
     }
 
     Matrix4x4 r;
     r.SetRow(1, Vector4(1, 2, 3, 4));
     EXPECT_EQ(1.0f, r.m10);
     EXPECT_EQ(4.0f, r.m13);
-    r.SetRow(4, Vector4(1, 2, 3, 4)); // indices 4, 8, 12 pass, 16 raises
-    ExpectRaised(kIndexOutOfRangeException, "SetRow(4)");
+    // Indices 4, 8 and 12 pass, 16 raises.
+    ExpectRaises(kIndexOutOfRange, [&] { r.SetRow(4, Vector4(1, 2, 3, 4)); }, "SetRow(4)");
 }
 
 TEST_F(ScriptMathTest, MatrixProductsTRSAndInverse)
@@ -194,12 +189,10 @@ TEST_F(ScriptMathTest, FrustumPlanesAndPlaneTests)
     const std::vector<Plane> none;
     EXPECT_TRUE(GeometryUtility::TestPlanesAABB(&none, Bounds(Vector3(5, 0, -5), Vector3(2, 2, 2))));
 
-    EXPECT_FALSE(GeometryUtility::TestPlanesAABB(nullptr, Bounds()));
-    ExpectRaised(kNullReferenceException, "null planes");
+    ExpectRaises(kNullReference, [] { (void)GeometryUtility::TestPlanesAABB(nullptr, Bounds()); }, "null planes");
 
     // A short array is refused rather than written past its end.
     std::vector<Plane> shortArray(3);
-    GeometryUtility::Internal_ExtractPlanes(&shortArray, ortho);
-    ExpectRaised(kIndexOutOfRangeException, "three planes");
+    ExpectRaises(kIndexOutOfRange, [&] { GeometryUtility::Internal_ExtractPlanes(&shortArray, ortho); }, "three planes");
     EXPECT_EQ(3u, shortArray.size());
 }

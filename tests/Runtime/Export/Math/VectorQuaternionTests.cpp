@@ -148,12 +148,8 @@ TEST_F(ScriptMathTest, VectorIndexersRaiseOnBadIndices)
         {"Quaternion[4]", [] { return Quaternion(1, 2, 3, 4)[4]; }},
     };
     for (const Case& c : cases)
-    {
-        EXPECT_EQ(0.0f, c.get()) << c.what;
-        ExpectRaised(kIndexOutOfRangeException, c.what);
-    }
-    v.Set(3, 9);
-    ExpectRaised(kIndexOutOfRangeException, "Vector3 set [3]");
+        ExpectRaises(kIndexOutOfRange, c.get, c.what);
+    ExpectRaises(kIndexOutOfRange, [&] { v.Set(3, 9); }, "Vector3 set [3]");
     EXPECT_EQ(Vector3(1, 7, 3), v);
 }
 

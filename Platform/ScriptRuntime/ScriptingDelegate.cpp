@@ -1,0 +1,90 @@
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
+namespace ScriptRuntime
+{
+namespace
+{
+MulticastDelegate* Make(std::vector<DelegateEntry> entries)
+{
+    if (entries.empty())
+        return nullptr;
+    auto* made = static_cast<MulticastDelegate*>(AllocateObject(ClassOf<MulticastDelegate>()));
+    made->entries = std::move(entries);
+    return made;
+}
+}
+
+MulticastDelegate* MulticastDelegate::Single(DelegateEntry entry)
+{
+    std::vector<DelegateEntry> entries;
+    entries.push_back(std::move(entry));
+    return Make(std::move(entries));
+}
+
+MulticastDelegate* MulticastDelegate::Combine(const MulticastDelegate* a, const MulticastDelegate* b)
+{
+    if (!b)
+        return const_cast<MulticastDelegate*>(a);
+    if (!a)
+        return const_cast<MulticastDelegate*>(b);
+    std::vector<DelegateEntry> entries = a->entries;
+    entries.insert(entries.end(), b->entries.begin(), b->entries.end());
+    return Make(std::move(entries));
+}
+
+MulticastDelegate* MulticastDelegate::Remove(const MulticastDelegate* a, const MulticastDelegate* b)
+{
+    if (!a || !b)
+        return const_cast<MulticastDelegate*>(a);
+    const std::vector<DelegateEntry>& all = a->entries;
+    const std::vector<DelegateEntry>& run = b->entries;
+    // The last place where b's entries stand in a, in order.
+    for (size_t start = all.size() >= run.size() ? all.size() - run.size() + 1 : 0; start-- > 0;)
+    {
+        bool matches = true;
+        for (size_t i = 0; i < run.size() && matches; ++i)
+            matches = all[start + i].SameAs(run[i]);
+        if (!matches)
+            continue;
+        std::vector<DelegateEntry> kept(all.begin(), all.begin() + std::ptrdiff_t(start));
+        kept.insert(kept.end(), all.begin() + std::ptrdiff_t(start + run.size()), all.end());
+        return Make(std::move(kept));
+    }
+    return const_cast<MulticastDelegate*>(a);
+}
+
+void MulticastDelegate::InvokeEntries(const MulticastDelegate* delegate, void* const* args)
+{
+    if (!delegate)
+        return;
+    // The caller's reference may go while listeners run (a listener removing itself replaces it)
+    // and a listener may reach a safe point; the object itself never changes.
+    const Ref<MulticastDelegate> snapshot(const_cast<MulticastDelegate*>(delegate));
+    for (const DelegateEntry& entry : snapshot->entries)
+    {
+        if (entry.callNative)
+            entry.callNative(entry.native.get(), args);
+        else if (entry.method->IsStatic())
+            entry.method->thunk(*entry.method, nullptr, args);
+        else if (!IsScriptNull(entry.target.Get()))
+            entry.method->thunk(*entry.method, entry.target.Get(), args);
+    }
+}
+
+namespace Detail
+{
+void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types)
+{
+    if (!method || !method->thunk)
+        ThrowCorlibException("ArgumentException", "A delegate needs a method that can be called.");
+    bool same = method->parameters.size() == types.size();
+    size_t i = 0;
+    for (const ScriptingType* type : types)
+        same = same && method->parameters[i++] == type;
+    if (!same)
+        ThrowCorlibException("ArgumentException",
+                             Format("The method %s does not match the delegate's parameters.", method->name.c_str())
+                                 .c_str());
+}
+}
+}

@@ -1,0 +1,175 @@
+#pragma once
+// Multicast delegates (System.MulticastDelegate): the one delegate type behind KorvoAction and the
+// game's events.
+//
+// An entry is a target with a method record, or a native function. A delegate object is immutable:
+// combining appends in a new object, removing takes out the last entry equal by target identity and
+// method-record identity (or the very native function), and invoking runs the entries of the object
+// it started with, in combine order, so a listener that removes itself or another never skips or
+// dangles. An entry whose target is a destroyed engine object is skipped. A delegate bound to a
+// member pointer holds the very method record the registry holds, so it equals one bound by name;
+// a lambda is removable only through the delegate made from it. Exceptions of a listener reach the
+// caller of the invoke.
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ScriptRuntime
+{
+struct DelegateEntry
+{
+    Ref<ScriptingObject> target;
+    const ScriptingMethodRecord* method = nullptr;
+    std::shared_ptr<void> native;
+    void (*callNative)(void* function, void* const* args) = nullptr;
+
+    bool SameAs(const DelegateEntry& other) const
+    {
+        return target.Get() == other.target.Get() && method == other.method && native == other.native;
+    }
+};
+
+class MulticastDelegate final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(MulticastDelegate, ScriptingObject)
+    std::vector<DelegateEntry> entries;
+
+    // New objects: a's entries then b's; a without the last run of b's entries (null when empty).
+    static MulticastDelegate* Combine(const MulticastDelegate* a, const MulticastDelegate* b);
+    static MulticastDelegate* Remove(const MulticastDelegate* a, const MulticastDelegate* b);
+    static MulticastDelegate* Single(DelegateEntry entry);
+    // Runs every entry of the delegate with the argument slots (as a thunk takes them).
+    static void InvokeEntries(const MulticastDelegate* delegate, void* const* args);
+};
+
+// True for null and for a wrapper whose engine object is destroyed.
+inline bool IsScriptNull(const ScriptingObject* object)
+{
+    if (!object)
+        return true;
+    auto test = object->GetScriptingClass()->lifecycle.isScriptNull;
+    return test && test(object);
+}
+
+namespace Detail
+{
+// Argument slot of a value as a thunk reads it back: the object of a reference, else the value's address.
+template <class A>
+void* ArgumentSlot(A& value)
+{
+    using D = std::remove_cvref_t<A>;
+    if constexpr (IsRef<D>::value || std::is_same_v<D, String>)
+        return value.Get();
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<ScriptingObject, std::remove_pointer_t<D>>)
+        return const_cast<std::remove_const_t<std::remove_pointer_t<D>>*>(value);
+    else
+        return const_cast<D*>(&value);
+}
+
+// The method takes exactly these parameter types; otherwise an ArgumentException.
+void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types);
+}
+
+template <class Signature>
+class Delegate;
+
+template <class... Args>
+class Delegate<void(Args...)>
+{
+public:
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+
+    // The target's registered method: the very record the registry holds.
+    template <auto M, class T>
+    static Delegate Bind(const Ref<T>& target)
+    {
+        const ScriptingMethodRecord* method = MethodRecordOf<M>();
+        if (!method)
+            ThrowCorlibException("ArgumentException", "The method of the delegate is not registered.");
+        return FromMethod(target.Get(), method);
+    }
+    // A registered static function.
+    template <auto F>
+    static Delegate Bind()
+    {
+        const ScriptingMethodRecord* method = MethodRecordOf<F>();
+        if (!method)
+            ThrowCorlibException("ArgumentException", "The method of the delegate is not registered.");
+        return FromMethod(nullptr, method);
+    }
+    // A method found by name (stored listeners); its parameters must be exactly Args.
+    static Delegate FromMethod(ScriptingObject* target, const ScriptingMethodRecord* method)
+    {
+        Detail::CheckDelegateSignature(method, {TypeOf<Args>()...});
+        DelegateEntry entry;
+        entry.target = method->IsStatic() ? nullptr : target;
+        entry.method = method;
+        return Delegate(MulticastDelegate::Single(std::move(entry)));
+    }
+    // A native function; removable only through the delegate returned here.
+    template <class F>
+    static Delegate From(F&& function)
+    {
+        DelegateEntry entry;
+        entry.native = std::make_shared<std::function<void(Args...)>>(std::forward<F>(function));
+        entry.callNative = &CallNative;
+        return Delegate(MulticastDelegate::Single(std::move(entry)));
+    }
+
+    Delegate& operator+=(const Delegate& other)
+    {
+        m_List = MulticastDelegate::Combine(m_List.Get(), other.m_List.Get());
+        return *this;
+    }
+    Delegate& operator-=(const Delegate& other)
+    {
+        m_List = MulticastDelegate::Remove(m_List.Get(), other.m_List.Get());
+        return *this;
+    }
+
+    void Invoke(Args... args) const
+    {
+        void* slots[sizeof...(Args) + 1] = {Detail::ArgumentSlot(args)...};
+        MulticastDelegate::InvokeEntries(m_List.Get(), slots);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    bool IsNull() const { return !m_List; }
+    explicit operator bool() const { return !IsNull(); }
+    size_t Count() const { return m_List ? m_List->entries.size() : 0; }
+    MulticastDelegate* Get() const { return m_List.Get(); }
+    // Equal entries in the same order.
+    friend bool operator==(const Delegate& a, const Delegate& b)
+    {
+        if (a.Count() != b.Count())
+            return false;
+        for (size_t i = 0; i < a.Count(); ++i)
+            if (!a.m_List->entries[i].SameAs(b.m_List->entries[i]))
+                return false;
+        return true;
+    }
+
+private:
+    explicit Delegate(MulticastDelegate* list) : m_List(list) {}
+
+    static void CallNative(void* function, void* const* args)
+    {
+        CallNativeAt(*static_cast<std::function<void(Args...)>*>(function), args,
+                     std::index_sequence_for<Args...>());
+    }
+    template <size_t... I>
+    static void CallNativeAt(std::function<void(Args...)>& function, void* const* args, std::index_sequence<I...>)
+    {
+        function(Detail::Argument<Args>(args[I])...);
+    }
+
+    Ref<MulticastDelegate> m_List;
+};
+
+template <class... Args>
+using Action = Delegate<void(Args...)>;
+}

@@ -1,0 +1,82 @@
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+
+void IEnumerator::Reset()
+{
+    ScriptRuntime::ThrowCorlibException("NotSupportedException", "Reset is not supported by this enumerator.");
+}
+
+namespace ScriptRuntime
+{
+IEnumeratorRef CoroutinePromise::get_return_object()
+{
+    auto* enumerator = static_cast<CoroutineEnumerator*>(AllocateObject(ClassOf<CoroutineEnumerator>()));
+    enumerator->m_Frame = std::coroutine_handle<CoroutinePromise>::from_promise(*this);
+    return IEnumeratorRef(enumerator);
+}
+
+CoroutineEnumerator::~CoroutineEnumerator()
+{
+    DestroyFrame();
+}
+
+void CoroutineEnumerator::DestroyFrame()
+{
+    if (!m_Frame)
+        return;
+    std::coroutine_handle<CoroutinePromise> frame = m_Frame;
+    m_Frame = nullptr;
+    frame.destroy();
+}
+
+bool CoroutineEnumerator::MoveNext()
+{
+    if (m_Running)
+        ThrowCorlibException("InvalidOperationException", "The coroutine is already running.");
+    if (!m_Frame || m_Frame.done())
+        return false;
+    // A step may drop the last other reference and reach a safe point (a load ending inside it).
+    const Ref<CoroutineEnumerator> self(this);
+    m_Running = true;
+    m_Frame.resume();
+    m_Running = false;
+    if (m_Stopped)
+    {
+        DestroyFrame();
+        return false;
+    }
+    if (std::exception_ptr error = m_Frame.promise().error)
+    {
+        m_Frame.promise().error = nullptr;
+        m_Frame.promise().current = nullptr;
+        std::rethrow_exception(error);
+    }
+    if (m_Frame.done())
+    {
+        m_Frame.promise().current = nullptr;
+        return false;
+    }
+    return true;
+}
+
+ScriptingObject* CoroutineEnumerator::Current()
+{
+    return m_Frame ? m_Frame.promise().current.Get() : nullptr;
+}
+
+void CoroutineEnumerator::Reset()
+{
+    ThrowCorlibException("NotSupportedException", "A coroutine cannot be reset.");
+}
+
+void CoroutineEnumerator::Stop()
+{
+    m_Stopped = true;
+    if (!m_Running)
+        DestroyFrame();
+}
+
+bool CoroutineEnumerator::IsFinished() const
+{
+    return m_Stopped || !m_Frame || m_Frame.done();
+}
+}

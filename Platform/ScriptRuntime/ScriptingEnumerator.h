@@ -1,0 +1,112 @@
+#pragma once
+// Enumerators over C++20 coroutines. A function returning IEnumeratorRef is a coroutine:
+//
+//     KORVO_COROUTINE IEnumeratorRef Enemy::Patrol(float pause)
+//     {
+//         while (true)
+//         {
+//             co_yield New<WaitForSeconds>(pause); // any script object, or nullptr
+//             Hit(0);
+//         }
+//     }
+//
+// The body starts on the first MoveNext and runs to each co_yield; Current is the last value yielded.
+// An exception of the body leaves the coroutine finished and is rethrown by MoveNext. The frame
+// belongs to the enumerator and is destroyed with it, when the enumerator is freed at a safe point
+// (or at once by Stop): its locals' destructors run and the code after its last yield never does.
+// A member coroutine's frame holds a strong reference to its object; parameters are taken by value.
+// Mark each coroutine's definition KORVO_COROUTINE (below).
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <coroutine>
+#include <exception>
+#include <type_traits>
+
+// Clang before 15 cannot emit a coroutine checked by the function sanitizer together with coverage
+// counters (the sanitizer build of the fuzzers): such coroutines skip that one check.
+#if defined(__clang__) && __clang_major__ < 15
+#define KORVO_COROUTINE __attribute__((no_sanitize("function")))
+#else
+#define KORVO_COROUTINE
+#endif
+
+namespace ScriptRuntime
+{
+using IEnumeratorRef = Ref<IEnumerator>;
+struct CoroutinePromise;
+
+// The enumerator of one coroutine (System.Collections.CoroutineEnumerator).
+class CoroutineEnumerator final : public IEnumerator
+{
+    KORVO_SCRIPT_CLASS(CoroutineEnumerator, ScriptingObject)
+
+    ~CoroutineEnumerator() override;
+    bool MoveNext() override;
+    ScriptingObject* Current() override;
+    // A coroutine cannot start over: NotSupportedException.
+    void Reset() override;
+
+    // Ends the coroutine without running on. From inside its own step, the frame goes when the
+    // step reaches its next yield.
+    void Stop();
+    bool IsFinished() const;
+
+private:
+    friend struct CoroutinePromise;
+    void DestroyFrame();
+
+    std::coroutine_handle<CoroutinePromise> m_Frame;
+    bool m_Running = false;
+    bool m_Stopped = false;
+};
+
+struct CoroutinePromise
+{
+    CoroutinePromise() = default;
+    // A member coroutine: its object stays alive as long as the frame. (Some compilers deduce Self
+    // as a reference type.)
+    template <class Self, class... A>
+    explicit CoroutinePromise(Self& self, A&...)
+    {
+        using Object = std::remove_cvref_t<Self>;
+        if constexpr (std::is_base_of_v<ScriptingObject, Object>)
+            owner = const_cast<Object*>(&self);
+    }
+
+    IEnumeratorRef get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always yield_value(std::nullptr_t)
+    {
+        current = nullptr;
+        return {};
+    }
+    template <class T>
+    std::suspend_always yield_value(const Ref<T>& value)
+    {
+        current = value.Get();
+        return {};
+    }
+    template <class T>
+        requires std::is_base_of_v<ScriptingObject, T>
+    std::suspend_always yield_value(T* value)
+    {
+        current = value;
+        return {};
+    }
+
+    Ref<ScriptingObject> owner;
+    Ref<ScriptingObject> current;
+    std::exception_ptr error;
+};
+}
+
+template <class... Args>
+struct std::coroutine_traits<ScriptRuntime::IEnumeratorRef, Args...>
+{
+    using promise_type = ScriptRuntime::CoroutinePromise;
+};

@@ -1,0 +1,96 @@
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/ScriptApi/Object.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+
+#include <atomic>
+
+namespace Scripting
+{
+namespace
+{
+std::atomic<ClassIDToScriptingClassLookup> s_ClassIDLookup{nullptr};
+
+ReravUveruv::Object* AsWrapper(ScriptingObject* wrapper)
+{
+    return static_cast<ReravUveruv::Object*>(wrapper);
+}
+}
+
+void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
+{
+    return wrapper ? AsWrapper(wrapper)->m_CachedPtr : nullptr;
+}
+
+void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer)
+{
+    AsWrapper(wrapper)->m_CachedPtr = pointer;
+}
+
+int GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper)
+{
+    return wrapper ? AsWrapper(wrapper)->m_InstanceID : 0;
+}
+
+void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int instanceID)
+{
+    AsWrapper(wrapper)->m_InstanceID = instanceID;
+}
+
+void SetClassIDToScriptingClassLookup(ClassIDToScriptingClassLookup lookup)
+{
+    s_ClassIDLookup.store(lookup);
+}
+
+ScriptingObject* InstantiateScriptingWrapperForClassID(int classID)
+{
+    ClassIDToScriptingClassLookup lookup = s_ClassIDLookup.load();
+    if (!lookup)
+        return nullptr;
+    // Class ID 0 is tried only as the starting ID; the walk up stops on reaching it.
+    for (int id = classID;;)
+    {
+        if (ScriptingClass* klass = lookup(id))
+            return scripting_object_new(klass);
+        id = Object::GetSuperClassID(id);
+        if (id == 0)
+            return nullptr;
+    }
+}
+
+void RuntimeObjectInitLogException(ScriptingObject* object)
+{
+    if (!object)
+        return;
+    ScriptingException* exception = nullptr;
+    scripting_object_invoke_default_constructor(object, &exception);
+    if (exception)
+        LogException(exception, 0, std::string());
+}
+
+bool IsSystemCollectionsGenericList(ScriptingClass* klass)
+{
+    return klass && klass->name == "List`1" && klass->image == scripting_get_corlib();
+}
+
+ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass)
+{
+    if (!IsSystemCollectionsGenericList(klass))
+        return nullptr;
+    std::vector<ScriptingField*> fields;
+    scripting_class_get_fields(klass, fields);
+    return fields.size() > 1 ? fields[1] : nullptr;
+}
+
+std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field)
+{
+    char* typeName = scripting_type_get_name(scripting_field_get_type(field));
+    std::string message = ScriptRuntime::Format("Unsupported enum type '%s' used for field '%s' in class '%s'",
+                                                typeName ? typeName : "", scripting_field_get_name(field),
+                                                scripting_class_get_name(scripting_field_get_parent(field)));
+    scripting_free(typeName);
+    return message;
+}
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The toolbox through which internal calls and the serializer touch script objects: the two native
+// fields of a wrapper, a wrapper of the right class for an engine class ID, a default constructor
+// run with its exception logged, and questions about fields and generic lists.
+//
+// The raise operations live with the runtime's exceptions (Platform/ScriptRuntime/ScriptingException.h)
+// so the script API raises through them too.
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
+#include <string>
+
+namespace Scripting
+{
+// [SECTION] Wrapper access
+// The engine object's instance ID and cached pointer sit first after the object header of every
+// ReravUveruv.Object. The getters are null-safe; the setters need a wrapper.
+void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer);
+int GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
+void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int instanceID);
+
+// A null object; the class is not consulted.
+inline ScriptingObject* ScriptingObjectNULL(ScriptingClass*) { return nullptr; }
+
+// The script class that fronts an engine class ID, or null. The script manager installs its table;
+// until then a test or the start-up installs one here.
+using ClassIDToScriptingClassLookup = ScriptingClass* (*)(int classID);
+void SetClassIDToScriptingClassLookup(ClassIDToScriptingClassLookup lookup);
+// A new, unconstructed instance of the script class of the class ID or of its nearest base class
+// that has one; null when no class up to the root has one.
+ScriptingObject* InstantiateScriptingWrapperForClassID(int classID);
+
+// [SECTION] Constructors and fields
+// Runs the default constructor; an exception it throws is logged and swallowed. Null does nothing.
+void RuntimeObjectInitLogException(ScriptingObject* object);
+
+// The access bits of the field's flags are public (6); static and other bits do not matter.
+inline bool IsFieldFlagsPublic(uint32_t flags) { return (flags & 0xF) == kFieldAttributePublic; }
+// Any instance of the class library's generic list ("List`1"); a game class of that name is not.
+bool IsSystemCollectionsGenericList(ScriptingClass* klass);
+// The backing array field of a generic list (its second declared field); null for other classes.
+ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass);
+// "Unsupported enum type 'Game.Team' used for field 'team' in class 'Player'".
+std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field);
+}
