@@ -41,7 +41,7 @@ report() {
   local name="$1" wall="$2" cpu="$3"
   awk -v n="$name" -v w="$wall" -v c="$cpu" -v l="$lines" 'BEGIN {
     printf "%-6s wall %5.1f min   CPU %6.1f min   %.3f CPU-min per 1000 lines\n", n, w/60, c/60, c/60/(l/1000) }'
-  grep -E '^-- ' "$work/$name.log" | sed 's/^-- /         /'
+  grep -E '^-- ' "$work/$name.log" | sed 's/^-- /         /' || true
 }
 
 echo "$rev: $lines lines of C/C++; cores $cores; ./test.sh from a fresh clone"
