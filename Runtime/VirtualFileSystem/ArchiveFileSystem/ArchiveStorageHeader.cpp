@@ -23,13 +23,6 @@ const char* const kSignatureArchive = "KorvoArchive";
 
 namespace
 {
-enum
-{
-    kOk = 0,
-    kReadFailure = 1,
-    kInvalid = -1,
-};
-
 // Smallest stored sizes of a directory node and a legacy directory node (empty path).
 const uint64_t kMinNodeSize = 8 + 8 + 4 + 1;
 const uint64_t kMinLegacyNodeSize = 1 + 4 + 4;

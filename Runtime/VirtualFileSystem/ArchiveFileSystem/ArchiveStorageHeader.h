@@ -17,6 +17,14 @@ class FileAccessor;
 
 namespace ArchiveStorageHeader
 {
+// What the part readers answer.
+enum ReadResult
+{
+    kOk = 0,
+    kReadFailure = 1,
+    kInvalid = -1,
+};
+
 enum HeaderFlags : uint32_t
 {
     kInfoCompressionMask = 0x3F, // compression code of the blocks-info section

@@ -28,9 +28,6 @@ namespace
 {
 enum
 {
-    kOk = 0,
-    kReadFailure = 1,
-    kInvalid = -1,
     kStorageFailure = -2,
     kNoBlock = ~0u,
     kLzmaPropertySize = 5,
