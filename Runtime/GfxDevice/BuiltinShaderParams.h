@@ -5,6 +5,7 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 
 #include <cstdint>
 
@@ -33,17 +34,6 @@ enum : uint32_t
     kBuiltinTexEnvPropertyFlag = 0xC0000000u,
 };
 
-namespace Vistrel
-{
-// A texture environment as four words: texture id, dimension, declared dimension, default texture name.
-struct TexEnv
-{
-    int32_t textureID = 0;
-    int32_t dimension = 0;
-    int32_t declaredDimension = 5;
-    int32_t defaultName = -1;
-};
-} // namespace Vistrel
 
 struct BuiltinShaderParamValues
 {

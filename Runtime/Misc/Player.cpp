@@ -149,7 +149,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    UpdateGlobalShaderProperties(-1.0f);
+    Vistrel::UpdateGlobalShaderProperties(-1.0f);
     return true;
 }
 

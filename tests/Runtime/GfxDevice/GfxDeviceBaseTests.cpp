@@ -55,7 +55,7 @@ TEST_F(GfxDeviceBase, BuiltinValuesStartWithLightPositionsAndEmptyTextureEnviron
     for (const Matrix4x4f& m : values.matrices)
         EXPECT_TRUE(std::all_of(m.m_Data, m.m_Data + 16, [](float f) { return f == 0.0f; }));
     for (const Vistrel::TexEnv& t : values.texEnvs)
-        EXPECT_EQ(std::vector<int>({t.textureID, t.dimension, t.declaredDimension, t.defaultName}),
+        EXPECT_EQ(std::vector<int>({t.textureID, t.dimension, t.declaredDimension, t.defaultTextureName.index}),
                   std::vector<int>({0, 0, 5, -1}));
 }
 
