@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -30,13 +31,7 @@ bool s_IsVistrelInitialized = false;
 
 RegisterRuntimeInitializeAndCleanup s_VistrelRegistrar(&StaticInitializeVistrel, &StaticDestroyVistrel, 0);
 
-float PiFloat()
-{
-    const uint32_t bits = 0x40490FDBu;
-    float pi;
-    std::memcpy(&pi, &bits, 4);
-    return pi;
-}
+float PiFloat() { return FloatFromBits(0x40490FDBu); }
 
 float ClampDeltaTime(float dt) { return dt < 0.005f ? 0.005f : std::min(dt, 0.2f); }
 
@@ -44,13 +39,6 @@ struct ColorSpaceVectors
 {
     Vector4f grey, doubled, dielectricSpec, luminance;
 };
-
-float FloatFromBits(uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
 
 void SetBuiltinVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
 {
