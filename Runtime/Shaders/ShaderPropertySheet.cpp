@@ -143,19 +143,23 @@ void ShaderPropertySheet::WriteVector(int offset, const Vector4f& value)
 
 // [SECTION] Floats, vectors, matrices
 
-void ShaderPropertySheet::SetFloat(const FastPropertyName& name, float value, bool gammaColor)
+int ShaderPropertySheet::FindOrAddColorProperty(const FastPropertyName& name, PropertyType type, bool gammaColor)
 {
-    int index = FindPropertyIndex(name, kFloat);
+    const int index = FindPropertyIndex(name, type);
     if (index >= 0)
     {
         if (gammaColor)
             m_Flags[index] |= kGammaColorFlag;
+        return index;
     }
-    else
-    {
-        index = m_TypeStarts[kFloat + 1];
-        AddNewProperty(name, kFloat, 4, gammaColor ? kGammaColorFlag : 0);
-    }
+    const int added = m_TypeStarts[type + 1];
+    AddNewProperty(name, type, ValueSize(type), gammaColor ? kGammaColorFlag : 0);
+    return added;
+}
+
+void ShaderPropertySheet::SetFloat(const FastPropertyName& name, float value, bool gammaColor)
+{
+    const int index = FindOrAddColorProperty(name, kFloat, gammaColor);
     if ((m_Flags[index] & kGammaColorFlag) && SheetIsLinear())
         value = GammaToLinearSpace(value);
     if (uint8_t* at = ValueAt(m_Offsets[index], 4))
@@ -164,17 +168,7 @@ void ShaderPropertySheet::SetFloat(const FastPropertyName& name, float value, bo
 
 void ShaderPropertySheet::SetVector(const FastPropertyName& name, const Vector4f& value, bool gammaColor)
 {
-    int index = FindPropertyIndex(name, kVector);
-    if (index >= 0)
-    {
-        if (gammaColor)
-            m_Flags[index] |= kGammaColorFlag;
-    }
-    else
-    {
-        index = m_TypeStarts[kVector + 1];
-        AddNewProperty(name, kVector, 16, gammaColor ? kGammaColorFlag : 0);
-    }
+    const int index = FindOrAddColorProperty(name, kVector, gammaColor);
     Vector4f v = value;
     if ((m_Flags[index] & kGammaColorFlag) && SheetIsLinear())
     {

@@ -134,6 +134,8 @@ private:
         return reinterpret_cast<TextureProperty*>(ValueAt(offset, int(sizeof(TextureProperty))));
     }
     void WriteVector(int offset, const Vector4f& value);
+    // The property's index; the gamma-colour flag is set when asked (a new one starts with it).
+    int FindOrAddColorProperty(const FastPropertyName& name, PropertyType type, bool gammaColor);
     int CreateTextureAuxProperty(const FastPropertyName& textureName, const char* suffix);
     void UpdateTextureInfo(int textureOffset, const FastPropertyName& name, Texture* texture, bool useScaledSize);
     void UpdateTextureST(int textureOffset, const FastPropertyName& name, float sx, float sy, float ox, float oy);

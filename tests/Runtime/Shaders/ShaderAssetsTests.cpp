@@ -1,33 +1,22 @@
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "tests/Runtime/Input/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace
 {
 void InitializeObjectModelWithProgramAssets()
 {
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    FILE* quiet = std::fopen("/dev/null", "w");
-    SetConsoleFile(quiet);
-    Object::StaticInitialize();
-    RegisterObjectModelClasses();
-    RegisterClass_TextAsset();
-    RegisterClass_CGProgram();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    ManagerContextInitializeClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    SetConsoleFile(nullptr);
-    std::fclose(quiet);
+    // The class hooks are recorded before the shared start-up registers the rest.
+    static bool s_Registered = false;
+    if (!s_Registered)
+    {
+        RegisterClass_TextAsset();
+        RegisterClass_CGProgram();
+        s_Registered = true;
+    }
+    InitializeObjectModelWithTimeManager();
 }
 } // namespace
 

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetConsoleFile(std::fopen("/dev/null", "w"));
         InitializeRepeatingLogMessages();
     }
-    if (s_Runs++ % 512 == 0)
+    if (s_Runs++ % 64 == 0) // keeps the by-hash walk over the registry short
     {
         Vistrel::CommonPropertyNames::ResetForTests(true);
         keywords::ResetForTests();
