@@ -34,7 +34,6 @@ enum : uint32_t
     kBuiltinTexEnvPropertyFlag = 0xC0000000u,
 };
 
-
 struct BuiltinShaderParamValues
 {
     Vector4f vectors[kBuiltinVectorParamCount];

@@ -370,3 +370,15 @@ TEST_F(PropertySheet, CopyAndClearKeepOrReleaseStorage)
     copy.ReservePropertyCount(20);
     EXPECT_GE(copy.GetNamesCapacity(), 20u);
 }
+
+TEST(TextureDecodeValues, TableByUsageModeAndColourSpace)
+{
+    EXPECT_EQ(GetTextureDecodeValues(0, 0), Vector4f(1, 0.01f, 0, 0));
+    EXPECT_EQ(GetTextureDecodeValues(1, 0), Vector4f(2, 0.01f, 0, 0));
+    EXPECT_EQ(GetTextureDecodeValues(7, 1), Vector4f(4.5947938f, 0.01f, 0, 0));
+    EXPECT_EQ(GetTextureDecodeValues(5, 0), Vector4f(5, 1, 0, 0));
+    EXPECT_EQ(GetTextureDecodeValues(2, 1), Vector4f(34.493242f, 2.2f, 0, 0));
+    EXPECT_EQ(GetTextureDecodeValues(4, 0), Vector4f(2, 0.01f, -1, 0));
+    EXPECT_EQ(GetTextureDecodeValues(4, 1), Vector4f(2, 0.01f, -1, 0));
+    EXPECT_EQ(GetTextureDecodeValues(3, 1), Vector4f(1, 0.01f, 0, 0));
+}
