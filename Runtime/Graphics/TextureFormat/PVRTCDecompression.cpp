@@ -156,7 +156,7 @@ void PVRTCImage::Decode(uint8_t* dest, int writeW, int writeH, int destWidth) co
 {
     const int bw = m_BlockW, bh = 4;
     const int fullW = m_CountX * bw, fullH = m_CountY * bh;
-    const int scale = bw * bh;
+    const int scaleShift = bw == 8 ? 5 : 4; // log2 of the bilinear weights' sum, bw * bh
     const int stride = bw * 2;
     Modulation window[16 * 8];
     // Window (wx, wy) covers the pixels between the centres of blocks wx, wx + 1 and wy, wy + 1.
@@ -201,11 +201,11 @@ void PVRTCImage::Decode(uint8_t* dest, int writeW, int writeH, int destWidth) co
                     };
                     // To 8 bits: colour channels value * 8 + value / 4, alpha value * 17 (at 5 and 4 bits).
                     auto colour8 = [&](int v) {
-                        const int s = v * 8 / scale;
+                        const int s = (v * 8) >> scaleShift;
                         return s + (s >> 5);
                     };
                     auto alpha8 = [&](int v) {
-                        const int s = v * 16 / scale;
+                        const int s = (v * 16) >> scaleShift;
                         return s + (s >> 4);
                     };
                     const int ar = colour8(lerp(a, &PVRColor::r)), ag = colour8(lerp(a, &PVRColor::g)),
