@@ -57,6 +57,33 @@ inline int PixelIndex(uint64_t block, int x, int y)
     return int(((block >> (16 + i)) & 1) << 1 | ((block >> i) & 1));
 }
 
+// The individual and differential modes: two sub-blocks (side by side, or stacked when flipped),
+// each a base colour moved by its intensity table. Not opaque: index 2 is transparent black and
+// index 0 keeps the base colour.
+void DecodeSubBlocks(uint64_t block, const ETCColor (&base)[2], bool opaque, uint8_t out[64])
+{
+    const int table[2] = {Bits(block, 39, 37), Bits(block, 36, 34)};
+    const bool flip = (block >> 32) & 1;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const int sub = flip ? (y >= 2) : (x >= 2);
+            const int index = PixelIndex(block, x, y);
+            uint8_t* px = out + (y * 4 + x) * 4;
+            if (!opaque && index == 2)
+            {
+                Put(px, 0, 0, 0, 0);
+                continue;
+            }
+            int m = kETCIntensity[table[sub]][index & 1];
+            if (index & 2)
+                m = -m;
+            if (!opaque && index == 0)
+                m = 0;
+            Put(px, base[sub].r + m, base[sub].g + m, base[sub].b + m, 255);
+        }
+}
+
 // Writes the 16 pixels (row-major, RGBA) of one colour block. With punchThrough, bit 33 is the
 // opaque bit; clear, index 2 is transparent black and the other indices lose their small
 // modifiers.
@@ -134,45 +161,14 @@ void DecodeColorBlock(const uint8_t* src, bool punchThrough, uint8_t out[64])
             return;
         }
         const ETCColor base[2] = {{Extend5(r), Extend5(g), Extend5(b)}, {Extend5(r2), Extend5(g2), Extend5(b2)}};
-        const int table[2] = {Bits(block, 39, 37), Bits(block, 36, 34)};
-        const bool flip = (block >> 32) & 1;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-            {
-                const int sub = flip ? (y >= 2) : (x >= 2);
-                const int index = PixelIndex(block, x, y);
-                uint8_t* px = out + (y * 4 + x) * 4;
-                if (!opaque && index == 2)
-                {
-                    Put(px, 0, 0, 0, 0);
-                    continue;
-                }
-                int m = kETCIntensity[table[sub]][index & 1];
-                if (index & 2)
-                    m = -m;
-                if (!opaque && index == 0)
-                    m = 0;
-                Put(px, base[sub].r + m, base[sub].g + m, base[sub].b + m, 255);
-            }
+        DecodeSubBlocks(block, base, opaque, out);
         return;
     }
-
     // Individual mode: two 4:4:4 colours.
     const ETCColor base[2] = {
         {Extend4(Bits(block, 63, 60)), Extend4(Bits(block, 55, 52)), Extend4(Bits(block, 47, 44))},
         {Extend4(Bits(block, 59, 56)), Extend4(Bits(block, 51, 48)), Extend4(Bits(block, 43, 40))}};
-    const int table[2] = {Bits(block, 39, 37), Bits(block, 36, 34)};
-    const bool flip = (block >> 32) & 1;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-        {
-            const int sub = flip ? (y >= 2) : (x >= 2);
-            const int index = PixelIndex(block, x, y);
-            int m = kETCIntensity[table[sub]][index & 1];
-            if (index & 2)
-                m = -m;
-            Put(out + (y * 4 + x) * 4, base[sub].r + m, base[sub].g + m, base[sub].b + m, 255);
-        }
+    DecodeSubBlocks(block, base, true, out);
 }
 
 // Replaces the alpha of the 16 pixels with an 8-bit EAC block.

@@ -1,6 +1,7 @@
 // ETC1/ETC2 blocks built bit by bit from the format definition, each with the pixels it must give.
 
 #include "Runtime/Graphics/TextureFormat/TextureDecompression.h"
+#include "tests/Runtime/Graphics/TextureFormat/DecodedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,9 @@ struct Block64
     }
 };
 
-using Pixel = std::array<int, 4>;
+using decodetest::At;
+using decodetest::Decode;
+using decodetest::Pixel;
 
 struct ExpectedPixel
 {
@@ -55,19 +58,6 @@ struct BlockCase
     Pixel rest; // every pixel not listed below
     std::vector<ExpectedPixel> pixels;
 };
-
-std::vector<uint8_t> Decode(TextureFormat format, const std::vector<uint8_t>& source, int w, int h)
-{
-    std::vector<uint8_t> out(size_t(w) * h * 4, 0xCD);
-    EXPECT_TRUE(DecompressNativeTextureFormat(format, w, h, source.data(), w, h, out.data()));
-    return out;
-}
-
-Pixel At(const std::vector<uint8_t>& image, int w, int x, int y)
-{
-    const uint8_t* p = &image[(size_t(y) * w + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
 
 void CheckBlock(const std::vector<uint8_t>& image, const Pixel& rest, const std::vector<ExpectedPixel>& pixels)
 {

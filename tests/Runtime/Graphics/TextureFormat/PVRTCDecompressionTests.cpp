@@ -2,6 +2,7 @@
 // colour images and the Morton block order.
 
 #include "Runtime/Graphics/TextureFormat/TextureDecompression.h"
+#include "tests/Runtime/Graphics/TextureFormat/DecodedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 namespace pvrtctest
 {
-using Pixel = std::array<int, 4>;
+using decodetest::At;
+using decodetest::Decode;
+using decodetest::Pixel;
 
 // Colour halves. Opaque: bit 15 set, 5:5:5 (B) or 5:5:4 (A, blue in bits 1-4).
 // Translucent: 3 alpha bits at 12-14 and 4:4:4 (B) or 4:4:3 (A, blue in bits 1-3).
@@ -42,19 +45,6 @@ std::vector<uint8_t> SameBlocks(const Block& b, int count)
     for (int i = 0; i < count; ++i)
         Append(out, b);
     return out;
-}
-
-std::vector<uint8_t> Decode(TextureFormat format, const std::vector<uint8_t>& source, int w, int h)
-{
-    std::vector<uint8_t> out(size_t(w) * h * 4, 0xCD);
-    EXPECT_TRUE(DecompressNativeTextureFormat(format, w, h, source.data(), w, h, out.data()));
-    return out;
-}
-
-Pixel At(const std::vector<uint8_t>& image, int w, int x, int y)
-{
-    const uint8_t* p = &image[(size_t(y) * w + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
 }
 
 void ExpectImage(const std::vector<uint8_t>& image, int w, int h, const std::function<Pixel(int, int)>& expected)
