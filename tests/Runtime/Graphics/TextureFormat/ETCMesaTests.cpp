@@ -155,4 +155,28 @@ TEST_F(ETCAgainstMesa, RandomBlocksDecodeAsMesaDecodesThem)
                                  << ", Mesa " << int(mesa[first < ours.size() ? first : 0]);
     }
 }
+TEST_F(ETCAgainstMesa, ETC1BlocksDecodeAsMesasETC1Decoder)
+{
+    // Mesa's own ETC1 path where the context offers it, else ETC1 as the ETC2 subset it is.
+    const bool etc1 = m_Context->HasExtension("GL_OES_compressed_ETC1_RGB8_texture");
+    RecordProperty("etc1Path", etc1 ? "extension" : "etc2");
+    const GLenum glFormat = etc1 ? 0x8D64 /* ETC1_RGB8_OES */ : GLenum(GL_COMPRESSED_RGB8_ETC2);
+    const int w = 64, h = 64;
+    std::vector<uint8_t> blocks = RandomBlocks(size_t(w / 4) * (h / 4) * 8, 0xE7C1u);
+    // Valid ETC1 only: a differential block whose second colour leaves 0..31 becomes individual.
+    for (size_t i = 0; i < blocks.size(); i += 8)
+    {
+        const uint8_t* b = &blocks[i];
+        auto overflows = [](int base5, int delta3) {
+            const int v = base5 + (delta3 >= 4 ? delta3 - 8 : delta3);
+            return v < 0 || v > 31;
+        };
+        if ((b[3] & 2) && (overflows(b[0] >> 3, b[0] & 7) || overflows(b[1] >> 3, b[1] & 7) ||
+                           overflows(b[2] >> 3, b[2] & 7)))
+            blocks[i + 3] &= uint8_t(~2u);
+    }
+    std::vector<uint8_t> ours(size_t(w) * h * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatETC1RGB, w, h, blocks.data(), w, h, ours.data()));
+    EXPECT_EQ(ours, MesaDecode(glFormat, blocks, w, h)) << (etc1 ? "ETC1 extension" : "ETC2 subset");
+}
 } // namespace etcmesatest
