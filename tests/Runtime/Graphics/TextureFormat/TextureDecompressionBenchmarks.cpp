@@ -7,6 +7,7 @@
 #include <astcenc.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,43 @@ void BM_DirectASTC(benchmark::State& state, int block)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
 }
 
+// Direct decode and the seam (same pitch, then a wider pitch that copies rows) in turn on the same
+// blocks, so a loaded machine slows all three alike; the counters are the seam's time over the
+// direct decode's.
+void BM_ASTCSeamOverDirect(benchmark::State& state, int block)
+{
+    const std::vector<uint8_t> source = CompressedPicture(block);
+    astcenc_config config;
+    astcenc_config_init(ASTCENC_PRF_LDR, unsigned(block), unsigned(block), 1, ASTCENC_PRE_FASTEST,
+                        ASTCENC_FLG_DECOMPRESS_ONLY, &config);
+    astcenc_context* context = nullptr;
+    astcenc_context_alloc(&config, 1, &context);
+    std::vector<uint8_t> direct(kOutputBytes), seam(kOutputBytes), pitched(size_t(kSize + 4) * kSize * 4);
+    void* slices[1] = {direct.data()};
+    astcenc_image image{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
+    const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    using Clock = std::chrono::steady_clock;
+    Clock::duration directTime{}, seamTime{}, copyTime{};
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        astcenc_decompress_image(context, source.data(), source.size(), &image, &identity, 0);
+        astcenc_decompress_reset(context);
+        const auto t1 = Clock::now();
+        DecompressASTC(source.data(), kSize, kSize, kSize, kSize, seam.data(), block, block);
+        const auto t2 = Clock::now();
+        DecompressASTC(source.data(), kSize, kSize, kSize + 4, kSize, pitched.data(), block, block);
+        const auto t3 = Clock::now();
+        directTime += t1 - t0;
+        seamTime += t2 - t1;
+        copyTime += t3 - t2;
+        benchmark::DoNotOptimize(pitched.data());
+    }
+    astcenc_context_free(context);
+    state.counters["seam/direct"] = double(seamTime.count()) / double(directTime.count());
+    state.counters["rowcopy/direct"] = double(copyTime.count()) / double(directTime.count());
+}
+
 void BM_MemcpyOutput(benchmark::State& state)
 {
     const std::vector<uint8_t> source = RandomBytes(kOutputBytes, 7);
@@ -134,3 +172,7 @@ BENCHMARK_CAPTURE(BM_DecodeASTCRowCopy, 8x8, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, ASTC12x12, TextureFormat(kTexFormatASTCRGBA12x12))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DirectASTC, 12x12, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeASTCRowCopy, 12x12, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ASTCSeamOverDirect, 4x4, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ASTCSeamOverDirect, 6x6, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ASTCSeamOverDirect, 8x8, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ASTCSeamOverDirect, 12x12, 12)->Unit(benchmark::kMillisecond);
