@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/TextureFormat/TextureDecompression.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -98,8 +99,8 @@ private:
         color = ReadLittleEndian32(p + 4);
     }
 
-    // Writes the block's modulation into a window of 2 x 2 blocks at (ox, oy).
-    void UnpackModulation(uint32_t bits, uint32_t color, Modulation* window, int ox, int oy) const;
+    // Writes the block's modulation at (ox, oy) of a buffer whose rows are stride entries apart.
+    void UnpackModulation(uint32_t bits, uint32_t color, Modulation* window, int stride, int ox, int oy) const;
 
     const uint8_t* m_Source;
     int m_BlockW;
@@ -108,9 +109,9 @@ private:
     size_t m_BlockCount;
 };
 
-void PVRTCImage::UnpackModulation(uint32_t bits, uint32_t color, Modulation* window, int ox, int oy) const
+void PVRTCImage::UnpackModulation(uint32_t bits, uint32_t color, Modulation* window, int stride, int ox,
+                                  int oy) const
 {
-    const int stride = m_BlockW * 2;
     const bool modeBit = color & 1;
     if (m_BlockW == 4)
     {
@@ -157,44 +158,49 @@ void PVRTCImage::Decode(uint8_t* dest, int writeW, int writeH, int destWidth) co
     const int bw = m_BlockW, bh = 4;
     const int fullW = m_CountX * bw, fullH = m_CountY * bh;
     const int scaleShift = bw == 8 ? 5 : 4; // log2 of the bilinear weights' sum, bw * bh
-    const int stride = bw * 2;
-    Modulation window[16 * 8];
+    // A band of two block rows: their colours and the modulation of their 8 pixel rows.
+    std::vector<PVRColor> colorA(size_t(m_CountX) * 2), colorB(size_t(m_CountX) * 2);
+    std::vector<Modulation> band(size_t(fullW) * 8);
+
     // Window (wx, wy) covers the pixels between the centres of blocks wx, wx + 1 and wy, wy + 1.
     for (int wy = 0; wy < m_CountY; ++wy)
+    {
+        const int py0 = wy * bh + bh / 2;
+        bool anyRow = false;
+        for (int j = 0; j < bh; ++j)
+            anyRow |= (py0 + j) % fullH < writeH;
+        if (!anyRow)
+            continue;
+        for (int r = 0; r < 2; ++r)
+            for (int bx = 0; bx < m_CountX; ++bx)
+            {
+                uint32_t modulation, color;
+                ReadBlock(bx, wy + r, modulation, color);
+                colorA[size_t(r * m_CountX + bx)] = UnpackColorA(color);
+                colorB[size_t(r * m_CountX + bx)] = UnpackColorB(color);
+                UnpackModulation(modulation, color, band.data(), fullW, bx * bw, r * bh);
+            }
+
         for (int wx = 0; wx < m_CountX; ++wx)
         {
-            // The window's pixels, wrapped into the image; skip windows that write nothing.
-            const int px0 = (wx * bw + bw / 2) % fullW, py0 = (wy * bh + bh / 2) % fullH;
-            bool any = false;
-            for (int j = 0; j < bh && !any; ++j)
-                for (int i = 0; i < bw && !any; ++i)
-                    any = (px0 + i) % fullW < writeW && (py0 + j) % fullH < writeH;
-            if (!any)
-                continue;
-
-            uint32_t mod[4], col[4];
-            ReadBlock(wx, wy, mod[0], col[0]);
-            ReadBlock(wx + 1, wy, mod[1], col[1]);
-            ReadBlock(wx, wy + 1, mod[2], col[2]);
-            ReadBlock(wx + 1, wy + 1, mod[3], col[3]);
-            const PVRColor a[4] = {UnpackColorA(col[0]), UnpackColorA(col[1]), UnpackColorA(col[2]),
-                                   UnpackColorA(col[3])};
-            const PVRColor b[4] = {UnpackColorB(col[0]), UnpackColorB(col[1]), UnpackColorB(col[2]),
-                                   UnpackColorB(col[3])};
-            for (int k = 0; k < 4; ++k)
-                UnpackModulation(mod[k], col[k], window, (k & 1) * bw, (k >> 1) * bh);
-
+            const int px0 = wx * bw + bw / 2;
+            const int q = (wx + 1) % m_CountX;
+            const PVRColor a[4] = {colorA[size_t(wx)], colorA[size_t(q)], colorA[size_t(m_CountX + wx)],
+                                   colorA[size_t(m_CountX + q)]};
+            const PVRColor b[4] = {colorB[size_t(wx)], colorB[size_t(q)], colorB[size_t(m_CountX + wx)],
+                                   colorB[size_t(m_CountX + q)]};
             for (int j = 0; j < bh; ++j)
             {
                 const int py = (py0 + j) % fullH;
                 if (py >= writeH)
                     continue;
+                const int my = bh / 2 + j; // row in the band
                 for (int i = 0; i < bw; ++i)
                 {
                     const int px = (px0 + i) % fullW;
                     if (px >= writeW)
                         continue;
-                    // Bilinear weights of P, Q, R, S, summing to scale.
+                    // Bilinear weights of P, Q, R, S, summing to bw * bh.
                     const int wp = (bw - i) * (bh - j), wq = i * (bh - j), wr = (bw - i) * j, ws = i * j;
                     auto lerp = [&](const PVRColor* c, int PVRColor::*ch) {
                         return c[0].*ch * wp + c[1].*ch * wq + c[2].*ch * wr + c[3].*ch * ws;
@@ -213,18 +219,20 @@ void PVRTCImage::Decode(uint8_t* dest, int writeW, int writeH, int destWidth) co
                     const int br = colour8(lerp(b, &PVRColor::r)), bg = colour8(lerp(b, &PVRColor::g)),
                               bb = colour8(lerp(b, &PVRColor::b)), ba = alpha8(lerp(b, &PVRColor::a));
 
-                    const int mx = bw / 2 + i, my = bh / 2 + j;
-                    const Modulation& m = window[my * stride + mx];
+                    const Modulation& m = band[size_t(my) * size_t(fullW) + size_t(px)];
                     int weight = m.weight;
                     if (weight < 0)
                     {
-                        auto at = [&](int x, int y) { return int(window[y * stride + x].weight); };
+                        // Neighbours in the band, wrapping across the image's left and right edges.
+                        auto at = [&](int x, int y) {
+                            return int(band[size_t(y) * size_t(fullW) + size_t((x + fullW) % fullW)].weight);
+                        };
                         if (m.mode == 1)
-                            weight = (at(mx, my - 1) + at(mx, my + 1) + at(mx - 1, my) + at(mx + 1, my) + 2) / 4;
+                            weight = (at(px, my - 1) + at(px, my + 1) + at(px - 1, my) + at(px + 1, my) + 2) / 4;
                         else if (m.mode == 2)
-                            weight = (at(mx - 1, my) + at(mx + 1, my) + 1) / 2;
+                            weight = (at(px - 1, my) + at(px + 1, my) + 1) / 2;
                         else
-                            weight = (at(mx, my - 1) + at(mx, my + 1) + 1) / 2;
+                            weight = (at(px, my - 1) + at(px, my + 1) + 1) / 2;
                     }
                     uint8_t* out = dest + (size_t(py) * size_t(destWidth) + size_t(px)) * 4;
                     out[0] = uint8_t((ar * (8 - weight) + br * weight) / 8);
@@ -234,6 +242,7 @@ void PVRTCImage::Decode(uint8_t* dest, int writeW, int writeH, int destWidth) co
                 }
             }
         }
+    }
 }
 } // namespace
 
