@@ -100,43 +100,60 @@ bool EnsureInitialized(int blockWidth, int blockHeight)
 bool Decompress(const uint8_t* source, size_t sourceSize, int width, int height, int blockWidth, int blockHeight,
                 int destPitch, int destHeight, uint8_t* dest)
 {
-    if (width <= 0 || height <= 0 || destPitch <= 0 || destHeight <= 0)
+    if (width <= 0 || height <= 0 || destPitch <= 0 || destHeight <= 0 || blockWidth <= 0 || blockHeight <= 0)
         return false;
+    const size_t blocksX = size_t((width + blockWidth - 1) / blockWidth);
+    const size_t blocksY = size_t((height + blockHeight - 1) / blockHeight);
+    if (sourceSize / 16 / blocksX < blocksY)
+    {
+        ReportInternalError(__FILE__, __LINE__);
+        return false;
+    }
     astcenc_context* context = AcquireContext(blockWidth, blockHeight);
     if (!context)
     {
         ReportInternalError(__FILE__, __LINE__);
         return false;
     }
-
-    // A destination laid out exactly like the image takes the decoded rows directly; any other
-    // gets the rows it holds copied from a scratch image.
-    const bool direct = destPitch == width && destHeight >= height;
-    std::vector<uint8_t> scratch;
-    uint8_t* pixels = dest;
-    if (!direct)
-    {
-        scratch.resize(size_t(width) * size_t(height) * 4);
-        pixels = scratch.data();
-    }
-    void* slices[1] = {pixels};
-    astcenc_image image{unsigned(width), unsigned(height), 1, ASTCENC_TYPE_U8, slices};
     const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    const astcenc_error status = astcenc_decompress_image(context, source, sourceSize, &image, &identity, 0);
-    astcenc_decompress_reset(context);
-    ReleaseContext(blockWidth, blockHeight, context);
-    if (status != ASTCENC_SUCCESS)
+    auto decode = [&](const uint8_t* blocks, size_t blockRows, int rows, uint8_t* pixels) {
+        void* slices[1] = {pixels};
+        astcenc_image image{unsigned(width), unsigned(rows), 1, ASTCENC_TYPE_U8, slices};
+        const astcenc_error status =
+            astcenc_decompress_image(context, blocks, blockRows * blocksX * 16, &image, &identity, 0);
+        astcenc_decompress_reset(context);
+        return status == ASTCENC_SUCCESS;
+    };
+
+    bool ok = true;
+    if (destPitch == width && destHeight >= height)
     {
-        ReportInternalError(__FILE__, __LINE__);
-        return false;
+        // The destination is laid out like the image: decode straight into it.
+        ok = decode(source, blocksY, height, dest);
     }
-    if (!direct)
+    else
     {
+        // Strips of block rows (about 256 KiB of pixels) decode into scratch; the rows and columns
+        // the destination holds are copied out.
         const int rows = std::min(destHeight, height);
         const size_t rowBytes = size_t(std::min(destPitch, width)) * 4;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(dest + size_t(y) * size_t(destPitch) * 4, pixels + size_t(y) * size_t(width) * 4, rowBytes);
+        const size_t stripBlockRows =
+            std::max<size_t>(1, (size_t(256) << 10) / (size_t(width) * 4 * size_t(blockHeight)));
+        std::vector<uint8_t> scratch(size_t(width) * 4 * std::min(size_t(height), stripBlockRows * blockHeight));
+        for (size_t by = 0; ok && by * blockHeight < size_t(rows); by += stripBlockRows)
+        {
+            const size_t n = std::min(stripBlockRows, blocksY - by);
+            const int y0 = int(by * blockHeight);
+            const int stripRows = std::min(int(n * blockHeight), height - y0);
+            ok = decode(source + by * blocksX * 16, n, stripRows, scratch.data());
+            for (int y = y0; ok && y < std::min(y0 + stripRows, rows); ++y)
+                std::memcpy(dest + size_t(y) * size_t(destPitch) * 4, scratch.data() + size_t(y - y0) * width * 4,
+                            rowBytes);
+        }
     }
-    return true;
+    ReleaseContext(blockWidth, blockHeight, context);
+    if (!ok)
+        ReportInternalError(__FILE__, __LINE__);
+    return ok;
 }
 } // namespace ASTCCodec

@@ -13,8 +13,8 @@ bool EnsureInitialized(int blockWidth, int blockHeight);
 
 // Decodes the width x height image held in sourceSize bytes of blocks (row-major, 16 bytes each)
 // and writes min(destHeight, height) rows of min(destPitch, width) RGBA pixels into dest at a
-// pitch of destPitch pixels. False, with dest untouched, when the kit reports an error; the error
-// is printed as "ASTCenc: Internal error: File=%s Line=%d".
+// pitch of destPitch pixels. False when the source holds too few blocks (dest untouched) or the
+// kit reports an error; both print "ASTCenc: Internal error: File=%s Line=%d".
 bool Decompress(const uint8_t* source, size_t sourceSize, int width, int height, int blockWidth, int blockHeight,
                 int destPitch, int destHeight, uint8_t* dest);
 } // namespace ASTCCodec

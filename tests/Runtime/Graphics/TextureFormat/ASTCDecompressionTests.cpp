@@ -136,6 +136,31 @@ TEST(ASTCDecompression, SmallerDestinationsGetOnlyTheirRows)
     }
 }
 
+TEST(ASTCDecompression, WideImagesCopyThroughSeveralStrips)
+{
+    // 2050 pixels of 12x12 blocks: a strip holds 2 block rows, so 61 rows take 3 strips.
+    const Encoded e = Encode(2050, 61, 12, 5);
+    struct Case
+    {
+        int pitch, rows;
+    } cases[] = {{2053, 61}, {2053, 50}, {1000, 61}, {2050, 30}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pitch << " x " << c.rows);
+        std::vector<uint8_t> out(size_t(c.pitch) * c.rows * 4, 0xEE);
+        ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatASTCRGB12x12, e.w, e.h, e.blocks.data(), c.pitch, c.rows,
+                                                  out.data()));
+        size_t wrong = 0;
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.pitch * 4; ++x)
+            {
+                const int want = x < e.w * 4 ? e.expected[size_t(y) * e.w * 4 + x] : 0xEE;
+                wrong += out[size_t(y) * c.pitch * 4 + x] != want;
+            }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 TEST(ASTCDecompression, KitErrorsAreReportedAndLeaveTheDestinationAlone)
 {
     EXPECT_TRUE(ASTCCodec::EnsureInitialized(8, 8));
