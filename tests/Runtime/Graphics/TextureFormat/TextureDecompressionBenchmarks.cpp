@@ -83,25 +83,36 @@ void BM_DecodeASTCRowCopy(benchmark::State& state, int block)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
 }
 
-void BM_DirectASTC(benchmark::State& state, int block)
+// The kit on its own: one decompress-only context decoding the whole image into a packed buffer.
+struct DirectASTCDecoder
 {
-    const std::vector<uint8_t> source = CompressedPicture(block);
-    astcenc_config config;
-    astcenc_config_init(ASTCENC_PRF_LDR, unsigned(block), unsigned(block), 1, ASTCENC_PRE_FASTEST,
-                        ASTCENC_FLG_DECOMPRESS_ONLY, &config);
-    astcenc_context* context = nullptr;
-    astcenc_context_alloc(&config, 1, &context);
-    std::vector<uint8_t> dest(kOutputBytes);
-    void* slices[1] = {dest.data()};
-    astcenc_image image{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
-    const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    for (auto _ : state)
+    explicit DirectASTCDecoder(int block) : source(CompressedPicture(block)), pixels(kOutputBytes)
     {
+        astcenc_config config;
+        astcenc_config_init(ASTCENC_PRF_LDR, unsigned(block), unsigned(block), 1, ASTCENC_PRE_FASTEST,
+                            ASTCENC_FLG_DECOMPRESS_ONLY, &config);
+        astcenc_context_alloc(&config, 1, &context);
+    }
+    ~DirectASTCDecoder() { astcenc_context_free(context); }
+    void Decode()
+    {
+        void* slices[1] = {pixels.data()};
+        astcenc_image image{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
+        const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
         astcenc_decompress_image(context, source.data(), source.size(), &image, &identity, 0);
         astcenc_decompress_reset(context);
-        benchmark::DoNotOptimize(dest.data());
+        benchmark::DoNotOptimize(pixels.data());
     }
-    astcenc_context_free(context);
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> pixels;
+    astcenc_context* context = nullptr;
+};
+
+void BM_DirectASTC(benchmark::State& state, int block)
+{
+    DirectASTCDecoder direct(block);
+    for (auto _ : state)
+        direct.Decode();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOutputBytes));
 }
 
@@ -110,23 +121,15 @@ void BM_DirectASTC(benchmark::State& state, int block)
 // direct decode's.
 void BM_ASTCSeamOverDirect(benchmark::State& state, int block)
 {
-    const std::vector<uint8_t> source = CompressedPicture(block);
-    astcenc_config config;
-    astcenc_config_init(ASTCENC_PRF_LDR, unsigned(block), unsigned(block), 1, ASTCENC_PRE_FASTEST,
-                        ASTCENC_FLG_DECOMPRESS_ONLY, &config);
-    astcenc_context* context = nullptr;
-    astcenc_context_alloc(&config, 1, &context);
-    std::vector<uint8_t> direct(kOutputBytes), seam(kOutputBytes), pitched(size_t(kSize + 4) * kSize * 4);
-    void* slices[1] = {direct.data()};
-    astcenc_image image{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
-    const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    DirectASTCDecoder direct(block);
+    const std::vector<uint8_t>& source = direct.source;
+    std::vector<uint8_t> seam(kOutputBytes), pitched(size_t(kSize + 4) * kSize * 4);
     using Clock = std::chrono::steady_clock;
     Clock::duration directTime{}, seamTime{}, copyTime{};
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
-        astcenc_decompress_image(context, source.data(), source.size(), &image, &identity, 0);
-        astcenc_decompress_reset(context);
+        direct.Decode();
         const auto t1 = Clock::now();
         DecompressASTC(source.data(), kSize, kSize, kSize, kSize, seam.data(), block, block);
         const auto t2 = Clock::now();
@@ -137,7 +140,6 @@ void BM_ASTCSeamOverDirect(benchmark::State& state, int block)
         copyTime += t3 - t2;
         benchmark::DoNotOptimize(pitched.data());
     }
-    astcenc_context_free(context);
     state.counters["seam/direct"] = double(seamTime.count()) / double(directTime.count());
     state.counters["rowcopy/direct"] = double(copyTime.count()) / double(directTime.count());
 }
