@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 
 #include <atomic>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -72,6 +73,7 @@ void InstallObjectScriptingHooks()
     hooks.setCachedPtrOnWrapper = &SetCachedPtrHook;
     hooks.setInstanceIDOnWrapper = &SetInstanceIDOnScriptingWrapper;
     SetObjectScriptingHooks(hooks);
+    SetScriptingWrapperLookup(&ScriptingWrapperFor);
 }
 
 ScriptingObject* ScriptingWrapperFor(Object* object)
@@ -198,15 +200,6 @@ ScriptingArray* FindObjectsOfType(ScriptingObject* systemType, FindMode mode)
             wrappers[count++] = wrapper;
     }
     return CreateScriptingArrayFromScriptingObjects(wrappers, count, klass);
-}
-
-ScriptingMethod GetMethod(const char* assemblyName, const char* nameSpace, const char* className,
-                          const char* methodName)
-{
-    ScriptingClass* klass = scripting_class_from_fullname(assemblyName, nameSpace, className);
-    if (!klass)
-        return ScriptingMethod::Null;
-    return scripting_class_get_method_from_name(klass, methodName, -1);
 }
 
 ScriptingMethod GetMethodWithSearchOptions(ScriptingClass* klass, const char* methodName,

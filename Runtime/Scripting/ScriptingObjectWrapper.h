@@ -51,8 +51,7 @@ ScriptingArray* CreateScriptingArrayFromScriptingObjects(ScriptingObject** objec
 // (with an error) for a type without a class or one not derived from ReravUveruv.Object.
 ScriptingArray* FindObjectsOfType(ScriptingObject* systemType, FindMode mode);
 
-ScriptingMethod GetMethod(const char* assemblyName, const char* nameSpace, const char* className,
-                          const char* methodName);
+// Scripting::GetMethod (by assembly, namespace, class and method name) is declared with the invocation.
 // Without kFilterDeclaredOnly the search goes on up the base classes.
 ScriptingMethod GetMethodWithSearchOptions(ScriptingClass* klass, const char* methodName,
                                            ScriptingMethodFiltering::MethodSearchFilter filter);
@@ -61,7 +60,8 @@ ScriptingMethod GetOverrideMethodOnly(const char* methodName, ScriptingClass* kl
 ScriptingClass* GetFirstNonGenericParentClass(ScriptingClass* klass, ScriptingClass* stopClass);
 
 // Installs the object model's wrapper hooks (handles, and zeroing the wrapper of a destroyed
-// object). Linking a wrapper installs them when nothing has.
+// object) and ScriptingWrapperFor as the invocation's wrapper lookup. Linking a wrapper installs them
+// when nothing has.
 void InstallObjectScriptingHooks();
 }
 
