@@ -490,11 +490,14 @@ void ZamoScriptCache::Retain()
 
 void ZamoScriptCache::Release()
 {
+    // Read before letting go: once the count drops, another holder's release may free the cache.
+    const uint32_t hash = classIdentifierHash;
+    ScriptingClass* const ofClass = klass;
     const int32_t remaining = refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (remaining == 0)
         FreeCache(this);
     else
-        NotifyScriptCacheRelease(this);
+        NotifyScriptCacheRelease(hash, ofClass);
 }
 
 ZamoScriptCache* GetZamoScriptCache(uint32_t hash, ScriptingClass* klass)
@@ -508,32 +511,43 @@ void RegisterScriptCache(ZamoScriptCache* cache)
 {
     ScriptCacheRegistry& registry = Registry();
     std::lock_guard<std::recursive_mutex> lock(registry.mutex);
-    if (!FindRegisteredLocked(registry, cache->classIdentifierHash, cache->klass))
+    ZamoScriptCache* registered = FindRegisteredLocked(registry, cache->classIdentifierHash, cache->klass);
+    if (!registered)
+    {
         registry.caches.emplace(cache->classIdentifierHash, cache);
+        cache->creationReferenceHeld = false; // the registry owns it now
+    }
+    else if (registered != cache && cache->creationReferenceHeld)
+    {
+        // Another cache of the class is registered, so no registry will hold this one's creation
+        // reference: return it now. The caller's own reference keeps the count above zero.
+        cache->creationReferenceHeld = false;
+        cache->refCount.fetch_sub(1, std::memory_order_acq_rel);
+    }
 }
 
-void NotifyScriptCacheRelease(ZamoScriptCache* cache)
+void NotifyScriptCacheRelease(uint32_t hash, ScriptingClass* klass)
 {
     ScriptCacheRegistry& registry = Registry();
-    bool drop = false;
+    ZamoScriptCache* dropped = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(registry.mutex);
-        if (cache->RefCount() > 1)
-            return;
-        // The entry is compared by identity: another class may share the hash. A cache that never got
-        // registered (one of its class already was) holds only its creation reference now.
-        auto [first, last] = registry.caches.equal_range(cache->classIdentifierHash);
+        auto [first, last] = registry.caches.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (it->second == cache)
+        {
+            if (it->second->klass != klass)
+                continue;
+            if (it->second->RefCount() <= 1)
             {
+                dropped = it->second;
                 registry.caches.erase(it);
-                break;
             }
-        drop = true;
+            break;
+        }
     }
-    // The registry's (or the creation's) reference, let go outside the lock.
-    if (drop)
-        cache->Release();
+    // The registry's own reference, let go outside the lock.
+    if (dropped)
+        dropped->Release();
 }
 
 size_t GetRegisteredScriptCacheCount()

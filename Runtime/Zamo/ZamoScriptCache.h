@@ -90,6 +90,9 @@ struct ZamoScriptCache
     // which installs the function that frees them.
     std::atomic<void*> serializationData{nullptr};
     static inline void (*s_FreeSerializationData)(void* data) = nullptr;
+    // The reference creation gave is still counted and not yet the registry's (changed under the
+    // registry lock).
+    bool creationReferenceHeld = true;
 
     // Counts one more holder and registers the cache when no cache of its class is registered.
     void Retain();
@@ -138,5 +141,7 @@ bool Check4MethodParameters(ScriptingMethod method, ScriptingClass* klass, Scrip
 // one lock guards it, since the loading thread builds caches too.
 ZamoScriptCache* GetZamoScriptCache(uint32_t hash, ScriptingClass* klass);
 void RegisterScriptCache(ZamoScriptCache* cache);
-void NotifyScriptCacheRelease(ZamoScriptCache* cache);
+// A holder of the class's cache let go (the cache itself may be gone): the registered cache is
+// dropped when the registry's reference is the last.
+void NotifyScriptCacheRelease(uint32_t hash, ScriptingClass* klass);
 size_t GetRegisteredScriptCacheCount();

@@ -305,8 +305,9 @@ TEST_F(CacheTest, ASecondCacheOfARegisteredClassIsFreedByItsLastHolder)
     BuiltCache registered(ClassOf<PlainStart>());
     ZamoScriptCache* extra = CreateZamoScriptCache(BuildScriptClassId(ClassOf<PlainStart>()), ClassOf<PlainStart>(), 0, nullptr);
     extra->Retain();
+    EXPECT_EQ(1, extra->RefCount()) << "its creation reference, which no registry holds, is returned";
     EXPECT_EQ(registered.Get(), GetZamoScriptCache(extra->classIdentifierHash, ClassOf<PlainStart>()));
-    extra->Release(); // also returns the creation reference, which no registry holds
+    extra->Release(); // frees it
     EXPECT_EQ(registered.Get(), GetZamoScriptCache(extra->classIdentifierHash, ClassOf<PlainStart>()));
     EXPECT_EQ(2, registered->RefCount());
 }
@@ -314,7 +315,7 @@ TEST_F(CacheTest, ASecondCacheOfARegisteredClassIsFreedByItsLastHolder)
 // The main thread and the loading thread build and drop caches of the same classes at once.
 TEST_F(CacheTest, TwoThreadsBuildCachesOfTheSameClasses)
 {
-    ScriptingClass* const classes[] = {ClassOf<PlainStart>(), ClassOf<DerivedUpdate>(), ClassOf<StateBehaviour>(),
+    ScriptingClass* const classes[] = {ClassOf<PlainStart>(), ClassOf<DerivedUpdate>(), ClassOf<InheritsPrivate>(),
                                        ClassOf<Overloads>()};
     GetCoreScriptingClasses(); // resolved at start-up, before any loading thread runs
     {
