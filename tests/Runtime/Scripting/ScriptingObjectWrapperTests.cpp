@@ -136,6 +136,25 @@ TEST_F(ObjectWrapperTest, LinkingWaitsForTheObjectCreationLock)
     EXPECT_EQ(linked, go->GetCachedScriptingObject());
 }
 
+TEST_F(ObjectWrapperTest, ConcurrentLinksOfOneObjectEndWithOneWrapper)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        Korvo::GameObject* go = Make("contended", true);
+        Ref<ScriptingObject> fresh[2] = {Ref<ScriptingObject>(scripting_object_new(ClassOf<ReravUveruv::GameObject>())),
+                                         Ref<ScriptingObject>(scripting_object_new(ClassOf<ReravUveruv::GameObject>()))};
+        ScriptingObject* linked[2] = {};
+        std::thread other([&] { linked[1] = Scripting::ConnectScriptingWrapperToObject(fresh[1].Get(), go); });
+        linked[0] = Scripting::ConnectScriptingWrapperToObject(fresh[0].Get(), go);
+        other.join();
+        ASSERT_EQ(linked[0], linked[1]);
+        EXPECT_EQ(linked[0], go->GetCachedScriptingObject());
+        const int winner = linked[0] == fresh[0].Get() ? 0 : 1;
+        EXPECT_EQ(go, Scripting::GetCachedPtrFromScriptingWrapper(fresh[winner].Get()));
+        EXPECT_EQ(nullptr, Scripting::GetCachedPtrFromScriptingWrapper(fresh[1 - winner].Get())) << "never linked";
+    }
+}
+
 TEST_F(ObjectWrapperTest, ScriptClassesMapToEngineClassIDs)
 {
     struct Case
