@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/BaseClasses/FakePersistentManager.h"
 #include "tests/Runtime/BaseClasses/TestClasses.h"
 
 #include <atomic>
@@ -77,6 +78,47 @@ TEST_F(ObjectWrapperTest, OneWrapperPerObjectLinkedBothWays)
     Object* manager = Object::Produce(49, 0, kMemBaseObject, kCreateObjectDefault); // no front class up its chain
     EXPECT_EQ(nullptr, Scripting::ScriptingWrapperFor(manager));
     DestroySingleObject(manager);
+}
+
+namespace
+{
+// Counts the objects it is asked to read.
+class CountingPersistentManager : public FakePersistentManager
+{
+public:
+    Object* ReadObject(int instanceID, int mode) override
+    {
+        asked.push_back(instanceID);
+        return FakePersistentManager::ReadObject(instanceID, mode);
+    }
+    std::vector<int> asked;
+};
+}
+
+TEST_F(ObjectWrapperTest, AnInstanceIDLoadsItsObjectAndZeroAsksNothing)
+{
+    CleanupPersistentManager();
+    SetPersistentManagerFactory([]() -> IPersistentManager* { return new CountingPersistentManager(); });
+    InitPathNamePersistentManager();
+    auto& manager = static_cast<CountingPersistentManager&>(GetPersistentManager());
+    // A stored object the table does not know yet: only the persistent manager serves it.
+    Object* stored = Object::Produce(1, 8000, kMemBaseObject, kCreateObjectFromNonMainThread);
+    stored->SetIsPersistent(true);
+    manager.served.push_back(stored);
+
+    EXPECT_EQ(nullptr, Scripting::GetScriptingWrapperForInstanceID(0));
+    EXPECT_TRUE(manager.asked.empty()) << "0 is null without a lookup";
+    ScriptingObject* wrapper = Scripting::GetScriptingWrapperForInstanceID(8000);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_EQ(std::vector<int>{8000}, manager.asked);
+    EXPECT_EQ(8000, Scripting::GetInstanceIDFromScriptingWrapper(wrapper));
+    EXPECT_EQ(stored, Scripting::GetCachedPtrFromScriptingWrapper(wrapper));
+
+    manager.served.clear();
+    stored->SetIsPersistent(false);
+    DestroySingleObject(stored);
+    CleanupPersistentManager();
+    SetPersistentManagerFactory(nullptr);
 }
 
 TEST_F(ObjectWrapperTest, TheEnginesDestructionLeavesTheOldWrapperWithIDZeroAndNoPointer)
