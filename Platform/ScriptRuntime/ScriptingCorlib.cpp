@@ -90,7 +90,17 @@ void RegisterClasses(ImageBuilder& image)
 #undef KORVO_REGISTER_EXCEPTION
     image.Class<SecurityException>("System.Security", "SecurityException").Serializable();
 
-    image.Interface<IEnumerator>("System.Collections", "IEnumerator");
+    image.Interface<IEnumerator>("System.Collections", "IEnumerator")
+        .Method<&IEnumerator::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual)
+        .Method<&IEnumerator::Current>("get_Current", kMethodPublic | kMethodVirtual)
+        .Method<&IEnumerator::Reset>("Reset", kMethodPublic | kMethodVirtual)
+        .Property("Current", "get_Current");
+    image.Interface<IDisposable>("System", "IDisposable").Method<&IDisposable::Dispose>("Dispose", kMethodPublic | kMethodVirtual);
+    image.Interface<IListInterface>("System.Collections", "IList");
+    image.Interface<IDictionaryInterface>("System.Collections", "IDictionary");
+    image.Class<ArrayList>("System.Collections", "ArrayList").Implements<IListInterface>().Serializable();
+    image.Class<Hashtable>("System.Collections", "Hashtable").Implements<IDictionaryInterface>().Serializable();
+    image.ValueType<DateTime>("System", "DateTime").Field("dateData", &DateTime::dateData, kFieldAttributePrivate).Serializable();
     image.Class<CoroutineEnumerator>("System.Collections", "CoroutineEnumerator")
         .Implements<IEnumerator>()
         .TypeAttributes(kTypeAttributeSealed);

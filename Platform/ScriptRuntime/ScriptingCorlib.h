@@ -21,6 +21,33 @@ class Attribute : public ScriptingObject
     KORVO_SCRIPT_CLASS(Attribute, ScriptingObject)
 };
 
+// System.IDisposable and the non-generic collections the engine names; the collections hold nothing
+// yet.
+class IDisposable : public ScriptingObject
+{
+public:
+    virtual void Dispose() = 0;
+};
+struct IListInterface
+{
+};
+struct IDictionaryInterface
+{
+};
+class ArrayList final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ArrayList, ScriptingObject)
+};
+class Hashtable final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Hashtable, ScriptingObject)
+};
+// System.DateTime: 100-nanosecond ticks since 0001-01-01 with the kind in the top two bits.
+struct DateTime
+{
+    uint64_t dateData;
+};
+
 // System.Collections.Generic.List`1 over a backing array.
 template <class T>
 class List final : public ScriptingObject

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 
+#include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -52,6 +53,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_Extents", &Bounds::m_Extents, kFieldAttributePrivate);
     image.ValueType<LayerMask>(kEngineNameSpace, "LayerMask").Field("m_Mask", &LayerMask::m_Mask, kFieldAttributePrivate);
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
+    RegisterEngineClasses(image);
 }
 } // namespace
 

@@ -44,6 +44,12 @@ void SetClassIDToScriptingClassLookup(ClassIDToScriptingClassLookup lookup)
     s_ClassIDLookup.store(lookup);
 }
 
+ScriptingClass* ClassIDToScriptingType(int classID)
+{
+    ClassIDToScriptingClassLookup lookup = s_ClassIDLookup.load();
+    return lookup ? lookup(classID) : nullptr;
+}
+
 ScriptingObject* InstantiateScriptingWrapperForClassID(int classID)
 {
     ClassIDToScriptingClassLookup lookup = s_ClassIDLookup.load();

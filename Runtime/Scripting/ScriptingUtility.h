@@ -27,6 +27,8 @@ inline ScriptingObject* ScriptingObjectNULL(ScriptingClass*) { return nullptr; }
 // until then a test or the start-up installs one here.
 using ClassIDToScriptingClassLookup = ScriptingClass* (*)(int classID);
 void SetClassIDToScriptingClassLookup(ClassIDToScriptingClassLookup lookup);
+// The script class of exactly that class ID (no walk up), or null.
+ScriptingClass* ClassIDToScriptingType(int classID);
 // A new, unconstructed instance of the script class of the class ID or of its nearest base class
 // that has one; null when no class up to the root has one.
 ScriptingObject* InstantiateScriptingWrapperForClassID(int classID);

@@ -81,3 +81,19 @@ TEST(MurmurHash2A, RandomPiecesGiveTheOneShotValue)
         EXPECT_EQ(state.End(), MurmurHash2A(text.data(), text.size(), seed)) << "round " << round;
     }
 }
+
+// The algorithm's verification value: keys {}, {0}, {0,1}, ... {0..254} hashed with seeds 256 - i,
+// their 256 hashes (little-endian) hashed again with seed 0.
+TEST(MurmurHash2A, MatchesTheReferenceVerificationValue)
+{
+    unsigned char key[256];
+    unsigned char hashes[4 * 256];
+    for (int i = 0; i < 256; ++i)
+    {
+        key[i] = static_cast<unsigned char>(i);
+        const uint32_t h = MurmurHash2A(key, size_t(i), uint32_t(256 - i));
+        for (int b = 0; b < 4; ++b)
+            hashes[i * 4 + b] = static_cast<unsigned char>(h >> (8 * b));
+    }
+    EXPECT_EQ(0x7FBD4396u, MurmurHash2A(hashes, sizeof hashes, 0));
+}

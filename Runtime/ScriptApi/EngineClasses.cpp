@@ -1,0 +1,175 @@
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+#include <initializer_list>
+
+namespace ReravUveruv
+{
+// The camera and rectangle events reach their listeners once those classes have them.
+void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform>) {}
+void Camera::FireOnPreCull(Ref<Camera>) {}
+void Camera::FireOnPreRender(Ref<Camera>) {}
+void Camera::FireOnPostRender(Ref<Camera>) {}
+
+namespace
+{
+template <class T>
+void StandIn(ScriptRuntime::ImageBuilder& image, const char* nameSpace, const char* name,
+             std::initializer_list<const char*> methods = {})
+{
+    ScriptRuntime::ClassBuilder<T> builder = image.Class<T>(nameSpace, name);
+    for (const char* method : methods)
+        builder.template Method<&T::NotYetBound>(method, kMethodPublic | kMethodStatic);
+}
+
+template <class T>
+void RegisterAttribute(ScriptRuntime::ImageBuilder& image, const char* nameSpace, const char* name)
+{
+    image.Class<T>(nameSpace, name).TypeAttributes(kTypeAttributeSealed);
+}
+
+const char* const kEngineIOSNameSpace = "ReravUveruv.iOS";
+const char* const kEngineRenderingNameSpace = "ReravUveruv.Rendering";
+const char* const kGameCenterNameSpace = "ReravUveruv.SocialPlatforms.GameCenter";
+}
+
+void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
+{
+    const char* ns = kEngineNameSpace;
+    // Object front classes.
+    image.Class<Component>(ns, "Component");
+    image.Class<Behaviour>(ns, "Behaviour");
+    image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
+    image.Class<ScriptableObject>(ns, "ScriptableObject");
+    image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
+    image.Class<GameObject>(ns, "GameObject").TypeAttributes(kTypeAttributeSealed);
+    image.Class<Transform>(ns, "Transform");
+    image.Class<RectTransform>(ns, "RectTransform")
+        .Method<&RectTransform::SendReapplyDrivenProperties>("SendReapplyDrivenProperties");
+    image.Class<Camera>(ns, "Camera")
+        .Method<&Camera::FireOnPreCull>("FireOnPreCull")
+        .Method<&Camera::FireOnPreRender>("FireOnPreRender")
+        .Method<&Camera::FireOnPostRender>("FireOnPostRender");
+    image.Class<Animator>(ns, "Animator");
+    image.Class<Collider>(ns, "Collider");
+    image.Class<Collider2D>(ns, "Collider2D");
+    image.Class<Texture>(ns, "Texture");
+    image.Class<RenderTexture>(ns, "RenderTexture");
+    image.Class<TrackedReference>(ns, "TrackedReference").Field("ptr", &TrackedReference::ptr, kFieldAttributePrivate);
+
+    // Yield instructions.
+    image.Class<YieldInstruction>(ns, "YieldInstruction");
+    image.Class<WaitForSeconds>(ns, "WaitForSeconds").Field("m_Seconds", &WaitForSeconds::m_Seconds, kFieldAttributePrivate);
+    image.Class<WaitForEndOfFrame>(ns, "WaitForEndOfFrame");
+    image.Class<WaitForFixedUpdate>(ns, "WaitForFixedUpdate");
+    image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
+    image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
+    image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");
+    image.Class<AssetBundleRequest>(ns, "AssetBundleRequest");
+    image.Class<ResourceRequest>(ns, "ResourceRequest");
+
+    // Attributes.
+#define KORVO_REGISTER_ENGINE_ATTRIBUTE(Name) RegisterAttribute<Name>(image, ns, #Name);
+    KORVO_ENGINE_ATTRIBUTES(KORVO_REGISTER_ENGINE_ATTRIBUTE)
+#undef KORVO_REGISTER_ENGINE_ATTRIBUTE
+    image.Class<Serialization::FormerlySerializedAsAttribute>("ReravUveruv.Serialization", "FormerlySerializedAsAttribute")
+        .TypeAttributes(kTypeAttributeSealed)
+        .Field("m_oldName", &Serialization::FormerlySerializedAsAttribute::m_oldName, kFieldAttributePrivate);
+    image.Interface<ISerializationCallbackReceiver>(ns, "ISerializationCallbackReceiver")
+        .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize", kMethodPublic | kMethodVirtual)
+        .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize", kMethodPublic | kMethodVirtual);
+
+    // Value types.
+    image.ValueType<Keyframe>(ns, "Keyframe")
+        .Field("m_Time", &Keyframe::m_Time, kFieldAttributePrivate)
+        .Field("m_Value", &Keyframe::m_Value, kFieldAttributePrivate)
+        .Field("m_InTangent", &Keyframe::m_InTangent, kFieldAttributePrivate)
+        .Field("m_OutTangent", &Keyframe::m_OutTangent, kFieldAttributePrivate);
+    image.ValueType<BoneWeight>(ns, "BoneWeight")
+        .Field("m_Weight0", &BoneWeight::m_Weight0, kFieldAttributePrivate)
+        .Field("m_Weight1", &BoneWeight::m_Weight1, kFieldAttributePrivate)
+        .Field("m_Weight2", &BoneWeight::m_Weight2, kFieldAttributePrivate)
+        .Field("m_Weight3", &BoneWeight::m_Weight3, kFieldAttributePrivate)
+        .Field("m_BoneIndex0", &BoneWeight::m_BoneIndex0, kFieldAttributePrivate)
+        .Field("m_BoneIndex1", &BoneWeight::m_BoneIndex1, kFieldAttributePrivate)
+        .Field("m_BoneIndex2", &BoneWeight::m_BoneIndex2, kFieldAttributePrivate)
+        .Field("m_BoneIndex3", &BoneWeight::m_BoneIndex3, kFieldAttributePrivate);
+    image.ValueType<GradientAlphaKey>(ns, "GradientAlphaKey")
+        .Field("alpha", &GradientAlphaKey::alpha)
+        .Field("time", &GradientAlphaKey::time);
+    image.ValueType<GradientColorKey>(ns, "GradientColorKey")
+        .Field("color", &GradientColorKey::color)
+        .Field("time", &GradientColorKey::time);
+    image.ValueType<Resolution>(ns, "Resolution")
+        .Field("m_Width", &Resolution::m_Width, kFieldAttributePrivate)
+        .Field("m_Height", &Resolution::m_Height, kFieldAttributePrivate)
+        .Field("m_RefreshRate", &Resolution::m_RefreshRate, kFieldAttributePrivate);
+    image.ValueType<NetworkPlayer>(ns, "NetworkPlayer").Field("index", &NetworkPlayer::index, kFieldAttributePrivate);
+    image.ValueType<NetworkViewID>(ns, "NetworkViewID")
+        .Field("a", &NetworkViewID::a, kFieldAttributePrivate)
+        .Field("b", &NetworkViewID::b, kFieldAttributePrivate)
+        .Field("c", &NetworkViewID::c, kFieldAttributePrivate);
+    image.ValueType<NetworkMessageInfo>(ns, "NetworkMessageInfo")
+        .Field("m_TimeStamp", &NetworkMessageInfo::m_TimeStamp, kFieldAttributePrivate)
+        .Field("m_Sender", &NetworkMessageInfo::m_Sender, kFieldAttributePrivate)
+        .Field("m_ViewID", &NetworkMessageInfo::m_ViewID, kFieldAttributePrivate);
+    image.ValueType<CacheIndex>(ns, "CacheIndex")
+        .Field("name", &CacheIndex::name)
+        .Field("bytesUsed", &CacheIndex::bytesUsed)
+        .Field("expires", &CacheIndex::expires);
+    image.Enum<NetworkDisconnection>(ns, "NetworkDisconnection");
+    image.Enum<NetworkConnectionError>(ns, "NetworkConnectionError");
+    image.Enum<MasterServerEvent>(ns, "MasterServerEvent");
+    image.Enum<TerrainChangedFlags>(ns, "TerrainChangedFlags");
+
+    // Stand-ins.
+    StandIn<AnimationCurve>(image, ns, "AnimationCurve");
+    StandIn<Gradient>(image, ns, "Gradient");
+    StandIn<BitStream>(image, ns, "BitStream");
+    StandIn<HostData>(image, ns, "HostData");
+    StandIn<LOD>(image, ns, "LOD");
+    StandIn<RectOffset>(image, ns, "RectOffset");
+    StandIn<WWW>(image, ns, "WWW");
+    StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
+    StandIn<Collision>(image, ns, "Collision");
+    StandIn<Collision2D>(image, ns, "Collision2D");
+    StandIn<Application>(image, ns, "Application", {"CallLogCallback"});
+    StandIn<AttributeHelperEngine>(image, ns, "AttributeHelperEngine",
+                                   {"CheckIsEditorScript", "GetParentTypeDisallowingMultipleInclusion", "GetRequiredComponents"});
+    StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
+    StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
+    StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});
+    StandIn<SendMouseEvents>(image, ns, "SendMouseEvents", {"DoSendMouseEvents", "SetMouseMoved"});
+    StandIn<SetupCoroutine>(image, ns, "SetupCoroutine", {"InvokeMember", "InvokeMoveNext"});
+    StandIn<StackTraceUtility>(image, ns, "StackTraceUtility",
+                               {"ExtractStackTrace", "PostprocessStacktrace", "ExtractStringFromExceptionInternal", "SetProjectFolder"});
+    StandIn<UnhandledExceptionHandler>(image, ns, "UnhandledExceptionHandler", {"RegisterUECatcher"});
+    StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
+
+    StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",
+                               {"FireBannerFailedToLoad", "FireBannerWasClicked", "FireBannerWasLoaded"});
+    StandIn<iOS::ADInterstitialAd>(image, kEngineIOSNameSpace, "ADInterstitialAd",
+                                   {"FireInterstitialWasLoaded", "FireInterstitialWasViewed"});
+    StandIn<iOS::LocalNotification>(image, kEngineIOSNameSpace, "LocalNotification");
+    StandIn<iOS::RemoteNotification>(image, kEngineIOSNameSpace, "RemoteNotification");
+    StandIn<iOS::OnDemandResourcesRequest>(image, kEngineIOSNameSpace, "OnDemandResourcesRequest");
+
+    StandIn<Rendering::CommandBuffer>(image, kEngineRenderingNameSpace, "CommandBuffer");
+    StandIn<Rendering::ReflectionProbeBlendInfo>(image, kEngineRenderingNameSpace, "ReflectionProbeBlendInfo");
+    StandIn<Rendering::SphericalHarmonicsL2>(image, kEngineRenderingNameSpace, "SphericalHarmonicsL2");
+    image.Enum<Rendering::GraphicsDeviceType>(kEngineRenderingNameSpace, "GraphicsDeviceType");
+
+    using namespace SocialPlatforms::GameCenter;
+    StandIn<GameCenterPlatform>(
+        image, kGameCenterNameSpace, "GameCenterPlatform",
+        {"AchievementCallbackWrapper", "AuthenticateCallbackWrapper", "ClearAchievementDescriptions", "ClearFriends",
+         "ClearUsers", "LeaderboardCallbackWrapper", "PopulateLocalUser", "ProgressCallbackWrapper", "SafeSetUserImage",
+         "ScoreCallbackWrapper", "ScoreLoaderCallbackWrapper", "SetAchievementDescription",
+         "SetAchievementDescriptionImage", "SetFriendImage", "SetFriends", "SetUser", "SetUserImage",
+         "TriggerAchievementDescriptionCallback", "TriggerFriendsCallbackWrapper", "TriggerResetAchievementCallback",
+         "TriggerUsersCallbackWrapper"});
+    StandIn<GcAchievementData>(image, kGameCenterNameSpace, "GcAchievementData");
+    StandIn<GcAchievementDescriptionData>(image, kGameCenterNameSpace, "GcAchievementDescriptionData");
+    StandIn<GcScoreData>(image, kGameCenterNameSpace, "GcScoreData");
+    StandIn<GcUserProfileData>(image, kGameCenterNameSpace, "GcUserProfileData");
+}
+}
