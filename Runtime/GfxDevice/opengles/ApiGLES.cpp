@@ -181,10 +181,10 @@ std::vector<std::string> ApiGLES::Load(GfxDeviceLevelGL level, gl::ProcResolver 
     {
         replace(glMapBufferRange, "glMapBufferRangeEXT");
         replace(glFlushMappedBufferRange, "glFlushMappedBufferRangeEXT");
-        if (!glUnmapBuffer)
-            replace(glUnmapBuffer, "glUnmapBufferOES");
-        else
-            replace(glUnmapBuffer, "glUnmapBufferEXT");
+        // No extension defines glUnmapBufferEXT, and EGL answers for it anyway: it only fills an
+        // empty slot, never replaces a working unmap.
+        fill(glUnmapBuffer, "glUnmapBufferOES");
+        fill(glUnmapBuffer, "glUnmapBufferEXT");
     }
     if (QueryExtension("GL_OES_mapbuffer"))
     {

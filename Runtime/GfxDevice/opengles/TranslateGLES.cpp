@@ -13,7 +13,9 @@ constexpr uint32_t kCompressed = gl::kFormatCompressed, kBlock = gl::kFormatBloc
 template <typename T, size_t N>
 T Lookup(const T (&table)[N], int index)
 {
-    return index >= 0 && (size_t)index < N ? table[index] : (T)gl::kInvalidValue;
+    if (index < 0 || (size_t)index >= N)
+        return (T)gl::kInvalidValue;
+    return table[index];
 }
 
 void BuildFormats(FormatDesc* f, const GraphicsCaps& caps, GfxDeviceLevelGL level)
@@ -21,7 +23,7 @@ void BuildFormats(FormatDesc* f, const GraphicsCaps& caps, GfxDeviceLevelGL leve
     const GraphicsCapsGLES& g = caps.gles;
     const bool es2 = IsGfxLevelES2(level);
     const bool desktop = IsGfxLevelCore(level);
-    const uint32_t S = g.hasTextureStorage ? gl::kFormatImmutable : 0;
+    const uint32_t S = g.hasTextureStorage ? (uint32_t)gl::kFormatImmutable : 0u;
     const bool sized = !es2 || g.hasTextureStorage;
     const GLenum half = es2 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT;
     const uint32_t X = g.dxtWithoutTextureStorage ? kCompressed : S | kCompressed;

@@ -17,6 +17,7 @@ namespace
 // A driver that knows a given set of names and offers a given extension list.
 struct FakeDriver
 {
+    FakeDriver(std::set<std::string> n, std::vector<std::string> e) : names(std::move(n)), extensions(std::move(e)) {}
     std::set<std::string> names;
     std::vector<std::string> extensions;
     std::string extensionString;
@@ -145,9 +146,11 @@ TEST_F(ApiGLESLoadTest, FallbacksAndReplacementsFollowTheirOrder)
          "glDiscardFramebufferEXT"},
         {"unmap: OES while empty", {"glUnmapBufferOES", "glUnmapBufferEXT"}, {"GL_EXT_map_buffer_range"},
          kGfxLevelES2, [](ApiGLES& a) { return (void*)a.glUnmapBuffer; }, "glUnmapBufferOES"},
-        {"unmap: EXT replaces a core one", {"glUnmapBuffer", "glUnmapBufferOES", "glUnmapBufferEXT"},
+        {"unmap: EXT after OES", {"glUnmapBufferEXT"}, {"GL_EXT_map_buffer_range"}, kGfxLevelES2,
+         [](ApiGLES& a) { return (void*)a.glUnmapBuffer; }, "glUnmapBufferEXT"},
+        {"unmap: a working core unmap is kept", {"glUnmapBuffer", "glUnmapBufferOES", "glUnmapBufferEXT"},
          {"GL_EXT_map_buffer_range"}, kGfxLevelES2, [](ApiGLES& a) { return (void*)a.glUnmapBuffer; },
-         "glUnmapBufferEXT"},
+         "glUnmapBuffer"},
         {"map buffer: OES", {"glMapBufferOES"}, {"GL_OES_mapbuffer"}, kGfxLevelES2,
          [](ApiGLES& a) { return (void*)a.glMapBuffer; }, "glMapBufferOES"},
         {"base vertex: core kept, OES fills", {"glDrawElementsBaseVertex", "glDrawElementsBaseVertexOES"},
@@ -263,7 +266,7 @@ TEST_F(ApiGLESLoadTest, TheDriverResolvesEveryCoreNameAndTheExtensionsThroughEGL
 
     // Labels round-trip through the EXT entry points.
     GLuint buffer = api.CreateBuffer(gl::kArrayBuffer, 16, nullptr, GL_STATIC_DRAW);
-    api.DebugLabel(gl::kBuffer, buffer, -1, "vertices");
+    api.DebugLabel(gl::kBuffer, buffer, 0, "vertices"); // 0: terminated text
     char label[32] = {};
     GLsizei length = 0;
     api.GetDebugLabel(gl::kBuffer, buffer, sizeof(label), &length, label);

@@ -54,7 +54,7 @@ TEST_F(ApiGLESStateTest, RedundantBindsAreDroppedUntilInvalidate)
         api().BindVertexArray(session->context.GetDefaultVertexArray());
         api().SetCullMode(kCullFront);
     }
-    EXPECT_EQ(gl.Count("glEnable"), 2) << "blend once, culling once";
+    EXPECT_EQ(gl.Count("glEnable"), 1) << "blend once; culling stays enabled from Invalidate";
     EXPECT_EQ(gl.Count("glBindBuffer"), 1);
     EXPECT_EQ(gl.Count("glBindBufferBase"), 1);
     EXPECT_EQ(gl.Count("glBindSampler"), 0) << "Invalidate left unit 1 without a sampler";
