@@ -22,7 +22,9 @@ struct RedundantState
     }
 };
 
-void BM_RedundantStateThroughCache(benchmark::State& state)
+// Runs `set(api, state, i)` for i in 0..999 per iteration.
+template <typename Set>
+void RunRedundantSets(benchmark::State& state, Set set)
 {
     RedundantState s;
     if (!s.session.Valid())
@@ -30,47 +32,38 @@ void BM_RedundantStateThroughCache(benchmark::State& state)
         state.SkipWithError("no OpenGL ES on this machine");
         return;
     }
-    ApiGLES& api = *s.session.api;
     for (auto _ : state)
     {
         for (int i = 0; i < 1000; ++i)
-        {
-            switch (i % 3)
-            {
-            case 0: api.BindTexture(0, s.texture, kTexDim2D); break;
-            case 1: api.Enable(gl::kBlend); break;
-            default: api.BindElementArrayBuffer(s.buffer); break;
-            }
-        }
+            set(*s.session.api, s, i % 3);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void BM_RedundantStateThroughCache(benchmark::State& state)
+{
+    RunRedundantSets(state, [](ApiGLES& api, const RedundantState& s, int kind) {
+        if (kind == 0)
+            api.BindTexture(0, s.texture, kTexDim2D);
+        else if (kind == 1)
+            api.Enable(gl::kBlend);
+        else
+            api.BindElementArrayBuffer(s.buffer);
+    });
 }
 BENCHMARK(BM_RedundantStateThroughCache);
 
 void BM_RedundantStateStraightToGL(benchmark::State& state)
 {
-    RedundantState s;
-    if (!s.session.Valid())
-    {
-        state.SkipWithError("no OpenGL ES on this machine");
-        return;
-    }
-    ApiGLES& api = *s.session.api;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < 1000; ++i)
-        {
-            switch (i % 3)
-            {
-            case 0: api.glBindTexture(GL_TEXTURE_2D, s.texture); break;
-            case 1: api.glEnable(GL_BLEND); break;
-            default: api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.buffer); break;
-            }
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    RunRedundantSets(state, [](ApiGLES& api, const RedundantState& s, int kind) {
+        if (kind == 0)
+            api.glBindTexture(GL_TEXTURE_2D, s.texture);
+        else if (kind == 1)
+            api.glEnable(GL_BLEND);
+        else
+            api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.buffer);
+    });
 }
 BENCHMARK(BM_RedundantStateStraightToGL);
 }

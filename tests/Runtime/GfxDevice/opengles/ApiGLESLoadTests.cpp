@@ -279,3 +279,26 @@ TEST_F(ApiGLESLoadTest, TheDriverResolvesEveryCoreNameAndTheExtensionsThroughEGL
     EXPECT_EQ(api.glGetError(), (GLenum)GL_NO_ERROR);
 }
 }
+
+namespace
+{
+TEST_F(ApiGLESLoadTest, AnES2ContextAnswersFromItsExtensionString)
+{
+    KORVO_REQUIRE_GLES();
+    EAGLContext* context = EAGLContext::Create(kEAGLRenderingAPIOpenGLES2);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(EAGLContext::SetCurrentContext(context));
+    {
+        ApiGLES api;
+        api.Load(kGfxLevelES2);
+        const std::string extensions = api.GetExtensionString();
+        EXPECT_NE(extensions.find("GL_OES_texture_float"), std::string::npos);
+        EXPECT_EQ(extensions.front(), 'G') << "the driver's own string, not the indexed list";
+        EXPECT_TRUE(api.QueryExtension("GL_OES_texture_float"));
+        EXPECT_TRUE(api.QueryExtension("GL_OES_texture_float_linear"));
+        EXPECT_FALSE(api.QueryExtension("GL_OES_texture_floa"));
+    }
+    EAGLContext::SetCurrentContext(nullptr);
+    context->Release();
+}
+}

@@ -1,7 +1,7 @@
 // Buffers, shaders and programs, framebuffers and textures through ApiGLES on the real driver, with
 // pixels read back where the result is pixels.
 #include "Runtime/Logging/LogAssert.h"
-#include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
+#include "tests/Runtime/GfxDevice/opengles/ApiGLESTest.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"
 
@@ -46,17 +46,9 @@ private:
     std::string m_Result;
 };
 
-class ApiGLESResourceTest : public ::testing::Test
+class ApiGLESResourceTest : public glestest::SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        KORVO_REQUIRE_GLES();
-        session.reset(new glestest::GLESSession());
-        ASSERT_TRUE(session->Valid());
-    }
-    void TearDown() override { session.reset(); }
-    ApiGLES& api() { return *session->api; }
 
     // A 2D RGBA8 texture with the given pixels and a framebuffer around it.
     GLuint MakeColorTarget(int width, int height, const std::vector<uint32_t>& pixels, GLuint* texture)
@@ -80,8 +72,6 @@ protected:
         api().BindFramebuffer(gl::kReadFramebuffer, previous);
         return pixels;
     }
-
-    std::unique_ptr<glestest::GLESSession> session;
 };
 
 // [SECTION] Buffers

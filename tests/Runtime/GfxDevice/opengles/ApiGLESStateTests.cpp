@@ -1,6 +1,6 @@
 // The state cache, by counted GL calls on the real driver: redundant calls are dropped, Invalidate
 // resends a known state, and with the cache invalid every call reaches GL.
-#include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
+#include "tests/Runtime/GfxDevice/opengles/ApiGLESTest.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"
 
@@ -8,18 +8,8 @@
 
 namespace
 {
-class ApiGLESStateTest : public ::testing::Test
+class ApiGLESStateTest : public glestest::SessionTest
 {
-protected:
-    void SetUp() override
-    {
-        KORVO_REQUIRE_GLES();
-        session.reset(new glestest::GLESSession());
-        ASSERT_TRUE(session->Valid());
-    }
-    void TearDown() override { session.reset(); }
-    ApiGLES& api() { return *session->api; }
-    std::unique_ptr<glestest::GLESSession> session;
 };
 
 TEST_F(ApiGLESStateTest, RedundantBindsAreDroppedUntilInvalidate)
