@@ -264,6 +264,8 @@ void ApiGLES::Invalidate(const GfxContextGLES& context)
     glFrontFace(GL_CW);
     if (g.hasPolygonMode)
         SetPolygonMode(false);
+    else
+        wireframe = false;
 
     // 4. Samplers.
     const int units = std::clamp(caps.maxTexUnits, 0, (int)kMaxTextureUnits);
@@ -343,6 +345,8 @@ void ApiGLES::Invalidate(const GfxContextGLES& context)
     defaultVertexArray = context.GetDefaultVertexArray();
     if (g.hasVertexArrayObject)
         BindVertexArray(defaultVertexArray);
+    else
+        boundVertexArray = defaultVertexArray;
 
     // 12. Attribute arrays.
     for (int i = 0; i < std::clamp(g.maxVertexAttribs, 0, (int)kMaxVertexAttribs); ++i)
@@ -1106,7 +1110,8 @@ GLuint ApiGLES::CreateSampler(TextureFilterMode filter, TextureWrapMode wrap, in
 
 void ApiGLES::DeleteSampler(GLuint& sampler)
 {
-    for (int unit = 0; unit < kMaxTextureUnits; ++unit)
+    const bool named = sampler != 0 && sampler != kUnknown;
+    for (int unit = 0; named && unit < kMaxTextureUnits; ++unit)
         if (samplerBinding[unit] == sampler)
             BindSampler(unit, 0);
     glDeleteSamplers(1, &sampler);
@@ -1194,7 +1199,9 @@ GLuint ApiGLES::CreateBuffer(gl::BufferTarget target, GLsizeiptr size, const voi
 
 void ApiGLES::DeleteBuffer(GLuint& buffer)
 {
-    for (int target = 0; target < gl::kBufferTargetSingleCount; ++target)
+    // An already deleted handle (-1) matches the cache's "unknown" entries: nothing to unbind.
+    const bool named = buffer != 0 && buffer != kUnknown;
+    for (int target = 0; named && target < gl::kBufferTargetSingleCount; ++target)
         if (bufferBinding[target] == buffer)
         {
             if (target == gl::kElementArrayBuffer && g_DeviceStateGLES)
@@ -1203,7 +1210,7 @@ void ApiGLES::DeleteBuffer(GLuint& buffer)
             bufferBinding[target] = 0;
         }
     auto unbindIndexed = [&](gl::BufferTarget target, GLuint* cache, int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; named && i < count; ++i)
             if (cache[i] == buffer)
             {
                 glBindBufferBase(translate->GetBufferTarget(target), (GLuint)i, 0);

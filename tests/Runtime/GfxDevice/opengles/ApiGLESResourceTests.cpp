@@ -108,6 +108,12 @@ TEST_F(ApiGLESResourceTest, DeletingABufferUnbindsEveryCachedBindingFirst)
     api().glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0);
     EXPECT_NE(name, 0u);
+
+    // Deleting the handle again touches no binding: -1 is also the cache's "unknown".
+    gl.Clear();
+    api().DeleteBuffer(buffer);
+    EXPECT_EQ(gl.Count("glBindBuffer") + gl.Count("glBindBufferBase"), 0);
+    EXPECT_EQ(api().glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 TEST_F(ApiGLESResourceTest, UploadsUseTheUploadTargetUnlessAskedForTheRequestedOne)
