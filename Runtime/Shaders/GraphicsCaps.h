@@ -19,6 +19,47 @@ enum
 struct GraphicsCapsGLES
 {
     int32_t featureLevel = 0; // 1 ES 2.0, 2 ES 3.0, 3 ES 3.1, 4 ES 3.1 with the extension pack
+    bool forceClamped = false;
+    int32_t maxVertexAttribs = 0;
+    int32_t maxSamples = 1;
+    int32_t hasVertexTextureUnits = 0;
+    int32_t maxUniformBufferBindings = 0;
+    int32_t maxTransformFeedbackBuffers = 0;
+    int32_t maxShaderStorageBufferBindings = 0;
+    int32_t maxAtomicCounterBufferBindings = 0;
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniformComponents = 0;
+    int32_t versionStringMajor = 0;
+    const char* shaderTargetTags[10] = {};
+    int32_t shaderTargetTagCount = 0;
+    int32_t defaultRTFormat = 0;
+    int32_t uploadBufferTarget = 1; // gl::BufferTarget: 2 copy write, 1 array
+    bool isPowerVR = false, isMali = false, isAdreno = false, isTegra = false, isIntel = false, isAMD = false;
+    bool isVivante = false, isNVIDIA = false;
+    bool discardDontCareAttachments = false, clearDontCareAttachments = false;
+    bool hasSRGB = false, hasSRGBDecode = false, hasSRGBS3TC = false, hasPVRTCsRGB = false;
+    bool hasES3Compatibility = false, hasES31Compatibility = false;
+    bool hasGeometryShader = false, hasTessellationShader = false;
+    bool hasUniformBuffer = false, hasBufferStorage = false, uniformBufferSkinning = false;
+    bool hasDebugLabel = false;
+    bool hasBlitFramebuffer = false, hasReadDrawFramebuffers = false;
+    uint32_t drawFramebufferTarget = 0x8D40; // GL_FRAMEBUFFER
+    bool hasSRGBWriteControl = false, hasMultisampleBlitScaled = false, hasInvalidateFramebuffer = false;
+    bool hasDrawBuffers = false, drawBufferNoneForDepthOnly = false, hasDepth24 = false;
+    int32_t bgraTextureSupport = 0;
+    bool hasTextureStorage = false, isNotDesktopGL = false, hasHalfFloatLinear = false, hasFloatLinear = false;
+    bool isDesktopGL = false, hasTextureMultisample = false, hasTextureBaseLevel = false;
+    bool enableSeamlessCubemap = false, hasTextureStorageES2 = false, hasSamplerObjects = false;
+    bool hasMapBuffer = false, hasMapBufferRange = false, hasQueryBuffer = false, hasCopyBuffer = false;
+    bool hasIndirectParameters = false, hasClearBufferData = false, hasVertexArrayObject = false;
+    bool hasDrawIndirect = false, hasMultiDrawIndirect = false, hasDrawElementsBaseVertex = false;
+    bool hasPackedDepthStencil = false, hasStencilTexturing = false, hasFenceSync = false;
+    bool hasProgramPointSize = false, restoreBindingsBeforeBlit = false, hasFragmentHighPrecision = false;
+    bool hasShaderTextureLod = false, dxtWithoutTextureStorage = false, texStorageFullMipChain = false;
+    bool bindToRequestedTarget = false, hasPolygonMode = false, hasClearDepthf = false;
+    bool hasDisjointTimerQuery = false, readFormatQueryUsable = false, hasInternalFormatQuery = false;
+    bool hasDirectStateAccess = false, hasNVDepthNonlinear = false, hasCoverageSample = false;
+    bool hasRenderToMipLevel = true;
     int32_t majorVersion = 0; // of the context
     int32_t minorVersion = 0;
 };

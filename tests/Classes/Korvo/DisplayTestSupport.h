@@ -8,6 +8,7 @@
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "tests/Shared/GLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,6 @@ private:
 #define SKIP_WITHOUT_GLES(api)                                                                  \
     do                                                                                         \
     {                                                                                          \
-        std::string reason;                                                                    \
-        if (!EAGLIsAvailable(&reason))                                                         \
-            GTEST_SKIP() << "no OpenGL ES on this machine (" << reason << ")";               \
+        KORVO_REQUIRE_GLES();                                                                  \
         ASSERT_TRUE(SelectGLES(api));                                                          \
     } while (0)

@@ -1,4 +1,5 @@
 #include "Platform/EAGL/EAGL.h"
+#include "tests/Shared/GLTestSupport.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@ class EAGLTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string reason;
-        if (!EAGLIsAvailable(&reason))
-            GTEST_SKIP() << "no OpenGL ES on this machine: " << reason;
+        KORVO_REQUIRE_GLES();
     }
     void TearDown() override
     {
