@@ -43,10 +43,10 @@ struct MeshBlendShapeChannel
 
 struct BlendShapeData
 {
-    dynamic_array<BlendShapeVertex> vertices{kMemGeometry};
-    dynamic_array<MeshBlendShape> shapes{kMemGeometry};
+    dynamic_array<BlendShapeVertex> vertices = dynamic_array<BlendShapeVertex>(kMemGeometry);
+    dynamic_array<MeshBlendShape> shapes = dynamic_array<MeshBlendShape>(kMemGeometry);
     std::vector<MeshBlendShapeChannel> channels;
-    dynamic_array<float> fullWeights{kMemGeometry};
+    dynamic_array<float> fullWeights = dynamic_array<float>(kMemGeometry);
 };
 
 class Mesh : public NamedObject
@@ -162,7 +162,7 @@ private:
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     BlendShapeData m_Shapes;
     dynamic_array<uint32_t> m_BoneNameHashes;
-    dynamic_array<MinMaxAABB> m_CachedBonesAABB{kMemGeometry};
+    dynamic_array<MinMaxAABB> m_CachedBonesAABB = dynamic_array<MinMaxAABB>(kMemGeometry);
     uint32_t m_RootBoneNameHash = 0;
     int32_t m_MaxBoneIndex = -1;
     GfxBuffer* m_GpuSkinSourceBuffers[3] = {};

@@ -56,11 +56,11 @@ struct SharedMeshData : public ThreadSharedObject
     ~SharedMeshData() override;
 
     VertexData m_VertexData;
-    dynamic_array<uint8_t> m_IndexBuffer{kMemVertexData}; // every sub-mesh's indices back to back
-    dynamic_array<SubMesh> m_SubMeshes{kMemGeometry};
+    dynamic_array<uint8_t> m_IndexBuffer = dynamic_array<uint8_t>(kMemVertexData); // every sub-mesh's indices back to back
+    dynamic_array<SubMesh> m_SubMeshes = dynamic_array<SubMesh>(kMemGeometry);
     // Skinning: one bind pose per bone, no influences or one per vertex, and the derived forms.
-    dynamic_array<Matrix4x4f> m_BindPose{kMemVertexData};
-    dynamic_array<BoneInfluence> m_Skin{kMemVertexData};
-    dynamic_array<BoneInfluence2> m_Skin2{kMemVertexData};
-    dynamic_array<int32_t> m_Skin1{kMemVertexData};
+    dynamic_array<Matrix4x4f> m_BindPose = dynamic_array<Matrix4x4f>(kMemVertexData);
+    dynamic_array<BoneInfluence> m_Skin = dynamic_array<BoneInfluence>(kMemVertexData);
+    dynamic_array<BoneInfluence2> m_Skin2 = dynamic_array<BoneInfluence2>(kMemVertexData);
+    dynamic_array<int32_t> m_Skin1 = dynamic_array<int32_t>(kMemVertexData);
 };

@@ -413,9 +413,10 @@ inline void WriteFloatAsComponent(float x, uint8_t* p, unsigned format)
         *p = x > 1.0f ? 255 : uint8_t(std::max(x, 0.0f) * 255.0f + 0.5f);
     else if (format == kChannelFormatByte)
     {
-        float v = x > 1.0f ? 127.5f : std::max(x, -1.0f) * 127.0f + 0.5f;
-        if (v < 0.0f)
-            v -= 0.99999994f;
+        // Round half up within -127..127; in double so that the step below stays below 1.
+        double v = x > 1.0f ? 127.5 : double(std::max(x, -1.0f)) * 127.0 + 0.5;
+        if (v < 0.0)
+            v -= 0.99999994;
         *p = uint8_t(int8_t(int(v)));
     }
     else
