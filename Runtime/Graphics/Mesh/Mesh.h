@@ -121,6 +121,15 @@ public:
     bool CanAccessFromScript() const { return m_IsReadable; }
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t compression) { m_MeshCompression = compression; }
+    bool GetKeepVertices() const { return m_KeepVertices; }
+    void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
+    bool GetKeepIndices() const { return m_KeepIndices; }
+    void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    int32_t GetMaxBoneIndex() const { return m_MaxBoneIndex; }
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     void MarkDynamic() { m_StateFlags |= kIsDynamic; }
     bool GetVerticesDirty() const { return (m_StateFlags & kVerticesDirty) != 0; }
     bool GetIndicesDirty() const { return (m_StateFlags & kIndicesDirty) != 0; }

@@ -384,34 +384,33 @@ uint8_t* VertexData::AcceptStoredSize(unsigned byteCount)
 
 namespace
 {
-inline float ReadComponentAsFloat(const uint8_t* p, unsigned format)
+template <unsigned kFormat>
+inline float ReadComponentAsFloat(const uint8_t* p)
 {
-    switch (format)
+    if constexpr (kFormat == kChannelFormatFloat16)
     {
-        case kChannelFormatFloat16:
-        {
-            uint16_t h;
-            std::memcpy(&h, p, 2);
-            return HalfToFloat(h);
-        }
-        case kChannelFormatColor:
-            return float(*p) / 255.0f;
-        case kChannelFormatByte:
-            return float(int8_t(*p)) * (1.0f / 127.0f);
-        default:
-        {
-            float f;
-            std::memcpy(&f, p, 4);
-            return f;
-        }
+        uint16_t h;
+        std::memcpy(&h, p, 2);
+        return HalfToFloat(h);
+    }
+    else if constexpr (kFormat == kChannelFormatColor)
+        return float(*p) / 255.0f;
+    else if constexpr (kFormat == kChannelFormatByte)
+        return float(int8_t(*p)) * (1.0f / 127.0f);
+    else
+    {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
     }
 }
 
-inline void WriteFloatAsComponent(float x, uint8_t* p, unsigned format)
+template <unsigned kFormat>
+inline void WriteFloatAsComponent(float x, uint8_t* p)
 {
-    if (format == kChannelFormatColor)
+    if constexpr (kFormat == kChannelFormatColor)
         *p = x > 1.0f ? 255 : uint8_t(std::max(x, 0.0f) * 255.0f + 0.5f);
-    else if (format == kChannelFormatByte)
+    else if constexpr (kFormat == kChannelFormatByte)
     {
         // Round half up within -127..127; in double so that the step below stays below 1.
         double v = x > 1.0f ? 127.5 : double(std::max(x, -1.0f)) * 127.0 + 0.5;
@@ -449,11 +448,53 @@ inline void WriteOne(uint8_t* p, unsigned format)
     }
 }
 
-inline bool IsSupportedConversion(unsigned from, unsigned to)
+// Component-wise conversion of one channel; destination components past the source's are 0, or
+// 1 for w of a position.
+template <unsigned kFrom, unsigned kTo>
+void ConvertChannel(unsigned vertexCount, const uint8_t* src, size_t srcStride, unsigned srcDimension, uint8_t* dst,
+                    size_t dstStride, unsigned dstDimension, bool isPosition)
+{
+    const unsigned srcSize = kVertexChannelFormatSizes[kFrom];
+    const unsigned dstSize = kVertexChannelFormatSizes[kTo];
+    const unsigned common = std::min(srcDimension, dstDimension);
+    for (unsigned v = 0; v < vertexCount; ++v, src += srcStride, dst += dstStride)
+    {
+        for (unsigned i = 0; i < common; ++i)
+            WriteFloatAsComponent<kTo>(ReadComponentAsFloat<kFrom>(src + i * srcSize), dst + i * dstSize);
+        for (unsigned i = common; i < dstDimension; ++i)
+        {
+            if (i == 3 && isPosition)
+                WriteOne(dst + i * dstSize, kTo);
+            else
+                std::memset(dst + i * dstSize, 0, dstSize);
+        }
+    }
+}
+
+typedef void (*ConvertFunction)(unsigned, const uint8_t*, size_t, unsigned, uint8_t*, size_t, unsigned, bool);
+
+// The supported conversions; null for the other pairs.
+ConvertFunction GetConversion(unsigned from, unsigned to)
 {
     if (to == kChannelFormatFloat)
-        return from == kChannelFormatFloat16 || from == kChannelFormatColor || from == kChannelFormatByte;
-    return from == kChannelFormatFloat && (to == kChannelFormatColor || to == kChannelFormatByte);
+    {
+        switch (from)
+        {
+            case kChannelFormatFloat16:
+                return &ConvertChannel<kChannelFormatFloat16, kChannelFormatFloat>;
+            case kChannelFormatColor:
+                return &ConvertChannel<kChannelFormatColor, kChannelFormatFloat>;
+            case kChannelFormatByte:
+                return &ConvertChannel<kChannelFormatByte, kChannelFormatFloat>;
+            default:
+                return nullptr;
+        }
+    }
+    if (from == kChannelFormatFloat && to == kChannelFormatColor)
+        return &ConvertChannel<kChannelFormatFloat, kChannelFormatColor>;
+    if (from == kChannelFormatFloat && to == kChannelFormatByte)
+        return &ConvertChannel<kChannelFormatFloat, kChannelFormatByte>;
+    return nullptr;
 }
 
 template <size_t N>
@@ -504,27 +545,13 @@ void CopyChannels(unsigned vertexCount, uint32_t channels, const StreamInfo* src
             }
             continue;
         }
-        if (!IsSupportedConversion(sc.format, dc.format))
+        const ConvertFunction convert = GetConversion(sc.format, dc.format);
+        if (convert == nullptr)
         {
             ErrorString("Unsupported conversion of vertex formats");
             continue;
         }
-        const unsigned srcSize = unsigned(GetChannelFormatSize(sc.format));
-        const unsigned dstSize = unsigned(GetChannelFormatSize(dc.format));
-        const unsigned common = std::min(sc.dimension, dc.dimension);
-        for (unsigned v = 0; v < vertexCount; ++v, src += srcStride, dst += dstStride)
-        {
-            for (unsigned i = 0; i < common; ++i)
-                WriteFloatAsComponent(ReadComponentAsFloat(src + i * srcSize, sc.format), dst + i * dstSize,
-                                      dc.format);
-            for (unsigned i = common; i < dc.dimension; ++i)
-            {
-                if (i == 3 && c == kShaderChannelVertex)
-                    WriteOne(dst + i * dstSize, dc.format);
-                else
-                    std::memset(dst + i * dstSize, 0, dstSize);
-            }
-        }
+        convert(vertexCount, src, srcStride, sc.dimension, dst, dstStride, dc.dimension, c == kShaderChannelVertex);
     }
 }
 

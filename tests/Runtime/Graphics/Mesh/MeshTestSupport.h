@@ -1,8 +1,8 @@
 #pragma once
-// Helpers shared by the mesh tests: a log recorder and byte helpers for vertex blocks.
+// Helpers shared by the mesh tests: layouts and component access of vertex blocks.
 
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,32 +11,7 @@
 
 namespace meshtest
 {
-// Records every logged message while alive.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        Messages().clear();
-        GlobalCallbacks::Get().logMessage.Register(&Record);
-    }
-    ~LogRecorder() { GlobalCallbacks::Get().logMessage.Unregister(&Record); }
-
-    const std::vector<std::string>& Lines() const { return Messages(); }
-    size_t Count(const std::string& text) const
-    {
-        return size_t(std::count_if(Messages().begin(), Messages().end(),
-                                    [&](const std::string& m) { return m.find(text) != std::string::npos; }));
-    }
-
-private:
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> s_Messages;
-        return s_Messages;
-    }
-    static void Record(const std::string& message, const std::string&, int, bool) { Messages().push_back(message); }
-};
+using serializetest::LogRecorder;
 
 inline uint32_t Bit(int channel) { return 1u << channel; }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace meshtest;
@@ -143,6 +144,12 @@ TEST_F(MeshObject, NewMeshState)
     EXPECT_TRUE(mesh->CanAccessFromScript());
     EXPECT_EQ(mesh->GetStateFlags() & 0x1F, 3);
     EXPECT_EQ(mesh->GetMeshID(), 0u);
+    EXPECT_EQ(mesh->GetMeshCompression(), 0);
+    EXPECT_FALSE(mesh->GetKeepVertices() || mesh->GetKeepIndices());
+    EXPECT_EQ(mesh->GetRootBoneNameHash(), 0u);
+    EXPECT_EQ(mesh->GetMaxBoneIndex(), -1);
+    EXPECT_EQ(mesh->GetMeshUsageFlags(), 0);
+    EXPECT_TRUE(mesh->GetBlendShapeData().shapes.empty());
     EXPECT_TRUE(mesh->ShouldIgnoreInGarbageDependencyTracking());
     EXPECT_EQ(mesh->GetSharedMeshData().GetRefCount(), 1);
     EXPECT_EQ(mesh->GetSharedMeshRenderingData()->GetRefCount(), 1);
@@ -452,4 +459,38 @@ TEST_F(MeshObject, NewPayloadArraysStartEmpty)
     EXPECT_TRUE(data.m_Skin1.empty());
     EXPECT_TRUE(data.m_BindPose.empty());
     EXPECT_TRUE(NewMesh()->GetSharedMeshData().m_IndexBuffer.empty());
+}
+
+TEST_F(MeshObject, JobsReadTheirSnapshotWhileTheMeshIsEdited)
+{
+    Mesh* mesh = NewMesh();
+    VertexData& vertices = mesh->GetWritableSharedMeshData().m_VertexData;
+    vertices.Resize(64, Bit(kShaderChannelVertex));
+    for (unsigned i = 0; i < 64; ++i)
+        WriteAt<float>(vertices, kShaderChannelVertex, i, 0, float(i));
+
+    const int kJobs = 4;
+    std::vector<MeshRenderingData> nodes(kJobs);
+    for (MeshRenderingData& node : nodes)
+        node.Init(*mesh, nullptr, 1, nullptr);
+    std::vector<float> sums(kJobs, 0.0f);
+    std::vector<std::thread> jobs;
+    for (int j = 0; j < kJobs; ++j)
+        jobs.emplace_back([&, j] {
+            const VertexData& snapshot = nodes[j].sharedMeshData->m_VertexData;
+            for (unsigned i = 0; i < snapshot.GetVertexCount(); ++i)
+                sums[j] += ReadAt<float>(snapshot, kShaderChannelVertex, i);
+            nodes[j].Release();
+        });
+    // Meanwhile the main thread edits: each edit sees a private copy, never the jobs' payload.
+    for (int round = 0; round < 50; ++round)
+    {
+        VertexData& edited = mesh->GetWritableSharedMeshData().m_VertexData;
+        WriteAt<float>(edited, kShaderChannelVertex, 0, 0, -1000.0f * float(round + 1));
+    }
+    for (std::thread& t : jobs)
+        t.join();
+    for (float sum : sums)
+        EXPECT_EQ(sum, 63.0f * 64.0f / 2.0f);
+    EXPECT_EQ(mesh->GetSharedMeshData().GetRefCount(), 1);
 }
