@@ -1,6 +1,8 @@
 #include "tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 
@@ -202,4 +204,47 @@ TEST(VertexDataTransfer, RefusedBlocksLeaveTheDataEmpty)
         EXPECT_EQ(v.GetDataSize(), 0u) << c.name;
         EXPECT_TRUE(v.MakeStrideIterator<float>(kShaderChannelVertex).IsNull()) << c.name;
     }
+}
+
+TEST(VertexDataTransfer, TypeTreeAndTolerantRead)
+{
+    VertexData v;
+    v.Resize(3, Bit(kShaderChannelVertex) | Bit(kShaderChannelColor));
+    for (unsigned i = 0; i < v.GetDataSize(); ++i)
+        v.GetDataPtr()[i] = uint8_t(i + 1);
+
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0, &v, int(sizeof v));
+    proxy.Transfer(v, "Base");
+    std::string shape;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator it(&tree, i);
+        shape += std::string(it.GetNode().m_Level, ' ') + it.Type().c_str() + " " + it.Name() + "\n";
+    }
+    EXPECT_EQ(shape, "VertexData Base\n"
+                     " unsigned int m_CurrentChannels\n"
+                     " unsigned int m_VertexCount\n"
+                     " vector m_Channels\n"
+                     "  Array Array\n"
+                     "   int size\n"
+                     "   ChannelInfo data\n"
+                     "    UInt8 stream\n"
+                     "    UInt8 offset\n"
+                     "    UInt8 format\n"
+                     "    UInt8 dimension\n"
+                     " TypelessData m_DataSize\n"
+                     "  int size\n"
+                     "  UInt8 data\n");
+
+    const dynamic_array<uint8_t> bytes = WriteBlock<false>(v);
+    MemoryCacheReader cacher(bytes);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+    VertexData back;
+    reader.Transfer(back, "Base");
+    EXPECT_TRUE(back.GetChannelsInfo() == v.GetChannelsInfo());
+    ASSERT_EQ(back.GetDataSize(), v.GetDataSize());
+    ASSERT_NE(back.GetDataPtr(), nullptr);
+    EXPECT_EQ(0, std::memcmp(back.GetDataPtr(), v.GetDataPtr(), v.GetDataSize()));
 }
