@@ -5,6 +5,7 @@
 #include "Runtime/Math/Half.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -408,6 +409,8 @@ inline float ReadComponentAsFloat(const uint8_t* p)
 template <unsigned kFormat>
 inline void WriteFloatAsComponent(float x, uint8_t* p)
 {
+    if (kFormat != kChannelFormatFloat && std::isnan(x))
+        x = 0.0f; // a NaN has no byte value: it stores as 0
     if constexpr (kFormat == kChannelFormatColor)
         *p = x > 1.0f ? 255 : uint8_t(std::max(x, 0.0f) * 255.0f + 0.5f);
     else if constexpr (kFormat == kChannelFormatByte)

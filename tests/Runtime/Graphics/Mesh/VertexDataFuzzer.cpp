@@ -53,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static FILE* s_Null = std::fopen("/dev/null", "w");
     static bool s_Quiet = (SetConsoleFile(s_Null), true);
     (void)s_Quiet;
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    // Kept across runs so the allocator's pools stay in place instead of being made for every input.
+    static dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    static VertexData s_PoolKeeper;
+    if (s_PoolKeeper.GetDataPtr() == nullptr)
+        s_PoolKeeper.Resize(1, 1u << kShaderChannelVertex);
     bytes.assign(data, data + size);
     ReadAndWalk<false>(bytes);
     ReadAndWalk<true>(bytes);

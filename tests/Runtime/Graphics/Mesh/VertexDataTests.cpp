@@ -240,7 +240,11 @@ TEST(VertexConversion, TableOfSupportedPairs)
         float x;
         int color, byte;
     } floats[] = {{1.5f, 255, 127}, {-0.2f, 0, -25}, {-1.0f, 0, -127}, {-0.5f, 0, -63},
-                  {0.5f, 128, 64},  {0.0f, 0, 0},    {1.0f, 255, 127},  {-3.0f, 0, -127}};
+                  {0.5f, 128, 64},  {0.0f, 0, 0},    {1.0f, 255, 127},  {-3.0f, 0, -127},
+                  {std::numeric_limits<float>::infinity(), 255, 127},
+                  {-std::numeric_limits<float>::infinity(), 0, -127},
+                  {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                  {-std::numeric_limits<float>::quiet_NaN(), 0, 0}};
     for (const FloatCase& c : floats)
     {
         EXPECT_EQ(ConvertOne<uint8_t>(c.x, kChannelFormatFloat, kChannelFormatColor), c.color) << c.x;
