@@ -149,3 +149,15 @@ TEST_F(MeshVertexFormats, DefaultStreamsBindTheDeviceBuffersOfTheirKind)
     EXPECT_EQ(ranged.vertexStreamCount, 1);
     EXPECT_EQ(device->BufferBytes(ranged.vertexStreams[0].buffer).size(), 128u * 8);
 }
+
+TEST_F(MeshVertexFormats, RealDeviceFormatsBypassTheCurrentDevice)
+{
+    RecordingGfxDevice* real = new RecordingGfxDevice();
+    SetRealGfxDevice(real); // deleted by the fixture's device reset
+    MeshVertexFormat immediate(1, Table({{0, kPos0}}), true);
+    MeshVertexFormat current(1, Table({{0, kPos0}}), false);
+    immediate.GetVertexDeclaration(Bit(0), nullptr);
+    current.GetVertexDeclaration(Bit(0), nullptr);
+    EXPECT_EQ(real->Log().Count("GetVertexDeclaration"), 1u);
+    EXPECT_EQ(device->Log().Count("GetVertexDeclaration"), 1u);
+}
