@@ -2,7 +2,7 @@
 
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"

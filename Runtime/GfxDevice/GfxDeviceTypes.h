@@ -301,6 +301,7 @@ struct DrawBuffersRange
     uint32_t baseVertex = 0;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
+    uint32_t instanceCount = 0;
 };
 
 // One texture binding of a shader stage.

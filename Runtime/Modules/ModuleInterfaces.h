@@ -49,10 +49,20 @@ public:
 IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);
 
+class Mesh;
+class Matrix4x4f;
+
 class IPhysics
 {
 public:
     virtual ~IPhysics() {}
+    // Physics meshes baked from a mesh (convex or triangle); null when none could be made.
+    virtual void* CreateNxMeshFromKorvoMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, int transformType)
+    {
+        return nullptr;
+    }
+    virtual void ReleaseNxTriangleMesh(void* mesh) {}
+    virtual void ReleaseNxConvexMesh(void* mesh) {}
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);

@@ -30,7 +30,9 @@ public:
         }
     }
 
-    int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+    // Acquire: a holder that reads a count of 1 and then writes the object in place (copy on write)
+    // is ordered after the reads other holders made before they released it.
+    int GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }
 
 protected:
     ThreadSharedObject() = default;

@@ -1,0 +1,188 @@
+#pragma once
+// Mesh: the geometry asset. The CPU data lives in a copy-on-write SharedMeshData and the device
+// buffers in a SharedMeshRenderingData; the mesh holds one reference to each and render nodes take
+// their own. Every change to the payload goes through UnshareMeshData first.
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Camera/IntermediateUsers.h"
+#include "Runtime/Containers/List.h"
+#include "Runtime/Dynamics/CollisionMeshData.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Utilities/ConstantString.h"
+
+#include <cstdint>
+#include <vector>
+
+struct MessageIdentifier;
+
+struct BlendShapeVertex
+{
+    Vector3f vertex;  // position delta
+    Vector3f normal;  // normal delta
+    Vector3f tangent; // tangent delta
+    uint32_t index = 0;
+};
+
+struct MeshBlendShape
+{
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    bool hasNormals = false;
+    bool hasTangents = false;
+};
+
+struct MeshBlendShapeChannel
+{
+    ConstantString name;
+    uint32_t nameHash = 0;
+    int32_t frameIndex = 0;
+    int32_t frameCount = 0;
+};
+
+struct BlendShapeData
+{
+    dynamic_array<BlendShapeVertex> vertices = dynamic_array<BlendShapeVertex>(kMemGeometry);
+    dynamic_array<MeshBlendShape> shapes = dynamic_array<MeshBlendShape>(kMemGeometry);
+    std::vector<MeshBlendShapeChannel> channels;
+    dynamic_array<float> fullWeights = dynamic_array<float>(kMemGeometry);
+};
+
+class Mesh : public NamedObject
+{
+    KORVO_DECLARE_OBJECT(Mesh, NamedObject, 43)
+public:
+    Mesh(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~Mesh() override;
+
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void AwakeFromLoadThreaded() override;
+    bool ShouldIgnoreInGarbageDependencyTracking() override { return true; }
+
+    // [SECTION] Payloads
+    // Gives the mesh a private SharedMeshData (a deep copy when others hold the current one).
+    void UnshareMeshData();
+    // Gives the mesh a private SharedMeshRenderingData that owns the device buffers; the object left
+    // with the render nodes refers to the same buffers without owning them.
+    void UnshareMeshRenderingData();
+    // The payload with one reference added; release it with Release(kMemVertexData).
+    SharedMeshData* AcquireSharedMeshData() const;
+    SharedMeshRenderingData* AcquireSharedMeshRenderingData() const;
+    const SharedMeshData& GetSharedMeshData() const { return *m_SharedMeshData; }
+    // The writable payload: private after this call.
+    SharedMeshData& GetWritableSharedMeshData()
+    {
+        UnshareMeshData();
+        return *m_SharedMeshData;
+    }
+    SharedMeshRenderingData* GetSharedMeshRenderingData() const { return m_SharedMeshRenderingData; }
+    const VertexData& GetVertexData() const { return m_SharedMeshData->m_VertexData; }
+    unsigned GetVertexCount() const { return m_SharedMeshData->m_VertexData.GetVertexCount(); }
+    uint32_t GetAvailableChannels() const { return m_SharedMeshData->m_VertexData.GetChannelMask(); }
+    void GetVertexBufferData(VertexBufferData& out) const;
+
+    // [SECTION] Sub-meshes
+    int GetSubMeshCount() const { return int(m_SharedMeshData->m_SubMeshes.size()); }
+    const SubMesh& GetSubMeshFast(int i) const { return m_SharedMeshData->m_SubMeshes[i]; }
+    // i clamped to 0 .. count - 1 (0 when there are none).
+    int GetSubMeshIndex(int i) const;
+    // Sub-mesh i's first index, or null when i or its first byte is outside the index buffer.
+    const uint16_t* GetSubMeshBuffer16(int i) const;
+
+    // [SECTION] Channels
+    template <class T>
+    StrideIterator<T> GetChannelBegin(ShaderChannel channel, VertexChannelFormat format, int minDimension) const
+    {
+        const VertexData& v = GetVertexData();
+        const ChannelInfo& c = v.GetChannel(channel);
+        if (c.format != format || c.dimension < minDimension || c.dimension == 0)
+            return StrideIterator<T>();
+        StrideIterator<T> it = v.MakeStrideIterator<T>(channel);
+        return it.IsNull() ? StrideIterator<T>() : it;
+    }
+    template <class T>
+    StrideIterator<T> GetChannelEnd(ShaderChannel channel, VertexChannelFormat format, int minDimension) const
+    {
+        StrideIterator<T> it = GetChannelBegin<T>(channel, format, minDimension);
+        return it.IsNull() ? it : it + GetVertexCount();
+    }
+
+    // [SECTION] Users
+    // Components that use the mesh link a node whose data is the component.
+    void AddObjectUser(ListNode<Object>& node) { m_ObjectUsers.push_back(node); }
+    size_t GetObjectUserCount() const { return m_ObjectUsers.size(); }
+    IntermediateUsers& GetIntermediateUsers() { return m_IntermediateUsers; }
+    // Sends the message, with the mesh as its data, to every object user in list order.
+    void NotifyObjectUsers(const MessageIdentifier& message);
+
+    // [SECTION] Flags and state
+    bool CanAccessFromScript() const { return m_IsReadable; }
+    bool GetIsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t compression) { m_MeshCompression = compression; }
+    bool GetKeepVertices() const { return m_KeepVertices; }
+    void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
+    bool GetKeepIndices() const { return m_KeepIndices; }
+    void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    int32_t GetMaxBoneIndex() const { return m_MaxBoneIndex; }
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    void MarkDynamic() { m_StateFlags |= kIsDynamic; }
+    bool GetVerticesDirty() const { return (m_StateFlags & kVerticesDirty) != 0; }
+    bool GetIndicesDirty() const { return (m_StateFlags & kIndicesDirty) != 0; }
+    bool GetIsDynamic() const { return (m_StateFlags & kIsDynamic) != 0; }
+    bool GetVertexColorsSwizzled() const { return (m_StateFlags & kVertexColorsSwizzled) != 0; }
+    uint8_t GetStateFlags() const { return m_StateFlags; }
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    uint32_t GetMeshID() const { return m_MeshID; }
+    int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
+    CollisionMeshData& GetCollisionMesh() { return m_CollisionMesh; }
+    void* GetSharedPxMesh() { return m_CollisionMesh.GetSharedNxMesh(*this); }
+    void* GetSharedPxConvexMesh() { return m_CollisionMesh.GetSharedNxConvexMesh(*this); }
+
+    // Puts the colour bytes in the device's order when the capability asks for it (the conversion
+    // of this system's devices keeps the bytes as they are).
+    void SwizzleVertexColorsIfNeeded(bool convert);
+    void UnswizzleVertexColors(bool convert);
+
+    enum StateFlags : uint8_t
+    {
+        kVerticesDirty = 1 << 0,
+        kIndicesDirty = 1 << 1,
+        kIsDynamic = 1 << 2,
+        kBufferLabel = 1 << 3,
+        kVertexColorsSwizzled = 1 << 4,
+    };
+
+private:
+    void ReleasePayloads();
+
+    SharedMeshData* m_SharedMeshData;
+    SharedMeshRenderingData* m_SharedMeshRenderingData;
+    uint8_t m_MeshCompression = 0;
+    bool m_IsReadable = true;
+    bool m_KeepVertices = false;
+    bool m_KeepIndices = false;
+    uint8_t m_StateFlags = 0;
+    AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    dynamic_array<MinMaxAABB> m_CachedBonesAABB = dynamic_array<MinMaxAABB>(kMemGeometry);
+    uint32_t m_RootBoneNameHash = 0;
+    int32_t m_MaxBoneIndex = -1;
+    GfxBuffer* m_GpuSkinSourceBuffers[3] = {};
+    CollisionMeshData m_CollisionMesh;
+    int32_t m_MeshUsageFlags = 0;
+    uint32_t m_MeshID = 0;
+    List<Object> m_ObjectUsers;
+    IntermediateUsers m_IntermediateUsers;
+};
+
+void RegisterClass_Mesh();
+
+// The process-wide mesh-ID generator's start and shutdown (made on first use otherwise).
+void CleanupMeshIDGenerator();
