@@ -3,7 +3,6 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
-#include <cstring>
 #include <numeric>
 
 namespace
@@ -12,6 +11,21 @@ const uint32_t kFenceIndexMask = 0xFFFFFF;
 const size_t kJobsOnStackBytes = 1984;
 
 uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+// Maps a buffer the instruction names; the task remembers it only when mapping succeeded.
+void MapBuffer(GfxDevice& device, GfxBuffer* buffer, uint32_t offset, uint32_t size, GfxBuffer*& taskBuffer,
+               uint32_t& taskBytes, void*& pointer, uint32_t& bytes)
+{
+    if (!buffer)
+        return;
+    pointer = device.BeginBufferWrite(buffer, offset, size);
+    bytes = size;
+    if (pointer)
+    {
+        taskBuffer = buffer;
+        taskBytes = size;
+    }
+}
 } // namespace
 
 GeometryJobTasks::GeometryJobTasks() : m_Tasks(kMemGfxDevice) {}
@@ -35,9 +49,7 @@ GeometryJobTasks::Task& GeometryJobTasks::TaskAt(uint32_t index)
 {
     if (m_Tasks.size() < size_t(index) + 1)
     {
-        Task empty;
-        std::memset(&empty, 0, sizeof(empty));
-        empty.fence = JobFence();
+        const Task empty = {};
         m_Tasks.resize_initialized(size_t(index) + 1, empty, true);
     }
     return m_Tasks[index];
@@ -89,30 +101,10 @@ void GeometryJobTasks::ScheduleGeometryJobs(GfxDevice& device, GeometryJobFuncti
         data->indexData = nullptr;
         data->vertexCount = 0;
         data->indexCount = 0;
-        if (instruction.vertexBuffer)
-        {
-            void* mapped = device.BeginBufferWrite(instruction.vertexBuffer, instruction.vertexOffset,
-                                                   instruction.vertexSize);
-            if (mapped)
-            {
-                task.vertexBuffer = instruction.vertexBuffer;
-                task.vertexBytes = instruction.vertexSize;
-            }
-            data->vertexData = mapped;
-            data->vertexCount = instruction.vertexSize;
-        }
-        if (instruction.indexBuffer)
-        {
-            void* mapped = device.BeginBufferWrite(instruction.indexBuffer, instruction.indexOffset,
-                                                   instruction.indexSize);
-            if (mapped)
-            {
-                task.indexBuffer = instruction.indexBuffer;
-                task.indexBytes = instruction.indexSize;
-            }
-            data->indexData = mapped;
-            data->indexCount = instruction.indexSize;
-        }
+        MapBuffer(device, instruction.vertexBuffer, instruction.vertexOffset, instruction.vertexSize,
+                  task.vertexBuffer, task.vertexBytes, data->vertexData, data->vertexCount);
+        MapBuffer(device, instruction.indexBuffer, instruction.indexOffset, instruction.indexSize, task.indexBuffer,
+                  task.indexBytes, data->indexData, data->indexCount);
         // A task scheduled twice in one call: its earlier job must be queued before it is waited on.
         if (!task.fence.IsNull())
             dispatcher.KickJobs();

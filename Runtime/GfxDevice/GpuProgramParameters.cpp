@@ -188,25 +188,17 @@ dynamic_array<GpuProgramParameters::ValueParameter>* GpuProgramParameters::Value
 void GpuProgramParameters::AddVectorParam(int index, ShaderParamType type, int dimension, const char* name,
                                           int constantBuffer, PropertyNamesSet* names)
 {
-    ValueParameter p{};
-    Changed(name, p.name, names);
-    dynamic_array<ValueParameter>* array = ValueArray(constantBuffer, name);
-    if (!array)
-        return;
-    p.index = index;
-    p.arraySize = 1;
-    p.type = type;
-    p.rowCount = 1;
-    p.colCount = uint8_t(dimension);
-    p.isMatrix = false;
-    array->push_back(p);
+    FastPropertyName interned;
+    Changed(name, interned, names);
+    if (dynamic_array<ValueParameter>* array = ValueArray(constantBuffer, name))
+        array->push_back({interned, index, 1, type, 1, uint8_t(dimension), false});
 }
 
 void GpuProgramParameters::AddMatrixParam(int index, ShaderParamType type, const char* name, int rows, int columns,
                                           int constantBuffer, PropertyNamesSet* names)
 {
-    ValueParameter p{};
-    Changed(name, p.name, names);
+    FastPropertyName interned;
+    Changed(name, interned, names);
     dynamic_array<ValueParameter>* array = ValueArray(constantBuffer, name);
     if (!array)
         return;
@@ -219,13 +211,7 @@ void GpuProgramParameters::AddMatrixParam(int index, ShaderParamType type, const
     // Instance matrices are fed per draw and are not properties.
     if (m_BuiltinParams.CheckMatrixParam(name, index, rows, columns, key))
         return;
-    p.index = index;
-    p.arraySize = 1;
-    p.type = type;
-    p.rowCount = uint8_t(rows);
-    p.colCount = uint8_t(columns);
-    p.isMatrix = true;
-    array->push_back(p);
+    array->push_back({interned, index, 1, type, uint8_t(rows), uint8_t(columns), true});
 }
 
 void GpuProgramParameters::AddTextureParam(int index, int samplerIndex, const char* name, TextureDimension dimension,
