@@ -59,6 +59,14 @@ void FillJob(GeometryJobData* data)
     s_JobsDone.fetch_add(1);
 }
 
+// The mapped form hands a job byte sizes: half as many 16-bit indices.
+void FillMappedJob(GeometryJobData* data)
+{
+    GeometryJobData elements = *data;
+    elements.indexCount /= 2;
+    FillJob(&elements);
+}
+
 void NoJob(GeometryJobData*) {}
 
 class GeometryJobs : public GfxDeviceTestFixture
@@ -210,10 +218,11 @@ TEST_F(GeometryJobs, MappedBuffersAreUnmappedOnlyAfterTheirJobFinished)
     std::latch gate(1);
     s_Gate = &gate;
     device->Log().Clear();
-    device->ScheduleGeometryJobsInternal(&FillJob, &instruction, 1);
+    device->ScheduleGeometryJobsInternal(&FillMappedJob, &instruction, 1);
     EXPECT_EQ(device->Log().Count("BeginBufferWrite"), 2u);
     EXPECT_EQ(device->Log().Count("EndBufferWrite"), 0u);
     EXPECT_EQ(data.vertexCount, 32u);
+    EXPECT_EQ(data.indexCount, 8u);
     EXPECT_EQ(s_JobsDone.load(), 0); // the job waits on the gate
     gate.count_down();
     device->PutGeometryJobFence(fence);
@@ -248,7 +257,7 @@ TEST_F(GeometryJobs, EndOfFrameCompletesEveryTaskInIndexOrderAndFreesAllIds)
         instruction.data = &data[i];
         instruction.vertexBuffer = buffers[i];
         instruction.vertexSize = 8;
-        device->ScheduleGeometryJobsInternal(&FillJob, &instruction, 1);
+        device->ScheduleGeometryJobsInternal(&FillMappedJob, &instruction, 1);
     }
     device->Log().Clear();
     device->EndGeometryJobFrame();
