@@ -12,6 +12,16 @@ const size_t kJobsOnStackBytes = 1984;
 
 uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
+// The instruction's vertex offset, aligned up to its stride; running moves past its vertices.
+uint32_t PlaceVertices(uint32_t& running, const GeometryJobInstruction& instruction)
+{
+    if (instruction.vertexStride != 0)
+        running = AlignUp(running, instruction.vertexStride);
+    const uint32_t at = running;
+    running += instruction.vertexStride * instruction.vertexCount;
+    return at;
+}
+
 // Maps a buffer the instruction names; the task remembers it only when mapping succeeded.
 void MapBuffer(GfxDevice& device, GfxBuffer* buffer, uint32_t offset, uint32_t size, GfxBuffer*& taskBuffer,
                uint32_t& taskBytes, void*& pointer, uint32_t& bytes)
@@ -129,11 +139,8 @@ void GeometryJobTasks::ScheduleDynamicVBOGeometryJobs(GfxDevice& device, Geometr
     uint32_t indexCount = 0;
     for (unsigned i = 0; i < count; ++i)
     {
-        const GeometryJobInstruction& instruction = instructions[i];
-        if (instruction.vertexStride != 0)
-            vertexBytes = AlignUp(vertexBytes, instruction.vertexStride);
-        vertexBytes += instruction.vertexStride * instruction.vertexCount;
-        indexCount += instruction.indexCount;
+        PlaceVertices(vertexBytes, instructions[i]);
+        indexCount += instructions[i].indexCount;
     }
     const uint32_t vertexCount = stride != 0 ? (vertexBytes + stride - 1) / stride : 0;
 
@@ -163,15 +170,13 @@ void GeometryJobTasks::ScheduleDynamicVBOGeometryJobs(GfxDevice& device, Geometr
     for (unsigned i = 0; i < count; ++i)
     {
         const GeometryJobInstruction& instruction = instructions[i];
-        if (instruction.vertexStride != 0)
-            vertexOffset = AlignUp(vertexOffset, instruction.vertexStride);
+        const uint32_t at = PlaceVertices(vertexOffset, instruction);
         GeometryJobData* data = instruction.data;
         const bool hasVertices = instruction.vertexCount != 0 && instruction.vertexStride != 0;
-        data->vertexData = hasVertices && vertexBase ? vertexBase + vertexOffset : nullptr;
+        data->vertexData = hasVertices && vertexBase ? vertexBase + at : nullptr;
         data->indexData = instruction.indexCount != 0 && indexBase ? indexBase + indicesBefore : nullptr;
         data->vertexCount = instruction.vertexCount;
         data->indexCount = instruction.indexCount;
-        vertexOffset += instruction.vertexStride * instruction.vertexCount;
         indicesBefore += instruction.indexCount;
         calls[i] = {fn, data};
         jobs[i] = {&RunCall, &calls[i]};
