@@ -133,13 +133,41 @@ void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
     SetShaderPropertiesCopied(properties);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const std::vector<unsigned char>& source,
+GpuProgram* GfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
                                         CreateGpuProgramOutput& output)
 {
     return ::CreateGpuProgram(type, source, output);
 }
 
 void GfxDevice::DestroyGpuProgram(const GpuProgram* program) { delete program; }
+
+// [SECTION] Geometry jobs
+void GfxDevice::ScheduleGeometryJobsInternal(void (*job)(GeometryJobData*), const GeometryJobInstruction* instructions,
+                                             unsigned count)
+{
+    m_GeometryJobs.ScheduleGeometryJobs(*this, job, instructions, count, false);
+}
+
+void GfxDevice::ScheduleDynamicVBOGeometryJobsInternal(void (*job)(GeometryJobData*),
+                                                       GeometryJobInstruction* instructions, unsigned count,
+                                                       GfxPrimitiveType primitive, DynamicVBOChunkHandle* chunk)
+{
+    m_GeometryJobs.ScheduleDynamicVBOGeometryJobs(*this, job, instructions, count, primitive, chunk);
+}
+
+void GfxDevice::PutGeometryJobFence(UniqueSmallID fence)
+{
+    if (!m_GeometryJobFenceIds.Exists(fence))
+        return;
+    m_GeometryJobFenceIds.DestroyID(fence);
+    m_GeometryJobs.PutGeometryJobFence(*this, fence & UniqueIDGenerator::kIndexMask);
+}
+
+void GfxDevice::EndGeometryJobFrame()
+{
+    m_GeometryJobs.EndGeometryJobFrame(*this);
+    m_GeometryJobFenceIds.DestroyAllIndices();
+}
 
 // [SECTION] Statistics
 void GfxDevice::AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects)

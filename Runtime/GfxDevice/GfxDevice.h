@@ -8,6 +8,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
+#include "Runtime/Utilities/UniqueIDGenerator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -140,7 +142,7 @@ public:
                                   TextureColorSpace colorSpace, ShadowSamplingMode shadowSampling) = 0;
     virtual void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) = 0;
     virtual void SetShaderPropertiesShared(const ShaderPropertySheet& properties);
-    virtual GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const std::vector<unsigned char>& source,
+    virtual GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
                                          CreateGpuProgramOutput& output);
     virtual void SetShadersMainThread(Vistrel::SubProgram** programs, const ShaderPropertySheet* local,
                                       const ShaderPropertySheet* global) = 0;
@@ -168,16 +170,14 @@ public:
 
     // [SECTION] Geometry jobs (slots 61-64)
     virtual void ScheduleGeometryJobsInternal(void (*job)(GeometryJobData*), const GeometryJobInstruction* instructions,
-                                              unsigned count)
-    {
-    }
+                                              unsigned count);
     virtual void ScheduleDynamicVBOGeometryJobsInternal(void (*job)(GeometryJobData*),
                                                         GeometryJobInstruction* instructions, unsigned count,
-                                                        GfxPrimitiveType primitive, DynamicVBOChunkHandle* chunk)
-    {
-    }
-    virtual void PutGeometryJobFence(UniqueSmallID fence) {}
-    virtual void EndGeometryJobFrame() {}
+                                                        GfxPrimitiveType primitive, DynamicVBOChunkHandle* chunk);
+    // A live id is freed and its task completed; a stale one does nothing.
+    virtual void PutGeometryJobFence(UniqueSmallID fence);
+    // Completes every task, then frees every fence id.
+    virtual void EndGeometryJobFrame();
 
     // [SECTION] Batching (slots 65-70)
     virtual void AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects);
@@ -399,6 +399,11 @@ public:
     float GetGlobalDepthBiasFactor() const { return m_GlobalDepthBias; }
     float GetGlobalDepthBiasUnits() const { return m_GlobalSlopeDepthBias; }
 
+    // A fence id for one group of geometry jobs, given back with PutGeometryJobFence.
+    UniqueSmallID CreateGeometryJobFence() { return m_GeometryJobFenceIds.CreateID(); }
+    bool IsGeometryJobFenceLive(UniqueSmallID fence) const { return m_GeometryJobFenceIds.Exists(fence); }
+    const GeometryJobTasks& GetGeometryJobTasks() const { return m_GeometryJobs; }
+
     DynamicVBO& GetDynamicVBO();
     void DeleteDynamicVBO();
     bool HasDynamicVBO() const { return m_DynamicVBO != nullptr; }
@@ -448,6 +453,8 @@ protected:
     RenderSurfaceBase* m_BackBufferDepth;
     DynamicVBO* m_DynamicVBO;
     GfxBufferList m_BufferLists[2];
+    GeometryJobTasks m_GeometryJobs;
+    UniqueIDGenerator m_GeometryJobFenceIds{kMemDynamicArray};
 };
 
 // A device that may own a render thread of its own: the real back ends derive from it.

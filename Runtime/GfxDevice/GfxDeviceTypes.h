@@ -304,13 +304,13 @@ struct DrawBuffersRange
     uint32_t instanceCount = 0;
 };
 
-// One texture binding of a shader stage.
+// One texture binding of a shader stage (three words, also the unit of a prepared buffer's
+// texture section): texture index, sampler index, texture.
 struct GfxTextureParam
 {
     int32_t nameIndex;
     int32_t samplerUnit;
     TextureID textureID;
-    TextureDimension dim;
 };
 
 // [SECTION] Compute handles (no compute on the back ends so far)

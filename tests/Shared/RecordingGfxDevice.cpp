@@ -255,6 +255,8 @@ RecordingGfxDevice::~RecordingGfxDevice()
 {
     if (s_LastCreated == this)
         s_LastCreated = nullptr;
+    // Jobs still writing into mapped buffers finish before the buffers go.
+    GfxDevice::EndGeometryJobFrame();
     CleanupSharedBuffers();
     DeleteDynamicVBO();
     m_Declarations.Clear();
@@ -488,7 +490,7 @@ void RecordingGfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& pr
     LogCall("SetShaderPropertiesShared");
     GfxDevice::SetShaderPropertiesShared(properties);
 }
-GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const std::vector<unsigned char>& source,
+GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
                                                  CreateGpuProgramOutput& output)
 {
     RecordedGpuProgram* program = new RecordedGpuProgram();
@@ -601,7 +603,11 @@ void RecordingGfxDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSourc
     LogCall("DrawBuffers", Ref(indices), "[" + streamList + "]", "[" + rangeList + "]", Ref(declaration), channels);
     m_Stats.GetDrawStats().calls++;
 }
-void RecordingGfxDevice::EndGeometryJobFrame() { LogCall("EndGeometryJobFrame"); }
+void RecordingGfxDevice::EndGeometryJobFrame()
+{
+    LogCall("EndGeometryJobFrame");
+    GfxDevice::EndGeometryJobFrame();
+}
 void RecordingGfxDevice::AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects)
 {
     LogCall("AddStaticBatchStats", primitives, vertices, objects);

@@ -72,7 +72,10 @@ struct RecordingGfxDeviceOptions
 class RecordedGpuProgram : public GpuProgram
 {
 public:
+    void ApplyGpuProgram(const GpuProgramParameters&, const unsigned char*) override { ++applyCount; }
+
     int id = 0;
+    int applyCount = 0;
 };
 
 class RecordingGfxDevice : public GfxThreadableDevice
@@ -151,7 +154,7 @@ public:
                           ShadowSamplingMode shadowSampling) override;
     void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
     void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override;
-    GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const std::vector<unsigned char>& source,
+    GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
                                  CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(Vistrel::SubProgram** programs, const ShaderPropertySheet* local,
                               const ShaderPropertySheet* global) override;

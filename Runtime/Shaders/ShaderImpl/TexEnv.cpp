@@ -33,6 +33,5 @@ void TexEnv::PrepareData(int textureIndex, int samplerIndex, GfxTextureParam* ou
     out->nameIndex = textureIndex;
     out->samplerUnit = samplerIndex;
     out->textureID = textureID != 0 ? textureID : builtintex::GetDefaultTexture(dimension);
-    out->dim = dimension;
 }
 } // namespace Vistrel

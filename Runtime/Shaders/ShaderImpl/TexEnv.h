@@ -18,7 +18,7 @@ struct TexEnv
     // Stores id and dimension; logs "Error assigning ..." when a declared dimension other than any
     // differs. The texture stays assigned either way.
     void SetTextureInfo(TextureID id, TextureDimension dim, const FastPropertyName& propertyName);
-    // out = (textureIndex, samplerIndex, the texture or the dimension's default texture, dimension).
+    // out = (textureIndex, samplerIndex, the texture or the dimension's default texture).
     void PrepareData(int textureIndex, int samplerIndex, GfxTextureParam* out) const;
 };
 static_assert(sizeof(TexEnv) == 16, "TexEnv is four words");

@@ -79,8 +79,9 @@ TEST_F(RecordingDeviceLog, BuffersKeepTheirBytesThroughMappedWrites)
     RecordingGfxDeviceOptions unsupported;
     unsupported.gpuProgramsSupported = false;
     RecordingGfxDevice old(unsupported);
-    std::vector<unsigned char> source = {'v', 's'};
-    GpuProgram* program = old.CreateGpuProgram(1, source, *reinterpret_cast<CreateGpuProgramOutput*>(&old));
+    dynamic_array<unsigned char> source = {'v', 's'};
+    CreateGpuProgramOutput output;
+    GpuProgram* program = old.CreateGpuProgram(1, source, output);
     ASSERT_NE(program, nullptr);
     EXPECT_FALSE(program->IsSupported());
     GpuProgram* programs[kShaderTypeCount] = {program};

@@ -1,0 +1,128 @@
+// Feeds arbitrary reflection data, as program blobs in asset files carry it, to the parameter
+// builders, then prepares, overrides and binds the result: every write must stay inside the
+// prepared buffer and bindings must stay within the device's limit.
+
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+const char* const kNames[] = {"_MainTex", "_Color", "glstate_matrix_mvp", "_Object2World", "korvo_FogColor",
+                              "korvo_MatrixV", "white", "_Buf", "", "_Color"};
+const GfxDeviceRenderer kRenderers[] = {kGfxRendererNone, kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererMetal,
+                                        kGfxRendererGLCore};
+
+RecordingGfxDevice* DeviceFor(int which, int bufferBindings)
+{
+    static RecordingGfxDevice* s_Devices[5] = {};
+    RecordingGfxDevice*& device = s_Devices[which];
+    if (!device)
+    {
+        RecordingGfxDeviceOptions options;
+        options.renderer = kRenderers[which];
+        device = new RecordingGfxDevice(options);
+    }
+    GetGraphicsCaps().gles.maxShaderStorageBufferBindings = bufferBindings;
+    GetGraphicsCaps().gles.featureLevel = which * 3;
+    SetGfxDevice(device);
+    return device;
+}
+
+std::string TakeName(korvotest::FuzzInput& in)
+{
+    const uint8_t pick = in.Take<uint8_t>();
+    if (pick < 200)
+        return kNames[pick % (sizeof(kNames) / sizeof(kNames[0]))];
+    std::string text;
+    for (int n = pick % 8; n > 0 && in.size > 0; --n)
+        text += char(in.Take<uint8_t>() | 0x20);
+    return text;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int s_Runs = 0;
+    if (s_Runs == 0)
+        SetConsoleFile(std::fopen("/dev/null", "w"));
+    if (s_Runs++ % 64 == 0)
+        Vistrel::CommonPropertyNames::ResetForTests(true);
+
+    korvotest::FuzzInput in{data, size};
+    const uint8_t setup = in.Take<uint8_t>();
+    const int bindingLimit = in.Take<uint8_t>() % 40;
+    RecordingGfxDevice* device = DeviceFor(setup % 5, bindingLimit);
+
+    GpuProgramParameters params;
+    PropertyNamesSet names;
+    for (int op = 0; op < 64 && in.size > 0; ++op)
+    {
+        const uint8_t kind = in.Take<uint8_t>();
+        const int32_t index = in.Take<int32_t>();
+        const int32_t a = in.Take<int32_t>();
+        const int32_t b = in.Take<int32_t>();
+        const std::string name = TakeName(in);
+        switch (kind % 6)
+        {
+        case 0: params.AddVectorParam(index, ShaderParamType(a), b, name.c_str(), int8_t(kind >> 3), &names); break;
+        case 1: params.AddMatrixParam(index, ShaderParamType(0), name.c_str(), a, b, int8_t(kind >> 3), &names); break;
+        case 2: params.AddTextureParam(index, a, name.c_str(), TextureDimension(b), &names); break;
+        case 3: params.AddBufferParam(index, name.c_str(), &names, a, b); break;
+        case 4: params.AddConstantBuffer(name.c_str(), a, b); break;
+        default: params.AddImageParam(index, name.c_str()); break;
+        }
+    }
+    if (device->GetRenderer() != kGfxRendererMetal && device->GetRenderer() != kGfxRendererNone)
+        for (const GpuProgramParameters::BufferParameter& p : params.GetBufferParams())
+            Check(p.index < bindingLimit);
+
+    size_t valueCount = params.GetValueParams().size();
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+        valueCount += cb.valueParams.size();
+    Check(params.GetNameIndex().size() == valueCount);
+
+    ShaderPropertySheet local(kMemShader), global(kMemShader);
+    local.SetFloat(Vistrel::FastPropertyName("_Color"), 0.5f, false);
+    global.SetTextureWithNoAuxiliaryProperties(Vistrel::FastPropertyName("_MainTex"), 3, kTexDim2D);
+    global.SetComputeBuffer(Vistrel::FastPropertyName("_Buf"), 4);
+
+    dynamic_array<unsigned char> out;
+    GfxPatchInfo patches;
+    bool usesDefault = false;
+    params.PrepareValues(&local, &global, out, 16, &patches, &usesDefault);
+    Check(out.size() == params.GetPreparedSize());
+    for (const dynamic_array<GfxPatch>& list : patches.patches)
+        for (const GfxPatch& patch : list)
+            Check(patch.offset >= 16 && patch.offset - 16 < out.size());
+
+    const size_t textureSection =
+        out.size() - (8 * params.GetBufferParams().size() + 4) - (4 + 12 * params.GetTextureParams().size());
+    const unsigned char* end =
+        SetTextureParametersOnGfxDevice(out.data() + textureSection, *device, kShaderFragment, params);
+    Check(end == out.data() + out.size() - (8 * params.GetBufferParams().size() + 4));
+    device->Log().Clear();
+
+    dynamic_array<unsigned char> overriding;
+    params.PrepareOverridingValues(global, overriding);
+
+    CreateGpuProgramOutput output;
+    delete CreateGpuProgram(int32_t(setup) - 64, out, output);
+    return 0;
+}
