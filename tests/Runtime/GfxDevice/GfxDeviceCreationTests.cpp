@@ -130,7 +130,8 @@ TEST_F(GfxDeviceCreation, TheRendererTableServesOnlyTheRenderersOfThisSystem)
 
     // Until the OpenGL ES back end exists its renderers get the headless device, which presents
     // through the shell's callback.
-    static int s_Presents = 0;
+    static int s_Presents;
+    s_Presents = 0;
     SetGfxPresentCallback([](const void*) { ++s_Presents; });
     for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
     {
