@@ -418,7 +418,7 @@ state_commands
     | state_commands TOK_LOD NUMBER
         {
             $$ = $1;
-            $$->lod = int($3);
+            $$->lod = TruncateParserNumber($3);
         }
     | state_commands TOK_NAME STRING
         {

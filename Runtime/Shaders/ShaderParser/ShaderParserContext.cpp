@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -34,6 +35,17 @@ void FreeParserString(char* text)
 {
     if (text)
         g_ParserAllocator->Deallocate(text);
+}
+
+int TruncateParserNumber(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
+    return int(value);
 }
 
 void ClearCurrentPrograms()

@@ -27,6 +27,10 @@ void PopShaderState();
 char* ParserStringCopy(const char* text, size_t length);
 void FreeParserString(char* text);
 
+// A NUMBER truncated toward zero, saturated at the int range as the target's float conversion
+// does (NaN gives 0): numbers in the text are unbounded.
+int TruncateParserNumber(float value);
+
 // Deletes and clears the six program slots.
 void ClearCurrentPrograms();
 } // namespace Vistrel

@@ -169,6 +169,28 @@ SubShader { Pass { } }
               "    pass \n");
 }
 
+TEST_F(ShaderGrammarTest, LodTruncatesAndSaturates)
+{
+    struct Case
+    {
+        const char* number;
+        const char* lod;
+    };
+    const std::string manyDigits(400, '9');
+    const Case cases[] = {
+        {"300", "300"},
+        {"2.9", "2"},
+        {"-2.9", "-2"},
+        {"99999999999", "2147483647"},
+        {"-99999999999", "-2147483648"},
+        {manyDigits.c_str(), "2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DumpOf(std::string("Shader \"L\" { SubShader { LOD ") + c.number + " Pass { } } }"),
+                  std::string("shader \"L\"\n  subshader lod=") + c.lod + " tags={}\n    pass lod=" + c.lod + "\n")
+            << c.number;
+}
+
 TEST_F(ShaderGrammarTest, ChannelBindings)
 {
     ShaderErrors errors;
