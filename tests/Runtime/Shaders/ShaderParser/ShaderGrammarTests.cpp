@@ -258,6 +258,32 @@ TEST_F(ShaderGrammarTest, SyntaxErrorsStopTheParse)
               "shader \"Next\"\n  subshader lod=0 tags={}\n    pass \n");
 }
 
+TEST_F(ShaderGrammarTest, FailuresReleaseWhatTheStackHolds)
+{
+    // Each text stops with values of every kind still on the parse stack: strings, attribute
+    // lists, property lists, texture options, tag maps, bindings, passes and pass lists. The
+    // sanitizer build's leak check sees whether they are all released.
+    const char* texts[] = {
+        "Shader \"A\" { Properties { [A] [B] _X (\"x\", Color) = (1,2,3,4) [C] _Y (\"y\" ! } }",
+        "Shader \"A\" { Properties { _T (\"t\", 2D) = \"white\" { Cube LightmapMode ! } } }",
+        "Shader \"A\" { Properties { _V (\"v\", Vector) = (1, 2, 3 } }",
+        "Shader \"A\" { Properties { } SubShader { Tags { \"a\" = \"b\" c = ! } } }",
+        "Shader \"A\" { SubShader { Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\" ! } } } }",
+        "Shader \"A\" { SubShader { Pass { } UsePass \"x\" GrabPass { \"_G\" Name \"n\" Tags { a = b } ! } } }",
+        "Shader \"A\" { SubShader { Pass { SetTexture [_A] SetTexture [_B] { ! } } } }",
+        "Shader \"A\" { Category { SubShader { Pass { } } SubShader { Pass { } Pass { Name \"x\" ! } } } }",
+        "Shader \"A\" { Dependency \"a\" = ! }",
+        "Shader \"A\" { CustomEditor \"e\" Fallback \"f\" , ! }",
+    };
+    for (const char* text : texts)
+    {
+        std::string message;
+        int line = 0;
+        EXPECT_EQ(FailureOf(text, &message, &line), 1) << text;
+        EXPECT_EQ(message, "Parse error: syntax error") << text;
+    }
+}
+
 TEST_F(ShaderGrammarTest, LexicalErrorsEndTheTokens)
 {
     std::string message;
