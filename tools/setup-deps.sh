@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev
   libclang-rt-14-dev valgrind time
+  flex bison
 )
 
 missing=()

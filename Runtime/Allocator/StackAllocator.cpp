@@ -36,8 +36,9 @@ BaseAllocator* StackAllocator::OverflowAllocator() const
 
 void* StackAllocator::Allocate(size_t size, size_t align)
 {
-    if (align == 0)
-        align = 1;
+    // The header in front of every allocation holds a pointer: smaller alignments would misalign it.
+    if (align < alignof(Header))
+        align = alignof(Header);
     const uintptr_t blockEnd = (uintptr_t)m_Block + m_BlockSize;
     const uintptr_t freeStart = AlignUp(m_Top ? (uintptr_t)m_Top + SizeOf(m_Top) : (uintptr_t)m_Block, align);
     const size_t headerArea = AlignUp(kHeaderSize, align);
