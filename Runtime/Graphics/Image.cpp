@@ -44,7 +44,9 @@ namespace imageimpl
 void BlitHighQuality(const ImageReference& source, ImageReference& destination, int colorSpace)
 {
     const TextureFormat working = GetHighQualityBlitFormat(source.GetFormat(), destination.GetFormat());
-    if (working == -1)
+    // Formats the blitters do not know would leave the temporary images unwritten.
+    auto known = [](TextureFormat f) { return prcore::GetIntegerFormatIndex(f) >= 0 || prcore::GetFloatFormatIndex(f) >= 0; };
+    if (working == -1 || !known(source.GetFormat()) || !known(destination.GetFormat()))
         return;
     const bool sourceIsWorking = source.GetFormat() == working;
     const bool destinationIsWorking = destination.GetFormat() == working;

@@ -77,6 +77,9 @@ void BlitScaleInteger(const ImageReference& source, ImageReference& destination,
     if (std::max(std::max(sw, sh), std::max(dw, dh)) > kMaxScaleSize)
         return;
     const TextureFormat sf = source.GetFormat(), df = destination.GetFormat();
+    // Formats the integer tables do not know are not scaled.
+    if (GetIntegerFormatIndex(sf) < 0 || GetIntegerFormatIndex(df) < 0)
+        return;
     TextureFormat working = ChooseScaleFormat(sf, df, sw, dw, mode);
     InnerFunc scaler = working == -1 ? nullptr : GetIntegerBlitter(working, working, mode);
     if (!scaler)

@@ -273,21 +273,28 @@ void BlitBilinearFloat(const ImageReference& source, ImageReference& destination
         const int y0 = std::min(int(v >> 16), sh - 1);
         const int y1 = std::min(y0 + 1, sh - 1);
         const float fy = float(v & 0xffff) / 65536.0f;
-        const float* r0 = reinterpret_cast<const float*>(source.GetRowPtr(y0));
-        const float* r1 = reinterpret_cast<const float*>(source.GetRowPtr(y1));
-        float* out = reinterpret_cast<float*>(destination.GetRowPtr(y));
+        const uint8_t* r0 = source.GetRowPtr(y0);
+        const uint8_t* r1 = source.GetRowPtr(y1);
+        uint8_t* out = destination.GetRowPtr(y);
         uint32_t u = ufirst;
-        for (int x = 0; x < dw; ++x, u += ustep, out += 4)
+        // Rows need not be 4-byte aligned: pixels are copied in and out.
+        for (int x = 0; x < dw; ++x, u += ustep, out += 16)
         {
             const int x0 = std::min(int(u >> 16), sw - 1);
             const int x1 = std::min(x0 + 1, sw - 1);
             const float fx = float(u & 0xffff) / 65536.0f;
+            float p00[4], p01[4], p10[4], p11[4], result[4];
+            std::memcpy(p00, r0 + size_t(x0) * 16, 16);
+            std::memcpy(p01, r0 + size_t(x1) * 16, 16);
+            std::memcpy(p10, r1 + size_t(x0) * 16, 16);
+            std::memcpy(p11, r1 + size_t(x1) * 16, 16);
             for (int c = 0; c < 4; ++c)
             {
-                const float top = r0[x0 * 4 + c] + (r0[x1 * 4 + c] - r0[x0 * 4 + c]) * fx;
-                const float bottom = r1[x0 * 4 + c] + (r1[x1 * 4 + c] - r1[x0 * 4 + c]) * fx;
-                out[c] = top + (bottom - top) * fy;
+                const float top = p00[c] + (p01[c] - p00[c]) * fx;
+                const float bottom = p10[c] + (p11[c] - p10[c]) * fx;
+                result[c] = top + (bottom - top) * fy;
             }
+            std::memcpy(out, result, 16);
         }
     }
 }

@@ -608,3 +608,23 @@ TEST(PixelFlip, SwapsRowsAroundTheMiddle)
     empty.FlipImageY();
 }
 } // namespace blittertest
+
+namespace blittertest
+{
+TEST(PixelBlit, FormatsUnknownToTheTablesAreNotConvertedOrScaled)
+{
+    for (auto [from, to] : {std::pair{kTexFormatUnnamed21, kTexFormatUnnamed21},
+                            std::pair{kTexFormatUnnamed21, kTexFormatRGBA32},
+                            std::pair{kTexFormatRGBA32, kTexFormatUnnamed21}})
+        for (int mode = 0; mode <= 3; ++mode)
+        {
+            if (from == to && mode == 0)
+                continue; // a plain copy of equal formats copies bytes
+            Image src(4, 4, from), dst(2, 3, to);
+            std::memset(src.GetImageData(), 0x12, size_t(src.GetRowBytes()) * 4);
+            std::memset(dst.GetImageData(), 0x34, size_t(dst.GetRowBytes()) * 3);
+            dst.BlitImage(src, mode);
+            EXPECT_EQ(dst.GetImageData()[0], 0x34) << from << " " << to << " " << mode;
+        }
+}
+} // namespace blittertest

@@ -22,6 +22,9 @@ public:
     GuardedImage(int width, int height, TextureFormat format, int rowPadding, bool exactEnd)
     {
         const int bpp = prcore::GetBlitBytesPerPixel(format);
+        // Float and half rows stay aligned to their component, as in every image buffer.
+        if (IsFloatTextureFormat(format) || IsHalfTextureFormat(format))
+            rowPadding = (rowPadding + 3) & ~3;
         m_Used = size_t(width > 0 ? width : 0) * bpp;
         m_RowBytes = int(m_Used) + rowPadding;
         m_Height = height > 0 ? height : 0;
