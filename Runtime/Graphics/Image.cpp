@@ -46,7 +46,8 @@ void BlitHighQuality(const ImageReference& source, ImageReference& destination, 
     const TextureFormat working = GetHighQualityBlitFormat(source.GetFormat(), destination.GetFormat());
     // Formats the blitters do not know would leave the temporary images unwritten.
     auto known = [](TextureFormat f) { return prcore::GetIntegerFormatIndex(f) >= 0 || prcore::GetFloatFormatIndex(f) >= 0; };
-    if (working == -1 || !known(source.GetFormat()) || !known(destination.GetFormat()))
+    if (working == -1 || !known(source.GetFormat()) || !known(destination.GetFormat()) || source.GetWidth() <= 0 ||
+        source.GetHeight() <= 0 || destination.GetWidth() <= 0 || destination.GetHeight() <= 0)
         return;
     const bool sourceIsWorking = source.GetFormat() == working;
     const bool destinationIsWorking = destination.GetFormat() == working;

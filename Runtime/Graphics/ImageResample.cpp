@@ -37,7 +37,9 @@ inline void Free(void* ptr) { KORVO_FREE(kMemTempAlloc, ptr); }
 
 bool BlitScaleStbImageImpl(const ImageReference& source, ImageReference& destination, int colorSpace)
 {
-    if (!source.GetImageData() || !destination.GetImageData() || source.GetFormat() != destination.GetFormat())
+    if (!source.GetImageData() || !destination.GetImageData() || source.GetFormat() != destination.GetFormat() ||
+        source.GetWidth() <= 0 || source.GetHeight() <= 0 || destination.GetWidth() <= 0 ||
+        destination.GetHeight() <= 0)
         return false;
     stbir_datatype type = STBIR_TYPE_UINT8;
     int channels = 4;

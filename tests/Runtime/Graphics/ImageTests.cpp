@@ -160,6 +160,18 @@ TEST(ImageClip, ClampsToTheImage)
     const ImageReference outside = img.ClipImage(6, 1, 2, 2);
     EXPECT_EQ(outside.GetWidth(), 0);
     EXPECT_EQ(outside.GetHeight(), 2);
+    // An empty view keeps its pointer; blits from or into it still do nothing.
+    Image target(3, 3, kTexFormatRGBA32);
+    std::memset(target.GetImageData(), 0x44, 36);
+    for (TextureFormat f : {kTexFormatRGBA32, kTexFormatRGBAFloat})
+        for (int mode = 0; mode <= 3; ++mode)
+        {
+            Image source(4, 4, f);
+            ImageReference empty = source.ClipImage(0, 0, 0, 0);
+            target.BlitImage(empty, mode);
+            empty.BlitImage(target, mode);
+        }
+    EXPECT_EQ(Bytes(target), std::vector<uint8_t>(36, 0x44));
     const ImageReference none = ImageReference().ClipImage(0, 0, 1, 1);
     EXPECT_EQ(none.GetImageData(), nullptr);
     EXPECT_EQ(none.GetWidth(), 0);
