@@ -209,6 +209,8 @@ void PadImageBorder(ImageReference& image, int usedWidth, int usedHeight)
         return;
     usedWidth = std::min(usedWidth, width);
     usedHeight = std::min(usedHeight, height);
+    if (usedWidth <= 0 || usedHeight <= 0)
+        return;
     for (int y = 0; y < usedHeight; ++y)
     {
         uint8_t* row = image.GetRowPtr(y);

@@ -281,6 +281,8 @@ TEST(ImageBorder, PadImageBorderCopiesTheEdges)
             EXPECT_EQ(img.GetRowPtr(y)[x], expected[y][x]) << x << "," << y;
     PadImageBorder(img, 0, 2);  // nothing
     PadImageBorder(img, 9, 9);  // clamped to the image: nothing to fill
+    ImageReference empty = img.ClipImage(4, 0, 3, 3);
+    PadImageBorder(empty, 2, 2); // an empty view: nothing
     EXPECT_EQ(img.GetRowPtr(3)[3], 6);
 }
 
