@@ -36,11 +36,17 @@ struct Pixel
     uint8_t a, r, g, b;
 };
 
-inline uint32_t Load16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are read as little-endian");
+inline uint32_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 inline void Store16(uint8_t* p, uint32_t v)
 {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
+    const uint16_t w = uint16_t(v);
+    std::memcpy(p, &w, 2);
 }
 inline uint8_t Widen4(uint32_t v) { return uint8_t(v * 17); }
 inline uint8_t Widen5(uint32_t v) { return uint8_t((v << 3) | (v >> 2)); }
@@ -103,14 +109,31 @@ template <int R, int G, int B, int A>
 struct Bytes
 {
     static constexpr int kBytes = A < 0 ? 3 : 4;
-    static Pixel Load(const uint8_t* p) { return {A < 0 ? uint8_t(255) : p[A < 0 ? 0 : A], p[R], p[G], p[B]}; }
+    static Pixel Load(const uint8_t* p)
+    {
+        if constexpr (A < 0)
+            return {255, p[R], p[G], p[B]};
+        else
+        {
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            return {uint8_t(w >> (8 * A)), uint8_t(w >> (8 * R)), uint8_t(w >> (8 * G)), uint8_t(w >> (8 * B))};
+        }
+    }
     static void Store(uint8_t* p, Pixel c)
     {
-        p[R] = c.r;
-        p[G] = c.g;
-        p[B] = c.b;
-        if constexpr (A >= 0)
-            p[A] = c.a;
+        if constexpr (A < 0)
+        {
+            p[R] = c.r;
+            p[G] = c.g;
+            p[B] = c.b;
+        }
+        else
+        {
+            const uint32_t w = (uint32_t(c.a) << (8 * A)) | (uint32_t(c.r) << (8 * R)) | (uint32_t(c.g) << (8 * G)) |
+                               (uint32_t(c.b) << (8 * B));
+            std::memcpy(p, &w, 4);
+        }
     }
 };
 typedef Bytes<0, 1, 2, -1> RGB888;
@@ -125,8 +148,9 @@ void Remap(const InnerInfo& info)
 {
     const uint8_t* s = static_cast<const uint8_t*>(info.src);
     uint8_t* d = static_cast<uint8_t*>(info.dest);
-    for (uint32_t i = 0; i < info.count; ++i, s += S::kBytes, d += D::kBytes)
-        D::Store(d, S::Load(s));
+    const uint32_t count = info.count;
+    for (uint32_t i = 0; i < count; ++i)
+        D::Store(d + size_t(i) * D::kBytes, S::Load(s + size_t(i) * S::kBytes));
 }
 
 // Index order of the integer tables.
