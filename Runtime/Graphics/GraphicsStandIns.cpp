@@ -31,20 +31,6 @@ void RenderTexture::ReleaseAll() { GraphicsStandInTrace().push_back("RenderTextu
 
 void RenderTextureMap::Initialize() { GraphicsStandInTrace().push_back("RenderTextureMap::Initialize"); }
 
-Vector4f GetTextureDecodeValues(TextureUsageMode usageMode, TextureColorSpace colorSpace)
-{
-    const bool linear = colorSpace != 0;
-    switch (usageMode)
-    {
-        case 1:
-        case 7: return linear ? Vector4f(4.5947938f, 0.01f, 0.0f, 0.0f) : Vector4f(2.0f, 0.01f, 0.0f, 0.0f);
-        case 2:
-        case 5: return linear ? Vector4f(34.493242f, 2.2f, 0.0f, 0.0f) : Vector4f(5.0f, 1.0f, 0.0f, 0.0f);
-        case 4: return Vector4f(2.0f, 0.01f, -1.0f, 0.0f);
-        default: return Vector4f(1.0f, 0.01f, 0.0f, 0.0f);
-    }
-}
-
 namespace builtintex
 {
 namespace

@@ -4,6 +4,7 @@
 // usage fields are plain values their owner sets.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Image.h" // GetTextureDecodeValues
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
@@ -44,6 +45,3 @@ public:
     TextureUsageMode m_UsageMode = 0;
     TextureColorSpace m_ColorSpace = 0;
 };
-
-// The decode constants shaders read from a texture's "_HDR" companion property; w is always 0.
-Vector4f GetTextureDecodeValues(TextureUsageMode usageMode, TextureColorSpace colorSpace);
