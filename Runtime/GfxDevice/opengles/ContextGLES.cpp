@@ -15,7 +15,10 @@ const uint8_t kBlendZero = 0, kBlendOne = 1, kBlendOpAdd = 0, kFuncAlways = 8, k
 GfxContextGLES::Instance::Instance(ApiGLES& api, void* context) : api(api), framebuffer(api, context)
 {
     if (GetGraphicsCaps().gles.hasVertexArrayObject)
+    {
         defaultVertexArray = api.CreateVertexArray();
+        api.BindVertexArray(defaultVertexArray);
+    }
 }
 
 GfxContextGLES::Instance::~Instance()
@@ -76,7 +79,12 @@ GLuint GfxContextGLES::GetDefaultVertexArray() const
         return m_DefaultVertexArray;
     Instance& instance = *m_CurrentInstance;
     if (GetGraphicsCaps().gles.hasVertexArrayObject && !instance.api.IsVertexArray(instance.defaultVertexArray))
+    {
+        // A generated name becomes a vertex array only once bound; unbound it would be made anew on
+        // every call.
         instance.defaultVertexArray = instance.api.CreateVertexArray();
+        instance.api.BindVertexArray(instance.defaultVertexArray);
+    }
     return instance.defaultVertexArray;
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +55,10 @@ public:
             return;
         api.reset(new ApiGLES());
         GfxDeviceLevelGL level = kGfxLevelES31;
-        missing = api->Init(context, level);
+        {
+            ConsoleCapture quiet; // the driver strings printed at initialisation
+            missing = api->Init(context, level);
+        }
         SetCapsForES31(*api);
         api->translate->Init(GetGraphicsCaps(), level);
         context.SetDefaultVertexArray(api->CreateVertexArray());
