@@ -20,6 +20,7 @@ public:
     GLuint GetDefaultFBO() const { return m_DefaultFBO; }
     void SetDefaultFBO(GLuint framebuffer) { m_DefaultFBO = framebuffer; }
     void* GetContext() const { return m_Context; }
+    ApiGLES& GetApi() const { return m_Api; }
 
     // The GL objects are gone: forget them without calling GL.
     void Invalidate() { m_FramebufferCache.clear(); }

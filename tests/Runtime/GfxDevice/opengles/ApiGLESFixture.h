@@ -45,7 +45,8 @@ inline void SetCapsForES31(ApiGLES& api)
 class GLESSession
 {
 public:
-    GLESSession()
+    // Without `initialise` the API is only constructed: nothing is loaded or detected.
+    explicit GLESSession(bool initialise = true)
     {
         ResetGraphicsCaps();
         if (!EAGLIsAvailable())
@@ -54,6 +55,8 @@ public:
         if (!m_Context || !EAGLContext::SetCurrentContext(m_Context))
             return;
         api.reset(new ApiGLES());
+        if (!initialise)
+            return;
         GfxDeviceLevelGL level = kGfxLevelES31;
         {
             ConsoleCapture quiet; // the driver strings printed at initialisation

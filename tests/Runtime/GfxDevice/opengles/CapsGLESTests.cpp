@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
+#include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"
@@ -23,27 +24,13 @@
 
 namespace capstest
 {
-// A current ES 3 context on the surfaceless platform and an API with its entry points loaded.
+// A current ES 3 context and an API that is not initialised yet: each test picks the path.
 class CapsSession
 {
 public:
-    CapsSession()
-    {
-        ResetGraphicsCaps();
-        m_Context = EAGLContext::Create(kEAGLRenderingAPIOpenGLES3);
-        if (m_Context && EAGLContext::SetCurrentContext(m_Context))
-            api.reset(new ApiGLES());
-    }
-    ~CapsSession()
-    {
-        recorder.reset();
-        api.reset();
-        EAGLContext::SetCurrentContext(nullptr);
-        if (m_Context)
-            m_Context->Release();
-        ResetGraphicsCaps();
-    }
-    bool Valid() const { return api != nullptr; }
+    CapsSession() : m_Session(false), api(m_Session.api), context(m_Session.context) {}
+    ~CapsSession() { recorder.reset(); }
+    bool Valid() const { return m_Session.Valid(); }
 
     // The device path: entry points, caps, tables, render-texture probes.
     GfxDeviceLevelGL Init(GfxDeviceLevelGL level)
@@ -67,12 +54,13 @@ public:
         return level;
     }
 
-    std::unique_ptr<ApiGLES> api;
-    std::unique_ptr<GLCallRecorder> recorder;
-    GfxContextGLES context;
-
 private:
-    EAGLContext* m_Context = nullptr;
+    glestest::GLESSession m_Session;
+
+public:
+    std::unique_ptr<ApiGLES>& api;
+    GfxContextGLES& context;
+    std::unique_ptr<GLCallRecorder> recorder;
 };
 
 // Driver strings and limits a test overrides; everything else reaches Mesa.
