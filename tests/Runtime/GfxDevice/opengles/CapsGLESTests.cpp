@@ -573,6 +573,20 @@ TEST_F(CapsGLESTest, RenderTextureFormatsAreProbedOnMesa)
         EXPECT_EQ(recorder.Count("glGenTextures"), recorder.Count("glDeleteTextures"));
         // Mesa offers RG, float and half colour buffers and 10-bit textures at ES 2.0 as well.
         EXPECT_EQ(probes, es2 ? 10 : 13) << "4, 5, 6, 14, 12, 11, 15, 13, 2, 8 and (not ES 2.0) 17-19";
+        int allocations = 0;
+        for (const GLCall& call : recorder.Calls())
+        {
+            const std::string name = call.name;
+            if (name == "glTexStorage2D" || name == "glTexImage2D")
+            {
+                ++allocations;
+                EXPECT_EQ(call.args[3], 16) << call.Text();
+                EXPECT_EQ(call.args[4], 16) << call.Text();
+                EXPECT_EQ(call.args[1], name == "glTexStorage2D" ? 1 : 0) // one level; level 0
+                    << call.Text();
+            }
+        }
+        EXPECT_EQ(allocations, probes);
         for (int f = 0; f < kRenderTextureFormatCount; ++f)
             EXPECT_EQ(caps.supportsRenderTextureFormat[f], (bool)first[(size_t)f]) << "format " << f;
         EXPECT_EQ(session.api->glGetError(), (GLenum)GL_NO_ERROR);
