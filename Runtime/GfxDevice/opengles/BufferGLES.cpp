@@ -139,7 +139,7 @@ void DataBufferGLES::RecordRender() { m_LastRenderFrame = m_Manager.GetCurrentFr
 
 bool BufferUpdateCausesStallGLES(const DataBufferGLES& buffer)
 {
-    const BufferManagerGLES& manager = GetBufferManagerGLES();
+    const BufferManagerGLES& manager = buffer.GetManager();
     const uint32_t last = buffer.GetLastRenderFrame();
     return manager.GetCurrentFrame() >= last && manager.GetCompletedFrame() < last;
 }

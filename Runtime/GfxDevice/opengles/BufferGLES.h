@@ -54,6 +54,7 @@ public:
     // Called for every buffer a draw or dispatch used.
     void RecordRender();
 
+    BufferManagerGLES& GetManager() const { return m_Manager; }
     GLuint GetBuffer() const { return m_Buffer; }
     int GetSize() const { return m_Size; }
     BufferUsage GetUsage() const { return m_Usage; }

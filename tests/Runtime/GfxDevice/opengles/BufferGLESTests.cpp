@@ -81,6 +81,7 @@ TEST_F(BufferGLESTest, ABufferUsedInAFrameWaitsForTheGPUToFinishIt)
     const uint32_t frame = pool->GetCurrentFrame();
     EXPECT_EQ(frame, 4u);
     EXPECT_TRUE(pool->IsInUseByGPU(*buffer));
+    EXPECT_TRUE(BufferUpdateCausesStallGLES(*buffer)) << "a write now would wait for the GPU";
     pool->ReleaseBuffer(buffer);
     EXPECT_EQ(pool->GetPendingCount(), 1u);
 
@@ -92,6 +93,7 @@ TEST_F(BufferGLESTest, ABufferUsedInAFrameWaitsForTheGPUToFinishIt)
     pool->AdvanceFrame(); // the fence of frame 4 has signalled
     EXPECT_GE(pool->GetCompletedFrame(), frame);
     EXPECT_EQ(pool->GetPendingCount(), 0u);
+    EXPECT_FALSE(BufferUpdateCausesStallGLES(*buffer));
     EXPECT_EQ(pool->AcquireBuffer(256, DataBufferGLES::kVertexDynamic, false), buffer);
     pool->ReleaseBuffer(buffer);
 }
