@@ -104,3 +104,5 @@ GraphicsCaps& GetGraphicsCaps()
 void ResetGraphicsCaps() { GetGraphicsCaps() = GraphicsCaps(); }
 
 void SetGraphicsCapsPhysicalMemoryQuery(int (*query)()) { s_PhysicalMemoryQuery = query; }
+
+int GetGraphicsCapsPhysicalMemoryMB() { return PhysicalMemoryMB(); }

@@ -162,3 +162,5 @@ GraphicsCaps& GetGraphicsCaps();
 void ResetGraphicsCaps();
 // The physical memory query the post-initialisation uses (tests pin it); null: the system's answer.
 void SetGraphicsCapsPhysicalMemoryQuery(int (*query)());
+// Physical memory in MB through that query.
+int GetGraphicsCapsPhysicalMemoryMB();

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 
 #include "Platform/EAGL/EAGL.h"
+#include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -75,7 +76,9 @@ std::vector<std::string> ApiGLES::Init(const GfxContextGLES&, GfxDeviceLevelGL& 
     gGL = this;
     GetGraphicsCaps().gles.featureLevel = level;
     std::vector<std::string> missing = Load(level);
+    gles::InitCaps(this, &GetGraphicsCaps(), level);
     translate->Init(GetGraphicsCaps(), level);
+    gles::InitRenderTextureFormatSupport(this, &GetGraphicsCaps());
     return missing;
 }
 
@@ -1018,11 +1021,8 @@ void ApiGLES::TextureSampler(GLuint texture, TextureDimension dimension, Texture
 
 void ApiGLES::TextureSwizzle(GLuint texture, TextureDimension dimension, gl::TextureSwizzleFunc swizzle)
 {
-    static const GLint kSources[gl::kTextureSwizzleFuncCount][4] = {
-        {GL_ZERO, GL_ZERO, GL_ZERO, GL_ONE},   {GL_RED, GL_ZERO, GL_ZERO, GL_ONE},  {GL_RED, GL_GREEN, GL_ZERO, GL_ONE},
-        {GL_RED, GL_GREEN, GL_BLUE, GL_ONE},   {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE},
-        {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA}, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, {GL_ALPHA, GL_RED, GL_GREEN, GL_BLUE}};
-    if (swizzle < 0 || swizzle >= gl::kTextureSwizzleFuncCount)
+    const GLint* sources = TranslateGLES::GetTextureSwizzle(swizzle);
+    if (!sources)
         return;
     const GLuint previous = ActiveTexture();
     const TextureDimension previousDimension = ActiveDimension();
@@ -1030,7 +1030,7 @@ void ApiGLES::TextureSwizzle(GLuint texture, TextureDimension dimension, gl::Tex
     const GLenum target = translate->GetTextureTarget(dimension);
     const GLenum names[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
     for (int i = 0; i < 4; ++i)
-        glTexParameteri(target, names[i], kSources[swizzle][i]);
+        glTexParameteri(target, names[i], sources[i]);
     BindTexture(previous, previousDimension);
 }
 

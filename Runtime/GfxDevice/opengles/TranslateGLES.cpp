@@ -1,6 +1,10 @@
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -17,6 +21,16 @@ T Lookup(const T (&table)[N], int index)
         return (T)gl::kInvalidValue;
     return table[index];
 }
+
+// Engine format -> descriptor entry (0: no GL form).
+const gl::TexFormat kTextureFormatMap[62] = {0,  13, 18, 1,  3,  9,  25, 15, 5,  14, 33, 35, 37, 17, 7,  19,
+                                             20, 21, 22, 23, 25, 0,  0,  24, 0,  0,  0,  0,  0,  0,  39, 43,
+                                             41, 45, 49, 47, 48, 0,  0,  0,  0,  57, 58, 59, 60, 51, 53, 55,
+                                             61, 63, 65, 67, 69, 71, 61, 63, 65, 67, 69, 71, 0,  0};
+// Depth (1) and shadow map (3) use the depth map; the defaults (7, 9) are resolved by the device.
+const gl::TexFormat kRenderTextureFormatMap[22] = {3,  0,  21, 0,  15, 17, 16, 0,  11, 0,  0,
+                                                   25, 23, 20, 22, 19, 12, 28, 27, 26, 7,  gl::kTexFormatInvalid};
+const gl::TexFormat kDepthFormatMap[3] = {0, 29, 30};
 
 void BuildFormats(FormatDesc* f, const GraphicsCaps& caps, GfxDeviceLevelGL level)
 {
@@ -147,11 +161,171 @@ void TranslateGLES::Init(const GraphicsCaps& caps, GfxDeviceLevelGL level)
     for (int i = 0; i < gl::kVertexFormatCount; ++i)
         m_VertexTypes[i] = vertexTypes[i];
     m_Has3DTextures = caps.has3DTextures;
+    std::copy(std::begin(kTextureFormatMap), std::end(kTextureFormatMap), m_TextureFormats);
+    std::copy(std::begin(kRenderTextureFormatMap), std::end(kRenderTextureFormatMap), m_RenderTextureFormats);
+    std::copy(std::begin(kDepthFormatMap), std::end(kDepthFormatMap), m_DepthFormats);
 }
 
 const gl::FormatDesc& TranslateGLES::GetFormatDesc(gl::TexFormat format) const
 {
     return m_Formats[format >= 0 && format < gl::kTexFormatCount ? format : 0];
+}
+
+const gl::FormatDesc& TranslateGLES::GetFormatDesc(TextureFormat format, TextureColorSpace colorSpace) const
+{
+    return GetFormatDesc(GetFormat(format, colorSpace));
+}
+
+const gl::FormatDesc& TranslateGLES::GetRenderFormatDesc(RenderTextureFormat format, TextureColorSpace colorSpace) const
+{
+    return GetFormatDesc(GetRenderFormat(format, colorSpace));
+}
+
+gl::TexFormat TranslateGLES::GetFormat(TextureFormat format, TextureColorSpace colorSpace) const
+{
+    if (format < 0 || format >= (int)std::size(m_TextureFormats))
+        return gl::kTexFormatNone;
+    const gl::TexFormat entry = m_TextureFormats[format];
+    return colorSpace != 0 ? GetSRGBFormat(entry) : entry;
+}
+
+gl::TexFormat TranslateGLES::GetRenderFormat(RenderTextureFormat format, TextureColorSpace colorSpace) const
+{
+    if (format < 0 || format >= (int)std::size(m_RenderTextureFormats))
+        return gl::kTexFormatNone;
+    const gl::TexFormat entry = m_RenderTextureFormats[format];
+    return colorSpace != 0 ? GetSRGBFormat(entry) : entry;
+}
+
+gl::TexFormat TranslateGLES::GetFormat(DepthBufferFormat format) const
+{
+    return format >= 0 && format < (int)std::size(m_DepthFormats) ? m_DepthFormats[format] : gl::kTexFormatNone;
+}
+
+gl::TexFormat TranslateGLES::GetSRGBFormat(gl::TexFormat format)
+{
+    switch (format)
+    {
+    case 1: case 3: case 5: case 7: case 9: case 33: case 35: case 37: case 39: case 41: case 43: case 45: case 49:
+    case 51: case 53: case 55: case 61: case 63: case 65: case 67: case 69: case 71:
+        return format + 1;
+    default:
+        return format;
+    }
+}
+
+gl::TexFormat TranslateGLES::GetFormatGLES(GLenum internalFormat) const
+{
+    // Unsized forms and sRGB formats first: a table scan would find them in a variant entry.
+    switch (internalFormat)
+    {
+    case GL_RGB: return 1;
+    case GL_SRGB_EXT: case GL_SRGB8: return 2;
+    case GL_RGBA: return 3;
+    case GL_SRGB_ALPHA_EXT: case GL_SRGB8_ALPHA8: return 4;
+    case GL_BGRA_EXT: case GL_BGRA8_EXT: return 7;
+    case GL_RED: return 12;
+    case GL_ALPHA: return 13;
+    case GL_DEPTH_COMPONENT: return 29;
+    case GL_DEPTH_STENCIL: return 30;
+    default: break;
+    }
+    for (gl::TexFormat entry = 1; entry < gl::kTexFormatCount; ++entry)
+        if (m_Formats[entry].internalFormat == internalFormat)
+            return entry;
+    return gl::kTexFormatRGBA8;
+}
+
+GLenum TranslateGLES::BlendFactor(int blendMode) const
+{
+    static const GLenum kTable[] = {GL_ZERO,
+                                    GL_ONE,
+                                    GL_DST_COLOR,
+                                    GL_SRC_COLOR,
+                                    GL_ONE_MINUS_DST_COLOR,
+                                    GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_COLOR,
+                                    GL_DST_ALPHA,
+                                    GL_ONE_MINUS_DST_ALPHA,
+                                    GL_SRC_ALPHA_SATURATE,
+                                    GL_ONE_MINUS_SRC_ALPHA};
+    return Lookup(kTable, blendMode);
+}
+
+GLenum TranslateGLES::BlendEquation(int blendOp) const
+{
+    // 5-20 are the logical operations, which have no blend equation.
+    static const GLenum kTable[36] = {
+        GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX, gl::kInvalidValue, gl::kInvalidValue,
+        gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue,
+        gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue,
+        gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, gl::kInvalidValue, GL_MULTIPLY_KHR, GL_SCREEN_KHR,
+        GL_OVERLAY_KHR, GL_DARKEN_KHR, GL_LIGHTEN_KHR, GL_COLORDODGE_KHR, GL_COLORBURN_KHR, GL_HARDLIGHT_KHR,
+        GL_SOFTLIGHT_KHR, GL_DIFFERENCE_KHR, GL_EXCLUSION_KHR, GL_HSL_HUE_KHR, GL_HSL_SATURATION_KHR,
+        GL_HSL_COLOR_KHR, GL_HSL_LUMINOSITY_KHR};
+    return Lookup(kTable, blendOp);
+}
+
+GLbitfield TranslateGLES::MemoryBarrierBits(gl::MemoryBarrierType type) const
+{
+    static const GLbitfield kTable[gl::kMemoryBarrierTypeCount] = {
+        GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT, GL_ELEMENT_ARRAY_BARRIER_BIT,  GL_UNIFORM_BARRIER_BIT,
+        GL_TEXTURE_FETCH_BARRIER_BIT,       GL_SHADER_IMAGE_ACCESS_BARRIER_BIT, GL_COMMAND_BARRIER_BIT,
+        GL_PIXEL_BUFFER_BARRIER_BIT,        GL_TEXTURE_UPDATE_BARRIER_BIT, GL_BUFFER_UPDATE_BARRIER_BIT,
+        GL_FRAMEBUFFER_BARRIER_BIT,         GL_TRANSFORM_FEEDBACK_BARRIER_BIT, GL_ATOMIC_COUNTER_BARRIER_BIT,
+        GL_SHADER_STORAGE_BARRIER_BIT};
+    return Lookup(kTable, type);
+}
+
+uint32_t TranslateGLES::VertexArrayKindBitfield(gl::VertexArrayAttribKind kind)
+{
+    return kind >= 0 && kind <= 3 ? (uint32_t)kind : gl::kInvalidValue;
+}
+
+uint32_t TranslateGLES::VertexArraySizeBitfield(int size)
+{
+    return size >= 1 && size <= 4 ? (uint32_t)(size - 1) * 4 : gl::kInvalidValue;
+}
+
+uint32_t TranslateGLES::VertexArrayTypeBitfield(int channelFormat)
+{
+    static const uint32_t kTable[gl::kVertexFormatCount] = {0x00, 0x10, 0x30, 0x20, 0x40};
+    return Lookup(kTable, channelFormat);
+}
+
+const GLint* TranslateGLES::GetTextureSwizzle(int swizzle)
+{
+    static const GLint kSources[gl::kTextureSwizzleFuncCount][4] = {
+        {GL_ZERO, GL_ZERO, GL_ZERO, GL_ONE},  {GL_RED, GL_ZERO, GL_ZERO, GL_ONE},    {GL_RED, GL_GREEN, GL_ZERO, GL_ONE},
+        {GL_RED, GL_GREEN, GL_BLUE, GL_ONE},  {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE},
+        {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA}, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED},  {GL_ALPHA, GL_RED, GL_GREEN, GL_BLUE}};
+    return swizzle >= 0 && swizzle < gl::kTextureSwizzleFuncCount ? kSources[swizzle] : nullptr;
+}
+
+uint32_t TranslateGLES::GetShaderStageFromGL(GLenum type) const
+{
+    for (int stage = 0; stage < gl::kShaderStageCount; ++stage)
+        if (GetShaderStage((gl::ShaderStage)stage) == type)
+            return (uint32_t)stage;
+    return gl::kInvalidValue;
+}
+
+namespace gl
+{
+static uint32_t ActiveFormatFlags(TexFormat format)
+{
+    return gGL && gGL->translate ? gGL->translate->GetFormatDesc(format).flags : 0;
+}
+
+bool IsFormatDepthStencil(TexFormat format)
+{
+    const uint32_t flags = ActiveFormatFlags(format);
+    return (flags & kFormatDepth) && (flags & kFormatStencil);
+}
+
+bool IsFormatIEEE754(TexFormat format) { return (ActiveFormatFlags(format) & (kFormatFloat32 | kFormatFloat16)) != 0; }
+
+bool IsFormatInteger(TexFormat format) { return (ActiveFormatFlags(format) & kFormatInteger) != 0; }
 }
 
 GLenum TranslateGLES::Topology(GfxPrimitiveType type) const

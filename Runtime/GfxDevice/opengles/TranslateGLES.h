@@ -101,6 +101,14 @@ enum ShaderStage : int32_t
     kShaderStageCount,
 };
 
+enum MemoryBarrierType : int32_t
+{
+    kBarrierVertexAttribArray = 0, kBarrierElementArray, kBarrierUniform, kBarrierTextureFetch,
+    kBarrierShaderImageAccess, kBarrierCommand, kBarrierPixelBuffer, kBarrierTextureUpdate, kBarrierBufferUpdate,
+    kBarrierFramebuffer, kBarrierTransformFeedback, kBarrierAtomicCounter, kBarrierShaderStorage,
+    kMemoryBarrierTypeCount,
+};
+
 enum ObjectType : int32_t
 {
     kBuffer = 0, kShader, kProgram, kVertexArray, kQuery, kProgramPipeline, kTransformFeedback, kSampler, kTexture,
@@ -156,6 +164,9 @@ enum : int32_t
     kTexFormatCount = 73,
 };
 
+// Render-texture map value of a format resolved by the device before translation.
+constexpr TexFormat kTexFormatInvalid = -1;
+
 enum FormatFlags : uint32_t
 {
     kFormatCompressed = 1,
@@ -177,10 +188,15 @@ struct FormatDesc
     int32_t swizzle;
     uint32_t bytes;
 };
+
+// Format classification by the descriptor flags of the active API's table.
+bool IsFormatDepthStencil(TexFormat format);
+bool IsFormatIEEE754(TexFormat format);
+bool IsFormatInteger(TexFormat format);
 }
 
-// The subset of the translation tables the API layer itself needs; the format table follows the
-// capability record it was built from.
+// The translation tables of one device; the capability-dependent entries follow the capability
+// record the last Init was given.
 class TranslateGLES
 {
 public:
@@ -188,6 +204,28 @@ public:
     void Init(const GraphicsCaps& caps, GfxDeviceLevelGL level);
 
     const gl::FormatDesc& GetFormatDesc(gl::TexFormat format) const;
+    const gl::FormatDesc& GetFormatDesc(TextureFormat format, TextureColorSpace colorSpace) const;
+    const gl::FormatDesc& GetRenderFormatDesc(RenderTextureFormat format, TextureColorSpace colorSpace) const;
+
+    // The descriptor entry of an engine format; the sRGB variant when colorSpace is not linear (0).
+    // kTexFormatNone for a format without a GL form or outside the engine's range.
+    gl::TexFormat GetFormat(TextureFormat format, TextureColorSpace colorSpace) const;
+    gl::TexFormat GetRenderFormat(RenderTextureFormat format, TextureColorSpace colorSpace) const;
+    gl::TexFormat GetFormat(DepthBufferFormat format) const;
+    static gl::TexFormat GetSRGBFormat(gl::TexFormat format);
+    // The entry of a GL internal format made outside the engine; entry 3 when unknown.
+    gl::TexFormat GetFormatGLES(GLenum internalFormat) const;
+
+    GLenum BlendFactor(int blendMode) const;
+    GLenum BlendEquation(int blendOp) const;
+    GLbitfield MemoryBarrierBits(gl::MemoryBarrierType type) const;
+    static uint32_t VertexArrayKindBitfield(gl::VertexArrayAttribKind kind);
+    static uint32_t VertexArraySizeBitfield(int size);
+    static uint32_t VertexArrayTypeBitfield(int channelFormat);
+    // Red, green, blue and alpha sources of a gl::TextureSwizzleFunc; null when out of range.
+    static const GLint* GetTextureSwizzle(int swizzle);
+    // The stage of a GL shader type; gl::kInvalidValue when none of the six matches.
+    uint32_t GetShaderStageFromGL(GLenum type) const;
 
     GLenum Topology(GfxPrimitiveType type) const;
     GLenum GetBufferTarget(gl::BufferTarget target) const;
@@ -208,6 +246,9 @@ public:
 
 private:
     gl::FormatDesc m_Formats[gl::kTexFormatCount];
+    gl::TexFormat m_TextureFormats[62];
+    gl::TexFormat m_RenderTextureFormats[22];
+    gl::TexFormat m_DepthFormats[3];
     GLenum m_FramebufferTargets[gl::kFramebufferTargetCount];
     GLenum m_VertexTypes[gl::kVertexFormatCount];
     bool m_Has3DTextures = true;

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,7 +45,8 @@ inline void SetCapsForES31(ApiGLES& api)
 class GLESSession
 {
 public:
-    GLESSession()
+    // Without `initialise` the API is only constructed: nothing is loaded or detected.
+    explicit GLESSession(bool initialise = true)
     {
         ResetGraphicsCaps();
         if (!EAGLIsAvailable())
@@ -53,8 +55,13 @@ public:
         if (!m_Context || !EAGLContext::SetCurrentContext(m_Context))
             return;
         api.reset(new ApiGLES());
+        if (!initialise)
+            return;
         GfxDeviceLevelGL level = kGfxLevelES31;
-        missing = api->Init(context, level);
+        {
+            ConsoleCapture quiet; // the driver strings printed at initialisation
+            missing = api->Init(context, level);
+        }
         SetCapsForES31(*api);
         api->translate->Init(GetGraphicsCaps(), level);
         context.SetDefaultVertexArray(api->CreateVertexArray());
