@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include "Platform/ScriptRuntime/ScriptingStartup.h"
 
@@ -25,6 +26,7 @@ bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* da
     ScriptRuntime::StartRootDomain(kRootDomainName);
     // The engine image is linked in: binding it is part of the start.
     ReravUveruv::RegisterScriptApiClasses();
+    InstallObjectScriptingHooks();
     return true;
 }
 
