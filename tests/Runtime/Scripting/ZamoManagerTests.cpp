@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Object* object : m_Made)
-            if (Object::IDToPointer(object->GetInstanceID()))
+        for (int id : m_Made)
+            if (Object* object = Object::IDToPointer(id))
                 DestroySingleObject(object);
         CleanupPersistentManager();
         SetPersistentManagerFactory(nullptr);
@@ -58,21 +58,21 @@ protected:
         Object* loaded = InstanceIDToObject(pm->GetInstanceIDFromPathAndFileID(path, kZamoManager + 1));
         EXPECT_NE(loaded, nullptr);
         if (loaded)
-            m_Made.push_back(loaded);
+            m_Made.push_back(loaded->GetInstanceID());
         return static_cast<ZamoManager*>(CheckResolvedClass(loaded, ZamoManager::GetClassIDStatic()));
     }
     // A manager made in memory and awakened.
     ZamoManager* Awake(const std::vector<std::string>& names)
     {
         ZamoManager* manager = ProduceObject<ZamoManager>();
-        m_Made.push_back(manager);
+        m_Made.push_back(manager->GetInstanceID());
         manager->SetAssemblyNames(names);
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         return manager;
     }
 
     std::string m_Dir;
-    std::vector<Object*> m_Made;
+    std::vector<int> m_Made; // instance IDs
 };
 } // namespace
 
@@ -160,10 +160,10 @@ TEST_F(ZamoManagerTest, ScriptsAndAssemblyNamesStreamAsCountedArrays)
 {
     ZamoScript* a = ProduceObject<ZamoScript>();
     ZamoScript* b = ProduceObject<ZamoScript>();
-    m_Made.push_back(a);
-    m_Made.push_back(b);
+    m_Made.push_back(a->GetInstanceID());
+    m_Made.push_back(b->GetInstanceID());
     ZamoManager* source = ProduceObject<ZamoManager>();
-    m_Made.push_back(source);
+    m_Made.push_back(source->GetInstanceID());
     source->SetAssemblyNames({kEngineAssemblyName, "Assembly-CSharp.dll"});
     source->GetRuntimeScripts().insert(PPtr<ZamoScript>(b));
     source->GetRuntimeScripts().insert(PPtr<ZamoScript>(a));
@@ -172,7 +172,7 @@ TEST_F(ZamoManagerTest, ScriptsAndAssemblyNamesStreamAsCountedArrays)
     EXPECT_EQ(bytes.size(), 4u + 2 * 12u + 4u + (4u + 16u) + (4u + 20u));
 
     ZamoManager* copy = ProduceObject<ZamoManager>();
-    m_Made.push_back(copy);
+    m_Made.push_back(copy->GetInstanceID());
     copy->GetRuntimeScripts().insert(PPtr<ZamoScript>::FromInstanceID(-999)); // replaced by the read
     ASSERT_TRUE(ReadExact(*copy, bytes));
     EXPECT_EQ(copy->GetAssemblyNames(), source->GetAssemblyNames());

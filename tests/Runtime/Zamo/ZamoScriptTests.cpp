@@ -45,8 +45,8 @@ protected:
     }
     void TearDown() override
     {
-        for (ZamoScript* script : made)
-            if (Object::IDToPointer(script->GetInstanceID()))
+        for (int id : made)
+            if (Object* script = Object::IDToPointer(id))
             {
                 script->MainThreadCleanup();
                 DestroySingleObject(script);
@@ -56,8 +56,9 @@ protected:
     }
     ZamoScript* Make()
     {
-        made.push_back(ProduceObject<ZamoScript>());
-        return made.back();
+        ZamoScript* script = ProduceObject<ZamoScript>();
+        made.push_back(script->GetInstanceID());
+        return script;
     }
     // An asset naming the class, registered and awake.
     ZamoScript* MakeFor(const char* nameSpace, const char* className, int mode = 0)
@@ -68,7 +69,7 @@ protected:
         return script;
     }
     static ScriptingClass* PanelClass() { return ScriptRuntime::ClassOf<Panel>(); }
-    std::vector<ZamoScript*> made;
+    std::vector<int> made; // instance IDs: a test may destroy its assets
 };
 } // namespace
 
@@ -205,7 +206,7 @@ TEST_F(ZamoScriptTest, RuntimeAssetIsFoundByClassAndByName)
 {
     ZamoScript* created = CreateZamoScriptFromScriptingType(PanelClass());
     ASSERT_NE(created, nullptr);
-    made.push_back(created);
+    made.push_back(created->GetInstanceID());
     EXPECT_EQ(created->GetClass(), PanelClass()); // awake at once
     EXPECT_EQ(created->GetScriptType(), kScriptTypeZamoBehaviourDerived);
     EXPECT_EQ(created->GetAssemblyName(), "Assembly-CSharp.dll");
