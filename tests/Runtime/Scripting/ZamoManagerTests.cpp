@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace ScriptAssetsTest;
 
@@ -105,6 +106,24 @@ TEST_F(ZamoManagerTest, LoadedFromTheManagersFileItBindsTheNamedImagesOnly)
     m_Made.clear();
     EXPECT_EQ(GetLogPreprocessor(), nullptr);
     EXPECT_EQ(GetZamoManagerPtr(), nullptr);
+}
+
+TEST_F(ZamoManagerTest, TheBundledManagersFileNamesTheEngineAssemblyFirst)
+{
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(length, 0);
+    std::string path(self, size_t(length));
+    path = path.substr(0, path.rfind('/') + 1) + "Data/globalgamemanagers";
+    PersistentManager* pm = GetSerializedFilePersistentManager();
+    Object* loaded = InstanceIDToObject(pm->GetInstanceIDFromPathAndFileID(path, kZamoManager + 1));
+    ASSERT_NE(loaded, nullptr) << path;
+    m_Made.push_back(loaded->GetInstanceID());
+    ZamoManager* manager = static_cast<ZamoManager*>(CheckResolvedClass(loaded, ZamoManager::GetClassIDStatic()));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->GetAssemblyNames().empty());
+    EXPECT_EQ(manager->GetAssemblyNames()[0], kEngineAssemblyName);
+    EXPECT_EQ(manager->GetImageFromAssemblyIndex(0), ScriptRuntime::FindImage(kEngineAssemblyName));
 }
 
 TEST_F(ZamoManagerTest, ClassLibraryWinsOverAGameImageAndNullImagesAreSkipped)
