@@ -20,6 +20,17 @@ dynamic_array<uint8_t> FuzzBytes(const uint8_t* data, size_t size)
     return bytes;
 }
 
+template <bool kSwap>
+void ReadStreamedFuzzInput(Object& object, const uint8_t* data, size_t size)
+{
+    const dynamic_array<uint8_t> bytes = FuzzBytes(data, size);
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<kSwap> streamed;
+    streamed.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    object.VirtualRedirectTransfer(streamed);
+    streamed.GetCachedReader().End();
+}
+
 Object* ProduceFuzzTarget(int which)
 {
     switch (which)
@@ -51,25 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (reader)
     {
         case 0:
-        {
-            const dynamic_array<uint8_t> bytes = FuzzBytes(rest, restSize);
-            MemoryCacheReader cacher(bytes);
-            StreamedBinaryRead<false> streamed;
-            streamed.GetCachedReader().InitRead(cacher, 0, bytes.size());
-            object->VirtualRedirectTransfer(streamed);
-            streamed.GetCachedReader().End();
+            ReadStreamedFuzzInput<false>(*object, rest, restSize);
             break;
-        }
         case 1:
-        {
-            const dynamic_array<uint8_t> bytes = FuzzBytes(rest, restSize);
-            MemoryCacheReader cacher(bytes);
-            StreamedBinaryRead<true> streamed;
-            streamed.GetCachedReader().InitRead(cacher, 0, bytes.size());
-            object->VirtualRedirectTransfer(streamed);
-            streamed.GetCachedReader().End();
+            ReadStreamedFuzzInput<true>(*object, rest, restSize);
             break;
-        }
         case 2:
         {
             TypeTree tree;
