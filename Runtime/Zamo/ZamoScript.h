@@ -88,12 +88,9 @@ void ZamoScript::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", 16);
         transfer.Transfer(m_PropertiesHash, "m_PropertiesHash", 16);
-        transfer.Transfer(m_ClassName, "m_ClassName", 16);
-        transfer.Align();
+        transfer.Transfer(m_ClassName, "m_ClassName", 16); // a string pads itself to 4 bytes
         transfer.Transfer(m_Namespace, "m_Namespace", 16);
-        transfer.Align();
         transfer.Transfer(m_AssemblyName, "m_AssemblyName", 16);
-        transfer.Align();
         transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", 1);
         if (transfer.IsVersionSmallerOrEqual(1))
         {
