@@ -7,6 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
 {
     s_Start = std::chrono::steady_clock::now();
     s_Core = &InstallEngineCore();
+    InstallScriptRuntime();
     SetPlatformExitHook(ExitWithAccount);
     SetPlayerLoopFrameCallback(CountFrame);
     // A device's folders, OS version and screen are fixed before the process starts; here the run

@@ -78,7 +78,9 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     const std::string appFolder = applicationFolder ? applicationFolder : "";
     const std::string dataFolder = JoinPath(appFolder, "Data");
     const std::string managedFolder = JoinPath(dataFolder, "Managed");
-    if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 0, nullptr))
+    // A count of 1 with an empty vector: the runtime reads no argument from a null vector.
+    std::vector<const char*> noArguments;
+    if (!InitializeScriptRuntimeFromMain(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments.data()))
         return FailStartup("script runtime initialization failed");
     // Every "res:" path is served from the application's asset catalog from here on.
     ReleaseAssetCatalog();

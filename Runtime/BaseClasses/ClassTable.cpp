@@ -95,6 +95,13 @@ const ClassTableEntry kClassTable[kClassTableSize] = {
     {320, "DirectorPlayer", 8, true},
 };
 
+const ClassIDType kClassRegistrationOrder[kClassRegistrationOrderSize] = {
+    142, 130, 18, 290, 104, 3, 9, 47, 6, 33, 2, 43, 137, 25, 120, 23, 92, 8, 27, 28, 84, 215, 124, 148, 224,
+    4, 49, 48, 21, 200, 213, 212, 20, 114, 108, 1, 320, 198, 199, 54, 56, 65, 135, 64, 136, 53, 83, 271, 81,
+    180, 82, 240, 272, 158, 74, 207, 111, 95, 93, 90, 102, 128, 223, 225, 222, 273, 205, 150, 89, 117, 5, 11,
+    13, 19, 30, 55, 78, 94, 98, 109, 115, 116, 129, 141, 147, 149, 155, 157, 258, 300,
+};
+
 #include <array>
 #include <utility>
 
@@ -144,11 +151,12 @@ const std::array<RegisterClassCallback, kClassTableSize> kStandIns =
 
 void RegisterClassTableStandIns()
 {
-    for (int i = 0; i < kClassTableSize; ++i)
+    // Object has no hook of its own: it is registered through its subclasses.
+    for (ClassIDType id : kClassRegistrationOrder)
     {
-        // Object has no hook of its own: it is registered through its subclasses.
-        if (kClassTable[i].classID == 0 || HasRegisterClassCallback(kClassTable[i].classID))
+        if (HasRegisterClassCallback(id))
             continue;
-        RegisterInitializeClassCallback(kClassTable[i].classID, kStandIns[size_t(i)], nullptr, nullptr, nullptr);
+        const ClassTableEntry* entry = FindClassTableEntry(id);
+        RegisterInitializeClassCallback(id, kStandIns[size_t(entry - kClassTable)], nullptr, nullptr, nullptr);
     }
 }

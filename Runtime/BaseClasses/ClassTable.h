@@ -18,8 +18,13 @@ extern const ClassTableEntry kClassTable[kClassTableSize];
 
 const ClassTableEntry* FindClassTableEntry(ClassIDType id);
 
-// Records a registration callback for every table class that has none yet. Call it after every
-// module's registration hooks and before Object::InitializeAllClasses.
+// The order in which start-up registers the engine classes (every table class but Object, which
+// the registry registers itself). Bases need not come first: a class registers its base first.
+const int kClassRegistrationOrderSize = 90;
+extern const ClassIDType kClassRegistrationOrder[kClassRegistrationOrderSize];
+
+// Records a registration callback, in registration order, for every table class that has none yet.
+// Call it after every module's registration hooks and before Object::InitializeAllClasses.
 void RegisterClassTableStandIns();
 
 // The registration hooks of the classes this library implements.

@@ -169,6 +169,7 @@ void DebugStringToFilePostprocessedStacktrace(const char* message, const char* s
 
 // [SECTION] Configuration
 void RegisterLogPreprocessor(LogPreprocessor fn) { s_Preprocessor = fn; }
+LogPreprocessor GetLogPreprocessor() { return s_Preprocessor; }
 void SetLogEntryHandler(LogEntryHandler fn) { s_EntryHandler = fn; }
 void SetStackTraceLogType(StackTraceLogType type) { s_StackTraceLogType = type; }
 StackTraceLogType GetStackTraceLogType() { return s_StackTraceLogType; }

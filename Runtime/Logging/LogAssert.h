@@ -91,6 +91,7 @@ LogType ConsoleKindFromMode(int mode);
 int ModeFromScriptLogType(int logType);
 
 void RegisterLogPreprocessor(LogPreprocessor fn);
+LogPreprocessor GetLogPreprocessor();
 void SetLogEntryHandler(LogEntryHandler fn);
 void SetStackTraceLogType(StackTraceLogType type);
 StackTraceLogType GetStackTraceLogType();

@@ -17,6 +17,9 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
@@ -24,6 +27,9 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/Zamo/ZamoScript.h"
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 
 #include <set>
 
@@ -37,6 +43,10 @@ void RegisterAllClasses()
     RegisterClass_Transform();
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
+    RegisterClass_TextAsset();
+    RegisterClass_CGProgram();
+    RegisterClass_ZamoScript();
+    RegisterClass_ZamoManager();
     RegisterStartupManagerClasses();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
@@ -155,11 +165,26 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
     return nullptr;
 }
 
+namespace
+{
+// The loading queue reads and integrates through the persistent manager; its thread runs script
+// code (script assets resolve their classes there), so it attaches to the script runtime.
+class EnginePreloadServices : public PersistentManagerPreloadServices
+{
+public:
+    void* GetCurrentScriptDomain() override { return scripting_domain_get(); }
+    void AttachThreadToScriptDomain(void* domain) override
+    {
+        scripting_thread_attach(static_cast<ScriptingDomain*>(domain));
+    }
+    void DetachThreadFromScriptRuntime() override { scripting_thread_detach(scripting_thread_current()); }
+};
+}
+
 EngineCore& InstallEngineCore()
 {
     static EngineCore s_Core;
-    // The loading queue reads and integrates through the persistent manager.
-    static PersistentManagerPreloadServices s_PreloadServices;
+    static EnginePreloadServices s_PreloadServices;
     InstallPathNamePersistentManager();
     SetPreloadServices(&s_PreloadServices);
     SetPlayerLoopServices(&GetEnginePlayerLoopServices());

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/TextAsset.h"
 
 namespace ReravUveruv
 {
@@ -54,6 +55,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<LayerMask>(kEngineNameSpace, "LayerMask").Field("m_Mask", &LayerMask::m_Mask, kFieldAttributePrivate);
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
     RegisterEngineClasses(image);
+    RegisterTextAssetClass(image);
 }
 } // namespace
 

@@ -1,6 +1,4 @@
 #include "Runtime/Shaders/CGProgram.h"
 
-KORVO_IMPLEMENT_CLASS(TextAsset, false)
-KORVO_IMPLEMENT_SERIALIZE(TextAsset)
 KORVO_IMPLEMENT_CLASS(CGProgram, false)
 KORVO_IMPLEMENT_SERIALIZE(CGProgram)

@@ -2,7 +2,7 @@
 // CGProgram (class 109): a program-source text asset. Its two extra strings are not serialized;
 // the second names the script class.
 
-#include "Runtime/Shaders/TextAsset.h"
+#include "Runtime/Scripting/TextAsset.h"
 
 class CGProgram : public TextAsset
 {
@@ -12,7 +12,7 @@ public:
     CGProgram(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
     ~CGProgram() override = default;
 
-    std::string GetScriptClassName() const override { return m_ScriptClassName; }
+    const std::string& GetScriptClassName() const override { return m_ScriptClassName; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
@@ -22,6 +22,5 @@ private:
     std::string m_ScriptClassName;
 };
 
-// Registration hooks of TextAsset and CGProgram.
-void RegisterClass_TextAsset();
+// Registration hook of CGProgram (TextAsset registers with its own).
 void RegisterClass_CGProgram();

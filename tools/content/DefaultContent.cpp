@@ -6,7 +6,7 @@
 // globalgamemanagers          the settings managers at file ID slot + 1 (player settings 1, input
 //                             manager 2, tag manager 3, graphics settings 7, time manager 8, build
 //                             settings 11 listing "level0", quality settings 12, initialize-on-load
-//                             manager 20)
+//                             manager 20, the script manager 6 naming "ReravUveruv.dll")
 // globalgamemanagers.assets   the preload data (file ID 1), listing the tag manager and the build
 //                             settings in globalgamemanagers (references across files)
 // level0                      the first scene: "World" with "Ground" and "Player", "Player" with
@@ -28,6 +28,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
@@ -79,7 +80,8 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     QualitySettings* quality = ProduceObject<QualitySettings>();
     RuntimeInitializeOnLoadManager* onLoad = ProduceObject<RuntimeInitializeOnLoadManager>();
     DelayedCallManager* delayedCalls = ProduceObject<DelayedCallManager>();
-    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls};
+    ZamoManager* scripts = ProduceObject<ZamoManager>();
+    std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls, scripts};
     for (Object* manager : managers)
         if (manager == nullptr)
         {
@@ -95,6 +97,8 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     time->Reset();
     build->scenes = {"level0"};
     build->m_Version = kSerializedFileEngineVersion;
+    // The engine's script assembly first: the engine's script exceptions are looked up there.
+    scripts->SetAssemblyNames({kEngineAssemblyName});
 
     SerializedFileWriter writer;
     writer.AddObject(*player, kPlayerSettings + 1);
@@ -106,6 +110,7 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     writer.AddObject(*quality, kQualitySettings + 1);
     writer.AddObject(*onLoad, kRuntimeInitializeOnLoadManager + 1);
     writer.AddObject(*delayedCalls, kDelayedCallManager + 1);
+    writer.AddObject(*scripts, kZamoManager + 1);
     bool ok = Write(writer, dataFolder, kGlobalGameManagersPath);
 
     PreloadData* preload = ProduceObject<PreloadData>();

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-// Registers every internal call below with scripting_add_internal_call; the script runtime's start-up
-// calls it before the script side resolves anything.
-void RegisterExportMathInternalCalls();
-
+// Registered by RegisterAllInternalCalls (Runtime/Export/InternalCallRegistration.h).
 namespace ReravUveruv
 {
 void Vector3_CUSTOM_INTERNAL_CALL_Internal_OrthoNormalize2(Vector3& a, Vector3& b);

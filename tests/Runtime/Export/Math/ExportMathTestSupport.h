@@ -3,6 +3,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 class ScriptMathTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterExportMathInternalCalls(); }
+    void SetUp() override { RegisterAllInternalCalls(); }
 
     // Runs the call, expecting it to throw the script exception of that full type name.
     template <class F>

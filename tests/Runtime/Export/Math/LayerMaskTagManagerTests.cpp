@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ void RegisterGameCodeClassesForTests() {}
 
 TEST(LayerMaskTagManager, NameToLayerReadsTheGlobalTagManager)
 {
-    RegisterExportMathInternalCalls();
+    RegisterAllInternalCalls();
     TagManager* tags = ProduceObject<TagManager>();
     tags->Reset();
     tags->RegisterLayer(8, "Enemies");

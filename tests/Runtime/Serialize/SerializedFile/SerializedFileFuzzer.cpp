@@ -1,5 +1,6 @@
 // Fuzzes the serialized file reader: header, metadata, type trees, the checks of every index, and
-// the reads of the objects a file lists. Input: a mode byte, then either a whole file (modes 0-1,
+// the reads of the objects a file lists (text assets, script assets and the script manager as
+// themselves, everything else as a fixture class). Input: a mode byte, then either a whole file (modes 0-1,
 // mode 1 accepting any engine version) or patches (offset byte pair, value byte) applied to one of
 // the hand-written fixtures (modes 2-6: both byte orders of version 15, version 8, and the version
 // 15 file with an out-of-range script type index or type-tree name offset), which reaches deep
@@ -10,6 +11,9 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Serialize/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -43,6 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetConsoleFile(fopen("/dev/null", "w"));
     Object::StaticInitialize();
     RegisterClass_FixtureInt();
+    RegisterClass_TextAsset();
+    RegisterClass_ZamoScript();
+    RegisterClass_ZamoManager();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
@@ -87,11 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         for (const auto& entry : file->GetObjects())
         {
-            Object* object = Object::Produce(322, 0, kMemBaseObject, kCreateObjectDefault);
+            // Text assets, script assets and the script manager are read as themselves.
+            const int storedClass = file->GetClassID(entry.first);
+            const ClassIDType produced = storedClass == 49 || storedClass == 115 || storedClass == 116 ? storedClass : 322;
+            Object* object = Object::Produce(produced, 0, kMemBaseObject, kCreateObjectDefault);
             const TypeTree* tree = nullptr;
             bool throughTree = false;
             file->ReadObject(entry.first, 0, true, &tree, &throughTree, *object);
             DestroySingleObject(object);
+            GetZamoScriptManager().GetScripts().clear();
             file->GetTypeTree(entry.first);
             file->GetClassID(entry.first);
             int classID = 0;
