@@ -11,24 +11,19 @@ KORVO_IMPLEMENT_SERIALIZE(AssetBundle)
 
 namespace
 {
-std::string ToLookupKey(const std::string& name)
-{
-    std::string key = name;
-    for (char& c : key)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '\\')
-            c = '/';
-    }
-    return key;
-}
-
 bool PreloadRangeFits(const AssetBundle::AssetInfo& info, size_t tableSize)
 {
     return info.preloadIndex >= 0 && info.preloadSize >= 0 &&
            uint64_t(info.preloadIndex) + uint64_t(info.preloadSize) <= tableSize;
 }
+}
+
+std::string ToAssetBundleLookupName(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        c = c == '\\' ? '/' : ToLower(c);
+    return key;
 }
 
 AssetBundle::AssetBundle(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
@@ -40,7 +35,7 @@ AssetBundle::~AssetBundle() = default;
 
 AssetBundle::range AssetBundle::GetPathRange(const std::string& name) const
 {
-    std::string key = ToLookupKey(name);
+    std::string key = ToAssetBundleLookupName(name);
     range found = m_Container.equal_range(key);
     if (found.first != found.second || key.find('/') != std::string::npos)
         return found;

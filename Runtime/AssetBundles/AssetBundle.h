@@ -112,4 +112,8 @@ void AssetBundle::Transfer(TransferFunction& transfer)
         BuildLookupAndNameContainerFromPathContainer();
 }
 
+// A name as the bundle lookups compare it: ASCII letters lower-cased, every "\\" turned into "/",
+// other bytes unchanged.
+std::string ToAssetBundleLookupName(const std::string& name);
+
 void RegisterClass_AssetBundle();

@@ -56,6 +56,11 @@ size_t AssetBundleManager::LowerBoundLocked(const char* name) const
     return size_t(it - m_BundlesByName.begin());
 }
 
+bool AssetBundleManager::FoundAtLocked(size_t at, const char* name) const
+{
+    return at < m_BundlesByName.size() && strcmp(m_BundlesByName[at].first.c_str(), name) == 0;
+}
+
 void AssetBundleManager::RegisterAssetBundle(AssetBundle* bundle)
 {
     if (bundle == nullptr)
@@ -66,9 +71,8 @@ void AssetBundleManager::RegisterAssetBundle(AssetBundle* bundle)
     Mutex::AutoLock lock(m_Mutex);
     if (!bundle->m_AssetBundleName.empty())
     {
-        const char* name = bundle->m_AssetBundleName.c_str();
-        const size_t at = LowerBoundLocked(name);
-        if (at < m_BundlesByName.size() && strcmp(m_BundlesByName[at].first.c_str(), name) == 0)
+        const size_t at = LowerBoundLocked(bundle->m_AssetBundleName.c_str());
+        if (FoundAtLocked(at, bundle->m_AssetBundleName.c_str()))
             m_BundlesByName[at].second = bundle;
         else
             m_BundlesByName.insert(m_BundlesByName.begin() + ptrdiff_t(at), {bundle->m_AssetBundleName, bundle});
@@ -90,9 +94,8 @@ void AssetBundleManager::UnloadAssetBundle(AssetBundle* bundle)
     Mutex::AutoLock lock(m_Mutex);
     if (!bundle->m_AssetBundleName.empty())
     {
-        const char* name = bundle->m_AssetBundleName.c_str();
-        const size_t at = LowerBoundLocked(name);
-        if (at < m_BundlesByName.size() && strcmp(m_BundlesByName[at].first.c_str(), name) == 0)
+        const size_t at = LowerBoundLocked(bundle->m_AssetBundleName.c_str());
+        if (FoundAtLocked(at, bundle->m_AssetBundleName.c_str()))
             m_BundlesByName.erase(m_BundlesByName.begin() + ptrdiff_t(at));
     }
     for (const std::string& scene : scenes)
@@ -107,9 +110,7 @@ AssetBundle* AssetBundleManager::FindAssetBundleByName(const char* name)
 {
     Mutex::AutoLock lock(m_Mutex);
     const size_t at = LowerBoundLocked(name);
-    if (at < m_BundlesByName.size() && strcmp(m_BundlesByName[at].first.c_str(), name) == 0)
-        return m_BundlesByName[at].second;
-    return nullptr;
+    return FoundAtLocked(at, name) ? m_BundlesByName[at].second : nullptr;
 }
 
 AssetBundle* AssetBundleManager::FindSceneAssetBundle(const std::string& sceneName)
@@ -169,7 +170,7 @@ AssetBundle* AssetBundleManager::CollectPreloadData(int instanceID, AssetBundle*
     {
         const char* text = name.c_str() != nullptr ? name.c_str() : "";
         const size_t at = LowerBoundLocked(text);
-        if (at >= m_BundlesByName.size() || strcmp(m_BundlesByName[at].first.c_str(), text) != 0)
+        if (!FoundAtLocked(at, text))
             continue;
         AssetBundle* dependency = m_BundlesByName[at].second;
         if (dependency->GetPreloadData(instanceID, out))

@@ -65,6 +65,8 @@ private:
                                     const std::vector<ConstantString>& dependencyNames, std::vector<int>& out);
     // Index of the first entry whose name is not below `name`; call under m_Mutex.
     size_t LowerBoundLocked(const char* name) const;
+    // The entry at `at` carries exactly `name`; call under m_Mutex.
+    bool FoundAtLocked(size_t at, const char* name) const;
 
     std::vector<std::pair<ConstantString, AssetBundle*>> m_BundlesByName;
     std::unordered_set<AssetBundleLoadAssetOperation*> m_LoadAssetOperations;

@@ -1,5 +1,7 @@
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -10,19 +12,6 @@ KORVO_IMPLEMENT_SERIALIZE(AssetBundleManifest)
 
 namespace
 {
-std::string ToManifestKey(const std::string& name)
-{
-    std::string key = name;
-    for (char& c : key)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '\\')
-            c = '/';
-    }
-    return key;
-}
-
 template <class T, class Key>
 bool SortByKeyKeepFirst(std::vector<T>& items, Key key)
 {
@@ -105,7 +94,7 @@ void AssetBundleManifest::GetAllAssetBundlesWithVariant(std::vector<std::string>
 
 int AssetBundleManifest::GetAssetBundleIndex(const std::string& name) const
 {
-    const std::string key = ToManifestKey(name);
+    const std::string key = ToAssetBundleLookupName(name);
     for (const auto& entry : AssetBundleNames)
     {
         if (entry.second.c_str() != nullptr && key == entry.second.c_str())

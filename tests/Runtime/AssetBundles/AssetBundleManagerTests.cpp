@@ -336,3 +336,23 @@ TEST_F(BundleRegistryTest, FileCompatibilityComparesEveryHashByte)
     }
     SetManagerPtrInContext(kBuildSettings, nullptr);
 }
+
+TEST_F(PreloadClosureTest, NamedLoadsLoadTheEntrysScriptsFirst)
+{
+    AssetBundle* a = MakeBundle({{"x", Info(0, 3, ID(1))}}, IDs({2, 10, 3}));
+    Register(a, "a", {"a"});
+    // Without a script type nothing matches, but the scripts of the entry were loaded before its
+    // asset was resolved, and the rest of its preload range was not.
+    EXPECT_EQ(nullptr, LoadNamedObjectFromAssetBundle(*a, "x", nullptr));
+    EXPECT_NE(nullptr, Object::IDToPointer(ID(10)));
+    EXPECT_NE(nullptr, Object::IDToPointer(ID(1)));
+    EXPECT_EQ(nullptr, Object::IDToPointer(ID(2)));
+    EXPECT_EQ(nullptr, Object::IDToPointer(ID(3)));
+    std::vector<Object*> all;
+    LoadAssetWithSubAssetFromAssetBundle(*a, "", nullptr, all);
+    EXPECT_TRUE(all.empty());
+
+    ForcePreload(*a, a->m_Container.begin()->second, false);
+    EXPECT_NE(nullptr, Object::IDToPointer(ID(2)));
+    EXPECT_NE(nullptr, Object::IDToPointer(ID(3)));
+}

@@ -1,12 +1,13 @@
 #pragma once
 // The bundle tests' environment: the bundle classes registered before the object model starts,
 // a persistent-manager fixture that unregisters its bundles from the registry, and the stored
-// shapes of older bundle layouts for fixture files.
+// shapes of older bundle layouts for fixture files (StoredBundleLayouts.h).
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "tests/Runtime/AssetBundles/StoredBundleLayouts.h"
 #include "tests/Runtime/Serialize/SerializedFile/SerializedFileTestSupport.h"
 
 #include <initializer_list>
@@ -76,77 +77,5 @@ protected:
     }
 
     std::vector<AssetBundle*> m_Registered;
-};
-
-// Stored shapes of older layouts, for fixture files with their own type trees.
-struct StoredPPtr
-{
-    int32_t m_FileID = 0;
-    int64_t m_PathID = 0;
-    static const char* GetTypeString() { return "PPtr<Object>"; }
-    static constexpr bool kMightContainPPtr = false;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_FileID, "m_FileID");
-        transfer.Transfer(m_PathID, "m_PathID");
-    }
-};
-
-struct StoredAssetInfo
-{
-    int32_t preloadIndex = 0;
-    int32_t preloadSize = 0;
-    StoredPPtr asset;
-    static const char* GetTypeString() { return "AssetInfo"; }
-    static constexpr bool kMightContainPPtr = false;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(preloadIndex, "preloadIndex");
-        transfer.Transfer(preloadSize, "preloadSize");
-        transfer.Transfer(asset, "asset");
-    }
-};
-
-struct StoredBundleV1
-{
-    std::string m_Name;
-    std::multimap<std::string, StoredPPtr> m_Container;
-    StoredPPtr m_MainAsset;
-    static const char* GetTypeString() { return "AssetBundle"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(1);
-        transfer.Transfer(m_Name, "m_Name");
-        transfer.Transfer(m_Container, "m_Container");
-        transfer.Transfer(m_MainAsset, "m_MainAsset");
-    }
-};
-
-struct StoredBundleV2
-{
-    std::string m_Name;
-    std::vector<StoredPPtr> m_PreloadTable;
-    std::multimap<std::string, StoredAssetInfo> m_Container;
-    StoredAssetInfo m_MainAsset;
-    std::string m_AssetBundleName;
-    std::vector<std::string> m_Dependencies;
-    bool m_IsStreamedSceneAssetBundle = false;
-    static const char* GetTypeString() { return "AssetBundle"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(m_Name, "m_Name");
-        transfer.Transfer(m_PreloadTable, "m_PreloadTable");
-        transfer.Transfer(m_Container, "m_Container");
-        transfer.Transfer(m_MainAsset, "m_MainAsset");
-        transfer.Transfer(m_AssetBundleName, "m_AssetBundleName");
-        transfer.Transfer(m_Dependencies, "m_Dependencies");
-        transfer.Transfer(m_IsStreamedSceneAssetBundle, "m_IsStreamedSceneAssetBundle");
-        transfer.Align();
-    }
 };
 }
