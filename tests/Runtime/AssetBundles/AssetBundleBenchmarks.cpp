@@ -8,6 +8,7 @@
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "tests/Shared/TestPaths.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
