@@ -1,5 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -47,6 +49,8 @@ void RegisterAllClasses()
     RegisterClass_CGProgram();
     RegisterClass_ZamoScript();
     RegisterClass_ZamoManager();
+    RegisterClass_AssetBundle();
+    RegisterClass_AssetBundleManifest();
     RegisterStartupManagerClasses();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();

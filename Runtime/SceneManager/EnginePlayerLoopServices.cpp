@@ -1,5 +1,6 @@
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -17,9 +18,11 @@ void EnginePlayerLoopServices::LateBehaviourUpdate() { GetLateBehaviourManager()
 
 void EnginePlayerLoopServices::ExecuteOneJobInMainThread() { ::ExecuteOneJobInMainThread(); }
 
-// Every main-thread group queued so far.
+// The background workers' main-thread steps, then every main-thread group queued so far.
 void EnginePlayerLoopServices::ExecuteMainThreadJobs()
 {
+    if (BackgroundJobQueue* background = GetBackgroundJobQueuePtr())
+        background->ExecuteMainThreadJobs();
     if (!JobQueueCreated())
         return;
     JobQueue& queue = GetJobQueue();

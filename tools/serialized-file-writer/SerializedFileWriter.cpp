@@ -205,6 +205,13 @@ int SerializedFileWriter::AddExternal(const FileIdentifier& identifier)
     return int(m_Externals.size());
 }
 
+void SerializedFileWriter::SetTypeHashes(int typeID, const uint32_t scriptID[4], const uint32_t typeHash[4])
+{
+    std::vector<uint32_t>& words = m_TypeHashes[typeID];
+    words.assign(scriptID, scriptID + 4);
+    words.insert(words.end(), typeHash, typeHash + 4);
+}
+
 int SerializedFileWriter::AddScriptType(int localFileIndex, int64_t pathID)
 {
     m_ScriptTypes.push_back(SerializedFile::ScriptType{localFileIndex, pathID});
@@ -355,10 +362,13 @@ bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out)
             m.Put(int32_t(typeID));
             if (version >= 13)
             {
-                const uint32_t zero[4] = {0, 0, 0, 0};
+                std::vector<uint32_t> hashes(8, 0);
+                auto stored = m_TypeHashes.find(typeID);
+                if (stored != m_TypeHashes.end())
+                    hashes = stored->second;
                 if (IsTypeIDScript(typeID))
-                    m.PutWords(zero);
-                m.PutWords(zero);
+                    m.PutWords(hashes.data());
+                m.PutWords(hashes.data() + 4);
             }
             if (withTrees)
             {

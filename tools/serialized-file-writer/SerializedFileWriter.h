@@ -51,6 +51,8 @@ public:
                        int scriptTypeIndex = -1, uint8_t flag = 0);
     // The stored tree of a type (copied); without one a type of a live object gets its generated tree.
     void SetTypeTree(int typeID, const TypeTree& tree);
+    // The stored script ID and type hash of a type (format 13 on; zero unless set), as four words.
+    void SetTypeHashes(int typeID, const uint32_t scriptID[4], const uint32_t typeHash[4]);
 
     // The whole file. False, with an error logged, for an unsupported version or a failed object write.
     bool Write(dynamic_array<uint8_t>& out);
@@ -76,6 +78,7 @@ private:
     std::map<int, std::pair<int, int64_t>> m_References;
     std::vector<PendingObject> m_Objects;
     std::map<int, TypeTree> m_TypeTrees;
+    std::map<int, std::vector<uint32_t>> m_TypeHashes; // script ID words then type hash words
 };
 
 // Byte-reverses, in place, an object's data written in native order, field by field as the tree
