@@ -77,7 +77,8 @@ void CompressedMesh::Compress(const Mesh& mesh, const CompressedMeshQuality& qua
 
     const size_t indexCount = data.m_IndexBuffer.size() / 2;
     dynamic_array<uint16_t> indices(indexCount, kMemTempAlloc);
-    std::memcpy(indices.data(), data.m_IndexBuffer.data(), indexCount * 2);
+    if (indexCount != 0)
+        std::memcpy(indices.data(), data.m_IndexBuffer.data(), indexCount * 2);
     m_Triangles.PackInts(indices.data(), int(indexCount));
 
     m_UVInfo = 0;

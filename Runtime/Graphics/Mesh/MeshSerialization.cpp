@@ -71,8 +71,12 @@ const char* FindLoadedDataFault(const SharedMeshData& data, const BlendShapeData
     const unsigned n = data.m_VertexData.GetVertexCount();
     const size_t indexBytes = data.m_IndexBuffer.size();
     for (const SubMesh& sm : data.m_SubMeshes)
+    {
         if (uint64_t(sm.firstByte) + uint64_t(sm.indexCount) * 2 > indexBytes)
             return "a sub-mesh range lies outside the index buffer";
+        if (sm.firstByte % 2 != 0)
+            return "a sub-mesh range starts inside an index";
+    }
     const uint8_t* ib = data.m_IndexBuffer.data();
     for (size_t i = 0; i + 1 < indexBytes; i += 2)
     {

@@ -136,9 +136,9 @@ std::vector<uint16_t> StripIndices()
     return strip;
 }
 
-void BM_MemcpyOfStripOutput(benchmark::State& state)
+// The baseline of a conversion: a memcpy of its output bytes, counted in input indices.
+void MemcpyOfOutput(benchmark::State& state, size_t bytes)
 {
-    const size_t bytes = size_t(kTopologyIndices - 2) * 3 * sizeof(uint32_t);
     std::vector<uint8_t> src(bytes, 1), dst(bytes);
     for (auto _ : state)
     {
@@ -147,6 +147,11 @@ void BM_MemcpyOfStripOutput(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTopologyIndices);
+}
+
+void BM_MemcpyOfStripOutput(benchmark::State& state)
+{
+    MemcpyOfOutput(state, size_t(kTopologyIndices - 2) * 3 * sizeof(uint32_t));
 }
 BENCHMARK(BM_MemcpyOfStripOutput)->Unit(benchmark::kMicrosecond);
 
@@ -167,15 +172,7 @@ BENCHMARK(BM_Destripify)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyOfQuadOutput(benchmark::State& state)
 {
-    const size_t bytes = size_t(kTopologyIndices / 4) * 6 * sizeof(uint32_t);
-    std::vector<uint8_t> src(bytes, 1), dst(bytes);
-    for (auto _ : state)
-    {
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kTopologyIndices);
+    MemcpyOfOutput(state, size_t(kTopologyIndices / 4) * 6 * sizeof(uint32_t));
 }
 BENCHMARK(BM_MemcpyOfQuadOutput)->Unit(benchmark::kMicrosecond);
 

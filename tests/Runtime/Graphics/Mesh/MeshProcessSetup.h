@@ -40,7 +40,8 @@ inline void UseLoadedMesh(Mesh& mesh)
         ::AppendTriangles(triangles, i, mesh.GetSharedMeshData().m_SubMeshes, mesh.GetSharedMeshData());
     dynamic_array<SubMesh> subMeshes(mesh.GetSharedMeshData().m_SubMeshes);
     dynamic_array<uint16_t> indices(mesh.GetSharedMeshData().m_IndexBuffer.size() / 2, kMemTempAlloc);
-    std::memcpy(indices.data(), mesh.GetSharedMeshData().m_IndexBuffer.data(), indices.size() * 2);
+    if (!indices.empty())
+        std::memcpy(indices.data(), mesh.GetSharedMeshData().m_IndexBuffer.data(), indices.size() * 2);
     ConvertSubMeshesToTriangles(subMeshes, indices);
     mesh.GetSkinInfluence(2);
     mesh.GetSkinInfluence(1);

@@ -1,5 +1,6 @@
 #include "tests/Runtime/Graphics/Mesh/MeshAssetFixture.h"
 
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,7 @@ TEST_F(MeshTransfer, LoadedMeshesThatFailTheChecksAreEmptied)
     const Case cases[] = {
         {"sub-mesh range", [](Mesh& m) { m.GetWritableSharedMeshData().m_SubMeshes[1].indexCount = 3; }},
         {"sub-mesh start", [](Mesh& m) { m.GetWritableSharedMeshData().m_SubMeshes[0].firstByte = 0xFFFFFFF0u; }},
+        {"odd sub-mesh start", [](Mesh& m) { m.GetWritableSharedMeshData().m_SubMeshes[1].firstByte = 11; }},
         {"index", [](Mesh& m) { m.GetWritableSharedMeshData().m_IndexBuffer[14] = 4; }},
         {"skin length", [](Mesh& m) { m.GetWritableSharedMeshData().m_Skin.pop_back(); }},
         {"blend-shape index", [](Mesh& m) { m.GetWritableBlendShapeData().vertices[0].index = 4; }},
@@ -428,4 +430,44 @@ TEST_F(MeshTransfer, LoadedMeshesThatFailTheChecksAreEmptied)
         EXPECT_TRUE(back->GetSharedMeshData().m_Skin.empty()) << c.what;
         EXPECT_TRUE(back->GetBlendShapeData().vertices.empty()) << c.what;
     }
+}
+
+namespace
+{
+class StreamPhysics : public IPhysics
+{
+public:
+    void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) override
+    {
+        made.push_back(std::string(convex ? "convex " : "triangles ") +
+                       std::string(static_cast<const char*>(data), size));
+        return convex ? static_cast<void*>(&convexMesh) : static_cast<void*>(&triangleMesh);
+    }
+    std::vector<std::string> made;
+    int convexMesh = 0, triangleMesh = 0;
+};
+} // namespace
+
+TEST_F(MeshTransfer, BakedCollisionStreamsGoToThePhysicsModule)
+{
+    Mesh* mesh = RichMesh();
+    dynamic_array<uint8_t> bytes = Write(*mesh);
+    // The writer stores two empty arrays last; put baked streams in their place.
+    ASSERT_EQ(0u, bytes[bytes.size() - 1] | bytes[bytes.size() - 5]);
+    bytes.resize_uninitialized(bytes.size() - 8);
+    for (uint8_t b : std::initializer_list<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 2, 0, 0, 0, 'x', 'y', 0, 0})
+        bytes.push_back(b);
+    Mesh* without = Make();
+    ASSERT_TRUE(Read(*without, bytes)); // no physics module: the streams are dropped
+    EXPECT_EQ(nullptr, without->GetCollisionMesh().GetConvexMesh());
+
+    StreamPhysics physics;
+    SetIPhysics(&physics);
+    Mesh* back = Make();
+    ASSERT_TRUE(Read(*back, bytes));
+    EXPECT_EQ((std::vector<std::string>{"convex abc", "triangles xy"}), physics.made);
+    EXPECT_EQ(&physics.convexMesh, back->GetCollisionMesh().GetConvexMesh());
+    EXPECT_EQ(&physics.triangleMesh, back->GetCollisionMesh().GetTriangleMesh());
+    back->GetCollisionMesh().Cleanup();
+    SetIPhysics(nullptr);
 }
