@@ -15,16 +15,17 @@ class RemapPPtrTransfer;
 
 namespace meshserialize
 {
-// Traits of a record transferred by a free function.
-template <class T, class Derived>
+// Traits of a record transferred by a free function. kStoredAsInMemory: its stored bytes are its
+// memory, without padding, so native arrays of it are read in one copy.
+template <class T, bool kStoredAsInMemory>
 struct RecordTraits
 {
     typedef T value_type;
     static constexpr bool kIsBasicType = false;
     static constexpr bool kTolerateTypeMismatch = true;
-    static constexpr bool kAllowTransferOptimization = false;
+    static constexpr bool kAllowTransferOptimization = kStoredAsInMemory;
     static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumStreamSize = 1;
+    static constexpr size_t kMinimumStreamSize = kStoredAsInMemory ? sizeof(T) : 1;
 };
 
 // An older file's colour: "ColorRGBA32" version 2, one "rgba" word with r in its low byte.
@@ -49,27 +50,29 @@ void ConvertOldVertexArrays(Mesh& mesh, const dynamic_array<Vector3f>& vertices,
                             const dynamic_array<Vector3f>& normals, const dynamic_array<StoredColor>& colors);
 } // namespace meshserialize
 
-#define KORVO_MESH_RECORD_TRAITS(T, NAME)                                                        \
+#define KORVO_MESH_RECORD_TRAITS(T, NAME, STORED_AS_IN_MEMORY)                                   \
     template <>                                                                                  \
-    struct SerializeTraits<T> : meshserialize::RecordTraits<T, SerializeTraits<T>>               \
+    struct SerializeTraits<T> : meshserialize::RecordTraits<T, STORED_AS_IN_MEMORY>              \
     {                                                                                            \
         static const char* GetTypeString() { return NAME; }                                      \
         template <class TransferFunction>                                                        \
         static void Transfer(T& data, TransferFunction& transfer);                               \
     };
 
-KORVO_MESH_RECORD_TRAITS(Vector2f, "Vector2f")
-KORVO_MESH_RECORD_TRAITS(Vector3f, "Vector3f")
-KORVO_MESH_RECORD_TRAITS(Vector4f, "Vector4f")
-KORVO_MESH_RECORD_TRAITS(AABB, "AABB")
-KORVO_MESH_RECORD_TRAITS(Matrix4x4f, "Matrix4x4f")
-KORVO_MESH_RECORD_TRAITS(SubMesh, "SubMesh")
-KORVO_MESH_RECORD_TRAITS(BoneInfluence, "BoneInfluence")
-KORVO_MESH_RECORD_TRAITS(BlendShapeVertex, "BlendShapeVertex")
-KORVO_MESH_RECORD_TRAITS(MeshBlendShape, "MeshBlendShape")
-KORVO_MESH_RECORD_TRAITS(MeshBlendShapeChannel, "MeshBlendShapeChannel")
-KORVO_MESH_RECORD_TRAITS(BlendShapeData, "BlendShapeData")
+KORVO_MESH_RECORD_TRAITS(Vector2f, "Vector2f", true)
+KORVO_MESH_RECORD_TRAITS(Vector3f, "Vector3f", true)
+KORVO_MESH_RECORD_TRAITS(Vector4f, "Vector4f", true)
+KORVO_MESH_RECORD_TRAITS(AABB, "AABB", true)
+KORVO_MESH_RECORD_TRAITS(Matrix4x4f, "Matrix4x4f", false) // rows stored, columns in memory
+KORVO_MESH_RECORD_TRAITS(SubMesh, "SubMesh", false)
+KORVO_MESH_RECORD_TRAITS(BoneInfluence, "BoneInfluence", true)
+KORVO_MESH_RECORD_TRAITS(BlendShapeVertex, "BlendShapeVertex", true)
+KORVO_MESH_RECORD_TRAITS(MeshBlendShape, "MeshBlendShape", false) // padded in memory
+KORVO_MESH_RECORD_TRAITS(MeshBlendShapeChannel, "MeshBlendShapeChannel", false)
+KORVO_MESH_RECORD_TRAITS(BlendShapeData, "BlendShapeData", false)
 #undef KORVO_MESH_RECORD_TRAITS
+static_assert(sizeof(Vector3f) == 12 && sizeof(AABB) == 24 && sizeof(BlendShapeVertex) == 40 && sizeof(BoneInfluence) == 32,
+              "records read in one copy have no padding");
 
 template <class TransferFunction>
 void SerializeTraits<Vector2f>::Transfer(Vector2f& v, TransferFunction& transfer)

@@ -18,36 +18,44 @@ int CountTrianglesInStrip(const uint16_t* strip, int count)
     return triangles;
 }
 
-template <class T>
-void Destripify(const uint16_t* strip, int count, T* out, int)
+namespace
 {
+// Writes the strip's triangles and returns how many indices were written.
+template <class T>
+size_t WriteStripTriangles(const uint16_t* strip, int count, T* out)
+{
+    T* const begin = out;
     for (int k = 0; k + 2 < count; ++k)
     {
         const uint16_t a = strip[k], b = strip[k + 1], c = strip[k + 2];
         if (a == b || a == c || b == c)
             continue;
-        if (k & 1)
-        {
-            *out++ = T(b);
-            *out++ = T(a);
-        }
-        else
-        {
-            *out++ = T(a);
-            *out++ = T(b);
-        }
-        *out++ = T(c);
+        const bool odd = (k & 1) != 0;
+        out[0] = T(odd ? b : a);
+        out[1] = T(odd ? a : b);
+        out[2] = T(c);
+        out += 3;
     }
+    return size_t(out - begin);
+}
+} // namespace
+
+template <class T>
+void Destripify(const uint16_t* strip, int count, T* out, int)
+{
+    WriteStripTriangles(strip, count, out);
 }
 template void Destripify<uint32_t>(const uint16_t*, int, uint32_t*, int);
 template void Destripify<uint16_t>(const uint16_t*, int, uint16_t*, int);
 
 void Destripify(const uint16_t* strip, int count, dynamic_array<uint32_t>& triangles)
 {
-    const int added = CountTrianglesInStrip(strip, count) * 3;
+    if (count < 3)
+        return;
     const size_t before = triangles.size();
-    triangles.resize_uninitialized(before + size_t(added));
-    Destripify<uint32_t>(strip, count, triangles.data() + before, added);
+    triangles.resize_uninitialized(before + 3 * size_t(count - 2));
+    const size_t written = WriteStripTriangles(strip, count, triangles.data() + before);
+    triangles.resize_uninitialized(before + written);
 }
 
 void QuadsToTriangles(const uint16_t* quads, int count, dynamic_array<uint32_t>& triangles)
@@ -82,8 +90,7 @@ void ConvertSubMeshesToTriangles(dynamic_array<SubMesh>& subMeshes, dynamic_arra
         if (sm.topology == kPrimitiveTriangleStrip && count > 2)
         {
             indices.resize_uninitialized(before + 3 * size_t(count - 2));
-            Destripify<uint16_t>(indices.data() + first, count, indices.data() + before, 0);
-            const size_t written = 3 * size_t(CountTrianglesInStrip(indices.data() + first, count));
+            const size_t written = WriteStripTriangles(indices.data() + first, count, indices.data() + before);
             indices.resize_uninitialized(before + written);
         }
         else if (sm.topology == kPrimitiveQuads && count > 3)

@@ -73,12 +73,15 @@ void PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, int chunkStr
     if (chunkCount == -1)
         chunkCount = int(m_NumItems / uint32_t(itemsPerChunk));
     const unsigned bits = m_BitSize;
-    uint64_t index = uint64_t(start);
+    const double step = bits ? double(m_Range) / double((uint64_t(1) << bits) - 1) : 0.0;
+    const double startValue = m_Start;
+    uint64_t bit = uint64_t(start) * bits;
     for (int k = 0; k < chunkCount; ++k)
     {
         float* dst = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(out) + ptrdiff_t(k) * chunkStride);
-        for (int i = 0; i < itemsPerChunk; ++i, ++index)
-            dst[i] = Decode(bits ? packedbits::Read(m_Data.data(), index * bits, bits) : 0u);
+        for (int i = 0; i < itemsPerChunk; ++i, bit += bits)
+            dst[i] = bits ? float(step * double(packedbits::Read(m_Data.data(), bit, bits)) + startValue)
+                          : m_Range * 0.0f + m_Start;
     }
 }
 

@@ -8,7 +8,7 @@ using namespace meshtest;
 
 namespace
 {
-std::vector<uint32_t> Vec(const dynamic_array<uint32_t>& a) { return std::vector<uint32_t>(a.begin(), a.end()); }
+std::vector<uint32_t> AsVector32(const dynamic_array<uint32_t>& a) { return std::vector<uint32_t>(a.begin(), a.end()); }
 
 std::vector<uint32_t> StripToList(std::vector<uint16_t> strip)
 {
@@ -34,7 +34,7 @@ TEST(IndexTopology, StripsAndQuadsToTriangleLists)
     const uint16_t quads[5] = {0, 1, 2, 3, 4};
     dynamic_array<uint32_t> out(kMemTempAlloc);
     QuadsToTriangles(quads, 5, out);
-    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3}), Vec(out));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3}), AsVector32(out));
 }
 
 TEST(IndexTopology, UploadConversionAppendsRangesBehindTheIndices)
@@ -103,7 +103,7 @@ TEST_F(MeshTopology, TrianglesOfEverySubMesh)
     LogRecorder log;
     dynamic_array<uint32_t> triangles(kMemTempAlloc);
     mesh->GetTriangles(triangles);
-    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3, 1, 2, 3, 3, 2, 4}), Vec(triangles));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3, 1, 2, 3, 3, 2, 4}), AsVector32(triangles));
     EXPECT_EQ(1u, log.Count("Failed getting triangles. Submesh topology is lines or points."));
 
     triangles.push_back(5);
@@ -113,7 +113,7 @@ TEST_F(MeshTopology, TrianglesOfEverySubMesh)
     EXPECT_EQ(1u, log.Count("Failed getting triangles. Submesh index is out of bounds."));
     EXPECT_EQ(int(kAppendTrianglesSuccess), mesh->AppendTriangles(triangles, 1));
     mesh->GetTriangles(triangles, 3);
-    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 3, 2, 4}), Vec(triangles));
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 3, 2, 4}), AsVector32(triangles));
 
     uint32_t tri[3] = {9, 9, 9};
     EXPECT_TRUE(mesh->ExtractTriangle(4, tri));

@@ -11,7 +11,7 @@ using namespace meshtest;
 
 namespace
 {
-std::vector<uint8_t> Vec(const dynamic_array<uint8_t>& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
+std::vector<uint8_t> AsBytes(const dynamic_array<uint8_t>& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
 
 // Reads only the data fields of a stored mesh, by name.
 struct StoredMeshFields
@@ -178,13 +178,13 @@ TEST_F(MeshTransfer, RawRoundTripIsByteIdentical)
     const dynamic_array<uint8_t> bytes = Write(*mesh);
     Mesh* back = Make();
     ASSERT_TRUE(Read(*back, bytes));
-    EXPECT_EQ(Vec(bytes), Vec(Write(*back)));
+    EXPECT_EQ(AsBytes(bytes), AsBytes(Write(*back)));
 
     const SharedMeshData& a = mesh->GetSharedMeshData();
     const SharedMeshData& b = back->GetSharedMeshData();
     ASSERT_EQ(a.m_VertexData.GetDataSize(), b.m_VertexData.GetDataSize());
     EXPECT_EQ(0, std::memcmp(a.m_VertexData.GetDataPtr(), b.m_VertexData.GetDataPtr(), a.m_VertexData.GetDataSize()));
-    EXPECT_EQ(Vec(a.m_IndexBuffer), Vec(b.m_IndexBuffer));
+    EXPECT_EQ(AsBytes(a.m_IndexBuffer), AsBytes(b.m_IndexBuffer));
     ASSERT_EQ(2, back->GetSubMeshCount());
     EXPECT_EQ(kPrimitiveLines, back->GetSubMeshFast(1).topology);
     EXPECT_EQ(12u, back->GetSubMeshFast(1).firstByte);
@@ -292,7 +292,7 @@ TEST_F(MeshTransfer, CompressedMeshesStoreOnlyThePackedForm)
     Mesh* back = Make();
     ASSERT_TRUE(Read(*back, Write(*mesh)));
     EXPECT_EQ(4u, back->GetVertexCount());
-    EXPECT_EQ(Vec(mesh->GetSharedMeshData().m_IndexBuffer), Vec(back->GetSharedMeshData().m_IndexBuffer));
+    EXPECT_EQ(AsBytes(mesh->GetSharedMeshData().m_IndexBuffer), AsBytes(back->GetSharedMeshData().m_IndexBuffer));
     EXPECT_EQ(4u, back->GetSharedMeshData().m_Skin.size());
     EXPECT_EQ(1, back->GetSharedMeshData().m_Skin[3].boneIndex[0]);
     EXPECT_NEAR(1.0f, ReadAt<float>(back->GetVertexData(), kShaderChannelVertex, 2, 1), 1e-4f);
@@ -327,7 +327,7 @@ TEST_F(MeshTransfer, SwappedFilesSwapIndicesAndVertexComponents)
     EXPECT_EQ(data.m_IndexBuffer[2 * 2 + 1], 2); // index 2 is stored 0x00 0x02
     Mesh* back = Make();
     ASSERT_TRUE(Read<true>(*back, swapped));
-    EXPECT_EQ(Vec(native), Vec(Write(*back)));
+    EXPECT_EQ(AsBytes(native), AsBytes(Write(*back)));
     EXPECT_EQ(1.0f, ReadAt<float>(back->GetVertexData(), kShaderChannelVertex, 2, 1));
     EXPECT_EQ(2u, back->GetSharedMeshData().m_IndexBuffer[4]);
     EXPECT_EQ(333u, back->GetRootBoneNameHash());
@@ -382,7 +382,7 @@ TEST_F(MeshTransfer, TolerantReadOfTheCurrentLayout)
     Tree(*mesh, tree);
     Mesh* back = Make();
     SafeRead(*back, tree, Write(*mesh));
-    EXPECT_EQ(Vec(Write(*mesh)), Vec(Write(*back)));
+    EXPECT_EQ(AsBytes(Write(*mesh)), AsBytes(Write(*back)));
 
     // Compressed data without its packed field keeps the mesh's vertices, silently.
     mesh->SetMeshCompression(1);
