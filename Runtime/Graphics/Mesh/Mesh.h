@@ -235,5 +235,11 @@ private:
 
 void RegisterClass_Mesh();
 
+// Widens out[bone] by every position (in bind-pose space) that the bone influences with a weight
+// above 0; with blend-shape vertices, by each vertex's smallest and largest shape position.
+void ComputeBoneBindPoseAABB(const Matrix4x4f* bindPoses, StrideIterator<Vector3f> positions,
+                             const BoneInfluence* influences, unsigned vertexCount,
+                             const dynamic_array<BlendShapeVertex>& shapeVertices, MinMaxAABB* out);
+
 // The process-wide mesh-ID generator's start and shutdown (made on first use otherwise).
 void CleanupMeshIDGenerator();

@@ -247,9 +247,13 @@ TEST_F(MeshTransfer, TypeTreeFieldsAndMatrixRows)
             break;
         }
         if (std::string(it.Type().c_str()) == "SubMesh")
+        {
             EXPECT_EQ(2, it.GetNode().m_Version);
+        }
         if (std::string(it.Name()) == "vertex" || std::string(it.Name()) == "tangent")
+        {
             EXPECT_NE(0, it.GetNode().m_MetaFlag & kTransferMetaFlag0x200000);
+        }
     }
     EXPECT_EQ("e00 e01 e02 e03 e10 e11 e12 e13 e20 e21 e22 e23 e30 e31 e32 e33 ", names);
 
