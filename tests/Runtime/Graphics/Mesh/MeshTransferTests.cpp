@@ -335,6 +335,12 @@ TEST_F(MeshTransfer, SwappedFilesSwapIndicesAndVertexComponents)
     EXPECT_EQ(1.0f, ReadAt<float>(back->GetVertexData(), kShaderChannelVertex, 2, 1));
     EXPECT_EQ(2u, back->GetSharedMeshData().m_IndexBuffer[4]);
     EXPECT_EQ(333u, back->GetRootBoneNameHash());
+    // The tolerant reader swaps the same way when the transfer asks for byte swapping.
+    TypeTree tree;
+    Tree(*back, tree);
+    Mesh* tolerant = Make();
+    SafeRead(*tolerant, tree, swapped, kSwapByteOrderTransfer);
+    EXPECT_EQ(AsBytes(native), AsBytes(Write(*tolerant)));
 
     dynamic_array<uint8_t> one(kMemTempAlloc);
     one.push_back(7);
