@@ -57,3 +57,22 @@ void* CollisionMeshData::GetSharedNxConvexMesh(Mesh& mesh)
         m_ConvexMesh = BuildPhysicsMesh(mesh, true);
     return m_ConvexMesh;
 }
+
+void CollisionMeshData::LoadBakedStreams(const void* convex, size_t convexSize, const void* triangles, size_t triangleSize)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    if (convexSize != 0)
+    {
+        if (m_ConvexMesh)
+            physics->ReleaseNxConvexMesh(m_ConvexMesh);
+        m_ConvexMesh = physics->CreateNxMeshFromNxStream(true, convex, convexSize);
+    }
+    if (triangleSize != 0)
+    {
+        if (m_TriangleMesh)
+            physics->ReleaseNxTriangleMesh(m_TriangleMesh);
+        m_TriangleMesh = physics->CreateNxMeshFromNxStream(false, triangles, triangleSize);
+    }
+}

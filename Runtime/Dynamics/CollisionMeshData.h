@@ -2,6 +2,8 @@
 // CollisionMeshData: the physics meshes baked from one mesh, built and released through the
 // physics module (GetIPhysics), which is null when no physics module is present.
 
+#include <cstddef>
+
 class Mesh;
 
 class CollisionMeshData
@@ -28,6 +30,9 @@ public:
     // The built mesh, built first when needed (null without a physics module).
     void* GetSharedNxMesh(Mesh& mesh);
     void* GetSharedNxConvexMesh(Mesh& mesh);
+
+    // Keeps the physics meshes made from baked streams (empty streams are skipped).
+    void LoadBakedStreams(const void* convex, size_t convexSize, const void* triangles, size_t triangleSize);
 
     bool NeedsRebuild() const { return m_NeedsRebuild; }
     void* GetTriangleMesh() const { return m_TriangleMesh; }

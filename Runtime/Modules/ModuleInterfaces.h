@@ -49,6 +49,8 @@ public:
 IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);
 
+#include <cstddef>
+
 class Mesh;
 class Matrix4x4f;
 
@@ -61,6 +63,8 @@ public:
     {
         return nullptr;
     }
+    // A physics mesh from a stream the asset pipeline baked; null when it cannot be read.
+    virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
     virtual void ReleaseNxTriangleMesh(void* mesh) {}
     virtual void ReleaseNxConvexMesh(void* mesh) {}
 };

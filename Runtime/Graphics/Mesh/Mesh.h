@@ -144,6 +144,57 @@ public:
     void* GetSharedPxMesh() { return m_CollisionMesh.GetSharedNxMesh(*this); }
     void* GetSharedPxConvexMesh() { return m_CollisionMesh.GetSharedNxConvexMesh(*this); }
 
+    // [SECTION] Vertices and skin
+    // Gives the mesh vertexCount vertices of exactly the channels of the mask; channels it did not
+    // have take their format from layout. Kept vertices keep their data, new ones are zero.
+    void ResizeVertices(unsigned vertexCount, uint32_t channels,
+                        const VertexChannelsLayout& layout = VertexLayouts::kVertexChannelsDefault);
+    // No weights, or one influence per vertex.
+    void SetBoneWeights(const BoneInfluence* weights, size_t count);
+    void SetBindPoses(const Matrix4x4f* poses, size_t count);
+    void SetBoneNameHashes(const uint32_t* hashes, size_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+    BlendShapeData& GetWritableBlendShapeData() { return m_Shapes; }
+    void SetLocalAABB(const AABB& aabb) { m_LocalAABB = aabb; }
+
+    // [SECTION] Topology
+    // The device range of a sub-mesh: quads as their triangle list without tessellation, strips
+    // as theirs with it.
+    DrawBuffersRange GetSubMeshDrawBuffersRange(int submesh, bool tessellationActive) const;
+    // Appends a sub-mesh's triangles; logs and appends nothing for a bad index or a line or point
+    // sub-mesh. Returns the code of the static AppendTriangles.
+    int AppendTriangles(dynamic_array<uint32_t>& triangles, int submesh) const;
+    void GetTriangles(dynamic_array<uint32_t>& triangles) const;
+    void GetTriangles(dynamic_array<uint32_t>& triangles, int submesh) const;
+    bool ExtractTriangle(uint32_t index, uint32_t out[3]) const;
+    int GetPrimitiveCount() const;
+
+    // [SECTION] Bounds and skinning caches
+    void RecalculateBounds();
+    void RecalculateBoundsInternal();
+    void RecalculateSubmeshBoundsInternal(int submesh);
+    // One bind-pose-space box per bone; empty (with an error) when an influence names a bone
+    // outside the bind poses.
+    const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
+    bool VerifyBoneIndices(int boneCount);
+    // The influences for 4, 2 or 1 bones per vertex (BoneInfluence, BoneInfluence2, int32_t).
+    const void* GetSkinInfluence(int bonesPerVertex);
+    GfxBuffer* QueryGpuSkinSourceBuffer(int bonesPerVertex);
+    void InvalidateGpuSkinSourceBuffers();
+    void ClearSkinCache();
+
+    // [SECTION] Serialization
+    KORVO_DECLARE_SERIALIZE
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    // The checks a loaded mesh passes before any other code trusts its ranges: sub-mesh ranges
+    // inside the index buffer, indices below the vertex count, no skin or one entry per vertex,
+    // blend-shape indices and ranges inside their arrays. A failing mesh is logged and emptied.
+    bool ValidateLoadedData();
+    // Empties vertices, indices, skin and blend shapes, leaving one empty sub-mesh.
+    void MakeEmpty();
+
     // Puts the colour bytes in the device's order when the capability asks for it (the conversion
     // of this system's devices keeps the bytes as they are).
     void SwizzleVertexColorsIfNeeded(bool convert);
@@ -183,6 +234,12 @@ private:
 };
 
 void RegisterClass_Mesh();
+
+// Widens out[bone] by every position (in bind-pose space) that the bone influences with a weight
+// above 0; with blend-shape vertices, by each vertex's smallest and largest shape position.
+void ComputeBoneBindPoseAABB(const Matrix4x4f* bindPoses, StrideIterator<Vector3f> positions,
+                             const BoneInfluence* influences, unsigned vertexCount,
+                             const dynamic_array<BlendShapeVertex>& shapeVertices, MinMaxAABB* out);
 
 // The process-wide mesh-ID generator's start and shutdown (made on first use otherwise).
 void CleanupMeshIDGenerator();
