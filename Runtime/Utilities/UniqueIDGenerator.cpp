@@ -3,11 +3,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
-UniqueIDGenerator::UniqueIDGenerator(MemLabelIdentifier label) : m_Slots(label)
-{
-    m_Slots.push_back(kIndexMask); // slot 0: reserved
-    m_FreeHead = 1;
-}
+// The slots are allocated on the first CreateID, so a generator that hands out nothing owns no memory.
+UniqueIDGenerator::UniqueIDGenerator(MemLabelIdentifier label) : m_Slots(label), m_FreeHead(1) {}
 
 UniqueSmallID UniqueIDGenerator::CreateID()
 {
@@ -16,6 +13,8 @@ UniqueSmallID UniqueIDGenerator::CreateID()
         ErrorString("UniqueIDGenerator: CreateID after Cleanup");
         return 0;
     }
+    if (m_Slots.empty())
+        m_Slots.push_back(kIndexMask); // slot 0: reserved
     const uint32_t index = (uint32_t)m_FreeHead;
     if (index == m_Slots.size())
     {
