@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -418,6 +420,44 @@ TEST_F(ShaderStateGrammarTest, FailuresInsideBlocksReleaseEverything)
         std::string message;
         EXPECT_EQ(FailureOf(text, &message), 1) << text;
         EXPECT_EQ(message, "Parse error: syntax error") << text;
+    }
+}
+TEST_F(ShaderStateGrammarTest, CorpusTextsParse)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"structure", {"careful"}},
+        {"properties",
+         {"Fixed function TexGen used; it doesn't do anything now",
+          "Fixed function texture matrix 'm' used; they don't do anything now"}},
+        {"renderstate", {}},
+        {"programs",
+         {"Shader program of type 'fp' already exists", "Shader program had errors"}},
+        {"stages",
+         {"Fixed function texture matrix '_Other' used; they don't do anything now",
+          "Support for SetTexture combiner *- has been removed", "Support for SetTexture combiner +- has been removed",
+          "Support for SetTexture combiner dot3 has been removed",
+          "Support for SetTexture combiner *+- has been removed",
+          "Support for SetTexture combiner dot3rgba has been removed"}},
+    };
+    // Messages of one line come in the error list's own order.
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(KORVO_SHADERPARSER_CORPUS_DIR) + "/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in.good()) << c.file;
+        std::stringstream text;
+        text << in.rdbuf();
+        ShaderErrors errors;
+        const std::string dump = DumpWithMessages(text.str(), errors);
+        EXPECT_NE(dump, "") << c.file;
+        std::vector<std::string> messages;
+        for (const auto& e : errors)
+            messages.push_back(e.message);
+        EXPECT_EQ(messages, c.messages) << c.file;
     }
 }
 } // namespace
