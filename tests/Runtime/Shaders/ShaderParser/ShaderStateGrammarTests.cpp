@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserDump.h"
+#include "tests/Runtime/Shaders/ShaderParser/ShaderGrammarTestFixture.h"
 #include "tests/Runtime/Shaders/ShaderParser/ShaderParseTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,34 +22,9 @@ using Vistrel::ParserShader;
 
 std::string IdOf(const char* name) { return std::to_string(Vistrel::FastPropertyName(name).index); }
 
-class ShaderStateGrammarTest : public ::testing::Test
+class ShaderStateGrammarTest : public shaderparsetest::GrammarFixture
 {
 protected:
-    ShaderStateGrammarTest()
-    {
-        shaderparsetest::ResetRegistries();
-        shaderparsetest::SetIgnoredPlatforms({});
-    }
-    ~ShaderStateGrammarTest() override { shaderparsetest::SetIgnoredPlatforms({}); }
-
-    // The parse of a text that must succeed; its messages go to errors.
-    std::string DumpWithMessages(const std::string& text, ShaderErrors& errors)
-    {
-        int result = -1;
-        std::unique_ptr<ParserShader> shader(shaderparsetest::Parse(text, errors, &result));
-        EXPECT_EQ(result, 0) << text;
-        EXPECT_EQ(Vistrel::ParserStateStackSize(), 0);
-        return shader ? Vistrel::DumpParserShader(*shader) : "";
-    }
-
-    std::string DumpOf(const std::string& text)
-    {
-        ShaderErrors errors;
-        const std::string dump = DumpWithMessages(text, errors);
-        EXPECT_EQ(shaderparsetest::FirstMessage(errors), "") << text;
-        return dump;
-    }
-
     // The state changes and anything below the one pass of a shader whose pass holds body.
     std::string PassOf(const std::string& body)
     {
@@ -57,17 +33,6 @@ protected:
         if (dump.compare(0, head.size(), head) != 0)
             return "<" + dump + ">";
         return dump.substr(head.size());
-    }
-
-    int FailureOf(const std::string& text, std::string* message)
-    {
-        ShaderErrors errors;
-        int result = -1;
-        std::unique_ptr<ParserShader> shader(shaderparsetest::Parse(text, errors, &result));
-        EXPECT_EQ(shader, nullptr) << text;
-        EXPECT_EQ(Vistrel::ParserStateStackSize(), 0);
-        *message = shaderparsetest::FirstMessage(errors);
-        return result;
     }
 };
 
