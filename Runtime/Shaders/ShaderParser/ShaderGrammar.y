@@ -1,10 +1,12 @@
 %{
 // The shader language grammar: the file's skeleton (header, properties, categories, subshaders,
-// the three kinds of pass, tags, channel bindings, fallback, dependencies, custom editor) and the
-// state commands, texture stages and value forms it builds on. Actions fill the parser records
-// under g_ParserCurrentShader; render state lives on the parser state stack, whose top every
-// command changes. String tokens come from g_ParserAllocator and are freed once copied; values
-// left on the stack by a failed parse are released by the destructors below.
+// the three kinds of pass, tags, channel bindings, fallback, dependencies, custom editor), the
+// render-state commands, the fog, material and stencil blocks (each works on its own pushed copy
+// of the state and copies back only its fields), program and sub-program blocks, fixed-function
+// texture stages and the value forms. Actions fill the parser records under
+// g_ParserCurrentShader; render state lives on the parser state stack, whose top every command
+// changes. String tokens come from g_ParserAllocator and are freed once copied; values left on
+// the stack by a failed parse are released by the destructors below.
 
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
@@ -221,6 +223,8 @@ void DeletePassList(std::vector<ParserBasePass*>* passes)
 %token TOK_DOUBLE "Double" TOK_LERP "Lerp" TOK_DOT3 "Dot3" TOK_DOT3RGBA "Dot3RGBA"
 %token TOK_LIGHTMAPMODE "LightmapMode" TOK_TEXGEN "TexGen"
 %token TOK_INVALID_BYTE "zero byte"
+
+%expect 0
 
 %token <str> IDENTIFIER STRING BRACKETED_NAME
 %token <num> NUMBER
