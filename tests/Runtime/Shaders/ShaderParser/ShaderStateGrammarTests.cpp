@@ -34,6 +34,13 @@ protected:
             return "<" + dump + ">";
         return dump.substr(head.size());
     }
+
+    void ExpectSyntaxError(const std::string& text)
+    {
+        std::string message;
+        EXPECT_EQ(FailureOf(text, &message), 1) << text;
+        EXPECT_EQ(message, "Parse error: syntax error") << text;
+    }
 };
 
 TEST_F(ShaderStateGrammarTest, RenderStateCommands)
@@ -311,11 +318,7 @@ TEST_F(ShaderStateGrammarTest, UnbalancedBracesInBlocks)
         "Shader \"A\" { SubShader { Pass { Color (1, 2 } } }",
     };
     for (const char* text : texts)
-    {
-        std::string message;
-        EXPECT_EQ(FailureOf(text, &message), 1) << text;
-        EXPECT_EQ(message, "Parse error: syntax error") << text;
-    }
+        ExpectSyntaxError(text);
 }
 
 TEST_F(ShaderStateGrammarTest, NumbersInEveryValuePosition)
@@ -350,11 +353,7 @@ TEST_F(ShaderStateGrammarTest, NumbersInEveryValuePosition)
             }
             const std::string text = "Shader \"N\" { SubShader { Pass { " + body + " } } }";
             if (std::string(number) == ".")
-            {
-                std::string message;
-                EXPECT_EQ(FailureOf(text, &message), 1) << text;
-                EXPECT_EQ(message, "Parse error: syntax error") << text;
-            }
+                ExpectSyntaxError(text);
             else
                 EXPECT_NE(DumpOf(text), "") << text;
         }
@@ -381,12 +380,9 @@ TEST_F(ShaderStateGrammarTest, FailuresInsideBlocksReleaseEverything)
         "Shader \"A\" { SubShader { Pass { SetTexture [_A] { ConstantColor [_C] Combine texture * ! } } } }",
     };
     for (const char* text : texts)
-    {
-        std::string message;
-        EXPECT_EQ(FailureOf(text, &message), 1) << text;
-        EXPECT_EQ(message, "Parse error: syntax error") << text;
-    }
+        ExpectSyntaxError(text);
 }
+
 TEST_F(ShaderStateGrammarTest, CorpusTextsParse)
 {
     struct Case
