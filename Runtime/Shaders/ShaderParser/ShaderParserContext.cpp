@@ -14,6 +14,9 @@ ParserShader* g_ParserCurrentShader = nullptr;
 ShaderErrors* g_ParserCurrentErrors = nullptr;
 StackAllocator* g_ParserAllocator = nullptr;
 ParserProgram* g_CurrentPrograms[kParserProgramSlotCount] = {};
+GfxDeviceRenderer g_ParserCurrentRendererType = kGfxRendererNone;
+ParserIgnoreSubProgramFunc g_ComputeIgnoreCurrentSubProgram = nullptr;
+bool g_ParserIgnoreCurrentSubProgram = false;
 
 void PushShaderState()
 {

@@ -18,6 +18,14 @@ extern ShaderErrors* g_ParserCurrentErrors;
 extern StackAllocator* g_ParserAllocator;
 extern ParserProgram* g_CurrentPrograms[kParserProgramSlotCount];
 
+// The renderer the text is parsed for.
+extern GfxDeviceRenderer g_ParserCurrentRendererType;
+// Whether the sub-program for a platform text is skipped; null keeps every sub-program.
+typedef bool (*ParserIgnoreSubProgramFunc)(GfxDeviceRenderer renderer, const char* platformText);
+extern ParserIgnoreSubProgramFunc g_ComputeIgnoreCurrentSubProgram;
+// Set while an ignored sub-program is read; the driver clears it before every parse.
+extern bool g_ParserIgnoreCurrentSubProgram;
+
 // Pushes a heap copy of the top state (all fields, tags and LOD included).
 void PushShaderState();
 // Pops the top state and deletes it.

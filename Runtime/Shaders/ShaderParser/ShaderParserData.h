@@ -35,6 +35,13 @@ struct VectorVal
     int32_t propertyName = -1;
 };
 
+// The value of a colour in the text: the bracket text (empty for a literal) and the colour.
+struct ParserColorValue
+{
+    std::string text;
+    VectorVal value;
+};
+
 struct ParsedStencilOp
 {
     FloatVal pass, fail, zFail, comp;

@@ -80,6 +80,50 @@ public:
     }
 };
 
+std::string DumpSubProgram(const ParserSubProgram& p)
+{
+    std::string s = "        subprogram";
+    if (!p.programData.empty())
+        s += " data=\"" + std::string(p.programData.begin(), p.programData.end()) + "\"";
+    if (p.gpuProgramIndex != 0xFFFFFFFFu)
+        s += " index=" + std::to_string(p.gpuProgramIndex);
+    if (p.keywords.CountEnabled() != 0)
+    {
+        char bits[48];
+        std::snprintf(bits, sizeof(bits), " keywords=%08x%08x%08x%08x", p.keywords.GetWord(3), p.keywords.GetWord(2),
+                      p.keywords.GetWord(1), p.keywords.GetWord(0));
+        s += bits;
+    }
+    if (p.channels.componentMask != 0)
+        s += " channels=" + DumpChannels(p.channels);
+    auto vectors = [](const std::vector<ParserSubProgram::VectorParameter>& list) {
+        std::string v;
+        for (const auto& e : list)
+            v += " vec(" + e.name + " t" + std::to_string(e.type) + " i" + std::to_string(e.index) + " d" +
+                 std::to_string(e.dim) + ")";
+        return v;
+    };
+    auto matrices = [](const std::vector<ParserSubProgram::MatrixParameter>& list) {
+        std::string v;
+        for (const auto& e : list)
+            v += " mat(" + e.name + " t" + std::to_string(e.type) + " i" + std::to_string(e.index) + " r" +
+                 std::to_string(e.rowCount) + ")";
+        return v;
+    };
+    s += vectors(p.vectorParams) + matrices(p.matrixParams);
+    for (const auto& t : p.textureParams)
+        s += " tex(" + t.name + " i" + std::to_string(t.index) + " s" + std::to_string(t.samplerIndex) + " d" +
+             std::to_string(t.dim) + ")";
+    for (const auto& b : p.bufferParams)
+        s += " buf(" + b.name + " i" + std::to_string(b.index) + ")";
+    for (const auto& cb : p.constantBuffers)
+        s += " cb(" + cb.name + " size" + std::to_string(cb.size) + vectors(cb.vectorParams) +
+             matrices(cb.matrixParams) + ")";
+    for (const auto& b : p.constantBufferBindings)
+        s += " bindcb(" + b.name + " i" + std::to_string(b.index) + ")";
+    return s + "\n";
+}
+
 const char* const kPropertyTypeNames[] = {"Color", "Vector", "Float", "Range", "Texture"};
 } // namespace
 
@@ -184,12 +228,21 @@ std::string DumpParserShader(const ParserShader& shader)
                 char words[64];
                 std::snprintf(words, sizeof(words), " color=0x%08x alpha=0x%08x", stage.colorCombiner,
                               stage.alphaCombiner);
-                out += "      stage " + std::to_string(stage.textureName) + words + "\n";
+                out += "      stage " + std::to_string(stage.textureName) + words;
+                if (stage.hasConstantColor)
+                    out += " constant=" + DumpVector(stage.constantColor);
+                if (stage.useLightmapMatrix)
+                    out += " lightmapMatrix";
+                out += "\n";
             }
             for (int slot = 1; slot < kParserProgramSlotCount; ++slot)
                 if (pass->programs[slot])
+                {
                     out += "      program " + std::to_string(slot) + " subprograms=" +
                            std::to_string(pass->programs[slot]->subPrograms.size()) + "\n";
+                    for (const ParserSubProgram* sub : pass->programs[slot]->subPrograms)
+                        out += DumpSubProgram(*sub);
+                }
         }
     }
     return out;

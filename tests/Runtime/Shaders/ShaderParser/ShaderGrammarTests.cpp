@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserDump.h"
+#include "tests/Runtime/Shaders/ShaderParser/ShaderGrammarTestFixture.h"
 #include "tests/Runtime/Shaders/ShaderParser/ShaderParseTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,8 @@ namespace
 {
 using Vistrel::ParserShader;
 
-class ShaderGrammarTest : public ::testing::Test
+class ShaderGrammarTest : public shaderparsetest::GrammarFixture
 {
-protected:
-    ShaderGrammarTest() { shaderparsetest::ResetRegistries(); }
-
-    // The dump of a text that must parse without any message.
-    std::string DumpOf(const std::string& text)
-    {
-        ShaderErrors errors;
-        int result = -1;
-        std::unique_ptr<ParserShader> shader(shaderparsetest::Parse(text, errors, &result));
-        EXPECT_EQ(result, 0) << text;
-        EXPECT_EQ(shaderparsetest::FirstMessage(errors), "") << text;
-        EXPECT_EQ(Vistrel::ParserStateStackSize(), 0);
-        return shader ? Vistrel::DumpParserShader(*shader) : "";
-    }
-
-    // The result and first message of a text that must not parse.
-    int FailureOf(const std::string& text, std::string* message, int* line)
-    {
-        ShaderErrors errors;
-        int result = -1;
-        std::unique_ptr<ParserShader> shader(shaderparsetest::Parse(text, errors, &result));
-        EXPECT_EQ(shader, nullptr) << text;
-        EXPECT_EQ(Vistrel::ParserStateStackSize(), 0);
-        *message = shaderparsetest::FirstMessage(errors, line);
-        return result;
-    }
 };
 
 TEST_F(ShaderGrammarTest, EmptyShader)

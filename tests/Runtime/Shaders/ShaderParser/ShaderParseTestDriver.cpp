@@ -12,6 +12,21 @@ namespace shaderparsetest
 {
 using namespace Vistrel;
 
+namespace
+{
+std::vector<std::string> s_IgnoredPlatforms;
+
+bool IgnoreListedPlatform(GfxDeviceRenderer, const char* platformText)
+{
+    for (const std::string& p : s_IgnoredPlatforms)
+        if (p == platformText)
+            return true;
+    return false;
+}
+} // namespace
+
+void SetIgnoredPlatforms(const std::vector<std::string>& platforms) { s_IgnoredPlatforms = platforms; }
+
 void ResetRegistries()
 {
     CommonPropertyNames::ResetForTests(true);
@@ -27,6 +42,9 @@ Vistrel::ParserShader* Parse(const std::string& text, ShaderErrors& errors, int*
     g_LastParsedShaderName.clear();
     PushParserState(&bottom);
     ClearCurrentPrograms();
+    g_ParserCurrentRendererType = kGfxRendererGLES2;
+    g_ComputeIgnoreCurrentSubProgram = IgnoreListedPlatform;
+    g_ParserIgnoreCurrentSubProgram = false;
     g_ParserCurrentErrors = &errors;
     g_ParserCurrentShader = new ParserShader();
     StackAllocator strings(32768, kMemTempOverflow, "ALLOC_TEMP_STRINGS");

@@ -13,6 +13,10 @@ namespace shaderparsetest
 // Registries the parser interns into, fresh.
 void ResetRegistries();
 
+// Sub-programs whose platform text is in this list are ignored ("keep" for every other text);
+// every parse starts with none ignored until this is called.
+void SetIgnoredPlatforms(const std::vector<std::string>& platforms);
+
 // Sets up the parse context (default bottom state, program slots, error list, string
 // allocator), runs the scanner and grammar and tears the context down again. Returns the tree
 // (the caller deletes it) when the parse succeeded, else null; result receives yyparse's value.

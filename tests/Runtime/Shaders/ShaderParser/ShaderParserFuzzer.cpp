@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int s_Runs = 0;
     // Every word of the input is interned; start the registries afresh now and then.
     if (s_Runs++ % 256 == 0)
+    {
         shaderparsetest::ResetRegistries();
+        // Sub-programs of this platform take the ignored path.
+        shaderparsetest::SetIgnoredPlatforms({"d3d9 "});
+    }
 
     {
         ShaderErrors errors;
@@ -32,9 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     ShaderErrors errors;
-    Vistrel::ParserShader* valid =
-        shaderparsetest::Parse("Shader \"Valid\" { Properties { _A (\"a\", Float) = 1 } SubShader { Pass { } } }", errors);
-    if (!valid || valid->subShaders.size() != 1 || !errors.IsEmpty())
+    // Nothing of the last parse (program slots, the ignore flag, pushed block states) may reach
+    // the next: its one sub-program without a platform text is kept.
+    Vistrel::ParserShader* valid = shaderparsetest::Parse(
+        "Shader \"Valid\" { Properties { _A (\"a\", Float) = 1 } SubShader { Pass { Stencil { Ref 1 }"
+        " Program \"vp\" { SubProgram { \"x\" } } } } }",
+        errors);
+    const Vistrel::ParserPass* pass =
+        valid && valid->subShaders.size() == 1 && valid->subShaders[0]->passes.size() == 1
+            ? static_cast<const Vistrel::ParserPass*>(valid->subShaders[0]->passes[0])
+            : nullptr;
+    if (!pass || !errors.IsEmpty() || !pass->programs[1] || pass->programs[1]->subPrograms.size() != 1 ||
+        pass->programs[2] || pass->state.stencilRef.value != 1.0f)
     {
         std::fprintf(stderr, "a valid text no longer parses\n");
         std::abort();
