@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StreamedBinaryRead<false> reader(0);
     reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
     compressed.Transfer(reader);
-    if (reader.HasError() || compressed.GetVertexCount() > (1u << 16))
-        return 0; // larger meshes are valid but slow to fuzz
+    // Larger meshes are valid but slow to fuzz, and a packed vector of 0-bit items claims any count
+    // in no bytes: a few hundred input bytes could ask for gigabytes of indices.
+    if (reader.HasError() || compressed.GetVertexCount() > (1u << 16) || compressed.m_Triangles.m_NumItems > (1u << 20))
+        return 0;
     Mesh* mesh = ProduceObject<Mesh>();
     if (compressed.Decompress(*mesh))
     {
