@@ -6,12 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Image.h" // GetTextureDecodeValues
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Threads/ThreadSharedObject.h"
-
-// Texture data shared between the loading code and the device.
-class SharedTextureData : public ThreadSharedObject
-{
-};
+#include "Runtime/Graphics/SharedTextureData.h"
 
 typedef int32_t TextureUsageMode;
 typedef int32_t TextureColorSpace;
