@@ -42,6 +42,12 @@ bool SharedTextureData::GetImageReference(ImageReference* image, int imageIndex,
         return false;
     if (imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 || mipLevel >= std::max(m_MipCount, 1))
         return false;
+    // The level must lie inside the bytes held, whatever the header says.
+    const int64_t w = std::max(1, m_Width >> mipLevel), h = std::max(1, m_Height >> mipLevel);
+    const int64_t end = int64_t(CalculateMipMapOffset(m_Width, m_Height, m_Format, mipLevel)) +
+                        int64_t(imageIndex) * m_ImageSize + h * GetRowBytesFromWidthAndFormat(int(w), m_Format);
+    if (m_Width <= 0 || m_Height <= 0 || end > int64_t(m_Data.size()))
+        return false;
     *image = GetTextureData().GetImageReference(imageIndex, mipLevel);
     return true;
 }
