@@ -46,7 +46,8 @@ bool SharedTextureData::GetImageReference(ImageReference* image, int imageIndex,
     const int64_t w = std::max(1, m_Width >> mipLevel), h = std::max(1, m_Height >> mipLevel);
     const int64_t end = int64_t(CalculateMipMapOffset(m_Width, m_Height, m_Format, mipLevel)) +
                         int64_t(imageIndex) * m_ImageSize + h * GetRowBytesFromWidthAndFormat(int(w), m_Format);
-    if (m_Width <= 0 || m_Height <= 0 || end > int64_t(m_Data.size()))
+    if (m_Width <= 0 || m_Height <= 0 || end > int64_t(m_Data.size()) ||
+        !ImageReference::IsValidImage(int(w), int(h), m_Format))
         return false;
     *image = GetTextureData().GetImageReference(imageIndex, mipLevel);
     return true;

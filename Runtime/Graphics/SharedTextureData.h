@@ -36,8 +36,8 @@ public:
     // A private copy of other's bytes and header under label.
     SharedTextureData(MemLabelIdentifier label, const SharedTextureData& other);
 
-    // False for an empty block, a compressed format or an image or level the block lacks; else the
-    // level of the image.
+    // False for an empty block, a compressed format or one images cannot hold, or an image or level
+    // the block lacks; else the level of the image.
     bool GetImageReference(ImageReference* image, int imageIndex, int mipLevel) const;
     TextureData GetTextureData() const;
 

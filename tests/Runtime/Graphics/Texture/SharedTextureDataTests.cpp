@@ -55,6 +55,10 @@ TEST(SharedTextureData, CompressedBlockGivesNoImageReference)
     EXPECT_EQ(data.GetDataSize(), size_t(size + GetBytesForOnePixel(kTexFormatDXT1)));
     ImageReference image;
     EXPECT_FALSE(data.GetImageReference(&image, 0, 0));
+
+    // A format images cannot hold (9) gives none either, rather than an image without pixels.
+    SharedTextureData unnamed(kMemTexture, 4, 4, 9, 32, 1, 1, true, true);
+    EXPECT_FALSE(unnamed.GetImageReference(&image, 0, 0));
 }
 
 TEST(SharedTextureData, CopyHoldsTheSameBytesAndHeaderInItsOwnBlock)
