@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/SceneManager/StartupManagers.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ void StartObjectsOnce()
         RegisterClass_Texture();
         RegisterClass_RecordedTexture();
         RegisterClass_SkippedTexture();
+        RegisterStartupManagerClasses();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         ManagerContextInitializeClasses();
@@ -200,5 +202,22 @@ TEST_F(TextureBase, IDTableMapsIDsToTexturesUntilCleanup)
     EXPECT_EQ(a->GetTextureID(), 0);
     Texture::RemoveTextureFromIDMap(999);
     EXPECT_EQ(Texture::FindTextureByID(999), nullptr);
+}
+TEST_F(TextureBase, QualitySettingsHandTheTextureLimitAndAnisotropyToTextures)
+{
+    RecordedTexture* a = Make<RecordedTexture>();
+    a->GetSettings().m_Aniso = 8;
+    QualitySettings* quality = ProduceObject<QualitySettings>();
+    EXPECT_EQ(quality->GetCurrent().asyncUploadTimeSlice, 2.0f);
+    EXPECT_EQ(quality->GetCurrent().asyncUploadBufferSize, 4);
+    quality->GetCurrentForEdit().textureQuality = 1;
+    quality->GetCurrentForEdit().anisotropicTextures = Texture::kAnisoDisable;
+    quality->ApplySettings();
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"unload " + std::to_string(a->GetInstanceID()),
+                                                 "upload " + std::to_string(a->GetInstanceID())}));
+    EXPECT_EQ(Params(), (std::vector<std::string>{"SetTextureParams(" + std::to_string(a->GetTextureID()) +
+                                                  ", 2, 1, 0, 1, 0, false, 0, 2)"}));
+    DestroySingleObject(quality);
 }
 } // namespace texbasetests
