@@ -12,12 +12,17 @@ std::vector<std::string>& GraphicsStandInTrace()
 namespace
 {
 const char* Bool(bool b) { return b ? "true" : "false"; }
+void (*s_TextureReloadAll)(bool, bool, bool) = nullptr;
 } // namespace
+
+void SetTextureReloadAllHandler(void (*handler)(bool, bool, bool)) { s_TextureReloadAll = handler; }
 
 void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
 {
     GraphicsStandInTrace().push_back(std::string("Texture::ReloadAll(") + Bool(unload) + ", " + Bool(load) + ", " +
                                      Bool(forceUnloadAll) + ")");
+    if (s_TextureReloadAll)
+        s_TextureReloadAll(unload, load, forceUnloadAll);
 }
 
 void RenderTexture::SetActive(RenderTexture* target, int mipLevel, CubemapFace face, unsigned flags)

@@ -41,6 +41,22 @@ public:
     QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
+    // What the texture code reads of the current quality level (not stored yet).
+    struct QualitySetting
+    {
+        float asyncUploadTimeSlice = 2.0f; // milliseconds of asynchronous texture upload per frame
+        int asyncUploadBufferSize = 4;     // MiB of the asynchronous upload ring buffer
+        int textureQuality = 0;            // top mip levels every 2D upload drops
+        int anisotropicTextures = 1;       // 0 disable, 1 enable, 2 force enable
+    };
+    const QualitySetting& GetCurrent() const { return m_Current; }
+    QualitySetting& GetCurrentForEdit() { return m_Current; }
+    // Hands the level's texture limit and anisotropic filtering to the textures.
+    void ApplySettings(bool reloadTextures = true);
+
+private:
+    QualitySetting m_Current;
 };
 
 class PreloadData : public NamedObject

@@ -9,6 +9,35 @@
 #include <cstring>
 #include <vector>
 
+namespace propsheettexture
+{
+// A texture whose sizes, ids and usage the test sets directly.
+class FieldTexture : public Texture
+{
+public:
+    FieldTexture() : Texture(kMemTexture, kCreateObjectDefault) {}
+    TextureDimension GetDimension() const override { return m_Dimension; }
+    TextureID GetUnscaledTextureID() const override { return m_UnscaledTexID; }
+    int GetDataWidth() const override { return m_DataWidth; }
+    int GetDataHeight() const override { return m_DataHeight; }
+    int GetGLWidth() const override { return m_GLWidth; }
+    int GetGLHeight() const override { return m_GLHeight; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+    bool ExtractImageImpl(ImageReference*, int, bool, int) const override { return false; }
+
+    using Texture::m_ColorSpace;
+    using Texture::m_TexelSizeX;
+    using Texture::m_TexelSizeY;
+    using Texture::m_TexID;
+    using Texture::m_UsageMode;
+    TextureDimension m_Dimension = kTexDim2D;
+    TextureID m_UnscaledTexID = 0;
+    int m_DataWidth = 0, m_DataHeight = 0;
+    int m_GLWidth = 0, m_GLHeight = 0;
+};
+} // namespace propsheettexture
+
 namespace
 {
 class PropertySheet : public ShaderValuesFixture
@@ -150,7 +179,7 @@ TEST_F(PropertySheet, NullTextureCreatesItsCompanionsFirst)
 TEST_F(PropertySheet, TextureObjectFillsIdSizeAndDecodeValues)
 {
     SetColorSpace(kLinearColorSpace);
-    Texture texture;
+    propsheettexture::FieldTexture texture;
     texture.m_TexID = 7;
     texture.m_UnscaledTexID = 8;
     texture.m_GLWidth = 256;
@@ -183,7 +212,7 @@ TEST_F(PropertySheet, WrongDimensionLogsAndKeepsTheTexture)
     Vistrel::TexEnv declared;
     declared.declaredDimension = kTexDimCUBE;
     sheet.AddTextureFromInfo(Name("_Cube"), &declared);
-    Texture texture;
+    propsheettexture::FieldTexture texture;
     texture.m_TexID = 3;
     Messages().clear();
     sheet.SetTexture(Name("_Cube"), &texture);
@@ -228,7 +257,7 @@ TEST_F(PropertySheet, TextureWithoutCompanionsGainsThemAfterTheBufferGrew)
     for (int i = 0; i < 40; ++i) // grow the value buffer well past its first block
         sheet.SetFloat(Name(("_F" + std::to_string(i)).c_str()), float(i), false);
 
-    Texture texture;
+    propsheettexture::FieldTexture texture;
     texture.m_TexID = 11;
     texture.m_Dimension = kTexDim3D;
     texture.m_GLWidth = texture.m_GLHeight = 4;

@@ -1,0 +1,175 @@
+#include "Runtime/Graphics/Texture.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Math/ColorSpace.h"
+
+#include <map>
+
+KORVO_IMPLEMENT_SERIALIZE(Texture)
+
+namespace
+{
+const ClassIDType kProceduralTextureClassID = 186;
+int s_MasterTextureLimit = 0;
+int s_AnisoSetting = Texture::kAnisoEnable;
+
+std::map<TextureID, Texture*>& TextureIDTable()
+{
+    static std::map<TextureID, Texture*> s_Table;
+    return s_Table;
+}
+
+void ForEachLoadedTexture(void (*visit)(Texture&, const void*), const void* context)
+{
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(Texture::GetClassIDStatic(), textures, true);
+    for (Object* o : textures)
+        visit(*static_cast<Texture*>(o), context);
+}
+
+void ReloadTextures(bool unload, bool load, bool forceUnloadAll)
+{
+    struct Flags
+    {
+        bool unload, load, force;
+    } flags{unload, load, forceUnloadAll};
+    ForEachLoadedTexture(
+        [](Texture& t, const void* c) {
+            const Flags& f = *static_cast<const Flags*>(c);
+            if (t.GetClassID() == kProceduralTextureClassID)
+                return;
+            if (f.unload)
+                t.UnloadFromGfxDevice(f.force);
+            if (f.load)
+                t.UploadToGfxDevice();
+        },
+        &flags);
+    if (Texture::s_ReloadProceduralMaterials)
+        Texture::s_ReloadProceduralMaterials(unload, load);
+    if (Texture::s_ReloadSprites)
+        Texture::s_ReloadSprites();
+}
+} // namespace
+
+void (*Texture::s_ReloadProceduralMaterials)(bool unload, bool load) = nullptr;
+void (*Texture::s_ReloadSprites)() = nullptr;
+
+Object* Texture::PRODUCE(MemLabelIdentifier, ObjectCreationMode) { return nullptr; }
+
+void Texture::RegisterClass()
+{
+    if (Object::ClassIDToRTTI(Super::GetClassIDStatic()) == nullptr)
+        Super::RegisterClass();
+    Object::RegisterClass(kClassID, Super::GetClassIDStatic(), "Texture", sizeof(Texture), nullptr, true);
+    SetTextureReloadAllHandler(&ReloadTextures);
+}
+
+void RegisterClass_Texture()
+{
+    RegisterInitializeClassCallback(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
+{
+    m_TexID = IsGfxDevice() ? GetGfxDevice().CreateTextureID() : 0;
+}
+
+Texture::~Texture() = default;
+
+void Texture::MainThreadCleanup()
+{
+    RemoveTextureFromIDMap(m_TexID);
+    if (m_TexID != 0 && IsGfxDevice())
+        GetGfxDevice().FreeTextureID(m_TexID);
+    m_TexID = 0;
+    Super::MainThreadCleanup();
+}
+
+void Texture::Reset()
+{
+    Super::Reset();
+    m_UsageMode = 0;
+    m_ColorSpace = 0;
+}
+
+void Texture::ApplySettings()
+{
+    const TextureColorSpace space = GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), space, GetShadowSamplingMode(), false);
+}
+
+void Texture::SetFilterMode(TextureFilterMode mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(TextureWrapMode mode)
+{
+    if (m_TextureSettings.m_WrapMode == mode)
+        return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetAnisoLevel(int level)
+{
+    if (m_TextureSettings.m_Aniso == level)
+        return;
+    m_TextureSettings.m_Aniso = level;
+    ApplySettings();
+}
+
+void Texture::SetUsageMode(TextureUsageMode mode)
+{
+    if (m_UsageMode == mode)
+        return;
+    m_UsageMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetStoredColorSpace(TextureColorSpace space)
+{
+    if (m_ColorSpace == space)
+        return;
+    m_ColorSpace = space;
+    ApplySettings();
+}
+
+void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
+{
+    if (limit == s_MasterTextureLimit)
+        return;
+    s_MasterTextureLimit = limit;
+    if (reloadTextures)
+        ReloadTextures(true, true, false);
+}
+
+int Texture::GetMasterTextureLimit() { return s_MasterTextureLimit; }
+
+void Texture::SetAnisoLimit(int setting)
+{
+    if (setting == s_AnisoSetting)
+        return;
+    s_AnisoSetting = setting;
+    if (setting == kAnisoDisable)
+        TextureSettings::SetAnisoLimits(1, 1);
+    else if (setting == kAnisoForceEnable)
+        TextureSettings::SetAnisoLimits(9, 16);
+    else
+        TextureSettings::SetAnisoLimits(1, 16);
+    ForEachLoadedTexture([](Texture& t, const void*) { t.ApplySettings(); }, nullptr);
+}
+
+int Texture::GetAnisoSetting() { return s_AnisoSetting; }
+
+void Texture::AddTextureToIDMap(TextureID id, Texture* texture) { TextureIDTable()[id] = texture; }
+void Texture::RemoveTextureFromIDMap(TextureID id) { TextureIDTable().erase(id); }
+Texture* Texture::FindTextureByID(TextureID id)
+{
+    const auto it = TextureIDTable().find(id);
+    return it == TextureIDTable().end() ? nullptr : it->second;
+}
