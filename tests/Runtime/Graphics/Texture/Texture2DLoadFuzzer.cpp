@@ -1,10 +1,19 @@
 // Mutated texture headers and image blocks, in both byte orders, through the load check: an
 // accepted block is filled, swapped and read level by level, and no read leaves the block.
+// The same bytes also go through the Texture2D asset reader; what it accepts is written back and
+// must read again to the same header.
 
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DData.h"
 #include "Runtime/Graphics/Texture2DPixels.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/SceneManager/StartupManagers.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <algorithm>
@@ -12,15 +21,86 @@
 #include <cstring>
 #include <vector>
 
+namespace
+{
+template <bool kSwap>
+bool ReadTexture2DAsset(Texture2D& texture, const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<kSwap> reader;
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    texture.Transfer(reader);
+    reader.GetCachedReader().End();
+    return !reader.HasError();
+}
+
+template <bool kSwap>
+void FuzzTexture2DAsset(const uint8_t* bytes, size_t size)
+{
+    if (size > (1u << 20))
+        return;
+    // A readable texture keeps a block of the header's size even without bytes: skip huge claims.
+    const auto field = [&](size_t offset) -> uint32_t {
+        uint32_t v = 0;
+        if (offset + 4 <= size)
+            std::memcpy(&v, bytes + offset, 4);
+        return kSwap ? __builtin_bswap32(v) : v;
+    };
+    const size_t header = 4 + ((size_t(field(0)) + 3) & ~size_t(3));
+    if (uint64_t(field(header + 8)) * field(header + 24) > (64u << 20))
+        return;
+    dynamic_array<uint8_t> input(kMemTempAlloc);
+    input.resize_uninitialized(size);
+    if (size != 0)
+        std::memcpy(input.data(), bytes, size);
+    Texture2D* texture = ProduceObject<Texture2D>();
+    if (ReadTexture2DAsset<kSwap>(*texture, input))
+    {
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter cacher(written);
+        StreamedBinaryWrite<kSwap> writer;
+        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        texture->Transfer(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        Texture2D* again = ProduceObject<Texture2D>();
+        if (!ReadTexture2DAsset<kSwap>(*again, written))
+            __builtin_trap();
+        const SharedTextureData* a = texture->GetTextureData();
+        const SharedTextureData* b = again->GetTextureData();
+        if ((a != nullptr && a->HasData()) != (b != nullptr && b->HasData()))
+            __builtin_trap();
+        if (a != nullptr && a->HasData() &&
+            std::memcmp(a->GetData(), b->GetData(), size_t(a->GetImageSize()) * size_t(a->GetImageCount())) != 0)
+            __builtin_trap();
+        DestroySingleObject(again);
+    }
+    DestroySingleObject(texture);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static bool s_Quiet = [] {
         SetConsoleFile(std::fopen("/dev/null", "w"));
+        Object::StaticInitialize();
+        RegisterObjectModelClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterStartupManagerClasses();
+        RegisterClassTableStandIns();
+        Object::InitializeAllClasses();
+        ManagerContextInitializeClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
         return true;
     }();
     (void)s_Quiet;
     korvotest::FuzzInput in{bytes, size};
     const bool swap = in.Take<uint8_t>() & 1;
+    if (swap)
+        FuzzTexture2DAsset<true>(in.data, in.size);
+    else
+        FuzzTexture2DAsset<false>(in.data, in.size);
     int32_t header[6];
     for (int32_t& v : header)
     {

@@ -1,0 +1,204 @@
+#include "Runtime/Graphics/Texture2D.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+KORVO_IMPLEMENT_CLASS(Texture2D, false)
+KORVO_IMPLEMENT_SERIALIZE(Texture2D)
+
+bool Texture2D::s_ScreenReadAllowed = true;
+
+namespace
+{
+// Instruction bit that asks readers to keep CPU pixels even for unreadable textures.
+const TransferInstructionFlags kTexture2DKeepPixelsTransfer = 1u << 24;
+
+bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
+} // namespace
+
+Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode)
+{
+    m_UnscaledTexID = IsGfxDevice() ? GetGfxDevice().CreateTextureID() : 0;
+}
+
+Texture2D::~Texture2D()
+{
+    if (m_TexData != nullptr)
+        m_TexData->Release(kMemTexture);
+}
+
+void Texture2D::MainThreadCleanup()
+{
+    DeleteGfxTexture();
+    RemoveTextureFromIDMap(m_UnscaledTexID);
+    if (m_UnscaledTexID != 0 && IsGfxDevice())
+        GetGfxDevice().FreeTextureID(m_UnscaledTexID);
+    m_UnscaledTexID = 0;
+    Super::MainThreadCleanup();
+}
+
+void Texture2D::Reset()
+{
+    Super::Reset();
+    m_TextureSettings.Reset();
+}
+
+void Texture2D::DeleteGfxTexture()
+{
+    if (!IsGfxDevice())
+        return;
+    if (m_TextureUploaded)
+        GetGfxDevice().DeleteTexture(m_TexID);
+    if (m_UnscaledTextureUploaded)
+        GetGfxDevice().DeleteTexture(m_UnscaledTexID);
+    m_TextureUploaded = false;
+    m_UnscaledTextureUploaded = false;
+}
+
+void Texture2D::DestroyTexture()
+{
+    if (m_TexData != nullptr)
+        m_TexData->Release(kMemTexture);
+    m_TexData = nullptr;
+    DeleteGfxTexture();
+}
+
+void Texture2D::UnloadFromGfxDevice(bool) { DeleteGfxTexture(); }
+
+bool Texture2D::ExtractImageImpl(ImageReference*, int, bool, int) const
+{
+    ErrorStringObjectID("Texture is not accessible.", GetInstanceID());
+    return false;
+}
+
+bool Texture2D::IsNPOTAllowed() const
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.npotTextures == 0)
+        return false;
+    if (caps.npotTextures == 1 && caps.compressedTexturesNeedPOT && IsCompressedTextureFormat(m_DataFormat))
+        return false;
+    return IsNPOTTextureAllowed(HasMipMap());
+}
+
+void Texture2D::UpdatePOTStatus()
+{
+    m_PowerOfTwo = IsPowerOfTwoSize(m_DataWidth) && IsPowerOfTwoSize(m_DataHeight);
+    if (!m_PowerOfTwo && !HasMipMap() && GetGraphicsCaps().npotTextures == 1)
+        m_TextureSettings.m_WrapMode = kTexWrapClamp;
+}
+
+void Texture2D::SetTexelSize()
+{
+    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
+    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
+}
+
+bool Texture2D::InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,
+                            intptr_t nativeTexture)
+{
+    Texture2DInitSize size;
+    switch (CalculateTexture2DInitSize(width, height, format, flags, imageCount, mipCount, size))
+    {
+    case kTexInitBadSize:
+        ErrorStringObjectID("Texture has out of range width / height", GetInstanceID());
+        return false;
+    case kTexInitBadFormat:
+        ErrorStringObjectID("TextureFormat is invalid!", GetInstanceID());
+        return false;
+    case kTexInitOverflow:
+        return false;
+    case kTexInitOK:
+        break;
+    }
+    if (nativeTexture != 0 && IsGfxDevice())
+    {
+        GetGfxDevice().RegisterNativeTexture(m_TexID, nativeTexture, kTexDim2D);
+        flags |= kTexInitNoCPUData;
+    }
+
+    if (flags & kTexInitKeepDeviceTextures)
+    {
+        if (m_TexData != nullptr)
+            m_TexData->Release(kMemTexture);
+        m_TexData = nullptr;
+    }
+    else
+    {
+        DestroyTexture();
+    }
+    m_InitFlags = flags;
+    m_TextureDimension = kTexDim2D;
+    m_DataWidth = width;
+    m_DataHeight = height;
+    m_DataFormat = format;
+    const bool mipmaps = (flags & kTexInitMipmaps) != 0;
+    m_GLWidth = GetNextAllowedTextureSize(width, mipmaps, format);
+    m_GLHeight = GetNextAllowedTextureSize(height, mipmaps, format);
+    m_MipCount = ClampTexture2DMipCount(size.mipCount, m_GLWidth, m_GLHeight);
+    if (!(flags & kTexInitNoCPUData))
+        m_TexData = KORVO_NEW(SharedTextureData, kMemTexture)(kMemTexture, width, height, format, size.imageSize,
+                                                             imageCount, m_MipCount,
+                                                             !(flags & kTexInitUninitialized), true);
+    SetTexelSize();
+    UpdatePOTStatus();
+    return true;
+}
+
+void Texture2D::ReadImageBlock(int width, int height, TextureFormat format, int mipCount, int imageSize,
+                               int imageCount, unsigned byteCount, TransferInstructionFlags flags)
+{
+    m_DataWidth = width;
+    m_DataHeight = height;
+    m_DataFormat = format;
+    m_MipCount = mipCount;
+    DestroyTexture();
+    if (const char* fault = CheckLoadedTexture2DImage(width, height, format, mipCount, imageSize, imageCount,
+                                                      byteCount))
+    {
+        // The bytes are skipped; the texture loads without CPU pixels.
+        ErrorStringObjectID(std::string("Texture '") + GetName() + "' has bad image data: " + fault, GetInstanceID());
+        m_DataWidth = m_DataHeight = 0;
+        m_GLWidth = m_GLHeight = 0;
+        m_MipCount = 1;
+        SetTexelSize();
+        return;
+    }
+    m_GLWidth = GetNextAllowedTextureSize(width, mipCount > 1, format);
+    m_GLHeight = GetNextAllowedTextureSize(height, mipCount > 1, format);
+    const bool allocate = byteCount != 0 || m_IsReadable || (flags & kTexture2DKeepPixelsTransfer) != 0;
+    m_TexData = KORVO_NEW(SharedTextureData, kMemTexture)(kMemTexture, width, height, format, imageSize, imageCount,
+                                                         mipCount, true, allocate);
+    SetTexelSize();
+    UpdatePOTStatus();
+}
+
+bool Texture2D::GetWriteImageReference(ImageReference* image, int imageIndex, int mipLevel)
+{
+    if (m_TexData == nullptr)
+        return false;
+    ::UnshareTextureData(m_TexData);
+    return m_TexData->GetImageReference(image, imageIndex, mipLevel);
+}
+
+bool Texture2D::CheckHasPixelData() const
+{
+    return CheckTexture2DHasPixelData(m_TexData, m_IsReadable, GetName(), GetInstanceID());
+}
+
+bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors, int count) const
+{
+    return GetTexture2DPixels32(m_TexData, mipLevel, colors, count, GetInstanceID());
+}
+
+bool Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int count)
+{
+    return SetTexture2DPixels32(m_TexData, mipLevel, colors, count, GetInstanceID());
+}
