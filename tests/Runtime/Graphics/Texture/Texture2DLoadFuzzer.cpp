@@ -3,17 +3,15 @@
 // The same bytes also go through the Texture2D asset reader; what it accepts is written back and
 // must read again to the same header.
 
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DData.h"
 #include "Runtime/Graphics/Texture2DPixels.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <algorithm>
@@ -82,16 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static bool s_Quiet = [] {
         SetConsoleFile(std::fopen("/dev/null", "w"));
-        Object::StaticInitialize();
-        RegisterObjectModelClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-        RegisterStartupManagerClasses();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        ManagerContextInitializeClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
+        texturetest::StartTextureObjectsOnce([] { RegisterClass_Texture2D(); });
         return true;
     }();
     (void)s_Quiet;

@@ -1,9 +1,7 @@
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
@@ -16,20 +14,7 @@ namespace tex2dobjtests
 {
 void StartTexture2DObjectsOnce()
 {
-    static bool s_Started = [] {
-        Object::StaticInitialize();
-        RegisterObjectModelClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-        RegisterStartupManagerClasses();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        ManagerContextInitializeClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        return true;
-    }();
-    (void)s_Started;
+    texturetest::StartTextureObjectsOnce([] { RegisterClass_Texture2D(); });
 }
 
 // An asset laid out by hand in either byte order.

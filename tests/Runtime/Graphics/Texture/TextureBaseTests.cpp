@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/SceneManager/StartupManagers.h"
+#include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,21 +56,10 @@ namespace texbasetests
 {
 void StartObjectsOnce()
 {
-    static bool s_Started = [] {
-        Object::StaticInitialize();
-        RegisterObjectModelClasses();
-        RegisterClass_Texture();
+    texturetest::StartTextureObjectsOnce([] {
         RegisterClass_RecordedTexture();
         RegisterClass_SkippedTexture();
-        RegisterStartupManagerClasses();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        ManagerContextInitializeClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        return true;
-    }();
-    (void)s_Started;
+    });
 }
 
 class TextureBase : public GfxDeviceTestFixture

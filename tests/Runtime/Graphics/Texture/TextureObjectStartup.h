@@ -1,0 +1,29 @@
+#pragma once
+// Starts the object system once per process with the texture classes and whatever registerExtra
+// adds (the first caller's hook wins).
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/SceneManager/StartupManagers.h"
+
+namespace texturetest
+{
+inline void StartTextureObjectsOnce(void (*registerExtra)())
+{
+    static bool s_Started = [registerExtra] {
+        Object::StaticInitialize();
+        RegisterObjectModelClasses();
+        RegisterClass_Texture();
+        registerExtra();
+        RegisterStartupManagerClasses();
+        RegisterClassTableStandIns();
+        Object::InitializeAllClasses();
+        ManagerContextInitializeClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        return true;
+    }();
+    (void)s_Started;
+}
+} // namespace texturetest
