@@ -72,10 +72,19 @@ void Texture2D::DestroyTexture()
 
 void Texture2D::UnloadFromGfxDevice(bool) { DeleteGfxTexture(); }
 
-bool Texture2D::ExtractImageImpl(ImageReference*, int, bool, int) const
+bool Texture2D::ExtractImageImpl(ImageReference* image, int blitMode, bool, int imageIndex) const
 {
-    ErrorStringObjectID("Texture is not accessible.", GetInstanceID());
-    return false;
+    if (m_TexData == nullptr || !m_TexData->HasData())
+    {
+        ErrorStringObjectID("Texture is not accessible.", GetInstanceID());
+        return false;
+    }
+    // Uncompressed level 0 only: compressed pixels need the upload path's decoder.
+    ImageReference source;
+    if (!m_TexData->GetImageReference(&source, imageIndex, 0))
+        return false;
+    image->BlitImage(source, blitMode);
+    return true;
 }
 
 bool Texture2D::IsNPOTAllowed() const

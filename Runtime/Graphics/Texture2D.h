@@ -37,6 +37,7 @@ public:
     int GetGLHeight() const override { return m_GLHeight; }
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     void UploadToGfxDevice() override {}
+    // Level 0 of the image blitted into image; "Texture is not accessible." without CPU pixels.
     bool ExtractImageImpl(ImageReference* image, int blitMode, bool scaled, int imageIndex) const override;
 
     TextureFormat GetDataFormat() const { return m_DataFormat; }

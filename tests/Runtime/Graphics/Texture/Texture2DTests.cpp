@@ -278,11 +278,20 @@ TEST_F(Texture2DObject, WriteImageReferenceUnsharesTheBlock)
     held->Release(kMemTexture);
 }
 
-TEST_F(Texture2DObject, ExtractWithoutPixelsIsRefused)
+TEST_F(Texture2DObject, ExtractCopiesLevelZeroAndRefusesWithoutPixels)
 {
     Texture2D* t = Make();
     ImageReference image;
     EXPECT_FALSE(t->ExtractImageImpl(&image, 0, false, 0));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Texture is not accessible."}));
+    ASSERT_TRUE(t->InitTexture(2, 2, kTexFormatAlpha8, 0));
+    ImageReference level;
+    ASSERT_TRUE(t->GetWriteImageReference(&level, 0, 0));
+    level.GetRowPtr(1)[1] = 9;
+    uint8_t pixels[4] = {};
+    ImageReference out(2, 2, 2, kTexFormatAlpha8, pixels);
+    EXPECT_TRUE(t->ExtractImageImpl(&out, 0, false, 0));
+    EXPECT_EQ(pixels[3], 9);
+    EXPECT_FALSE(t->ExtractImageImpl(&out, 0, false, 1));
 }
 } // namespace tex2dobjtests
