@@ -235,7 +235,8 @@ bool CompressedMesh::Validate() const
 
     if (!m_Weights.IsEmpty())
     {
-        if (m_Weights.m_NumItems > 4 * n64)
+        // At most four weights and four bone indices a vertex (0-bit items claim any count in no bytes).
+        if (m_Weights.m_NumItems > 4 * n64 || m_BoneIndices.m_NumItems > 4 * n64)
             return false;
         dynamic_array<uint32_t> weights(m_Weights.m_NumItems, kMemTempAlloc);
         m_Weights.UnpackInts(weights.data());
