@@ -37,7 +37,7 @@ float ClampDeltaTime(float dt) { return dt < 0.005f ? 0.005f : std::min(dt, 0.2f
 
 struct ColorSpaceVectors
 {
-    Vector4f grey, doubled, dielectricSpec, luminance;
+    Vector4f grey, doubled, dielectricSpecular, luminance;
 };
 
 void SetBuiltinVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
@@ -140,23 +140,23 @@ void UpdateGlobalShaderProperties(float t)
     {
         const float grey = 0.214041144f;
         const float dbl = 4.59479380f;
-        const float spec = FloatFromBits(0x3D23D706u); // four units in the last place below 0.04
+        const float specular = FloatFromBits(0x3D23D706u); // four units in the last place below 0.04
         cs.grey = Vector4f(grey, grey, grey, 0.5f);
         cs.doubled = Vector4f(dbl, dbl, dbl, 2.0f);
-        cs.dielectricSpec = Vector4f(spec, spec, spec, 1.0f - spec);
+        cs.dielectricSpecular = Vector4f(specular, specular, specular, 1.0f - specular);
         cs.luminance = Vector4f(0.0396819152f, 0.458021790f, 0.00609653955f, 1.0f);
     }
     else
     {
-        const float spec = 0.220916301f;
+        const float specular = 0.220916301f;
         cs.grey = Vector4f(0.5f, 0.5f, 0.5f, 0.5f);
         cs.doubled = Vector4f(2.0f, 2.0f, 2.0f, 2.0f);
-        cs.dielectricSpec = Vector4f(spec, spec, spec, 1.0f - spec);
+        cs.dielectricSpecular = Vector4f(specular, specular, specular, 1.0f - specular);
         cs.luminance = Vector4f(0.22f, 0.707f, 0.071f, 0.0f);
     }
     SetBuiltinVector(values, "korvo_ColorSpaceGrey", cs.grey);
     SetBuiltinVector(values, "korvo_ColorSpaceDouble", cs.doubled);
-    SetBuiltinVector(values, "korvo_ColorSpaceDielectricSpec", cs.dielectricSpec);
+    SetBuiltinVector(values, "korvo_ColorSpaceDielectricSpec", cs.dielectricSpecular);
     SetBuiltinVector(values, "korvo_ColorSpaceLuminance", cs.luminance);
 }
 } // namespace Vistrel

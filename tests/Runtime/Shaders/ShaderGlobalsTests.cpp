@@ -79,7 +79,7 @@ TEST_F(ShaderGlobalValues, ColourSpaceTablesAreBitExact)
     ExpectBits(Builtin("korvo_ColorSpaceGrey"), Vector4f(0.5f, 0.5f, 0.5f, 0.5f), "gamma grey");
     ExpectBits(Builtin("korvo_ColorSpaceDouble"), Vector4f(2, 2, 2, 2), "gamma double");
     ExpectBits(Builtin("korvo_ColorSpaceDielectricSpec"),
-               Vector4f(0.220916301f, 0.220916301f, 0.220916301f, 1.0f - 0.220916301f), "gamma spec");
+               Vector4f(0.220916301f, 0.220916301f, 0.220916301f, 1.0f - 0.220916301f), "gamma specular");
     ExpectBits(Builtin("korvo_ColorSpaceLuminance"), Vector4f(0.22f, 0.707f, 0.071f, 0.0f), "gamma luminance");
 
     SetColorSpace(kLinearColorSpace);
@@ -87,9 +87,9 @@ TEST_F(ShaderGlobalValues, ColourSpaceTablesAreBitExact)
     ExpectBits(Builtin("korvo_ColorSpaceGrey"), Vector4f(0.214041144f, 0.214041144f, 0.214041144f, 0.5f),
                "linear grey");
     ExpectBits(Builtin("korvo_ColorSpaceDouble"), Vector4f(4.59479380f, 4.59479380f, 4.59479380f, 2), "linear double");
-    const float spec = FloatFromBits(0x3D23D70Au - 4); // 0.04 less four units in the last place
-    EXPECT_EQ(spec, 0.039999984f);
-    ExpectBits(Builtin("korvo_ColorSpaceDielectricSpec"), Vector4f(spec, spec, spec, 1.0f - spec), "linear spec");
+    const float specular = FloatFromBits(0x3D23D70Au - 4); // 0.04 less four units in the last place
+    EXPECT_EQ(specular, 0.039999984f);
+    ExpectBits(Builtin("korvo_ColorSpaceDielectricSpec"), Vector4f(specular, specular, specular, 1.0f - specular), "linear specular");
     ExpectBits(Builtin("korvo_ColorSpaceLuminance"), Vector4f(0.0396819152f, 0.458021790f, 0.00609653955f, 1.0f),
                "linear luminance");
     // The grey is the sheet's own gamma-to-linear conversion of 0.5.
