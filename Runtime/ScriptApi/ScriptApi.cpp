@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 
+#include "Runtime/ScriptApi/Caching.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -56,6 +57,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
+    RegisterCachingClasses(image);
 }
 } // namespace
 

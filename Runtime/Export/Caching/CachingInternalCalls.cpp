@@ -1,0 +1,120 @@
+#include "Runtime/Export/Caching/CachingInternalCalls.h"
+
+#include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ReravUveruv
+{
+namespace
+{
+// The engine object behind a wrapper; NullReferenceException (empty message) for a null wrapper or
+// a destroyed object.
+template <class T>
+T& GetReference(ScriptingObject* wrapper)
+{
+    if (wrapper == nullptr)
+        Scripting::RaiseNullExceptionObject(wrapper);
+    void* object = Scripting::GetCachedPtrFromScriptingWrapper(wrapper);
+    if (object == nullptr)
+        Scripting::RaiseNullExceptionObject(wrapper);
+    return *static_cast<T*>(object);
+}
+
+std::string ToUTF8(ScriptingString* text)
+{
+    return ICallString(text).AsUTF8();
+}
+
+ScriptingArray* ToStringArray(const std::vector<std::string>& items)
+{
+    Ref<Array<String>> array = ScriptRuntime::NewArray<String>(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[i] = String(items[i]);
+    ScriptingArray* result = array.Get();
+    return result; // the caller's reference takes it before the next safe point
+}
+
+::Hash128 ToEngine(const Hash128& hash)
+{
+    ::Hash128 out;
+    static_assert(sizeof(out.hashData) == sizeof(hash));
+    std::memcpy(out.hashData.bytes, &hash, sizeof(hash));
+    return out;
+}
+}
+
+ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundles(ScriptingObject* self)
+{
+    std::vector<std::string> names;
+    GetReference<::AssetBundleManifest>(self).GetAllAssetBundles(names);
+    return ToStringArray(names);
+}
+
+ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant(ScriptingObject* self)
+{
+    std::vector<std::string> names;
+    GetReference<::AssetBundleManifest>(self).GetAllAssetBundlesWithVariant(names);
+    return ToStringArray(names);
+}
+
+void AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash(ScriptingObject* self, ScriptingString* name,
+                                                                 Hash128& result)
+{
+    const ::Hash128 hash = GetReference<::AssetBundleManifest>(self).GetAssetBundleHash(ToUTF8(name));
+    std::memcpy(&result, hash.hashData.bytes, sizeof(result));
+}
+
+ScriptingArray* AssetBundleManifest_CUSTOM_GetAllDependencies(ScriptingObject* self, ScriptingString* name)
+{
+    std::vector<std::string> names;
+    GetReference<::AssetBundleManifest>(self).CollectAllDependencies(ToUTF8(name), names);
+    return ToStringArray(names);
+}
+
+bool Caching_CUSTOM_CleanCache()
+{
+    return GetCachingManager().GetCurrentCache().CleanCache();
+}
+
+bool Caching_CUSTOM_INTERNAL_CALL_IsVersionCached(ScriptingString* url, Hash128& hash)
+{
+    return GetCachingManager().IsCached(ToUTF8(url), ToEngine(hash));
+}
+
+bool Caching_Get_Custom_PropReady()
+{
+    return GetCachingManager().GetIsReady();
+}
+
+ScriptingString* Hash128_CUSTOM_Internal_Hash128ToString(uint32_t u0, uint32_t u1, uint32_t u2, uint32_t u3)
+{
+    const std::string text = Hash128ToString(u0, u1, u2, u3);
+    return scripting_string_new(text.data(), text.size());
+}
+}
+
+const InternalCallRow kCachingInternalCallRows[] = {
+    {"ReravUveruv.AssetBundleManifest::GetAllAssetBundles", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllAssetBundles},
+    {"ReravUveruv.AssetBundleManifest::GetAllAssetBundlesWithVariant", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant},
+    {"ReravUveruv.AssetBundleManifest::INTERNAL_CALL_GetAssetBundleHash", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash},
+    {"ReravUveruv.AssetBundleManifest::GetAllDependencies", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllDependencies},
+    {"ReravUveruv.Caching::CleanCache", (const void*)&ReravUveruv::Caching_CUSTOM_CleanCache},
+    {"ReravUveruv.Caching::INTERNAL_CALL_IsVersionCached", (const void*)&ReravUveruv::Caching_CUSTOM_INTERNAL_CALL_IsVersionCached},
+    {"ReravUveruv.Caching::get_ready", (const void*)&ReravUveruv::Caching_Get_Custom_PropReady},
+    {"ReravUveruv.Hash128::Internal_Hash128ToString", (const void*)&ReravUveruv::Hash128_CUSTOM_Internal_Hash128ToString},
+};
+const int kCachingInternalCallRowCount = int(sizeof(kCachingInternalCallRows) / sizeof(kCachingInternalCallRows[0]));
+
+void RegisterCachingInternalCalls()
+{
+    for (const InternalCallRow& row : kCachingInternalCallRows)
+        scripting_add_internal_call(row.name, row.function);
+}
