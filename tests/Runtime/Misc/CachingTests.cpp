@@ -181,6 +181,8 @@ TEST_F(CachingTest, ResetOpensTheSharedCacheAndSweepsAbandonedDownloads)
     ASSERT_FALSE(GetCachingManagerPath("Temp/running", true).empty());
     WriteDisk(temp + "/abandoned/__data", "x");
     WriteDisk(temp + "/abandoned/__lock", "");
+    ASSERT_FALSE(GetCachingManagerPath("Temp/unlocked", true).empty());
+    WriteDisk(temp + "/unlocked/__data", "x");
     HeldLock held(temp + "/running/__lock");
     ASSERT_TRUE(held.locked);
 
@@ -190,7 +192,8 @@ TEST_F(CachingTest, ResetOpensTheSharedCacheAndSweepsAbandonedDownloads)
     EXPECT_EQ(uint64_t(9223372036854775807ull), manager.GetCurrentCache().GetMaximumBytes());
     EXPECT_TRUE(manager.m_CachingEnabled);
     EXPECT_TRUE(manager.m_CompressCachedBundles);
-    EXPECT_FALSE(DiskExists(temp + "/abandoned")) << "an unlocked download folder is deleted";
+    EXPECT_FALSE(DiskExists(temp + "/abandoned")) << "a download folder whose lock nobody holds is deleted";
+    EXPECT_FALSE(DiskExists(temp + "/unlocked")) << "a download folder without a lock is deleted";
     EXPECT_TRUE(DiskExists(temp + "/running/__lock")) << "a held download folder stays";
     EXPECT_TRUE(WaitReady(manager.GetCurrentCache()));
 }
