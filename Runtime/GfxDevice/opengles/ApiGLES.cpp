@@ -70,12 +70,12 @@ ApiGLES::~ApiGLES()
 }
 
 // [SECTION] Initialisation
-std::vector<std::string> ApiGLES::Init(const GfxContextGLES&, GfxDeviceLevelGL& level)
+std::vector<std::string> ApiGLES::Init(const GfxContextGLES&, GfxDeviceLevelGL& level, gl::ProcResolver resolver)
 {
     currentContext = EAGLContext::CurrentContext();
     gGL = this;
     GetGraphicsCaps().gles.featureLevel = level;
-    std::vector<std::string> missing = Load(level);
+    std::vector<std::string> missing = Load(level, resolver);
     gles::InitCaps(this, &GetGraphicsCaps(), level);
     translate->Init(GetGraphicsCaps(), level);
     gles::InitRenderTextureFormatSupport(this, &GetGraphicsCaps());
