@@ -1221,6 +1221,10 @@ void ApiGLES::DeleteBuffer(GLuint& buffer)
     unbindIndexed(gl::kTransformFeedbackBuffer, transformFeedbackBufferBinding, kMaxTransformFeedbackBufferBindings);
     unbindIndexed(gl::kShaderStorageBuffer, shaderStorageBufferBinding, kMaxShaderStorageBufferBindings);
     unbindIndexed(gl::kAtomicCounterBuffer, atomicCounterBufferBinding, kMaxAtomicCounterBufferBindings);
+    // GL drops the buffer from the bound vertex array's attributes; a later buffer may get its name.
+    for (VertexAttrib& attrib : vertexAttribs)
+        if (named && attrib.buffer == buffer)
+            attrib = VertexAttrib{nullptr, 0, kUnknown, 0};
     glDeleteBuffers(1, &buffer);
     buffer = kUnknown;
 }

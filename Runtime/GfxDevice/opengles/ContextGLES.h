@@ -120,6 +120,7 @@ struct DeviceStateGLES
     const DeviceStencilState* stencilState = nullptr;
     const DeviceBlendState* blendState = nullptr;
     const DeviceRasterState* rasterState = nullptr;
+    const DeviceRasterState* requestedRasterState = nullptr; // before the global bias and forced culling
     const DeviceDepthState* defaultDepthState = nullptr;
     const DeviceBlendState* defaultBlendState = nullptr;
     int stencilRef = -1;

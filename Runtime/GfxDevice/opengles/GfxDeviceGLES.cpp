@@ -121,6 +121,7 @@ void GfxDeviceGLES::InitCommonState()
     blend.sourceBlend = blend.sourceBlendAlpha = 1;
     m_State.defaultBlendState = gles::CreateBlendState(m_State, blend);
     gles::InvalidatePipelineStates(*m_Context, m_State);
+    m_State.requestedRasterState = m_State.rasterState;
     m_State.activeGpuProgram = nullptr;
     m_State.activeProgramParams = nullptr;
     m_State.activeProgram = 0;
@@ -231,6 +232,7 @@ void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
 {
     if (!state)
         return;
+    m_State.requestedRasterState = state;
     if (m_GlobalDepthBias != 0.0f || m_GlobalSlopeDepthBias != 0.0f)
         state = gles::AddDepthBias(m_State, state, m_GlobalDepthBias, m_GlobalSlopeDepthBias);
     if (m_ForceCullMode != kCullUnknown)
@@ -243,7 +245,8 @@ void GfxDeviceGLES::SetForceCullMode(CullMode mode)
     if (mode == m_ForceCullMode)
         return;
     m_ForceCullMode = mode;
-    SetRasterState(m_State.rasterState);
+    // The state asked for, not the one applied: lifting the forced mode brings its own cull mode back.
+    SetRasterState(m_State.requestedRasterState ? m_State.requestedRasterState : m_State.rasterState);
 }
 
 void GfxDeviceGLES::SetBackfaceMode(bool backface)
@@ -448,8 +451,10 @@ void GfxDeviceGLES::SetConstantBufferInfo(int id, int size) { m_State.constantBu
 // [SECTION] Render targets
 void GfxDeviceGLES::SetRenderTargets(const GfxRenderTargetSetup& setup)
 {
+    // Compared with the setup asked for last: one equal to the bound setup while another is pending
+    // must still be activated.
     GfxFramebufferGLES& framebuffer = GetFramebuffer();
-    if (GLESRenderTargetSetup(setup) == GLESRenderTargetSetup(framebuffer.GetCurrentSetup()) && !(setup.flags & 0x10))
+    if (GLESRenderTargetSetup(setup) == GLESRenderTargetSetup(framebuffer.GetPendingSetup()) && !(setup.flags & 0x10))
         return;
     ++m_Stats.GetStateCounters().renderTargetChanges;
     framebuffer.Activate(setup);

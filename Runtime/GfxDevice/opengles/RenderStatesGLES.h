@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/opengles/IncludesGLES.h"
 #include "Runtime/Math/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -41,7 +42,9 @@ struct MemcmpLess
     bool operator()(const T& a, const T& b) const { return std::memcmp(&a, &b, Bytes) < 0; }
 };
 
-typedef std::set<DeviceBlendStateGLES, MemcmpLess<DeviceBlendStateGLES, sizeof(GfxBlendState)>> BlendStateSet;
+// The blend description ends in a padding byte, which copies need not keep: it is left out.
+typedef std::set<DeviceBlendStateGLES, MemcmpLess<DeviceBlendStateGLES, offsetof(GfxBlendState, alphaToMask) + 1>>
+    BlendStateSet;
 typedef std::set<DeviceDepthStateGLES, MemcmpLess<DeviceDepthStateGLES, sizeof(GfxDepthState)>> DepthStateSet;
 typedef std::set<DeviceStencilStateGLES, MemcmpLess<DeviceStencilStateGLES, sizeof(GfxStencilState)>>
     StencilStateSet;
