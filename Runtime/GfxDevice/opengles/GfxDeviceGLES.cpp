@@ -25,8 +25,6 @@ gl::ProcResolver s_EntryPointResolver = nullptr;
 
 const int kFilterBilinear = 1, kFilterTrilinear = 2;
 const int kRenderTextureFormatARGBHalf = 2;
-
-DeviceStateGLES& State() { return *g_DeviceStateGLES; }
 }
 
 // [SECTION] Creation
