@@ -1,7 +1,8 @@
 // One 1136x640 frame of clear and present through the OpenGL ES device (BeginFrame, Clear of
 // colour and depth, EndFrame, PresentFrame through the shell's hook) against the same clear and
 // present made with bare GL calls on the same surfaces. DeviceOverBare runs both alternately in one
-// run and reports the time ratio. Each frame ends with glFinish, so the GPU work is counted.
+// run and reports the time ratio. Each frame ends with glFinish, so the GPU work (Mesa's rasteriser
+// threads) is counted: real time.
 
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 
@@ -47,7 +48,7 @@ void GLESDeviceClearAndPresent(benchmark::State& state)
     for (auto _ : state)
         DeviceFrame(*session.device);
 }
-BENCHMARK(GLESDeviceClearAndPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GLESDeviceClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BareGLClearAndPresent(benchmark::State& state)
 {
@@ -57,7 +58,7 @@ void BareGLClearAndPresent(benchmark::State& state)
     for (auto _ : state)
         BareFrame(session);
 }
-BENCHMARK(BareGLClearAndPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareGLClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void DeviceOverBare(benchmark::State& state)
 {
@@ -79,5 +80,5 @@ void DeviceOverBare(benchmark::State& state)
     }
     state.counters["ratio"] = bareTime.count() ? (double)deviceTime.count() / (double)bareTime.count() : 0.0;
 }
-BENCHMARK(DeviceOverBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeviceOverBare)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
