@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -338,9 +339,56 @@ GLuint GfxFramebufferGLES::GetFramebufferName(const GfxRenderTargetSetup& setup)
         api.glDrawBuffers(1, &none);
     }
 
+    if (g.hasDebugLabel)
+        LabelFramebuffer(framebuffer, setup);
     api.BindFramebuffer(gl::kDrawFramebuffer, previous);
     m_FBOCache.emplace(key, framebuffer);
     return framebuffer;
+}
+
+void GfxFramebufferGLES::LabelFramebuffer(GLuint framebuffer, const GfxRenderTargetSetup& setup)
+{
+    // The framebuffer takes its surfaces' label when they all carry the same one.
+    auto labelOf = [this](const RenderSurfaceGLES* surface) {
+        char text[256] = {};
+        GLsizei length = 0;
+        if (const GLuint texture = gles::GetTextureName(surface->textureID))
+            m_Api.GetDebugLabel(gl::kTexture, texture, sizeof(text) - 1, &length, text);
+        else if (surface->colorBuffer)
+            m_Api.GetDebugLabel(gl::kRenderbuffer, surface->colorBuffer, sizeof(text) - 1, &length, text);
+        return std::string(text, (size_t)std::clamp<GLsizei>(length, 0, (GLsizei)sizeof(text) - 1));
+    };
+    std::string label;
+    bool first = true;
+    const int count = std::clamp(setup.colorCount, 0, (int)kMaxSupportedRenderTargets);
+    for (int i = 0; i <= count; ++i)
+    {
+        const RenderSurfaceGLES* surface = AsGLES(i < count ? setup.color[i].object : setup.depth.object);
+        if (!IsReal(surface))
+            continue;
+        const std::string own = labelOf(surface);
+        if (first)
+            label = own;
+        else if (own != label)
+            return;
+        first = false;
+    }
+    if (!label.empty())
+        m_Api.DebugLabel(gl::kFramebuffer, framebuffer, (GLsizei)label.size(), label.c_str());
+}
+
+GLuint GfxFramebufferGLES::GetFramebufferNameFromColorAttachment(RenderSurfaceBase* surface)
+{
+    GfxRenderTargetSetup setup;
+    gles::FillRenderTargetSetup(setup, surface, nullptr);
+    return GetFramebufferName(setup);
+}
+
+GLuint GfxFramebufferGLES::GetFramebufferNameFromDepthAttachment(RenderSurfaceBase* surface)
+{
+    GfxRenderTargetSetup setup;
+    gles::FillRenderTargetSetup(setup, nullptr, surface);
+    return GetFramebufferName(setup);
 }
 
 GLuint GfxFramebufferGLES::Activate(const GfxRenderTargetSetup& setup)

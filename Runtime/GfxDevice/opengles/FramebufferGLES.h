@@ -78,6 +78,8 @@ public:
 
     // [SECTION] Setups
     GLuint GetFramebufferName(const GfxRenderTargetSetup& setup);
+    GLuint GetFramebufferNameFromColorAttachment(RenderSurfaceBase* surface);
+    GLuint GetFramebufferNameFromDepthAttachment(RenderSurfaceBase* surface);
     GLuint Activate(const GfxRenderTargetSetup& setup);
     GLuint Activate(Builtin builtin, bool discardOldContents);
     void MakeCurrentFramebuffer(Builtin builtin);
@@ -128,6 +130,7 @@ public:
 private:
     void DeleteFramebuffersWhere(bool (*uses)(const GLESRenderTargetSetup&, uint32_t), uint32_t name);
     void RebuildDefaultSetup();
+    void LabelFramebuffer(GLuint framebuffer, const GfxRenderTargetSetup& setup);
 
     ApiGLES& m_Api;
     void* m_Context;

@@ -30,6 +30,7 @@ TEST_F(DeviceGLESTest, OnePairOfSurfacesGivesOneFramebuffer)
     const GLuint first = Framebuffer().Activate(SetupOf(&color.surface, nullptr));
     const GLuint second = Framebuffer().Activate(SetupOf(&color.surface, nullptr));
     EXPECT_EQ(first, second);
+    EXPECT_EQ(Framebuffer().GetFramebufferNameFromColorAttachment(&color.surface), first);
     EXPECT_EQ(Framebuffer().GetCachedFramebufferCount(), cached + 1);
     EXPECT_EQ(Attachment(Api(), first, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME), (GLint)color.name);
 }
