@@ -10,6 +10,8 @@
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
@@ -34,6 +36,7 @@ UIView* EngineViewForInput() { return KorvoGetGLView(); }
 void SetRenderTarget(void* color, void* depth)
 {
     KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
+    GfxDeviceGLESAdoptShellTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
 }
 void SurfaceSize(const void* surface, int* width, int* height)
 {
@@ -88,6 +91,8 @@ KorvoAppController::KorvoAppController()
     callbacks.startFrameRendering = KorvoStartFrameRendering;
     callbacks.surfaceSize = SurfaceSize;
     KorvoSetShellCallbacks(callbacks);
+    for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
+        SetGfxRendererCreateFunction(renderer, &CreateGLESGfxDeviceForRenderer);
     KorvoSetFrameResolvedCallback(KorvoFrameResolvedCallback);
     KorvoInstallInputServices();
     iphone::InputShellHooks hooks;

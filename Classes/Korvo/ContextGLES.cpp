@@ -4,14 +4,47 @@
 #include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/EAGL/EAGL.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+#include <memory>
 
 namespace
 {
 EAGLContext* s_DataContext = nullptr;
 EAGLContext* s_RenderingContext = nullptr;
 gles::BlitFramebufferDrawQuad s_BlitQuad;
+// Without a device the quad is made through an entry-point table of the shell's own.
+std::unique_ptr<ApiGLES> s_ShellApi;
+
+ApiGLES& BlitApi()
+{
+    if (gGL)
+        return *gGL;
+    if (!s_ShellApi)
+    {
+        s_ShellApi.reset(new ApiGLES());
+        const int level = GetGraphicsCaps().gles.featureLevel;
+        const GfxDeviceLevelGL load = level ? (GfxDeviceLevelGL)level
+                                      : KorvoSelectedRenderingAPI() == apiOpenGLES3 ? kGfxLevelES3
+                                                                                    : kGfxLevelES2;
+        s_ShellApi->Load(load);
+        s_ShellApi->translate->Init(GetGraphicsCaps(), load);
+    }
+    return *s_ShellApi;
+}
+
+void ReleaseBlitQuad()
+{
+    if (s_BlitQuad.program && EAGLContext::CurrentContext())
+        gles::UninitializeBlitFramebuffer(BlitApi(), s_BlitQuad);
+    s_BlitQuad = gles::BlitFramebufferDrawQuad();
+    s_ShellApi.reset();
+}
 
 EAGLContext* MainContext()
 {
@@ -36,17 +69,19 @@ bool Create(int)
     Store(s_RenderingContext, MainContext());
     KorvoMakeCurrentContextEAGL(s_RenderingContext);
     NotifyWindowSizeChanged(); // the cameras recompute what depends on the window's size
-    gles::UninitializeBlitFramebuffer(s_BlitQuad); // the blit quad starts empty
+    ReleaseBlitQuad(); // the blit quad starts empty
     return s_DataContext != nullptr;
 }
 
 bool IsValid() { return true; }
 
-void Destroy() { gles::UninitializeBlitFramebuffer(s_BlitQuad); }
+void Destroy() { ReleaseBlitQuad(); }
 
 const gles::BlitFramebufferDrawQuad& GetBlitFramebuffer()
 {
-    gles::InitializeBlitFramebuffer(s_BlitQuad, 0, 0);
+    if (EAGLContext::CurrentContext())
+        gles::InitializeBlitFramebuffer(BlitApi(), s_BlitQuad, gles::kBlitFramebufferAlphaOpaque,
+                                        gles::kBlitFramebufferNoConversion);
     return s_BlitQuad;
 }
 
@@ -67,16 +102,15 @@ bool Acquire()
 
 void Release() { KorvoMakeCurrentContextEAGL(nullptr); }
 
-void Present()
-{
-    CallGfxPresentCallback(nullptr);
-}
+void Present(const void* params) { CallGfxPresentCallback(params); }
 
 EAGLContext* GetDataContext() { return s_DataContext; }
 EAGLContext* GetRenderingContext() { return s_RenderingContext; }
 
 void ResetForTests()
 {
+    s_BlitQuad = gles::BlitFramebufferDrawQuad();
+    s_ShellApi.reset();
     Store(s_DataContext, nullptr);
     Store(s_RenderingContext, nullptr);
 }

@@ -17,7 +17,7 @@ bool Create(int version);
 bool IsValid();
 // Releases the blit quad's GL objects.
 void Destroy();
-// The context's blit quad, made on first use (no alpha handling, no colour-space conversion).
+// The context's blit quad, made on first use (opaque, no colour-space conversion).
 const gles::BlitFramebufferDrawQuad& GetBlitFramebuffer();
 // Writes false to skipFrame and returns true.
 bool HandleInvalidState(bool* skipFrame);
@@ -25,8 +25,9 @@ bool HandleInvalidState(bool* skipFrame);
 bool Acquire();
 // Clears the current context.
 void Release();
-// The shell's present callback, which presents every display.
-void Present();
+// The shell's present callback, which presents every display; params is the frame's statistics
+// record when the device presents.
+void Present(const void* params = nullptr);
 EAGLContext* GetDataContext();
 EAGLContext* GetRenderingContext();
 void ResetForTests();

@@ -6,6 +6,7 @@
 #include "Classes/Korvo/KorvoDisplaySurface.h"
 #include "Classes/Korvo/KorvoRenderSurface.h"
 #include "Classes/Korvo/KorvoRendering.h"
+#include "Classes/Korvo/PNGImage.h"
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Utilities/Word.h"
 
 #include <EGL/egl.h>
+#include <cstdlib>
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 
@@ -426,4 +428,12 @@ void PresentGLES(KorvoDisplaySurfaceGLES* s)
     EAGLContextSetCurrentAutoRestore autorestore(s->context);
     GLESCHK(glBindRenderbuffer(GL_RENDERBUFFER, s->systemColorRenderbuffer));
     s->context->PresentRenderbuffer(GL_RENDERBUFFER);
+    if (getenv("KORVO_DUMP_FRAMES") && s->layer && DisplayManager::Instance()->mainDisplay() &&
+        s == DisplayManager::Instance()->mainDisplay()->surfaceGLES())
+    {
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        if (s->layer->ReadPixels(pixels, width, height))
+            KorvoDumpPresentedFrame(pixels, width, height);
+    }
 }

@@ -53,101 +53,9 @@ KorvoRenderSurface* Reset(KorvoRenderSurface* surface, bool isColor, const Korvo
     return surface;
 }
 
-// The blit quad's shaders.
-const char kBlitVertex[] = "attribute vec2 a_Position;\n"
-                           "varying vec2 v_UV;\n"
-                           "void main() { v_UV = a_Position * 0.5 + 0.5; gl_Position = vec4(a_Position, 0.0, 1.0); }\n";
-const char kBlitFragment[] = "precision mediump float;\n"
-                             "varying vec2 v_UV;\n"
-                             "uniform sampler2D u_Texture;\n"
-                             "void main() { gl_FragColor = texture2D(u_Texture, v_UV); }\n";
-
-GLuint CompileShader(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        ErrorString(Format("Blit shader failed to compile: %s", log));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 }
 
 int KorvoRenderSurface::LiveCount() { return s_LiveSurfaces; }
-
-// [SECTION] Blit quad
-bool gles::InitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad, int alphaMode, int colorSpaceConversion)
-{
-    // One variant only: no alpha handling and no colour-space conversion (all this system asks).
-    (void)alphaMode;
-    (void)colorSpaceConversion;
-    EAGLContext* context = EAGLContext::CurrentContext();
-    if (!context)
-        return quad.program != 0;
-    if (quad.program && quad.sharegroup == context->sharegroup())
-        return true;
-    quad = BlitFramebufferDrawQuad(); // another group's names died with it
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kBlitVertex), fs = CompileShader(GL_FRAGMENT_SHADER, kBlitFragment);
-    if (!vs || !fs)
-    {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        ErrorString("Blit program failed to link");
-        glDeleteProgram(program);
-        return false;
-    }
-    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    const uint16_t triangles[] = {0, 1, 2, 2, 1, 3};
-    GLint previousArray = 0, previousElements = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousArray);
-    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &previousElements);
-    glGenBuffers(1, &quad.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, quad.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glGenBuffers(1, &quad.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(triangles), triangles, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, (GLuint)previousElements);
-    quad.program = program;
-    quad.sharegroup = context->sharegroup();
-    quad.positionLocation = glGetAttribLocation(program, "a_Position");
-    quad.textureLocation = glGetUniformLocation(program, "u_Texture");
-    return true;
-}
-
-void gles::UninitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad)
-{
-    // The names can only be deleted from a context of the group that made them.
-    EAGLContext* context = EAGLContext::CurrentContext();
-    if (quad.program && context && context->sharegroup() == quad.sharegroup)
-    {
-        glDeleteProgram(quad.program);
-        glDeleteBuffers(1, &quad.vertexBuffer);
-        glDeleteBuffers(1, &quad.indexBuffer);
-    }
-    quad = BlitFramebufferDrawQuad();
-}
 
 // [SECTION] Surfaces
 KorvoRenderSurface* KorvoCreateExternalSurfaceGLES(KorvoRenderSurface* surface, bool isColor, unsigned texture,
@@ -274,16 +182,19 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glUseProgram(quad.program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source->textureName);
     glUniform1i(quad.textureLocation, 0);
+    const float wholeTexture[4] = {0, 0, 1, 1};
+    glUniform4fv(quad.uvOffsetAndScaleLocation, 1, wholeTexture);
     glBindBuffer(GL_ARRAY_BUFFER, quad.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.indexBuffer);
-    glEnableVertexAttribArray((GLuint)quad.positionLocation);
-    glVertexAttribPointer((GLuint)quad.positionLocation, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    glDisableVertexAttribArray((GLuint)quad.positionLocation);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, (GLuint)previousElements);
     glBindBuffer(GL_ARRAY_BUFFER, (GLuint)previousArray);
     glBindTexture(GL_TEXTURE_2D, (GLuint)previousTexture);

@@ -7,31 +7,13 @@
 // Framebuffer targets for KorvoBindFramebuffer: 0 drawing, 1 reading.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/BlitGLES.h"
 
 #include <cstdint>
 
 class MTLTexture;
 class MTLCommandBuffer;
 class EAGLSharegroup;
-
-namespace gles
-{
-// The full-screen blit quad: its program with the locations it uses, and its vertex and index
-// buffers (depth, stencil, blend and raster states are set at each draw). All zero: not initialised.
-// The names belong to the share group that made them.
-struct BlitFramebufferDrawQuad
-{
-    unsigned program = 0, vertexBuffer = 0, indexBuffer = 0;
-    int positionLocation = -1, textureLocation = -1;
-    const EAGLSharegroup* sharegroup = nullptr;
-};
-// Makes the quad's program and buffers in the current context's share group unless they exist
-// there already; true when the quad holds a program. Only alpha mode and colour-space conversion 0
-// exist.
-bool InitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad, int alphaMode, int colorSpaceConversion);
-// Deletes the quad's program and buffers (from a context of their group) and zero-fills it.
-void UninitializeBlitFramebuffer(BlitFramebufferDrawQuad& quad);
-}
 
 // A render-buffer description: width, height, depth, sample count, backbuffer flag.
 struct KorvoRenderBufferDesc

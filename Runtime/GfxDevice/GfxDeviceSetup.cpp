@@ -6,7 +6,6 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
-#include "Runtime/GfxDevice/HeadlessGfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
@@ -31,8 +30,8 @@ int (*s_ProcessorCountQuery)() = nullptr;
 void (*s_PresentCallback)(const void*) = nullptr;
 GfxDeviceCreateFunction s_Factory = nullptr;
 
-// The renderers this system builds and the function that creates each one's back end. Until the
-// OpenGL ES back end exists, its renderers get the headless device.
+// The renderers this system builds and the function that creates each one's back end; the shell
+// installs its back ends (SetGfxRendererCreateFunction).
 struct RendererEntry
 {
     GfxDeviceRenderer renderer;
@@ -40,10 +39,10 @@ struct RendererEntry
     const char* name;
 };
 RendererEntry s_Renderers[] = {
-    {kGfxRendererGLES2, &CreateHeadlessGfxDevice, "OpenGL ES 2"},
-    {kGfxRendererGLES3, &CreateHeadlessGfxDevice, "OpenGL ES 3"},
+    {kGfxRendererGLES2, nullptr, "OpenGL ES 2"},
+    {kGfxRendererGLES3, nullptr, "OpenGL ES 3"},
     {kGfxRendererMetal, nullptr, "Metal"},
-    {kGfxRendererGLCore, &CreateHeadlessGfxDevice, "OpenGL Core"},
+    {kGfxRendererGLCore, nullptr, "OpenGL Core"},
 };
 
 RendererEntry* FindRenderer(GfxDeviceRenderer renderer)

@@ -70,12 +70,12 @@ ApiGLES::~ApiGLES()
 }
 
 // [SECTION] Initialisation
-std::vector<std::string> ApiGLES::Init(const GfxContextGLES&, GfxDeviceLevelGL& level)
+std::vector<std::string> ApiGLES::Init(const GfxContextGLES&, GfxDeviceLevelGL& level, gl::ProcResolver resolver)
 {
     currentContext = EAGLContext::CurrentContext();
     gGL = this;
     GetGraphicsCaps().gles.featureLevel = level;
-    std::vector<std::string> missing = Load(level);
+    std::vector<std::string> missing = Load(level, resolver);
     gles::InitCaps(this, &GetGraphicsCaps(), level);
     translate->Init(GetGraphicsCaps(), level);
     gles::InitRenderTextureFormatSupport(this, &GetGraphicsCaps());
@@ -1221,6 +1221,10 @@ void ApiGLES::DeleteBuffer(GLuint& buffer)
     unbindIndexed(gl::kTransformFeedbackBuffer, transformFeedbackBufferBinding, kMaxTransformFeedbackBufferBindings);
     unbindIndexed(gl::kShaderStorageBuffer, shaderStorageBufferBinding, kMaxShaderStorageBufferBindings);
     unbindIndexed(gl::kAtomicCounterBuffer, atomicCounterBufferBinding, kMaxAtomicCounterBufferBindings);
+    // GL drops the buffer from the bound vertex array's attributes; a later buffer may get its name.
+    for (VertexAttrib& attrib : vertexAttribs)
+        if (named && attrib.buffer == buffer)
+            attrib = VertexAttrib{nullptr, 0, kUnknown, 0};
     glDeleteBuffers(1, &buffer);
     buffer = kUnknown;
 }

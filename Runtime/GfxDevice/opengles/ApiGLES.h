@@ -67,7 +67,8 @@ public:
 
     // Makes this the active API, loads the entry points and builds the translation tables for the
     // caps. Returns the core entry points that could not be resolved (empty when all were).
-    std::vector<std::string> Init(const GfxContextGLES& context, GfxDeviceLevelGL& level);
+    std::vector<std::string> Init(const GfxContextGLES& context, GfxDeviceLevelGL& level,
+                                  gl::ProcResolver resolver = nullptr);
     // Fills the entry-point table; returns the core names left unresolved.
     std::vector<std::string> Load(GfxDeviceLevelGL level, gl::ProcResolver resolver = nullptr);
     // Resends a known GL state and makes the cache valid.

@@ -9,12 +9,17 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
 
 #include <cstdint>
 #include <map>
 
 class ApiGLES;
 class GfxDevice;
+class GpuProgram;
+class GpuProgramParameters;
 
 class GfxContextGLES
 {
@@ -100,8 +105,11 @@ struct DeviceStateGLES
     GfxDevice* stateObjectSource = nullptr;
 
     uint32_t transformDirtyFlags = 0; // bits 0-2: world, view, projection
+    Matrix4x4f worldMatrix, projectionMatrix, worldViewMatrix;
     ConstantBuffersGLES constantBuffers;
     GLuint activeProgram = 0;
+    const GpuProgram* activeGpuProgram = nullptr;
+    const GpuProgramParameters* activeProgramParams = nullptr;
 
     TextureUnitStateGLES textureUnits[kTextureUnitCount];
     int usedTextureUnits = 0;
@@ -112,9 +120,20 @@ struct DeviceStateGLES
     const DeviceStencilState* stencilState = nullptr;
     const DeviceBlendState* blendState = nullptr;
     const DeviceRasterState* rasterState = nullptr;
+    const DeviceRasterState* requestedRasterState = nullptr; // before the global bias and forced culling
     const DeviceDepthState* defaultDepthState = nullptr;
     const DeviceBlendState* defaultBlendState = nullptr;
     int stencilRef = -1;
+    gles::BlendStateSet blendStates;
+    gles::DepthStateSet depthStates;
+    gles::StencilStateSet stencilStates;
+    gles::RasterStateSet rasterStates;
+
+    RectInt viewport{0, 0, 0, 0};
+    RectInt scissor{0, 0, 0, 0};
+    bool scissorEnabled = false;
+    bool backfaceMode = false;
+    bool requestedSRGBWrite = false;
     uint32_t randomWriteTargetMask = 0;
     uint32_t randomWriteBufferMask = 0;
     int srgbWrite = -1;

@@ -128,26 +128,28 @@ TEST_F(GfxDeviceCreation, TheRendererTableServesOnlyTheRenderersOfThisSystem)
     EXPECT_FALSE(SetGfxRendererCreateFunction(GfxDeviceRenderer(12), nullptr));
     EXPECT_STREQ(GetGfxRendererName(kGfxRendererGLES3), "OpenGL ES 3");
 
-    // Until the OpenGL ES back end exists its renderers get the headless device, which presents
-    // through the shell's callback.
-    static int s_Presents;
-    s_Presents = 0;
-    SetGfxPresentCallback([](const void*) { ++s_Presents; });
+    // The OpenGL ES renderers are served once the shell installs their back end; until then (a
+    // process without the shell) none is made.
+    for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
+        EXPECT_EQ(CreateRealGfxDevice(renderer, false), nullptr) << renderer;
+    static int s_Made;
+    s_Made = 0;
+    auto create = [](GfxDeviceRenderer renderer) -> GfxDevice* {
+        ++s_Made;
+        RecordingGfxDeviceOptions options;
+        options.renderer = renderer;
+        return new RecordingGfxDevice(options);
+    };
     for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
     {
+        ASSERT_TRUE(SetGfxRendererCreateFunction(renderer, create));
         GfxDevice* device = CreateRealGfxDevice(renderer, false);
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(device->GetRenderer(), renderer);
-        EXPECT_TRUE(GetGraphicsCaps().CheckGPUSupported(renderer).empty());
-        device->BeginFrame();
-        EXPECT_TRUE(device->IsInsideFrame());
-        device->EndFrame();
-        device->PresentFrame();
-        device->SwapDynamicVBOBuffers(3);
         delete device;
+        SetGfxRendererCreateFunction(renderer, nullptr);
     }
-    SetGfxPresentCallback(nullptr);
-    EXPECT_EQ(s_Presents, 3);
+    EXPECT_EQ(s_Made, 3);
 }
 
 TEST_F(GfxDeviceCreation, RealDeviceOwnershipFallsBackToTheCurrentDevice)

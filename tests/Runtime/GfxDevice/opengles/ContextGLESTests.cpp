@@ -69,10 +69,11 @@ TEST_F(ContextGLESTest, EveryMakeCurrentRebuildsTheCache)
     EXPECT_EQ(contexts->GetDefaultFBO(), 0u);
 
     // Surfaces go to the lists of the other contexts.
-    RenderSurfaceBase surface = {};
+    RenderSurfaceGLES surface;
+    surface.textureID = 5;
     contexts->AddRenderSurfaceToDeferredFBOInvalidateList(&surface);
-    EXPECT_TRUE(first->framebuffer.GetDeferredFBOInvalidateList().empty());
-    ASSERT_EQ(second->framebuffer.GetDeferredFBOInvalidateList().size(), 1u);
+    EXPECT_TRUE(first->framebuffer.GetDeferredTextureInvalidateList().empty());
+    ASSERT_EQ(second->framebuffer.GetDeferredTextureInvalidateList().size(), 1u);
 
     // A lost context forgets the current one.
     contexts->Invalidate(Api());

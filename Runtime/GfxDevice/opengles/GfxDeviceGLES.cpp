@@ -1,0 +1,681 @@
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+
+#include "Classes/Korvo/ContextGLES.h"
+#include "Classes/Korvo/KorvoRenderSurface.h"
+#include "PlatformDependent/CommonApple/PlayerServices.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+GfxDeviceLevelGL g_RequestedGLLevel = kGfxLevelUninitialized;
+
+namespace
+{
+gl::ProcResolver s_EntryPointResolver = nullptr;
+
+const int kFilterBilinear = 1, kFilterTrilinear = 2;
+const int kRenderTextureFormatARGBHalf = 2;
+}
+
+// [SECTION] Creation
+GfxDeviceLevelGL GetGfxDeviceLevelForRenderer(GfxDeviceRenderer renderer, int selectedVersion)
+{
+    switch (renderer)
+    {
+    case kGfxRendererGLCore: return kGfxLevelCore45;
+    case kGfxRendererGLES3:
+        return selectedVersion >= 2 && selectedVersion <= 5 ? (GfxDeviceLevelGL)(selectedVersion - 1) : kGfxLevelES31AEP;
+    case kGfxRendererGLES2: return kGfxLevelES2;
+    default: return kGfxLevelUninitialized;
+    }
+}
+
+GfxDeviceGLES* CreateGLESGfxDevice(GfxDeviceRenderer renderer)
+{
+    const GfxDeviceLevelGL level = GetGfxDeviceLevelForRenderer(renderer, KorvoGetSelectedGLESVersion());
+    GfxDeviceGLES* device = KORVO_NEW(GfxDeviceGLES, kMemGfxDevice)();
+    if (!device->Init(level))
+    {
+        KORVO_DELETE(device, kMemGfxDevice);
+        return nullptr;
+    }
+    return device;
+}
+
+GfxDevice* CreateGLESGfxDeviceForRenderer(GfxDeviceRenderer renderer) { return CreateGLESGfxDevice(renderer); }
+
+void GfxDeviceGLES::SetEntryPointResolver(gl::ProcResolver resolver) { s_EntryPointResolver = resolver; }
+
+GfxDeviceGLES::GfxDeviceGLES()
+{
+    m_State.api = &m_Api;
+}
+
+bool GfxDeviceGLES::Init(GfxDeviceLevelGL level)
+{
+    // 1.
+    g_RequestedGLLevel = level;
+    if (!ContextGLES::Create(level == kGfxLevelES2 ? 2 : 3))
+    {
+        ErrorString("OpenGLES: the graphics context could not be created");
+        return false;
+    }
+    // 2.
+    g_DeviceStateGLES = &m_State;
+    m_State.stateObjectSource = this;
+    // 3.
+    if (level == kGfxLevelES2)
+        m_Renderer = kGfxRendererGLES2;
+    else if (IsGfxLevelES3(level))
+        m_Renderer = kGfxRendererGLES3;
+    else if (IsGfxLevelCore(level))
+        m_Renderer = kGfxRendererGLCore;
+    // 4. - 5.
+    m_Context = KORVO_NEW(GfxContextGLES, kMemGfxDevice)();
+    const std::vector<std::string> missing = m_Api.Init(*m_Context, level, s_EntryPointResolver);
+    if (!missing.empty())
+    {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        ErrorString("OpenGLES: the driver lacks core entry points: " + names);
+        return false;
+    }
+    // 6. - 7.
+    m_State.api = &m_Api;
+    gGL = &m_Api;
+    SetActiveContext(GfxContextGLES::MainContextHandle());
+    // 8.
+    const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
+    printf_console("OPENGL LOG: Creating OpenGL%s%d.%d graphics device\n", IsGfxLevelES(level) ? " ES " : " ",
+                   g.majorVersion, g.minorVersion);
+    // 9. - 10.
+    InitCommonState();
+    InvalidateState();
+    // 11. - 12.
+    m_IsInitialized = true;
+    m_GlobalDepthBias = m_GlobalSlopeDepthBias = 0.0f;
+    PluginsSetGraphicsDevice(nullptr, m_Renderer, kGfxDeviceEventInitialize);
+    return true;
+}
+
+void GfxDeviceGLES::InitCommonState()
+{
+    GfxDepthState depth;
+    std::memset(&depth, 0, sizeof(depth));
+    m_State.defaultDepthState = gles::CreateDepthState(m_State, depth);
+    GfxBlendState blend;
+    std::memset(&blend, 0, sizeof(blend));
+    blend.sourceBlend = blend.sourceBlendAlpha = 1;
+    m_State.defaultBlendState = gles::CreateBlendState(m_State, blend);
+    gles::InvalidatePipelineStates(*m_Context, m_State);
+    m_State.requestedRasterState = m_State.rasterState;
+    m_State.activeGpuProgram = nullptr;
+    m_State.activeProgramParams = nullptr;
+    m_State.activeProgram = 0;
+    m_State.randomWriteTargetMask = m_State.randomWriteBufferMask = 0;
+}
+
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    ContextGLES::Acquire();
+    if (m_IsInitialized)
+        PluginsSetGraphicsDevice(nullptr, m_Renderer, kGfxDeviceEventShutdown);
+    CleanupSharedBuffers();
+    DeleteDynamicVBO();
+    if (m_State.api == &m_Api && gGL == &m_Api)
+    {
+        ReleaseBufferManagerGLES();
+        if (GetGraphicsCaps().gles.hasSamplerObjects)
+            for (GLuint& sampler : m_State.builtinSamplers)
+                if (sampler)
+                    m_Api.DeleteSampler(sampler);
+        if (m_Context)
+            for (GfxContextGLES::Instance* instance : {m_Context->GetMainInstance(), m_Context->GetCurrentInstance()})
+                if (instance)
+                    gles::UninitializeBlitFramebuffer(m_Api, instance->framebuffer.BlitQuad());
+    }
+    if (m_Context)
+        KORVO_DELETE(m_Context, kMemGfxDevice);
+    m_Context = nullptr;
+    ContextGLES::Destroy();
+    // The base's back-buffer records belong to the framebuffer object that was just deleted.
+    m_BackBufferColor = m_BackBufferDepth = nullptr;
+    if (g_DeviceStateGLES == &m_State)
+        g_DeviceStateGLES = nullptr;
+}
+
+// [SECTION] State
+void GfxDeviceGLES::ApplyFrontFace()
+{
+    m_Api.glFrontFace(m_State.backfaceMode == m_UserBackfaceMode ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES::InvalidateState()
+{
+    GfxDevice::InvalidateState();
+    m_State.transformDirtyFlags = DeviceStateGLES::kTransformDirtyAll;
+    gles::Invalidate(*m_Context, m_State);
+    ApplyFrontFace();
+    // The API's invalidation switched the scissor test off; a scissor the device still holds is resent.
+    if (m_State.scissorEnabled)
+        m_Api.Enable(gl::kScissorTest);
+    GetFramebuffer().InvalidateActiveFramebufferState();
+}
+
+void GfxDeviceGLES::BeforePluginRender() { GetFramebuffer().Prepare(); }
+void GfxDeviceGLES::AfterPluginRender() { InvalidateState(); }
+int GfxDeviceGLES::GetDeviceLevel() const { return GetGraphicsCaps().gles.featureLevel; }
+
+// [SECTION] Render states
+DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendState& state)
+{
+    return const_cast<DeviceBlendState*>(gles::CreateBlendState(m_State, state));
+}
+DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthState& state)
+{
+    return const_cast<DeviceDepthState*>(gles::CreateDepthState(m_State, state));
+}
+DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilState& state)
+{
+    return const_cast<DeviceStencilState*>(gles::CreateStencilState(m_State, state));
+}
+DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterState& state)
+{
+    return const_cast<DeviceRasterState*>(gles::CreateRasterState(m_State, state));
+}
+
+void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state)
+{
+    if (!state)
+        return;
+    const RenderSurfaceBase* color = GetFramebuffer().GetPendingSetup().color[0].object;
+    if (color && (color->flags & kSurfacePlaceholder))
+        state = gles::UpdateColorMask(m_State, state, 0);
+    else if (state->sourceState.colorWriteMask == 0)
+        state = m_State.defaultBlendState;
+    gles::ApplyBlendState(m_State, state);
+}
+
+void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
+{
+    if (!state)
+        return;
+    const RenderSurfaceBase* depth = GetFramebuffer().GetPendingSetup().depth.object;
+    if (depth && (depth->flags & kSurfacePlaceholder))
+        state = m_State.defaultDepthState;
+    gles::ApplyDepthState(m_State, state);
+}
+
+void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int stencilRef)
+{
+    if (!state || (state == m_State.stencilState && stencilRef == m_State.stencilRef))
+        return;
+    m_State.stencilState = state;
+    m_State.stencilRef = stencilRef;
+    m_Api.BindStencilState(&state->sourceState, stencilRef);
+}
+
+void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
+{
+    if (!state)
+        return;
+    m_State.requestedRasterState = state;
+    if (m_GlobalDepthBias != 0.0f || m_GlobalSlopeDepthBias != 0.0f)
+        state = gles::AddDepthBias(m_State, state, m_GlobalDepthBias, m_GlobalSlopeDepthBias);
+    if (m_ForceCullMode != kCullUnknown)
+        state = gles::AddForceCullMode(m_State, state, m_ForceCullMode);
+    gles::ApplyRasterState(m_State, state);
+}
+
+void GfxDeviceGLES::SetForceCullMode(CullMode mode)
+{
+    if (mode == m_ForceCullMode)
+        return;
+    m_ForceCullMode = mode;
+    // The state asked for, not the one applied: lifting the forced mode brings its own cull mode back.
+    SetRasterState(m_State.requestedRasterState ? m_State.requestedRasterState : m_State.rasterState);
+}
+
+void GfxDeviceGLES::SetBackfaceMode(bool backface)
+{
+    if (m_State.backfaceMode == backface)
+        return;
+    m_State.backfaceMode = backface;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES::SetUserBackfaceMode(bool enable)
+{
+    if (m_UserBackfaceMode == enable)
+        return;
+    m_UserBackfaceMode = enable;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES::SetSRGBWrite(bool enable) { m_State.requestedSRGBWrite = enable; }
+// The ES capability detection never offers sRGB write control, so GL's conversion stays untouched.
+bool GfxDeviceGLES::GetSRGBWrite() { return false; }
+
+void GfxDeviceGLES::RenderTargetBarrier()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.hasBlendAdvanced && !caps.hasBlendAdvancedCoherent && m_Api.glBlendBarrier)
+        m_Api.glBlendBarrier();
+}
+
+void GfxDeviceGLES::Clear(unsigned flags, const ColorRGBAf& color, float depth, unsigned stencil)
+{
+    GetFramebuffer().Clear(flags, color, depth, (int)stencil);
+}
+
+// [SECTION] Matrices
+void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_State.worldMatrix = matrix;
+    m_State.transformDirtyFlags |= 1;
+}
+
+void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_State.transformDirtyFlags |= 3;
+    Matrix4x4f* matrices = m_BuiltinParamValues.matrices;
+    matrices[0] = matrix;
+    MultiplyMatrices4x4(&matrices[kShaderMatProj], &matrix, &matrices[2]);
+    m_State.worldMatrix.SetIdentity();
+}
+
+void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_State.projectionMatrix = matrix;
+    m_BuiltinParamValues.matrices[kShaderMatProj] = matrix;
+    m_State.transformDirtyFlags |= 4;
+}
+
+const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
+{
+    DeviceStateGLES& state = const_cast<DeviceStateGLES&>(m_State);
+    if (state.transformDirtyFlags & 3)
+    {
+        MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[0], &state.worldMatrix, &state.worldViewMatrix);
+        state.transformDirtyFlags &= ~3u;
+    }
+    return state.worldViewMatrix;
+}
+
+const Matrix4x4f& GfxDeviceGLES::GetViewMatrix() const { return m_BuiltinParamValues.matrices[0]; }
+const Matrix4x4f& GfxDeviceGLES::GetProjectionMatrix() const { return m_BuiltinParamValues.matrices[kShaderMatProj]; }
+
+// [SECTION] Viewport and scissor
+void GfxDeviceGLES::SetViewport(const RectInt& rect)
+{
+    m_State.viewport = rect;
+    GetFramebuffer().SetViewport(rect);
+}
+
+void GfxDeviceGLES::SetScissorRect(const RectInt& rect)
+{
+    if (!m_State.scissorEnabled)
+    {
+        m_Api.Enable(gl::kScissorTest);
+        m_State.scissorEnabled = true;
+    }
+    m_State.scissor = rect;
+    GetFramebuffer().SetScissor(rect);
+}
+
+void GfxDeviceGLES::DisableScissor()
+{
+    if (!m_State.scissorEnabled)
+        return;
+    m_Api.Disable(gl::kScissorTest);
+    m_State.scissorEnabled = false;
+}
+
+// [SECTION] Textures
+void GfxDeviceGLES::SetTextures(ShaderType, int count, const GfxTextureParam* textures)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const GLESTexture* record = gles::FindTexture(textures[i].textureID);
+        const int unit = textures[i].samplerUnit;
+        if (unit < 0)
+            continue;
+        gles::SetTexture(m_State, record ? record->texture : 0, record ? record->dimension : kTexDim2D, (unsigned)unit,
+                         kSamplerNone);
+    }
+}
+
+void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter,
+                                     TextureWrapMode wrap, int anisoLevel, float mipBias, bool hasMipMap,
+                                     TextureColorSpace, ShadowSamplingMode shadowSampling)
+{
+    if (dim != kTexDim2D && dim != kTexDim3D && dim != kTexDimCUBE)
+        return;
+    GLESTexture* record = gles::FindOrCreateTexture(texture);
+    if (!record)
+        return;
+    if (record->texture == 0)
+    {
+        record->texture = m_Api.GenTexture();
+        record->dimension = dim;
+    }
+    gles::SetTexture(m_State, record->texture, dim, 0, kSamplerNone);
+    const TextureFilterMode used = filter == kFilterTrilinear && !hasMipMap ? kFilterBilinear : filter;
+    m_Api.TextureSampler(record->texture, dim, used, wrap, anisoLevel, mipBias, hasMipMap, shadowSampling, -1);
+}
+
+void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim)
+{
+    if (GLESTexture* record = gles::FindOrCreateTexture(texture))
+    {
+        record->texture = (GLuint)native;
+        record->dimension = dim;
+    }
+}
+
+void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture) { gles::EraseTexture(texture); }
+
+intptr_t GfxDeviceGLES::GetNativeTexturePointer(TextureID texture) { return (intptr_t)gles::GetTextureName(texture); }
+
+void GfxDeviceGLES::DeleteTexture(TextureID texture)
+{
+    GLuint name = gles::EraseTexture(texture);
+    if (name == 0)
+        return;
+    for (TextureUnitStateGLES& unit : m_State.textureUnits)
+        if (unit.texture == name)
+            gles::Invalidate(unit);
+    m_Api.DeleteTexture(name);
+}
+
+// [SECTION] Programs
+void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
+{
+    GpuProgram* program = const_cast<GpuProgram*>(m_State.activeGpuProgram);
+    if (!program || !m_State.activeProgramParams)
+        return;
+    dynamic_array<unsigned char> values(kMemDynamicArray);
+    m_State.activeProgramParams->PrepareOverridingValues(properties, values);
+    program->ApplyGpuProgram(*m_State.activeProgramParams, values.data());
+}
+
+void GfxDeviceGLES::SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
+                                         const unsigned char* const* paramsBuffer)
+{
+    GpuProgram* program = programs ? programs[kShaderFragment] : nullptr;
+    if (program && program->GetProgramKind() == kGpuProgramKindGLSL && params && params[kShaderFragment])
+    {
+        m_State.activeGpuProgram = program;
+        m_State.activeProgramParams = params[kShaderFragment];
+        program->ApplyGpuProgram(*params[kShaderFragment], paramsBuffer ? paramsBuffer[kShaderFragment] : nullptr);
+        m_BuiltinParamIndices[kShaderFragment] = &params[kShaderFragment]->GetBuiltinParams();
+        return;
+    }
+    m_State.activeGpuProgram = nullptr;
+    m_State.activeProgramParams = nullptr;
+}
+
+bool GfxDeviceGLES::IsShaderActive(ShaderType stage) const
+{
+    // One GLSL program holds the vertex and fragment stages.
+    return m_State.activeGpuProgram != nullptr && (stage == kShaderVertex || stage == kShaderFragment);
+}
+
+void GfxDeviceGLES::DestroyGpuProgram(const GpuProgram* program)
+{
+    if (program && program == m_State.activeGpuProgram)
+    {
+        m_State.activeGpuProgram = nullptr;
+        m_State.activeProgramParams = nullptr;
+    }
+    GfxDevice::DestroyGpuProgram(program);
+}
+
+void GfxDeviceGLES::DestroySubProgram(Vistrel::SubProgram*) {}
+
+void GfxDeviceGLES::SetConstantBufferInfo(int id, int size) { m_State.constantBuffers.SetCBInfo(id, size); }
+
+// [SECTION] Render targets
+void GfxDeviceGLES::SetRenderTargets(const GfxRenderTargetSetup& setup)
+{
+    // Compared with the setup asked for last: one equal to the bound setup while another is pending
+    // must still be activated.
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    if (GLESRenderTargetSetup(setup) == GLESRenderTargetSetup(framebuffer.GetPendingSetup()) && !(setup.flags & 0x10))
+        return;
+    ++m_Stats.GetStateCounters().renderTargetChanges;
+    framebuffer.Activate(setup);
+}
+
+void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
+{
+    if (!source.IsValid() || !destination.IsValid() || !source.object->colorSurface ||
+        !destination.object->colorSurface)
+    {
+        WarningString("RenderTexture: Resolving non-color surfaces.");
+        return;
+    }
+    // The resolve itself comes with read-back.
+    WarningString("RenderTexture: Resolving NULL buffers.");
+}
+
+void GfxDeviceGLES::DiscardContents(RenderSurfaceHandle& surface)
+{
+    if (surface.IsValid())
+        GetFramebuffer().DiscardContents(surface.object);
+}
+
+RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderColorSurface(int index) const
+{
+    if (index < 0 || index >= kMaxSupportedRenderTargets)
+        return RenderSurfaceHandle();
+    return GetFramebuffer().GetCurrentSetup().color[index];
+}
+
+RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderDepthSurface() const { return GetFramebuffer().GetCurrentSetup().depth; }
+int GfxDeviceGLES::GetActiveRenderTargetCount() const { return GetFramebuffer().GetCurrentSetup().colorCount; }
+int GfxDeviceGLES::GetCurrentTargetAA() const { return GetFramebuffer().GetSamplesCount(); }
+
+void GfxDeviceGLES::AdoptBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    m_BackBufferColor = color;
+    m_BackBufferDepth = depth;
+}
+
+void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    framebuffer.SetBackBufferColorDepthSurface(color, depth);
+    AdoptBackBufferSurfaces(framebuffer.GetBackBufferColorSurface(), framebuffer.GetBackBufferDepthSurface());
+}
+
+void GfxDeviceGLES::UpdateDefaultFramebuffer(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth,
+                                             GLuint fbo)
+{
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    framebuffer.UpdateDefaultFramebuffer(color, depth, fbo);
+    AdoptBackBufferSurfaces(framebuffer.GetBackBufferColorSurface(), framebuffer.GetBackBufferDepthSurface());
+}
+
+size_t GfxDeviceGLES::RenderSurfaceStructMemorySize(bool) { return sizeof(RenderSurfaceGLES); }
+
+// Storage for render surfaces comes with the surfaces unit; until then a surface is a record only.
+bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase*, RenderTextureFormat) { return true; }
+bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, DepthBufferFormat) { return true; }
+
+void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
+{
+    GetFramebuffer().ReleaseFramebuffer(surface, m_Context);
+}
+
+bool GfxDeviceGLES::IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat color,
+                                              DepthBufferFormat depth)
+{
+    if (width == 0 || height == 0)
+        return false;
+    return GfxDevice::IsRenderTargetConfigValid(width, height, color, depth);
+}
+
+void GfxDeviceGLES::SetStereoTarget(StereoscopicEye eye)
+{
+    if (GetFramebuffer().GetCurrentFBO() != GetFramebuffer().GetDefaultFBO())
+        return;
+    const GLenum buffer = eye == 0 ? 0x0402 /* GL_BACK_LEFT */ : 0x0403 /* GL_BACK_RIGHT */;
+    m_Api.BindFramebufferDrawBuffers(GetFramebuffer().GetDefaultFBO(), 1, &buffer);
+}
+
+void GfxDeviceGLES::SetAntiAliasFlag(bool on)
+{
+    if (!IsGfxLevelCore(GetGraphicsCaps().gles.featureLevel))
+        return;
+    if (on)
+        m_Api.Enable(gl::kMultisample);
+    else
+        m_Api.Disable(gl::kMultisample);
+}
+
+// [SECTION] Frames
+void GfxDeviceGLES::BeginFrame()
+{
+    m_InsideFrame = true;
+    GetFramebuffer().Activate(GfxFramebufferGLES::kBackBuffer, true);
+}
+
+void GfxDeviceGLES::EndFrame()
+{
+    GetFramebuffer().TryInvalidateDefaultFramebufferDepth();
+    GetBufferManagerGLES().AdvanceFrame();
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES::PresentFrame()
+{
+    ContextGLES::Present(&m_Stats);
+    // The shell's present binds and invalidates framebuffers with its own GL calls.
+    InvalidateState();
+}
+
+bool GfxDeviceGLES::IsValidState() { return ContextGLES::IsValid(); }
+
+bool GfxDeviceGLES::HandleInvalidState()
+{
+    bool reload = false;
+    if (!ContextGLES::HandleInvalidState(&reload))
+        return false;
+    if (reload)
+        ReloadResources();
+    InvalidateState();
+    GetFramebuffer().UpdateDefaultFramebufferViewport();
+    return true;
+}
+
+void GfxDeviceGLES::ReloadResources()
+{
+    GetBufferManagerGLES().InvalidateAll();
+    DeleteDynamicVBO();
+    GetDynamicVBO();
+    CommonReloadResources(7);
+    m_Context->Invalidate(m_Api);
+    // The context object forgot its current context: the main one becomes current again.
+    SetActiveContext(GfxContextGLES::MainContextHandle());
+    InvalidateState();
+}
+
+void GfxDeviceGLES::FinishRendering() { m_Api.glFinish(); }
+
+void GfxDeviceGLES::AcquireThreadOwnership() { ContextGLES::Acquire(); }
+
+void GfxDeviceGLES::ReleaseThreadOwnership()
+{
+    m_Api.Submit(gl::kSubmitFlush);
+    ContextGLES::Release();
+}
+
+void GfxDeviceGLES::SetActiveContext(void* context)
+{
+    m_Context->MakeCurrent(m_Api, context);
+    gles::Invalidate(*m_Context, m_State);
+    gles::ProcessPendingMipGens(m_Api);
+    RenderSurfaceBase *color = nullptr, *depth = nullptr;
+    GetFramebuffer().ActiveContextChanged(&color, &depth);
+    AdoptBackBufferSurfaces(color, depth);
+}
+
+void GfxDeviceGLES::BeforeDrawCall() { GetFramebuffer().Prepare(); }
+
+// [SECTION] Names, formats, dynamic buffer
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    if (GLuint gl = gles::GetTextureName(texture))
+        m_Api.DebugLabel(gl::kTexture, gl, 0, name);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (!surface || !GetGraphicsCaps().gles.hasDebugLabel || (surface->flags & kSurfacePlaceholder))
+        return;
+    if (GLuint texture = gles::GetTextureName(surface->textureID))
+        m_Api.DebugLabel(gl::kTexture, texture, 0, name);
+    else if (GLuint renderbuffer = static_cast<RenderSurfaceGLES*>(surface)->colorBuffer)
+        m_Api.DebugLabel(gl::kRenderbuffer, renderbuffer, 0, name);
+}
+
+RenderTextureFormat GfxDeviceGLES::GetDefaultRTFormat() const { return GetGraphicsCaps().gles.defaultRTFormat; }
+
+RenderTextureFormat GfxDeviceGLES::GetDefaultHDRRTFormat() const
+{
+    return GetGraphicsCaps().supportsRenderTextureFormat[kRenderTextureFormatARGBHalf] ? kRenderTextureFormatARGBHalf
+                                                                                      : GetDefaultRTFormat();
+}
+
+DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0); }
+
+// [SECTION] The shell's back buffer
+namespace
+{
+RenderSurfaceGLES ShellSurfaceRecord(const KorvoRenderSurface* shell, ApiGLES& api, bool color)
+{
+    RenderSurfaceGLES record;
+    record.colorSurface = color;
+    record.backBuffer = true;
+    record.samples = 1;
+    record.depth = 1;
+    record.dim = kTexDim2D;
+    if (!shell)
+    {
+        record.flags = kSurfacePlaceholder;
+        return record;
+    }
+    record.width = shell->width;
+    record.height = shell->height;
+    record.samples = std::max(shell->samples, 1);
+    record.colorBuffer = shell->textureName ? 0 : shell->renderbufferName;
+    record.format = shell->format ? api.translate->GetFormatGLES(shell->format) : gl::kTexFormatNone;
+    if (record.format < 0)
+        record.format = gl::kTexFormatNone;
+    if (shell->dummy)
+        record.flags = kSurfacePlaceholder;
+    return record;
+}
+}
+
+void GfxDeviceGLESAdoptShellTarget(const KorvoRenderSurface* color, const KorvoRenderSurface* depth)
+{
+    GfxDeviceGLES* device = dynamic_cast<GfxDeviceGLES*>(GetUncheckedRealGfxDevice());
+    if (!device || !color)
+        return;
+    ApiGLES& api = device->GetApi();
+    device->UpdateDefaultFramebuffer(ShellSurfaceRecord(color, api, true), ShellSurfaceRecord(depth, api, false),
+                                     KorvoRegisteredFBO(color, depth));
+}

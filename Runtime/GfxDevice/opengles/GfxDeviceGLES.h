@@ -1,0 +1,178 @@
+#pragma once
+// GfxDeviceGLES: the OpenGL ES back end of GfxDevice, on the shell's GL context. It owns the
+// entry-point table with its redundant-call cache (ApiGLES), the per-context objects and the
+// device-state record; every setter compares with what it last sent and makes no GL call when
+// nothing changes. The back buffer is the shell's own framebuffer. Drawing, programs, render
+// surfaces with storage, texture uploads and read-back come with their own units.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/ContextGLES.h"
+
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    // [SECTION] Lifetime and state
+    void InvalidateState() override;
+    void BeforePluginRender() override;
+    void AfterPluginRender() override;
+    int GetDeviceLevel() const override;
+
+    // [SECTION] Clearing and render states
+    void Clear(unsigned flags, const ColorRGBAf& color, float depth, unsigned stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    void RenderTargetBarrier() override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(CullMode mode) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+
+    // [SECTION] Transforms
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override;
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return GetProjectionMatrix(); }
+    void SetBackfaceMode(bool backface) override;
+
+    // [SECTION] Viewport and scissor
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_State.viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled; }
+    RectInt GetScissorRect() const override { return m_State.scissor; }
+
+    // [SECTION] Textures and programs
+    void SetTextures(ShaderType stage, int count, const GfxTextureParam* textures) override;
+    void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap,
+                          int anisoLevel, float mipBias, bool hasMipMap, TextureColorSpace colorSpace,
+                          ShadowSamplingMode shadowSampling) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(ShaderType stage) const override;
+    void DestroySubProgram(Vistrel::SubProgram* program) override;
+    void DestroyGpuProgram(const GpuProgram* program) override;
+    void SetConstantBufferInfo(int id, int size) override;
+    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
+                              const unsigned char* const* paramsBuffer) override;
+
+    // [SECTION] Render targets
+    void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
+    int GetActiveRenderTargetCount() const override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    size_t RenderSurfaceStructMemorySize(bool colorSurface) override;
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    bool IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat color,
+                                   DepthBufferFormat depth) override;
+    void SetSurfaceFlags(RenderSurfaceHandle, unsigned, unsigned) override {}
+    void SetStereoTarget(StereoscopicEye eye) override;
+
+    // [SECTION] Textures by id
+    void RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    intptr_t GetNativeTexturePointer(TextureID texture) override;
+    void UploadTexture2D(TextureID, TextureDimension, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
+                         TextureUsageMode, TextureColorSpace) override
+    {
+    }
+    void UploadTextureSubData2D(TextureID, const unsigned char*, int, int, int, int, int, int, TextureFormat,
+                                TextureColorSpace) override
+    {
+    }
+    void UploadTextureCube(TextureID, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
+                           TextureColorSpace) override
+    {
+    }
+    void UploadTexture3D(TextureID, const unsigned char*, int, int, int, int, TextureFormat, int, unsigned) override {}
+    void DeleteTexture(TextureID texture) override;
+
+    // [SECTION] Frames
+    PresentMode GetPresentMode() override { return kPresentAfterDraw; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    void ReloadResources() override;
+    void SetActiveContext(void* context) override;
+
+    // [SECTION] Read-back and drawing (their units fill these in)
+    bool CaptureScreenshot(int, int, int, int, unsigned char*) override { return false; }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void BeforeDrawCall() override;
+
+    // [SECTION] Debug names and formats
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
+    bool ActivateDisplay(unsigned) override { return false; }
+    bool SetDisplayTarget(unsigned) override { return false; }
+    DynamicVBO* CreateDynamicVBO() override;
+    void OnDeviceCreated(bool) override {}
+
+    // [SECTION] Appended operations
+    // False when the shell's context cannot be made or a core entry point is missing.
+    virtual bool Init(GfxDeviceLevelGL level);
+    virtual int GetCurrentTargetAA() const;
+    virtual void SetAntiAliasFlag(bool on);
+
+    // The shell's framebuffer and its surfaces become the back buffer.
+    void UpdateDefaultFramebuffer(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth, GLuint fbo);
+    GfxFramebufferGLES& GetFramebuffer() const { return *m_Context->GetFramebuffer(); }
+    GfxContextGLES& GetContext() const { return *m_Context; }
+    ApiGLES& GetApi() { return m_Api; }
+    DeviceStateGLES& GetState() { return m_State; }
+
+    // Entry points come from this resolver at Init (tests drop names with it); null: the process's.
+    static void SetEntryPointResolver(gl::ProcResolver resolver);
+
+private:
+    void InitCommonState();
+    void ApplyFrontFace();
+    void AdoptBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+
+    GfxContextGLES* m_Context = nullptr;
+    ApiGLES m_Api;
+    DeviceStateGLES m_State;
+};
+
+// The feature level a renderer runs at: 17 -> 13; 11 -> from the shell's selected version (2..5 ->
+// version - 1, else 4); 8 -> 1; else 0.
+GfxDeviceLevelGL GetGfxDeviceLevelForRenderer(GfxDeviceRenderer renderer, int selectedVersion);
+// Null (with the device freed) when Init fails.
+GfxDeviceGLES* CreateGLESGfxDevice(GfxDeviceRenderer renderer);
+GfxDevice* CreateGLESGfxDeviceForRenderer(GfxDeviceRenderer renderer);
+// The level the last Init asked for.
+extern GfxDeviceLevelGL g_RequestedGLLevel;
+
+struct KorvoRenderSurface;
+// The shell's render target (its framebuffer with its renderbuffers) becomes the back buffer of the
+// current device when that device is this back end.
+void GfxDeviceGLESAdoptShellTarget(const KorvoRenderSurface* color, const KorvoRenderSurface* depth);

@@ -1,0 +1,27 @@
+#pragma once
+// The OpenGL ES device's render surface record: the shared surface fields, then the GL objects
+// that hold the surface when it is not a texture.
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/TranslateGLES.h"
+
+enum : uint32_t
+{
+    kSurfacePlaceholder = 0x40, // a surface without storage
+    kSurfaceAutoMips = 0x02 | 0x80, // both set: the mip chain is made after rendering
+    kSurfaceSRGB = 0x04,
+};
+
+struct RenderSurfaceGLES : RenderSurfaceBase
+{
+    GLuint colorBuffer = 0;   // renderbuffer (colour, or the depth buffer of a depth surface)
+    gl::TexFormat format = gl::kTexFormatNone;
+    GLuint stencilBuffer = 0; // a separate stencil renderbuffer of a depth surface
+
+    RenderSurfaceGLES() : RenderSurfaceBase() {}
+};
+
+inline bool IsPlaceholderSurface(const RenderSurfaceBase* surface)
+{
+    return !surface || (surface->flags & kSurfacePlaceholder) != 0;
+}

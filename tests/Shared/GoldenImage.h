@@ -1,0 +1,31 @@
+#pragma once
+// Golden-image checks for the OpenGL ES tests: an RGBA8 read-back is compared with a PNG under the
+// test's golden/ folder, each channel within a tolerance. On a mismatch the actual image and a
+// difference image are written to the test output folder and the count of differing pixels and
+// the first one are reported. KORVO_UPDATE_GOLDENS=1 rewrites the goldens instead (look at them
+// once before committing them).
+//
+//   EXPECT_TRUE(korvotest::MatchesGolden(korvotest::ReadFramebuffer(api, fbo, 0, 0, 64, 32),
+//                                        "tests/Runtime/GfxDevice/opengles/golden", "blit_scaled"));
+
+#include "Classes/Korvo/PNGImage.h"
+#include "Runtime/GfxDevice/opengles/IncludesGLES.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ApiGLES;
+
+namespace korvotest
+{
+// Reads a rectangle of a framebuffer as RGBA8, top row first; the read binding is restored.
+RGBA8Image ReadFramebuffer(ApiGLES& api, GLuint framebuffer, int x, int y, int width, int height);
+
+// The folder actual and difference images go to (under the build folder, else the temporary one).
+std::string GoldenOutputDir();
+
+// goldenDir is relative to the checkout's root (or absolute).
+::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
+                                         const std::string& name, int tolerance = 1);
+}
