@@ -176,6 +176,19 @@ void SharedMeshRenderingData::Unload()
     m_VertexFormat = nullptr;
 }
 
+int SharedMeshRenderingData::AppendVertexStreams(MeshBuffers& buffers) const
+{
+    int appended = 0;
+    for (int s = 0; s < kMaxVertexStreams && buffers.vertexStreamCount < kMaxVertexStreams; ++s)
+    {
+        if (m_VertexStreams[s].buffer == nullptr)
+            break;
+        buffers.vertexStreams[buffers.vertexStreamCount++] = m_VertexStreams[s];
+        ++appended;
+    }
+    return appended;
+}
+
 void SharedMeshRenderingData::TakeBuffersFrom(SharedMeshRenderingData& other)
 {
     m_IndexBuffer = other.m_IndexBuffer;
