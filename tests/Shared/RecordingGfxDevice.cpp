@@ -587,7 +587,7 @@ void RecordingGfxDevice::SetBufferName(GfxBuffer* buffer, const char* name)
 }
 void RecordingGfxDevice::ReleaseSharedMeshData(SharedMeshData* data)
 {
-    LogCall("ReleaseSharedMeshData", data ? "payload" : "null");
+    LogCall("ReleaseSharedMeshData", std::string(data ? "payload" : "null"));
     GfxDevice::ReleaseSharedMeshData(data);
 }
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout)

@@ -95,6 +95,9 @@ public:
     // Skinned or blend-shaped meshes split hot and cold streams; others keep channels in stream 0
     // unless placed in another stream.
     VertexStreamsLayout CalculateStreamsLayout() const;
+    // Marks the vertices (any channel) and optionally the indices for upload; a position or index
+    // change also resets the collision and bone-bounds caches. Users hear kDidModifyMesh.
+    void SetChannelsDirty(uint32_t channels, bool indicesDirty);
     const VertexData& GetVertexData() const { return m_SharedMeshData->m_VertexData; }
     unsigned GetVertexCount() const { return m_SharedMeshData->m_VertexData.GetVertexCount(); }
     uint32_t GetAvailableChannels() const { return m_SharedMeshData->m_VertexData.GetChannelMask(); }

@@ -1,6 +1,7 @@
 // The mesh's way to the device: format adaptation, buffer upload, dropping the CPU copy of meshes
 // scripts may not read, and the buffers of one draw.
 
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -16,6 +17,20 @@ VertexStreamsLayout Mesh::CalculateStreamsLayout() const
     VertexStreamsLayout layout = GetVertexData().GetStreamsLayout();
     layout.channelMasks[0] = 0xFFu & ~(layout.channelMasks[1] | layout.channelMasks[2] | layout.channelMasks[3]);
     return layout;
+}
+
+void Mesh::SetChannelsDirty(uint32_t channels, bool indicesDirty)
+{
+    if (channels != 0)
+        m_StateFlags |= kVerticesDirty;
+    if (indicesDirty)
+        m_StateFlags |= kIndicesDirty;
+    if ((channels & (1u << kShaderChannelVertex)) || indicesDirty)
+    {
+        m_CollisionMesh.VertexDataHasChanged();
+        m_CachedBonesAABB.clear();
+    }
+    NotifyObjectUsers(kDidModifyMesh);
 }
 
 void Mesh::UpdateVertexFormat()
