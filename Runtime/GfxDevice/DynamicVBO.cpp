@@ -138,6 +138,7 @@ bool DynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigned indexC
     uint64_t indexBytes = uint64_t(indexCount) * 2;
     if (primitive == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
     {
+        chunk->expandQuads = 1;
         // The quads are collected here and expanded into device memory at the release.
         m_QuadIndices.resize_uninitialized(indexCount);
         if (indexCount != 0)
@@ -184,7 +185,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned vertexCoun
     // Never more than was reserved: the memory past it belongs to the next chunk.
     chunk->vertexCount = std::min(vertexCount, chunk->vertexCount);
     chunk->indexCount = std::min(indexCount, chunk->indexCount);
-    if (chunk->primitive == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
+    if (chunk->expandQuads)
     {
         FillQuadIndexBuffer(handle, *chunk);
         m_QuadIndices.clear_dealloc_none();
@@ -198,7 +199,9 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned vertexCoun
 
 void DynamicVBO::FillQuadIndexBuffer(const DynamicVBOChunkHandle& handle, GenericDynamicVBOChunk& chunk)
 {
-    const unsigned n = chunk.indexed ? chunk.indexCount : chunk.vertexCount;
+    // The scratch holds the reserved indices; the released count is at most that.
+    const unsigned n = chunk.indexed ? std::min<unsigned>(chunk.indexCount, unsigned(m_QuadIndices.size()))
+                                     : chunk.vertexCount;
     if (n == 0)
         return;
     unsigned triangleIndices = 0;

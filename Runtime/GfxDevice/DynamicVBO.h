@@ -46,7 +46,8 @@ struct GenericDynamicVBOChunk
     // Bytes reserved at the offsets above, so a release can hand back what was not written.
     uint32_t vertexReservedBytes = 0;
     uint32_t indexReservedBytes = 0;
-    uint8_t open = 0; // taken and not yet released
+    uint8_t open = 0;        // taken and not yet released
+    uint8_t expandQuads = 0; // quads collected in the scratch indices, expanded at the release
 };
 
 class DynamicVBO

@@ -288,7 +288,8 @@ TEST_F(DynamicGeometry, SizesWhosePowerOfTwoOverflowsAreRefused)
     EXPECT_FALSE(vbo->GetChunk(0x10000, 0x10000, 0, kPrimitiveTriangles, &handle)); // over 32 bits
     EXPECT_FALSE(vbo->GetChunk(4, 1, 0x80000000u, kPrimitiveTriangles, &handle));   // indices: 2^32 bytes
     EXPECT_EQ(handle.ibPtr, nullptr);
-    for (const GfxCall& call : device.Log().Filter({"UpdateBuffer"}).Calls())
+    const GfxCallLog updates = device.Log().Filter({"UpdateBuffer"});
+    for (const GfxCall& call : updates.Calls())
         EXPECT_EQ(call.args.find("2147483"), std::string::npos) << call.args;
     // Nothing stays reserved: the next chunk starts at the beginning.
     DynamicVBOChunkHandle ok = Put(*vbo, 12, 2);
