@@ -320,7 +320,7 @@ void GenericDynamicVBO::SwapBuffers(unsigned frame)
 }
 
 void* GenericDynamicVBO::Allocate(Ring& ring, uint32_t bytes, uint32_t stride, GfxBuffer*& chunkBuffer,
-                                  uint32_t& chunkOffset)
+                                  uint32_t& chunkOffset, uint32_t& chunkReserved)
 {
     uint64_t offset = 0;
     if (m_Mode != kGfxBufferModeCircular || ring.current < 0)
@@ -373,29 +373,24 @@ void* GenericDynamicVBO::Allocate(Ring& ring, uint32_t bytes, uint32_t stride, G
     ring.writeOffset = uint32_t(offset + bytes);
     chunkBuffer = buffer;
     chunkOffset = uint32_t(offset);
+    chunkReserved = bytes;
     return memory;
 }
 
 void* GenericDynamicVBO::AllocateVB(uint32_t bytes, const DynamicVBOChunkHandle& handle)
 {
     GenericDynamicVBOChunk* chunk = HandleToChunk(handle);
-    if (!chunk)
-        return nullptr;
-    void* memory = Allocate(m_Vertices, bytes, chunk->stride, chunk->vertexBuffer, chunk->vertexByteOffset);
-    if (memory)
-        chunk->vertexReservedBytes = bytes;
-    return memory;
+    return chunk ? Allocate(m_Vertices, bytes, chunk->stride, chunk->vertexBuffer, chunk->vertexByteOffset,
+                            chunk->vertexReservedBytes)
+                 : nullptr;
 }
 
 void* GenericDynamicVBO::AllocateIB(uint32_t bytes, const DynamicVBOChunkHandle& handle)
 {
     GenericDynamicVBOChunk* chunk = HandleToChunk(handle);
-    if (!chunk)
-        return nullptr;
-    void* memory = Allocate(m_Indices, bytes, chunk->stride, chunk->indexBuffer, chunk->indexByteOffset);
-    if (memory)
-        chunk->indexReservedBytes = bytes;
-    return memory;
+    return chunk ? Allocate(m_Indices, bytes, chunk->stride, chunk->indexBuffer, chunk->indexByteOffset,
+                            chunk->indexReservedBytes)
+                 : nullptr;
 }
 
 void GenericDynamicVBO::Release(Ring& ring, GfxBuffer* buffer, uint32_t offset, uint32_t reserved, uint32_t written)

@@ -160,7 +160,10 @@ private:
         uint32_t minimumBytes = 0;
         bool index = false;
     };
-    void* Allocate(Ring& ring, uint32_t bytes, uint32_t stride, GfxBuffer*& chunkBuffer, uint32_t& chunkOffset);
+    // Maps bytes for a chunk of the stride in the ring; fills the chunk's buffer, offset and
+    // reserved bytes on success.
+    void* Allocate(Ring& ring, uint32_t bytes, uint32_t stride, GfxBuffer*& chunkBuffer, uint32_t& chunkOffset,
+                   uint32_t& chunkReserved);
     void Release(Ring& ring, GfxBuffer* buffer, uint32_t offset, uint32_t reserved, uint32_t written);
 
     GfxDevice& m_Device;
