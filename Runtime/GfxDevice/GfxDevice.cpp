@@ -3,7 +3,9 @@
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -327,7 +329,7 @@ ComputeBufferID GfxDevice::CreateComputeBufferID()
 }
 
 // [SECTION] Frames, depth bias, plugin markers, async work
-void GfxDevice::SwapDynamicVBOBuffers(unsigned frame) { GetDynamicVBO().SwapBuffers((unsigned short)(frame & 0xFFFF)); }
+void GfxDevice::SwapDynamicVBOBuffers(unsigned frame) { GetDynamicVBO().SwapBuffers(frame); }
 
 void GfxDevice::SetGlobalDepthBias(float factor, float units)
 {
@@ -397,6 +399,24 @@ VertexStreamSource GfxDevice::GetDefaultVertexBuffer(GfxDefaultVertexBufferType 
     result.buffer = buffer;
     result.stride = 8;
     return result;
+}
+
+int AddDefaultVertexStreams(GfxDevice& device, VertexStreamSource* streams, int streamCount, unsigned long vertexCount,
+                            uint32_t requiredChannels, uint32_t availableChannels)
+{
+    const uint32_t missing = requiredChannels & ~availableChannels & GetGraphicsCaps().requiredShaderChannels;
+    bool added[kDefaultVertexBufferTypeCount] = {false, false};
+    for (int c = 0; c < kShaderChannelCount && missing >> c; ++c)
+    {
+        if ((missing & (1u << c)) == 0)
+            continue;
+        const int kind = (c == kShaderChannelNormal || c == kShaderChannelTangent) ? 1 : 0;
+        if (added[kind] || streamCount >= kMaxVertexStreams)
+            continue;
+        added[kind] = true;
+        streams[streamCount++] = device.GetDefaultVertexBuffer(GfxDefaultVertexBufferType(kind), vertexCount);
+    }
+    return streamCount;
 }
 
 void GfxDevice::OnCreateBuffer(GfxBuffer* buffer)

@@ -457,6 +457,12 @@ protected:
     UniqueIDGenerator m_GeometryJobFenceIds{kMemDynamicArray};
 };
 
+// Appends to the streamCount streams (4 in all at most) one default stream per kind (colour;
+// normal and tangent) for the required channels that are not available and that the device
+// capability says must always be fed. Returns the new stream count.
+int AddDefaultVertexStreams(GfxDevice& device, VertexStreamSource* streams, int streamCount, unsigned long vertexCount,
+                            uint32_t requiredChannels, uint32_t availableChannels);
+
 // A device that may own a render thread of its own: the real back ends derive from it.
 class GfxThreadableDevice : public GfxDevice
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -37,6 +38,8 @@ void EnginePlayerLoopServices::UpdatePreloading()
     if (PreloadManager* manager = GetPreloadManagerPtr())
         manager->UpdatePreloading();
 }
+
+int EnginePlayerLoopServices::DynamicVBONextFrame() { return int(DynamicVBO::NextFrame()); }
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The frame's steps the engine's built services answer: delayed calls, the behaviour managers'
-// passes, the job system's main-thread work and the preload queue. Everything else keeps the
+// passes, the job system's main-thread work, the preload queue and the dynamic geometry buffer's frame. Everything else keeps the
 // null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -18,6 +18,8 @@ public:
     void ExecuteMainThreadJobs() override;
     // Skipped while no preload manager exists.
     void UpdatePreloading() override;
+    // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.
+    int DynamicVBONextFrame() override;
 };
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

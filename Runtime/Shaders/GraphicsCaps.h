@@ -146,6 +146,7 @@ struct GraphicsCaps
     bool usesRGBMLightmaps = true;
     bool hasGPUSkinning = false;
     bool has16BitFloatVertex = false;
+    bool hasSignedByteVertex = false; // no back end of this system sets it
     bool needsVertexColorSwizzle = false;
     bool immediateUsesDynamicVBO = true;
     bool immediateUsesAttributeComponents = false;

@@ -581,6 +581,15 @@ void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
     Forget(buffer);
     m_Buffers.erase(it);
 }
+void RecordingGfxDevice::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    LogCall("SetBufferName", Ref(buffer), name);
+}
+void RecordingGfxDevice::ReleaseSharedMeshData(SharedMeshData* data)
+{
+    LogCall("ReleaseSharedMeshData", std::string(data ? "payload" : "null"));
+    GfxDevice::ReleaseSharedMeshData(data);
+}
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout)
 {
     VertexDeclaration* declaration = m_Declarations.GetVertexDecl(layout);

@@ -169,6 +169,8 @@ public:
     void* BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size) override;
     void EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWritten) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void ReleaseSharedMeshData(SharedMeshData* data) override;
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsInfo& layout) override;
     void DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
                      const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,

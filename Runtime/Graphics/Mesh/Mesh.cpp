@@ -108,6 +108,9 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     NamedObject::AwakeFromLoad(mode);
     m_CollisionMesh.AwakeFromLoad(mode);
+    // Without a device (tools and tests that only read assets) the upload waits for the first draw.
+    if (GetUncheckedGfxDevice() != nullptr)
+        UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
         m_MeshID = GetMeshIDGenerator().CreatePureIndex();
 }
@@ -244,22 +247,6 @@ void MeshRenderingData::Release()
     }
 }
 
-namespace
-{
-void AppendStreams(const SharedMeshRenderingData& data, MeshBuffers& buffers, int& appended)
-{
-    appended = 0;
-    for (int s = 0; s < kMaxVertexStreams && buffers.vertexStreamCount < kMaxVertexStreams; ++s)
-    {
-        const VertexStreamSource& stream = data.GetVertexStream(s);
-        if (stream.buffer == nullptr)
-            break;
-        buffers.vertexStreams[buffers.vertexStreamCount++] = stream;
-        ++appended;
-    }
-}
-} // namespace
-
 bool MeshRenderingData::ExtractMeshBuffers(uint32_t requiredChannels, MeshBuffers& buffers) const
 {
     buffers = MeshBuffers();
@@ -268,8 +255,7 @@ bool MeshRenderingData::ExtractMeshBuffers(uint32_t requiredChannels, MeshBuffer
         return false;
 
     buffers.indexBuffer = renderingData->GetIndexBuffer();
-    int appended = 0;
-    AppendStreams(*renderingData, buffers, appended);
+    renderingData->AppendVertexStreams(buffers);
     if (stream0Override)
     {
         buffers.vertexStreams[0].buffer = stream0Override;
@@ -280,8 +266,7 @@ bool MeshRenderingData::ExtractMeshBuffers(uint32_t requiredChannels, MeshBuffer
     const MeshVertexFormat* additionalFormat = nullptr;
     if (additionalRenderingData && additionalSharedMeshData)
     {
-        AppendStreams(*additionalRenderingData, buffers, appended);
-        if (appended > 0)
+        if (additionalRenderingData->AppendVertexStreams(buffers) > 0)
         {
             additionalFormat = additionalRenderingData->GetVertexFormat();
             available |= additionalSharedMeshData->m_VertexData.GetChannelMask();

@@ -78,6 +78,26 @@ public:
         return *m_SharedMeshData;
     }
     SharedMeshRenderingData* GetSharedMeshRenderingData() const { return m_SharedMeshRenderingData; }
+
+    // [SECTION] Device buffers
+    // After load: adapts the formats to the device, uploads what is dirty, and for a mesh scripts
+    // may not read (and without bone weights) drops the CPU vertices and indices unless kept.
+    void UploadMeshData(bool markNoLongerReadable);
+    // Converts channels the device cannot read (Float16 without half-float vertices, Byte without
+    // signed bytes; such a normal keeps 3 components) and lays the streams out as CalculateStreamsLayout.
+    void UpdateVertexFormat();
+    // Uploads the dirty vertex streams and indices (strips and quads appended as triangle lists).
+    void CreateMesh();
+    // The buffers of one draw; uploads a dirty mesh that keeps its CPU data first. False when the
+    // mesh has no vertices or no uploaded format.
+    bool GetMeshBuffers(MeshBuffers& buffers, uint32_t requiredChannels, const Mesh* additionalStreamsMesh = nullptr,
+                        bool streamsOnly = false);
+    // Skinned or blend-shaped meshes split hot and cold streams; others keep channels in stream 0
+    // unless placed in another stream.
+    VertexStreamsLayout CalculateStreamsLayout() const;
+    // Marks the vertices (any channel) and optionally the indices for upload; a position or index
+    // change also resets the collision and bone-bounds caches. Users hear kDidModifyMesh.
+    void SetChannelsDirty(uint32_t channels, bool indicesDirty);
     const VertexData& GetVertexData() const { return m_SharedMeshData->m_VertexData; }
     unsigned GetVertexCount() const { return m_SharedMeshData->m_VertexData.GetVertexCount(); }
     uint32_t GetAvailableChannels() const { return m_SharedMeshData->m_VertexData.GetChannelMask(); }

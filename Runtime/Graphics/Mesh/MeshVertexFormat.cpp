@@ -130,19 +130,8 @@ void CleanupMeshVertexFormatManager() { s_MeshVertexFormatManager.Destroy(); }
 void AddDefaultStreamsToMeshBuffers(GfxDevice& device, MeshBuffers& buffers, unsigned vertexCount,
                                     uint32_t requiredChannels, uint32_t availableChannels)
 {
-    const uint32_t missing = requiredChannels & ~availableChannels & GetGraphicsCaps().requiredShaderChannels;
-    bool added[2] = {false, false};
-    for (int c = 0; c < kShaderChannelCount; ++c)
-    {
-        if ((missing & (1u << c)) == 0)
-            continue;
-        const int kind = (c == kShaderChannelNormal || c == kShaderChannelTangent) ? 1 : 0;
-        if (added[kind] || buffers.vertexStreamCount >= kMaxVertexStreams)
-            continue;
-        added[kind] = true;
-        buffers.vertexStreams[buffers.vertexStreamCount++] =
-            device.GetDefaultVertexBuffer(GfxDefaultVertexBufferType(kind), vertexCount);
-    }
+    buffers.vertexStreamCount = AddDefaultVertexStreams(device, buffers.vertexStreams, buffers.vertexStreamCount,
+                                                        vertexCount, requiredChannels, availableChannels);
 }
 
 void AddDefaultStreamsToMeshBuffers(GfxDevice& device, MeshBuffers& buffers, const DrawBuffersRange& range,
@@ -185,6 +174,19 @@ void SharedMeshRenderingData::Unload()
     for (int s = 0; s < kMaxVertexStreams; ++s)
         UnloadVertexStream(s);
     m_VertexFormat = nullptr;
+}
+
+int SharedMeshRenderingData::AppendVertexStreams(MeshBuffers& buffers) const
+{
+    int appended = 0;
+    for (int s = 0; s < kMaxVertexStreams && buffers.vertexStreamCount < kMaxVertexStreams; ++s)
+    {
+        if (m_VertexStreams[s].buffer == nullptr)
+            break;
+        buffers.vertexStreams[buffers.vertexStreamCount++] = m_VertexStreams[s];
+        ++appended;
+    }
+    return appended;
 }
 
 void SharedMeshRenderingData::TakeBuffersFrom(SharedMeshRenderingData& other)

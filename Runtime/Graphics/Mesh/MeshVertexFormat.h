@@ -105,6 +105,9 @@ public:
     void UnloadVertexStream(int stream);
     // Drops the index buffer, the 4 streams and the format (deleting the buffers when owned).
     void Unload();
+    // Appends the stream slots in order up to the first empty one (4 streams in all at most);
+    // returns how many were appended.
+    int AppendVertexStreams(MeshBuffers& buffers) const;
     // Takes the handles, strides and format of other together with their ownership.
     void TakeBuffersFrom(SharedMeshRenderingData& other);
 

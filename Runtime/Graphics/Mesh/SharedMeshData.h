@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Simd/VectorUnitRoutines.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
 #include <cstddef>
@@ -41,11 +42,7 @@ struct BoneInfluence
 };
 static_assert(sizeof(BoneInfluence) == 32, "bone influences are 32 bytes");
 
-struct BoneInfluence2
-{
-    float weight[2] = {};
-    int32_t boneIndex[2] = {};
-};
+// BoneInfluence2, the two-bone form, is the skinning routines' own record.
 static_assert(sizeof(BoneInfluence2) == 16, "two-bone influences are 16 bytes");
 
 struct SharedMeshData : public ThreadSharedObject

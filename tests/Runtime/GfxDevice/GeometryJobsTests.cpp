@@ -186,7 +186,7 @@ TEST_F(GeometryJobs, AChunkOfAnEarlierFrameIsNotReleasedAgain)
     DynamicVBOChunkHandle chunk;
     // The job touches nothing, so the frame may advance while it runs.
     device->ScheduleDynamicVBOGeometryJobsInternal(&NoJob, &instruction, 1, kPrimitiveTriangles, &chunk);
-    device->SwapDynamicVBOBuffers(1);
+    device->SwapDynamicVBOBuffers(DynamicVBO::NextFrame());
     device->PutGeometryJobFence(fence);
     EXPECT_EQ(device->vbo->releases, 0);
 

@@ -313,7 +313,8 @@ TEST_F(GfxDeviceBase, DynamicBufferChunksDrawThroughTheDevicesBuffers)
     // A handle of the current frame is kept; a new frame makes it stale.
     ASSERT_TRUE(vbo.GetChunk(12, 1, 0, kPrimitiveTriangles, &handle));
     EXPECT_EQ(handle.id, id);
-    device.SwapDynamicVBOBuffers(0x10005);
-    EXPECT_EQ(vbo.GetFrame(), 5);
+    const unsigned frame = DynamicVBO::NextFrame();
+    device.SwapDynamicVBOBuffers(frame);
+    EXPECT_EQ(DynamicVBO::GetFrame(), frame);
     EXPECT_FALSE(vbo.IsHandleValid(handle));
 }

@@ -153,6 +153,7 @@ void BM_ScheduleDynamicVBOGeometryJobs(benchmark::State& state)
                                                           kPrimitiveTriangles, &chunk);
             device.PutGeometryJobFence(fence);
             benchmark::DoNotOptimize(chunk.vbPtr);
+            device.SwapDynamicVBOBuffers(DynamicVBO::NextFrame()); // one chunk a frame, as in the player
         }
         state.SetItemsProcessed(int64_t(state.iterations()) * kInstructions * vertices);
     }

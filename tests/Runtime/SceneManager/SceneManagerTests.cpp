@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -16,6 +17,7 @@
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -264,4 +266,11 @@ TEST_F(DefaultDataScene, LoadingQueueReadsUnloadedAssetsBackThroughThePersistent
     ASSERT_NE(reloaded, nullptr);
     EXPECT_STREQ(reloaded->GetName(), "Prop");
     EXPECT_NE(static_cast<Korvo::GameObject*>(reloaded)->QueryComponent<Transform>(), nullptr);
+}
+
+TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
+{
+    const unsigned before = DynamicVBO::GetFrame();
+    EXPECT_EQ(GetEnginePlayerLoopServices().DynamicVBONextFrame(), int(before + 1));
+    EXPECT_EQ(DynamicVBO::GetFrame(), before + 1);
 }
