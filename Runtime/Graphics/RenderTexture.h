@@ -71,7 +71,7 @@ public:
     RenderTexture* GetTempBuffer(int width, int height, DepthBufferFormat depthFormat, RenderTextureFormat colorFormat,
                                  unsigned flags, int readWrite, int antiAliasing);
     void ReleaseTempBuffer(RenderTexture* texture);
-    // Destroys every pooled texture (test support and shutdown).
+    // Destroys every pooled texture and starts the trace numbering again (tests, shutdown).
     void Cleanup();
     size_t GetTextureCount() const { return m_Entries.size(); }
     size_t GetFreeCount() const;

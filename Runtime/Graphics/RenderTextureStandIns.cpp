@@ -92,6 +92,7 @@ void RenderBufferManager::Cleanup()
             if (e.texture.get() == s_ActiveRenderTexture)
                 s_ActiveRenderTexture = nullptr;
     m_Entries.clear();
+    s_RenderTexturesMade = 0;
 }
 
 size_t RenderBufferManager::GetFreeCount() const

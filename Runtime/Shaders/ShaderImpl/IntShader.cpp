@@ -73,7 +73,9 @@ bool ParseQueueAndOffset(const std::string& text, int& queue)
         const long offset = std::strtol(rest, &end, 10);
         if (end == rest)
             continue;
-        long long sum = (long long)q.value + (offset > INT_MAX ? (long long)INT_MAX + 1 : offset < INT_MIN ? (long long)INT_MIN - 1 : offset);
+        // Saturate: the offset is unbounded text.
+        const long long bound = 1LL << 32;
+        const long long sum = (long long)q.value + (offset > bound ? bound : offset < -bound ? -bound : offset);
         queue = int(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
         return true;
     }

@@ -100,7 +100,7 @@ public:
     bool ignoreProjector = false;
     uint8_t disableBatching = 0;
     bool hasLitPasses = false;
-    dynamic_array<int> propsAffectingStateBlocks{kMemShader};
+    dynamic_array<int> propsAffectingStateBlocks = dynamic_array<int>(kMemShader);
     ShaderPropertySheet* defaultProperties = nullptr;
     std::string customEditorName;
     std::string fallbackName;

@@ -103,7 +103,7 @@ struct GrabPassState
         RenderTexture* texture;
     };
     RenderTexture* unnamedTexture = nullptr;
-    dynamic_array<NamedTexture> namedTextures{kMemShader};
+    dynamic_array<NamedTexture> namedTextures = dynamic_array<NamedTexture>(kMemShader);
 };
 extern GrabPassState s_GrabState;
 

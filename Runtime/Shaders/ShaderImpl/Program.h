@@ -61,7 +61,7 @@ private:
     GpuProgram* m_GpuProgram = nullptr;
     ShaderKeywordSet m_Keywords;
     ShaderGpuProgramType m_ProgramType;
-    dynamic_array<unsigned char> m_ProgramData{kMemShader};
+    dynamic_array<unsigned char> m_ProgramData = dynamic_array<unsigned char>(kMemShader);
     std::string m_DebugName;
     PropertyNamesSet* m_PropertyNames;
 };
@@ -128,12 +128,12 @@ protected:
     ~Program() override;
 
 private:
-    dynamic_array<SubProgram*> m_SubPrograms{kMemShader};
-    dynamic_array<ShaderKeywordSet> m_KeywordSets{kMemShader};
+    dynamic_array<SubProgram*> m_SubPrograms = dynamic_array<SubProgram*>(kMemShader);
+    dynamic_array<ShaderKeywordSet> m_KeywordSets = dynamic_array<ShaderKeywordSet>(kMemShader);
     KeywordMatchCache m_MatchCache;
     int m_GpuProgramID = -1;
     ShaderType m_ShaderType;
-    dynamic_array<ShaderKeywordSet> m_UnsupportedKeywordSets{kMemShader};
+    dynamic_array<ShaderKeywordSet> m_UnsupportedKeywordSets = dynamic_array<ShaderKeywordSet>(kMemShader);
     bool m_HasSubPrograms = false;
     bool m_SupportsShadows = false;
     int m_ScanCount = 0;

@@ -136,11 +136,11 @@ private:
     bool UseDefaultShaderPrograms(SubProgram** out) const;
     void AppendUnsupportedVariants(const Program& program);
 
-    dynamic_array<DeviceStates> m_DeviceStates{kMemShader};
+    dynamic_array<DeviceStates> m_DeviceStates = dynamic_array<DeviceStates>(kMemShader);
     Program* m_Programs[kShaderTypeCount] = {};
-    dynamic_array<ShaderKeywordSet> m_UnsupportedVariants{kMemShader};
+    dynamic_array<ShaderKeywordSet> m_UnsupportedVariants = dynamic_array<ShaderKeywordSet>(kMemShader);
     bool m_HasUnsupportedProgram = false;
-    dynamic_array<int> m_PropsAffectingState{kMemShader};
+    dynamic_array<int> m_PropsAffectingState = dynamic_array<int>(kMemShader);
     bool m_UsesUndeclaredProps = false;
 };
 } // namespace Vistrel
