@@ -79,6 +79,14 @@ const ShaderKeywordSet& KeywordMatchCache::EmptyKey()
     return s_Empty;
 }
 
+namespace
+{
+inline bool IsEmptyMarker(const ShaderKeywordSet& s)
+{
+    return s.GetWord(0) == 0xFFFFFFFFu && s.GetWord(1) == 0xFFFFFFFFu && s.GetWord(2) == 0 && s.GetWord(3) == 0;
+}
+} // namespace
+
 uint32_t KeywordMatchCache::Hash(const ShaderKeywordSet& key)
 {
     const uint64_t k = uint64_t(key.GetWord(0)) | (uint64_t(key.GetWord(1)) << 32);
@@ -90,12 +98,14 @@ uint32_t KeywordMatchCache::Hash(const ShaderKeywordSet& key)
 
 size_t KeywordMatchCache::Slot(const ShaderKeywordSet& key) const
 {
+    // The top bits of a Fibonacci product pick the bucket: the low bits of the hash do not depend on
+    // keywords 32-63 at all, so masking them would put every user-keyword set in one bucket.
     const size_t mask = m_Buckets.size() - 1;
-    size_t pos = Hash(key) & mask;
+    size_t pos = size_t((Hash(key) * 2654435769u) >> m_Shift) & mask;
     for (size_t step = 1;; ++step)
     {
         const Entry& e = m_Buckets[pos];
-        if (e.key == key || e.key == EmptyKey())
+        if (e.key == key || IsEmptyMarker(e.key))
             return pos;
         pos = (pos + step) & mask;
     }
@@ -103,7 +113,7 @@ size_t KeywordMatchCache::Slot(const ShaderKeywordSet& key) const
 
 bool KeywordMatchCache::Find(const ShaderKeywordSet& key, SubProgram*& value) const
 {
-    if (m_Count == 0 || key == EmptyKey())
+    if (m_Count == 0 || IsEmptyMarker(key))
         return false;
     const Entry& e = m_Buckets[Slot(key)];
     if (e.key != key)
@@ -117,14 +127,15 @@ void KeywordMatchCache::Grow()
     std::vector<Entry> old;
     old.swap(m_Buckets);
     m_Buckets.assign(old.empty() ? 16 : old.size() * 2, Entry{EmptyKey(), nullptr});
+    m_Shift = 32 - __builtin_ctzll(m_Buckets.size());
     for (const Entry& e : old)
-        if (e.key != EmptyKey())
+        if (!IsEmptyMarker(e.key))
             m_Buckets[Slot(e.key)] = e;
 }
 
 void KeywordMatchCache::Insert(const ShaderKeywordSet& key, SubProgram* value)
 {
-    if (key == EmptyKey())
+    if (IsEmptyMarker(key))
         return;
     if ((m_Count + 1) * 2 > m_Buckets.size())
         Grow();
@@ -144,20 +155,33 @@ void KeywordMatchCache::Clear()
 }
 
 // [SECTION] Best match
+namespace
+{
+// Bit count without a library call (the target may lack a population-count instruction).
+inline int CountBits64(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
+}
+
+inline uint64_t LowBits(const ShaderKeywordSet& s) { return uint64_t(s.GetWord(0)) | (uint64_t(s.GetWord(1)) << 32); }
+inline uint64_t HighBits(const ShaderKeywordSet& s) { return uint64_t(s.GetWord(2)) | (uint64_t(s.GetWord(3)) << 32); }
+} // namespace
+
 int FindBestMatchingShaderKeywordSet(const ShaderKeywordSet& wanted, const dynamic_array<ShaderKeywordSet>& candidates,
                                      const dynamic_array<ShaderKeywordSet>* excluded)
 {
+    const uint64_t wantedLow = LowBits(wanted), wantedHigh = HighBits(wanted);
     int best = -1;
-    int bestScore = INT_MIN;
+    int bestScore = INT_MIN; // below every score: -2048 is the lowest
     for (size_t i = 0; i < candidates.size(); ++i)
     {
         const ShaderKeywordSet& c = candidates[i];
-        int matched = 0, extra = 0;
-        for (int w = 0; w < 4; ++w)
-        {
-            matched += __builtin_popcount(c.GetWord(w) & wanted.GetWord(w));
-            extra += __builtin_popcount(c.GetWord(w) & ~wanted.GetWord(w));
-        }
+        const uint64_t low = LowBits(c), high = HighBits(c);
+        const int matched = CountBits64(low & wantedLow) + CountBits64(high & wantedHigh);
+        const int extra = CountBits64(low & ~wantedLow) + CountBits64(high & ~wantedHigh);
         const int score = matched - 16 * extra;
         if (score <= bestScore)
             continue;

@@ -90,6 +90,7 @@ private:
 
     std::vector<Entry> m_Buckets;
     size_t m_Count = 0;
+    int m_Shift = 32;
 };
 
 // Index of the best candidate for wanted (score = matched - 16 * extra; the earliest of equal
