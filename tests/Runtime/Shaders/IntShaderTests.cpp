@@ -2,6 +2,7 @@
 // the removal of what the device cannot run.
 
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Runtime/Shaders/ShaderModelTestFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -38,8 +39,8 @@ protected:
     {
         std::vector<PPtr<Shader>> deps;
         ShaderErrors errors;
-        ParserShader* parsed = nullptr;
-        shader.ResolveFallback(*parsed, nullptr, deps, false, errors);
+        ParserShader parsed;
+        shader.ResolveFallback(parsed, nullptr, deps, false, errors);
         shader.LinkShader(deps, false, errors);
         shader.PostLoad();
     }
