@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
@@ -12,8 +13,6 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
-
-#include <climits>
 
 namespace Vistrel
 {
@@ -37,16 +36,7 @@ int FloatToClampedInt(float value, int lo, int hi)
     return int(value);
 }
 
-int FloatToSaturatedInt(float value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return int(value);
-}
+int FloatToSaturatedInt(float value) { return TruncateToIntSaturated(value); }
 
 namespace
 {

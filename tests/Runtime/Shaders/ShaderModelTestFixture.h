@@ -25,6 +25,13 @@
 #include <string>
 #include <vector>
 
+// A program of the OpenGL ES kind (it binds all stages at once).
+class GLSLKindProgram : public RecordedGpuProgram
+{
+public:
+    GLSLKindProgram() { m_ProgramKind = kGpuProgramKindGLSL; }
+};
+
 // Refuses (creates unsupported) the programs whose source bytes a test listed.
 class RefusingGfxDevice : public RecordingGfxDevice
 {
@@ -34,8 +41,9 @@ public:
     GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
                                  CreateGpuProgramOutput& output) override
     {
-        GpuProgram* program = RecordingGfxDevice::CreateGpuProgram(type, source, output);
         const std::string bytes(source.begin(), source.end());
+        GpuProgram* program =
+            glsl.count(bytes) ? new GLSLKindProgram() : RecordingGfxDevice::CreateGpuProgram(type, source, output);
         if (refuseAll || refused.count(bytes))
             program->SetSupported(false);
         if (!params.empty())
@@ -50,6 +58,8 @@ public:
     }
 
     std::set<std::string> refused;
+    // Sources made as GLSL-kind programs (not logged, named "foreign").
+    std::set<std::string> glsl;
     bool refuseAll = false;
     // Value parameters every created program reflects.
     std::vector<std::string> params;

@@ -381,3 +381,31 @@ TEST_F(ShaderStateTest, OneRefusalRetriesWithTheNextVariantWithoutFallingBack)
     EXPECT_TRUE(s_Marks.empty());
     pass->Release();
 }
+
+TEST_F(ShaderStateTest, AGLSLFragmentWithoutVertexVariantDrawsWithTheDefaultShader)
+{
+    InstallMarkHooks();
+    IntShader fallback;
+    fallback.AddSubShader(MakeSubShader({MakePass("default")}));
+    fallback.PostLoad();
+    static IntShader* s_Default;
+    s_Default = &fallback;
+    GetShaderHooks().getDefault = [] { return s_Default; };
+
+    // Only a GLSL-kind fragment program: no vertex variant to go with it.
+    Pass* pass = MakePass("broken", nullptr, false, false);
+    Device().glsl.insert("broken-fp0");
+    AttachProgram(*pass, kShaderFragment, MakeProgram(kShaderFragment, {ShaderKeywordSet()}, "broken-fp"));
+    ShaderPassContext context;
+    const ChannelAssigns* channels = pass->ApplyPass(0, nullptr, context, nullptr, 0);
+    const SubProgram* defaultVertex = fallback.subShaders[0]->passes[0]->state.GetProgram(kShaderVertex)->GetSubProgram(0);
+    EXPECT_EQ(channels, &defaultVertex->GetChannels());
+    EXPECT_EQ(s_Marks, (std::vector<std::string>{"errors"}));
+
+    // Without a default shader nothing is bound, and the shader is still marked.
+    s_Marks.clear();
+    GetShaderHooks().getDefault = nullptr;
+    EXPECT_EQ(pass->ApplyPass(0, nullptr, context, nullptr, 0), nullptr);
+    EXPECT_EQ(s_Marks, (std::vector<std::string>{"errors"}));
+    pass->Release();
+}
