@@ -275,6 +275,14 @@ SubProgram* Program::GetMatchingSubProgram(Shader*, Pass*, const ShaderKeywordSe
     return candidate;
 }
 
+bool Program::HasSubProgram(const SubProgram* sp) const
+{
+    for (const SubProgram* own : m_SubPrograms)
+        if (own == sp)
+            return true;
+    return false;
+}
+
 void Program::MarkVariantAsUnsupported(const ShaderKeywordSet& set)
 {
     for (const ShaderKeywordSet& s : m_UnsupportedKeywordSets)

@@ -114,6 +114,7 @@ public:
     bool IsSupported(const Shader* shader) const { return m_HasSubPrograms && !m_SubPrograms.empty(); }
 
     int GetSubProgramCount() const { return int(m_SubPrograms.size()); }
+    bool HasSubProgram(const SubProgram* sp) const;
     SubProgram* GetSubProgram(int i) const { return m_SubPrograms[i]; }
     const dynamic_array<ShaderKeywordSet>& GetKeywordSets() const { return m_KeywordSets; }
     const dynamic_array<ShaderKeywordSet>& GetUnsupportedKeywordSets() const { return m_UnsupportedKeywordSets; }

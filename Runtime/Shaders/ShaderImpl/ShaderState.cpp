@@ -335,6 +335,18 @@ void ShaderState::FindSubProgramsToUse(Shader* shader, Pass* pass, SubProgram** 
                 AppendUnsupportedVariants(*program);
         RemoveUnsupportedPrograms(shader);
         useFallback = m_HasUnsupportedProgram || retriesRanOut;
+        // A variant chosen after the last restart may have been destroyed just now (its keywords
+        // were refused for another stage): choose that stage again rather than bind freed memory.
+        for (int s = 0; s < kShaderTypeCount && !useFallback; ++s)
+        {
+            if (!out[s] || m_Programs[s]->HasSubProgram(out[s]))
+                continue;
+            ShaderKeywordSet used;
+            ShaderSnippetResult result;
+            out[s] = m_Programs[s]->GetMatchingSubProgram(shader, pass, wanted, used, result);
+            if (result == kShaderSnippetRefused)
+                out[s] = nullptr;
+        }
     }
     else
     {

@@ -409,3 +409,38 @@ TEST_F(ShaderStateTest, AGLSLFragmentWithoutVertexVariantDrawsWithTheDefaultShad
     EXPECT_EQ(s_Marks, (std::vector<std::string>{"errors"}));
     pass->Release();
 }
+
+TEST_F(ShaderStateTest, AVariantDroppedAfterARefusalIsChosenAgainNotBound)
+{
+    // The vertex program refused keywords X when it was built; the fragment program has a variant
+    // for X. A draw-time refusal of the vertex variant Y drops every X variant, including the
+    // fragment variant chosen after the restart.
+    InstallMarkHooks();
+    Device().refused = {"vY0", "vX0"};
+    Pass* pass = MakePass("mixed", nullptr, false, false);
+    Program* vertex = MakeProgram(kShaderVertex, {Keys({"Y"}), Keys({"Z"})}, "vY");
+    {
+        dynamic_array<unsigned char> bytes = {'v', 'X', '0'};
+        SubProgram* x = new SubProgram(1, bytes, nullptr);
+        x->SetKeywords(Keys({"X"}));
+        x->EnsureCompiled();
+        vertex->AddSubProgram(x);
+    }
+    ASSERT_EQ(vertex->GetUnsupportedKeywordSets().size(), 1u);
+    AttachProgram(*pass, kShaderVertex, vertex);
+    Program* fragment = MakeProgram(kShaderFragment, {Keys({"X"}), Keys({"V"})}, "f");
+    AttachProgram(*pass, kShaderFragment, fragment);
+
+    ShaderPassContext context;
+    pass->ApplyPass(0, nullptr, context, nullptr, 0);
+    ASSERT_EQ(fragment->GetSubProgramCount(), 1);
+    EXPECT_EQ(fragment->GetKeywordSets()[0], Keys({"V"}));
+    const std::vector<std::string> bound = Device().Log().Filter({"SetShadersThreadable"}).Lines();
+    ASSERT_EQ(bound.size(), 1u);
+    const std::string programs = "[" + Ref(Device(), vertex->GetSubProgram(0)->GetGpuProgram()) + " " +
+                                 Ref(Device(), fragment->GetSubProgram(0)->GetGpuProgram()) + " null";
+    EXPECT_EQ(bound[0].rfind("SetShadersThreadable(" + programs, 0), 0u) << bound[0];
+    EXPECT_EQ(vertex->GetKeywordSets()[0], Keys({"Z"}));
+    EXPECT_TRUE(s_Marks.empty());
+    pass->Release();
+}
