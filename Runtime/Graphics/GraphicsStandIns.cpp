@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
-#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexture.h" // RenderTextureMap
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 
@@ -24,15 +24,6 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
     if (s_TextureReloadAll)
         s_TextureReloadAll(unload, load, forceUnloadAll);
 }
-
-void RenderTexture::SetActive(RenderTexture* target, int mipLevel, CubemapFace face, unsigned flags)
-{
-    GraphicsStandInTrace().push_back(std::string("RenderTexture::SetActive(") + (target ? "texture" : "null") + ", " +
-                                     std::to_string(mipLevel) + ", " + std::to_string(int(face)) + ", " +
-                                     std::to_string(flags) + ")");
-}
-
-void RenderTexture::ReleaseAll() { GraphicsStandInTrace().push_back("RenderTexture::ReleaseAll"); }
 
 void RenderTextureMap::Initialize() { GraphicsStandInTrace().push_back("RenderTextureMap::Initialize"); }
 

@@ -20,6 +20,18 @@ inline float Sqr(float v) { return v * v; }
 
 inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// Truncated toward zero, saturated at the int range; NaN gives 0 (no undefined conversion).
+inline int TruncateToIntSaturated(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
 // The 32-bit pattern of a float and back.
 inline uint32_t FloatBits(float v)
 {

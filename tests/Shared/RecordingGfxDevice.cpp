@@ -2,6 +2,8 @@
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Shaders/ShaderImpl/Program.h"
 
 #include <cstdio>
 #include <cstring>
@@ -317,7 +319,8 @@ const std::vector<uint8_t>& RecordingGfxDevice::BufferBytes(const GfxBuffer* buf
 template <typename... Args>
 void RecordingGfxDevice::LogCall(const char* op, const Args&... args)
 {
-    m_Log.Add(op, JoinArgs(args...));
+    if (m_Logging)
+        m_Log.Add(op, JoinArgs(args...));
 }
 
 // [SECTION] State
@@ -505,7 +508,11 @@ void RecordingGfxDevice::SetShadersMainThread(Vistrel::SubProgram** programs, co
     LogCall("SetShadersMainThread");
     GfxThreadableDevice::SetShadersMainThread(programs, local, global);
 }
-void RecordingGfxDevice::DestroySubProgram(Vistrel::SubProgram* program) { LogCall("DestroySubProgram"); }
+void RecordingGfxDevice::DestroySubProgram(Vistrel::SubProgram* program)
+{
+    LogCall("DestroySubProgram");
+    delete program;
+}
 void RecordingGfxDevice::DestroyGpuProgram(const GpuProgram* program)
 {
     LogCall("DestroyGpuProgram", Ref(program));
@@ -863,14 +870,26 @@ DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
     return vbo;
 }
 void RecordingGfxDevice::OnDeviceCreated(bool threaded) { LogCall("OnDeviceCreated", threaded); }
-void RecordingGfxDevice::SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters**,
-                                              const unsigned char* const*)
+void RecordingGfxDevice::SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
+                                              const unsigned char* const* paramsBuffer)
 {
     std::string list;
+    std::string buffers;
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
         m_ActivePrograms[i] = programs ? programs[i] : nullptr;
+        if (!m_Logging)
+            continue;
         list += (i ? " " : "") + Ref(m_ActivePrograms[i]);
+        // The prepared values of each stage that has them, by length and content hash.
+        if (params && params[i] && paramsBuffer && paramsBuffer[i])
+            buffers += (buffers.empty() ? "" : " ") + std::to_string(i) + ": " +
+                       Fmt(Bytes{paramsBuffer[i], params[i]->GetPreparedSize()});
     }
-    LogCall("SetShadersThreadable", "[" + list + "]");
+    if (!m_Logging)
+        return;
+    if (buffers.empty())
+        LogCall("SetShadersThreadable", "[" + list + "]");
+    else
+        LogCall("SetShadersThreadable", "[" + list + "]", "{" + buffers + "}");
 }

@@ -91,6 +91,8 @@ public:
     static RecordingGfxDevice* LastCreated();
 
     GfxCallLog& Log() { return m_Log; }
+    // While off, calls do their bookkeeping but add nothing to the log (benchmarks).
+    void SetLogging(bool enabled) { m_Logging = enabled; }
     const GfxCallLog& Log() const { return m_Log; }
     // The creation number of an object this device made; 0 for others and null.
     int IdOf(const void* object) const;
@@ -272,6 +274,7 @@ private:
 
     RecordingGfxDeviceOptions m_Options;
     GfxCallLog m_Log;
+    bool m_Logging = true;
     std::map<const void*, int> m_Ids;
     int m_NextId = 1;
     DeviceStateCache<GfxBlendState, DeviceBlendState> m_Blend;

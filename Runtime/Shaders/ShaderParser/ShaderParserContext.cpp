@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderParser/ShaderParserContext.h"
 
 #include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 
@@ -40,16 +41,7 @@ void FreeParserString(char* text)
         g_ParserAllocator->Deallocate(text);
 }
 
-int TruncateParserNumber(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return int(value);
-}
+int TruncateParserNumber(float value) { return TruncateToIntSaturated(value); }
 
 void ClearCurrentPrograms()
 {

@@ -1,0 +1,259 @@
+#include "Runtime/Shaders/ShaderImpl/Pass.h"
+
+#include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Shaders/ShaderImpl/Program.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Utilities/MurmurHash2A.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <atomic>
+#include <vector>
+
+namespace Vistrel
+{
+const char* const kPassLightModeTypeNames[kPassLightModeCount] = {
+    "ALWAYS",      "VERTEX",       "VERTEXLM",     "VERTEXLMRGBM",    "FORWARDBASE", "FORWARDADD",
+    "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR", "DEFERRED",    "META",
+};
+
+GrabPassState s_GrabState;
+
+namespace
+{
+const uint32_t kPassHashSeed = 0x9747B28Cu;
+std::atomic<uint32_t> s_NextPassSerial{1};
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = ToUpper(c);
+    return text;
+}
+} // namespace
+
+Pass::Pass(PassType type) : m_Type(type), m_Serial(s_NextPassSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
+Pass::~Pass() = default;
+
+void Pass::Release()
+{
+    if (--m_RefCount == 0)
+        delete this;
+}
+
+void Pass::SetupPassOptions()
+{
+    lightMode = kPassAlways;
+    std::map<int, int>::const_iterator it = tags.find(shadertag::kLightMode);
+    if (it != tags.end())
+    {
+        const std::string word = shadertag::GetShaderTagName(it->second);
+        int found = -1;
+        for (int i = 0; i < kPassLightModeCount && found < 0; ++i)
+            if (StrICmp(word.c_str(), kPassLightModeTypeNames[i]) == 0)
+                found = i;
+        if (found >= 0)
+            lightMode = found;
+        else
+            ErrorString("Invalid lightMode: " + word);
+    }
+    it = tags.find(shadertag::kRequireOptions);
+    requiresSoftVegetation =
+        it != tags.end() && UpperAscii(shadertag::GetShaderTagName(it->second)).find("SOFTVEGETATION") != std::string::npos;
+}
+
+bool Pass::IsPassSupported()
+{
+    if (m_Type == kPassUse)
+        return false;
+    if (m_Type == kPassGrab)
+    {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        return caps.hasRenderToTexture && caps.npotRenderTextures > 0;
+    }
+    if (!state.GetProgram(kShaderVertex))
+    {
+        printf_console("WARNING: Shader ");
+        printf_console("Unsupported: '%s' - Pass '%s' has no vertex shader\n", g_LastParsedShaderName.c_str(),
+                       name.c_str());
+        return false;
+    }
+    if (!state.GetProgram(kShaderFragment))
+    {
+        printf_console("WARNING: Shader ");
+        printf_console("Unsupported: '%s' - Pass '%s' has no fragment shader\n", g_LastParsedShaderName.c_str(),
+                       name.c_str());
+        return false;
+    }
+    return state.IsShaderStateSupported();
+}
+
+const ChannelAssigns* Pass::ApplyPass(uint32_t stateKey, const ShaderPropertySheet* materialProps,
+                                      ShaderPassContext& context, Shader* shader, int)
+{
+    if (m_Type == kPassNormal)
+        return state.ApplyShaderState(stateKey, materialProps, context, shader, this);
+    if (m_Type == kPassGrab)
+        ApplyGrabPass(context);
+    return nullptr;
+}
+
+// [SECTION] Grab passes
+namespace
+{
+RenderTexture* TakeGrabBuffer(const Camera& camera, unsigned width, unsigned height)
+{
+    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
+        int(width), int(height), kDepthFormat24, camera.GetUsingHDR() ? 9 : 7, 0, 0, 1);
+    if (texture)
+        texture->SetName("GrabPass Temp");
+    return texture;
+}
+
+unsigned RoundToUnsigned(float v)
+{
+    const float r = v + 0.5f;
+    if (!(r >= 0.0f))
+        return 0;
+    if (r >= 4294967040.0f)
+        return 0xFFFFFF00u;
+    return unsigned(r);
+}
+} // namespace
+
+void Pass::ApplyGrabPass(ShaderPassContext& context)
+{
+    Camera* camera = GetCurrentCamera();
+    if (!camera)
+        return;
+
+    unsigned width, height;
+    if (RenderTexture* active = RenderTexture::GetActive(0))
+    {
+        width = unsigned(active->GetWidth());
+        height = unsigned(active->GetHeight());
+    }
+    else
+    {
+        const Rectf rect = camera->GetCameraRect(true);
+        width = RoundToUnsigned(rect.width);
+        height = RoundToUnsigned(rect.height);
+    }
+
+    RenderTexture* texture = nullptr;
+    bool capture = false;
+    if (grabTextureName.index == -1)
+    {
+        if (s_GrabState.unnamedTexture)
+            GetRenderBufferManager().ReleaseTempBuffer(s_GrabState.unnamedTexture);
+        texture = TakeGrabBuffer(*camera, width, height);
+        s_GrabState.unnamedTexture = texture;
+        capture = true;
+    }
+    else
+    {
+        GrabPassState::NamedTexture* found = nullptr;
+        for (GrabPassState::NamedTexture& entry : s_GrabState.namedTextures)
+            if (entry.name == grabTextureName.index)
+            {
+                found = &entry;
+                break;
+            }
+        if (found && found->texture)
+            texture = found->texture;
+        else
+        {
+            texture = TakeGrabBuffer(*camera, width, height);
+            s_GrabState.namedTextures.push_back(GrabPassState::NamedTexture{grabTextureName.index, texture});
+            capture = !found;
+        }
+    }
+
+    if (capture && texture)
+    {
+        RectInt rect = RectfToRectInt(camera->GetRenderRectangle());
+        ApplyViewportOffsetIfNeeded(GetGfxDevice(), rect);
+        texture->GrabPixels(rect.x, rect.y, rect.width, rect.height);
+        texture->CorrectVerticalTexelSize(false);
+    }
+    if (texture)
+    {
+        texture->SetFilterMode(1);
+        FastPropertyName published = grabTextureName;
+        if (published.index == -1)
+            published.Init("_GrabTexture");
+        texture->SetGlobalProperty(published, context);
+    }
+}
+
+void ClearGrabPassFrameState()
+{
+    RenderBufferManager& manager = GetRenderBufferManager();
+    if (s_GrabState.unnamedTexture)
+        manager.ReleaseTempBuffer(s_GrabState.unnamedTexture);
+    for (const GrabPassState::NamedTexture& entry : s_GrabState.namedTextures)
+        if (entry.texture)
+            manager.ReleaseTempBuffer(entry.texture);
+    s_GrabState.unnamedTexture = nullptr;
+    s_GrabState.namedTextures.clear_dealloc_none();
+}
+
+void Pass::DidClearAllTempRenderTextures()
+{
+    s_GrabState.unnamedTexture = nullptr;
+    s_GrabState.namedTextures.clear_dealloc_none();
+}
+
+// [SECTION] Value hashes
+uint32_t Pass::ComputePassValuesHash(const ShaderKeywordSet& keywords, const ShaderPropertySheet* materialProps,
+                                     const ShaderPropertySheet* globalProps, Shader* shader)
+{
+    static dynamic_array<unsigned char> s_HashBuffer(kMemShader); // main thread only
+    s_HashBuffer.clear_dealloc_none();
+    uint32_t head[5] = {m_Serial, keywords.GetWord(0), keywords.GetWord(1), keywords.GetWord(2), keywords.GetWord(3)};
+    s_HashBuffer.assign(reinterpret_cast<const unsigned char*>(head), reinterpret_cast<const unsigned char*>(head) + 20);
+    for (int s = 0; s < kShaderTypeCount; ++s)
+    {
+        Program* program = state.GetProgram(ShaderType(s));
+        if (!program)
+            continue;
+        ShaderKeywordSet used;
+        ShaderSnippetResult result;
+        SubProgram* variant = program->GetMatchingSubProgram(shader, this, keywords, used, result);
+        if (variant)
+            variant->GetParameters().PrepareValues(materialProps, globalProps, s_HashBuffer, 0, nullptr, nullptr);
+    }
+    return MurmurHash2A(s_HashBuffer.data(), s_HashBuffer.size(), kPassHashSeed);
+}
+
+uint32_t ComputeStateBlockValuesHash(const dynamic_array<int>& propertyNames, const ShaderPropertySheet* materialProps,
+                                     const ShaderPropertySheet* globalProps)
+{
+    if (propertyNames.empty())
+        return 0;
+    float small[32];
+    std::vector<float> large;
+    float* values = small;
+    if (propertyNames.size() > 32)
+    {
+        large.resize(propertyNames.size());
+        values = large.data();
+    }
+    for (size_t i = 0; i < propertyNames.size(); ++i)
+    {
+        FastPropertyName name;
+        name.index = propertyNames[i];
+        shaderprops::PropertyLocation location;
+        values[i] = shaderprops::GetFloat(materialProps, globalProps, name, location);
+    }
+    return MurmurHash2A(values, propertyNames.size() * sizeof(float), kPassHashSeed);
+}
+} // namespace Vistrel
