@@ -1,6 +1,8 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 
+#include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -56,6 +58,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
+    RegisterAnimationCurveClass(image);
+    RegisterGradientClass(image);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/PerlinNoise.h"
 
 #include <cmath>
 #include <cstdint>
@@ -172,6 +173,11 @@ int Mathf_CUSTOM_NextPowerOfTwo(int value)
     c |= c >> 2;
     c |= c >> 1;
     return int(c + 1u);
+}
+
+float Mathf_CUSTOM_PerlinNoise(float x, float y)
+{
+    return (PerlinNoise::Noise(x, y) + 0.69f) / 1.483f;
 }
 
 void Random_Set_Custom_PropSeed(int seed)

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -8,7 +9,7 @@ namespace ReravUveruv
 {
 namespace
 {
-InternalCall<int (*)(const std::string&)> s_NameToLayer("ReravUveruv.LayerMask::NameToLayer(System.String)");
+InternalCall<int (*)(const std::string&)> s_NameToLayer(KORVO_ICALL_SIGNATURE(ReravUveruv_LayerMask_NameToLayer));
 
 uint8_t ChannelToByte(float c)
 {
