@@ -157,10 +157,10 @@ float Mathf_CUSTOM_LinearToGammaSpace(float value)
     if (value <= 0.0031308f)
         return value * 12.92f;
     if (value < 1.0f)
-        return 1.055f * powf(value, 0.41666669f) - 0.055f;
+        return 1.055f * powf(value, 0.41666666f) - 0.055f;
     if (value == 1.0f)
         return 1.0f;
-    return powf(value, 0.45454544f);
+    return powf(value, 0.45454547f);
 }
 
 int Mathf_CUSTOM_NextPowerOfTwo(int value)
