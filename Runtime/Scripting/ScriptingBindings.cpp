@@ -28,7 +28,12 @@ ScriptingField* BackingArrayField(ScriptingObject* list)
 void StoreWrappers(ScriptingArray* array, Object* const* objects, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        SetScriptingArrayObjectElementImpl(array, i, ScriptingWrapperFor(objects[i]));
+    {
+        // A refill with the same results (a search repeated every frame) changes no reference count.
+        ScriptingObject* wrapper = ScriptingWrapperFor(objects[i]);
+        if (GetScriptingArrayObjectElementImpl(array, i) != wrapper)
+            SetScriptingArrayObjectElementImpl(array, i, wrapper);
+    }
 }
 }
 

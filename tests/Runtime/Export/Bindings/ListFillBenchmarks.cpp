@@ -51,6 +51,7 @@ BindingBenchWorld& World()
     return s_World;
 }
 
+// The same list refilled with the same 1,000 results, as a search repeated every frame does.
 void BM_FillComponentListOf1000(benchmark::State& state)
 {
     BindingBenchWorld& world = World();
@@ -66,6 +67,25 @@ void BM_FillComponentListOf1000(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
 }
 BENCHMARK(BM_FillComponentListOf1000)->Unit(benchmark::kMicrosecond);
+
+// A new empty list each time: the backing array is made and every reference counted.
+void BM_FillNewComponentListOf1000(benchmark::State& state)
+{
+    BindingBenchWorld& world = World();
+    using ComponentList = ScriptRuntime::List<ScriptRuntime::Ref<ReravUveruv::Component>>;
+    ScriptingClass* componentClass = ScriptRuntime::ClassOf<ReravUveruv::Component>();
+    for (auto _ : state)
+    {
+        ScriptRuntime::Ref<ScriptingObject> list(scripting_object_new(ScriptRuntime::ClassOf<ComponentList>()));
+        Scripting::FillScriptingListWithWrappers(list.Get(), componentClass, world.components.data(), world.components.size(),
+                                                 Scripting::ListSurplus::kClear);
+        benchmark::ClobberMemory();
+        list = nullptr;
+        ScriptRuntime::SafePoint();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
+}
+BENCHMARK(BM_FillNewComponentListOf1000)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoopStoringThe1000Pointers(benchmark::State& state)
 {
