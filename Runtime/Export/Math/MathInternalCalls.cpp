@@ -279,9 +279,9 @@ bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane
     return ::TestPlanesAABB(native.data(), int(native.size()), box);
 }
 
-int LayerMask_CUSTOM_NameToLayer(const std::string& layerName)
+int LayerMask_CUSTOM_NameToLayer(ICallString layerName)
 {
     const TagManager* tags = GetTagManagerPtr();
-    return tags != nullptr ? tags->StringToLayer(layerName) : -1;
+    return tags != nullptr ? tags->StringToLayer(layerName.AsUTF8()) : -1;
 }
 }

@@ -56,5 +56,5 @@ void GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes(std::vector<Pla
 bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane>* planes, Bounds& bounds);
 // The layer index of the name in the global tag manager, -1 for an unknown name or while no tag
 // manager exists.
-int LayerMask_CUSTOM_NameToLayer(const std::string& layerName);
+int LayerMask_CUSTOM_NameToLayer(ICallString layerName);
 }
