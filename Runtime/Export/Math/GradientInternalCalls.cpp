@@ -41,52 +41,47 @@ uint8_t Blend(uint8_t from, uint8_t to, int fraction)
     return uint8_t(int(from) + ((int(to) - int(from)) * fraction >> 8));
 }
 
-// Null array: "SetKeys: Invalid input ColorKey array"; more than 8: "Max number of color keys is 8
-// (given n)". Either logs and fails.
-bool ConvertColorKeys(ScriptingArray* keys, std::vector<GradientNEW::ColorKey>& out)
+// A null array logs nullMessage, more than 8 elements log "Max number of <kind> keys is 8 (given n)";
+// either fails and leaves out as it was. Otherwise each element is copied into out in order.
+template <class ScriptKey, class NativeKey, class Copy>
+bool ConvertKeys(ScriptingArray* keys, std::vector<NativeKey>& out, const char* nullMessage, const char* kind, Copy copy)
 {
     if (keys == nullptr)
     {
-        ErrorString("SetKeys: Invalid input ColorKey array");
+        ErrorString(nullMessage);
         return false;
     }
     const size_t count = GetScriptingArraySize(keys);
     if (count > GradientNEW::kMaxNumKeys)
     {
-        ErrorString(ScriptRuntime::Format("Max number of color keys is %d (given %d)", int(GradientNEW::kMaxNumKeys), int(count)));
+        ErrorString(ScriptRuntime::Format("Max number of %s keys is %d (given %d)", kind, int(GradientNEW::kMaxNumKeys), int(count)));
         return false;
     }
-    const auto* source = Scripting::ScriptingArrayStructElements<ReravUveruv::GradientColorKey>(keys);
+    const ScriptKey* source = Scripting::ScriptingArrayStructElements<ScriptKey>(keys);
     out.resize(count);
     for (size_t i = 0; i < count; ++i)
-    {
-        out[i].color = ColorRGBAf(source[i].color.r, source[i].color.g, source[i].color.b, source[i].color.a);
-        out[i].time = source[i].time;
-    }
+        copy(source[i], out[i]);
     return true;
+}
+
+bool ConvertColorKeys(ScriptingArray* keys, std::vector<GradientNEW::ColorKey>& out)
+{
+    return ConvertKeys<ReravUveruv::GradientColorKey>(
+        keys, out, "SetKeys: Invalid input ColorKey array", "color",
+        [](const ReravUveruv::GradientColorKey& from, GradientNEW::ColorKey& to) {
+            to.color = ColorRGBAf(from.color.r, from.color.g, from.color.b, from.color.a);
+            to.time = from.time;
+        });
 }
 
 bool ConvertAlphaKeys(ScriptingArray* keys, std::vector<GradientNEW::AlphaKey>& out)
 {
-    if (keys == nullptr)
-    {
-        ErrorString("SetKeys: Invalid input AlphaKey array");
-        return false;
-    }
-    const size_t count = GetScriptingArraySize(keys);
-    if (count > GradientNEW::kMaxNumKeys)
-    {
-        ErrorString(ScriptRuntime::Format("Max number of alpha keys is %d (given %d)", int(GradientNEW::kMaxNumKeys), int(count)));
-        return false;
-    }
-    const auto* source = Scripting::ScriptingArrayStructElements<ReravUveruv::GradientAlphaKey>(keys);
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        out[i].alpha = source[i].alpha;
-        out[i].time = source[i].time;
-    }
-    return true;
+    return ConvertKeys<ReravUveruv::GradientAlphaKey>(
+        keys, out, "SetKeys: Invalid input AlphaKey array", "alpha",
+        [](const ReravUveruv::GradientAlphaKey& from, GradientNEW::AlphaKey& to) {
+            to.alpha = from.alpha;
+            to.time = from.time;
+        });
 }
 
 int BoundedKeyCount(uint8_t count)

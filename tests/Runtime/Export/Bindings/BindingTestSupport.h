@@ -14,6 +14,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,5 +87,16 @@ protected:
         }
     }
 };
+
+// A script array holding the values in order.
+template <class T>
+ScriptRuntime::Ref<ScriptRuntime::Array<T>> ScriptArrayOf(std::initializer_list<T> values)
+{
+    ScriptRuntime::Ref<ScriptRuntime::Array<T>> array = ScriptRuntime::NewArray<T>(values.size());
+    size_t i = 0;
+    for (const T& value : values)
+        (*array)[i++] = value;
+    return array;
+}
 
 inline constexpr const char* kBindingNullReference = "System.NullReferenceException";

@@ -21,20 +21,12 @@ Ref<ScriptingObject> NewGradientObject()
 
 Ref<Array<GradientColorKey>> ColorKeys(std::initializer_list<GradientColorKey> keys)
 {
-    Ref<Array<GradientColorKey>> array = ScriptRuntime::NewArray<GradientColorKey>(keys.size());
-    size_t i = 0;
-    for (const GradientColorKey& key : keys)
-        (*array)[i++] = key;
-    return array;
+    return ScriptArrayOf(keys);
 }
 
 Ref<Array<GradientAlphaKey>> AlphaKeys(std::initializer_list<GradientAlphaKey> keys)
 {
-    Ref<Array<GradientAlphaKey>> array = ScriptRuntime::NewArray<GradientAlphaKey>(keys.size());
-    size_t i = 0;
-    for (const GradientAlphaKey& key : keys)
-        (*array)[i++] = key;
-    return array;
+    return ScriptArrayOf(keys);
 }
 
 Color EvaluateAt(ScriptingObject* gradient, float time)

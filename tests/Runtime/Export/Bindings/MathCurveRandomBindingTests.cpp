@@ -37,11 +37,7 @@ Ref<ScriptingObject> NewCurveObject(ScriptingArray* keys = nullptr)
 
 Ref<Array<Keyframe>> Keys(std::initializer_list<Keyframe> keys)
 {
-    Ref<Array<Keyframe>> array = ScriptRuntime::NewArray<Keyframe>(keys.size());
-    size_t i = 0;
-    for (const Keyframe& key : keys)
-        (*array)[i++] = key;
-    return array;
+    return ScriptArrayOf(keys);
 }
 
 // An independent xorshift-128 for the random tests.
