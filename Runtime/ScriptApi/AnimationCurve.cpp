@@ -7,16 +7,21 @@ namespace ReravUveruv
 {
 namespace
 {
-InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_CurveInit(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_Init));
+InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_CurveInit(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_Init));
 InternalCall<void (*)(ScriptingObject*)> s_CurveCleanup(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_Cleanup));
-InternalCall<float (*)(ScriptingObject*, float)> s_CurveEvaluate(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_Evaluate));
+InternalCall<float (*)(ScriptingObject*, float)> s_CurveEvaluate(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_Evaluate));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_CurveSetKeys(
     KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_SetKeys));
-InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_CurveGetKeys(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_GetKeys));
-InternalCall<int (*)(ScriptingObject*)> s_GetPreWrapMode(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_get_preWrapMode));
+InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_CurveGetKeys(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_GetKeys));
+InternalCall<int (*)(ScriptingObject*)> s_GetPreWrapMode(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_get_preWrapMode));
 InternalCall<void (*)(ScriptingObject*, int)> s_SetPreWrapMode(
     KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_set_preWrapMode));
-InternalCall<int (*)(ScriptingObject*)> s_GetPostWrapMode(KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_get_postWrapMode));
+InternalCall<int (*)(ScriptingObject*)> s_GetPostWrapMode(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_get_postWrapMode));
 InternalCall<void (*)(ScriptingObject*, int)> s_SetPostWrapMode(
     KORVO_ICALL_SIGNATURE(ReravUveruv_AnimationCurve_set_postWrapMode));
 }

@@ -11,10 +11,12 @@ InternalCall<void (*)(ScriptingObject*)> s_GradientInit(KORVO_ICALL_SIGNATURE(Re
 InternalCall<void (*)(ScriptingObject*)> s_GradientCleanup(KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_Cleanup));
 InternalCall<void (*)(ScriptingObject*, float, Color&)> s_GradientEvaluate(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_INTERNAL_CALL_Evaluate));
-InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetColorKeys(KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_get_colorKeys));
+InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetColorKeys(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_get_colorKeys));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_SetColorKeys(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_set_colorKeys));
-InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetAlphaKeys(KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_get_alphaKeys));
+InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetAlphaKeys(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_get_alphaKeys));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_SetAlphaKeys(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Gradient_set_alphaKeys));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*, ScriptingArray*)> s_GradientSetKeys(

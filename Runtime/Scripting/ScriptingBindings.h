@@ -155,7 +155,9 @@ ScriptingArray* CreateScriptingArrayOfStructs(ScriptingClass* structClass, const
 template <class T>
 T* ScriptingArrayStructElements(ScriptingArray* array)
 {
-    return GetScriptingArraySize(array) > 0 ? static_cast<T*>(scripting_array_element_ptr(array, 0, sizeof(T))) : nullptr;
+    if (GetScriptingArraySize(array) == 0)
+        return nullptr;
+    return static_cast<T*>(scripting_array_element_ptr(array, 0, sizeof(T)));
 }
 
 // [SECTION] Filling a list

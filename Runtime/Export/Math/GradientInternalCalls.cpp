@@ -44,7 +44,8 @@ uint8_t Blend(uint8_t from, uint8_t to, int fraction)
 // A null array logs nullMessage, more than 8 elements log "Max number of <kind> keys is 8 (given n)";
 // either fails and leaves out as it was. Otherwise each element is copied into out in order.
 template <class ScriptKey, class NativeKey, class Copy>
-bool ConvertKeys(ScriptingArray* keys, std::vector<NativeKey>& out, const char* nullMessage, const char* kind, Copy copy)
+bool ConvertKeys(ScriptingArray* keys, std::vector<NativeKey>& out, const char* nullMessage, const char* kind,
+                 Copy copy)
 {
     if (keys == nullptr)
     {
@@ -54,7 +55,8 @@ bool ConvertKeys(ScriptingArray* keys, std::vector<NativeKey>& out, const char* 
     const size_t count = GetScriptingArraySize(keys);
     if (count > GradientNEW::kMaxNumKeys)
     {
-        ErrorString(ScriptRuntime::Format("Max number of %s keys is %d (given %d)", kind, int(GradientNEW::kMaxNumKeys), int(count)));
+        ErrorString(ScriptRuntime::Format("Max number of %s keys is %d (given %d)", kind, int(GradientNEW::kMaxNumKeys),
+                                          int(count)));
         return false;
     }
     const ScriptKey* source = Scripting::ScriptingArrayStructElements<ScriptKey>(keys);

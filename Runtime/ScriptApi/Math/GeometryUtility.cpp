@@ -7,8 +7,10 @@ namespace ReravUveruv
 {
 namespace
 {
-InternalCall<void (*)(std::vector<Plane>*, Matrix4x4&)> s_ExtractPlanes(KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes));
-InternalCall<bool (*)(const std::vector<Plane>*, Bounds&)> s_TestPlanesAABB(KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_TestPlanesAABB));
+InternalCall<void (*)(std::vector<Plane>*, Matrix4x4&)> s_ExtractPlanes(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes));
+InternalCall<bool (*)(const std::vector<Plane>*, Bounds&)> s_TestPlanesAABB(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_TestPlanesAABB));
 } // namespace
 
 std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix)

@@ -12,8 +12,10 @@ namespace
 const char* kBadMatrixIndex = "Invalid matrix index!";
 const char* kBadColumnIndex = "Invalid column index!";
 
-InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_MatrixTRS(KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_TRS));
-InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_MatrixInverse(KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_Inverse));
+InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_MatrixTRS(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_TRS));
+InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_MatrixInverse(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_Inverse));
 } // namespace
 
 Matrix4x4::Matrix4x4()

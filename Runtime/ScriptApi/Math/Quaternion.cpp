@@ -9,14 +9,22 @@ namespace ReravUveruv
 {
 namespace
 {
-InternalCall<void (*)(float, Vector3&, Quaternion&)> s_AngleAxis(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_AngleAxis));
-InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_FromToRotation(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_FromToRotation));
-InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_LookRotation(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_LookRotation));
-InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Slerp(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Slerp));
-InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Lerp(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Lerp));
-InternalCall<void (*)(Quaternion&, Quaternion&)> s_Inverse(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Inverse));
-InternalCall<void (*)(Quaternion&, Vector3&)> s_ToEulerRad(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_ToEulerRad));
-InternalCall<void (*)(Vector3&, Quaternion&)> s_FromEulerRad(KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_FromEulerRad));
+InternalCall<void (*)(float, Vector3&, Quaternion&)> s_AngleAxis(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_AngleAxis));
+InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_FromToRotation(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_FromToRotation));
+InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_LookRotation(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_LookRotation));
+InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Slerp(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Slerp));
+InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Lerp(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Lerp));
+InternalCall<void (*)(Quaternion&, Quaternion&)> s_Inverse(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Inverse));
+InternalCall<void (*)(Quaternion&, Vector3&)> s_ToEulerRad(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_ToEulerRad));
+InternalCall<void (*)(Vector3&, Quaternion&)> s_FromEulerRad(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_FromEulerRad));
 
 const char* kBadQuaternionIndex = "Invalid Quaternion index!";
 } // namespace

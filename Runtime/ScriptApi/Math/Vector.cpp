@@ -37,7 +37,8 @@ void SetComponent(V& v, int index, float value, const char* message)
     (&v.x)[index] = value;
 }
 
-InternalCall<void (*)(Vector3&, Vector3&)> s_OrthoNormalize2(KORVO_ICALL_SIGNATURE(ReravUveruv_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2));
+InternalCall<void (*)(Vector3&, Vector3&)> s_OrthoNormalize2(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2));
 } // namespace
 
 float Vector2::operator[](int index) const { return GetComponent<Vector2, 2>(*this, index, kBadVector2Index); }
