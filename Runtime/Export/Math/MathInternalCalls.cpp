@@ -61,8 +61,8 @@ void Quaternion_CUSTOM_INTERNAL_CALL_AngleAxis(float angle, Vector3& axis, Quate
     if (length > 1e-6f)
     {
         const float half = angle / 360.0f * 2.0f * 3.1415927f * 0.5f;
-        const float s = sinf(half);
-        result = Quaternion(axis.x / length * s, axis.y / length * s, axis.z / length * s, cosf(half));
+        const float s = sinf(half) / length;
+        result = Quaternion(axis.x * s, axis.y * s, axis.z * s, cosf(half));
     }
     else
         result = Quaternion::identity();
