@@ -140,20 +140,37 @@ ScriptingString* scripting_string_new(const char* utf8);
 ScriptingString* scripting_string_new(const char* utf8, size_t byteLength);
 std::string scripting_cpp_string_for(ScriptingString* string); // null-safe: ""
 
-// The form an internal call receives a script string argument in.
+// The form an internal call receives a script string argument in. The UTF-8 text (at most four
+// bytes per UTF-16 unit; null gives "") is converted on first use and kept in the argument, so it
+// lives until the internal call returns and c_str() can be forwarded.
 class ICallString
 {
 public:
     ICallString() = default;
     explicit ICallString(ScriptingString* string) : m_String(string) {}
     bool IsNull() const { return m_String == nullptr; }
-    std::string AsUTF8() const { return scripting_cpp_string_for(m_String); }
+    const std::string& AsUTF8() const
+    {
+        if (!m_Converted)
+        {
+            m_UTF8 = scripting_cpp_string_for(m_String);
+            m_Converted = true;
+        }
+        return m_UTF8;
+    }
+    const char* c_str() const { return AsUTF8().c_str(); }
     operator std::string() const { return AsUTF8(); }
-    void SetScriptingString(ScriptingString* string) { m_String = string; }
+    void SetScriptingString(ScriptingString* string)
+    {
+        m_String = string;
+        m_Converted = false;
+    }
     ScriptingString* GetScriptingString() const { return m_String; }
 
 private:
     ScriptingString* m_String = nullptr;
+    mutable std::string m_UTF8;
+    mutable bool m_Converted = false;
 };
 
 // [SECTION] Garbage collector

@@ -122,8 +122,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<TerrainChangedFlags>(ns, "TerrainChangedFlags");
 
     // Stand-ins.
-    StandIn<AnimationCurve>(image, ns, "AnimationCurve");
-    StandIn<Gradient>(image, ns, "Gradient");
     StandIn<BitStream>(image, ns, "BitStream");
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");

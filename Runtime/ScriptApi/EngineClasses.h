@@ -223,7 +223,7 @@ enum class TerrainChangedFlags : int32_t
 // [SECTION] Classes the engine calls into, still without bodies
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(AnimationCurve) X(Gradient) X(BitStream) X(HostData) X(LOD) X(RectOffset) X(WWW)                \
+    X(BitStream) X(HostData) X(LOD) X(RectOffset) X(WWW)                \
     X(ProceduralPropertyDescription) X(Application) X(AttributeHelperEngine) X(AudioSettings)         \
     X(CullingGroup) X(Display) X(SendMouseEvents) X(SetupCoroutine) X(StackTraceUtility)              \
     X(UnhandledExceptionHandler) X(Collision) X(Collision2D)

@@ -1,7 +1,9 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 
 #include "Runtime/ScriptApi/Caching.h"
+#include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -58,6 +60,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
     RegisterCachingClasses(image);
+    RegisterAnimationCurveClass(image);
+    RegisterGradientClass(image);
 }
 } // namespace
 

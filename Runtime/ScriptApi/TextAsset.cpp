@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/TextAsset.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
@@ -7,7 +8,7 @@ namespace ReravUveruv
 {
 namespace
 {
-InternalCall<ScriptingString* (*)(ScriptingObject*)> s_GetText("ReravUveruv.TextAsset::get_text()");
+InternalCall<ScriptingString* (*)(ScriptingObject*)> s_GetText(KORVO_ICALL_SIGNATURE(ReravUveruv_TextAsset_get_text));
 }
 
 String TextAsset::get_text()

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/PerlinNoise.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,8 +61,8 @@ void Quaternion_CUSTOM_INTERNAL_CALL_AngleAxis(float angle, Vector3& axis, Quate
     if (length > 1e-6f)
     {
         const float half = angle / 360.0f * 2.0f * 3.1415927f * 0.5f;
-        const float s = sinf(half);
-        result = Quaternion(axis.x / length * s, axis.y / length * s, axis.z / length * s, cosf(half));
+        const float s = sinf(half) / length;
+        result = Quaternion(axis.x * s, axis.y * s, axis.z * s, cosf(half));
     }
     else
         result = Quaternion::identity();
@@ -156,10 +157,10 @@ float Mathf_CUSTOM_LinearToGammaSpace(float value)
     if (value <= 0.0031308f)
         return value * 12.92f;
     if (value < 1.0f)
-        return 1.055f * powf(value, 0.41666669f) - 0.055f;
+        return 1.055f * powf(value, 0.41666666f) - 0.055f;
     if (value == 1.0f)
         return 1.0f;
-    return powf(value, 0.45454544f);
+    return powf(value, 0.45454547f);
 }
 
 int Mathf_CUSTOM_NextPowerOfTwo(int value)
@@ -172,6 +173,11 @@ int Mathf_CUSTOM_NextPowerOfTwo(int value)
     c |= c >> 2;
     c |= c >> 1;
     return int(c + 1u);
+}
+
+float Mathf_CUSTOM_PerlinNoise(float x, float y)
+{
+    return (PerlinNoise::Noise(x, y) + 0.69f) / 1.483f;
 }
 
 void Random_Set_Custom_PropSeed(int seed)
@@ -273,9 +279,9 @@ bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane
     return ::TestPlanesAABB(native.data(), int(native.size()), box);
 }
 
-int LayerMask_CUSTOM_NameToLayer(const std::string& layerName)
+int LayerMask_CUSTOM_NameToLayer(ICallString layerName)
 {
     const TagManager* tags = GetTagManagerPtr();
-    return tags != nullptr ? tags->StringToLayer(layerName) : -1;
+    return tags != nullptr ? tags->StringToLayer(layerName.AsUTF8()) : -1;
 }
 }

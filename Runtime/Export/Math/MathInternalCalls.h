@@ -5,6 +5,8 @@
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,25 @@ void Matrix4x4_CUSTOM_INTERNAL_CALL_TRS(Vector3& position, Quaternion& rotation,
 float Mathf_CUSTOM_GammaToLinearSpace(float value);
 float Mathf_CUSTOM_LinearToGammaSpace(float value);
 int Mathf_CUSTOM_NextPowerOfTwo(int value);
+// (PerlinNoise::Noise(x, y) + 0.69) / 1.483: about 0 ... 1.
+float Mathf_CUSTOM_PerlinNoise(float x, float y);
+
+// AnimationCurve: a pointer-field object owning an AnimationCurveTpl<float>. Every call but Init and
+// Cleanup raises NullReferenceException "GetRef" for a null object or field.
+// A new empty curve (both wrap modes clamping), then the keys when they are not null.
+void AnimationCurve_CUSTOM_Init(ScriptingObject* self, ScriptingArray* keys);
+// Frees the curve and clears the field; a null object or field does nothing.
+void AnimationCurve_CUSTOM_Cleanup(ScriptingObject* self);
+float AnimationCurve_CUSTOM_Evaluate(ScriptingObject* self, float time);
+// The keys copied in array order, invalid ones stripped, then sorted by time. A null array is an
+// empty key list.
+void AnimationCurve_CUSTOM_SetKeys(ScriptingObject* self, ScriptingArray* keys);
+// A new Keyframe array with a copy of the keys in order.
+ScriptingArray* AnimationCurve_CUSTOM_GetKeys(ScriptingObject* self);
+int AnimationCurve_Get_Custom_PropPreWrapMode(ScriptingObject* self);
+void AnimationCurve_Set_Custom_PropPreWrapMode(ScriptingObject* self, int value);
+int AnimationCurve_Get_Custom_PropPostWrapMode(ScriptingObject* self);
+void AnimationCurve_Set_Custom_PropPostWrapMode(ScriptingObject* self, int value);
 void Random_Set_Custom_PropSeed(int seed);
 float Random_CUSTOM_Range(float min, float max);
 int Random_CUSTOM_RandomRangeInt(int min, int max);
@@ -35,5 +56,5 @@ void GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes(std::vector<Pla
 bool GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB(const std::vector<Plane>* planes, Bounds& bounds);
 // The layer index of the name in the global tag manager, -1 for an unknown name or while no tag
 // manager exists.
-int LayerMask_CUSTOM_NameToLayer(const std::string& layerName);
+int LayerMask_CUSTOM_NameToLayer(ICallString layerName);
 }

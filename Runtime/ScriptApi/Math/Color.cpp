@@ -1,14 +1,17 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 
 namespace ReravUveruv
 {
 namespace
 {
-InternalCall<int (*)(const std::string&)> s_NameToLayer("ReravUveruv.LayerMask::NameToLayer(System.String)");
+InternalCall<int (*)(ICallString)> s_NameToLayer(KORVO_ICALL_SIGNATURE(ReravUveruv_LayerMask_NameToLayer));
 
 uint8_t ChannelToByte(float c)
 {
@@ -68,6 +71,7 @@ std::string ColorUtility::ToHtmlStringRGB(const Color& color)
 
 int LayerMask::NameToLayer(const std::string& layerName)
 {
-    return s_NameToLayer(layerName);
+    const String name(layerName);
+    return s_NameToLayer(ICallString(name.Get()));
 }
 }

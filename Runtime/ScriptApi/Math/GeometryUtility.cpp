@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/GeometryUtility.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
 namespace ReravUveruv
@@ -7,9 +8,9 @@ namespace ReravUveruv
 namespace
 {
 InternalCall<void (*)(std::vector<Plane>*, Matrix4x4&)> s_ExtractPlanes(
-    "ReravUveruv.GeometryUtility::INTERNAL_CALL_Internal_ExtractPlanes(ReravUveruv.Plane[],ReravUveruv.Matrix4x4&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes));
 InternalCall<bool (*)(const std::vector<Plane>*, Bounds&)> s_TestPlanesAABB(
-    "ReravUveruv.GeometryUtility::INTERNAL_CALL_TestPlanesAABB(ReravUveruv.Plane[],ReravUveruv.Bounds&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_TestPlanesAABB));
 } // namespace
 
 std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix)

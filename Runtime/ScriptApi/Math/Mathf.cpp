@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/Mathf.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
@@ -147,10 +148,10 @@ static double RoundHalfToEven(float f)
 float Mathf::Round(float f) { return float(RoundHalfToEven(f)); }
 int Mathf::RoundToInt(float f) { return ToInt(RoundHalfToEven(f)); }
 
-static InternalCall<float (*)(float)> s_GammaToLinear("ReravUveruv.Mathf::GammaToLinearSpace(System.Single)");
-static InternalCall<float (*)(float)> s_LinearToGamma("ReravUveruv.Mathf::LinearToGammaSpace(System.Single)");
-static InternalCall<int (*)(int)> s_NextPowerOfTwo("ReravUveruv.Mathf::NextPowerOfTwo(System.Int32)");
-static InternalCall<float (*)(float, float)> s_PerlinNoise("ReravUveruv.Mathf::PerlinNoise(System.Single,System.Single)");
+static InternalCall<float (*)(float)> s_GammaToLinear(KORVO_ICALL_SIGNATURE(ReravUveruv_Mathf_GammaToLinearSpace));
+static InternalCall<float (*)(float)> s_LinearToGamma(KORVO_ICALL_SIGNATURE(ReravUveruv_Mathf_LinearToGammaSpace));
+static InternalCall<int (*)(int)> s_NextPowerOfTwo(KORVO_ICALL_SIGNATURE(ReravUveruv_Mathf_NextPowerOfTwo));
+static InternalCall<float (*)(float, float)> s_PerlinNoise(KORVO_ICALL_SIGNATURE(ReravUveruv_Mathf_PerlinNoise));
 
 float Mathf::GammaToLinearSpace(float value)
 {

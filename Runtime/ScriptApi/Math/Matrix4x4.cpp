@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -12,10 +13,9 @@ const char* kBadMatrixIndex = "Invalid matrix index!";
 const char* kBadColumnIndex = "Invalid column index!";
 
 InternalCall<void (*)(Vector3&, Quaternion&, Vector3&, Matrix4x4&)> s_MatrixTRS(
-    "ReravUveruv.Matrix4x4::INTERNAL_CALL_TRS(ReravUveruv.Vector3&,ReravUveruv.Quaternion&,ReravUveruv.Vector3&,"
-    "ReravUveruv.Matrix4x4&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_TRS));
 InternalCall<void (*)(Matrix4x4&, Matrix4x4&)> s_MatrixInverse(
-    "ReravUveruv.Matrix4x4::INTERNAL_CALL_Inverse(ReravUveruv.Matrix4x4&,ReravUveruv.Matrix4x4&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Matrix4x4_INTERNAL_CALL_Inverse));
 } // namespace
 
 Matrix4x4::Matrix4x4()

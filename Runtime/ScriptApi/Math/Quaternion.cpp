@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -9,25 +10,21 @@ namespace ReravUveruv
 namespace
 {
 InternalCall<void (*)(float, Vector3&, Quaternion&)> s_AngleAxis(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_AngleAxis));
 InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_FromToRotation(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_FromToRotation(ReravUveruv.Vector3&,ReravUveruv.Vector3&,"
-    "ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_FromToRotation));
 InternalCall<void (*)(Vector3&, Vector3&, Quaternion&)> s_LookRotation(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_LookRotation(ReravUveruv.Vector3&,ReravUveruv.Vector3&,"
-    "ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_LookRotation));
 InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Slerp(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_Slerp(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&,System.Single,"
-    "ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Slerp));
 InternalCall<void (*)(Quaternion&, Quaternion&, float, Quaternion&)> s_Lerp(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_Lerp(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&,System.Single,"
-    "ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Lerp));
 InternalCall<void (*)(Quaternion&, Quaternion&)> s_Inverse(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_Inverse(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Inverse));
 InternalCall<void (*)(Quaternion&, Vector3&)> s_ToEulerRad(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(ReravUveruv.Quaternion&,ReravUveruv.Vector3&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_ToEulerRad));
 InternalCall<void (*)(Vector3&, Quaternion&)> s_FromEulerRad(
-    "ReravUveruv.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(ReravUveruv.Vector3&,ReravUveruv.Quaternion&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_FromEulerRad));
 
 const char* kBadQuaternionIndex = "Invalid Quaternion index!";
 } // namespace

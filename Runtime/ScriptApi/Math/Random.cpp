@@ -1,17 +1,18 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
 namespace ReravUveruv
 {
 namespace
 {
-InternalCall<void (*)(int)> s_SetSeed("ReravUveruv.Random::set_seed(System.Int32)");
-InternalCall<float (*)(float, float)> s_Range("ReravUveruv.Random::Range(System.Single,System.Single)");
-InternalCall<int (*)(int, int)> s_RangeInt("ReravUveruv.Random::RandomRangeInt(System.Int32,System.Int32)");
-InternalCall<float (*)()> s_Value("ReravUveruv.Random::get_value()");
-InternalCall<void (*)(Vector3&)> s_OnUnitSphere("ReravUveruv.Random::INTERNAL_get_onUnitSphere(ReravUveruv.Vector3&)");
-InternalCall<void (*)(Quaternion&)> s_Rotation("ReravUveruv.Random::INTERNAL_get_rotation(ReravUveruv.Quaternion&)");
+InternalCall<void (*)(int)> s_SetSeed(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_set_seed));
+InternalCall<float (*)(float, float)> s_Range(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_Range));
+InternalCall<int (*)(int, int)> s_RangeInt(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_RandomRangeInt));
+InternalCall<float (*)()> s_Value(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_get_value));
+InternalCall<void (*)(Vector3&)> s_OnUnitSphere(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_INTERNAL_get_onUnitSphere));
+InternalCall<void (*)(Quaternion&)> s_Rotation(KORVO_ICALL_SIGNATURE(ReravUveruv_Random_INTERNAL_get_rotation));
 } // namespace
 
 void Random::set_seed(int seed)

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Math/Vector.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
@@ -37,7 +38,7 @@ void SetComponent(V& v, int index, float value, const char* message)
 }
 
 InternalCall<void (*)(Vector3&, Vector3&)> s_OrthoNormalize2(
-    "ReravUveruv.Vector3::INTERNAL_CALL_Internal_OrthoNormalize2(ReravUveruv.Vector3&,ReravUveruv.Vector3&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2));
 } // namespace
 
 float Vector2::operator[](int index) const { return GetComponent<Vector2, 2>(*this, index, kBadVector2Index); }

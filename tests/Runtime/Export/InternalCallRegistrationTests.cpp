@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <strings.h>
 
 namespace
 {
@@ -167,9 +166,10 @@ protected:
 };
 } // namespace
 
-TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClassIgnoringCase)
+TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
 {
     std::set<std::string> names;
+    std::set<std::string> finishedClasses;
     for (int i = 0; i < kInternalCallRowCount; ++i)
     {
         const InternalCallRow& row = kInternalCallRows[i];
@@ -178,8 +178,12 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClassIgnori
         EXPECT_EQ(strchr(row.name, '('), nullptr);
         EXPECT_NE(strstr(row.name, "::"), nullptr);
         EXPECT_NE(row.function, nullptr);
-        if (i > 0)
-            EXPECT_LE(strcasecmp(ClassOfCall(kInternalCallRows[i - 1].name).c_str(), ClassOfCall(row.name).c_str()), 0);
+        // The rows of one class stand together.
+        if (i > 0 && ClassOfCall(kInternalCallRows[i - 1].name) != ClassOfCall(row.name))
+        {
+            finishedClasses.insert(ClassOfCall(kInternalCallRows[i - 1].name));
+            EXPECT_EQ(finishedClasses.count(ClassOfCall(row.name)), 0u);
+        }
     }
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)

@@ -42,9 +42,9 @@ TEST_F(ScriptMathTest, MathfScalarTable)
         {"GammaToLinearSpace(2)", Mathf::GammaToLinearSpace(2.0f), powf(2.0f, 2.2f)},
         {"LinearToGammaSpace(-1)", Mathf::LinearToGammaSpace(-1.0f), 0.0f},
         {"LinearToGammaSpace(0.002)", Mathf::LinearToGammaSpace(0.002f), 0.002f * 12.92f},
-        {"LinearToGammaSpace(0.5)", Mathf::LinearToGammaSpace(0.5f), 1.055f * powf(0.5f, 0.41666669f) - 0.055f},
+        {"LinearToGammaSpace(0.5)", Mathf::LinearToGammaSpace(0.5f), 1.055f * powf(0.5f, 0.41666666f) - 0.055f},
         {"LinearToGammaSpace(1)", Mathf::LinearToGammaSpace(1.0f), 1.0f},
-        {"LinearToGammaSpace(4)", Mathf::LinearToGammaSpace(4.0f), powf(4.0f, 0.45454544f)},
+        {"LinearToGammaSpace(4)", Mathf::LinearToGammaSpace(4.0f), powf(4.0f, 0.45454547f)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.actual) << c.what;

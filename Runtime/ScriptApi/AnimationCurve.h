@@ -1,0 +1,35 @@
+#pragma once
+// ReravUveruv.AnimationCurve: a keyframed float curve. The object owns the engine's curve through its
+// pointer field; every member is an internal call.
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+namespace ReravUveruv
+{
+class AnimationCurve : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(AnimationCurve, ScriptingObject)
+public:
+    void* m_Ptr; // the engine curve, first after the object header
+
+    // The script constructor: an empty curve.
+    void Init() { Init(nullptr); }
+    // A curve of the keys (null: none).
+    void Init(Ref<Array<Keyframe>> keys);
+    // The finaliser frees the engine curve.
+    ~AnimationCurve() override;
+
+    float Evaluate(float time);
+    Ref<Array<Keyframe>> get_keys() { return GetKeys(); }
+    void set_keys(Ref<Array<Keyframe>> keys) { SetKeys(keys); }
+    Ref<Array<Keyframe>> GetKeys();
+    void SetKeys(Ref<Array<Keyframe>> keys);
+    // Script wrap modes: 0 default, 2 repeat, 4 ping-pong, 8 clamp forever.
+    int get_preWrapMode();
+    void set_preWrapMode(int value);
+    int get_postWrapMode();
+    void set_postWrapMode(int value);
+};
+
+void RegisterAnimationCurveClass(ScriptRuntime::ImageBuilder& image);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The table of internal calls: one row per call, one list per group of bindings. A row is
+//   X(Id, "Class", "Method", "(parameter types)", Thunk)
+// Id is the registration suffix: the full name with every ".", "/" and "::" written as "_"
+// (Register_<Id> registers the call). Thunk names the engine function; it is a token here and is
+// only declared on the engine side (Runtime/Export), so this header needs no engine type.
+//
+// From these rows come the registration functions and RegisterAllStrippedInternalCalls
+// (Runtime/Export/InternalCallRegistration.h), the signatures the script side resolves with
+// (KORVO_ICALL_SIGNATURE below) and the counts the registration tests check. Within a list the rows
+// are grouped by class.
+
+// Vector3, Quaternion, Matrix4x4, Mathf and AnimationCurve.
+#define KORVO_ICALLS_MATH(X)                                                                                          \
+    X(ReravUveruv_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2, "ReravUveruv.Vector3",                              \
+      "INTERNAL_CALL_Internal_OrthoNormalize2", "(ReravUveruv.Vector3&,ReravUveruv.Vector3&)",                         \
+      Vector3_CUSTOM_INTERNAL_CALL_Internal_OrthoNormalize2)                                                          \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_AngleAxis, "ReravUveruv.Quaternion", "INTERNAL_CALL_AngleAxis",            \
+      "(System.Single,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)", Quaternion_CUSTOM_INTERNAL_CALL_AngleAxis)      \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_FromToRotation, "ReravUveruv.Quaternion", "INTERNAL_CALL_FromToRotation",  \
+      "(ReravUveruv.Vector3&,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)",                                           \
+      Quaternion_CUSTOM_INTERNAL_CALL_FromToRotation)                                                                 \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_LookRotation, "ReravUveruv.Quaternion", "INTERNAL_CALL_LookRotation",      \
+      "(ReravUveruv.Vector3&,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)",                                           \
+      Quaternion_CUSTOM_INTERNAL_CALL_LookRotation)                                                                   \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_Slerp, "ReravUveruv.Quaternion", "INTERNAL_CALL_Slerp",                    \
+      "(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&,System.Single,ReravUveruv.Quaternion&)",                       \
+      Quaternion_CUSTOM_INTERNAL_CALL_Slerp)                                                                          \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_Lerp, "ReravUveruv.Quaternion", "INTERNAL_CALL_Lerp",                      \
+      "(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&,System.Single,ReravUveruv.Quaternion&)",                       \
+      Quaternion_CUSTOM_INTERNAL_CALL_Lerp)                                                                           \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_Inverse, "ReravUveruv.Quaternion", "INTERNAL_CALL_Inverse",                \
+      "(ReravUveruv.Quaternion&,ReravUveruv.Quaternion&)", Quaternion_CUSTOM_INTERNAL_CALL_Inverse)                   \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_ToEulerRad, "ReravUveruv.Quaternion",                             \
+      "INTERNAL_CALL_Internal_ToEulerRad", "(ReravUveruv.Quaternion&,ReravUveruv.Vector3&)",                           \
+      Quaternion_CUSTOM_INTERNAL_CALL_Internal_ToEulerRad)                                                            \
+    X(ReravUveruv_Quaternion_INTERNAL_CALL_Internal_FromEulerRad, "ReravUveruv.Quaternion",                           \
+      "INTERNAL_CALL_Internal_FromEulerRad", "(ReravUveruv.Vector3&,ReravUveruv.Quaternion&)",                         \
+      Quaternion_CUSTOM_INTERNAL_CALL_Internal_FromEulerRad)                                                          \
+    X(ReravUveruv_Matrix4x4_INTERNAL_CALL_Inverse, "ReravUveruv.Matrix4x4", "INTERNAL_CALL_Inverse",                  \
+      "(ReravUveruv.Matrix4x4&,ReravUveruv.Matrix4x4&)", Matrix4x4_CUSTOM_INTERNAL_CALL_Inverse)                      \
+    X(ReravUveruv_Matrix4x4_INTERNAL_CALL_TRS, "ReravUveruv.Matrix4x4", "INTERNAL_CALL_TRS",                          \
+      "(ReravUveruv.Vector3&,ReravUveruv.Quaternion&,ReravUveruv.Vector3&,ReravUveruv.Matrix4x4&)",                    \
+      Matrix4x4_CUSTOM_INTERNAL_CALL_TRS)                                                                             \
+    X(ReravUveruv_Mathf_GammaToLinearSpace, "ReravUveruv.Mathf", "GammaToLinearSpace", "(System.Single)",             \
+      Mathf_CUSTOM_GammaToLinearSpace)                                                                                \
+    X(ReravUveruv_Mathf_LinearToGammaSpace, "ReravUveruv.Mathf", "LinearToGammaSpace", "(System.Single)",             \
+      Mathf_CUSTOM_LinearToGammaSpace)                                                                                \
+    X(ReravUveruv_Mathf_NextPowerOfTwo, "ReravUveruv.Mathf", "NextPowerOfTwo", "(System.Int32)",                      \
+      Mathf_CUSTOM_NextPowerOfTwo)                                                                                    \
+    X(ReravUveruv_Mathf_PerlinNoise, "ReravUveruv.Mathf", "PerlinNoise", "(System.Single,System.Single)",              \
+      Mathf_CUSTOM_PerlinNoise)                                                                                       \
+    X(ReravUveruv_AnimationCurve_Init, "ReravUveruv.AnimationCurve", "Init", "(ReravUveruv.Keyframe[])",              \
+      AnimationCurve_CUSTOM_Init)                                                                                     \
+    X(ReravUveruv_AnimationCurve_Cleanup, "ReravUveruv.AnimationCurve", "Cleanup", "()",                              \
+      AnimationCurve_CUSTOM_Cleanup)                                                                                  \
+    X(ReravUveruv_AnimationCurve_Evaluate, "ReravUveruv.AnimationCurve", "Evaluate", "(System.Single)",               \
+      AnimationCurve_CUSTOM_Evaluate)                                                                                 \
+    X(ReravUveruv_AnimationCurve_SetKeys, "ReravUveruv.AnimationCurve", "SetKeys", "(ReravUveruv.Keyframe[])",        \
+      AnimationCurve_CUSTOM_SetKeys)                                                                                  \
+    X(ReravUveruv_AnimationCurve_GetKeys, "ReravUveruv.AnimationCurve", "GetKeys", "()",                              \
+      AnimationCurve_CUSTOM_GetKeys)                                                                                  \
+    X(ReravUveruv_AnimationCurve_get_preWrapMode, "ReravUveruv.AnimationCurve", "get_preWrapMode", "()",              \
+      AnimationCurve_Get_Custom_PropPreWrapMode)                                                                      \
+    X(ReravUveruv_AnimationCurve_set_preWrapMode, "ReravUveruv.AnimationCurve", "set_preWrapMode",                    \
+      "(ReravUveruv.WrapMode)", AnimationCurve_Set_Custom_PropPreWrapMode)                                            \
+    X(ReravUveruv_AnimationCurve_get_postWrapMode, "ReravUveruv.AnimationCurve", "get_postWrapMode", "()",            \
+      AnimationCurve_Get_Custom_PropPostWrapMode)                                                                     \
+    X(ReravUveruv_AnimationCurve_set_postWrapMode, "ReravUveruv.AnimationCurve", "set_postWrapMode",                  \
+      "(ReravUveruv.WrapMode)", AnimationCurve_Set_Custom_PropPostWrapMode)
+
+// Random.
+#define KORVO_ICALLS_RANDOM(X)                                                                                        \
+    X(ReravUveruv_Random_set_seed, "ReravUveruv.Random", "set_seed", "(System.Int32)", Random_Set_Custom_PropSeed)    \
+    X(ReravUveruv_Random_Range, "ReravUveruv.Random", "Range", "(System.Single,System.Single)", Random_CUSTOM_Range)   \
+    X(ReravUveruv_Random_RandomRangeInt, "ReravUveruv.Random", "RandomRangeInt", "(System.Int32,System.Int32)",       \
+      Random_CUSTOM_RandomRangeInt)                                                                                   \
+    X(ReravUveruv_Random_get_value, "ReravUveruv.Random", "get_value", "()", Random_Get_Custom_PropValue)             \
+    X(ReravUveruv_Random_INTERNAL_get_onUnitSphere, "ReravUveruv.Random", "INTERNAL_get_onUnitSphere",                \
+      "(ReravUveruv.Vector3&)", Random_CUSTOM_INTERNAL_get_onUnitSphere)                                              \
+    X(ReravUveruv_Random_INTERNAL_get_rotation, "ReravUveruv.Random", "INTERNAL_get_rotation",                        \
+      "(ReravUveruv.Quaternion&)", Random_CUSTOM_INTERNAL_get_rotation)
+
+// Gradient.
+#define KORVO_ICALLS_GRADIENT(X)                                                                                      \
+    X(ReravUveruv_Gradient_Init, "ReravUveruv.Gradient", "Init", "()", Gradient_CUSTOM_Init)                          \
+    X(ReravUveruv_Gradient_Cleanup, "ReravUveruv.Gradient", "Cleanup", "()", Gradient_CUSTOM_Cleanup)                 \
+    X(ReravUveruv_Gradient_INTERNAL_CALL_Evaluate, "ReravUveruv.Gradient", "INTERNAL_CALL_Evaluate",                  \
+      "(ReravUveruv.Gradient,System.Single,ReravUveruv.Color&)", Gradient_CUSTOM_INTERNAL_CALL_Evaluate)              \
+    X(ReravUveruv_Gradient_get_colorKeys, "ReravUveruv.Gradient", "get_colorKeys", "()",                              \
+      Gradient_Get_Custom_PropColorKeys)                                                                              \
+    X(ReravUveruv_Gradient_set_colorKeys, "ReravUveruv.Gradient", "set_colorKeys",                                    \
+      "(ReravUveruv.GradientColorKey[])", Gradient_Set_Custom_PropColorKeys)                                          \
+    X(ReravUveruv_Gradient_get_alphaKeys, "ReravUveruv.Gradient", "get_alphaKeys", "()",                              \
+      Gradient_Get_Custom_PropAlphaKeys)                                                                              \
+    X(ReravUveruv_Gradient_set_alphaKeys, "ReravUveruv.Gradient", "set_alphaKeys",                                    \
+      "(ReravUveruv.GradientAlphaKey[])", Gradient_Set_Custom_PropAlphaKeys)                                          \
+    X(ReravUveruv_Gradient_SetKeys, "ReravUveruv.Gradient", "SetKeys",                                                \
+      "(ReravUveruv.GradientColorKey[],ReravUveruv.GradientAlphaKey[])", Gradient_CUSTOM_SetKeys)
+
+// GeometryUtility (the frustum-plane helpers of the immediate drawing group).
+#define KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                              \
+    X(ReravUveruv_GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes, "ReravUveruv.GeometryUtility",                \
+      "INTERNAL_CALL_Internal_ExtractPlanes", "(ReravUveruv.Plane[],ReravUveruv.Matrix4x4&)",                          \
+      GeometryUtility_CUSTOM_INTERNAL_CALL_Internal_ExtractPlanes)                                                    \
+    X(ReravUveruv_GeometryUtility_INTERNAL_CALL_TestPlanesAABB, "ReravUveruv.GeometryUtility",                        \
+      "INTERNAL_CALL_TestPlanesAABB", "(ReravUveruv.Plane[],ReravUveruv.Bounds&)",                                     \
+      GeometryUtility_CUSTOM_INTERNAL_CALL_TestPlanesAABB)
+
+// LayerMask (the layer lookups).
+#define KORVO_ICALLS_LAYER(X)                                                                                         \
+    X(ReravUveruv_LayerMask_NameToLayer, "ReravUveruv.LayerMask", "NameToLayer", "(System.String)",                   \
+      LayerMask_CUSTOM_NameToLayer)
+
+// TextAsset (the script API of text assets).
+#define KORVO_ICALLS_TEXT_ASSET(X)                                                                                    \
+    X(ReravUveruv_TextAsset_get_text, "ReravUveruv.TextAsset", "get_text", "()", TextAsset_Get_Custom_PropText)
+
+// Every list, in registration order.
+#define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
+    KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
+    KORVO_ICALLS_GRADIENT(X)                                                                                          \
+    KORVO_ICALLS_LAYER(X)                                                                                             \
+    KORVO_ICALLS_MATH(X)                                                                                              \
+    KORVO_ICALLS_RANDOM(X)                                                                                            \
+    KORVO_ICALLS_TEXT_ASSET(X)
+
+namespace ReravUveruv::InternalCallSignatures
+{
+// "ReravUveruv.Mathf::NextPowerOfTwo(System.Int32)": what a script-side cell asks the runtime for.
+#define KORVO_ICALL_SIGNATURE_CONSTANT(Id, className, methodName, parameters, thunk) \
+    inline constexpr char Id[] = className "::" methodName parameters;
+KORVO_INTERNAL_CALL_LISTS(KORVO_ICALL_SIGNATURE_CONSTANT)
+#undef KORVO_ICALL_SIGNATURE_CONSTANT
+}
+
+// The signature of the row Id, for a script-side cell.
+#define KORVO_ICALL_SIGNATURE(Id) (::ReravUveruv::InternalCallSignatures::Id)

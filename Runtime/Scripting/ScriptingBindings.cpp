@@ -1,0 +1,97 @@
+#include "Runtime/Scripting/ScriptingBindings.h"
+
+namespace Scripting
+{
+namespace
+{
+using ObjectRef = ScriptRuntime::Ref<ScriptingObject>;
+
+ObjectRef& ReferenceAt(ScriptingObject* object, int offset)
+{
+    return *reinterpret_cast<ObjectRef*>(reinterpret_cast<char*>(object) + offset);
+}
+
+int32_t& Int32FieldOf(ScriptingObject* list, const char* name)
+{
+    ScriptingField* field = scripting_class_get_field_from_name(scripting_object_get_class(list), name);
+    return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + scripting_field_get_offset(field));
+}
+
+ScriptingField* BackingArrayField(ScriptingObject* list)
+{
+    ScriptingField* field = BackingArrayFieldForListOfT(scripting_object_get_class(list));
+    if (field == nullptr)
+        RaiseArgumentException("%s", "The results list is not a generic list");
+    return field;
+}
+
+void StoreWrappers(ScriptingArray* array, Object* const* objects, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        // A refill with the same results (a search repeated every frame) changes no reference count.
+        ScriptingObject* wrapper = ScriptingWrapperFor(objects[i]);
+        if (GetScriptingArrayObjectElementImpl(array, i) != wrapper)
+            SetScriptingArrayObjectElementImpl(array, i, wrapper);
+    }
+}
+}
+
+ScriptingArray* CreateScriptingArrayOfWrappers(Object* const* objects, size_t count, ScriptingClass* elementClass)
+{
+    ScriptingArray* array = scripting_array_new(elementClass, int(sizeof(void*)), count);
+    StoreWrappers(array, objects, count);
+    return array;
+}
+
+void RaiseIfNullResultList(ScriptingObject* list)
+{
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+}
+
+ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* elementClass, size_t count,
+                                         ListSurplus surplus)
+{
+    RaiseIfNullResultList(list);
+    ObjectRef& itemsSlot = ReferenceAt(list, scripting_field_get_offset(BackingArrayField(list)));
+    ScriptingArray* items = static_cast<ScriptingArray*>(itemsSlot.Get());
+    const size_t capacity = GetScriptingArraySize(items);
+    if (capacity < count)
+    {
+        items = scripting_array_new(elementClass, scripting_class_array_element_size(elementClass), count);
+        itemsSlot = items;
+    }
+    else if (surplus == ListSurplus::kClear)
+    {
+        ScriptingClass* itemClass = items->GetElementClass();
+        if (scripting_class_is_valuetype(itemClass))
+        {
+            const size_t size = size_t(scripting_class_array_element_size(itemClass));
+            std::memset(scripting_array_element_ptr(items, count, size), 0, (capacity - count) * size);
+        }
+        else
+            for (size_t i = count; i < capacity; ++i)
+                SetScriptingArrayObjectElementImpl(items, i, nullptr);
+    }
+    return items;
+}
+
+void FinishScriptingListFill(ScriptingObject* list, size_t count)
+{
+    Int32FieldOf(list, "_size") = int32_t(count);
+    ++Int32FieldOf(list, "_version");
+}
+
+void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elementClass, Object* const* objects,
+                                   size_t count, ListSurplus surplus)
+{
+    StoreWrappers(PrepareScriptingListFill(list, elementClass, count, surplus), objects, count);
+    FinishScriptingListFill(list, count);
+}
+
+void SetFastPathResult(void* oneBeyondResult, ScriptingObject* wrapper)
+{
+    reinterpret_cast<ObjectRef*>(oneBeyondResult)[-1] = wrapper;
+}
+}

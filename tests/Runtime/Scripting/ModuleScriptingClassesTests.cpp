@@ -1,0 +1,119 @@
+// The module caches over the engine image as it stands: most module classes have not landed, so the
+// caches show exactly which entries log and which stay silent.
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
+
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class ModuleCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReravUveruv::RegisterScriptApiClasses();
+        ResetModuleScriptingClassesForTests();
+        ResetCoreScriptingClassesForTests();
+    }
+    void TearDown() override
+    {
+        ResetModuleScriptingClassesForTests();
+        ResetCoreScriptingClassesForTests();
+        ScriptRuntime::ResetForTests();
+    }
+    static int Count(const LogCapture& log, const std::string& text)
+    {
+        int n = 0;
+        for (const std::string& message : log.Messages())
+            n += message.find(text) != std::string::npos;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(ModuleCacheTest, MissingOptionalEntriesLogNothing)
+{
+    LogCapture log;
+    // Collision2D is in the engine image; the two optional classes are not.
+    Physics2DScriptingClasses& classes = GetPhysics2DScriptingClasses();
+    EXPECT_NE(classes.collision2D, nullptr);
+    EXPECT_EQ(classes.contactPoint2D, nullptr);
+    EXPECT_EQ(classes.raycastHit2D, nullptr);
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST_F(ModuleCacheTest, EachMissingRequiredEntryLogsExactlyOneLine)
+{
+    LogCapture log;
+    PhysicsScriptingClasses& physics = GetPhysicsScriptingClasses();
+    EXPECT_NE(physics.collision, nullptr);
+    EXPECT_EQ(physics.controllerColliderHit, nullptr);
+    EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.ControllerColliderHit"), 1);
+    EXPECT_EQ(Count(log, "ContactPoint"), 0) << "optional";
+
+    AudioScriptingClasses& audio = GetAudioScriptingClasses();
+    EXPECT_FALSE(audio.invokeOnAudioConfigurationChanged.IsNull());
+    EXPECT_TRUE(audio.invokePCMReaderCallback_Internal.IsNull());
+    EXPECT_EQ(Count(log, "Unable to find method InvokePCMReaderCallback_Internal in [ReravUveruv.dll]ReravUveruv.AudioClip"), 1);
+    EXPECT_EQ(Count(log, "Unable to find method InvokePCMSetPositionCallback_Internal in [ReravUveruv.dll]ReravUveruv.AudioClip"), 1);
+    EXPECT_EQ(Count(log, "InvokeOnAudioConfigurationChanged"), 0);
+    EXPECT_EQ(Count(log, "WebCamDevice"), 0) << "optional";
+
+    // A second request builds nothing and logs nothing.
+    const size_t lines = log.Messages().size();
+    EXPECT_EQ(&GetPhysicsScriptingClasses(), &physics);
+    EXPECT_EQ(log.Messages().size(), lines);
+}
+
+TEST_F(ModuleCacheTest, EveryModuleBuildsWithoutRaising)
+{
+    LogCapture log;
+    EXPECT_NE(GetTextRenderingScriptingClassesPtr(), nullptr);
+    EXPECT_NE(GetUIScriptingClassesPtr(), nullptr);
+    EXPECT_NE(GetAnimationScriptingClassesPtr(), nullptr);
+    EXPECT_NE(GetIMGUIScriptingClassesPtr(), nullptr);
+    EXPECT_EQ(Count(log, "Unable to find method InvokeTextureRebuilt_Internal in [ReravUveruv.dll]ReravUveruv.Font"), 1);
+    EXPECT_EQ(Count(log, "Unable to find method SendWillRenderCanvases in [ReravUveruv.dll]ReravUveruv.Canvas"), 1);
+    EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.SliderState"), 1);
+    EXPECT_EQ(Count(log, "AnimatorControllerPlayable"), 0) << "optional";
+    EXPECT_NE(GetAnimationScriptingClasses().animator, nullptr);
+}
+
+TEST_F(ModuleCacheTest, CachesRebuildWhenTheCommonClassesRefillAndFreeOnCleanup)
+{
+    PhysicsScriptingClasses* first = GetPhysicsScriptingClassesPtr();
+    LogCapture log;
+    CommonScriptingClasses common;
+    FillCommonScriptingClasses(common);
+    PhysicsScriptingClasses* rebuilt = GetPhysicsScriptingClassesPtr();
+    EXPECT_NE(rebuilt, first);
+    EXPECT_EQ(Count(log, "ReravUveruv.ControllerColliderHit"), 1) << "the rebuild logs its missing entry once";
+    CleanupPhysicsScriptingClasses();
+    // Forgotten: the next request builds a fresh table.
+    EXPECT_NE(GetPhysicsScriptingClassesPtr(), nullptr);
+}
+
+TEST_F(ModuleCacheTest, UsingANullEntryLogsOnceAndSkips)
+{
+    LogCapture log;
+    AudioScriptingClasses& audio = GetAudioScriptingClasses();
+    log.Clear();
+    int calls = 0;
+    for (int i = 0; i < 3; ++i)
+        if (UseModuleMethod(audio.invokePCMReaderCallback_Internal, "AudioClip.InvokePCMReaderCallback_Internal"))
+            ++calls;
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Count(log, "AudioClip.InvokePCMReaderCallback_Internal"), 1);
+    EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
+    EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
+    EXPECT_EQ(Count(log, "WebCamDevice"), 1);
+    EXPECT_TRUE(UseModuleMethod(audio.invokeOnAudioConfigurationChanged, "AudioSettings"));
+}
