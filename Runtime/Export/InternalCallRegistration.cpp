@@ -1,5 +1,6 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 
+#include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
 #include "Runtime/Scripting/TextAsset.h"

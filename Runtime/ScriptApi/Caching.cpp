@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Caching.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 
@@ -8,20 +9,19 @@ namespace ReravUveruv
 namespace
 {
 InternalCall<ScriptingString* (*)(uint32_t, uint32_t, uint32_t, uint32_t)> s_Hash128ToString(
-    "ReravUveruv.Hash128::Internal_Hash128ToString(System.UInt32,System.UInt32,System.UInt32,System.UInt32)");
-InternalCall<bool (*)()> s_CachingReady("ReravUveruv.Caching::get_ready()");
-InternalCall<bool (*)()> s_CachingCleanCache("ReravUveruv.Caching::CleanCache()");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Hash128_Internal_Hash128ToString));
+InternalCall<bool (*)()> s_CachingReady(KORVO_ICALL_SIGNATURE(ReravUveruv_Caching_get_ready));
+InternalCall<bool (*)()> s_CachingCleanCache(KORVO_ICALL_SIGNATURE(ReravUveruv_Caching_CleanCache));
 InternalCall<bool (*)(ScriptingString*, Hash128&)> s_IsVersionCached(
-    "ReravUveruv.Caching::INTERNAL_CALL_IsVersionCached(System.String,ReravUveruv.Hash128&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Caching_INTERNAL_CALL_IsVersionCached));
 InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetAllAssetBundles(
-    "ReravUveruv.AssetBundleManifest::GetAllAssetBundles()");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AssetBundleManifest_GetAllAssetBundles));
 InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_GetAllAssetBundlesWithVariant(
-    "ReravUveruv.AssetBundleManifest::GetAllAssetBundlesWithVariant()");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AssetBundleManifest_GetAllAssetBundlesWithVariant));
 InternalCall<void (*)(ScriptingObject*, ScriptingString*, Hash128&)> s_GetAssetBundleHash(
-    "ReravUveruv.AssetBundleManifest::INTERNAL_CALL_GetAssetBundleHash(ReravUveruv.AssetBundleManifest,System.String,"
-    "ReravUveruv.Hash128&)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AssetBundleManifest_INTERNAL_CALL_GetAssetBundleHash));
 InternalCall<ScriptingArray* (*)(ScriptingObject*, ScriptingString*)> s_GetAllDependencies(
-    "ReravUveruv.AssetBundleManifest::GetAllDependencies(System.String)");
+    KORVO_ICALL_SIGNATURE(ReravUveruv_AssetBundleManifest_GetAllDependencies));
 
 Ref<Array<String>> StringArray(ScriptingArray* array)
 {

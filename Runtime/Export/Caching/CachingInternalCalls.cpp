@@ -3,7 +3,6 @@
 #include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
-#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
@@ -99,22 +98,4 @@ ScriptingString* Hash128_CUSTOM_Internal_Hash128ToString(uint32_t u0, uint32_t u
     const std::string text = Hash128ToString(u0, u1, u2, u3);
     return scripting_string_new(text.data(), text.size());
 }
-}
-
-const InternalCallRow kCachingInternalCallRows[] = {
-    {"ReravUveruv.AssetBundleManifest::GetAllAssetBundles", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllAssetBundles},
-    {"ReravUveruv.AssetBundleManifest::GetAllAssetBundlesWithVariant", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant},
-    {"ReravUveruv.AssetBundleManifest::INTERNAL_CALL_GetAssetBundleHash", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash},
-    {"ReravUveruv.AssetBundleManifest::GetAllDependencies", (const void*)&ReravUveruv::AssetBundleManifest_CUSTOM_GetAllDependencies},
-    {"ReravUveruv.Caching::CleanCache", (const void*)&ReravUveruv::Caching_CUSTOM_CleanCache},
-    {"ReravUveruv.Caching::INTERNAL_CALL_IsVersionCached", (const void*)&ReravUveruv::Caching_CUSTOM_INTERNAL_CALL_IsVersionCached},
-    {"ReravUveruv.Caching::get_ready", (const void*)&ReravUveruv::Caching_Get_Custom_PropReady},
-    {"ReravUveruv.Hash128::Internal_Hash128ToString", (const void*)&ReravUveruv::Hash128_CUSTOM_Internal_Hash128ToString},
-};
-const int kCachingInternalCallRowCount = int(sizeof(kCachingInternalCallRows) / sizeof(kCachingInternalCallRows[0]));
-
-void RegisterCachingInternalCalls()
-{
-    for (const InternalCallRow& row : kCachingInternalCallRows)
-        scripting_add_internal_call(row.name, row.function);
 }

@@ -15,10 +15,3 @@ bool Caching_CUSTOM_INTERNAL_CALL_IsVersionCached(ScriptingString* url, Hash128&
 bool Caching_Get_Custom_PropReady();
 ScriptingString* Hash128_CUSTOM_Internal_Hash128ToString(uint32_t u0, uint32_t u1, uint32_t u2, uint32_t u3);
 }
-
-struct InternalCallRow;
-// The rows of the calls above, by full name without the parameter list.
-extern const InternalCallRow kCachingInternalCallRows[];
-extern const int kCachingInternalCallRowCount;
-// Registers every row; until the rows join the one list, hosts call this after RegisterAllInternalCalls.
-void RegisterCachingInternalCalls();

@@ -98,6 +98,24 @@
     X(ReravUveruv_Gradient_SetKeys, "ReravUveruv.Gradient", "SetKeys",                                                \
       "(ReravUveruv.GradientColorKey[],ReravUveruv.GradientAlphaKey[])", Gradient_CUSTOM_SetKeys)
 
+// AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
+#define KORVO_ICALLS_CACHING(X)                                                                                       \
+    X(ReravUveruv_AssetBundleManifest_GetAllAssetBundles, "ReravUveruv.AssetBundleManifest", "GetAllAssetBundles",    \
+      "()", AssetBundleManifest_CUSTOM_GetAllAssetBundles)                                                            \
+    X(ReravUveruv_AssetBundleManifest_GetAllAssetBundlesWithVariant, "ReravUveruv.AssetBundleManifest",               \
+      "GetAllAssetBundlesWithVariant", "()", AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant)                \
+    X(ReravUveruv_AssetBundleManifest_INTERNAL_CALL_GetAssetBundleHash, "ReravUveruv.AssetBundleManifest",            \
+      "INTERNAL_CALL_GetAssetBundleHash", "(ReravUveruv.AssetBundleManifest,System.String,ReravUveruv.Hash128&)",      \
+      AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash)                                                    \
+    X(ReravUveruv_AssetBundleManifest_GetAllDependencies, "ReravUveruv.AssetBundleManifest", "GetAllDependencies",    \
+      "(System.String)", AssetBundleManifest_CUSTOM_GetAllDependencies)                                               \
+    X(ReravUveruv_Caching_CleanCache, "ReravUveruv.Caching", "CleanCache", "()", Caching_CUSTOM_CleanCache)           \
+    X(ReravUveruv_Caching_INTERNAL_CALL_IsVersionCached, "ReravUveruv.Caching", "INTERNAL_CALL_IsVersionCached",      \
+      "(System.String,ReravUveruv.Hash128&)", Caching_CUSTOM_INTERNAL_CALL_IsVersionCached)                           \
+    X(ReravUveruv_Caching_get_ready, "ReravUveruv.Caching", "get_ready", "()", Caching_Get_Custom_PropReady)          \
+    X(ReravUveruv_Hash128_Internal_Hash128ToString, "ReravUveruv.Hash128", "Internal_Hash128ToString",                \
+      "(System.UInt32,System.UInt32,System.UInt32,System.UInt32)", Hash128_CUSTOM_Internal_Hash128ToString)
+
 // GeometryUtility (the frustum-plane helpers of the immediate drawing group).
 #define KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                              \
     X(ReravUveruv_GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes, "ReravUveruv.GeometryUtility",                \
@@ -118,6 +136,7 @@
 
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
+    KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_LAYER(X)                                                                                             \

@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Caching.h"
@@ -31,7 +32,7 @@ protected:
     {
         bundletest::BundleTest::SetUp();
         api::RegisterScriptApiClasses();
-        RegisterCachingInternalCalls();
+        RegisterAllInternalCalls();
         m_Home = korvotest::MakeTempDir("cachingapi");
         SetKorvoDirectoryRoots((m_Home + "/app").c_str(), m_Home.c_str());
         m_StartedFileSystem = !IsFileSystemStarted();
@@ -96,11 +97,10 @@ TEST_F(CachingScriptApiTest, EveryCallResolvesWithItsSignature)
              "ReravUveruv.Hash128::Internal_Hash128ToString(System.UInt32,System.UInt32,System.UInt32,System.UInt32)",
          })
         EXPECT_NE(nullptr, scripting_resolve_internal_call(signature)) << signature;
-    EXPECT_EQ(8, kCachingInternalCallRowCount);
 
     ScriptRuntime::ResetForTests(); // nothing registered: the script side raises
     EXPECT_EQ("System.MissingMethodException", RaisedType([] { api::Caching::get_ready(); }));
-    RegisterCachingInternalCalls();
+    RegisterAllInternalCalls();
     EXPECT_EQ("nothing", RaisedType([] { api::Caching::get_ready(); })) << "a later registration still resolves";
 }
 
