@@ -67,7 +67,11 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
     if (storageFolder.empty())
         return;
     if (storageFolderIsCached)
-        GetCachingManager().DidUnloadAssetBundle(storageFolder);
+    {
+        // A cached folder was counted in by the download cache, which therefore exists.
+        if (CachingManager* caching = GetCachingManagerPtr())
+            caching->DidUnloadAssetBundle(storageFolder);
+    }
     else
         DeleteFileOrDirectory(storageFolder.c_str());
 }
