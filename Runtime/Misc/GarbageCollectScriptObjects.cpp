@@ -1,7 +1,7 @@
 // The collector's script mode on the reference-counted script runtime: there is no heap to walk,
 // so the registered reference fields of script objects are walked from every behaviour's script
-// object and its coroutines, and a wrapper still held by a strong reference that neither the
-// engine (its GC handle) nor another collection candidate accounts for counts as held by a static.
+// object and its coroutines, and a wrapper still held by a strong reference the walk does not
+// account for (beyond the engine object's own GC handle) counts as held by a static.
 // That keeps a little more than a heap walk would and never frees an object a script can reach.
 
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -12,7 +12,6 @@
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -125,14 +124,6 @@ bool MarkFromStatics(GarbageCollectorThreadState& threadState)
     ScriptWalk* walk = state.scriptWalk;
     if (walk == nullptr)
         return false;
-    // References the unmarked candidates' own wrappers hold on each other do not keep them.
-    std::unordered_map<ScriptingObject*, int> heldByCandidates;
-    for (const ObjectState& entry : state.objects)
-    {
-        ScriptingObject* wrapper = entry.IsMarked() ? nullptr : entry.object->GetCachedScriptingObject();
-        if (wrapper != nullptr)
-            ForEachReference(wrapper, [&heldByCandidates](ScriptingObject* target) { ++heldByCandidates[target]; });
-    }
     bool marked = false;
     for (const ObjectState& entry : state.objects)
     {
@@ -141,10 +132,8 @@ bool MarkFromStatics(GarbageCollectorThreadState& threadState)
         ScriptingObject* wrapper = entry.object->GetCachedScriptingObject();
         if (wrapper == nullptr)
             continue;
-        int held = wrapper->GetReferenceCount() - (entry.object->GetScriptingHandle() != 0 ? 1 : 0);
-        auto it = heldByCandidates.find(wrapper);
-        if (it != heldByCandidates.end())
-            held -= it->second;
+        // The engine object's GC handle is the one reference the walk accounts for here.
+        const int held = wrapper->GetReferenceCount() - (entry.object->GetScriptingHandle() != 0 ? 1 : 0);
         if (held <= 0)
             continue;
         MarkObjectAsRoot(entry.object, threadState);

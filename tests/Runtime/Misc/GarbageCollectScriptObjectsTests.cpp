@@ -1,6 +1,6 @@
 // The collection's script mode on the script runtime: what a static holds survives only when script
-// objects are included, an engine object's own pin on its wrapper keeps nothing, references between
-// candidates keep nothing, and what a held script object references survives with it.
+// objects are included, an engine object's own pin on its wrapper keeps nothing, and what a held
+// script object references survives with it (and only as long as that script object lives).
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -26,6 +26,20 @@ class Notes : public ReravUveruv::ScriptableObject
 public:
     Ref<ReravUveruv::Object> attachment;
 };
+// A behaviour's script object and a coroutine's enumerator, each with one field that holds no
+// count (a raw pointer), so only the walk can find what it points at.
+class Guard : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(Guard, ReravUveruv::ViroZizuvadez)
+public:
+    ReravUveruv::Object* target;
+};
+class PatrolRoutine : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(PatrolRoutine, ScriptingObject)
+public:
+    ReravUveruv::Object* waypoint;
+};
 // A class whose static field holds an engine object.
 class Registry : public ScriptingObject
 {
@@ -38,6 +52,8 @@ Ref<ReravUveruv::Object> Registry::s_Held;
 void RegisterCollectorGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Notes>("Game", "Notes").Field("attachment", &Notes::attachment);
+    image.Class<Guard>("Game", "Guard").Field("target", &Guard::target);
+    image.Class<PatrolRoutine>("Game", "PatrolRoutine").Field("waypoint", &PatrolRoutine::waypoint);
     image.Class<Registry>("Game", "Registry").StaticField("s_Held", &Registry::s_Held);
 }
 
@@ -112,8 +128,51 @@ TEST_F(ScriptModeTest, WhatAHeldScriptObjectReferencesSurvivesWithIt)
     EXPECT_TRUE(IsAlive(notesID));
     EXPECT_TRUE(IsAlive(textureID)) << "reached through the held object's field";
 
+    // Without the static the notes go; their script object still holds the texture until it is
+    // freed at the next safe point, so the texture goes one collection later.
     Registry::s_Held = nullptr;
     GarbageCollectSharedAssets(true);
     EXPECT_FALSE(IsAlive(notesID));
-    EXPECT_FALSE(IsAlive(textureID)) << "a reference from another unused object keeps nothing";
+    EXPECT_TRUE(IsAlive(textureID)) << "kept while any script object holds it";
+    ScriptRuntime::SafePoint();
+    GarbageCollectSharedAssets(true);
+    EXPECT_FALSE(IsAlive(textureID));
+}
+
+namespace
+{
+Ref<PatrolRoutine> s_Routine;
+void RunningRoutines(Object&, std::vector<ScriptingObject*>& out)
+{
+    if (s_Routine)
+        out.push_back(s_Routine.Get());
+}
+}
+
+TEST_F(ScriptModeTest, BehavioursAndTheirCoroutinesReachWhatTheyHold)
+{
+    Korvo::GameObject* go = MakeGameObject("guard");
+    GcBehaviour* behaviour = ProduceObject<GcBehaviour>();
+    go->AddComponentInternal(behaviour);
+    Ref<Guard> script = ScriptRuntime::New<Guard>();
+    ASSERT_EQ(script.Get(), Scripting::ConnectScriptingWrapperToObject(script.Get(), behaviour));
+    GcTexture* targetTexture = ProduceObject<GcTexture>();
+    GcTexture* waypointTexture = ProduceObject<GcTexture>();
+    script->target = WrapperOf(targetTexture);
+    s_Routine = ScriptRuntime::New<PatrolRoutine>();
+    s_Routine->waypoint = WrapperOf(waypointTexture);
+    SetBehaviourCoroutineQuery(&RunningRoutines);
+    script = nullptr;
+
+    const int targetID = targetTexture->GetInstanceID(), waypointID = waypointTexture->GetInstanceID();
+    GarbageCollectSharedAssets(true);
+    EXPECT_TRUE(IsAlive(targetID)) << "through the behaviour's script object";
+    EXPECT_TRUE(IsAlive(waypointID)) << "through its running coroutine";
+    SetBehaviourCoroutineQuery(nullptr);
+    s_Routine = nullptr;
+    GarbageCollectSharedAssets(true);
+    EXPECT_FALSE(IsAlive(waypointID)) << "the coroutine has ended";
+    EXPECT_TRUE(IsAlive(targetID));
+    GarbageCollectSharedAssets(false);
+    EXPECT_FALSE(IsAlive(targetID)) << "without script objects only serialized references count";
 }

@@ -14,6 +14,8 @@ KORVO_IMPLEMENT_CLASS(GcTexture, false)
 KORVO_IMPLEMENT_SERIALIZE(GcTexture)
 KORVO_IMPLEMENT_CLASS(GcComponent, false)
 KORVO_IMPLEMENT_SERIALIZE(GcComponent)
+KORVO_IMPLEMENT_CLASS(GcBehaviour, false)
+KORVO_IMPLEMENT_SERIALIZE(GcBehaviour)
 KORVO_IMPLEMENT_CLASS(RenderSettings, false)
 
 bool GcAsset::s_CreateWhileWalked = false;
@@ -33,6 +35,7 @@ void InitializeUnloadTestWorld()
     RegisterClass_GcAsset();
     RegisterClass_GcTexture();
     RegisterClass_GcComponent();
+    RegisterClass_GcBehaviour();
     RegisterClass_RenderSettings();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();

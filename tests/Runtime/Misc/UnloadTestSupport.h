@@ -61,6 +61,20 @@ public:
     PPtr<Object> m_Target;
 };
 
+// A script-hosting component (class 114) with nothing serialized but its game object.
+class GcBehaviour : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(GcBehaviour, Korvo::Component, 114)
+    KORVO_DECLARE_SERIALIZE
+public:
+    GcBehaviour(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+};
+
 // A per-scene manager of slot 24.
 class RenderSettings : public LevelGameManager
 {
