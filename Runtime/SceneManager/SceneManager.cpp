@@ -514,12 +514,7 @@ namespace
 {
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ToLower(a[i]) != ToLower(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && StrICmp(a, b) == 0;
 }
 }
 
