@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 using namespace unloadtest;
 
@@ -237,13 +235,24 @@ TEST_F(CollectorTest, LongChainsNeedNoDeepStack)
 
 namespace
 {
-// Records whether the loading thread ran it before the collection completed.
+// Queued after an unloading: records, when the loading thread performs it, what the unloading
+// had reached by then.
 class ProbeOperation : public PreloadManagerOperation
 {
 public:
-    void Perform() override { performedAt = GetLastGarbageCollectorStats().loadedCountAfter; performed = true; }
+    explicit ProbeOperation(UnloadUnusedAssetsOperation* unloading) : m_Unloading(unloading) {}
+    void Perform() override
+    {
+        unloadingProgress = m_Unloading->GetProgress();
+        collectedBefore = GetLastGarbageCollectorStats().unloadedCount == 1;
+        performed = true;
+    }
     std::atomic<bool> performed{false};
-    int performedAt = -1;
+    float unloadingProgress = -1.0f;
+    bool collectedBefore = false;
+
+private:
+    UnloadUnusedAssetsOperation* m_Unloading;
 };
 }
 
@@ -251,28 +260,16 @@ TEST_F(CollectorTest, QueuedUnloadingHoldsTheLoadingThread)
 {
     MakeAsset("lost", true);
     UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(false);
-    ProbeOperation* probe = new ProbeOperation();
+    ProbeOperation* probe = new ProbeOperation(operation);
     GetPreloadManager().AddToQueue(probe);
     EXPECT_FALSE(operation->GetAllowParallelExecution());
-    EXPECT_TRUE(operation->IsDone() == false);
-    // Let the loading thread take the unloading; the probe may not run before the main thread has.
-    for (int i = 0; i < 200 && operation->GetStatus() != PreloadManagerOperation::kPerformed; ++i)
-    {
-        GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 0);
-        if (operation->GetStatus() == PreloadManagerOperation::kDone)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (operation->GetStatus() == PreloadManagerOperation::kPerformed)
-    {
-        EXPECT_EQ(0.0f, operation->GetProgress());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(probe->performed) << "nothing else runs until the collection has";
-    }
+    EXPECT_EQ(0.0f, operation->GetProgress());
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(1.0f, operation->GetProgress());
     EXPECT_TRUE(probe->performed);
+    EXPECT_TRUE(probe->collectedBefore) << "the loading thread performs nothing else until the collection has run";
+    EXPECT_EQ(1.0f, probe->unloadingProgress);
     EXPECT_EQ(1, GetLastGarbageCollectorStats().unloadedCount);
     operation->Release();
     probe->Release();
