@@ -141,6 +141,18 @@ TEST_F(SceneRecordTest, AsyncLoadQueuesTheSceneAndASingleModeUnloading)
     operation->Release();
 }
 
+TEST_F(SceneRecordTest, SynchronousLoadWaitsForItsOperation)
+{
+    // Without a scene-loading module the placeholder integrates an empty loaded scene.
+    SetLoadSceneOperationFactory(nullptr);
+    KorvoScene* scene = Scenes().LoadScene("Assets/Scenes/Main.korvo", "level0", "sharedassets0.assets", KorvoGUID(),
+                                           0, RuntimeSceneManager::kLoadAdditive);
+    ASSERT_NE(nullptr, scene);
+    EXPECT_EQ(KorvoScene::kLoaded, scene->GetLoadingState());
+    EXPECT_EQ(scene, Scenes().GetActiveScene()) << "the first integrated scene becomes active";
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+}
+
 TEST_F(SceneRecordTest, BootstrapSceneIsLoadedAndActive)
 {
     KorvoScene* scene = Scenes().PrepareNewBootstrapScene();
