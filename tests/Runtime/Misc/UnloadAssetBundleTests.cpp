@@ -1,10 +1,12 @@
 // Unloading bundles mounted from archives written on disk: with and without their objects, the
-// storage folder, the cache hand-back, the mount point and a second unload.
+// storage folder, the cache hand-back, the mount point and a second unload; and the build
+// information of a scene a loaded bundle provides.
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
@@ -14,6 +16,7 @@
 #include "tests/Runtime/VirtualFileSystem/ArchiveFileSystem/TestArchiveWriter.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/TestPaths.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +132,44 @@ TEST_F(BundleUnloadTest, ABundleWithoutItsArchiveIsAlreadyUnloaded)
     EXPECT_TRUE(m_Console.Contains("Resource file has already been unloaded."));
     EXPECT_EQ(nullptr, GetAssetBundleManager().FindAssetBundleByName("gone"));
     EXPECT_TRUE(IsAlive(bundle->GetInstanceID())) << "nothing else happens";
+}
+
+TEST_F(BundleUnloadTest, ALoadedBundleSceneGivesItsBuildInformation)
+{
+    // The scene's serialized file, held by the persistent manager once its stream is open.
+    GcAsset* content = MakeAsset("content", false);
+    SerializedFileWriter writer;
+    writer.AddObject(*content, 1);
+    dynamic_array<uint8_t> written;
+    ASSERT_TRUE(writer.Write(written));
+    delete_object_internal(content);
+
+    archivetest::FsSpec layout;
+    layout.files = {{"BuildPlayer-Level1.sharedAssets", archivetest::Pattern(64, 1), 4},
+                    {"BuildPlayer-Level1", archivetest::Bytes(written.begin(), written.end()), 4}};
+    layout.blocks = {{0, 0}};
+    const std::string archivePath = m_Dir + "/scene.korvo";
+    ASSERT_TRUE(archivetest::WriteFileBytes(archivePath, archivetest::BuildFs(layout)));
+    ArchiveStorageReader* reader = new ArchiveStorageReader();
+    ASSERT_EQ(0, reader->Initialize(archivePath.c_str(), 0));
+    reader->SetNodePrefix(GetAssetBundlePrefix("BuildPlayer-Level1.sharedAssets"));
+    ASSERT_TRUE(GetAssetBundleFileSystem().AddArchive(reader));
+    AssetBundle* bundle = ProduceObject<AssetBundle>();
+    bundle->m_ArchiveStorage = reader;
+    bundle->m_IsStreamedSceneAssetBundle = true;
+    bundle->m_Container.emplace("Level1", AssetBundle::AssetInfo());
+    bundle->BuildLookupAndNameContainerFromPathContainer();
+    GetAssetBundleManager().RegisterAssetBundle(bundle);
+
+    const std::string scenePath = "archive:/BuildPlayer-Level1/BuildPlayer-Level1";
+    SceneBuildInfo info;
+    EXPECT_FALSE(GetSceneBuildInfo("Level1", -1, info)) << "its file is not held yet";
+    ASSERT_TRUE(GetSerializedFilePersistentManager()->LoadFileStream(scenePath, scenePath, 0));
+    ASSERT_TRUE(GetSceneBuildInfo("Level1", -1, info));
+    EXPECT_EQ(scenePath, info.scenePath);
+    EXPECT_EQ(scenePath, info.filePath);
+    EXPECT_EQ(scenePath + ".sharedAssets", info.assetPath);
+    EXPECT_EQ(-1, info.buildIndex);
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(GetSceneBuildInfo("Level1", -1, info));
 }
