@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -77,6 +78,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     RegisterAllClasses();
     InitializeRegisteredClasses();
     ModuleManager::Get().InvokeSetup();
+    GetSceneManager();
     m_Initialized = true;
     return true;
 }
@@ -101,6 +103,11 @@ void EngineCore::CleanupEngine()
     DestroyJobSystem();
     CleanupAsyncReadManager();
     CleanupBatchDelete();
+}
+
+void EngineCore::PrepareNewBootstrapScene()
+{
+    GetSceneManager().PrepareNewBootstrapScene();
 }
 
 void EngineCore::StopPreloadManager() { ::StopPreloadManager(); }
@@ -141,6 +148,9 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
     // so they live (and activate) as scene objects.
     dynamic_array<int64_t> levelObjects;
     pm->GetAllFileIDs(levelName, levelObjects);
+    RuntimeSceneManager& scenes = GetSceneManager();
+    KorvoScene* scene = scenes.CreateLoadingScene(path, sharedAssetsName, KorvoGUID(), buildIndex);
+    scenes.BeginIntegrateMainThread(scene);
     LoadProgress progress(nullptr, 0.0f, 0);
     const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
     // The scene-awake callbacks run around the awakening: the before-list sees the objects in place
@@ -153,10 +163,17 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
                 GlobalCallbacks::Get().beforeSceneAwake.Invoke(buildIndex, queue, loadingMode);
             },
             [&](AwakeFromLoadQueue& queue) {
+                scene->ExtractLevelGameManagers(queue);
                 GlobalCallbacks::Get().afterSceneAwake.Invoke(buildIndex, queue, loadingMode);
             });
+    scenes.EndIntegrateMainThread();
+    if (!failed && loadingMode != RuntimeSceneManager::kLoadAdditive)
+        scenes.SetActiveScene(scene);
     if (failed)
     {
+        // Whatever did load stays alive outside any scene.
+        scene->ClearRoots();
+        scenes.RemoveScene(scene);
         ErrorString("Loading the scene '" + path + "' from '" + levelName + "' failed.");
         return nullptr;
     }

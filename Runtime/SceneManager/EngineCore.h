@@ -29,11 +29,11 @@ public:
     void StopPreloadManager() override;
     void ReleasePreloadManager() override;
 
-    void PrepareNewBootstrapScene() override {}
+    void PrepareNewBootstrapScene() override;
     void ClearObjectsKeptAcrossLoad() override {}
     // Synchronous only: the shared-assets file's preload list, then every object of the level
     // file in scene mode (fresh instance IDs, not bound to the file), read and awakened through
-    // the persistent manager. An asynchronous request loads
+    // the persistent manager, integrated into a new scene record (removed again on failure). An asynchronous request loads
     // synchronously as well and returns null (no load operation exists to hand back).
     void* LoadScene(const std::string& path, const std::string& levelName, const std::string& sharedAssetsName,
                     int buildIndex, int loadingMode, bool async) override;

@@ -18,6 +18,7 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -198,6 +199,20 @@ TEST_F(DefaultDataScene, FirstSceneObjectsAreLiveWithHierarchyTagsAndLayers)
     Korvo::GameObject* pickup = FindGameObjectWithTag(tags.StringToTag("Pickup"));
     ASSERT_NE(pickup, nullptr);
     EXPECT_STREQ(pickup->GetName(), "Pickup");
+}
+
+TEST_F(DefaultDataScene, FirstSceneIsARecordHoldingItsRoots)
+{
+    // The bootstrap scene first, then the first scene, active, with its one root.
+    RuntimeSceneManager& scenes = GetSceneManager();
+    KorvoScene* scene = scenes.GetActiveScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene, scenes.GetSceneAt(scenes.GetSceneCount() - 1));
+    EXPECT_EQ(scene->GetBuildIndex(), 0);
+    EXPECT_EQ(scene->GetAssetPath(), "sharedassets0.assets");
+    EXPECT_TRUE(scene->IsLoaded());
+    ASSERT_EQ(scene->GetRootCount(), 1);
+    EXPECT_STREQ(scene->GetRoots().begin()->GetData()->GetGameObject().GetName(), "World");
 }
 
 TEST_F(DefaultDataScene, FirstSceneLoadCallsTheSceneAwakeCallbacksAroundTheAwakening)
