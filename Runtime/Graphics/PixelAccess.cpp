@@ -40,14 +40,12 @@ void StoreFloat(uint8_t* p, float f) { std::memcpy(p, &f, 4); }
 float LoadHalf(const uint8_t* p) { return HalfToFloat(Word16(p)); }
 void StoreHalf(uint8_t* p, float f) { PutWord16(p, FloatToHalf(f)); }
 
-// v in [0, 1] to an n-bit channel, rounding; out-of-range values saturate.
-unsigned ToBits(float v, unsigned maxValue)
+// v in [0, 1] to an n-bit channel, rounding; out-of-range values saturate and NaN gives 0.
+inline unsigned ToBits(float v, unsigned maxValue)
 {
-    if (v < 0.0f)
-        return 0;
-    if (v > 1.0f)
-        return maxValue;
-    return unsigned(v * float(maxValue) + 0.5f);
+    v = v > 0.0f ? v : 0.0f; // NaN too
+    v = v < 1.0f ? v : 1.0f;
+    return unsigned(int(v * float(maxValue) + 0.5f));
 }
 uint8_t To8(float v) { return uint8_t(ToBits(v, 255)); }
 uint8_t Widen4(unsigned v) { return uint8_t(v * 17); }
@@ -203,6 +201,33 @@ void FromDecoded(const ColorRGBA32& c, Color& out)
         out = ColorRGBAf(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 
+// count pixels of one row; the 8-bit layouts in their own loops, the rest pixel by pixel.
+template <class Color>
+void ReadRow(const uint8_t* p, TextureFormat format, int count, Color* out)
+{
+    int r, g, b, a;
+    switch (format)
+    {
+    case kTexFormatRGBA32: r = 0, g = 1, b = 2, a = 3; break;
+    case kTexFormatARGB32: r = 1, g = 2, b = 3, a = 0; break;
+    case kTexFormatBGRA32: r = 2, g = 1, b = 0, a = 3; break;
+    default:
+    {
+        const int bpp = GetBytesFromTextureFormat(format);
+        for (int i = 0; i < count; ++i)
+            ReadPixelImpl(p + size_t(i) * bpp, format, out[i]);
+        return;
+    }
+    }
+    for (int i = 0; i < count; ++i, p += 4)
+    {
+        if constexpr (std::is_same_v<Color, ColorRGBA32>)
+            out[i] = ColorRGBA32(p[r], p[g], p[b], p[a]);
+        else
+            out[i] = ColorRGBAf(p[r] / 255.0f, p[g] / 255.0f, p[b] / 255.0f, p[a] / 255.0f);
+    }
+}
+
 template <class Color>
 bool GetBlock(const uint8_t* pixels, int width, int height, TextureFormat format, int x, int y, int bw, int bh,
               Color* colors)
@@ -231,8 +256,7 @@ bool GetBlock(const uint8_t* pixels, int width, int height, TextureFormat format
         return false;
     }
     for (int row = 0; row < bh; ++row)
-        for (int col = 0; col < bw; ++col)
-            ReadPixelImpl(PixelAt(pixels, width, format, x + col, y + row), format, colors[size_t(row) * bw + col]);
+        ReadRow(PixelAt(pixels, width, format, x, y + row), format, bw, colors + size_t(row) * bw);
     return true;
 }
 } // namespace pixelaccess
@@ -533,9 +557,19 @@ bool SetImagePixelBlock(uint8_t* pixels, int width, int height, TextureFormat fo
     case kTexFormatRGBAFloat: break;
     default: ErrorString(kUnsupportedSetPixelOpFormatMessage); return false;
     }
+    const int bpp = GetBytesFromTextureFormat(format);
     for (int row = 0; row < blockHeight; ++row)
-        for (int col = 0; col < blockWidth; ++col)
-            WritePixel(const_cast<uint8_t*>(PixelAt(pixels, width, format, x + col, y + row)),
-                       colors[size_t(row) * blockWidth + col], format);
+    {
+        uint8_t* p = const_cast<uint8_t*>(PixelAt(pixels, width, format, x, y + row));
+        const ColorRGBAf* c = colors + size_t(row) * blockWidth;
+        if (format == kTexFormatRGBA32)
+        {
+            for (int col = 0; col < blockWidth; ++col, p += 4)
+                p[0] = To8(c[col].r), p[1] = To8(c[col].g), p[2] = To8(c[col].b), p[3] = To8(c[col].a);
+            continue;
+        }
+        for (int col = 0; col < blockWidth; ++col, p += bpp)
+            WritePixel(p, c[col], format);
+    }
     return true;
 }

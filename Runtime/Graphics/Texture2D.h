@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+struct FileTextureUploadInstruction;
+
 class Texture2D : public Texture
 {
     KORVO_DECLARE_OBJECT(Texture2D, Texture, 28)
@@ -53,6 +55,9 @@ public:
     // Makes the device textures from the CPU pixels: scaled and padded copies where the device
     // cannot take the data size, then the CPU pixels dropped for a texture that is not readable.
     virtual void UploadTexture(bool dontUseSubImage);
+    // The texture's part of a streamed upload: sizes, the wrap mode, whether scaled and padded
+    // copies are needed (their descriptors then sized) and whether the unscaled texture is uploaded.
+    virtual void UpdateFileTextureUploadInstruction(FileTextureUploadInstruction& instruction);
     AsyncFence GetAsyncFence() const { return m_AsyncFence; }
     void SetAsyncFence(AsyncFence fence) { m_AsyncFence = fence; }
     TextureFormat GetDataFormat() const { return m_DataFormat; }

@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/FileTextureUploadInstruction.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
@@ -239,4 +240,57 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
         UpdateImageData();
     else
         UpdateImageDataDontTouchMipmap();
+}
+
+void Texture2D::UpdateFileTextureUploadInstruction(FileTextureUploadInstruction& instruction)
+{
+    using namespace texture2dupload;
+    typedef FileTextureUploadInstruction Instruction;
+    if (m_TexData == nullptr)
+        return;
+    const int width = m_TexData->GetWidth(), height = m_TexData->GetHeight();
+    const TextureFormat format = m_TexData->GetFormat();
+    instruction.dataSize = m_TexData->GetImageSize();
+    instruction.faceDataSize = 0;
+    instruction.imageCount = m_TexData->GetImageCount();
+    instruction.uploadWidth = width;
+    instruction.uploadHeight = height;
+    instruction.SetField(Instruction::kWrapModeShift, Instruction::kWrapModeMask, uint32_t(m_TextureSettings.m_WrapMode));
+    const int multiple = std::max(GetTextureSizeAllowedMultiple(format), 1);
+    if (width % multiple == 0 && height % multiple == 0 &&
+        ((IsPowerOfTwoExtent(width) && IsPowerOfTwoExtent(height)) || IsNPOTAllowed()))
+    {
+        instruction.SetBit(Instruction::kScaledAndPaddedBit, false);
+        m_TexelSizeX = width > 0 ? 1.0f / float(width) : 1.0f;
+        m_TexelSizeY = height > 0 ? 1.0f / float(height) : 1.0f;
+    }
+    else
+    {
+        instruction.SetBit(Instruction::kScaledAndPaddedBit, true);
+        const bool levels = instruction.HasBit(Instruction::kHasMipMapsBit);
+        const TextureFormat scaledFormat = IsCompressedTextureFormat(format) ? TextureFormat(kTexFormatRGBA32) : format;
+        TextureOp<TextureData>::SetSize(instruction.scaledData, scaledFormat, levels, width, height);
+        TextureOp<TextureData>::SetSize(instruction.paddedData, format, levels, width, height);
+        if (m_UsageMode == kUsageAlwaysPadded)
+        {
+            m_GLWidth = instruction.scaledData.width;
+            m_GLHeight = instruction.scaledData.height;
+        }
+        instruction.scaledData.imageCount = instruction.paddedData.imageCount = instruction.imageCount;
+    }
+    const int mipCount = HasMipMap() ? CalculateMipMapCount3D(m_GLWidth, m_GLHeight, 1) : 1;
+    instruction.scaledData.mipCount = instruction.paddedData.mipCount = mipCount;
+    instruction.SetField(Instruction::kMipCountShift, Instruction::kMipCountMask, uint32_t(mipCount));
+    const bool unscaled = (m_GLWidth != width || m_GLHeight != height) && m_UsageMode != kUsageAlwaysPadded;
+    instruction.SetBit(Instruction::kUploadUnscaledBit, unscaled);
+    if (unscaled)
+    {
+        m_UnscaledTextureUploaded = true;
+        instruction.unscaledTextureID = GetUnscaledTextureID();
+    }
+    else
+    {
+        m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
+        m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
+    }
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/FileTextureUploadInstruction.h"
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat/TextureDecompression.h"
@@ -384,6 +385,49 @@ TEST_F(Texture2DUpload, ApplyRebuildsUncompressedMipmapsOnly)
     EXPECT_TRUE(Messages().empty());
     etc->RebuildMipMap();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Rebuilding mipmaps of compressed textures is not supported"}));
+}
+
+TEST_F(Texture2DUpload, StreamedUploadInstructionSaysWhichCopiesToMake)
+{
+    typedef FileTextureUploadInstruction Instruction;
+    GetGraphicsCaps().npotTextures = 1;
+    Texture2D* t = Make(300, 200, kTexFormatETC1RGB, kTexInitMipmaps);
+    Instruction in;
+    in.SetBit(Instruction::kHasMipMapsBit, true);
+    t->UpdateFileTextureUploadInstruction(in);
+    EXPECT_EQ(in.dataSize, t->GetTextureData()->GetImageSize());
+    EXPECT_EQ(in.uploadWidth, 300);
+    EXPECT_TRUE(in.HasBit(Instruction::kScaledAndPaddedBit));
+    EXPECT_TRUE(in.HasBit(Instruction::kUploadUnscaledBit));
+    EXPECT_EQ(in.GetField(Instruction::kMipCountShift, Instruction::kMipCountMask), 10u);
+    EXPECT_EQ(in.GetField(Instruction::kWrapModeShift, Instruction::kWrapModeMask), 0u);
+    EXPECT_EQ(in.scaledData.format, kTexFormatRGBA32);
+    EXPECT_EQ(in.scaledData.width, 512);
+    EXPECT_EQ(in.scaledData.height, 256);
+    EXPECT_EQ(in.scaledData.imageSize, CalculateImageMipMapSize(512, 256, kTexFormatRGBA32));
+    EXPECT_EQ(in.paddedData.format, kTexFormatETC1RGB);
+    EXPECT_EQ(in.paddedData.mipCount, 10);
+    EXPECT_EQ(in.paddedData.imageCount, 1);
+    EXPECT_NE(in.unscaledTextureID, t->GetTextureID());
+    EXPECT_EQ(in.unscaledTextureID, t->GetUnscaledTextureID());
+
+    Texture2D* padded = Make(300, 200, kTexFormatETC1RGB, kTexInitMipmaps);
+    padded->SetUsageMode(6);
+    Instruction always;
+    always.SetBit(Instruction::kHasMipMapsBit, true);
+    padded->UpdateFileTextureUploadInstruction(always);
+    EXPECT_FALSE(always.HasBit(Instruction::kUploadUnscaledBit));
+    EXPECT_EQ(padded->GetGLWidth(), 512);
+    EXPECT_FLOAT_EQ(padded->GetTexelSizeY(), 1.0f / 256);
+
+    Texture2D* fits = Make(8, 8, kTexFormatRGBA32);
+    Instruction plain;
+    plain.settings = Instruction::kScaledAndPaddedBit;
+    fits->UpdateFileTextureUploadInstruction(plain);
+    EXPECT_FALSE(plain.HasBit(Instruction::kScaledAndPaddedBit));
+    EXPECT_FALSE(plain.HasBit(Instruction::kUploadUnscaledBit));
+    EXPECT_EQ(plain.GetField(Instruction::kMipCountShift, Instruction::kMipCountMask), 1u);
+    EXPECT_EQ(fits->GetUnscaledTextureID(), fits->GetTextureID());
 }
 
 class Texture2DPixelMethods : public Texture2DUpload
