@@ -264,7 +264,9 @@ bool GetBlock(const uint8_t* pixels, int width, int height, TextureFormat format
 bool ReadPixelImpl(const uint8_t* p, TextureFormat format, ColorRGBA32& out)
 {
     using namespace pixelaccess;
-    const unsigned v = Word16(p);
+    // The 16-bit word is read only for the 16-bit formats: a 1-byte pixel may end the buffer.
+    const bool word = format == kTexFormatARGB4444 || format == kTexFormatRGB565 || format == kTexFormatRGBA4444;
+    const unsigned v = word ? Word16(p) : 0;
     switch (format)
     {
     case kTexFormatAlpha8: out = ColorRGBA32(255, 255, 255, p[0]); return true;
@@ -295,7 +297,8 @@ bool ReadPixelImpl(const uint8_t* p, TextureFormat format, ColorRGBA32& out)
 bool ReadPixelImpl(const uint8_t* p, TextureFormat format, ColorRGBAf& out)
 {
     using namespace pixelaccess;
-    const unsigned v = Word16(p);
+    const bool word = format == kTexFormatARGB4444 || format == kTexFormatRGB565 || format == kTexFormatRGBA4444;
+    const unsigned v = word ? Word16(p) : 0;
     switch (format)
     {
     case kTexFormatAlpha8:

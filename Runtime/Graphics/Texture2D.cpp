@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/Texture2DReadPixels.h"
+#include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -78,19 +79,14 @@ void Texture2D::DestroyTexture()
     DeleteGfxTexture();
 }
 
-bool Texture2D::ExtractImageImpl(ImageReference* image, int blitMode, bool, int imageIndex) const
+bool Texture2D::ExtractImageImpl(ImageReference* image, int blitMode, bool scaled, int imageIndex) const
 {
     if (m_TexData == nullptr || !m_TexData->HasData())
     {
         ErrorStringObjectID("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    // Uncompressed level 0 only: compressed pixels need the upload path's decoder.
-    ImageReference source;
-    if (!m_TexData->GetImageReference(&source, imageIndex, 0))
-        return false;
-    image->BlitImage(source, blitMode);
-    return true;
+    return TextureOp<SharedTextureData>::ExtractImage(*m_TexData, *image, blitMode, scaled, imageIndex);
 }
 
 bool Texture2D::IsNPOTAllowed() const
@@ -306,36 +302,28 @@ ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v) const
                                  m_TextureSettings.m_WrapMode, u, v);
 }
 
-namespace
-{
 template <class Color>
-bool GetTexture2DPixelBlock(const Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height,
-                            int mipLevel, Color* colors)
-{
-    const SharedTextureData& data = *texture.GetTextureData();
-    return GetImagePixelBlock(pixels, std::max(1, data.GetWidth() >> mipLevel), std::max(1, data.GetHeight() >> mipLevel),
-                              data.GetFormat(), x, y, width, height, colors);
-}
-} // namespace
-
-bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image) const
+bool Texture2D::GetPixelsImpl(int x, int y, int width, int height, int mipLevel, Color* colors, int image) const
 {
     if (width == 0 || height == 0)
         return true;
     if (!CheckHasPixelData() || !CheckMipLevel(mipLevel) || !CheckImageIndex(image, "GetPixels"))
         return false;
     const uint8_t* pixels = LevelPixels(image, mipLevel);
-    return pixels != nullptr && GetTexture2DPixelBlock(*this, pixels, x, y, width, height, mipLevel, colors);
+    return pixels != nullptr &&
+           GetImagePixelBlock(pixels, std::max(1, m_TexData->GetWidth() >> mipLevel),
+                              std::max(1, m_TexData->GetHeight() >> mipLevel), m_TexData->GetFormat(), x, y, width,
+                              height, colors);
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image) const
+{
+    return GetPixelsImpl(x, y, width, height, mipLevel, colors, image);
 }
 
 bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int image) const
 {
-    if (width == 0 || height == 0)
-        return true;
-    if (!CheckHasPixelData() || !CheckMipLevel(mipLevel) || !CheckImageIndex(image, "GetPixels"))
-        return false;
-    const uint8_t* pixels = LevelPixels(image, mipLevel);
-    return pixels != nullptr && GetTexture2DPixelBlock(*this, pixels, x, y, width, height, mipLevel, colors);
+    return GetPixelsImpl(x, y, width, height, mipLevel, colors, image);
 }
 
 bool Texture2D::ReadPixels(int image, int sourceX, int sourceY, int width, int height, int destX, int destY, bool flip,

@@ -49,7 +49,8 @@ public:
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     // Uploads the CPU pixels again; a texture without them is read again from its file.
     void UploadToGfxDevice() override;
-    // Level 0 of the image blitted into image; "Texture is not accessible." without CPU pixels.
+    // The image's pixels into image (decoded, scaled from the best level with scaled, or padded);
+    // "Texture is not accessible." without CPU pixels.
     bool ExtractImageImpl(ImageReference* image, int blitMode, bool scaled, int imageIndex) const override;
 
     // Makes the device textures from the CPU pixels: scaled and padded copies where the device
@@ -147,6 +148,8 @@ private:
     bool CheckImageIndex(int image, const char* what) const;
     bool CheckMipLevel(int mipLevel) const;
     unsigned UploadFlags(bool uploaded, bool dontUseSubImage, bool mainTexture) const;
+    template <class Color>
+    bool GetPixelsImpl(int x, int y, int width, int height, int mipLevel, Color* colors, int image) const;
 };
 
 void RegisterClass_Texture2D();

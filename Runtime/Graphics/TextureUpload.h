@@ -48,3 +48,6 @@ struct TextureOp
     // its chain or single level; the caller sets the pointer, image count and mip count.
     static void SetSize(Data& data, TextureFormat format, bool hasMipMaps, int width, int height);
 };
+
+template <>
+void TextureOp<TextureData>::SetSize(TextureData& data, TextureFormat format, bool hasMipMaps, int width, int height);

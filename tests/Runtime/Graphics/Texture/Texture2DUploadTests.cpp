@@ -430,6 +430,22 @@ TEST_F(Texture2DUpload, StreamedUploadInstructionSaysWhichCopiesToMake)
     EXPECT_EQ(fits->GetUnscaledTextureID(), fits->GetTextureID());
 }
 
+TEST_F(Texture2DUpload, ExtractDecodesAndPadsCompressedPixels)
+{
+    Texture2D* t = Make(4, 4, kTexFormatETC1RGB);
+    std::mt19937 random(5);
+    for (int i = 0; i < 8; ++i)
+        Pixels(t)[i] = uint8_t(random());
+    std::vector<ColorRGBA32> decoded(16), out(64);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatETC1RGB, 4, 4, Pixels(t), 4, 4,
+                                              reinterpret_cast<uint8_t*>(decoded.data())));
+    ImageReference image(8, 8, 32, kTexFormatRGBA32, out.data());
+    ASSERT_TRUE(t->ExtractImageImpl(&image, ImageReference::kBlitCopy, false, 0));
+    EXPECT_EQ(out[1 * 8 + 2], decoded[1 * 4 + 2]);
+    EXPECT_EQ(out[7 * 8 + 7], decoded[3 * 4 + 3]); // the border repeats the edge
+    EXPECT_EQ(out[0 * 8 + 6], decoded[0 * 4 + 3]);
+}
+
 class Texture2DPixelMethods : public Texture2DUpload
 {
 };
