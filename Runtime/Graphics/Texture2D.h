@@ -78,6 +78,8 @@ public:
     void UnshareTextureData() { ::UnshareTextureData(m_TexData); }
     const SharedTextureData* GetTextureData() const { return m_TexData; }
     int GetImageCount() const { return m_TexData ? m_TexData->GetImageCount() : 0; }
+    // Levels the CPU pixels hold (the texture's count without them).
+    int CountDataMipmaps() const { return m_TexData ? m_TexData->GetMipCount() : m_MipCount; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
