@@ -26,7 +26,8 @@ enum ObjectCreationMode
     kCreateObjectDefaultNoLock = 2,     // the caller already holds the object-creation lock
 };
 
-enum AwakeFromLoadMode
+// Flags: values outside the named ones are passed, hence the fixed underlying type.
+enum AwakeFromLoadMode : int32_t
 {
     kDefaultAwakeFromLoad = 0,
     kActivateAwakeFromLoad = 8,

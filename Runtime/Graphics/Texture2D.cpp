@@ -8,7 +8,13 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Graphics/PixelAccess.h"
+#include "Runtime/Graphics/Texture2DReadPixels.h"
+#include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <algorithm>
 
 KORVO_IMPLEMENT_CLASS(Texture2D, false)
 KORVO_IMPLEMENT_SERIALIZE(Texture2D)
@@ -21,6 +27,9 @@ namespace
 const TransferInstructionFlags kTexture2DKeepPixelsTransfer = 1u << 24;
 
 bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+Texture2D::PNGEncoder s_Texture2DPNGEncoder = nullptr;
+const ColorRGBAf kTexture2DWhite(1.0f, 1.0f, 1.0f, 1.0f);
 } // namespace
 
 Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode)
@@ -70,21 +79,14 @@ void Texture2D::DestroyTexture()
     DeleteGfxTexture();
 }
 
-void Texture2D::UnloadFromGfxDevice(bool) { DeleteGfxTexture(); }
-
-bool Texture2D::ExtractImageImpl(ImageReference* image, int blitMode, bool, int imageIndex) const
+bool Texture2D::ExtractImageImpl(ImageReference* image, int blitMode, bool scaled, int imageIndex) const
 {
     if (m_TexData == nullptr || !m_TexData->HasData())
     {
         ErrorStringObjectID("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    // Uncompressed level 0 only: compressed pixels need the upload path's decoder.
-    ImageReference source;
-    if (!m_TexData->GetImageReference(&source, imageIndex, 0))
-        return false;
-    image->BlitImage(source, blitMode);
-    return true;
+    return TextureOp<SharedTextureData>::ExtractImage(*m_TexData, *image, blitMode, scaled, imageIndex);
 }
 
 bool Texture2D::IsNPOTAllowed() const
@@ -210,4 +212,146 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors, int count) const
 bool Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int count)
 {
     return SetTexture2DPixels32(m_TexData, mipLevel, colors, count, GetInstanceID());
+}
+
+void Texture2D::SetPNGEncoder(PNGEncoder encoder) { s_Texture2DPNGEncoder = encoder; }
+
+uint8_t* Texture2D::LevelPixels(int image, int mipLevel) const
+{
+    if (m_TexData == nullptr || !m_TexData->HasData() || image < 0 || image >= m_TexData->GetImageCount() ||
+        mipLevel < 0 || mipLevel >= std::max(m_TexData->GetMipCount(), 1))
+        return nullptr;
+    const int width = m_TexData->GetWidth(), height = m_TexData->GetHeight();
+    const TextureFormat format = m_TexData->GetFormat();
+    const int w = std::max(1, width >> mipLevel), h = std::max(1, height >> mipLevel);
+    const int64_t start = int64_t(CalculateMipMapOffset(width, height, format, mipLevel)) +
+                          int64_t(image) * m_TexData->GetImageSize();
+    const int64_t end = start + std::max(CalculateImageSize(w, h, format), 0);
+    if (width <= 0 || height <= 0 || m_TexData->GetImageSize() < 0 || end > int64_t(m_TexData->GetDataSize()))
+        return nullptr;
+    return const_cast<uint8_t*>(m_TexData->GetData()) + start;
+}
+
+bool Texture2D::CheckImageIndex(int image, const char* what) const
+{
+    const int count = GetImageCount();
+    if (image >= 0 && image < count)
+        return true;
+    ErrorStringObjectID(Format("%s called on an undefined image (valid values are 0 - %d", what, count - 1),
+                        GetInstanceID());
+    return false;
+}
+
+bool Texture2D::CheckMipLevel(int mipLevel) const
+{
+    if (mipLevel >= 0 && mipLevel < std::max(m_TexData->GetMipCount(), 1))
+        return true;
+    ErrorStringObjectID("Invalid mip level", GetInstanceID());
+    return false;
+}
+
+void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
+{
+    if (!CheckHasPixelData() || !CheckImageIndex(image, "SetPixel"))
+        return;
+    ImageReference level;
+    if (GetWriteImageReference(&level, image, 0))
+    {
+        SetImagePixel(level, x, y, m_TextureSettings.m_WrapMode, color);
+        return;
+    }
+    ErrorStringObjectID(IsCompressedTextureFormat(m_TexData->GetFormat()) ? kUnsupportedSetPixelOpFormatMessage
+                                                                          : "Unable to retrieve image reference",
+                        GetInstanceID());
+}
+
+void Texture2D::SetPixels(int x, int y, int width, int height, int count, const ColorRGBAf* colors, int mipLevel,
+                          int image)
+{
+    if (width == 0 || height == 0)
+        return;
+    if (!CheckHasPixelData() || !CheckMipLevel(mipLevel) || !CheckImageIndex(image, "SetPixels"))
+        return;
+    UnshareTextureData();
+    uint8_t* pixels = LevelPixels(image, mipLevel);
+    if (pixels == nullptr)
+    {
+        ErrorStringObjectID("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    SetImagePixelBlock(pixels, std::max(1, m_TexData->GetWidth() >> mipLevel),
+                       std::max(1, m_TexData->GetHeight() >> mipLevel), m_TexData->GetFormat(), x, y, width, height,
+                       count, colors);
+}
+
+ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v) const
+{
+    if (!CheckHasPixelData())
+        return kTexture2DWhite;
+    if (image < 0 || image >= GetImageCount())
+    {
+        ErrorStringObjectID(Format("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
+                                   GetImageCount() - 1),
+                            GetInstanceID());
+        return kTexture2DWhite;
+    }
+    const uint8_t* pixels = LevelPixels(image, 0);
+    if (pixels == nullptr)
+        return kTexture2DWhite;
+    return GetImagePixelBilinear(pixels, m_TexData->GetWidth(), m_TexData->GetHeight(), m_TexData->GetFormat(),
+                                 m_TextureSettings.m_WrapMode, u, v);
+}
+
+template <class Color>
+bool Texture2D::GetPixelsImpl(int x, int y, int width, int height, int mipLevel, Color* colors, int image) const
+{
+    if (width == 0 || height == 0)
+        return true;
+    if (!CheckHasPixelData() || !CheckMipLevel(mipLevel) || !CheckImageIndex(image, "GetPixels"))
+        return false;
+    const uint8_t* pixels = LevelPixels(image, mipLevel);
+    return pixels != nullptr &&
+           GetImagePixelBlock(pixels, std::max(1, m_TexData->GetWidth() >> mipLevel),
+                              std::max(1, m_TexData->GetHeight() >> mipLevel), m_TexData->GetFormat(), x, y, width,
+                              height, colors);
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image) const
+{
+    return GetPixelsImpl(x, y, width, height, mipLevel, colors, image);
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int image) const
+{
+    return GetPixelsImpl(x, y, width, height, mipLevel, colors, image);
+}
+
+bool Texture2D::ReadPixels(int image, int sourceX, int sourceY, int width, int height, int destX, int destY, bool flip,
+                           bool computeMipmaps)
+{
+    if (!IsGfxDevice())
+        return false;
+    return ReadPixelsIntoTexture2D(GetGfxDevice(), m_TexData, image, sourceX, sourceY, width, height, destX, destY,
+                                   flip, computeMipmaps, GetInstanceID());
+}
+
+bool Texture2D::EncodeToPNG(dynamic_array<uint8_t>& buffer)
+{
+    if (IsCompressedTextureFormat(m_DataFormat))
+    {
+        ErrorStringObjectID(kUnsupportedSetPixelOpFormatMessage, GetInstanceID());
+        return false;
+    }
+    ImageReference image;
+    if (!GetWriteImageReference(&image, 0, 0))
+    {
+        ErrorStringObjectID("Unable to retrieve image reference", GetInstanceID());
+        return false;
+    }
+    if (s_Texture2DPNGEncoder == nullptr || !s_Texture2DPNGEncoder(image, buffer))
+    {
+        ErrorStringObjectID(Format("Failed to encode to %s", "PNG"), GetInstanceID());
+        return false;
+    }
+    return true;
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+struct FileTextureUploadInstruction;
+
 class Texture2D : public Texture
 {
     KORVO_DECLARE_OBJECT(Texture2D, Texture, 28)
@@ -23,32 +25,61 @@ public:
     ~Texture2D() override;
 
     void MainThreadCleanup() override;
+    // Uploads the CPU pixels, or for a streamed texture waits for its asynchronous upload.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
+    int GetRuntimeMemorySize() const override { return int(sizeof(Texture2D)); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
     TextureDimension GetDimension() const override { return m_TextureDimension; }
-    TextureID GetUnscaledTextureID() const override { return m_UnscaledTexID; }
+    // The padded device texture when one was uploaded, else the main one.
+    TextureID GetUnscaledTextureID() const override
+    {
+        return m_UnscaledTextureUploaded ? m_UnscaledTexID : m_TexID;
+    }
     int GetDataWidth() const override { return m_DataWidth; }
     int GetDataHeight() const override { return m_DataHeight; }
     bool IsNPOTAllowed() const override;
     int GetGLWidth() const override { return m_GLWidth; }
     int GetGLHeight() const override { return m_GLHeight; }
+    void ApplySettings() override;
+    // An unreloadable texture keeps its device textures unless forceUnloadAll.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
-    void UploadToGfxDevice() override {}
-    // Level 0 of the image blitted into image; "Texture is not accessible." without CPU pixels.
+    // Uploads the CPU pixels again; a texture without them is read again from its file.
+    void UploadToGfxDevice() override;
+    // The image's pixels into image (decoded, scaled from the best level with scaled, or padded);
+    // "Texture is not accessible." without CPU pixels.
     bool ExtractImageImpl(ImageReference* image, int blitMode, bool scaled, int imageIndex) const override;
 
+    // Makes the device textures from the CPU pixels: scaled and padded copies where the device
+    // cannot take the data size, then the CPU pixels dropped for a texture that is not readable.
+    virtual void UploadTexture(bool dontUseSubImage);
+    // The texture's part of a streamed upload: sizes, the wrap mode, whether scaled and padded
+    // copies are needed (their descriptors then sized) and whether the unscaled texture is uploaded.
+    virtual void UpdateFileTextureUploadInstruction(FileTextureUploadInstruction& instruction);
+    AsyncFence GetAsyncFence() const { return m_AsyncFence; }
+    void SetAsyncFence(AsyncFence fence) { m_AsyncFence = fence; }
     TextureFormat GetDataFormat() const { return m_DataFormat; }
     // mipCount -1 is a full chain with kTexInitMipmaps, else one level.
     bool InitTexture(int width, int height, TextureFormat format, int flags = kTexInitMipmaps, int imageCount = 1,
                      int mipCount = -1, intptr_t nativeTexture = 0);
 
+    // Rebuilds the mipmaps, then uploads.
+    void UpdateImageData();
+    void UpdateImageDataDontTouchMipmap() { UploadTexture(false); }
+    virtual void RebuildMipMap();
+    // Uploads the edited pixels (rebuilding uncompressed mipmaps with updateMipmaps); with
+    // makeNoLongerReadable the CPU pixels are dropped for good.
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+
     bool GetWriteImageReference(ImageReference* image, int imageIndex, int mipLevel);
     void UnshareTextureData() { ::UnshareTextureData(m_TexData); }
     const SharedTextureData* GetTextureData() const { return m_TexData; }
     int GetImageCount() const { return m_TexData ? m_TexData->GetImageCount() : 0; }
+    // Levels the CPU pixels hold (the texture's count without them).
+    int CountDataMipmaps() const { return m_TexData ? m_TexData->GetMipCount() : m_MipCount; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
@@ -62,6 +93,21 @@ public:
     bool CheckHasPixelData() const;
     bool GetPixels32(int mipLevel, ColorRGBA32* colors, int count) const;
     bool SetPixels32(int mipLevel, const ColorRGBA32* colors, int count);
+    void SetPixel(int image, int x, int y, const ColorRGBAf& color);
+    void SetPixels(int x, int y, int width, int height, int count, const ColorRGBAf* colors, int mipLevel = 0,
+                   int image = 0);
+    // White without CPU pixels or for a bad image.
+    ColorRGBAf GetPixelBilinear(int image, float u, float v) const;
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image = 0) const;
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int image = 0) const;
+    // Reads a rectangle of the device's current colour target into level 0 at (destX, destY).
+    bool ReadPixels(int image, int sourceX, int sourceY, int width, int height, int destX, int destY, bool flip,
+                    bool computeMipmaps);
+    // Image 0, level 0 as PNG bytes through the installed encoder.
+    bool EncodeToPNG(dynamic_array<uint8_t>& buffer);
+    // The PNG writer EncodeToPNG calls; the image codec module installs it (none: encoding fails).
+    typedef bool (*PNGEncoder)(const ImageReference& image, dynamic_array<uint8_t>& bytes);
+    static void SetPNGEncoder(PNGEncoder encoder);
 
     static bool s_ScreenReadAllowed;
 
@@ -87,12 +133,25 @@ protected:
     bool m_IsUnreloadable = false;
     TextureID m_UnscaledTexID = 0;
     StreamingInfo m_StreamData;
+    AsyncFence m_AsyncFence = 0;
 
 private:
     // Reading: the data block made from the header read, then the bytes into it.
     void ReadImageBlock(int width, int height, TextureFormat format, int mipCount, int imageSize, int imageCount,
                         unsigned byteCount, TransferInstructionFlags flags);
     void SetTexelSize();
+    // Scaled (main texture) and padded (unscaled texture) blocks, each holding one reference: the
+    // texture's own block when the device takes the data size.
+    void CreateScaledAndPaddedData(SharedTextureData*& scaled, SharedTextureData*& padded);
+    SharedTextureData* AllocateScaledOrPaddedData(TextureFormat format) const;
+    // The pixels of a level when the block holds all of its bytes; null otherwise.
+    uint8_t* LevelPixels(int image, int mipLevel) const;
+    // The image index check of the pixel functions; logs "<what> called on an undefined image".
+    bool CheckImageIndex(int image, const char* what) const;
+    bool CheckMipLevel(int mipLevel) const;
+    unsigned UploadFlags(bool uploaded, bool dontUseSubImage, bool mainTexture) const;
+    template <class Color>
+    bool GetPixelsImpl(int x, int y, int width, int height, int mipLevel, Color* colors, int image) const;
 };
 
 void RegisterClass_Texture2D();

@@ -41,6 +41,8 @@ public:
     // Non-zero on failure.
     virtual int LoadFileCompletely(const std::string& path) { return 1; }
     virtual void DoneLoadingManagers() {}
+    // Reads the object's state again from its file and awakens it; false when it has no file.
+    virtual bool ReloadFromDisk(Object& object) { return false; }
 
 private:
     std::map<std::string, std::string> m_Remaps;

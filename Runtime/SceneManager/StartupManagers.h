@@ -59,6 +59,21 @@ private:
     QualitySetting m_Current;
 };
 
+// The quality settings of the global managers, or null before they load.
+inline QualitySettings* GetQualitySettingsPtr()
+{
+    Object* manager = GetManagerPtrFromContext(kQualitySettings);
+    return manager != nullptr && manager->Is<QualitySettings>() ? static_cast<QualitySettings*>(manager) : nullptr;
+}
+inline QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }
+// The current quality level; the defaults while no quality settings are loaded.
+inline const QualitySettings::QualitySetting& GetCurrentQualityLevel()
+{
+    static const QualitySettings::QualitySetting s_Defaults;
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrent() : s_Defaults;
+}
+
 class PreloadData : public NamedObject
 {
     KORVO_DECLARE_OBJECT(PreloadData, NamedObject, 150)

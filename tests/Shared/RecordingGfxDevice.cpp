@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 
 #include <cstdio>
 #include <cstring>
@@ -758,6 +759,13 @@ void RecordingGfxDevice::UploadTexture3D(TextureID texture, const unsigned char*
            mipCount, uploadFlags);
 }
 void RecordingGfxDevice::DeleteTexture(TextureID texture) { LogCall("DeleteTexture", texture); }
+void RecordingGfxDevice::ReleaseSharedTextureData(SharedTextureData* data)
+{
+    if (data != nullptr)
+        LogCall("ReleaseSharedTextureData", data->GetWidth(), data->GetHeight(), int(data->GetFormat()));
+    GfxDevice::ReleaseSharedTextureData(data);
+}
+void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name) { LogCall("SetTextureName", texture, name); }
 
 // [SECTION] Frames, statistics and the rest
 void RecordingGfxDevice::BeginFrame()

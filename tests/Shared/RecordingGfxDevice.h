@@ -214,6 +214,9 @@ public:
     void UploadTexture3D(TextureID texture, const unsigned char* data, int dataSize, int width, int height, int depth,
                          TextureFormat format, int mipCount, unsigned uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    // Logged with the block's size and format, then the reference is dropped as the direct device does.
+    void ReleaseSharedTextureData(SharedTextureData* data) override;
+    void SetTextureName(TextureID texture, const char* name) override;
     PresentMode GetPresentMode() override { return kPresentAfterDraw; }
     void BeginFrame() override;
     void EndFrame() override;

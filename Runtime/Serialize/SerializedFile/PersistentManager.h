@@ -135,7 +135,7 @@ public:
 
     // Main thread.
     Object* ReadObject(int instanceID, int awakeMode) override;
-    bool ReloadFromDisk(Object& object);
+    bool ReloadFromDisk(Object& object) override;
     Object* IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID);
     void IntegrateAllThreadedObjects();
     // The same, with beforeAwake called once the objects are in place and afterAwake once they are

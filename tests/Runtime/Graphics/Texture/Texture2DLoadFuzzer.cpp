@@ -3,6 +3,7 @@
 // The same bytes also go through the Texture2D asset reader; what it accepts is written back and
 // must read again to the same header.
 
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DData.h"
 #include "Runtime/Graphics/Texture2DPixels.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +32,34 @@ bool ReadTexture2DAsset(Texture2D& texture, const dynamic_array<uint8_t>& bytes)
     texture.Transfer(reader);
     reader.GetCachedReader().End();
     return !reader.HasError();
+}
+
+// Pixel reads of level 0 and the upload with scaled and padded copies (a restricted device) of a
+// texture that loaded with pixels.
+RecordingGfxDevice& Texture2DFuzzDevice()
+{
+    static RecordingGfxDevice* s_Device = [] {
+        RecordingGfxDevice* device = new RecordingGfxDevice();
+        SetGfxDevice(device);
+        GetGraphicsCaps().npotTextures = 1;
+        GetGraphicsCaps().maxTextureSize = 1024;
+        return device;
+    }();
+    return *s_Device;
+}
+
+void ExercisePixelsAndUpload(Texture2D& texture)
+{
+    const SharedTextureData* data = texture.GetTextureData();
+    if (data == nullptr || !data->HasData() || data->GetWidth() <= 0 || data->GetHeight() <= 0 ||
+        int64_t(data->GetWidth()) * data->GetHeight() > (1 << 18))
+        return;
+    const int w = data->GetWidth(), h = data->GetHeight();
+    std::vector<ColorRGBAf> colors(size_t(w) * h);
+    texture.GetPixels(0, 0, w, h, 0, colors.data());
+    texture.GetPixelBilinear(0, 0.3f, 0.7f);
+    texture.AwakeFromLoad(kDefaultAwakeFromLoad);
+    Texture2DFuzzDevice().Log().Clear();
 }
 
 template <bool kSwap>
@@ -70,6 +100,7 @@ void FuzzTexture2DAsset(const uint8_t* bytes, size_t size)
         if (a != nullptr && a->HasData() &&
             std::memcmp(a->GetData(), b->GetData(), size_t(a->GetImageSize()) * size_t(a->GetImageCount())) != 0)
             __builtin_trap();
+        ExercisePixelsAndUpload(*again);
         DestroySingleObject(again);
     }
     DestroySingleObject(texture);
@@ -81,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     static bool s_Quiet = [] {
         SetConsoleFile(std::fopen("/dev/null", "w"));
         texturetest::StartTextureObjectsOnce([] { RegisterClass_Texture2D(); });
+        Texture2DFuzzDevice();
         return true;
     }();
     (void)s_Quiet;

@@ -48,7 +48,8 @@ struct AssetBytes
 };
 
 // A 2x2 RGB565 texture named "tx" with one level, or its header with the given image bytes.
-AssetBytes Rgb565Asset(bool swap, const std::vector<uint16_t>& pixels, int32_t imageCount = 1)
+AssetBytes Rgb565Asset(bool swap, const std::vector<uint16_t>& pixels, int32_t imageCount = 1,
+                       const std::string& streamPath = "")
 {
     AssetBytes a;
     a.swap = swap;
@@ -61,7 +62,7 @@ AssetBytes Rgb565Asset(bool swap, const std::vector<uint16_t>& pixels, int32_t i
     for (uint16_t p : pixels)
         a.Put(p);
     a.Align();
-    a.Put<uint32_t>(0).Put<uint32_t>(0).Str("");
+    a.Put<uint32_t>(0).Put<uint32_t>(0).Str(streamPath);
     return a;
 }
 
@@ -293,5 +294,36 @@ TEST_F(Texture2DObject, ExtractCopiesLevelZeroAndRefusesWithoutPixels)
     EXPECT_TRUE(t->ExtractImageImpl(&out, 0, false, 0));
     EXPECT_EQ(pixels[3], 9);
     EXPECT_FALSE(t->ExtractImageImpl(&out, 0, false, 1));
+}
+
+// Logs the wait for a streamed texture's upload, which the recording device does not record.
+class StreamSyncDevice : public RecordingGfxDevice
+{
+public:
+    void SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB) override
+    {
+        Log().Add("SyncAsyncResourceUpload", std::to_string(texture) + ", " + std::to_string(fence) + ", " +
+                                                 std::to_string(bufferSizeMB));
+    }
+};
+
+TEST_F(Texture2DObject, StreamedTextureWaitsForItsUploadAndDropsItsPixels)
+{
+    StreamSyncDevice device;
+    SetGfxDevice(&device);
+    const AssetBytes asset = Rgb565Asset(false, {}, 1, "archive:/tx.resS");
+    Texture2D* t = Make();
+    ASSERT_TRUE(Read<false>(*t, asset.bytes));
+    EXPECT_EQ(t->GetStreamData().path, "archive:/tx.resS");
+    ASSERT_NE(t->GetTextureData(), nullptr); // readable: a block for the streamed pixels
+    t->AwakeFromLoad(kDefaultAwakeFromLoad);
+    // The wait uses the default quality level's upload buffer (4 MiB) while no quality settings exist.
+    EXPECT_EQ(device.Log().Filter({"SyncAsyncResourceUpload", "UploadTexture2D"}).Lines(),
+              (std::vector<std::string>{"SyncAsyncResourceUpload(" + std::to_string(t->GetTextureID()) + ", 0, 4)"}));
+    EXPECT_EQ(Texture::FindTextureByID(t->GetTextureID()), t);
+    EXPECT_EQ(t->GetTextureData(), nullptr);
+    DestroySingleObject(t);
+    textures.pop_back();
+    SetGfxDevice(nullptr);
 }
 } // namespace tex2dobjtests
