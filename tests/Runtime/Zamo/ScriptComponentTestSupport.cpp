@@ -109,6 +109,8 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ByName::Walk>("Walk");
     image.Class<WithGUI>(ns, "WithGUI").Messages();
     image.Class<Ticker>(ns, "Ticker").Messages();
+    image.Class<OrderEarly>(ns, "OrderEarly").Messages();
+    image.Class<OrderLate>(ns, "OrderLate").Messages();
 }
 
 class ScriptComponentEnvironment : public ::testing::Environment

@@ -150,6 +150,20 @@ public:
     void OnRenderObject() { Record("OnRenderObject"); }
 };
 
+// Two classes whose script assets give them execution orders.
+class OrderEarly : public VZ
+{
+    KORVO_SCRIPT_CLASS(OrderEarly, VZ)
+public:
+    void Update() { Record("OrderEarly.Update"); }
+};
+class OrderLate : public VZ
+{
+    KORVO_SCRIPT_CLASS(OrderLate, VZ)
+public:
+    void Update() { Record("OrderLate.Update"); }
+};
+
 // Update only, for the update-pass benchmark.
 class Ticker : public VZ
 {
@@ -159,6 +173,9 @@ public:
     int32_t received;
     void Update() { ++ticks; }
     void OnLevelWasLoaded(int32_t level) { received += level; }
+    // The same work as a plain C++ virtual call, the benchmarks' baseline.
+    virtual void DirectUpdate() { ++ticks; }
+    virtual void DirectLevelWasLoaded(int32_t level) { received += level; }
 };
 
 // The object model and the images, once per binary.

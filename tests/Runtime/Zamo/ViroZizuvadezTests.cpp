@@ -8,6 +8,7 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
@@ -152,6 +153,24 @@ TEST_F(ScriptComponentTest, DeactivationStopsCoroutinesAndDisables)
     EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
     loop->Frames(2);
     EXPECT_EQ((Strings{"Main", "Start", "Update"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, UpdatesFollowTheScriptAssetsExecutionOrder)
+{
+    ZamoScript* late = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<OrderLate>());
+    ZamoScript* early = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<OrderEarly>());
+    late->SetExecutionOrder(10);
+    early->SetExecutionOrder(-10);
+    ::ViroZizuvadez* first = AddScript<OrderLate>(*MakeGameObject("Late"));
+    ::ViroZizuvadez* second = AddScript<OrderEarly>(*MakeGameObject("Early"));
+    EXPECT_EQ(10, first->GetExecutionOrder());
+    EXPECT_EQ(-10, second->GetExecutionOrder());
+    loop->Frame();
+    EXPECT_EQ((Strings{"OrderEarly.Update", "OrderLate.Update"}), Calls());
+    DestroyObjectHighLevel(first->GetGameObjectPtr());
+    DestroyObjectHighLevel(second->GetGameObjectPtr());
+    DestroySingleObject(late);
+    DestroySingleObject(early);
 }
 
 // [SECTION] Messages
