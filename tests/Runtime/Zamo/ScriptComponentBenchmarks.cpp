@@ -5,9 +5,12 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,13 +19,18 @@ namespace
 using ScriptComponentTests::Ticker;
 const int kComponentCount = 10000;
 
+// The object model first: the frame loop makes a time manager.
+struct InitializedWorld
+{
+    InitializedWorld() { ScriptComponentTests::InitializeScriptComponentWorld(); }
+};
+
 struct TickerWorld
 {
     std::vector<Korvo::GameObject*> objects;
     std::vector<Ticker*> scripts;
     TickerWorld()
     {
-        ScriptComponentTests::InitializeScriptComponentWorld();
         ResetDeviceSettingsForTests();
         for (int i = 0; i < kComponentCount; ++i)
         {
@@ -47,6 +55,7 @@ struct TickerWorld
 
 void BM_ScriptUpdatePass(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     TickerWorld world;
     for (auto _ : state)
@@ -58,6 +67,7 @@ BENCHMARK(BM_ScriptUpdatePass)->Unit(benchmark::kMicrosecond);
 
 void BM_BareVirtualUpdateLoop(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     TickerWorld world;
     for (auto _ : state)
@@ -70,6 +80,7 @@ BENCHMARK(BM_BareVirtualUpdateLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_SendMessageIntToHandler(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     TickerWorld world;
     for (auto _ : state)
@@ -85,6 +96,7 @@ BENCHMARK(BM_SendMessageIntToHandler)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectHandlerCalls(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     TickerWorld world;
     for (auto _ : state)

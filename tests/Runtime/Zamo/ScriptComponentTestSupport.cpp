@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -140,12 +141,7 @@ void InitializeScriptComponentWorld()
     RegisterClass_ZamoManager();
     RegisterClass_ViroZizuvadez();
     RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    Korvo::GameObject::InitializeMessageIdentifiers();
-    ManagerContextInitializeClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    Korvo::GameObject::InitializeMessageHandlers();
+    InitializeRegisteredClasses();
     ReravUveruv::RegisterScriptApiClasses();
     if (!ScriptRuntime::FindImage("ComponentGame.dll"))
         ScriptRuntime::RegisterImage("ComponentGame.dll", &RegisterGameClasses);

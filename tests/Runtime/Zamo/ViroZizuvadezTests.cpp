@@ -8,6 +8,8 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
@@ -336,6 +338,50 @@ TEST_F(ScriptComponentTest, OnGUIWithoutTheGUIModuleIsReportedAndRenderObjectLis
     behaviour->SetEnabled(false);
     GetRenderManager().InvokeOnRenderObjectCallbacks();
     EXPECT_EQ((Strings{"OnRenderObject"}), Calls());
+}
+
+namespace
+{
+// A GUI module of the test's own: records what the component hands it and runs the OnGUI method.
+class FakeIMGUI : public IIMGUI
+{
+public:
+    bool ViroZizuvadezDoGUI(int b, ObjectGUIState& state, int layoutType, int a, ScriptingMethod method,
+                            ::ViroZizuvadez& behaviour) override
+    {
+        Record("DoGUI " + std::to_string(layoutType) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+               scripting_method_get_name(method));
+        seenState = &state;
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.targetObject = behaviour.GetInstance();
+        invocation.Invoke();
+        return true;
+    }
+    void AddGUIScript(ListNode<::ViroZizuvadez>& node) override { scripts.push_back(node); }
+    int QueryGUIDisplayTarget(ScriptingClass*) override { return 6; }
+
+    List<::ViroZizuvadez> scripts;
+    ObjectGUIState* seenState = nullptr;
+};
+}
+
+TEST_F(ScriptComponentTest, OnGUIJoinsTheGUIModuleAndRunsAfterStart)
+{
+    FakeIMGUI gui;
+    struct Installed
+    {
+        explicit Installed(IIMGUI* module) { SetIIMGUI(module); }
+        ~Installed() { SetIIMGUI(nullptr); }
+    } installed(&gui);
+    ::ViroZizuvadez* behaviour = AddScript<WithGUI>(*MakeGameObject("Hud"));
+    EXPECT_EQ(1u, gui.scripts.size());
+    EXPECT_EQ(6, behaviour->GetGUIDisplayTarget());
+    EXPECT_TRUE(behaviour->DoGUI(::ViroZizuvadez::kGameLayout, 2, 3));
+    EXPECT_EQ(&behaviour->GetObjectGUIState(), gui.seenState);
+    EXPECT_EQ((Strings{"DoGUI 0 2 3 OnGUI", "OnGUI"}), Calls());
+    EXPECT_TRUE(behaviour->DidStart());
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(0u, gui.scripts.size());
 }
 
 TEST_F(ScriptComponentTest, MissingReferenceExceptionCarriesTheInvalidPointerCode)
