@@ -85,12 +85,12 @@ ScriptingObject* RequiresTwo()
 void RegisterAttributeGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = "Rules";
-    image.Class<DirectRequire>(ns, "DirectRequire").Attribute<RequireComponent>(&Requires<Camera>);
-    image.Class<RequireBase>(ns, "RequireBase").Attribute<RequireComponent>(&Requires<Collider>);
-    image.Class<RequireDerived>(ns, "RequireDerived").Attribute<RequireComponent>(&Requires<Camera>);
+    image.Class<DirectRequire>(ns, "DirectRequire").Attribute<RequireComponent>(&Requires<ReravUveruv::Camera>);
+    image.Class<RequireBase>(ns, "RequireBase").Attribute<RequireComponent>(&Requires<ReravUveruv::Collider>);
+    image.Class<RequireDerived>(ns, "RequireDerived").Attribute<RequireComponent>(&Requires<ReravUveruv::Camera>);
     image.Class<RequireTwoOnOneLevel>(ns, "RequireTwoOnOneLevel")
-        .Attribute<RequireComponent>(&Requires<Camera>)
-        .Attribute<RequireComponent>(&RequiresTwo<Collider, Animator>);
+        .Attribute<RequireComponent>(&Requires<ReravUveruv::Camera>)
+        .Attribute<RequireComponent>(&RequiresTwo<ReravUveruv::Collider, ReravUveruv::Animator>);
     image.Class<RequiresLifeCycle>(ns, "RequiresLifeCycle").Messages().Attribute<RequireComponent>(&Requires<LifeCycle>);
     image.Class<DisallowBase>(ns, "DisallowBase").Attribute<DisallowMultipleComponent>();
     image.Class<DisallowMiddle>(ns, "DisallowMiddle").Attribute<DisallowMultipleComponent>();
@@ -98,7 +98,7 @@ void RegisterAttributeGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<DisallowSibling>(ns, "DisallowSibling");
     image.Class<EditBase>(ns, "EditBase").Attribute<ExecuteInEditMode>();
     image.Class<EditLeaf>(ns, "EditLeaf");
-    image.Class<NotAComponent>(ns, "NotAComponent").Attribute<RequireComponent>(&Requires<Camera>).Attribute<DisallowMultipleComponent>();
+    image.Class<NotAComponent>(ns, "NotAComponent").Attribute<RequireComponent>(&Requires<ReravUveruv::Camera>).Attribute<DisallowMultipleComponent>();
 }
 
 Ref<TypeObject> TypeOf(ScriptingClass* klass)
@@ -316,8 +316,8 @@ TEST_F(ScriptAttributeTest, StoredValuesAndTheirDefaults)
     EXPECT_EQ("ArrayOfTypeReferencedByFirstArgument",
               TypeInferenceRuleAttribute::Create(TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument)->ToString().ToUTF8());
     EXPECT_EQ("Custom", TypeInferenceRuleAttribute::Create(ScriptRuntime::String("Custom"))->ToString().ToUTF8());
-    Ref<RequireComponent> three = RequireComponent::Create(ClassOf<Camera>(), ClassOf<Collider>(), nullptr);
-    EXPECT_EQ(ClassOf<Collider>(), three->m_Type1->representedClass);
+    Ref<RequireComponent> three = RequireComponent::Create(ClassOf<ReravUveruv::Camera>(), ClassOf<ReravUveruv::Collider>(), nullptr);
+    EXPECT_EQ(ClassOf<ReravUveruv::Collider>(), three->m_Type1->representedClass);
     EXPECT_FALSE(three->m_Type2);
 }
 

@@ -159,10 +159,11 @@ void ScriptComponentTest::SetUp()
 
 void ScriptComponentTest::TearDown()
 {
-    for (Korvo::GameObject* go : objects)
-        if (Object::IDToPointer(go->GetInstanceID()) == go)
+    // A test may have destroyed some already.
+    for (int id : objectIDs)
+        if (Object* go = Object::IDToPointer(id))
             DestroyObjectHighLevel(go);
-    objects.clear();
+    objectIDs.clear();
     delete loop;
     loop = nullptr;
     ImageFilters::ClearImageFiltersForTests();
@@ -177,7 +178,7 @@ Korvo::GameObject* ScriptComponentTest::MakeGameObject(const char* name, bool ac
     go->AddComponentInternal(ProduceObject<Transform>());
     if (active)
         go->Activate();
-    objects.push_back(go);
+    objectIDs.push_back(go->GetInstanceID());
     return go;
 }
 

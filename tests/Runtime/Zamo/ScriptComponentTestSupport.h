@@ -198,6 +198,6 @@ protected:
     }
 
     HeadlessFrameLoop* loop = nullptr;
-    std::vector<Korvo::GameObject*> objects;
+    std::vector<int> objectIDs;
 };
 }
