@@ -111,6 +111,7 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<WithGUI>(ns, "WithGUI").Messages();
     image.Class<Ticker>(ns, "Ticker").Messages();
     image.Class<OrderEarly>(ns, "OrderEarly").Messages();
+    image.Class<AudioFilter>(ns, "AudioFilter").Messages();
     image.Class<OrderLate>(ns, "OrderLate").Messages();
 }
 

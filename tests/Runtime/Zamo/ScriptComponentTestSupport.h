@@ -150,6 +150,13 @@ public:
     void OnRenderObject() { Record("OnRenderObject"); }
 };
 
+class AudioFilter : public VZ
+{
+    KORVO_SCRIPT_CLASS(AudioFilter, VZ)
+public:
+    void OnAudioFilterRead(Ref<ScriptRuntime::Array<float>>, int32_t) {}
+};
+
 // Two classes whose script assets give them execution orders.
 class OrderEarly : public VZ
 {

@@ -384,6 +384,55 @@ TEST_F(ScriptComponentTest, OnGUIJoinsTheGUIModuleAndRunsAfterStart)
     EXPECT_EQ(0u, gui.scripts.size());
 }
 
+namespace
+{
+// An audio module of the test's own: one filter and DSP unit per component, bypass recorded.
+class FakeAudio : public IAudio
+{
+public:
+    void SetApplicationPause(bool) override {}
+    void StopVideoTextures() override {}
+    void* CreateAudioCustomFilter(::ViroZizuvadez*) override
+    {
+        Record("CreateAudioCustomFilter");
+        return &filter;
+    }
+    void* GetOrCreateDSPFromCustomFilter(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void* GetDSPFromAudioCustomFilter(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void SetBypassOnDSP(void* unit, bool bypass) override
+    {
+        if (unit == &dsp)
+            Record(bypass ? "bypass on" : "bypass off");
+    }
+    void DeleteAudioCustomFilter(void* f) override
+    {
+        if (f == &filter)
+            Record("DeleteAudioCustomFilter");
+    }
+    int filter = 0;
+    int dsp = 0;
+};
+}
+
+TEST_F(ScriptComponentTest, AudioFilterIsMadeOnEnableBypassedWhileDisabledAndDeleted)
+{
+    FakeAudio audio;
+    struct Installed
+    {
+        explicit Installed(IAudio* module) { SetIAudio(module); }
+        ~Installed() { SetIAudio(nullptr); }
+    } installed(&audio);
+    ::ViroZizuvadez* behaviour = AddScript<AudioFilter>(*MakeGameObject("Speaker"));
+    EXPECT_EQ(&audio.dsp, behaviour->GetDSP());
+    behaviour->SetEnabled(false);
+    DestroyObjectHighLevel(behaviour->GetGameObjectPtr());
+    EXPECT_EQ((Strings{"CreateAudioCustomFilter", "bypass off", "bypass on", "DeleteAudioCustomFilter"}), Calls());
+    // Without the method no filter is made.
+    Calls().clear();
+    EXPECT_EQ(nullptr, AddScript<LifeCycle>(*MakeGameObject("Mute"))->GetOrCreateDSP());
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+}
+
 TEST_F(ScriptComponentTest, MissingReferenceExceptionCarriesTheInvalidPointerCode)
 {
     Ref<ReravUveruv::MissingReferenceException> exception = ScriptRuntime::New<ReravUveruv::MissingReferenceException>();
