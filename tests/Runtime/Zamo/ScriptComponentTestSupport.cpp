@@ -112,6 +112,7 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Ticker>(ns, "Ticker").Messages();
     image.Class<OrderEarly>(ns, "OrderEarly").Messages();
     image.Class<AudioFilter>(ns, "AudioFilter").Messages();
+    image.Class<Settings>(ns, "Settings").Messages();
     image.Class<OrderLate>(ns, "OrderLate").Messages();
 }
 

@@ -150,6 +150,17 @@ public:
     void OnRenderObject() { Record("OnRenderObject"); }
 };
 
+// A scriptable object: hosted by class 114 without a game object.
+class Settings : public ReravUveruv::ScriptableObject
+{
+    KORVO_SCRIPT_CLASS(Settings, ReravUveruv::ScriptableObject)
+public:
+    void Awake() { Record("Awake"); }
+    void OnEnable() { Record("OnEnable"); }
+    void OnDisable() { Record("OnDisable"); }
+    void OnDestroy() { Record("OnDestroy"); }
+};
+
 class AudioFilter : public VZ
 {
     KORVO_SCRIPT_CLASS(AudioFilter, VZ)

@@ -175,6 +175,21 @@ TEST_F(ScriptComponentTest, UpdatesFollowTheScriptAssetsExecutionOrder)
     DestroySingleObject(early);
 }
 
+TEST_F(ScriptComponentTest, ScriptableObjectGetsAwakeAndOnEnableWhenCreatedAndOnDisableBeforeUnload)
+{
+    auto* asset = ProduceObject<::ViroZizuvadez>();
+    asset->SetName("Tuning");
+    asset->SetClass(ScriptRuntime::ClassOf<Settings>());
+    asset->AwakeFromLoad(AwakeFromLoadMode(4));
+    EXPECT_TRUE(asset->IsScriptableObject());
+    EXPECT_STREQ("Tuning", asset->GetName());
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+    EXPECT_TRUE(asset->WillUnloadScriptableObject());
+    asset->WillDestroyComponent();
+    EXPECT_EQ((Strings{"Awake", "OnEnable", "OnDisable", "OnDisable", "OnDestroy"}), Calls());
+    DestroySingleObject(asset);
+}
+
 // [SECTION] Messages
 
 TEST_F(ScriptComponentTest, DisabledComponentGetsOnBecameVisibleButNotOnWillRenderObject)
