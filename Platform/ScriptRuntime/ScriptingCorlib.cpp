@@ -100,6 +100,25 @@ void RegisterClasses(ImageBuilder& image)
     image.Interface<IDictionaryInterface>("System.Collections", "IDictionary");
     image.Class<ArrayList>("System.Collections", "ArrayList").Implements<IListInterface>().Serializable();
     image.Class<Hashtable>("System.Collections", "Hashtable").Implements<IDictionaryInterface>().Serializable();
+    image.Class<Stack>("System.Collections", "Stack").Serializable();
+    image.Enum<AttributeTargets>("System", "AttributeTargets");
+    image.Class<AttributeUsageAttribute>("System", "AttributeUsageAttribute")
+        .TypeAttributes(kTypeAttributeSealed | kTypeAttributeSerializable)
+        .Field("m_AttributeTarget", &AttributeUsageAttribute::m_AttributeTarget, kFieldAttributePrivate)
+        .Field("m_AllowMultiple", &AttributeUsageAttribute::m_AllowMultiple, kFieldAttributePrivate)
+        .Field("m_Inherited", &AttributeUsageAttribute::m_Inherited, kFieldAttributePrivate)
+        .Method<&AttributeUsageAttribute::ValidOn>("get_ValidOn")
+        .Method<&AttributeUsageAttribute::AllowMultiple>("get_AllowMultiple")
+        .Method<&AttributeUsageAttribute::Inherited>("get_Inherited")
+        .Property("ValidOn", "get_ValidOn")
+        .Property("AllowMultiple", "get_AllowMultiple")
+        .Property("Inherited", "get_Inherited");
+    image.Class<ObsoleteAttribute>("System", "ObsoleteAttribute")
+        .TypeAttributes(kTypeAttributeSealed | kTypeAttributeSerializable)
+        .Field("_message", &ObsoleteAttribute::_message, kFieldAttributePrivate)
+        .Field("_error", &ObsoleteAttribute::_error, kFieldAttributePrivate)
+        .Method<&ObsoleteAttribute::Message>("get_Message")
+        .Property("Message", "get_Message");
     image.ValueType<DateTime>("System", "DateTime").Field("dateData", &DateTime::dateData, kFieldAttributePrivate).Serializable();
     image.Class<CoroutineEnumerator>("System.Collections", "CoroutineEnumerator")
         .Implements<IEnumerator>()
@@ -110,6 +129,34 @@ void RegisterClasses(ImageBuilder& image)
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
 }
 } // namespace
+
+Ref<AttributeUsageAttribute> AttributeUsageAttribute::Create(AttributeTargets validOn, bool allowMultiple, bool inherited)
+{
+    Ref<AttributeUsageAttribute> usage = New<AttributeUsageAttribute>();
+    usage->m_AttributeTarget = validOn;
+    usage->m_AllowMultiple = allowMultiple;
+    usage->m_Inherited = inherited;
+    return usage;
+}
+
+Ref<ObsoleteAttribute> ObsoleteAttribute::Create(const String& message, bool error)
+{
+    Ref<ObsoleteAttribute> obsolete = New<ObsoleteAttribute>();
+    obsolete->_message = message;
+    obsolete->_error = error;
+    return obsolete;
+}
+
+ScriptingObject* MakeAttribute(const ScriptingAttribute& attribute)
+{
+    if (attribute.make != nullptr)
+        return attribute.make();
+    if (attribute.klass == nullptr)
+        return nullptr;
+    ScriptingObject* object = AllocateObject(attribute.klass);
+    RunScriptConstructor(object);
+    return object;
+}
 
 void RegisterCorlib()
 {

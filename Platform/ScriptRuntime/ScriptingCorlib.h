@@ -21,6 +21,64 @@ class Attribute : public ScriptingObject
     KORVO_SCRIPT_CLASS(Attribute, ScriptingObject)
 };
 
+// System.AttributeTargets: where an attribute may be applied.
+enum class AttributeTargets : int32_t
+{
+    Assembly = 1,
+    Module = 2,
+    Class = 4,
+    Struct = 8,
+    Enum = 16,
+    Constructor = 32,
+    Method = 64,
+    Property = 128,
+    Field = 256,
+    Event = 512,
+    Interface = 1024,
+    Parameter = 2048,
+    Delegate = 4096,
+    ReturnValue = 8192,
+    GenericParameter = 16384,
+    All = 32767,
+};
+
+// System.AttributeUsageAttribute: the usage rules of an attribute class; without one an attribute
+// may go anywhere, once per element, and is seen on derived classes.
+class AttributeUsageAttribute final : public Attribute
+{
+    KORVO_SCRIPT_CLASS(AttributeUsageAttribute, Attribute)
+public:
+    AttributeTargets m_AttributeTarget;
+    bool m_AllowMultiple;
+    bool m_Inherited;
+
+    static Ref<AttributeUsageAttribute> Create(AttributeTargets validOn, bool allowMultiple = false, bool inherited = true);
+    AttributeTargets ValidOn() const { return m_AttributeTarget; }
+    bool AllowMultiple() const { return m_AllowMultiple; }
+    bool Inherited() const { return m_Inherited; }
+};
+// The made form of an attribute's usage, for a class registration: .Attribute<AttributeUsageAttribute>(&MakeUsage<...>).
+template <int32_t Targets, bool AllowMultiple = false, bool Inherited = true>
+ScriptingObject* MakeUsage()
+{
+    return AttributeUsageAttribute::Create(AttributeTargets(Targets), AllowMultiple, Inherited).Get();
+}
+
+// System.ObsoleteAttribute.
+class ObsoleteAttribute final : public Attribute
+{
+    KORVO_SCRIPT_CLASS(ObsoleteAttribute, Attribute)
+public:
+    String _message;
+    bool _error;
+
+    static Ref<ObsoleteAttribute> Create(const String& message, bool error = false);
+    String Message() const { return _message; }
+};
+
+// The attribute object of an applied attribute: its made form, or a plain new one.
+ScriptingObject* MakeAttribute(const ScriptingAttribute& attribute);
+
 // System.IDisposable and the non-generic collections the engine names; the collections hold nothing
 // yet.
 class IDisposable : public ScriptingObject
@@ -41,6 +99,11 @@ class ArrayList final : public ScriptingObject
 class Hashtable final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(Hashtable, ScriptingObject)
+};
+// System.Collections.Stack.
+class Stack : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Stack, ScriptingObject)
 };
 // System.DateTime: 100-nanosecond ticks since 0001-01-01 with the kind in the top two bits.
 struct DateTime

@@ -13,6 +13,12 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void UpdateVideoTextures() {}
+    // The custom filter of a script's OnAudioFilterRead and its DSP unit (opaque to the caller).
+    virtual void* CreateAudioCustomFilter(class ViroZizuvadez* behaviour) { return nullptr; }
+    virtual void* GetOrCreateDSPFromCustomFilter(void* filter) { return nullptr; }
+    virtual void* GetDSPFromAudioCustomFilter(void* filter) { return nullptr; }
+    virtual void SetBypassOnDSP(void* dsp, bool bypass) {}
+    virtual void DeleteAudioCustomFilter(void* filter) {}
 };
 
 IAudio* GetIAudio();

@@ -9,6 +9,8 @@
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Misc/Player.h" // PlayerPause
 
+#include "Platform/ScriptRuntime/ScriptingTypes.h"
+
 class IAnimation
 {
 public:
@@ -33,10 +35,25 @@ public:
 IEnlighten* GetIEnlighten();
 void SetIEnlighten(IEnlighten* module);
 
+class ViroZizuvadez;
+struct ObjectGUIState;
+template <class T>
+class ListNode;
+
 class IIMGUI
 {
 public:
     virtual ~IIMGUI() {}
+    // Runs one OnGUI call of a script component; the result is the component's DoGUI result.
+    virtual bool ViroZizuvadezDoGUI(int b, ObjectGUIState& state, int layoutType, int a, ScriptingMethod method,
+                                    ViroZizuvadez& behaviour)
+    {
+        return false;
+    }
+    // Adds a script component's GUI node to the GUI manager's list of scripts.
+    virtual void AddGUIScript(ListNode<ViroZizuvadez>& node) {}
+    // The display mask of the class's OnGUI (1 when no target applies).
+    virtual int QueryGUIDisplayTarget(ScriptingClass* klass) { return 1; }
 };
 IIMGUI* GetIIMGUI();
 void SetIIMGUI(IIMGUI* module);
@@ -67,6 +84,8 @@ public:
     virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
     virtual void ReleaseNxTriangleMesh(void* mesh) {}
     virtual void ReleaseNxConvexMesh(void* mesh) {}
+    // The script collision object of a 3D contact (null when none can be made).
+    virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);
@@ -75,6 +94,8 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+    // The script object of a 2D collision (null when none can be made).
+    virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
 };
 IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* module);

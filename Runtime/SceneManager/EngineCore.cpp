@@ -30,6 +30,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
@@ -49,6 +50,7 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
     RegisterClass_ZamoScript();
+    RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
     RegisterClass_AssetBundle();
     RegisterClass_AssetBundleManifest();

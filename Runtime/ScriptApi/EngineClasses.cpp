@@ -71,9 +71,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
 #define KORVO_REGISTER_ENGINE_ATTRIBUTE(Name) RegisterAttribute<Name>(image, ns, #Name);
     KORVO_ENGINE_ATTRIBUTES(KORVO_REGISTER_ENGINE_ATTRIBUTE)
 #undef KORVO_REGISTER_ENGINE_ATTRIBUTE
-    image.Class<Serialization::FormerlySerializedAsAttribute>("ReravUveruv.Serialization", "FormerlySerializedAsAttribute")
-        .TypeAttributes(kTypeAttributeSealed)
-        .Field("m_oldName", &Serialization::FormerlySerializedAsAttribute::m_oldName, kFieldAttributePrivate);
+    RegisterScriptAttributes(image);
     image.Interface<ISerializationCallbackReceiver>(ns, "ISerializationCallbackReceiver")
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize", kMethodPublic | kMethodVirtual)
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize", kMethodPublic | kMethodVirtual);
@@ -131,13 +129,10 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
     StandIn<Application>(image, ns, "Application", {"CallLogCallback"});
-    StandIn<AttributeHelperEngine>(image, ns, "AttributeHelperEngine",
-                                   {"CheckIsEditorScript", "GetParentTypeDisallowingMultipleInclusion", "GetRequiredComponents"});
     StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
     StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});
     StandIn<SendMouseEvents>(image, ns, "SendMouseEvents", {"DoSendMouseEvents", "SetMouseMoved"});
-    StandIn<SetupCoroutine>(image, ns, "SetupCoroutine", {"InvokeMember", "InvokeMoveNext"});
     StandIn<StackTraceUtility>(image, ns, "StackTraceUtility",
                                {"ExtractStackTrace", "PostprocessStacktrace", "ExtractStringFromExceptionInternal", "SetProjectFolder"});
     StandIn<UnhandledExceptionHandler>(image, ns, "UnhandledExceptionHandler", {"RegisterUECatcher"});

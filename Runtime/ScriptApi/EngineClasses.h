@@ -5,6 +5,7 @@
 // Most are still stand-ins: the class and the methods the engine looks up exist, their bodies and
 // members arrive with the subsystems that own them.
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Object.h"
 
@@ -127,11 +128,9 @@ class ResourceRequest : public AsyncOperation
     KORVO_SCRIPT_CLASS(ResourceRequest, AsyncOperation)
 };
 
-// [SECTION] Attributes the engine reads
+// [SECTION] Attributes the engine reads (the component rules and serialization marks: Attributes.h)
 #define KORVO_ENGINE_ATTRIBUTES(X)                                                                    \
-    X(SerializeField) X(SerializePrivateVariables) X(HideInInspector) X(RPC)                          \
-    X(SharedBetweenAnimatorsAttribute) X(ImageEffectOpaque) X(ImageEffectTransformsToLDR)             \
-    X(AssemblyIsEditorAssembly)
+    X(RPC) X(SharedBetweenAnimatorsAttribute) X(ImageEffectOpaque) X(ImageEffectTransformsToLDR)
 #define KORVO_DECLARE_ENGINE_ATTRIBUTE(Name)                 \
     class Name : public ScriptRuntime::Attribute             \
     {                                                        \
@@ -139,16 +138,6 @@ class ResourceRequest : public AsyncOperation
     };
 KORVO_ENGINE_ATTRIBUTES(KORVO_DECLARE_ENGINE_ATTRIBUTE)
 #undef KORVO_DECLARE_ENGINE_ATTRIBUTE
-
-namespace Serialization
-{
-class FormerlySerializedAsAttribute : public ScriptRuntime::Attribute
-{
-    KORVO_SCRIPT_CLASS(FormerlySerializedAsAttribute, ScriptRuntime::Attribute)
-public:
-    String m_oldName;
-};
-}
 
 // The receiver of serialization callbacks, an interface.
 class ISerializationCallbackReceiver : public ScriptingObject
@@ -223,9 +212,9 @@ enum class TerrainChangedFlags : int32_t
 // [SECTION] Classes the engine calls into, still without bodies
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(BitStream) X(HostData) X(LOD) X(RectOffset) X(WWW)                \
-    X(ProceduralPropertyDescription) X(Application) X(AttributeHelperEngine) X(AudioSettings)         \
-    X(CullingGroup) X(Display) X(SendMouseEvents) X(SetupCoroutine) X(StackTraceUtility)              \
+    X(BitStream) X(HostData) X(LOD) X(RectOffset) X(WWW)                                              \
+    X(ProceduralPropertyDescription) X(Application) X(AudioSettings)                                  \
+    X(CullingGroup) X(Display) X(SendMouseEvents) X(StackTraceUtility)                                \
     X(UnhandledExceptionHandler) X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

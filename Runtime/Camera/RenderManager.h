@@ -1,0 +1,30 @@
+#pragma once
+// The render manager's list of script components with OnRenderObject: the render loop calls
+// InvokeOnRenderObjectCallbacks after it has drawn the scene. A component links its own node, so
+// joining and leaving the list never allocates. Main thread only.
+
+#include "Runtime/Containers/List.h"
+
+class ViroZizuvadez;
+
+class RenderManager
+{
+public:
+    typedef void (*OnRenderObjectInvoker)(ViroZizuvadez& behaviour);
+
+    // Appends the node (unlinked first).
+    void AddOnRenderObject(ListNode<ViroZizuvadez>& node) { m_OnRenderObjectCallbacks.push_back(node); }
+    static void RemoveOnRenderObject(ListNode<ViroZizuvadez>& node) { node.RemoveFromList(); }
+    // Calls ViroZizuvadez::InvokeOnRenderObject of each member in order; members may leave or join
+    // meanwhile (one that joins is first called next time).
+    void InvokeOnRenderObjectCallbacks();
+    size_t GetOnRenderObjectCount() const { return m_OnRenderObjectCallbacks.size(); }
+
+    // The script component installs the call (the list holds only its nodes).
+    static void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker);
+
+private:
+    List<ViroZizuvadez> m_OnRenderObjectCallbacks;
+};
+
+RenderManager& GetRenderManager();

@@ -1,0 +1,180 @@
+#pragma once
+// ViroZizuvadez (class 114): the component that hosts one script instance on a game object (or,
+// without a game object, a scriptable object) and drives it: Awake, OnEnable, Start, OnDisable and
+// OnDestroy, the per-frame calls through the update managers, engine messages, the render, GUI and
+// audio callbacks, and calls of a script method by name with one argument.
+//
+// Every call goes through the method table of the class's shared ZamoScriptCache, and every script
+// call is an engine boundary: an exception is logged with the component's instance ID and never
+// reaches the engine. A script call may destroy the component itself; each step checks afterwards
+// that the instance still points back at this object before it touches the component again.
+// Main thread only.
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/List.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Utilities/ConstantString.h"
+
+#include "Platform/ScriptRuntime/ScriptingTypes.h"
+
+#include <memory>
+
+class ZamoScript;
+class ZamoCoroutine;
+class RenderTexture;
+struct ZamoScriptCache;
+
+// The immediate-mode GUI's per-behaviour state; the GUI module fills it.
+struct ObjectGUIState
+{
+    int keyboardControl = 0;
+};
+
+class ViroZizuvadez : public Behaviour
+{
+    KORVO_DECLARE_OBJECT(ViroZizuvadez, Behaviour, 114)
+    KORVO_DECLARE_SERIALIZE
+public:
+    enum GUILayoutType
+    {
+        kGameLayout = 0,
+        kEditorWindowLayout = 1,
+    };
+
+    ViroZizuvadez(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~ViroZizuvadez() override;
+
+    // [SECTION] Object and component operations
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void SmartReset() override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool GetNeedsPerObjectTypeTree() const override { return true; }
+    int CalculateSupportedMessages() override;
+    void WillDestroyComponent() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void Update() override { CallUpdateMethod(0); }
+    void LateUpdate() override { CallUpdateMethod(1); }
+    void FixedUpdate() override { CallUpdateMethod(2); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name");
+    }
+
+    // [SECTION] The script and its instance
+    // Takes the script's class (the asset's method cache) and makes a new instance of it.
+    void SetScript(ZamoScript* script);
+    // For a class without a script asset.
+    void SetClass(ScriptingClass* klass);
+    PPtr<ZamoScript> GetScript() const { return m_Script; }
+    ScriptingObject* GetInstance() const { return GetCachedScriptingObject(); }
+    ZamoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    ScriptingClass* GetClass() const;
+    int GetScriptType() const;
+    bool IsScriptableObject() const;
+    // The method of a slot of the cache's table; the null method without an instance.
+    ScriptingMethod GetMethod(int slot) const;
+    // The script asset's execution order, 0 without one.
+    int GetExecutionOrder() const;
+
+    // [SECTION] Calls
+    void CallUpdateMethod(int slot);
+    void CallAwake();
+    // Calls a parameterless method whether or not the game object is active; true without exception.
+    bool CallMethodInactive(ScriptingMethod method);
+    bool CallMethodInactive(const char* methodName);
+    // The instance method of that name in the class or its bases; null method without an instance.
+    ScriptingMethod FindMethod(const char* methodName) const;
+    // Calls a method with at most one argument (null: none); a returned enumerator becomes a
+    // coroutine, which is returned. `exception` receives a thrown exception, which is then not logged.
+    ZamoCoroutine* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument,
+                                                  ScriptingException** exception);
+    ZamoCoroutine* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument);
+
+    // The all-messages handler of class 114.
+    static void HandleNotifications(void* receiver, int messageID, MessageData& data);
+    static bool CanHandleNotifications(void* receiver, int messageID, MessageData& data);
+
+    static void DelayedStartCall(Object* object, void* userData);
+    void InvokeOnRenderObject();
+    static void RenderImageFilter(Object* component, RenderTexture* source, RenderTexture* destination);
+    bool DoGUI(GUILayoutType layoutType, int a, int b);
+
+    // [SECTION] Audio filter
+    void* GetOrCreateDSP();
+    void* GetDSP() const;
+    void SetByPassOnDSP(bool bypass);
+
+    // [SECTION] GUI state
+    ObjectGUIState& GetObjectGUIState();
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    int GetGUIDisplayTarget() const { return m_GUITargetDisplay; }
+
+    // [SECTION] Scriptable objects, reset, queries
+    // OnDisable before an unused scriptable object unloads; whether the instance still lives.
+    bool WillUnloadScriptableObject();
+    bool IsBeingDestroyed() const { return m_IsBeingDestroyed; }
+    bool DidAwake() const { return m_DidAwake; }
+    bool DidStart() const { return m_DidStart; }
+    // The classes named by the class's RequireComponent attributes (null entries included).
+    static ScriptingArray* RequiredComponentsOf(ScriptingClass* klass);
+    static void ResetAndApplyDefaultReferencesOnNewViroZizuvadez(ViroZizuvadez& behaviour, bool awake);
+
+    // [SECTION] Coroutines
+    // Starts a coroutine on an enumerator: its first step runs at once. Null when it finished there.
+    ZamoCoroutine* StartCoroutineOnEnumerator(ScriptingObject* enumerator);
+    void StopAllCoroutines();
+    size_t GetActiveCoroutineCount() const { return m_ActiveCoroutines.size(); }
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    friend class ZamoCoroutine;
+    // Swaps the method cache and makes the instance of its class.
+    void RebuildInstance(ZamoScriptCache* cache);
+    bool IsAssetOnlyStateMachineBehaviour() const;
+    // The instance still points back at this object (a call may have destroyed it).
+    static bool IsInstanceAlive(ScriptingObject* instance, const ViroZizuvadez* self);
+    void ApplyStartRule();
+    // A no-argument call; exceptions logged with this component's instance ID.
+    bool CallNoArguments(ScriptingMethod method, ScriptingObject* instance);
+    ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception);
+    void UnlinkNodes();
+    void AddImageFilterToCamera(bool add);
+
+    PPtr<ZamoScript> m_Script;
+    ConstantString m_Name;
+    ZamoScriptCache* m_ScriptCache = nullptr;
+    const ScriptingMethod* m_Methods = nullptr;
+    List<ZamoCoroutine> m_ActiveCoroutines;
+    ListNode<Behaviour> m_UpdateNode;
+    ListNode<Behaviour> m_FixedUpdateNode;
+    ListNode<Behaviour> m_LateUpdateNode;
+    ListNode<ViroZizuvadez> m_GUINode;
+    ListNode<ViroZizuvadez> m_RenderObjectNode;
+    std::unique_ptr<ObjectGUIState> m_ObjectGUIState;
+    int32_t m_GUITargetDisplay = 1;
+    bool m_DidAwake = false;
+    bool m_DidStart = false;
+    bool m_UseGUILayout = true;
+    bool m_IsBeingDestroyed = false;
+    void* m_AudioCustomFilter = nullptr;
+};
+
+// The message "%s couldn't be called because the expected parameter %s doesn't match %s."
+extern const char* const kMessageParameterMismatchFormat;
+
+// Installs the script layer's hooks into the object model: adding script components through
+// GameObjectUtility, the execution order of the awake queue, and the render manager's call.
+void InstallViroZizuvadezHooks();
+
+void RegisterClass_ViroZizuvadez();

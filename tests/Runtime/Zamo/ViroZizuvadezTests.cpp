@@ -1,0 +1,457 @@
+// The script component on the real player loop: life-cycle order, enabling and activation,
+// failures inside script calls, engine messages, calls by name and the render and GUI hooks.
+
+#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
+#include "tests/Shared/ConsoleCapture.h"
+
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Zamo/ZamoScript.h"
+#include "Runtime/Zamo/ZamoScriptCache.h"
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
+using namespace ScriptComponentTests;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+bool Logged(const ConsoleCapture& console, const std::string& text) { return console.Contains(text); }
+}
+
+// [SECTION] Life-cycle order
+
+TEST_F(ScriptComponentTest, AwakeOnEnableStartThenFixedUpdateUpdateLateUpdateEachFrame)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ASSERT_NE(nullptr, AddScript<LifeCycle>(*go));
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+    loop->Frames(3);
+    Strings expected{"Awake", "OnEnable", "Start"};
+    for (int frame = 0; frame < 3; ++frame)
+        expected.insert(expected.end(), {"FixedUpdate", "Update", "LateUpdate"});
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ScriptComponentTest, MainRunsBeforeStartBothAsCoroutinesBeforeTheFirstUpdate)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<CoroutineLife>(*go);
+    ASSERT_NE(nullptr, behaviour);
+    EXPECT_TRUE(Calls().empty());
+    loop->Frame();
+    EXPECT_EQ((Strings{"Main", "Start", "Update"}), Calls());
+    EXPECT_EQ(2u, behaviour->GetActiveCoroutineCount());
+    loop->Frame();
+    EXPECT_EQ((Strings{"Main", "Start", "Update", "Update", "Main resumed", "Start resumed"}), Calls());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+// The start call is due at once (delay -10) and runs in whichever of the early-frame (4), fixed
+// (1) and after-update (2) passes comes first; the end-of-frame pass (32) does not run it.
+TEST_F(ScriptComponentTest, DelayedStartCallRunsInTheBeginningFixedAndFramePasses)
+{
+    struct Case
+    {
+        int mask;
+        bool runs;
+    };
+    for (const Case& c : {Case{4, true}, Case{1, true}, Case{2, true}, Case{32, false}})
+    {
+        Calls().clear();
+        Korvo::GameObject* go = MakeGameObject("Hero");
+        ::ViroZizuvadez* behaviour = AddScript<LifeCycle>(*go);
+        ASSERT_TRUE(loop->delayedCalls->HasDelayedCall(PPtr<Object>(behaviour), &::ViroZizuvadez::DelayedStartCall, nullptr, nullptr));
+        loop->delayedCalls->Update(c.mask);
+        EXPECT_EQ(c.runs, behaviour->DidStart()) << "pass " << c.mask;
+        EXPECT_EQ(!c.runs, loop->delayedCalls->HasDelayedCall(PPtr<Object>(behaviour), &::ViroZizuvadez::DelayedStartCall,
+                                                               nullptr, nullptr));
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(ScriptComponentTest, AddedDisabledGetsAwakeOnlyThenOnEnableAndStartWhenEnabled)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<LifeCycle>(*go, false);
+    loop->Frame();
+    EXPECT_EQ((Strings{"Awake"}), Calls());
+    behaviour->SetEnabled(true);
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+    loop->Frame();
+    EXPECT_EQ((Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}), Calls());
+    behaviour->SetEnabled(false);
+    loop->Frame();
+    EXPECT_EQ("OnDisable", Calls().back());
+}
+
+TEST_F(ScriptComponentTest, InactiveObjectCallsNothingUntilItActivates)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero", false);
+    AddScript<LifeCycle>(*go);
+    AddScript<LifeCycle>(*MakeGameObject("Disabled on inactive", false), false);
+    loop->Frame();
+    EXPECT_TRUE(Calls().empty());
+    go->Activate();
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+    loop->Frame();
+    EXPECT_EQ((Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, AwakeThatThrowsIsLoggedLeavesTheComponentDisabledAndSkipsOnEnable)
+{
+    ConsoleCapture console;
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<ThrowingAwake>(*go);
+    ASSERT_NE(nullptr, behaviour);
+    loop->Frame();
+    EXPECT_EQ((Strings{"Awake"}), Calls());
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_TRUE(Logged(console, "the trap springs")) << console.Text();
+}
+
+TEST_F(ScriptComponentTest, StartThatDestroysItsComponentGetsNoUpdate)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    const int id = AddScript<DestroysInStart>(*go)->GetInstanceID();
+    loop->Frames(2);
+    EXPECT_EQ((Strings{"Start"}), Calls());
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+}
+
+TEST_F(ScriptComponentTest, DestroyingTheGameObjectCallsOnDisableThenOnDestroy)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    AddScript<LifeCycle>(*go);
+    loop->Frame();
+    Calls().clear();
+    DestroyObjectHighLevel(go);
+    EXPECT_EQ((Strings{"OnDisable", "OnDestroy"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, SecondDestroyDuringOnDestroyIsRefused)
+{
+    ConsoleCapture console;
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<DestroysInOnDestroy>(*go);
+    EXPECT_FALSE(behaviour->IsBeingDestroyed());
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_EQ((Strings{"OnDestroy"}), Calls());
+    EXPECT_TRUE(Logged(console, "DestroyImmediate should not be called on the same game object when destroying a ViroZizuvadez"))
+        << console.Text();
+}
+
+TEST_F(ScriptComponentTest, DeactivationStopsCoroutinesAndDisables)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<CoroutineLife>(*go);
+    loop->Frame();
+    ASSERT_EQ(2u, behaviour->GetActiveCoroutineCount());
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(2);
+    EXPECT_EQ((Strings{"Main", "Start", "Update"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, UpdatesFollowTheScriptAssetsExecutionOrder)
+{
+    ZamoScript* late = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<OrderLate>());
+    ZamoScript* early = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<OrderEarly>());
+    late->SetExecutionOrder(10);
+    early->SetExecutionOrder(-10);
+    ::ViroZizuvadez* first = AddScript<OrderLate>(*MakeGameObject("Late"));
+    ::ViroZizuvadez* second = AddScript<OrderEarly>(*MakeGameObject("Early"));
+    EXPECT_EQ(10, first->GetExecutionOrder());
+    EXPECT_EQ(-10, second->GetExecutionOrder());
+    loop->Frame();
+    EXPECT_EQ((Strings{"OrderEarly.Update", "OrderLate.Update"}), Calls());
+    DestroyObjectHighLevel(first->GetGameObjectPtr());
+    DestroyObjectHighLevel(second->GetGameObjectPtr());
+    DestroySingleObject(late);
+    DestroySingleObject(early);
+}
+
+TEST_F(ScriptComponentTest, ScriptableObjectGetsAwakeAndOnEnableWhenCreatedAndOnDisableBeforeUnload)
+{
+    auto* asset = ProduceObject<::ViroZizuvadez>();
+    asset->SetName("Tuning");
+    asset->SetClass(ScriptRuntime::ClassOf<Settings>());
+    asset->AwakeFromLoad(AwakeFromLoadMode(4));
+    EXPECT_TRUE(asset->IsScriptableObject());
+    EXPECT_STREQ("Tuning", asset->GetName());
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+    EXPECT_TRUE(asset->WillUnloadScriptableObject());
+    asset->WillDestroyComponent();
+    EXPECT_EQ((Strings{"Awake", "OnEnable", "OnDisable", "OnDisable", "OnDestroy"}), Calls());
+    DestroySingleObject(asset);
+}
+
+// [SECTION] Messages
+
+TEST_F(ScriptComponentTest, DisabledComponentGetsOnBecameVisibleButNotOnWillRenderObject)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    AddScript<Visibility>(*go, false);
+    MessageData none;
+    go->SendMessageAny(kBecameVisible, none);
+    go->SendMessageAny(kOnWillRenderObject, none);
+    EXPECT_EQ((Strings{"OnBecameVisible"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, MessageArgumentsArriveByTheirParameterCode)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    AddScript<Messages>(*go);
+    MessageData level = MessageData::Int(3);
+    go->SendMessageAny(kSceneWasLoaded, level);
+    MessageData force;
+    force.type = kMessageParameterFloat;
+    const float value = 250.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    force.data = intptr_t(bits);
+    go->SendMessageAny(kJointBreak, force);
+    Ref<Hit> hit = ScriptRuntime::New<Hit>();
+    MessageData managed;
+    managed.type = kMessageParameterScriptObject;
+    managed.scriptingObjectData = hit.Get();
+    go->SendMessageAny(kControllerColliderHit, managed);
+    EXPECT_EQ((Strings{"OnLevelWasLoaded 3", "OnJointBreak 250", "OnControllerColliderHit"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, ManagedArgumentOfTheWrongClassIsRefusedWithItsMessage)
+{
+    ConsoleCapture console;
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    AddScript<Messages>(*go);
+    Ref<Unrelated> wrong = ScriptRuntime::New<Unrelated>();
+    MessageData managed;
+    managed.type = kMessageParameterScriptObject;
+    managed.scriptingObjectData = wrong.Get();
+    go->SendMessageAny(kControllerColliderHit, managed);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Logged(console, "OnControllerColliderHit couldn't be called because the expected parameter Hit doesn't match Unrelated."))
+        << console.Text();
+}
+
+TEST_F(ScriptComponentTest, HandlerReturningAnEnumeratorBecomesACoroutine)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    ::ViroZizuvadez* behaviour = AddScript<Messages>(*go);
+    MessageData paused;
+    paused.type = kMessageParameterBool;
+    paused.data = 1;
+    go->SendMessageAny(kPlayerPause, paused);
+    EXPECT_EQ((Strings{"OnApplicationPause true"}), Calls());
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(2);
+    EXPECT_EQ((Strings{"OnApplicationPause true", "OnApplicationPause resumed"}), Calls());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+TEST_F(ScriptComponentTest, SupportedMessagesGiveTheBitsOfTheHandlers)
+{
+    Korvo::GameObject* go = MakeGameObject("Hero");
+    EXPECT_EQ(1 | 2 | 16 | 64 | 128 | 256 | 512, AddScript<AllSupported>(*go)->CalculateSupportedMessages());
+    EXPECT_EQ(2 | 256, AddScript<ExitAndStay2D>(*MakeGameObject("Other"))->CalculateSupportedMessages());
+    EXPECT_EQ(0, AddScript<LifeCycle>(*MakeGameObject("Plain"))->CalculateSupportedMessages());
+    EXPECT_EQ(1 | 2 | 16 | 64 | 128 | 256 | 512, go->GetSupportedMessagesRecalculate());
+}
+
+// [SECTION] Calls by name
+
+class CallByNameTest : public ScriptComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptComponentTest::SetUp();
+        behaviour = AddScript<ByName>(*MakeGameObject("Caller"));
+    }
+    void Call(const char* name, ScriptingObject* argument)
+    {
+        behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethod(name), argument);
+    }
+    template <class T>
+    ScriptingObject* Box(T value)
+    {
+        return scripting_value_box(ScriptRuntime::ClassOf<T>(), &value);
+    }
+    ::ViroZizuvadez* behaviour = nullptr;
+};
+
+TEST_F(CallByNameTest, PrimitiveArgumentsConvertByTheParameterType)
+{
+    Call("TakesFloat", Box<int32_t>(7));
+    Call("TakesFloat", Box<double>(2.5));
+    Call("TakesDouble", Box<float>(1.5f));
+    Call("TakesInt", Box<float>(-3.75f)); // toward zero
+    Call("TakesInt", Box<int32_t>(42));
+    Call("TakesString", ScriptRuntime::String("hello").Get());
+    Call("TakesHit", ScriptRuntime::New<Hit>().Get());
+    EXPECT_EQ((Strings{"TakesFloat 7.000000", "TakesFloat 2.500000", "TakesDouble 1.500000", "TakesInt -3", "TakesInt 42",
+                       "TakesString hello", "TakesHit"}),
+              Calls());
+}
+
+TEST_F(CallByNameTest, ArgumentWithoutConversionGoesThroughInvokeMemberAndIsRefusedThere)
+{
+    ConsoleCapture console;
+    ScriptingException* exception = nullptr;
+    behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethod("TakesFloat"), ScriptRuntime::String("7").Get(), &exception);
+    ASSERT_NE(nullptr, exception);
+    EXPECT_EQ("MissingMethodException", std::string(scripting_class_get_name(scripting_object_get_class(exception))));
+    Call("TakesHit", ScriptRuntime::New<Unrelated>().Get());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Logged(console, "Method 'Game.ByName.TakesHit' not found.")) << console.Text();
+}
+
+TEST_F(CallByNameTest, ArgumentToAParameterlessMethodIsDropped)
+{
+    Call("TakesNothing", Box<int32_t>(5));
+    EXPECT_EQ((Strings{"TakesNothing"}), Calls());
+}
+
+TEST_F(CallByNameTest, NullForAOneParameterMethodLogsAndCallsNothing)
+{
+    ConsoleCapture console;
+    Call("TakesInt", nullptr);
+    Call("TakesTwo", Box<int32_t>(1));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Logged(console, "Failed to call function TakesInt of class ByName\n"
+                                "Calling function TakesInt with no parameters but the function requires 1."))
+        << console.Text();
+    EXPECT_TRUE(Logged(console, "Failed to call function TakesTwo of class ByName\n"
+                                "Calling function TakesTwo with 1 parameter but the function requires 2."))
+        << console.Text();
+}
+
+TEST_F(CallByNameTest, EnumeratorResultStartsACoroutine)
+{
+    EXPECT_NE(nullptr, behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethod("Walk"), Box<int32_t>(2)));
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(3);
+    EXPECT_EQ((Strings{"Walk 0", "Walk 1"}), Calls());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+// [SECTION] Render and GUI hooks
+
+TEST_F(ScriptComponentTest, OnGUIWithoutTheGUIModuleIsReportedAndRenderObjectListed)
+{
+    ConsoleCapture console;
+    ::ViroZizuvadez* behaviour = AddScript<WithGUI>(*MakeGameObject("Hud"));
+    EXPECT_TRUE(console.Contains("OnGUI function detected on ViroZizuvadez, but not called, because IMGUI module is stripped.\n"))
+        << console.Text();
+    EXPECT_FALSE(behaviour->DoGUI(::ViroZizuvadez::kGameLayout, 0, 0));
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ((Strings{"OnRenderObject"}), Calls());
+    behaviour->SetEnabled(false);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ((Strings{"OnRenderObject"}), Calls());
+}
+
+namespace
+{
+// A GUI module of the test's own: records what the component hands it and runs the OnGUI method.
+class FakeIMGUI : public IIMGUI
+{
+public:
+    bool ViroZizuvadezDoGUI(int b, ObjectGUIState& state, int layoutType, int a, ScriptingMethod method,
+                            ::ViroZizuvadez& behaviour) override
+    {
+        Record("DoGUI " + std::to_string(layoutType) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+               scripting_method_get_name(method));
+        seenState = &state;
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.targetObject = behaviour.GetInstance();
+        invocation.Invoke();
+        return true;
+    }
+    void AddGUIScript(ListNode<::ViroZizuvadez>& node) override { scripts.push_back(node); }
+    int QueryGUIDisplayTarget(ScriptingClass*) override { return 6; }
+
+    List<::ViroZizuvadez> scripts;
+    ObjectGUIState* seenState = nullptr;
+};
+}
+
+TEST_F(ScriptComponentTest, OnGUIJoinsTheGUIModuleAndRunsAfterStart)
+{
+    FakeIMGUI gui;
+    struct Installed
+    {
+        explicit Installed(IIMGUI* module) { SetIIMGUI(module); }
+        ~Installed() { SetIIMGUI(nullptr); }
+    } installed(&gui);
+    ::ViroZizuvadez* behaviour = AddScript<WithGUI>(*MakeGameObject("Hud"));
+    EXPECT_EQ(1u, gui.scripts.size());
+    EXPECT_EQ(6, behaviour->GetGUIDisplayTarget());
+    EXPECT_TRUE(behaviour->DoGUI(::ViroZizuvadez::kGameLayout, 2, 3));
+    EXPECT_EQ(&behaviour->GetObjectGUIState(), gui.seenState);
+    EXPECT_EQ((Strings{"DoGUI 0 2 3 OnGUI", "OnGUI"}), Calls());
+    EXPECT_TRUE(behaviour->DidStart());
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(0u, gui.scripts.size());
+}
+
+namespace
+{
+// An audio module of the test's own: one filter and DSP unit per component, bypass recorded.
+class FakeAudio : public IAudio
+{
+public:
+    void SetApplicationPause(bool) override {}
+    void StopVideoTextures() override {}
+    void* CreateAudioCustomFilter(::ViroZizuvadez*) override
+    {
+        Record("CreateAudioCustomFilter");
+        return &filter;
+    }
+    void* GetOrCreateDSPFromCustomFilter(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void* GetDSPFromAudioCustomFilter(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void SetBypassOnDSP(void* unit, bool bypass) override
+    {
+        if (unit == &dsp)
+            Record(bypass ? "bypass on" : "bypass off");
+    }
+    void DeleteAudioCustomFilter(void* f) override
+    {
+        if (f == &filter)
+            Record("DeleteAudioCustomFilter");
+    }
+    int filter = 0;
+    int dsp = 0;
+};
+}
+
+TEST_F(ScriptComponentTest, AudioFilterIsMadeOnEnableBypassedWhileDisabledAndDeleted)
+{
+    FakeAudio audio;
+    struct Installed
+    {
+        explicit Installed(IAudio* module) { SetIAudio(module); }
+        ~Installed() { SetIAudio(nullptr); }
+    } installed(&audio);
+    ::ViroZizuvadez* behaviour = AddScript<AudioFilter>(*MakeGameObject("Speaker"));
+    EXPECT_EQ(&audio.dsp, behaviour->GetDSP());
+    behaviour->SetEnabled(false);
+    DestroyObjectHighLevel(behaviour->GetGameObjectPtr());
+    EXPECT_EQ((Strings{"CreateAudioCustomFilter", "bypass off", "bypass on", "DeleteAudioCustomFilter"}), Calls());
+    // Without the method no filter is made.
+    Calls().clear();
+    EXPECT_EQ(nullptr, AddScript<LifeCycle>(*MakeGameObject("Mute"))->GetOrCreateDSP());
+    EXPECT_EQ((Strings{"Awake", "OnEnable"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, MissingReferenceExceptionCarriesTheInvalidPointerCode)
+{
+    Ref<ReravUveruv::MissingReferenceException> exception = ScriptRuntime::New<ReravUveruv::MissingReferenceException>();
+    EXPECT_EQ(int32_t(0x80004003u), exception->HResult);
+    EXPECT_FALSE(exception->message.IsEmpty());
+    EXPECT_EQ("gone", ReravUveruv::MissingReferenceException::Create(ScriptRuntime::String("gone"))->message.ToUTF8());
+}
