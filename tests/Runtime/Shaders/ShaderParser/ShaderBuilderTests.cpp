@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Runtime/Shaders/ShaderParser/ShaderBuildTestFixture.h"
 
@@ -292,4 +293,26 @@ TEST_F(ShaderBuilderTest, VariantCodeFromTheOwnersBinaryEntries)
         EXPECT_EQ(createdCode, c.code) << "the compiled variant's code";
         Device().Log().Clear();
     }
+}
+
+TEST_F(ShaderBuilderTest, InstalledEntryReaderSuppliesCodeAndBindings)
+{
+    InstallGpuProgramEntryReader();
+    const std::vector<uint8_t> entry = GpuProgramEntryWriter()
+                                           .Code("entry-code")
+                                           .Bind(3, 4)
+                                           .ConstantBuffer("", 0, {{"_Tint", 0, 1, 4, false, 2}})
+                                           .Binding("_MainTex", GpuProgramEntryWriter::kTextureBinding, 0, 0x302)
+                                           .Finish();
+    s_Blob = {std::string(entry.begin(), entry.end())};
+    IntShader* shader = BuildKept(BuilderShader("E", "Pass { Program \"vp\" { SubProgram { GpuProgramIndex 0 \"x\" } } "
+                                                     "Program \"fp\" { SubProgram { \"f\" } } }"),
+                                  kGfxRendererGLES3, Owner());
+    ASSERT_TRUE(shader && !shader->subShaders.empty());
+    SubProgram* sp = shader->subShaders[0]->passes[0]->state.GetProgram(kShaderVertex)->GetSubProgram(0);
+    EXPECT_EQ(sp->GetChannels().GetSourceForTarget(VertexComponent(4)), ShaderChannel(3));
+    ASSERT_EQ(sp->GetParameters().GetTextureParams().size(), 1u);
+    EXPECT_EQ(sp->GetParameters().GetTextureParams()[0].samplerIndex, 3);
+    EXPECT_EQ(sp->GetParameters().GetValueParams().size(), 1u);
+    EXPECT_EQ(Device().Log().Count("CreateGpuProgram"), 2u);
 }
