@@ -210,11 +210,15 @@ TEST_F(ShaderBuilderTest, NativeShadowVariantsNeedNativeShadowMapsOrTheNullDevic
     GetGraphicsCaps().hasNativeShadowMap = false;
     RecordingGfxDeviceOptions options;
     options.renderer = kGfxRendererNone;
-    RecordingGfxDevice* nullDevice = new RecordingGfxDevice(options);
-    SetGfxDevice(nullDevice);
-    IntShader* onNull = BuildKept(text, kGfxRendererNone);
-    ASSERT_TRUE(onNull && !onNull->subShaders.empty());
-    EXPECT_EQ(onNull->subShaders[0]->passes[0]->state.GetProgram(kShaderVertex)->GetSubProgramCount(), 2);
+    std::unique_ptr<RecordingGfxDevice> nullDevice(new RecordingGfxDevice(options));
+    GfxDevice* fixtureDevice = &GetGfxDevice();
+    SetGfxDevice(nullDevice.get());
+    {
+        std::unique_ptr<IntShader> onNull(Build(text, kGfxRendererNone));
+        ASSERT_TRUE(onNull && !onNull->subShaders.empty());
+        EXPECT_EQ(onNull->subShaders[0]->passes[0]->state.GetProgram(kShaderVertex)->GetSubProgramCount(), 2);
+    }
+    SetGfxDevice(fixtureDevice);
 }
 
 TEST_F(ShaderBuilderTest, OnlyTheFirstVariantIsCompiledWhileBuilding)
