@@ -1,7 +1,10 @@
 // Arbitrary bytes into the binary program entry reader: a record or null, never a read outside
 // the bytes.
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+
+#include <cstdio>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_Initialized = [] {
-        keywords::ResetForTests();
-        return true;
+    static FILE* s_Quiet = [] {
+        FILE* quiet = std::fopen("/dev/null", "w");
+        SetConsoleFile(quiet);
+        return quiet;
     }();
-    (void)s_Initialized;
+    (void)s_Quiet;
+    // Each input starts from the built-in keywords, so the registry never fills up.
+    keywords::ResetForTests();
     (void)GetGpuProgramTypeFromData(data, data + size);
     std::unique_ptr<Vistrel::ParserSubProgram> sub(LoadGpuProgramFromData(data, data + size));
     if (sub && sub->programData.size() > size)
