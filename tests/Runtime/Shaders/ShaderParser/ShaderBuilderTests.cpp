@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using namespace Vistrel;
 
@@ -319,4 +321,33 @@ TEST_F(ShaderBuilderTest, InstalledEntryReaderSuppliesCodeAndBindings)
     EXPECT_EQ(sp->GetParameters().GetTextureParams()[0].samplerIndex, 3);
     EXPECT_EQ(sp->GetParameters().GetValueParams().size(), 1u);
     EXPECT_EQ(Device().Log().Count("CreateGpuProgram"), 2u);
+}
+
+TEST_F(ShaderBuilderTest, BuiltinErrorAndClearShadersBuildOnEveryRenderer)
+{
+    struct Case
+    {
+        GfxDeviceRenderer renderer;
+        const char* tag; // null: the renderer keeps every sub-program
+    } cases[] = {{kGfxRendererGLES2, "gles "}, {kGfxRendererGLES3, "gles3 "}, {kGfxRendererMetal, nullptr}};
+    for (const char* file : {"Internal-ErrorShader.shader", "Internal-Clear.shader"})
+    {
+        std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const Case& c : cases)
+        {
+            GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+            gles.shaderTargetTags[0] = c.tag;
+            gles.shaderTargetTagCount = c.tag ? 1 : 0;
+            IntShader* shader = BuildKept(text, c.renderer);
+            ASSERT_TRUE(shader) << file << " " << c.renderer << ": " << (ErrorMessages().empty() ? "" : ErrorMessages()[0]);
+            ASSERT_EQ(shader->subShaders.size(), 1u);
+            const ShaderState& state = shader->subShaders[0]->passes[0]->state;
+            const int expected = c.tag ? 1 : 3;
+            EXPECT_EQ(state.GetProgram(kShaderVertex)->GetSubProgramCount(), expected) << file << " " << c.renderer;
+            EXPECT_EQ(state.GetProgram(kShaderFragment)->GetSubProgramCount(), expected) << file << " " << c.renderer;
+            EXPECT_FALSE(errors.HasErrors()) << file;
+        }
+    }
 }
