@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
@@ -62,6 +63,8 @@ const LoadBenchData& LoadBench()
         device->SetLogging(false);
         SetGfxDevice(device);
         InstallGpuProgramEntryReader();
+        GetGraphicsCaps().gles.shaderTargetTags[0] = "gles3 ";
+        GetGraphicsCaps().gles.shaderTargetTagCount = 1;
         Vistrel::ShaderHooks& hooks = Vistrel::GetShaderHooks();
         hooks.getBlobData = [](const Shader*, uint32_t index, const uint8_t** data, size_t* size) {
             const uint8_t* entry;
