@@ -3,7 +3,6 @@
 // nothing is read outside the buffers.
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderSubProgramBlob.h"
 
 #include <cstdio>
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Quiet;
     if (size < 4)
         return 0;
-    keywords::ResetForTests();
     uint32_t declared;
     std::memcpy(&declared, data, 4);
     // Keep the declared size within reach so the fuzzer spends its time on the decoder.

@@ -2,7 +2,6 @@
 // the bytes.
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <cstdio>
 
@@ -18,8 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return quiet;
     }();
     (void)s_Quiet;
-    // Each input starts from the built-in keywords, so the registry never fills up.
-    keywords::ResetForTests();
     (void)GetGpuProgramTypeFromData(data, data + size);
     std::unique_ptr<Vistrel::ParserSubProgram> sub(LoadGpuProgramFromData(data, data + size));
     if (sub && sub->programData.size() > size)
