@@ -23,6 +23,7 @@ class PPtr;
 namespace Vistrel
 {
 struct ParserShader;
+struct ParserSubShader;
 
 enum : int
 {
@@ -45,6 +46,9 @@ public:
     // A copy for a fallback: shares the passes, copies tags, lod, castsShadows and the
     // shadow-caster index; the derived fields start cleared.
     static SubShader* CreateFromSubShader(const SubShader& other);
+    // Built from the parse; null when a UsePass found nothing.
+    static SubShader* CreateFromParsedSubShader(const ParserSubShader& parsed, std::vector<PPtr<Shader>>& dependencies,
+                                                bool useDependencyList, ShaderErrors& errors, Shader* owner);
 
     // Appends a pass (the subshader takes over one reference).
     void AddPass(Pass* pass);
@@ -77,6 +81,10 @@ public:
     ~IntShader();
     IntShader(const IntShader&) = delete;
     IntShader& operator=(const IntShader&) = delete;
+
+    // The run-time shader of a parse (never null; it may hold no subshader).
+    static IntShader* CreateFromParsedShader(const ParserShader& parsed, std::vector<PPtr<Shader>>& dependencies,
+                                             bool useDependencyList, ShaderErrors& errors, Shader* owner);
 
     void ResolveFallback(const ParserShader& parsed, Shader* owner, std::vector<PPtr<Shader>>& dependencies,
                          bool useDependencyList, ShaderErrors& errors);

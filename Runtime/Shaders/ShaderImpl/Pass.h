@@ -14,6 +14,7 @@
 #include <string>
 
 class ChannelAssigns;
+class ShaderErrors;
 class RenderTexture;
 class Shader;
 class ShaderPassContext;
@@ -23,6 +24,9 @@ typedef int ShaderPassType;
 
 namespace Vistrel
 {
+struct ParserGrabPass;
+struct ParserPass;
+
 enum : int
 {
     kPassAlways = 0,
@@ -57,6 +61,10 @@ public:
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
+
+    // A normal pass from the parse; null when the pass is dropped (deferred shading).
+    static Pass* CreateFromParsedPass(const ParserPass& parsed, ShaderErrors& errors, const Shader* owner);
+    static Pass* CreateFromParsedPass(const ParserGrabPass& parsed);
 
     void Retain() { ++m_RefCount; }
     // Destroys the pass when the last holder lets go.

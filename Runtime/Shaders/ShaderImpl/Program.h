@@ -26,6 +26,8 @@ class Shader;
 namespace Vistrel
 {
 class Pass;
+struct ParserProgram;
+struct ParserSubProgram;
 
 enum ShaderSnippetResult : int32_t
 {
@@ -41,6 +43,11 @@ public:
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;
 
+    // A variant from the parse (its code from the owner's blob entry when it names one); null
+    // when the device cannot use its program type.
+    static SubProgram* CreateFromParsedSubProgram(const ParserSubProgram& parsed, PropertyNamesSet* names,
+                                                  const Shader* owner);
+
     // Creates the device program when there is none; the compiled bytes go once it exists.
     void EnsureCompiled();
     void DestroyGpuProgram();
@@ -51,6 +58,7 @@ public:
     const ChannelAssigns& GetChannels() const { return m_Channels; }
     const ShaderKeywordSet& GetKeywords() const { return m_Keywords; }
     void SetKeywords(const ShaderKeywordSet& keywords) { m_Keywords = keywords; }
+    void SetChannels(const ChannelAssigns& channels) { m_Channels = channels; }
     ShaderGpuProgramType GetProgramType() const { return m_ProgramType; }
     const dynamic_array<unsigned char>& GetProgramData() const { return m_ProgramData; }
     const std::string& GetDebugName() const { return m_DebugName; }
@@ -102,6 +110,9 @@ class Program : public ThreadSharedObject
 {
 public:
     Program(int capacity, ShaderType type);
+    // Holds one reference; only the first variant is compiled here.
+    static Program* CreateFromParsedProgram(const ParserProgram& parsed, ShaderType type, int gpuProgramID,
+                                            PropertyNamesSet* names, const Shader* owner);
 
     // Takes ownership of sp (a refused compiled variant is destroyed and its keywords remembered).
     void AddSubProgram(SubProgram* sp);

@@ -30,4 +30,26 @@ bool FindVistrelShader(const std::string& name, std::vector<PPtr<Shader>>& depen
     *parsed = nullptr;
     return s_ShaderHooks.findShader && s_ShaderHooks.findShader(name, dependencies, useDependencyList, parsed);
 }
+
+bool GetShaderBlobData(const Shader* owner, uint32_t index, const uint8_t** data, size_t* size)
+{
+    return owner && s_ShaderHooks.getBlobData && s_ShaderHooks.getBlobData(owner, index, data, size);
+}
+
+std::string GetShaderOwnerName(const Shader* owner)
+{
+    if (owner && s_ShaderHooks.ownerName)
+        return s_ShaderHooks.ownerName(owner);
+    return "<unknown shader>";
+}
+
+bool IsShaderOwnerPersistent(const Shader* owner)
+{
+    return !owner || !s_ShaderHooks.isOwnerPersistent || s_ShaderHooks.isOwnerPersistent(owner);
+}
+
+int GetShaderOwnerInstanceID(const Shader* owner)
+{
+    return owner && s_ShaderHooks.ownerInstanceID ? s_ShaderHooks.ownerInstanceID(owner) : 0;
+}
 } // namespace Vistrel

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class ChannelAssigns;
+class PropertyNamesSet;
 class Shader;
 class ShaderPassContext;
 class ShaderPropertySheet;
@@ -105,6 +106,10 @@ public:
     ~ShaderState();
     ShaderState(const ShaderState&) = delete;
     ShaderState& operator=(const ShaderState&) = delete;
+
+    // Copies the blend, depth, raster and stencil settings and the program id of the parse, then
+    // builds the device states for key 0.
+    void FromParsedShaderState(const ParserShaderState& parsed, PropertyNamesSet* names);
 
     // Stores and retains a supported program; an unsupported one only sets the flag.
     void SetProgram(ShaderType type, Program* program, const Shader* shader);
