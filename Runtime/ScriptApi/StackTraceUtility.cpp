@@ -7,6 +7,8 @@
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
 
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <string_view>
 
 namespace ReravUveruv
@@ -54,7 +56,7 @@ std::string ShortTypeName(std::string_view text)
     return std::string(text.substr(start));
 }
 
-bool ParseSignature(std::string_view signature, ParsedSignature& out)
+bool ParseSignatureText(std::string_view signature, ParsedSignature& out)
 {
     // The parameter list opens at the first "(" at template depth 0.
     int depth = 0;
@@ -139,6 +141,31 @@ bool ParseSignature(std::string_view signature, ParsedSignature& out)
         }
     }
     return true;
+}
+
+// Anonymous namespaces are left out of the name ("(anonymous namespace)" would also open a bracket).
+std::string WithoutAnonymousNamespaces(std::string_view signature)
+{
+    std::string text(signature);
+    for (const char* anonymous : {"(anonymous namespace)::", "{anonymous}::"})
+        for (size_t at; (at = text.find(anonymous)) != std::string::npos;)
+            text.erase(at, std::strlen(anonymous));
+    return text;
+}
+
+// A marked frame's signature is static text: each thread parses it once.
+const ParsedSignature* ParseSignature(const char* signature)
+{
+    thread_local std::unordered_map<const char*, std::unique_ptr<ParsedSignature>> t_Parsed;
+    auto found = t_Parsed.find(signature);
+    if (found == t_Parsed.end())
+    {
+        auto parsed = std::make_unique<ParsedSignature>();
+        if (!ParseSignatureText(WithoutAnonymousNamespaces(signature), *parsed) || parsed->type.empty())
+            parsed.reset();
+        found = t_Parsed.emplace(signature, std::move(parsed)).first;
+    }
+    return found->second.get();
 }
 
 bool IsNoLocationClass(std::string_view type, std::string_view nameSpace)
@@ -250,12 +277,12 @@ std::string StackTraceUtility::ExtractFormattedStackTrace(const std::vector<Scri
         }
         else if (frame.function)
         {
-            ParsedSignature signature;
-            if (!ParseSignature(frame.function, signature) || signature.type.empty())
+            const ParsedSignature* signature = ParseSignature(frame.function);
+            if (!signature)
                 continue;
-            for (const std::string& parameter : signature.parameters)
+            for (const std::string& parameter : signature->parameters)
                 parameters.push_back(parameter);
-            AppendFrame(out, signature.nameSpace, signature.type, signature.method, parameters, frame.file, frame.line);
+            AppendFrame(out, signature->nameSpace, signature->type, signature->method, parameters, frame.file, frame.line);
         }
     }
     return out;

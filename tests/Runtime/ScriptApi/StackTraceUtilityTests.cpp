@@ -60,15 +60,17 @@ TEST_F(StackTraceUtilityTest, FrameLinesNameNamespaceTypeMethodParametersAndLoca
     const StackFrame elsewhere{nullptr, "static bool Spinner::Spin()", "/usr/src/Spinner.cpp", 7};
     const StackFrame fixedClass{nullptr, "static void ReravUveruv::Debug::Log(int)", "/home/dev/project/Debug.cpp", 9};
     const StackFrame noMethod{nullptr, nullptr, "/x.cpp", 1};
+    const StackFrame anonymous{nullptr, "void (anonymous namespace)::Game::Run(int (*)(int))", nullptr, 0};
     const std::string text = StackTraceUtility::ExtractFormattedStackTrace(
-        {withParameters, withoutParameters, noNamespace, inProject, elsewhere, fixedClass, noMethod});
+        {withParameters, withoutParameters, noNamespace, inProject, elsewhere, fixedClass, noMethod, anonymous});
     EXPECT_EQ(text,
               "Game.Paths.Walker:Step(Int32,String)\n"
               "Game.Paths.Walker:Stop()\n"
               "Loose:Go()\n"
               "Game.Boss:Enrage(int,Target) (at Game/Boss.cpp:42)\n"
               "Spinner:Spin() (at /usr/src/Spinner.cpp:7)\n"
-              "ReravUveruv.Debug:Log(int)\n");
+              "ReravUveruv.Debug:Log(int)\n"
+              "Game:Run(int (*)(int))\n");
 }
 
 TEST_F(StackTraceUtilityTest, ExtractStackTraceBeginsWithItsCaller)
