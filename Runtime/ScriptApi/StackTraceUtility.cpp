@@ -27,7 +27,30 @@ struct ParsedSignature
     std::vector<std::string> parameters;
 };
 
-// The part after the last "::" at template depth 0, with qualifiers and pointer marks dropped.
+// The parts of a qualified C++ name between the "::" outside template brackets.
+std::vector<std::string_view> SplitQualifiedName(std::string_view name)
+{
+    std::vector<std::string_view> parts;
+    int depth = 0;
+    size_t partStart = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
+        {
+            parts.push_back(name.substr(partStart, i - partStart));
+            partStart = i + 2;
+            ++i;
+        }
+    }
+    parts.push_back(name.substr(partStart));
+    return parts;
+}
+
+// The part after the last "::", with qualifiers and pointer marks dropped.
 std::string ShortTypeName(std::string_view text)
 {
     auto trim = [](std::string_view s) {
@@ -42,18 +65,7 @@ std::string ShortTypeName(std::string_view text)
         text = trim(text.substr(6));
     if (text.size() > 6 && text.substr(text.size() - 6) == " const")
         text = trim(text.substr(0, text.size() - 6));
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '<')
-            ++depth;
-        else if (text[i] == '>')
-            --depth;
-        else if (depth == 0 && text[i] == ':' && i + 1 < text.size() && text[i + 1] == ':')
-            start = i + 2;
-    }
-    return std::string(text.substr(start));
+    return std::string(SplitQualifiedName(text).back());
 }
 
 bool ParseSignatureText(std::string_view signature, ParsedSignature& out)
@@ -92,24 +104,7 @@ bool ParseSignatureText(std::string_view signature, ParsedSignature& out)
             break;
         }
     }
-    std::vector<std::string> parts;
-    const std::string_view name = signature.substr(nameStart, open - nameStart);
-    depth = 0;
-    size_t partStart = 0;
-    for (size_t i = 0; i < name.size(); ++i)
-    {
-        if (name[i] == '<')
-            ++depth;
-        else if (name[i] == '>')
-            --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
-        {
-            parts.emplace_back(name.substr(partStart, i - partStart));
-            partStart = i + 2;
-            ++i;
-        }
-    }
-    parts.emplace_back(name.substr(partStart));
+    std::vector<std::string_view> parts = SplitQualifiedName(signature.substr(nameStart, open - nameStart));
     out.method = parts.back();
     parts.pop_back();
     if (!parts.empty())
@@ -118,7 +113,11 @@ bool ParseSignatureText(std::string_view signature, ParsedSignature& out)
         parts.pop_back();
     }
     for (size_t i = 0; i < parts.size(); ++i)
-        out.nameSpace += (i ? "." : "") + parts[i];
+    {
+        if (i)
+            out.nameSpace += kNamespaceSeparator;
+        out.nameSpace += parts[i];
+    }
     // Parameters up to the matching ")".
     size_t close = open + 1;
     depth = 0;
