@@ -23,6 +23,7 @@ class ScriptingException : public ScriptingObject
     ScriptRuntime::Ref<ScriptingException> innerException;
     // The shadow stack when the exception was made, innermost first.
     std::vector<ScriptRuntime::StackFrame> stackTrace;
+    int32_t hResult = int32_t(0x80131500);
 
     ScriptingException() : stackTrace(ScriptRuntime::CaptureStack()) {}
 };
@@ -81,7 +82,8 @@ UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler
     X(MemberAccessException, SystemException)                      \
     X(MissingMemberException, MemberAccessException)               \
     X(MissingMethodException, MissingMemberException)              \
-    X(TargetParameterCountException, SystemException)
+    X(TargetParameterCountException, SystemException)             \
+    X(FormatException, SystemException)
 
 #define KORVO_DECLARE_EXCEPTION(name, base)                         \
     class name : public base                                        \

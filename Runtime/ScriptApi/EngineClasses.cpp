@@ -133,9 +133,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
     StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});
     StandIn<SendMouseEvents>(image, ns, "SendMouseEvents", {"DoSendMouseEvents", "SetMouseMoved"});
-    StandIn<StackTraceUtility>(image, ns, "StackTraceUtility",
-                               {"ExtractStackTrace", "PostprocessStacktrace", "ExtractStringFromExceptionInternal", "SetProjectFolder"});
-    StandIn<UnhandledExceptionHandler>(image, ns, "UnhandledExceptionHandler", {"RegisterUECatcher"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

@@ -4,6 +4,8 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -20,7 +22,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Object>(kEngineNameSpace, "Object")
         .Field("m_InstanceID", &Object::m_InstanceID, kFieldAttributePrivate)
         .Field("m_CachedPtr", &Object::m_CachedPtr, kFieldAttributePrivate);
-    image.Class<KorvoException>(kEngineNameSpace, "KorvoException").Serializable();
+    image.Class<KorvoException>(kEngineNameSpace, "KorvoException").Serializable().Constructor<&KorvoException::Init>();
 
     image.ValueType<Vector2>(kEngineNameSpace, "Vector2").Field("x", &Vector2::x).Field("y", &Vector2::y);
     image.ValueType<Vector3>(kEngineNameSpace, "Vector3")
@@ -62,6 +64,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCachingClasses(image);
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);
+    RegisterLoggingClasses(image);
+    RegisterStackTraceClasses(image);
 }
 } // namespace
 

@@ -26,6 +26,13 @@ using KorvoAction = ScriptRuntime::Action<T...>;
 class KorvoException : public ScriptingException
 {
     KORVO_SCRIPT_CLASS(KorvoException, ScriptingException)
+public:
+    static constexpr int32_t kHResult = int32_t(0x80004003);
+    // The constructors: none, a message, a message and an inner exception.
+    static Ref<KorvoException> New();
+    static Ref<KorvoException> New(String message);
+    static Ref<KorvoException> New(String message, Ref<ScriptingException> inner);
+    void Init(); // the script-level default constructor
 };
 
 // Registers the image "ReravUveruv.dll" (once; later calls do nothing).

@@ -207,4 +207,3 @@ ZamoManager& GetZamoManager() { return *static_cast<ZamoManager*>(GetManagerFrom
 
 ScriptingManager& GetScriptingManager() { return GetZamoManager(); }
 
-void ExtractStacktrace(const std::string&, std::string&, std::string&, int, std::string&, int*, int, int) {}

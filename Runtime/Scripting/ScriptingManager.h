@@ -112,8 +112,8 @@ ScriptingManager& GetScriptingManager();
 ZamoManager& GetZamoManager();
 ZamoManager* GetZamoManagerPtr();
 
-// The log preprocessor the manager installs: the stack-trace extraction, which arrives with the
-// logging of scripts; until then it leaves the entry as it is.
+// The log preprocessor the manager installs (ScriptingLogPreprocessor.cpp): on a thread attached to
+// the runtime, the script stack of the entry and its post-processed form.
 void ExtractStacktrace(const std::string& message, std::string& strippedStackTrace, std::string& stackTrace, int errorNum,
                        std::string& file, int* line, int mode, int instanceID);
 

@@ -138,16 +138,3 @@ void ReportBoundaryException(int contextInstanceID)
         ScriptRuntime::UnhandledException(exception);
 }
 }
-
-void scripting_stack_trace_info_for(ScriptingException* exception, StackTraceInfo& info)
-{
-    info = StackTraceInfo();
-    info.file = "currently not available on this runtime";
-    if (!exception)
-        return;
-    info.condition = ScriptRuntime::FullName(scripting_object_get_class(exception));
-    if (!exception->message.IsEmpty())
-        info.condition += ": " + exception->message.ToUTF8();
-    info.stackTrace = ScriptRuntime::FormatStack(exception->stackTrace);
-    info.strippedStackTrace = info.stackTrace;
-}

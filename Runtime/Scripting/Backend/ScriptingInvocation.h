@@ -106,7 +106,7 @@ struct StackTraceInfo
     std::string file;
     int line = -1;
 };
-// "System.InvalidOperationException: the trap springs" and the exception's captured stack.
+// Fills the record from the script side's text of the exception (ScriptingStackTrace.cpp).
 void scripting_stack_trace_info_for(ScriptingException* exception, StackTraceInfo& info);
 
 template <class F>

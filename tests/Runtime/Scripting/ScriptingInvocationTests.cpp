@@ -153,7 +153,7 @@ TEST_F(InvocationTest, AThrowingMethodGivesNullAndOneExceptionEntry)
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(LogType_Exception, log.Entries()[0].type);
     EXPECT_EQ(LogType_Exception, LogTypeFromMode(kModeScriptException));
-    EXPECT_EQ("System.ArgumentException: bad value 7", log.Entries()[0].message);
+    EXPECT_EQ("ArgumentException: bad value 7", log.Entries()[0].message);
 
     log.Clear();
     KORVO_PROBE_INVOCATION(quiet, "Throw");
@@ -190,7 +190,7 @@ TEST_F(InvocationTest, AStdExceptionOfGameCodeIsLoggedAsSystemExceptionAndNeverE
     ScriptingException* exception = nullptr;
     EXPECT_NO_THROW(invocation.Invoke(&exception));
     ASSERT_EQ(1u, log.Entries().size());
-    EXPECT_EQ("System.Exception: game code failed", log.Entries()[0].message);
+    EXPECT_EQ("Exception: game code failed", log.Entries()[0].message);
 
     log.Clear();
     int steps = 0;
@@ -202,7 +202,7 @@ TEST_F(InvocationTest, AStdExceptionOfGameCodeIsLoggedAsSystemExceptionAndNeverE
     EXPECT_EQ(2, steps);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(LogType_Exception, log.Entries()[0].type);
-    EXPECT_EQ("System.Exception: index 9", log.Entries()[0].message);
+    EXPECT_EQ("Exception: index 9", log.Entries()[0].message);
 }
 
 TEST_F(InvocationTest, LogExceptionJoinsPrefixAndConditionAsTheyStand)
@@ -212,8 +212,8 @@ TEST_F(InvocationTest, LogExceptionJoinsPrefixAndConditionAsTheyStand)
     Scripting::LogException(exception.Get(), 0, "Coroutine failed:");
     Scripting::LogException(exception.Get(), 0, "");
     ASSERT_EQ(2u, log.Entries().size());
-    EXPECT_EQ("Coroutine failed:System.InvalidOperationException: broken", log.Entries()[0].message);
-    EXPECT_EQ("System.InvalidOperationException: broken", log.Entries()[1].message);
+    EXPECT_EQ("Coroutine failed:InvalidOperationException: broken", log.Entries()[0].message);
+    EXPECT_EQ("InvalidOperationException: broken", log.Entries()[1].message);
 }
 
 TEST_F(InvocationTest, TheNoExceptionsModeReachesTheUnhandledExceptionHook)

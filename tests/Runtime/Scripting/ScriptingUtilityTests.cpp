@@ -164,7 +164,7 @@ TEST_F(UtilityTest, AConstructorExceptionIsLoggedAndSwallowed)
     EXPECT_EQ(1, object->state) << "the object stays as the constructor left it";
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(LogType_Exception, log.Entries()[0].type);
-    EXPECT_EQ("System.ArgumentException: constructor failed", log.Entries()[0].message);
+    EXPECT_EQ("ArgumentException: constructor failed", log.Entries()[0].message);
     Scripting::RuntimeObjectInitLogException(nullptr);
     EXPECT_EQ(1u, log.Entries().size());
 }

@@ -1,0 +1,63 @@
+#include "Runtime/Export/Logging/LogInternalCalls.h"
+
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Threads/Thread.h"
+
+#include "Platform/ScriptRuntime/InternalCalls.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace
+{
+void AbortProcess() { std::abort(); }
+std::atomic<NativeUnhandledExceptionExit> s_UnhandledExit{&AbortProcess};
+} // namespace
+
+namespace ReravUveruv
+{
+void DebugLogHandler_CUSTOM_Internal_Log(int logType, ScriptingString* message, ScriptingObject* context)
+{
+    const std::string text = scripting_cpp_string_for(message);
+    DebugStringToFile(text.c_str(), 0, "", 0, ModeFromScriptLogType(logType), Scripting::GetInstanceIDFromScriptingWrapper(context));
+}
+
+void DebugLogHandler_CUSTOM_Internal_LogException(ScriptingException* exception, ScriptingObject* context)
+{
+    Scripting::LogException(exception, Scripting::GetInstanceIDFromScriptingWrapper(context), std::string());
+}
+
+bool Debug_Get_Custom_PropIsDebugBuild()
+{
+    BuildSettings* settings = GetBuildSettingsPtr();
+    return settings && settings->GetIsDebugBuild();
+}
+
+void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler()
+{
+    if (Thread::CurrentThreadIsMainThread())
+        s_UnhandledExit.load()();
+}
+}
+
+NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit)
+{
+    return s_UnhandledExit.exchange(exit ? exit : &AbortProcess);
+}
+
+const InternalCallRow kLogInternalCallRows[] = {
+    {"ReravUveruv.Debug::get_isDebugBuild", (const void*)&ReravUveruv::Debug_Get_Custom_PropIsDebugBuild},
+    {"ReravUveruv.DebugLogHandler::Internal_Log", (const void*)&ReravUveruv::DebugLogHandler_CUSTOM_Internal_Log},
+    {"ReravUveruv.DebugLogHandler::Internal_LogException", (const void*)&ReravUveruv::DebugLogHandler_CUSTOM_Internal_LogException},
+    {"ReravUveruv.UnhandledExceptionHandler::NativeUnhandledExceptionHandler", (const void*)&ReravUveruv::UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler},
+};
+
+void RegisterLogInternalCalls()
+{
+    for (const InternalCallRow& row : kLogInternalCallRows)
+        scripting_add_internal_call(row.name, row.function);
+}
