@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Logging.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
 #include "Platform/ScriptRuntime/ScriptingFormat.h"
@@ -10,10 +11,10 @@ namespace ReravUveruv
 namespace
 {
 InternalCall<void (*)(int32_t, ScriptingString*, ScriptingObject*)>
-    s_InternalLog("ReravUveruv.DebugLogHandler::Internal_Log(ReravUveruv.LogType,System.String,ReravUveruv.Object)");
+    s_InternalLog(KORVO_ICALL_SIGNATURE(ReravUveruv_DebugLogHandler_Internal_Log));
 InternalCall<void (*)(ScriptingException*, ScriptingObject*)>
-    s_InternalLogException("ReravUveruv.DebugLogHandler::Internal_LogException(System.Exception,ReravUveruv.Object)");
-InternalCall<bool (*)()> s_GetIsDebugBuild("ReravUveruv.Debug::get_isDebugBuild()");
+    s_InternalLogException(KORVO_ICALL_SIGNATURE(ReravUveruv_DebugLogHandler_Internal_LogException));
+InternalCall<bool (*)()> s_GetIsDebugBuild(KORVO_ICALL_SIGNATURE(ReravUveruv_Debug_get_isDebugBuild));
 
 // The default logger, made on first use; a reset drops it.
 Ref<ILogger> s_DefaultLogger;

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -18,7 +19,8 @@ namespace
 using namespace StackTraceText;
 
 std::string s_ProjectFolder;
-InternalCall<void (*)()> s_NativeUnhandled("ReravUveruv.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()");
+InternalCall<void (*)()> s_NativeUnhandled(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_UnhandledExceptionHandler_NativeUnhandledExceptionHandler));
 
 // [SECTION] Marked frames: "void Game::Boss::Enrage(int, const char*) const"
 struct ParsedSignature

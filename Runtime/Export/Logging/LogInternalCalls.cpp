@@ -1,6 +1,5 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 
-#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -47,17 +46,4 @@ void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler()
 NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit)
 {
     return s_UnhandledExit.exchange(exit ? exit : &AbortProcess);
-}
-
-const InternalCallRow kLogInternalCallRows[] = {
-    {"ReravUveruv.Debug::get_isDebugBuild", (const void*)&ReravUveruv::Debug_Get_Custom_PropIsDebugBuild},
-    {"ReravUveruv.DebugLogHandler::Internal_Log", (const void*)&ReravUveruv::DebugLogHandler_CUSTOM_Internal_Log},
-    {"ReravUveruv.DebugLogHandler::Internal_LogException", (const void*)&ReravUveruv::DebugLogHandler_CUSTOM_Internal_LogException},
-    {"ReravUveruv.UnhandledExceptionHandler::NativeUnhandledExceptionHandler", (const void*)&ReravUveruv::UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler},
-};
-
-void RegisterLogInternalCalls()
-{
-    for (const InternalCallRow& row : kLogInternalCallRows)
-        scripting_add_internal_call(row.name, row.function);
 }

@@ -18,6 +18,3 @@ void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler();
 // aborts; the shell installs its crash exit and tests a recorder. Returns the previous one.
 using NativeUnhandledExceptionExit = void (*)();
 NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit);
-
-// Registers the rows; until they join the one list, hosts call this after RegisterAllInternalCalls.
-void RegisterLogInternalCalls();

@@ -69,6 +69,17 @@
     X(ReravUveruv_AnimationCurve_set_postWrapMode, "ReravUveruv.AnimationCurve", "set_postWrapMode",                  \
       "(ReravUveruv.WrapMode)", AnimationCurve_Set_Custom_PropPostWrapMode)
 
+// Debug, DebugLogHandler and UnhandledExceptionHandler (script logging).
+#define KORVO_ICALLS_LOGGING(X)                                                                                       \
+    X(ReravUveruv_Debug_get_isDebugBuild, "ReravUveruv.Debug", "get_isDebugBuild", "()",                              \
+      Debug_Get_Custom_PropIsDebugBuild)                                                                              \
+    X(ReravUveruv_DebugLogHandler_Internal_Log, "ReravUveruv.DebugLogHandler", "Internal_Log",                        \
+      "(ReravUveruv.LogType,System.String,ReravUveruv.Object)", DebugLogHandler_CUSTOM_Internal_Log)                  \
+    X(ReravUveruv_DebugLogHandler_Internal_LogException, "ReravUveruv.DebugLogHandler", "Internal_LogException",      \
+      "(System.Exception,ReravUveruv.Object)", DebugLogHandler_CUSTOM_Internal_LogException)                          \
+    X(ReravUveruv_UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "ReravUveruv.UnhandledExceptionHandler", \
+      "NativeUnhandledExceptionHandler", "()", UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler)
+
 // Random.
 #define KORVO_ICALLS_RANDOM(X)                                                                                        \
     X(ReravUveruv_Random_set_seed, "ReravUveruv.Random", "set_seed", "(System.Int32)", Random_Set_Custom_PropSeed)    \
@@ -140,6 +151,7 @@
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_LAYER(X)                                                                                             \
+    KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_TEXT_ASSET(X)

@@ -5,6 +5,7 @@
 #include "tests/Runtime/Scripting/ScriptAssetsTestSupport.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -27,7 +28,7 @@ struct LoggingBench
     {
         ScriptAssetsTest::InitializeScriptAssetsObjectModel();
         ReravUveruv::RegisterScriptApiClasses();
-        RegisterLogInternalCalls();
+        RegisterAllInternalCalls();
         SetConsoleFile(std::fopen("/dev/null", "w"));
         GlobalCallbacks::Get().logMessage.Register(&Count);
         manager = ProduceObject<ZamoManager>();

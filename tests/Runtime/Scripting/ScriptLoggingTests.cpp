@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Scripting/ScriptAssetsTestSupport.h"
 
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -73,7 +74,7 @@ protected:
     {
         ScriptAssetsTest::InitializeScriptAssetsObjectModel();
         Thread::RecordMainThread();
-        RegisterLogInternalCalls();
+        RegisterAllInternalCalls();
         s_Seen.clear();
         s_ExitCalls = 0;
         m_PreviousExit = SetNativeUnhandledExceptionExit(&RecordExit);
