@@ -82,7 +82,7 @@ void InitRenderSurfaceGLES(ApiGLES* api, RenderSurfaceGLES& rs, gl::TextureSrgbD
     }
     // Textures supplied by a VR device are not available on this platform (flag 0x400).
     const int mipCount = (rs.flags & kSurfaceMips) ? FullMipChain(rs.width, rs.height, rs.depth) : 1;
-    api->CreateTexture(record->texture, rs.dim, rs.format, mipCount, std::max(rs.samples, 1), rs.width, rs.height,
+    api->CreateTexture(record->texture, rs.dim, rs.format, mipCount, std::max(rs.depth, 1), rs.width, rs.height,
                        std::max(rs.depth, 1));
     if (rs.dim == kTexDim2D)
         api->TextureSampler(record->texture, rs.dim, /* bilinear */ 1, /* clamp */ 1, 0, 0.0f, false, 2, srgbDecode);

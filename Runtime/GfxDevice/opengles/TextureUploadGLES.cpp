@@ -107,7 +107,7 @@ int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat
 
     const bool immutable = (translate.GetFormatDesc(glFormat).flags & gl::kFormatImmutable) != 0;
     if (immutable)
-        mipCount = api->CreateTexture(name, dim, glFormat, mipCount, 1, width, height, depth);
+        mipCount = api->CreateTexture(name, dim, glFormat, mipCount, std::max(depth, 1), width, height, depth);
 
     uint8_t* scratch = nullptr;
     if (upload != format || decompress)
