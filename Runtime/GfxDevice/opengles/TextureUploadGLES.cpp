@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace
@@ -131,7 +132,9 @@ int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat
             int pixelBytes = sourceBytes;
             if (decompress)
             {
-                DecompressNativeTextureFormat(format, w, h, source, w, h, scratch);
+                // Formats without a decoder upload as transparent black.
+                if (!DecompressNativeTextureFormat(format, w, h, source, w, h, scratch))
+                    std::memset(scratch, 0, (size_t)CalculateImageSize(w, h, upload));
                 if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
                     SwapPixelBytes(scratch, (size_t)w * h);
                 pixels = scratch;
@@ -179,7 +182,8 @@ void UploadTexture2DSubData(ApiGLES* api, GLuint name, TextureFormat format, con
     if (NeedToDecompressTextureFormat(format))
     {
         PrintWarningAboutDecompressingTexture(format);
-        DecompressNativeTextureFormat(format, width, height, (const uint8_t*)data, width, height, scratch);
+        if (!DecompressNativeTextureFormat(format, width, height, (const uint8_t*)data, width, height, scratch))
+            std::memset(scratch, 0, (size_t)CalculateImageSize(width, height, upload));
         if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
             SwapPixelBytes(scratch, (size_t)width * height);
     }
