@@ -470,8 +470,15 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
         WarningString("RenderTexture: Resolving non-color surfaces.");
         return;
     }
-    // The resolve itself comes with read-back.
-    WarningString("RenderTexture: Resolving NULL buffers.");
+    RenderSurfaceGLES* src = static_cast<RenderSurfaceGLES*>(source.object);
+    RenderSurfaceGLES* dst = static_cast<RenderSurfaceGLES*>(destination.object);
+    if (!gles::FindTexture(dst->textureID) || src->colorBuffer == 0 || gles::GetTextureName(dst->textureID) == 0)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    GetFramebuffer().Prepare();
+    GetFramebuffer().ReadbackResolveMSAA(dst, src);
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceHandle& surface)

@@ -336,8 +336,13 @@ void GfxFramebufferGLES::GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, in
         const size_t bytes = (size_t)width * height * 4;
         uint8_t* buffer = (uint8_t*)KORVO_MALLOC_ALIGNED(kMemTempAlloc, bytes, 16);
         m_Api.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
-        m_Api.TextureImage(gles::GetTextureName(dst->textureID), kTexDim2D, -1, gl::kTexFormatRGBA8, 0, width, height,
-                           1, (GLsizei)bytes, buffer);
+        // Immutable storage cannot be re-specified: its level 0 is written instead.
+        const GLuint name = gles::GetTextureName(dst->textureID);
+        if (m_Api.translate->GetFormatDesc(gl::kTexFormatRGBA8).flags & gl::kFormatImmutable)
+            m_Api.TextureSubImage(name, kTexDim2D, -1, gl::kTexFormatRGBA8, 0, 0, 0, 0, width, height, 1,
+                                  (GLsizei)bytes, buffer);
+        else
+            m_Api.TextureImage(name, kTexDim2D, -1, gl::kTexFormatRGBA8, 0, width, height, 1, (GLsizei)bytes, buffer);
         KORVO_FREE(kMemTempAlloc, buffer);
     }
     else

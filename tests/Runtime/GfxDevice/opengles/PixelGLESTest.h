@@ -95,6 +95,11 @@ protected:
         return out;
     }
     GLenum Error() { return Api().glGetError(); }
+    std::vector<int> PixelOf(RenderSurfaceBase* surface, int x, int y) { return Pixel(FramebufferOf(surface), x, y); }
+    void Grab(RenderSurfaceBase* src, RenderSurfaceBase* dst, int x, int y, int w, int h)
+    {
+        device->GrabIntoRenderTexture(RenderSurfaceHandle(src), RenderSurfaceHandle(dst), x, y, w, h);
+    }
 
     std::vector<RenderSurfaceBase*> m_Surfaces;
     gles::BlitFramebufferDrawQuad m_Quad;
