@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
@@ -14,18 +15,6 @@ namespace
 constexpr uint32_t kSurfaceShadowMap = 0x08;
 constexpr uint32_t kSurfaceMips = 0x02;
 constexpr gl::TexFormat kTexFormatStencil8 = 31;
-
-int FullMipChain(int width, int height, int depth)
-{
-    int edge = std::max(std::max(width, height), std::max(depth, 1));
-    int levels = 1;
-    while (edge > 1)
-    {
-        edge >>= 1;
-        ++levels;
-    }
-    return levels;
-}
 
 void BindOnUnitZero(GLuint texture, TextureDimension dim)
 {
@@ -81,7 +70,7 @@ void InitRenderSurfaceGLES(ApiGLES* api, RenderSurfaceGLES& rs, gl::TextureSrgbD
         return;
     }
     // Textures supplied by a VR device are not available on this platform (flag 0x400).
-    const int mipCount = (rs.flags & kSurfaceMips) ? FullMipChain(rs.width, rs.height, rs.depth) : 1;
+    const int mipCount = (rs.flags & kSurfaceMips) ? CalculateMipMapCount3D(rs.width, rs.height, std::max(rs.depth, 1)) : 1;
     api->CreateTexture(record->texture, rs.dim, rs.format, mipCount, std::max(rs.depth, 1), rs.width, rs.height,
                        std::max(rs.depth, 1));
     if (rs.dim == kTexDim2D)

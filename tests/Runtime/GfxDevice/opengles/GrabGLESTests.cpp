@@ -4,14 +4,6 @@ using namespace glestest;
 
 namespace
 {
-int CountNamed(const GLCallRecorder& gl, const char* name)
-{
-    int n = 0;
-    for (const GLCall& c : gl.Calls())
-        n += std::strcmp(c.name, name) == 0;
-    return n;
-}
-
 constexpr RenderTextureFormat kRTARGB32 = 0, kRTARGBHalf = 2, kRTR8 = 16;
 }
 
@@ -67,9 +59,9 @@ TEST_F(GrabGLESTest, AWholeMultisampledGrabResolvesStraightIntoTheTexture)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(msaa, dst, 0, 0, 16, 8);
-    EXPECT_EQ(CountNamed(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
-    EXPECT_EQ(CountNamed(gl, "glGenTextures"), 0);
-    EXPECT_EQ(CountNamed(gl, "glCopyTexSubImage2D"), 0);
+    EXPECT_EQ(CountCalls(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(CountCalls(gl, "glGenTextures"), 0);
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0);
     EXPECT_EQ(PixelOf(dst, 15, 7), (std::vector<int>{255, 0, 0, 255}));
 }
 
@@ -103,10 +95,10 @@ TEST_F(PixelGLESTest, ARedOnlySourceIsNotCopiedIntoAWiderTextureButBlitted)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(red, dst, 0, 0, 8, 8);
-    EXPECT_EQ(CountNamed(gl, "glCopyTexSubImage2D"), 0);
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0);
     if (GetGraphicsCaps().gles.hasBlitFramebuffer)
     {
-        EXPECT_EQ(CountNamed(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
+        EXPECT_EQ(CountCalls(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
     }
     EXPECT_EQ(Pixel(FramebufferOf(dst), 2, 2), (std::vector<int>{153, 0, 0, 255}));
 }
@@ -128,7 +120,7 @@ TEST_F(PixelGLESTest, AnAlphaOnlyTextureIsNeverCopiedFromARedSource)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(red, alpha, 0, 0, 8, 8);
-    EXPECT_EQ(CountNamed(gl, "glCopyTexSubImage2D"), 0);
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0);
 }
 
 TEST_F(PixelGLESTest, GrabbingIntoTheBackBufferDoesNothing)
@@ -150,8 +142,8 @@ TEST_F(PixelGLESTest, ATextureSourceIsGrabbedWithTheQuadBlit)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(src, dst, 2, 2, 4, 4);
-    EXPECT_GE(CountNamed(gl, "glDrawArrays") + CountNamed(gl, "glDrawElements"), 1) << ::testing::PrintToString(gl.Texts());
-    EXPECT_EQ(CountNamed(gl, "glCopyTexSubImage2D"), 0);
+    EXPECT_GE(CountCalls(gl, "glDrawArrays") + CountCalls(gl, "glDrawElements"), 1) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0);
     EXPECT_EQ(Pixel(FramebufferOf(dst), 3, 3), (std::vector<int>{0, 0, 255, 255}));
 }
 
@@ -163,7 +155,7 @@ TEST_F(PixelGLESTest, ARenderbufferOfTheSameFormatIsCopied)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(src, dst, 4, 4, 8, 8);
-    EXPECT_EQ(CountNamed(gl, "glCopyTexSubImage2D"), 1) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 1) << ::testing::PrintToString(gl.Texts());
     EXPECT_EQ(Pixel(FramebufferOf(dst), 7, 7), (std::vector<int>{255, 255, 0, 255}));
 }
 
@@ -177,7 +169,7 @@ TEST_F(PixelGLESTest, AFloatRenderbufferIsBlittedIntoAnRGBA8Texture)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(src, dst, 0, 0, 8, 8);
-    EXPECT_EQ(CountNamed(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(CountCalls(gl, "glBlitFramebuffer"), 1) << ::testing::PrintToString(gl.Texts());
     const std::vector<int> p = Pixel(FramebufferOf(dst), 1, 1);
     EXPECT_NEAR(p[0], 128, 1);
     EXPECT_NEAR(p[1], 64, 1);
@@ -194,8 +186,8 @@ TEST_F(PixelGLESTest, WithoutFramebufferBlitsTheGrabReadsAndReuploads)
     device->BeforeDrawCall();
     GLCallRecorder gl(Api());
     Grab(red, dst, 2, 2, 4, 4);
-    EXPECT_EQ(CountNamed(gl, "glReadPixels"), 1) << ::testing::PrintToString(gl.Texts());
-    EXPECT_EQ(CountNamed(gl, "glTexImage2D") + CountNamed(gl, "glTexSubImage2D"), 1);
+    EXPECT_EQ(CountCalls(gl, "glReadPixels"), 1) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(CountCalls(gl, "glTexImage2D") + CountCalls(gl, "glTexSubImage2D"), 1);
     EXPECT_EQ(Pixel(FramebufferOf(dst), 3, 3), (std::vector<int>{153, 0, 0, 255}));
 }
 

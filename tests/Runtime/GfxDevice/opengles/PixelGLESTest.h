@@ -105,6 +105,15 @@ protected:
     gles::BlitFramebufferDrawQuad m_Quad;
 };
 
+// Calls of one entry point.
+inline int CountCalls(const GLCallRecorder& gl, const char* name)
+{
+    int n = 0;
+    for (const GLCall& c : gl.Calls())
+        n += std::strcmp(c.name, name) == 0;
+    return n;
+}
+
 // Largest per-channel difference of two byte strings of one size.
 inline int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int stride = 1, int offset = 0)
 {

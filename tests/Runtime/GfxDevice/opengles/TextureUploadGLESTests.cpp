@@ -6,14 +6,6 @@ using namespace glestest;
 
 namespace
 {
-int CountCalls(const GLCallRecorder& gl, const char* name)
-{
-    int n = 0;
-    for (const GLCall& c : gl.Calls())
-        n += std::strcmp(c.name, name) == 0;
-    return n;
-}
-
 // Level uploads of either kind (immutable storage is filled with sub-images).
 int CountLevelUploads(const GLCallRecorder& gl, bool threeD = false)
 {
