@@ -103,24 +103,65 @@ TEST_F(PixelGLESTest, ARedOnlySourceIsNotCopiedIntoAWiderTextureButBlitted)
     EXPECT_EQ(Pixel(FramebufferOf(dst), 2, 2), (std::vector<int>{153, 0, 0, 255}));
 }
 
-TEST_F(PixelGLESTest, AnAlphaOnlyTextureIsNeverCopiedFromARedSource)
+TEST(GLESPixelES2, AnAlphaOnlyTextureIsNeverCopiedFromARedSource)
 {
-    // The alpha entry is a true alpha format only without texture swizzle.
-    if (Api().translate->GetFormatDesc(13).externalFormat != GL_ALPHA)
+    KORVO_REQUIRE_GLES();
+    // On ES 2.0 alpha textures are true alpha ones (no swizzle).
+    GLESDeviceSession session(apiOpenGLES2, kGfxRendererGLES2);
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    ApiGLES& api = device.GetApi();
+    if (api.translate->GetFormatDesc(13).externalFormat != GL_ALPHA)
         GTEST_SKIP() << "alpha textures are red ones with a swizzle here";
-    RenderSurfaceGLES* red = Color(8, 8, kRTR8, 1, 0, false);
-    RenderSurfaceGLES* alpha = static_cast<RenderSurfaceGLES*>(device->AllocRenderSurface(true));
-    alpha->textureID = device->CreateTextureID();
-    alpha->width = alpha->height = 8;
-    alpha->depth = 1;
-    alpha->dim = kTexDim2D;
-    gles::CreateColorRenderSurface(&Api(), alpha, 13);
-    m_Surfaces.push_back(alpha);
-    Activate(red);
+    RenderSurfaceGLES red;
+    red.width = red.height = 8;
+    red.samples = red.depth = 1;
+    red.dim = kTexDim2D;
+    red.colorSurface = true;
+    red.format = gl::kTexFormatR8;
+    red.colorBuffer = api.CreateRenderbuffer(1, gl::kTexFormatR8, 8, 8);
+    RenderSurfaceGLES alpha = red;
+    alpha.colorBuffer = 0;
+    alpha.textureID = device.CreateTextureID();
+    gles::CreateColorRenderSurface(&api, &alpha, 13);
+    device.SetRenderTargets(SetupOf(&red, nullptr));
+    device.BeforeDrawCall();
+    ConsoleCapture console;
+    GLCallRecorder gl(api);
+    device.GrabIntoRenderTexture(RenderSurfaceHandle(&red), RenderSurfaceHandle(&alpha), 0, 0, 8, 8);
+    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0) << ::testing::PrintToString(gl.Texts());
+    if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
+        EXPECT_NE(console.Text().find("Unsupported render texture format :13"), std::string::npos) << console.Text();
+    device.SetRenderTargets(SetupOf(device.GetBackBufferColorSurface().object, device.GetBackBufferDepthSurface().object));
+    device.DestroyRenderSurfacePlatform(&red);
+    device.DestroyRenderSurfacePlatform(&alpha);
+}
+
+TEST_F(PixelGLESTest, AGrabRectangleIsClippedToTheSourceOrRefused)
+{
+    RenderSurfaceGLES* src = Color(8, 8, kRTARGB32, 1, 0, false);
+    RenderSurfaceGLES* dst = Color(8, 8);
+    Activate(src, nullptr, ColorRGBAf(1, 0, 1, 1));
     device->BeforeDrawCall();
+    {
+        ConsoleCapture console;
+        GLCallRecorder gl(Api());
+        Grab(src, dst, 8, 0, 4, 4);
+        Grab(src, dst, -10, 0, 4, 4);
+        EXPECT_TRUE(gl.Calls().empty()) << ::testing::PrintToString(gl.Texts());
+        EXPECT_EQ(console.Lines().size(), 2u) << console.Text();
+    }
     GLCallRecorder gl(Api());
-    Grab(red, alpha, 0, 0, 8, 8);
-    EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0);
+    Grab(src, dst, 6, 6, 100, 100);
+    bool found = false;
+    for (const GLCall& c : gl.Calls())
+        if (std::strcmp(c.name, "glCopyTexSubImage2D") == 0)
+        {
+            found = true;
+            EXPECT_EQ(std::vector<long long>(c.args.begin() + 4, c.args.end()), (std::vector<long long>{6, 6, 2, 2}));
+        }
+    EXPECT_TRUE(found) << ::testing::PrintToString(gl.Texts());
+    EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
 }
 
 TEST_F(PixelGLESTest, GrabbingIntoTheBackBufferDoesNothing)
