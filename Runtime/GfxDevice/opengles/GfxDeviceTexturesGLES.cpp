@@ -110,6 +110,15 @@ void GfxDeviceGLES::UploadSparseTextureTile(TextureID texture, int tileX, int ti
 }
 
 // [SECTION] Read-back
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depth)
+{
+    if (!depth.IsValid())
+        return;
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    framebuffer.Prepare();
+    framebuffer.ReadbackDepthIntoRenderTexture(static_cast<RenderSurfaceGLES*>(depth.object));
+}
+
 bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba)
 {
     GfxFramebufferGLES& framebuffer = GetFramebuffer();

@@ -256,3 +256,25 @@ TEST_F(PixelGLESTest, AnAutoMipmappedTargetHasItsSmallLevelsMadeAfterRendering)
     api.glDeleteFramebuffers(1, &fbo);
     EXPECT_EQ(std::vector<int>(level2 + 60, level2 + 64), (std::vector<int>{0, 255, 0, 255}));
 }
+
+TEST_F(PixelGLESTest, DepthIsBlittedIntoADepthTextureOnlyWithFramebufferBlits)
+{
+    RenderSurfaceGLES* color = Color(16, 16);
+    RenderSurfaceGLES* depth = Depth(16, 16, kDepthFormat24);
+    RenderSurfaceGLES* depthTexture = Depth(16, 16, kDepthFormat24, 1, 0, /*texture*/ true);
+    ASSERT_NE(gles::GetTextureName(depthTexture->textureID), 0u);
+    device->SetRenderTargets(SetupOf(color, depth));
+    device->Clear(1 | 2, ColorRGBAf(0, 0, 0, 1), 0.25f, 0);
+    {
+        GLCallRecorder gl(Api());
+        device->ResolveDepthIntoTexture(RenderSurfaceHandle(color), RenderSurfaceHandle(depthTexture));
+        int depthBlits = 0;
+        for (const GLCall& c : gl.Calls())
+            depthBlits += std::strcmp(c.name, "glBlitFramebuffer") == 0 && c.args[8] == GL_DEPTH_BUFFER_BIT;
+        EXPECT_EQ(depthBlits, GetGraphicsCaps().gles.hasBlitFramebuffer ? 1 : 0) << ::testing::PrintToString(gl.Texts());
+        EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
+    }
+    CapsRestore restore;
+    GetGraphicsCaps().gles.hasBlitFramebuffer = false;
+    EXPECT_FALSE(device->GetFramebuffer().ReadbackDepthIntoRenderTexture(depthTexture));
+}
