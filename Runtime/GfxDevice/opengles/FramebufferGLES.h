@@ -16,6 +16,7 @@
 #include <vector>
 
 class ApiGLES;
+class ImageReference;
 
 // The cache key: the GL objects a setup attaches (zero-filled before use).
 struct GLESRenderTargetSetup
@@ -126,6 +127,12 @@ public:
     void Invalidate();
 
     gles::BlitFramebufferDrawQuad& BlitQuad();
+
+    // [SECTION] Read-back, resolve and grab (the current colour surface is the source)
+    bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destX, int destY);
+    void GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, int y, int width, int height);
+    void ReadbackResolveMSAA(RenderSurfaceGLES* dst, RenderSurfaceGLES* src);
+    bool ReadbackDepthIntoRenderTexture(RenderSurfaceGLES* dst);
 
 private:
     void DeleteFramebuffersWhere(bool (*uses)(const GLESRenderTargetSetup&, uint32_t), uint32_t name);

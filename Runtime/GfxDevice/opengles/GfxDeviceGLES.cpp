@@ -10,9 +10,12 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
 #include <cstring>
@@ -390,6 +393,7 @@ intptr_t GfxDeviceGLES::GetNativeTexturePointer(TextureID texture) { return (int
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)
 {
+    gles::DeleteSparseTextureGLES(texture);
     GLuint name = gles::EraseTexture(texture);
     if (name == 0)
         return;
@@ -466,8 +470,15 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
         WarningString("RenderTexture: Resolving non-color surfaces.");
         return;
     }
-    // The resolve itself comes with read-back.
-    WarningString("RenderTexture: Resolving NULL buffers.");
+    RenderSurfaceGLES* src = static_cast<RenderSurfaceGLES*>(source.object);
+    RenderSurfaceGLES* dst = static_cast<RenderSurfaceGLES*>(destination.object);
+    if (!gles::FindTexture(dst->textureID) || src->colorBuffer == 0 || gles::GetTextureName(dst->textureID) == 0)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    GetFramebuffer().Prepare();
+    GetFramebuffer().ReadbackResolveMSAA(dst, src);
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceHandle& surface)
@@ -510,9 +521,24 @@ void GfxDeviceGLES::UpdateDefaultFramebuffer(const RenderSurfaceGLES& color, con
 
 size_t GfxDeviceGLES::RenderSurfaceStructMemorySize(bool) { return sizeof(RenderSurfaceGLES); }
 
-// Storage for render surfaces comes with the surfaces unit; until then a surface is a record only.
-bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase*, RenderTextureFormat) { return true; }
-bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, DepthBufferFormat) { return true; }
+bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format)
+{
+    RenderSurfaceGLES* rs = static_cast<RenderSurfaceGLES*>(surface);
+    const gl::TexFormat glFormat = m_Api.translate->GetRenderFormat(format, (surface->flags & kSurfaceSRGB) ? 1 : 0);
+    if (glFormat <= gl::kTexFormatNone && !IsPlaceholderSurface(surface))
+    {
+        ErrorString(Format("Unsupported render texture format :%d", (int)format));
+        return false;
+    }
+    gles::CreateColorRenderSurface(&m_Api, rs, glFormat);
+    return true;
+}
+
+bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format)
+{
+    gles::CreateDepthRenderSurface(&m_Api, static_cast<RenderSurfaceGLES*>(surface), m_Api.translate->GetFormat(format));
+    return true;
+}
 
 void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
 {

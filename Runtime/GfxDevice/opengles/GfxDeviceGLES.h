@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 
+struct GLESTexture;
+
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
@@ -75,6 +77,7 @@ public:
     // [SECTION] Render targets
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
@@ -93,19 +96,20 @@ public:
     void RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim) override;
     void UnregisterNativeTexture(TextureID texture) override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
-    void UploadTexture2D(TextureID, TextureDimension, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
-                         TextureUsageMode, TextureColorSpace) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const unsigned char*, int, int, int, int, int, int, TextureFormat,
-                                TextureColorSpace) override
-    {
-    }
-    void UploadTextureCube(TextureID, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
-                           TextureColorSpace) override
-    {
-    }
-    void UploadTexture3D(TextureID, const unsigned char*, int, int, int, int, TextureFormat, int, unsigned) override {}
+    void UploadTexture2D(TextureID texture, TextureDimension dim, const unsigned char* data, int dataSize, int width,
+                         int height, TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usage,
+                         TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const unsigned char* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const unsigned char* data, int dataSize, int faceDataSize, int size,
+                           TextureFormat format, int mipCount, unsigned uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID texture, const unsigned char* data, int dataSize, int width, int height, int depth,
+                         TextureFormat format, int mipCount, unsigned uploadFlags) override;
+    std::pair<int, int> CreateSparseTexture(TextureID texture, int width, int height, TextureFormat format,
+                                            int mipCount, TextureColorSpace colorSpace) override;
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mip, const unsigned char* data,
+                                 int dataSize, int rowBytes) override;
     void DeleteTexture(TextureID texture) override;
 
     // [SECTION] Frames
@@ -122,9 +126,11 @@ public:
     void SetActiveContext(void* context) override;
 
     // [SECTION] Read-back and drawing (their units fill these in)
-    bool CaptureScreenshot(int, int, int, int, unsigned char*) override { return false; }
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    bool CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int x, int y, int width,
+                               int height) override;
     void BeforeDrawCall() override;
 
     // [SECTION] Debug names and formats
@@ -157,6 +163,7 @@ private:
     void InitCommonState();
     void ApplyFrontFace();
     void AdoptBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    GLESTexture* PrepareUpload(TextureID texture, TextureDimension dim);
 
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
