@@ -4,7 +4,9 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingStack.h"
 
 namespace
 {
@@ -54,7 +56,21 @@ void scripting_stack_trace_info_for(ScriptingException* exception, StackTraceInf
     ScriptRuntime::String message;
     ScriptRuntime::String stackTrace;
     const ScriptingMethod method = GetCoreScriptingClasses().extractStringFromExceptionInternal;
-    if (!method.IsNull())
+    if (method.IsNull())
+    {
+        // An image without the script stack-trace class: the runtime's own class name, message and stack.
+        info.file = "currently not available on this runtime";
+        if (!exception)
+            return;
+        info.condition = ScriptRuntime::FullName(scripting_object_get_class(exception));
+        if (!exception->message.IsEmpty())
+            info.condition += ": " + exception->message.ToUTF8();
+        info.stackTrace = ScriptRuntime::FormatStack(exception->stackTrace);
+        info.strippedStackTrace = info.stackTrace;
+        info.errorNum = 0;
+        info.line = -1;
+        return;
+    }
     {
         ScriptRuntime::String* messageOut = &message;
         ScriptRuntime::String* stackTraceOut = &stackTrace;

@@ -7,6 +7,7 @@
 
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,9 @@ void FailWithStdException(Object*, void*)
 
 TEST_F(DelayedCallTest, AThrowingCallIsLoggedAndTheWalkGoesOn)
 {
+    // The exception's stack trace comes from the core script classes; this image lacks most of them,
+    // so their one-time lookup (and its messages) happens before the capture.
+    GetCoreScriptingClasses();
     LogCapture log;
     s_Manager->CallDelayed(&FailWithStdException, PPtr<Object>(m_Owner), 0, nullptr, 0, &Cleanup, M::kCallInFrame);
     Call("after", 0, M::kCallInFrame);
