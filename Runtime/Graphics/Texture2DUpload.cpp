@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/SceneManager/StartupManagers.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>

@@ -1,13 +1,9 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 
-#include "Runtime/Graphics/Texture.h"
-
 KORVO_IMPLEMENT_CLASS(InputManager, false)
 KORVO_IMPLEMENT_SERIALIZE(InputManager)
 KORVO_IMPLEMENT_CLASS(GraphicsSettings, false)
 KORVO_IMPLEMENT_SERIALIZE(GraphicsSettings)
-KORVO_IMPLEMENT_CLASS(QualitySettings, false)
-KORVO_IMPLEMENT_SERIALIZE(QualitySettings)
 KORVO_IMPLEMENT_CLASS(PreloadData, false)
 KORVO_IMPLEMENT_SERIALIZE(PreloadData)
 
@@ -18,12 +14,6 @@ void PreloadDataInstanceIDs(Object& preloadData, dynamic_array<int>& out)
     // The manager loading has checked the class (150) before calling.
     static_cast<PreloadData&>(preloadData).GetInstanceIDArray(out);
 }
-}
-
-void QualitySettings::ApplySettings(bool reloadTextures)
-{
-    Texture::SetMasterTextureLimit(m_Current.textureQuality, reloadTextures);
-    Texture::SetAnisoLimit(m_Current.anisotropicTextures);
 }
 
 void PreloadData::GetInstanceIDArray(dynamic_array<int>& out) const

@@ -1,14 +1,15 @@
 #pragma once
 // The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets"
 // that no module of this tree implements yet: the input manager (slot 1), the graphics settings
-// (slot 6) and the quality settings (slot 11), each with no stored fields of its own, and the
-// preload-data asset (class 150), whose list names the objects to load with its file. A module
-// that implements one of them takes its registration hook out of RegisterStartupManagerClasses.
+// (slot 6) and the quality settings (slot 11, declared in Runtime/Graphics), each with no stored
+// fields of its own, and the preload-data asset (class 150), whose list names the objects to load
+// with its file. A module that implements one of them takes its registration hook out of RegisterStartupManagerClasses.
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
 #include <vector>
@@ -32,47 +33,6 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };
-
-class QualitySettings : public GlobalGameManager
-{
-    KORVO_DECLARE_OBJECT(QualitySettings, GlobalGameManager, 47)
-    KORVO_DECLARE_SERIALIZE
-public:
-    QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-
-    // What the texture code reads of the current quality level (not stored yet).
-    struct QualitySetting
-    {
-        float asyncUploadTimeSlice = 2.0f; // milliseconds of asynchronous texture upload per frame
-        int asyncUploadBufferSize = 4;     // MiB of the asynchronous upload ring buffer
-        int textureQuality = 0;            // top mip levels every 2D upload drops
-        int anisotropicTextures = 1;       // 0 disable, 1 enable, 2 force enable
-    };
-    const QualitySetting& GetCurrent() const { return m_Current; }
-    QualitySetting& GetCurrentForEdit() { return m_Current; }
-    // Hands the level's texture limit and anisotropic filtering to the textures.
-    void ApplySettings(bool reloadTextures = true);
-
-private:
-    QualitySetting m_Current;
-};
-
-// The quality settings of the global managers, or null before they load.
-inline QualitySettings* GetQualitySettingsPtr()
-{
-    Object* manager = GetManagerPtrFromContext(kQualitySettings);
-    return manager != nullptr && manager->Is<QualitySettings>() ? static_cast<QualitySettings*>(manager) : nullptr;
-}
-inline QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }
-// The current quality level; the defaults while no quality settings are loaded.
-inline const QualitySettings::QualitySetting& GetCurrentQualityLevel()
-{
-    static const QualitySettings::QualitySetting s_Defaults;
-    const QualitySettings* settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : s_Defaults;
-}
 
 class PreloadData : public NamedObject
 {
