@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonApple/CrashReporter.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "Runtime/Export/Logging/LogInternalCalls.h"
 
 void ApplePlatformServices::SyncPlayerPrefs()
 {
@@ -11,6 +12,8 @@ void ApplePlatformServices::SyncPlayerPrefs()
 void ApplePlatformServices::InitCrashHandling()
 {
     ::InitCrashHandling();
+    // A script exception nothing caught on the main thread stops the process with the shell's trap.
+    SetNativeUnhandledExceptionExit(&CrashedCheckBellowForHintsWhy);
 }
 
 ApplePlatformServices& GetApplePlatformServices()

@@ -1,6 +1,8 @@
 #include "Platform/UIKit/NSBundle.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "PlatformDependent/CommonApple/AdsIdHandler.h"
+#include "PlatformDependent/CommonApple/ApplePlatformServices.h"
+#include "PlatformDependent/CommonApple/CrashReporter.h"
 #include "PlatformDependent/CommonApple/ConvertUTF.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/GlobalPreferences.h"
@@ -9,6 +11,7 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
@@ -382,4 +385,16 @@ TEST_F(CommonAppleTest, AdsIdRequestCallsItsListenerBeforeReturning)
     EXPECT_TRUE(handler.RequestAdsIdAsync(&second)); // fetched afresh; the first is not called again
     EXPECT_EQ(1u, first.calls.size());
     EXPECT_EQ((std::vector<std::string>{expected}), second.calls);
+}
+
+// The shell's crash set-up makes an uncaught script exception on the main thread end in its trap.
+TEST(ApplePlatformServicesTest, CrashHandlingInstallsTheShellTrapForUncaughtScriptExceptions)
+{
+    EXPECT_EXIT(
+        {
+            GetApplePlatformServices().InitCrashHandling();
+            const NativeUnhandledExceptionExit installed = SetNativeUnhandledExceptionExit(nullptr);
+            std::_Exit(installed == &CrashedCheckBellowForHintsWhy ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
