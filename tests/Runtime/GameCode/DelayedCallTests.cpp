@@ -7,11 +7,14 @@
 
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+// From the script bridge (its header would clash with this executable's own script-class fakes).
+struct CoreScriptingClasses;
+const CoreScriptingClasses& GetCoreScriptingClasses();
 
 namespace
 {
