@@ -97,7 +97,8 @@ std::vector<Level> DecodedLevels(const SharedTextureData& data)
         if (at >= held)
             break;
         Level level{std::max(1, data.GetWidth() >> l), std::max(1, data.GetHeight() >> l), {}};
-        level.bytes.resize(size_t(level.width) * level.height * 4);
+        // The spare bytes images carry: the bilinear blitter reads one pixel past a row.
+        level.bytes.resize(size_t(level.width) * level.height * 4 + 16);
         EXPECT_TRUE(DecompressNativeTextureFormatChecked(f, level.width, level.height, data.GetData() + at, held - at,
                                                          level.width, level.height, level.bytes.data()));
         levels.push_back(std::move(level));
@@ -191,7 +192,8 @@ TEST_F(Texture2DReadbackGLES, EveryUploadedLevelReadsBackAsItsCPUReference)
         {"RGBA32 re-upload", 16, 16, kTexFormatRGBA32, kReupload, false, false},
         {"decoded ETC2RGB", 64, 32, kTexFormatETC2RGB, kApply, true, false},
         {"decoded ETC2RGB, partial edge blocks", 20, 12, kTexFormatETC2RGB, kAwake, true, false},
-        // The last level's edge blocks lie partly past the block's end: they decode from zeros.
+        // Two levels of a block holding the whole chain: the last level's edge blocks decode from the
+        // bytes after it, as on the CPU.
         {"decoded ETC2RGB, two levels", 20, 12, kTexFormatETC2RGB, kApply, true, false, 2},
         {"ETC1RGB scaled for a restricted device", 300, 200, kTexFormatETC1RGB, kApply, false, true},
     };
@@ -252,4 +254,31 @@ TEST_F(Texture2DReadbackGLES, EveryUploadedLevelReadsBackAsItsCPUReference)
         EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
         DestroySingleObject(t);
     }
+}
+
+// A loaded chain ends where its image size says: the last level's edge blocks that the size rule
+// leaves out decode from zeros, not from the bytes past the data.
+TEST_F(Texture2DReadbackGLES, ADecodedChainEndingInPartialBlocksReadsNothingPastItsData)
+{
+    CapsRestore restore;
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatETC2RGB] = false;
+    const int levelBytes0 = CalculateImageSize(20, 12, kTexFormatETC2RGB);
+    const size_t chain = size_t(levelBytes0 + CalculateImageSize(10, 6, kTexFormatETC2RGB));
+    std::vector<uint8_t> blocks(chain);
+    std::mt19937 random(11);
+    for (uint8_t& b : blocks)
+        b = uint8_t(random());
+    std::vector<uint8_t> expected(10 * 6 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormatChecked(kTexFormatETC2RGB, 10, 6, blocks.data() + levelBytes0,
+                                                     chain - size_t(levelBytes0), 10, 6, expected.data()));
+    const TextureID id = device->CreateTextureID();
+    {
+        ConsoleCapture console;
+        device->UploadTexture2D(id, kTexDim2D, blocks.data(), int(chain), 20, 12, kTexFormatETC2RGB, 2, 3, 0, 0);
+    }
+    const std::vector<uint8_t> got = ReadLevel(Api(), gles::GetTextureName(id), 1, 10, 6);
+    ASSERT_FALSE(got.empty());
+    EXPECT_TRUE(SameChannels(Channels(kTexFormatRGBA32, got.data(), 60, true),
+                             Channels(kTexFormatRGBA32, expected.data(), 60, false), 60));
+    device->DeleteTexture(id);
 }
