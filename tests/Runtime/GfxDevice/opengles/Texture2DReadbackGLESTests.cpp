@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/TextureUpload.h"
 #include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,6 +208,8 @@ TEST_F(Texture2DReadbackGLES, EveryUploadedLevelReadsBackAsItsCPUReference)
             GetGraphicsCaps().npotTextures = 1;
 
         Texture2D* t = ProduceObject<Texture2D>();
+        // Destroyed while the device lives, whichever assertion ends the case.
+        const std::unique_ptr<Texture2D, void (*)(Texture2D*)> owner(t, [](Texture2D* p) { DestroySingleObject(p); });
         t->SetName(c.name);
         ASSERT_TRUE(t->InitTexture(c.width, c.height, c.format, kTexInitMipmaps, 1, c.mipCount));
         Fill(*t, 7);
@@ -252,7 +255,6 @@ TEST_F(Texture2DReadbackGLES, EveryUploadedLevelReadsBackAsItsCPUReference)
                                      Channels(compareAs, e.bytes.data(), n, false), n));
         }
         EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
-        DestroySingleObject(t);
     }
 }
 
