@@ -42,7 +42,7 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dim, con
     if (!data || !CheckUploadSize("UploadTexture2D", dataSize, gles::TextureDataSize(format, width, height, 1, mipCount)))
         return;
     if (GLESTexture* record = PrepareUpload(texture, dim))
-        gles::UploadTexture(&m_Api, record->texture, kTexDim2D, format, data, 0, width, height, 1, mipCount,
+        gles::UploadTexture(&m_Api, record->texture, kTexDim2D, format, data, dataSize, width, height, 1, mipCount,
                             uploadFlags, colorSpace, usage);
 }
 
@@ -84,7 +84,7 @@ void GfxDeviceGLES::UploadTexture3D(TextureID texture, const unsigned char* data
     if (!data || !CheckUploadSize("UploadTexture3D", dataSize, gles::TextureDataSize(format, width, height, depth, mipCount)))
         return;
     if (GLESTexture* record = PrepareUpload(texture, kTexDim3D))
-        gles::UploadTexture(&m_Api, record->texture, kTexDim3D, format, data, 0, width, height, depth, mipCount,
+        gles::UploadTexture(&m_Api, record->texture, kTexDim3D, format, data, dataSize, width, height, depth, mipCount,
                             uploadFlags, 0, 0);
 }
 

@@ -123,7 +123,12 @@ int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat
     const int faces = dim == kTexDimCUBE ? 6 : 1;
     for (int face = 0; face < faces; ++face)
     {
-        const uint8_t* source = (const uint8_t*)data + (size_t)face * faceDataSize;
+        const uint8_t* source = (const uint8_t*)data + (size_t)face * (dim == kTexDimCUBE ? faceDataSize : 0);
+        // Bytes held from the current level on (a cube face: its own chain): a decode never reads
+        // past them, and edge blocks that the size rule leaves out of the last level decode from zeros.
+        size_t chainLeft = dim != kTexDimCUBE && faceDataSize > 0
+                               ? (size_t)faceDataSize
+                               : TextureDataSize(format, width, height, depth, mipCount);
         int w = width, h = height, d = std::max(depth, 1);
         for (int j = 0; j < std::max(mipCount, 1); ++j)
         {
@@ -133,7 +138,7 @@ int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat
             if (decompress)
             {
                 // Formats without a decoder upload as transparent black.
-                if (!DecompressNativeTextureFormat(format, w, h, source, w, h, scratch))
+                if (!DecompressNativeTextureFormatChecked(format, w, h, source, chainLeft, w, h, scratch))
                     std::memset(scratch, 0, (size_t)CalculateImageSize(w, h, upload));
                 if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
                     SwapPixelBytes(scratch, (size_t)w * h);
@@ -153,6 +158,7 @@ int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat
                 api->TextureImage(name, dim, cubeFace, glFormat, j, w, h, d, pixelBytes, pixels);
             total += pixelBytes;
             source += sourceBytes;
+            chainLeft -= std::min(chainLeft, (size_t)sourceBytes);
             w = std::max(w >> 1, 1);
             h = std::max(h >> 1, 1);
             if (dim == kTexDim3D)
@@ -182,7 +188,8 @@ void UploadTexture2DSubData(ApiGLES* api, GLuint name, TextureFormat format, con
     if (NeedToDecompressTextureFormat(format))
     {
         PrintWarningAboutDecompressingTexture(format);
-        if (!DecompressNativeTextureFormat(format, width, height, (const uint8_t*)data, width, height, scratch))
+        if (!DecompressNativeTextureFormatChecked(format, width, height, (const uint8_t*)data, (size_t)bytes, width,
+                                                  height, scratch))
             std::memset(scratch, 0, (size_t)CalculateImageSize(width, height, upload));
         if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
             SwapPixelBytes(scratch, (size_t)width * height);

@@ -17,7 +17,9 @@ namespace gles
 TextureFormat UploadFormat(TextureFormat format);
 // Bytes of all levels of one face (or of all depth slices) in `format`; 0 for a bad size.
 size_t TextureDataSize(TextureFormat format, int width, int height, int depth, int mipCount);
-// Returns the byte size of all levels in the upload format; 0 when nothing was uploaded.
+// faceDataSize: the bytes of one cube face (the stride between faces), or of all the data for 2D
+// and 3D; a software decode reads no further. Returns the byte size of all levels in the upload
+// format; 0 when nothing was uploaded.
 int UploadTexture(ApiGLES* api, GLuint name, TextureDimension dim, TextureFormat format, const void* data,
                   int faceDataSize, int width, int height, int depth, int mipCount, unsigned uploadFlags,
                   TextureColorSpace colorSpace, TextureUsageMode usage);
