@@ -294,8 +294,6 @@ GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, GfxBufferMode mode, unsi
     m_Vertices.minimumBytes = minVertexBufferBytes;
     m_Indices.minimumBytes = minIndexBufferBytes;
     m_Indices.index = true;
-    m_Vertices.buffers.reserve(8);
-    m_Indices.buffers.reserve(8);
 }
 
 GenericDynamicVBO::~GenericDynamicVBO()

@@ -117,7 +117,8 @@ protected:
 private:
     void FillQuadIndexBuffer(const DynamicVBOChunkHandle& handle, GenericDynamicVBOChunk& chunk);
 
-    dynamic_array<uint16_t> m_QuadIndices{kMemTempAlloc};
+    // (Not brace-initialised: {label} would pick the initializer-list constructor, one element.)
+    dynamic_array<uint16_t> m_QuadIndices = dynamic_array<uint16_t>(kMemDynamicGeometry);
     bool m_LastChunkSucceeded = false;
     bool m_CreatedOffMainThread;
 };

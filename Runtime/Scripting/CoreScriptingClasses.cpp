@@ -20,8 +20,13 @@ const CoreScriptingClassEntry kCoreScriptingClassEntries[kCoreScriptingClassEntr
 namespace
 {
 std::atomic<CoreScriptingClasses*> s_CoreScriptingClasses{nullptr};
-// Tables a later fill replaced: readers may still hold them, so they live until a reset.
-std::vector<CoreScriptingClasses*> s_RetiredCoreScriptingClasses;
+// Tables a later fill replaced: readers may still hold them, so they live until a reset. The list is
+// never destroyed, so they stay reachable to the end of the process.
+std::vector<CoreScriptingClasses*>& RetiredCoreTables()
+{
+    static std::vector<CoreScriptingClasses*>* s_Retired = new std::vector<CoreScriptingClasses*>();
+    return *s_Retired;
+}
 CallbackArrayBase<void (*)()> s_ModuleFillCallbacks;
 CallbackArrayBase<void (*)()> s_ModuleClearCallbacks;
 
@@ -79,7 +84,7 @@ void InitializeCoreScriptingClasses()
 {
     CoreScriptingClasses* table = KORVO_NEW(CoreScriptingClasses, kMemScriptManager)();
     if (CoreScriptingClasses* previous = s_CoreScriptingClasses.exchange(table, std::memory_order_acq_rel))
-        s_RetiredCoreScriptingClasses.push_back(previous);
+        RetiredCoreTables().push_back(previous);
 
     const char* assembly = kEngineAssemblyName;
 #define KORVO_FILL_CORE_CLASS(required, nameSpace, className, member) \
@@ -134,9 +139,9 @@ void FillCommonScriptingClasses(CommonScriptingClasses& classes)
 void ResetCoreScriptingClassesForTests()
 {
     CleanupCoreScriptingClasses();
-    for (CoreScriptingClasses* table : s_RetiredCoreScriptingClasses)
+    for (CoreScriptingClasses* table : RetiredCoreTables())
         FreeCoreTable(table);
-    s_RetiredCoreScriptingClasses.clear();
+    RetiredCoreTables().clear();
     s_ModuleFillCallbacks.Clear();
     s_ModuleClearCallbacks.Clear();
 }

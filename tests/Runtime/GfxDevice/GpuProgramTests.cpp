@@ -90,7 +90,7 @@ protected:
     }
 
     RecordingGfxDevice* device = nullptr;
-    dynamic_array<unsigned char> source{kMemDynamicArray};
+    dynamic_array<unsigned char> source = dynamic_array<unsigned char>(kMemDynamicArray);
 };
 } // namespace
 
