@@ -15,6 +15,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -56,6 +57,7 @@ void RegisterAllClasses()
     RegisterClass_AssetBundle();
     RegisterClass_AssetBundleManifest();
     RegisterStartupManagerClasses();
+    RegisterClass_ResourceManager();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }
@@ -94,6 +96,7 @@ void EngineCore::CleanupEngine()
     // Its operations hold objects: it goes while they are still alive.
     StopPreloadManager();
     ReleasePreloadManager();
+    GetBuiltinResourceManager().DestroyAllResources();
     ModuleManager::Get().InvokeCleanupAllModules();
     // Every object still alive (managers and scene) goes before its class does. Destroying a game
     // object takes its components with it: each ID is looked up again.
@@ -106,6 +109,12 @@ void EngineCore::CleanupEngine()
     DestroyJobSystem();
     CleanupAsyncReadManager();
     CleanupBatchDelete();
+}
+
+bool EngineCore::InitializeEngineGraphics(bool)
+{
+    GetBuiltinResourceManager().InitializeAllResources();
+    return true;
 }
 
 void EngineCore::PrepareNewBootstrapScene()

@@ -23,7 +23,8 @@ class EngineCore : public IEngineCore
 {
 public:
     bool InitializeEngineNoGraphics() override;
-    bool InitializeEngineGraphics(bool batchMode) override { return true; }
+    // The built-in resources' table (their objects load on demand).
+    bool InitializeEngineGraphics(bool batchMode) override;
     void CleanupEngine() override;
 
     void StopPreloadManager() override;
