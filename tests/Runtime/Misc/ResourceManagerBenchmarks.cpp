@@ -1,15 +1,10 @@
 // Resources look-ups by path and class in a 10,000-entry container, against equal_range on the
 // same multimap followed by the same class check.
 
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/SceneManager/StartupManagers.h"
-#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "tests/Runtime/Misc/ResourcesClassWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,15 +20,7 @@ struct ResourcesBenchWorld
 
     ResourcesBenchWorld()
     {
-        SetConsoleFile(fopen("/dev/null", "w"));
-        InitializeGlobalNameConversion();
-        Object::StaticInitialize();
-        RegisterStartupManagerClasses();
-        RegisterClass_ResourceManager();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
+        InitializeResourcesClassWorld();
         manager = ProduceObject<ResourceManager>();
         for (int i = 0; i < kResourceEntries; ++i)
         {

@@ -1,15 +1,9 @@
 // Arbitrary bytes read through the tolerant reader as the preload list of a scene's shared assets
 // and as the resources container; then the container's look-ups and its dependency walk run on
 // whatever was read, and the preload list hands out its instance IDs.
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 #include "Runtime/Serialize/TransferUtility.h"
-
-#include <cstdio>
+#include "tests/Runtime/Misc/ResourcesClassWorld.h"
 
 namespace
 {
@@ -23,15 +17,7 @@ ResourcesFuzzTrees& InitializeResourcesFuzzOnce()
     static ResourcesFuzzTrees* s_Trees = nullptr;
     if (s_Trees != nullptr)
         return *s_Trees;
-    SetConsoleFile(fopen("/dev/null", "w"));
-    InitializeGlobalNameConversion();
-    Object::StaticInitialize();
-    RegisterStartupManagerClasses();
-    RegisterClass_ResourceManager();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
+    InitializeResourcesClassWorld();
     s_Trees = new ResourcesFuzzTrees();
     PreloadData* preload = ProduceObject<PreloadData>();
     GenerateTypeTree(*preload, &s_Trees->preload);
