@@ -14,6 +14,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
@@ -518,6 +519,23 @@ TEST_F(DefaultDataScene, OperationDestroyedWhileItsSceneLoadsRemovesTheRecord)
     LoadSceneOperation* operation = new LoadSceneOperation(*scene, "never", RuntimeSceneManager::kLoadAdditive, false);
     operation->Release();
     EXPECT_EQ(scenes.GetScene(handle), nullptr);
+}
+
+TEST_F(DefaultDataScene, ComponentTypeAtAPrefabPathIsTheRootsOwnComponent)
+{
+    // A prefab: a root with a child, both with transforms.
+    Korvo::GameObject* root = MakeRootGameObject("PrefabRoot");
+    Korvo::GameObject* child = MakeRootGameObject("PrefabChild");
+    child->QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>());
+    ResourceManager* resources = ProduceObject<ResourceManager>();
+    ASSERT_TRUE(resources->Is<ResourceManager>());
+    resources->GetContainer().emplace("prefabs/hero", PPtr<Object>(root));
+    EXPECT_EQ(resources->Load("Prefabs\\Hero", Transform::GetClassIDStatic()), root->QueryComponent<Transform>());
+    EXPECT_EQ(resources->Load("prefabs/hero", Korvo::GameObject::GetClassIDStatic()), root);
+    // A component class the root lacks is not looked for among the children.
+    EXPECT_EQ(resources->Load("prefabs/hero", ClassIDType(114)), nullptr);
+    DestroySingleObject(resources);
+    DestroyObjectHighLevel(root);
 }
 
 TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
