@@ -192,12 +192,12 @@ void printf_consolev(LogType kind, const char* format, va_list args)
         if (!goOn)
             return;
     }
-    if (!s_ConsoleFile)
-        s_ConsoleFile = stdout;
-    if (!s_ConsoleFile)
+    // Read only: threads that print at once must not race on a lazily set default.
+    FILE* file = s_ConsoleFile != nullptr ? s_ConsoleFile : stdout;
+    if (!file)
         return;
-    vfprintf(s_ConsoleFile, format, args);
-    fflush(s_ConsoleFile);
+    vfprintf(file, format, args);
+    fflush(file);
 }
 
 void printf_console(const char* format, ...)

@@ -15,6 +15,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
@@ -55,6 +57,7 @@ void RegisterAllClasses()
     RegisterClass_AssetBundle();
     RegisterClass_AssetBundleManifest();
     RegisterStartupManagerClasses();
+    RegisterClass_ResourceManager();
     // Last: only the table classes no module registered get a stand-in.
     RegisterClassTableStandIns();
 }
@@ -93,6 +96,7 @@ void EngineCore::CleanupEngine()
     // Its operations hold objects: it goes while they are still alive.
     StopPreloadManager();
     ReleasePreloadManager();
+    GetBuiltinResourceManager().DestroyAllResources();
     ModuleManager::Get().InvokeCleanupAllModules();
     // Every object still alive (managers and scene) goes before its class does. Destroying a game
     // object takes its components with it: each ID is looked up again.
@@ -105,6 +109,12 @@ void EngineCore::CleanupEngine()
     DestroyJobSystem();
     CleanupAsyncReadManager();
     CleanupBatchDelete();
+}
+
+bool EngineCore::InitializeEngineGraphics(bool)
+{
+    GetBuiltinResourceManager().InitializeAllResources();
+    return true;
 }
 
 void EngineCore::PrepareNewBootstrapScene()
@@ -132,54 +142,22 @@ void* EngineCore::LoadScene(const std::string& path, const std::string& levelNam
         return nullptr;
     }
 
-    // The shared assets are optional; when present, the objects their preload list names are read
-    // first, so the level's references to them find loaded objects.
-    if (!sharedAssetsName.empty() && IsFileCreated(sharedAssetsName.c_str()))
-    {
-        Object* preload = CheckResolvedClass(
-            InstanceIDToObject(pm->GetInstanceIDFromPathAndFileID(sharedAssetsName, 1)), PreloadData::GetClassIDStatic());
-        if (preload != nullptr)
-        {
-            dynamic_array<int> ids;
-            static_cast<PreloadData*>(preload)->GetInstanceIDArray(ids);
-            pm->LoadObjectsThreaded(ids.data(), int(ids.size()));
-            pm->IntegrateAllThreadedObjects();
-        }
-    }
-    // The level in scene mode: its objects get fresh instance IDs and are not bound to the file,
-    // so they live (and activate) as scene objects.
+    // Through the loading queue; a synchronous request waits for it.
+    const RuntimeSceneManager::LoadingMode mode = RuntimeSceneManager::LoadingMode(
+        loadingMode >= RuntimeSceneManager::kLoadSingle && loadingMode <= RuntimeSceneManager::kLoadFirstScene
+            ? loadingMode
+            : RuntimeSceneManager::kLoadSingle);
+    RuntimeSceneManager& scenes = GetSceneManager();
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation =
+        scenes.LoadSceneAsync(path, levelName, sharedAssetsName, KorvoGUID(), buildIndex, mode, !async, &scene);
+    if (async)
+        return operation;
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+
     dynamic_array<int64_t> levelObjects;
     pm->GetAllFileIDs(levelName, levelObjects);
-    RuntimeSceneManager& scenes = GetSceneManager();
-    KorvoScene* scene = scenes.CreateLoadingScene(path, sharedAssetsName, KorvoGUID(), buildIndex);
-    scenes.BeginIntegrateMainThread(scene);
-    LoadProgress progress(nullptr, 0.0f, 0);
-    const bool failed = pm->LoadFileCompletelyThreaded(levelName, nullptr, nullptr, -1, true, progress);
-    // The scene-awake callbacks run around the awakening: the before-list sees the objects in place
-    // but not yet awakened. The scene is known by its build index here.
-    if (failed)
-        pm->IntegrateAllThreadedObjects();
-    else
-        pm->IntegrateAllThreadedObjects(
-            [&](AwakeFromLoadQueue& queue) {
-                GlobalCallbacks::Get().beforeSceneAwake.Invoke(buildIndex, queue, loadingMode);
-            },
-            [&](AwakeFromLoadQueue& queue) {
-                scene->ExtractLevelGameManagers(queue);
-                GlobalCallbacks::Get().afterSceneAwake.Invoke(buildIndex, queue, loadingMode);
-            });
-    scenes.EndIntegrateMainThread();
-    if (!failed && loadingMode != RuntimeSceneManager::kLoadAdditive)
-        scenes.SetActiveScene(scene);
-    if (failed)
-    {
-        // Whatever did load stays alive outside any scene.
-        scene->ClearRoots();
-        scenes.RemoveScene(scene);
-        ErrorString("Loading the scene '" + path + "' from '" + levelName + "' failed.");
-        return nullptr;
-    }
-
     std::set<int> shared;
     if (!sharedAssetsName.empty())
         pm->GetLoadedInstanceIDsAtPath(sharedAssetsName, shared);
@@ -202,15 +180,35 @@ public:
     }
     void DetachThreadFromScriptRuntime() override { scripting_thread_detach(scripting_thread_current()); }
 };
+
+// The quality settings are the start-up stand-in's: their level is handed to the textures again,
+// without reloading them.
+class EngineSceneLoadServices : public SceneLoadServices
+{
+public:
+    void ApplyQualityLevel(int, bool applyExpensiveChanges) override
+    {
+        if (QualitySettings* settings = GetQualitySettingsPtr())
+            settings->ApplySettings(applyExpensiveChanges);
+    }
+};
 }
 
 EngineCore& InstallEngineCore()
 {
     static EngineCore s_Core;
     static EnginePreloadServices s_PreloadServices;
+    static EngineSceneLoadServices s_SceneLoadServices;
     InstallPathNamePersistentManager();
+    InstallLoadSceneOperation();
+    SetSceneLoadServices(&s_SceneLoadServices);
     SetPreloadServices(&s_PreloadServices);
     SetPlayerLoopServices(&GetEnginePlayerLoopServices());
     SetEngineCore(&s_Core);
     return s_Core;
+}
+
+void EngineCore::ClearObjectsKeptAcrossLoad()
+{
+    GetSceneManager().ClearDontDestroyOnLoadObjects();
 }

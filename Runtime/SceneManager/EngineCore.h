@@ -1,6 +1,6 @@
 #pragma once
 // The engine core the player installs: class registration and the object model's set-up at the
-// engine start, the first scene's load through the persistent manager, and the clean-up.
+// engine start, the first scene's load through the loading queue, and the clean-up.
 //
 // Start (InitializeEngineNoGraphics), in this order:
 //   main thread recorded -> batch deletion -> asynchronous reads -> job system -> RegisterAllClasses -> Object::InitializeAllClasses
@@ -23,18 +23,19 @@ class EngineCore : public IEngineCore
 {
 public:
     bool InitializeEngineNoGraphics() override;
-    bool InitializeEngineGraphics(bool batchMode) override { return true; }
+    // The built-in resources' table (their objects load on demand).
+    bool InitializeEngineGraphics(bool batchMode) override;
     void CleanupEngine() override;
 
     void StopPreloadManager() override;
     void ReleasePreloadManager() override;
 
     void PrepareNewBootstrapScene() override;
-    void ClearObjectsKeptAcrossLoad() override {}
-    // Synchronous only: the shared-assets file's preload list, then every object of the level
-    // file in scene mode (fresh instance IDs, not bound to the file), read and awakened through
-    // the persistent manager, integrated into a new scene record (removed again on failure). An asynchronous request loads
-    // synchronously as well and returns null (no load operation exists to hand back).
+    // The first scene's load starts with no DontDestroyOnLoad objects.
+    void ClearObjectsKeptAcrossLoad() override;
+    // A LoadSceneOperation on the loading queue into a new scene record. Synchronous: waits for
+    // it and returns null. Asynchronous: returns the operation with the caller's reference. A
+    // missing level file is refused before anything is queued.
     void* LoadScene(const std::string& path, const std::string& levelName, const std::string& sharedAssetsName,
                     int buildIndex, int loadingMode, bool async) override;
 

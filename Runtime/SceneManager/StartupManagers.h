@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
+#include <string>
 #include <vector>
 
 class InputManager : public GlobalGameManager
@@ -49,9 +50,14 @@ public:
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_Assets, "m_Assets");
+        transfer.Transfer(m_Dependencies, "m_Dependencies");
     }
+    // Only the assets are references; the garbage collector does not follow them.
+    bool ShouldIgnoreInGarbageDependencyTracking() override { return true; }
 
     std::vector<PPtr<Object>> m_Assets;
+    // Names of the asset bundles whose preload objects load with the scene.
+    std::vector<std::string> m_Dependencies;
 };
 
 // The registration hooks of the classes above; also installs the preload list's reader into the

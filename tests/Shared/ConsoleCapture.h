@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     const std::vector<std::string>& Lines() const { return Entries(); }
     std::string Text() const
     {
+        std::lock_guard<std::mutex> lock(EntriesMutex());
         std::string all;
         for (const std::string& line : Entries())
             all += line;
@@ -37,6 +39,12 @@ public:
     void Clear() { Entries().clear(); }
 
 private:
+    // Lines may come from a loading thread while the test prints or reads.
+    static std::mutex& EntriesMutex()
+    {
+        static std::mutex s_Mutex;
+        return s_Mutex;
+    }
     static std::vector<std::string>& Entries()
     {
         static std::vector<std::string> s_Entries;
@@ -51,6 +59,7 @@ private:
         std::string text(length > 0 ? (size_t)length : 0, '\0');
         if (length > 0)
             vsnprintf(&text[0], (size_t)length + 1, format, args);
+        std::lock_guard<std::mutex> lock(EntriesMutex());
         Entries().push_back(text);
         return false;
     }

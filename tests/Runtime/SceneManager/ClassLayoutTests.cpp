@@ -458,6 +458,7 @@ std::string PreloadDataTree()
     Expected e("PreloadData");
     e.String("m_Name", 1);
     e.Vector("m_Assets", 0, [&] { e.PPtr("PPtr<Object>", "data"); });
+    StringVector(e, "m_Dependencies");
     return e.Text();
 }
 

@@ -14,16 +14,19 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,258 @@ TEST_F(DefaultDataScene, LoadingQueueReadsUnloadedAssetsBackThroughThePersistent
     ASSERT_NE(reloaded, nullptr);
     EXPECT_STREQ(reloaded->GetName(), "Prop");
     EXPECT_NE(static_cast<Korvo::GameObject*>(reloaded)->QueryComponent<Transform>(), nullptr);
+}
+
+// [SECTION] Scene loads through the loading queue, on the suite's engine
+
+namespace
+{
+// Records the calls a scene load makes into the stand-in subsystems, and the clean-up list.
+std::vector<std::string>* s_LoadCalls = nullptr;
+void RecordCleanupAfterLoad()
+{
+    if (s_LoadCalls)
+        s_LoadCalls->push_back("cleanupAfterLoad");
+}
+
+class RecordingSceneLoadServices : public SceneLoadServices
+{
+public:
+    RecordingSceneLoadServices() : m_Previous(&GetSceneLoadServices())
+    {
+        s_LoadCalls = &calls;
+        SetSceneLoadServices(this);
+        GlobalCallbacks::Get().cleanupAfterLoad.Register(&RecordCleanupAfterLoad);
+    }
+    ~RecordingSceneLoadServices() override
+    {
+        GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&RecordCleanupAfterLoad);
+        SetSceneLoadServices(m_Previous);
+        s_LoadCalls = nullptr;
+    }
+    void PauseVideoTextures() override
+    {
+        calls.push_back("PauseVideoTextures");
+        if (watched != 0)
+            if (Object* object = Object::IDToPointer(watched))
+                watchedFlagsDuringUnload = object->GetHideFlags();
+    }
+    void RenderBufferGarbageCollect(int frames) override { calls.push_back("RenderBufferGC " + std::to_string(frames)); }
+    void InvalidateGraphicsState() override { calls.push_back("InvalidateState"); }
+    void ClearRepeatedLogMessages() override { calls.push_back("ClearLogRepeats"); }
+    void CollectScriptHeap() override { calls.push_back("CollectScriptHeap"); }
+    void UpdateAllRenderers() override { calls.push_back("UpdateAllRenderers"); }
+    void DelayedCallUpdate(int mask) override { calls.push_back("DelayedCall " + std::to_string(mask)); }
+    void ApplyQualityLevel(int index, bool expensive) override
+    {
+        calls.push_back("Quality " + std::to_string(index) + (expensive ? " expensive" : ""));
+    }
+    void AwakePhysicsManager() override { calls.push_back("AwakePhysics"); }
+
+    std::vector<std::string> calls;
+    int watched = 0;
+    int watchedFlagsDuringUnload = -1;
+
+private:
+    SceneLoadServices* m_Previous;
+};
+
+int CountSceneGameObjects(const char* name)
+{
+    int count = 0;
+    dynamic_array<Object*> objects;
+    Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), objects, true);
+    for (Object* object : objects)
+        count += !object->IsPersistent() && std::string(object->GetName()) == name ? 1 : 0;
+    return count;
+}
+
+Korvo::GameObject* MakeRootGameObject(const char* name)
+{
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    go->SetName(name);
+    Transform* transform = ProduceObject<Transform>();
+    go->AddComponentInternal(transform);
+    transform->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return go;
+}
+
+KorvoScene* LoadLevel0(RuntimeSceneManager::LoadingMode mode)
+{
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/level0", "level0", "sharedassets0.assets", KorvoGUID(), 0, mode, true, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    operation->Release();
+    return scene;
+}
+
+void StepUntilPerformed(PreloadManagerOperation& operation)
+{
+    for (int i = 0; i < 5000 && operation.GetStatus() == PreloadManagerOperation::kQueued; ++i)
+    {
+        GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 0);
+        usleep(1000);
+    }
+    ASSERT_EQ(operation.GetStatus(), PreloadManagerOperation::kPerformed);
+}
+}
+
+TEST_F(DefaultDataScene, SceneLoadModesDifferInCleanupUnloadAndPhysics)
+{
+    const std::vector<std::string> cleanup = {"cleanupAfterLoad", "RenderBufferGC 0",   "InvalidateState",
+                                              "ClearLogRepeats",  "CollectScriptHeap",  "UpdateAllRenderers",
+                                              "AwakePhysics",     "DelayedCall 16",     "Quality -1"};
+    std::vector<std::string> single = {"PauseVideoTextures"};
+    single.insert(single.end(), cleanup.begin(), cleanup.end());
+    std::vector<std::string> first = single;
+    first.push_back("AwakePhysics");
+    const struct
+    {
+        RuntimeSceneManager::LoadingMode mode;
+        std::vector<std::string> calls;
+        bool unloadsGameScene;
+        int worldsAfter; // the level's root, counted among the scene objects
+    } kModes[] = {
+        {RuntimeSceneManager::kLoadAdditive, {}, false, 2},
+        {RuntimeSceneManager::kLoadSingle, single, true, 1},
+        {RuntimeSceneManager::kLoadFirstScene, first, true, 1},
+    };
+    for (const auto& mode : kModes)
+    {
+        SCOPED_TRACE(int(mode.mode));
+        RecordingSceneLoadServices services;
+        ConsoleCapture console;
+        KorvoScene* scene = LoadLevel0(mode.mode);
+        EXPECT_EQ(services.calls, mode.calls);
+        EXPECT_EQ(console.Text().find("UnloadTime: ") != std::string::npos, mode.unloadsGameScene);
+        EXPECT_EQ(CountSceneGameObjects("World"), mode.worldsAfter);
+        ASSERT_EQ(GetSceneManager().GetScene(scene->GetHandle()), scene);
+        EXPECT_TRUE(scene->IsLoaded());
+        EXPECT_EQ(scene->GetRootCount(), 1);
+        if (mode.unloadsGameScene)
+        {
+            // The running scenes are gone; the new one is active.
+            EXPECT_EQ(GetSceneManager().GetSceneCount(), 1);
+            EXPECT_EQ(GetSceneManager().GetActiveScene(), scene);
+        }
+    }
+}
+
+TEST_F(DefaultDataScene, DontDestroyOnLoadObjectsSurviveASingleLoadWithTheirOwnFlags)
+{
+    Korvo::GameObject* plain = MakeRootGameObject("KeptPlain");
+    Korvo::GameObject* flagged = MakeRootGameObject("KeptFlagged");
+    flagged->SetHideFlags(4);
+    ASSERT_TRUE(GetSceneManager().DontDestroyOnLoad(*plain));
+    ASSERT_TRUE(GetSceneManager().DontDestroyOnLoad(*flagged));
+    const int plainID = plain->GetInstanceID(), flaggedID = flagged->GetInstanceID();
+    {
+        RecordingSceneLoadServices services;
+        services.watched = plainID;
+        LoadLevel0(RuntimeSceneManager::kLoadSingle);
+        EXPECT_EQ(services.watchedFlagsDuringUnload & 4, 4);
+    }
+    ASSERT_NE(Object::IDToPointer(plainID), nullptr);
+    ASSERT_NE(Object::IDToPointer(flaggedID), nullptr);
+    EXPECT_EQ(Object::IDToPointer(plainID)->GetHideFlags() & 4, 0);
+    EXPECT_EQ(Object::IDToPointer(flaggedID)->GetHideFlags() & 4, 4);
+    EXPECT_EQ(CountSceneGameObjects("World"), 1);
+    DestroyObjectHighLevel(Object::IDToPointer(plainID));
+    DestroyObjectHighLevel(Object::IDToPointer(flaggedID));
+}
+
+TEST_F(DefaultDataScene, HeldActivationKeepsProgressAtNineTenthsAndTheSceneLoading)
+{
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/level0", "level0", "sharedassets0.assets", KorvoGUID(), 0, RuntimeSceneManager::kLoadAdditive, false,
+        &scene);
+    operation->SetAllowSceneActivation(false);
+    EXPECT_FALSE(operation->GetAllowSceneActivation());
+    StepUntilPerformed(*operation);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(scene->GetLoadingState(), KorvoScene::kLoading);
+    EXPECT_EQ(CountSceneGameObjects("World"), 1);
+
+    operation->SetAllowSceneActivation(true);
+    EXPECT_TRUE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_TRUE(scene->IsLoaded());
+    EXPECT_EQ(CountSceneGameObjects("World"), 2);
+    operation->Release();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+}
+
+TEST_F(DefaultDataScene, AllowedActivationIntegratesOneStepAfterThePerform)
+{
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/level0", "level0", "sharedassets0.assets", KorvoGUID(), 0, RuntimeSceneManager::kLoadAdditive, false,
+        &scene);
+    StepUntilPerformed(*operation);
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, INT_MAX));
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_TRUE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, INT_MAX));
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_TRUE(scene->IsLoaded());
+    operation->Release();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+}
+
+TEST_F(DefaultDataScene, MissingSceneFileLogsTheManagersErrorAndStillLoadsTheRecord)
+{
+    LogCapture log;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/level9", "level9", "sharedassets9.assets", KorvoGUID(), 9, RuntimeSceneManager::kLoadAdditive, true,
+        &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    bool logged = false;
+    for (const auto& entry : log.Entries())
+        logged = logged || entry.message.find("Could not load 'level9'") != std::string::npos;
+    EXPECT_TRUE(logged);
+    ASSERT_EQ(GetSceneManager().GetScene(scene->GetHandle()), scene);
+    EXPECT_TRUE(scene->IsLoaded());
+    EXPECT_EQ(scene->GetRootCount(), 0);
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+}
+
+TEST_F(DefaultDataScene, OperationDestroyedWhileItsSceneLoadsRemovesTheRecord)
+{
+    RuntimeSceneManager& scenes = GetSceneManager();
+    KorvoScene* scene = scenes.CreateLoadingScene("Assets/never", "", KorvoGUID(), -1);
+    const int handle = scene->GetHandle();
+    LoadSceneOperation* operation = new LoadSceneOperation(*scene, "never", RuntimeSceneManager::kLoadAdditive, false);
+    operation->Release();
+    EXPECT_EQ(scenes.GetScene(handle), nullptr);
+}
+
+TEST_F(DefaultDataScene, ComponentTypeAtAPrefabPathIsTheRootsOwnComponent)
+{
+    // A prefab: a root with a child, both with transforms.
+    Korvo::GameObject* root = MakeRootGameObject("PrefabRoot");
+    Korvo::GameObject* child = MakeRootGameObject("PrefabChild");
+    child->QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>());
+    ResourceManager* resources = ProduceObject<ResourceManager>();
+    ASSERT_TRUE(resources->Is<ResourceManager>());
+    resources->GetContainer().emplace("prefabs/hero", PPtr<Object>(root));
+    EXPECT_EQ(resources->Load("Prefabs\\Hero", Transform::GetClassIDStatic()), root->QueryComponent<Transform>());
+    EXPECT_EQ(resources->Load("prefabs/hero", Korvo::GameObject::GetClassIDStatic()), root);
+    // A component class the root lacks is not looked for among the children.
+    EXPECT_EQ(resources->Load("prefabs/hero", ClassIDType(114)), nullptr);
+    DestroySingleObject(resources);
+    DestroyObjectHighLevel(root);
 }
 
 TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
