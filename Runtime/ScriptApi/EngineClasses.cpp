@@ -10,6 +10,13 @@ void Camera::FireOnPreCull(Ref<Camera>) {}
 void Camera::FireOnPreRender(Ref<Camera>) {}
 void Camera::FireOnPostRender(Ref<Camera>) {}
 
+Ref<WaitForSeconds> WaitForSeconds::Create(float seconds)
+{
+    Ref<WaitForSeconds> wait = ScriptRuntime::New<WaitForSeconds>();
+    wait->m_Seconds = seconds;
+    return wait;
+}
+
 namespace
 {
 template <class T>
@@ -61,6 +68,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<WaitForSeconds>(ns, "WaitForSeconds").Field("m_Seconds", &WaitForSeconds::m_Seconds, kFieldAttributePrivate);
     image.Class<WaitForEndOfFrame>(ns, "WaitForEndOfFrame");
     image.Class<WaitForFixedUpdate>(ns, "WaitForFixedUpdate");
+    image.Class<CustomYieldInstruction>(ns, "CustomYieldInstruction").Implements<IEnumerator>();
     image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
     image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
     image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");

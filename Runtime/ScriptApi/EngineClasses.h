@@ -94,6 +94,7 @@ class WaitForSeconds : public YieldInstruction
     KORVO_SCRIPT_CLASS(WaitForSeconds, YieldInstruction)
 public:
     float m_Seconds;
+    static ScriptRuntime::Ref<WaitForSeconds> Create(float seconds);
 };
 class WaitForEndOfFrame : public YieldInstruction
 {
@@ -108,6 +109,16 @@ class Coroutine : public YieldInstruction
     KORVO_SCRIPT_CLASS(Coroutine, YieldInstruction)
 public:
     void* m_Ptr;
+};
+// Waits while keepWaiting is true: a coroutine yielding one runs it as a child enumerator.
+class CustomYieldInstruction : public IEnumerator
+{
+    KORVO_SCRIPT_CLASS(CustomYieldInstruction, ScriptingObject)
+public:
+    virtual bool keepWaiting() = 0;
+    bool MoveNext() override { return keepWaiting(); }
+    ScriptingObject* Current() override { return nullptr; }
+    void Reset() override {}
 };
 class AsyncOperation : public YieldInstruction
 {
