@@ -4,6 +4,7 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
 #include "Runtime/Zamo/ZamoCoroutine.h"
@@ -107,6 +108,7 @@ public:
     IEnumeratorRef Throws();
     IEnumeratorRef ParentOfThrower();
     IEnumeratorRef WithLocal();
+    IEnumeratorRef Mixed(float waitOnChild);
     void Ping() { At("Ping"); }
     void Again() { At("Again"); }
     // Starts the named coroutine from the next Update (with a float argument when it takes one).
@@ -208,6 +210,18 @@ KORVO_COROUTINE IEnumeratorRef Coro::WithLocal()
     At("after yield");
 }
 
+KORVO_COROUTINE IEnumeratorRef Coro::Mixed(float waitOnChild)
+{
+    if (waitOnChild != 0.0f)
+    {
+        ScriptRuntime::Ref<ScriptingObject> child(NativeOf(this)->StartCoroutineManaged("Forever", nullptr));
+        co_yield child;
+    }
+    else
+        co_yield nullptr;
+    At("mixed resumed");
+}
+
 void RegisterCoroutineClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Probe>("", "Probe").Messages();
@@ -229,6 +243,7 @@ void RegisterCoroutineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Coro::Throws>("Throws")
         .Method<&Coro::ParentOfThrower>("ParentOfThrower")
         .Method<&Coro::WithLocal>("WithLocal")
+        .Method<&Coro::Mixed>("Mixed")
         .Method<&Coro::Ping>("Ping")
         .Method<&Coro::Again>("Again");
 }
@@ -339,5 +354,288 @@ TEST_F(CoroutineTest, EachYieldKindResumesInItsPassAndFrame)
         EXPECT_EQ(c.expected, Calls());
         EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
     }
+}
+
+ZamoCoroutine* RecordOf(ScriptingObject* handle)
+{
+    return static_cast<ZamoCoroutine*>(static_cast<Coroutine*>(handle)->m_Ptr);
+}
+ScriptingObject* BoxFloat(float value)
+{
+    return scripting_value_box(ScriptRuntime::ClassOf<float>(), &value);
+}
+
+TEST_F(CoroutineTest, FinishedWithoutYieldingGivesNullAndLeavesNothing)
+{
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("NoYield", nullptr));
+    EXPECT_EQ(nullptr, behaviour->StartCoroutineManaged("NoYield", nullptr));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_EQ(2u, Calls().size());
+}
+
+TEST_F(CoroutineTest, ParentResumesInThePassTheChildFinishesAndAFinishedChildContinuesAtOnce)
+{
+    script->startInUpdate = "Parent";
+    loop->Frames(3);
+    EXPECT_EQ((Lines{"parent A f1 update", "child A f1 update", "child B f2 update", "parent B f2 update"}), Calls());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+
+    Calls().clear();
+    ScriptRuntime::Ref<ScriptingObject> finished(behaviour->StartCoroutineManaged("Child", nullptr));
+    loop->Frames(2);
+    ASSERT_TRUE(RecordOf(finished.Get())->IsDone());
+    script->yielded = finished;
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    ASSERT_EQ(4u, Calls().size());
+    EXPECT_EQ("yielder A f5 end", Calls()[2]);
+    EXPECT_EQ("yielder B f5 end", Calls()[3]);
+}
+
+TEST_F(CoroutineTest, SecondWaiterOnACoroutineLogsAndNeverResumes)
+{
+    ConsoleCapture console;
+    ScriptRuntime::Ref<ScriptingObject> forever(behaviour->StartCoroutineManaged("Forever", nullptr));
+    script->yielded = forever;
+    EXPECT_NE(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    EXPECT_TRUE(console.Contains("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine "
+                                 "can wait for another coroutine!"));
+    loop->Frames(3);
+    EXPECT_EQ(2u, behaviour->GetActiveCoroutineCount());
+    // Stopping the child releases its waiter without resuming it.
+    behaviour->StopCoroutineManaged(RecordOf(forever.Get()));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(2);
+    EXPECT_EQ((Lines{"yielder A f0 end", "yielder A f0 end"}), Calls());
+}
+
+TEST_F(CoroutineTest, AsynchronousOperationResumesOnCompletionAndASecondYieldIsRefused)
+{
+    ConsoleCapture console;
+    auto* operation = new FakeOperation();
+    ScriptRuntime::Ref<ReravUveruv::AsyncOperation> handle = ScriptRuntime::New<ReravUveruv::AsyncOperation>();
+    handle->m_Ptr = operation;
+    script->yielded = handle;
+    EXPECT_NE(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    EXPECT_EQ(2, operation->GetRetainCount());
+    EXPECT_NE(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    EXPECT_TRUE(console.Contains("This asynchronous operation is already being yielded from another coroutine. An "
+                                 "asynchronous operation can only be yielded once."));
+    loop->Frames(2);
+    EXPECT_EQ((Lines{"yielder A f0 end", "yielder A f0 end", "yielder B f1 update"}), Calls());
+    operation->done = true;
+    operation->InvokeCoroutine();
+    EXPECT_EQ("yielder B f2 end", Calls().back());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_EQ(1, operation->GetRetainCount());
+    operation->Release();
+}
+
+TEST_F(CoroutineTest, WebRequestResumesInTheFrameItCompletesAndAStoppedOneLogsContinueFailure)
+{
+    ConsoleCapture console;
+    ScriptRuntime::Ref<FakeRequest> request = ScriptRuntime::New<FakeRequest>();
+    request->hasRequest = true;
+    script->yielded = request;
+    behaviour->StartCoroutine("Yielder", nullptr);
+    loop->Frames(2);
+    request->done = true;
+    loop->Frame();
+    EXPECT_EQ((Lines{"yielder A f0 end", "yielder B f3 update"}), Calls());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+
+    request->done = false;
+    behaviour->StartCoroutine("Yielder", nullptr);
+    behaviour->StopCoroutine("Yielder");
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    request->done = true;
+    loop->Frame();
+    EXPECT_TRUE(console.Contains("Coroutine continue failure"));
+    EXPECT_EQ(3u, Calls().size());
+
+    // Stopping all cancels the completion call: nothing is logged.
+    console.Clear();
+    request->done = false;
+    behaviour->StartCoroutine("Yielder", nullptr);
+    behaviour->StopAllCoroutines();
+    request->done = true;
+    loop->Frame();
+    EXPECT_FALSE(console.Contains("Coroutine continue failure"));
+    EXPECT_EQ(0u, loop->delayedCalls->GetPendingCount()) << "no completion call left";
+}
+
+TEST_F(CoroutineTest, StopByNameCancelsEveryFrameWaitButStopsOnlyTheOldestOtherWaiter)
+{
+    ScriptRuntime::Ref<ScriptingObject> onChild(BoxFloat(1.0f));
+    ScriptRuntime::Ref<ScriptingObject> onFrame(BoxFloat(0.0f));
+    behaviour->StartCoroutine("Mixed", onChild.Get()); // + its child
+    behaviour->StartCoroutine("Mixed", onFrame.Get());
+    behaviour->StartCoroutine("Mixed", onChild.Get()); // + its child
+    behaviour->StartCoroutine("Mixed", onFrame.Get());
+    ASSERT_EQ(6u, behaviour->GetActiveCoroutineCount());
+    behaviour->StopCoroutine("Mixed");
+    // Both frame waiters and the oldest child waiter are gone; two children and one waiter stay.
+    EXPECT_EQ(3u, behaviour->GetActiveCoroutineCount());
+    behaviour->StopCoroutine("Missing");
+    behaviour->StopCoroutine("mixed"); // names compare exactly
+    EXPECT_EQ(3u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(3);
+    EXPECT_TRUE(Calls().empty());
+    behaviour->StopCoroutine("Mixed");
+    EXPECT_EQ(2u, behaviour->GetActiveCoroutineCount());
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+TEST_F(CoroutineTest, StopByEnumeratorAndByHandleAndAStoppedHandleStaysYieldable)
+{
+    IEnumeratorRef enumerator = script->Forever();
+    ScriptRuntime::Ref<ScriptingObject> byEnumerator(behaviour->StartCoroutineManaged2(enumerator.Get()));
+    ASSERT_NE(nullptr, byEnumerator);
+    behaviour->StopCoroutine("Forever"); // started from an enumerator: no creating method
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    behaviour->StopCoroutineFromEnumeratorManaged(enumerator.Get());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+
+    ScriptRuntime::Ref<ScriptingObject> handle(behaviour->StartCoroutineManaged("Forever", nullptr));
+    behaviour->StopCoroutineManaged(RecordOf(handle.Get()));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_TRUE(RecordOf(handle.Get())->IsDone());
+    script->yielded = handle;
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
+    EXPECT_EQ((Lines{"yielder A f0 end", "yielder B f0 end"}), Calls());
+}
+
+TEST_F(CoroutineTest, DestroyingOrDeactivatingTheOwnerEndsItsCoroutinesDisablingDoesNot)
+{
+    behaviour->StartCoroutine("Forever", nullptr);
+    behaviour->SetEnabled(false);
+    loop->Frames(2);
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    behaviour->SetEnabled(true);
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    go->Activate();
+
+    behaviour->StartCoroutine("WithLocal", nullptr);
+    EXPECT_EQ(1, LiveLocals());
+    DestroyObjectHighLevel(go);
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(0, LiveLocals());
+    loop->Frames(2);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(CoroutineTest, ExceptionInAStepEndsItAndReleasesItsParentWithoutResuming)
+{
+    ConsoleCapture console;
+    EXPECT_NE(nullptr, behaviour->StartCoroutine("ParentOfThrower", nullptr));
+    EXPECT_EQ(2u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(2);
+    EXPECT_TRUE(console.Contains("step failed"));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(CoroutineTest, StartingIsRefusedOnAnInactiveObjectAndForAMissingMethodOrANonEnumerator)
+{
+    ConsoleCapture console;
+    Korvo::GameObject* idle = MakeGameObject("Idle", false);
+    ::ViroZizuvadez* inactive = AddScript<Coro>(*idle);
+    EXPECT_EQ(nullptr, inactive->StartCoroutine("Forever", nullptr));
+    EXPECT_TRUE(console.Contains("Coroutine 'Forever' couldn't be started because the the game object 'Idle' is inactive!"));
+    IEnumeratorRef enumerator = script->Forever();
+    EXPECT_EQ(nullptr, inactive->StartCoroutineManaged2(enumerator.Get()));
+    EXPECT_TRUE(console.Contains("Coroutine couldn't be started because the the game object 'Idle' is inactive!"));
+    EXPECT_EQ(0u, inactive->GetActiveCoroutineCount());
+
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("Nope%s%n", nullptr));
+    EXPECT_TRUE(console.Contains("Coroutine 'Nope%s%n' couldn't be started!"));
+    EXPECT_EQ(nullptr, behaviour->StartCoroutine("Ping", nullptr)); // simply called
+    EXPECT_EQ(1u, Calls().size());
+    ScriptRuntime::Ref<FakeRequest> notAnEnumerator = ScriptRuntime::New<FakeRequest>();
+    EXPECT_EQ(nullptr, behaviour->CreateCoroutine(notAnEnumerator.Get(), behaviour->FindMethod("Ping")));
+    EXPECT_TRUE(console.Contains("Coroutine 'Ping' couldn't be started!"));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+// [SECTION] Delayed invoke
+
+int CountOf(const Lines& lines, const std::string& prefix)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+TEST_F(CoroutineTest, InvokeRunsOnceAfterItsDelayAndRepeatingWithRateZeroRunsOnce)
+{
+    InvokeDelayed(*behaviour, "Ping", 0.05f, 0.0f);
+    EXPECT_TRUE(IsInvoking(*behaviour));
+    EXPECT_TRUE(IsInvoking(*behaviour, "Ping"));
+    EXPECT_FALSE(IsInvoking(*behaviour, "ping"));
+    loop->Frames(2);
+    EXPECT_TRUE(Calls().empty());
+    loop->Frames(3);
+    EXPECT_EQ((Lines{"Ping f3 fixed"}), Calls());
+    EXPECT_FALSE(IsInvoking(*behaviour));
+
+    Calls().clear();
+    InvokeDelayed(*behaviour, "Again", 0.0f, 0.0f);
+    loop->Frames(3);
+    EXPECT_EQ(1, CountOf(Calls(), "Again"));
+}
+
+TEST_F(CoroutineTest, InvokeRepeatRateTooSmallRaisesAndSchedulesNothing)
+{
+    for (float rate : {0.000001f, 0.00001f, -1.0f})
+    {
+        SCOPED_TRACE(rate);
+        try
+        {
+            InvokeDelayed(*behaviour, "Again", 0.0f, rate);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const ScriptRuntime::ThrownScriptException& thrown)
+        {
+            EXPECT_EQ("ReravUveruv.KorvoException", thrown.GetTypeName());
+            EXPECT_EQ("Invoke repeat rate has to be larger than 0.00001F)", thrown.GetException()->message.ToUTF8());
+        }
+        EXPECT_FALSE(IsInvoking(*behaviour));
+    }
+}
+
+TEST_F(CoroutineTest, InvokeWithNegativeTimeRunsAtTheNextPassAndDeactivationDoesNotCancel)
+{
+    InvokeDelayed(*behaviour, "Ping", -1.0f, 0.0f);
+    go->Deactivate(kNormalDeactivate);
+    loop->Frame();
+    // Inactive, so no probe marks the passes: it ran in frame 1, before any later pass.
+    EXPECT_EQ((Lines{"Ping f1 end"}), Calls());
+    go->Activate();
+
+    CancelInvoke(*behaviour);
+    EXPECT_FALSE(IsInvoking(*behaviour));
+}
+
+TEST_F(CoroutineTest, RepeatingFasterThanTheFrameRunsInEveryPassUntilCancelledByName)
+{
+    InvokeDelayed(*behaviour, "Again", 0.0f, 0.005f);
+    InvokeDelayed(*behaviour, "Ping", 10.0f, 0.0f);
+    loop->Frames(2);
+    // The delayed-call manager re-queues a repeating call for a later pass, never the running one,
+    // so a rate shorter than the frame runs once in each pass that takes it.
+    EXPECT_EQ((Lines{"Again f1 fixed", "Again f1 update", "Again f1 late", "Again f2 fixed", "Again f2 update",
+                     "Again f2 late"}),
+              Calls());
+    CancelInvoke(*behaviour, "Again");
+    EXPECT_FALSE(IsInvoking(*behaviour, "Again"));
+    EXPECT_TRUE(IsInvoking(*behaviour, "Ping"));
+    const size_t before = Calls().size();
+    loop->Frames(2);
+    EXPECT_EQ(before, Calls().size());
+    CancelInvoke(*behaviour);
+    EXPECT_FALSE(IsInvoking(*behaviour));
 }
 }
