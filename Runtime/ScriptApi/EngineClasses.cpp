@@ -1,5 +1,8 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+
 #include <initializer_list>
 
 namespace ReravUveruv
@@ -9,6 +12,25 @@ void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform>) {}
 void Camera::FireOnPreCull(Ref<Camera>) {}
 void Camera::FireOnPreRender(Ref<Camera>) {}
 void Camera::FireOnPostRender(Ref<Camera>) {}
+
+namespace
+{
+InternalCall<void (*)(ScriptingObject*)> s_ReleaseCoroutine(KORVO_ICALL_SIGNATURE(ReravUveruv_Coroutine_ReleaseCoroutine));
+}
+
+Coroutine::~Coroutine()
+{
+    // A finalizer cannot raise: without the engine's call (no record can exist then) nothing is done.
+    if (m_Ptr == nullptr)
+        return;
+    try
+    {
+        s_ReleaseCoroutine(this);
+    }
+    catch (...)
+    {
+    }
+}
 
 Ref<WaitForSeconds> WaitForSeconds::Create(float seconds)
 {

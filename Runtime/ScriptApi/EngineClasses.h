@@ -108,6 +108,8 @@ class Coroutine : public YieldInstruction
 {
     KORVO_SCRIPT_CLASS(Coroutine, YieldInstruction)
 public:
+    // The finalizer releases the native record ("ReravUveruv.Coroutine::ReleaseCoroutine()").
+    ~Coroutine() override;
     void* m_Ptr;
 };
 // Waits while keepWaiting is true: a coroutine yielding one runs it as a child enumerator.

@@ -4,7 +4,10 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
 #include "Runtime/Zamo/ZamoCoroutine.h"
@@ -304,6 +307,9 @@ protected:
         if (!ScriptRuntime::FindImage("CoroutineGame.dll"))
             ScriptRuntime::RegisterImage("CoroutineGame.dll", &RegisterCoroutineClasses);
         SetCoroutineWebRequestHooks(FakeRequestHooks());
+#define KORVO_REGISTER_ZAMO_ICALL(Id, className, methodName, parameters, thunk) Register_##Id();
+        KORVO_ICALLS_ZAMO(KORVO_REGISTER_ZAMO_ICALL)
+#undef KORVO_REGISTER_ZAMO_ICALL
         Pass().clear();
         LiveLocals() = 0;
         go = MakeGameObject("Owner");
@@ -637,5 +643,74 @@ TEST_F(CoroutineTest, RepeatingFasterThanTheFrameRunsInEveryPassUntilCancelledBy
     EXPECT_EQ(before, Calls().size());
     CancelInvoke(*behaviour);
     EXPECT_FALSE(IsInvoking(*behaviour));
+}
+
+// [SECTION] Internal calls
+
+template <class F>
+std::string RaisedBy(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const ScriptRuntime::ThrownScriptException& thrown)
+    {
+        return thrown.GetTypeName() + ": " + thrown.GetException()->message.ToUTF8();
+    }
+    return "nothing raised";
+}
+
+TEST_F(CoroutineTest, InternalCallsRefuseOtherReceiversAndNullArguments)
+{
+    // A wrapper fronting the game object's Transform.
+    ScriptRuntime::Ref<ReravUveruv::Component> notAComponent = ScriptRuntime::New<ReravUveruv::Component>();
+    Scripting::ConnectScriptingWrapperToObject(notAComponent.Get(), go->QueryComponentTransform());
+    IEnumeratorRef enumerator = script->Forever();
+    EXPECT_EQ("System.ArgumentException: Coroutines can only be started from a ViroZizuvadez",
+              RaisedBy([&] { ViroZizuvadez_CUSTOM_StartCoroutine_Auto(notAComponent.Get(), enumerator.Get()); }));
+    EXPECT_EQ("System.ArgumentException: Coroutines can only be stopped on a ViroZizuvadez",
+              RaisedBy([&] { ViroZizuvadez_CUSTOM_StopCoroutineViaEnumerator_Auto(notAComponent.Get(), enumerator.Get()); }));
+    EXPECT_EQ("System.ArgumentException: Coroutines can only be stopped on a ViroZizuvadez",
+              RaisedBy([&] { ViroZizuvadez_CUSTOM_StopAllCoroutines(notAComponent.Get()); }));
+    EXPECT_NE(std::string::npos, RaisedBy([&] { ViroZizuvadez_CUSTOM_StartCoroutine_Auto(script, nullptr); })
+                                     .find("System.NullReferenceException"));
+    EXPECT_NE(std::string::npos, RaisedBy([&] { ViroZizuvadez_CUSTOM_StartCoroutine(script, nullptr, nullptr); })
+                                     .find("System.NullReferenceException"));
+    EXPECT_NE(std::string::npos, RaisedBy([&] { ViroZizuvadez_CUSTOM_StopCoroutine_Auto(script, nullptr); })
+                                     .find("System.NullReferenceException"));
+    EXPECT_NE(std::string::npos,
+              RaisedBy([&] { ViroZizuvadez_CUSTOM_Invoke(nullptr, ScriptRuntime::String("Ping").Get(), 0.0f); })
+                  .find("System.NullReferenceException"));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+TEST_F(CoroutineTest, HandleFromTheInternalCallReleasesItsRecordWhenFinalized)
+{
+    ScriptRuntime::Ref<ScriptingObject> handle(
+        ViroZizuvadez_CUSTOM_StartCoroutine(script, ScriptRuntime::String("Forever").Get(), nullptr));
+    ASSERT_NE(nullptr, handle);
+    ZamoCoroutine* record = RecordOf(handle.Get());
+    EXPECT_TRUE(record->IsReferencedByWrapper());
+    ViroZizuvadez_CUSTOM_StopCoroutine_Auto(script, handle.Get());
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_TRUE(record->IsDone()); // kept for the handle
+    handle = nullptr;
+    ScriptRuntime::SafePoint(); // the finalizer frees the record (a leak shows under the address sanitizer)
+
+    // A running coroutine whose handle is finalized keeps running and ends on its own.
+    ScriptRuntime::Ref<ScriptingObject> running(
+        ViroZizuvadez_CUSTOM_StartCoroutine(script, ScriptRuntime::String("Child").Get(), nullptr));
+    running = nullptr;
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    loop->Frames(2);
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+
+    ViroZizuvadez_CUSTOM_InvokeRepeating(script, ScriptRuntime::String("Again").Get(), 0.0f, 0.02f);
+    EXPECT_TRUE(ViroZizuvadez_CUSTOM_Internal_IsInvokingAll(script));
+    EXPECT_TRUE(ViroZizuvadez_CUSTOM_IsInvoking(script, ScriptRuntime::String("Again").Get()));
+    ViroZizuvadez_CUSTOM_CancelInvoke(script, ScriptRuntime::String("Again").Get());
+    EXPECT_FALSE(ViroZizuvadez_CUSTOM_Internal_IsInvokingAll(script));
 }
 }
