@@ -322,6 +322,13 @@ protected:
     void TearDown() override
     {
         script = nullptr;
+        // Coroutine handles are finalized through an internal call, which the runtime's reset
+        // clears first: the owners go and their handles are freed while the call is registered.
+        for (int id : objectIDs)
+            if (Object* object = Object::IDToPointer(id))
+                DestroyObjectHighLevel(object);
+        objectIDs.clear();
+        ScriptRuntime::SafePoint();
         ScriptComponentTest::TearDown();
         SetCoroutineWebRequestHooks(CoroutineWebRequestHooks());
     }
