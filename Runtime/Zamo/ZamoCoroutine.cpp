@@ -4,6 +4,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Utilities/Word.h"
@@ -52,8 +53,9 @@ void ZamoCoroutine::Run()
     ScriptRuntime::Ref<IEnumerator> enumerator = m_Enumerator;
     const int contextInstanceID = m_Behaviour != nullptr ? m_Behaviour->GetInstanceID() : 0;
     bool more = false;
-    const bool ok = enumerator != nullptr &&
-                    Scripting::RunAtEngineBoundary([&] { more = enumerator->MoveNext(); }, contextInstanceID);
+    const bool ok = enumerator != nullptr && Scripting::RunAtEngineBoundary(
+                                                 [&] { ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, &more); },
+                                                 contextInstanceID);
     const int count = m_RefCount;
     CleanupCoroutine(this);
     // Stopped during the step (this may be gone now), or it threw: nothing more is scheduled.
