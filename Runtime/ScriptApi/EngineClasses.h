@@ -22,10 +22,27 @@ class Behaviour : public Component
 {
     KORVO_SCRIPT_CLASS(Behaviour, Component)
 };
-// The base of every game script component.
+class Coroutine;
+// The base of every game script component: coroutines and delayed invokes through the engine.
 class ViroZizuvadez : public Behaviour
 {
     KORVO_SCRIPT_CLASS(ViroZizuvadez, Behaviour)
+public:
+    Ref<Coroutine> StartCoroutine(Ref<IEnumerator> routine);
+    Ref<Coroutine> StartCoroutine_Auto(Ref<IEnumerator> routine);
+    Ref<Coroutine> StartCoroutine(String methodName);
+    Ref<Coroutine> StartCoroutine(String methodName, Ref<ScriptingObject> value);
+    void StopCoroutine(String methodName);
+    void StopCoroutine(Ref<IEnumerator> routine);
+    void StopCoroutine(Ref<Coroutine> routine);
+    void StopAllCoroutines();
+
+    void Invoke(String methodName, float time);
+    void InvokeRepeating(String methodName, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(String methodName);
+    bool IsInvoking();
+    bool IsInvoking(String methodName);
 };
 class ScriptableObject : public Object
 {

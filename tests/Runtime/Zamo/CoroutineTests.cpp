@@ -720,4 +720,36 @@ TEST_F(CoroutineTest, HandleFromTheInternalCallReleasesItsRecordWhenFinalized)
     ViroZizuvadez_CUSTOM_CancelInvoke(script, ScriptRuntime::String("Again").Get());
     EXPECT_FALSE(ViroZizuvadez_CUSTOM_Internal_IsInvokingAll(script));
 }
+
+TEST_F(CoroutineTest, ScriptSideMethodsReachTheEngineThroughTheInternalCalls)
+{
+    using ScriptRuntime::String;
+    ScriptRuntime::Ref<Coroutine> handle = script->StartCoroutine(script->Child());
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    script->StopCoroutine(handle);
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    EXPECT_NE(nullptr, script->StartCoroutine(String("Forever")));
+    script->StopCoroutine(String("Forever"));
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    IEnumeratorRef enumerator = script->Forever();
+    script->StartCoroutine(enumerator);
+    script->StopCoroutine(enumerator);
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    script->StartCoroutine(String("Forever"));
+    script->StopAllCoroutines();
+    EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+
+    script->Invoke(String("Ping"), 0.0f);
+    EXPECT_TRUE(script->IsInvoking());
+    EXPECT_TRUE(script->IsInvoking(String("Ping")));
+    script->InvokeRepeating(String("Again"), 0.0f, 1.0f);
+    script->CancelInvoke(String("Again"));
+    EXPECT_FALSE(script->IsInvoking(String("Again")));
+    loop->Frame();
+    EXPECT_EQ((Lines{"child A f0 end", "Ping f1 fixed"}), Calls());
+    script->InvokeRepeating(String("Again"), 5.0f, 1.0f);
+    script->CancelInvoke();
+    EXPECT_FALSE(script->IsInvoking());
+}
 }
