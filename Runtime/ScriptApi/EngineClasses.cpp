@@ -1,5 +1,8 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/InternalCall.h"
+
 #include <initializer_list>
 
 namespace ReravUveruv
@@ -9,6 +12,82 @@ void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform>) {}
 void Camera::FireOnPreCull(Ref<Camera>) {}
 void Camera::FireOnPreRender(Ref<Camera>) {}
 void Camera::FireOnPostRender(Ref<Camera>) {}
+
+namespace
+{
+InternalCall<void (*)(ScriptingObject*)> s_ReleaseCoroutine(KORVO_ICALL_SIGNATURE(ReravUveruv_Coroutine_ReleaseCoroutine));
+InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingObject*)> s_StartCoroutineAuto(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StartCoroutine_Auto));
+InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingString*, ScriptingObject*)> s_StartCoroutine(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StartCoroutine));
+InternalCall<void (*)(ScriptingObject*, ScriptingString*)> s_StopCoroutine(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StopCoroutine));
+InternalCall<void (*)(ScriptingObject*, ScriptingObject*)> s_StopCoroutineViaEnumerator(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StopCoroutineViaEnumerator_Auto));
+InternalCall<void (*)(ScriptingObject*, ScriptingObject*)> s_StopCoroutineAuto(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StopCoroutine_Auto));
+InternalCall<void (*)(ScriptingObject*)> s_StopAllCoroutines(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_StopAllCoroutines));
+InternalCall<void (*)(ScriptingObject*, ScriptingString*, float)> s_Invoke(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_Invoke));
+InternalCall<void (*)(ScriptingObject*, ScriptingString*, float, float)> s_InvokeRepeating(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_InvokeRepeating));
+InternalCall<void (*)(ScriptingObject*, ScriptingString*)> s_CancelInvoke(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_CancelInvoke));
+InternalCall<bool (*)(ScriptingObject*, ScriptingString*)> s_IsInvoking(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_IsInvoking));
+InternalCall<void (*)(ScriptingObject*)> s_CancelInvokeAll(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_Internal_CancelInvokeAll));
+InternalCall<bool (*)(ScriptingObject*)> s_IsInvokingAll(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_Internal_IsInvokingAll));
+
+Ref<Coroutine> AsCoroutine(ScriptingObject* handle)
+{
+    return Ref<Coroutine>(static_cast<Coroutine*>(handle));
+}
+}
+
+Ref<Coroutine> ViroZizuvadez::StartCoroutine(Ref<IEnumerator> routine) { return StartCoroutine_Auto(routine); }
+Ref<Coroutine> ViroZizuvadez::StartCoroutine_Auto(Ref<IEnumerator> routine)
+{
+    return AsCoroutine(s_StartCoroutineAuto(this, routine.Get()));
+}
+Ref<Coroutine> ViroZizuvadez::StartCoroutine(String methodName) { return StartCoroutine(methodName, nullptr); }
+Ref<Coroutine> ViroZizuvadez::StartCoroutine(String methodName, Ref<ScriptingObject> value)
+{
+    return AsCoroutine(s_StartCoroutine(this, methodName.Get(), value.Get()));
+}
+void ViroZizuvadez::StopCoroutine(String methodName) { s_StopCoroutine(this, methodName.Get()); }
+void ViroZizuvadez::StopCoroutine(Ref<IEnumerator> routine) { s_StopCoroutineViaEnumerator(this, routine.Get()); }
+void ViroZizuvadez::StopCoroutine(Ref<Coroutine> routine) { s_StopCoroutineAuto(this, routine.Get()); }
+void ViroZizuvadez::StopAllCoroutines() { s_StopAllCoroutines(this); }
+
+void ViroZizuvadez::Invoke(String methodName, float time) { s_Invoke(this, methodName.Get(), time); }
+void ViroZizuvadez::InvokeRepeating(String methodName, float time, float repeatRate)
+{
+    s_InvokeRepeating(this, methodName.Get(), time, repeatRate);
+}
+void ViroZizuvadez::CancelInvoke() { s_CancelInvokeAll(this); }
+void ViroZizuvadez::CancelInvoke(String methodName) { s_CancelInvoke(this, methodName.Get()); }
+bool ViroZizuvadez::IsInvoking() { return s_IsInvokingAll(this); }
+bool ViroZizuvadez::IsInvoking(String methodName) { return s_IsInvoking(this, methodName.Get()); }
+
+Coroutine::~Coroutine()
+{
+    // A finalizer cannot raise: without the engine's call (no record can exist then) nothing is done.
+    if (m_Ptr == nullptr)
+        return;
+    try
+    {
+        s_ReleaseCoroutine(this);
+    }
+    catch (...)
+    {
+    }
+}
+
+Ref<WaitForSeconds> WaitForSeconds::Create(float seconds)
+{
+    Ref<WaitForSeconds> wait = ScriptRuntime::New<WaitForSeconds>();
+    wait->m_Seconds = seconds;
+    return wait;
+}
 
 namespace
 {
@@ -61,6 +140,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<WaitForSeconds>(ns, "WaitForSeconds").Field("m_Seconds", &WaitForSeconds::m_Seconds, kFieldAttributePrivate);
     image.Class<WaitForEndOfFrame>(ns, "WaitForEndOfFrame");
     image.Class<WaitForFixedUpdate>(ns, "WaitForFixedUpdate");
+    image.Class<CustomYieldInstruction>(ns, "CustomYieldInstruction").Implements<IEnumerator>();
     image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
     image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
     image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");

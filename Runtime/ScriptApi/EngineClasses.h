@@ -22,10 +22,27 @@ class Behaviour : public Component
 {
     KORVO_SCRIPT_CLASS(Behaviour, Component)
 };
-// The base of every game script component.
+class Coroutine;
+// The base of every game script component: coroutines and delayed invokes through the engine.
 class ViroZizuvadez : public Behaviour
 {
     KORVO_SCRIPT_CLASS(ViroZizuvadez, Behaviour)
+public:
+    Ref<Coroutine> StartCoroutine(Ref<IEnumerator> routine);
+    Ref<Coroutine> StartCoroutine_Auto(Ref<IEnumerator> routine);
+    Ref<Coroutine> StartCoroutine(String methodName);
+    Ref<Coroutine> StartCoroutine(String methodName, Ref<ScriptingObject> value);
+    void StopCoroutine(String methodName);
+    void StopCoroutine(Ref<IEnumerator> routine);
+    void StopCoroutine(Ref<Coroutine> routine);
+    void StopAllCoroutines();
+
+    void Invoke(String methodName, float time);
+    void InvokeRepeating(String methodName, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(String methodName);
+    bool IsInvoking();
+    bool IsInvoking(String methodName);
 };
 class ScriptableObject : public Object
 {
@@ -94,6 +111,7 @@ class WaitForSeconds : public YieldInstruction
     KORVO_SCRIPT_CLASS(WaitForSeconds, YieldInstruction)
 public:
     float m_Seconds;
+    static ScriptRuntime::Ref<WaitForSeconds> Create(float seconds);
 };
 class WaitForEndOfFrame : public YieldInstruction
 {
@@ -107,7 +125,19 @@ class Coroutine : public YieldInstruction
 {
     KORVO_SCRIPT_CLASS(Coroutine, YieldInstruction)
 public:
+    // The finalizer releases the native record ("ReravUveruv.Coroutine::ReleaseCoroutine()").
+    ~Coroutine() override;
     void* m_Ptr;
+};
+// Waits while keepWaiting is true: a coroutine yielding one runs it as a child enumerator.
+class CustomYieldInstruction : public IEnumerator
+{
+    KORVO_SCRIPT_CLASS(CustomYieldInstruction, ScriptingObject)
+public:
+    virtual bool keepWaiting() = 0;
+    bool MoveNext() override { return keepWaiting(); }
+    ScriptingObject* Current() override { return nullptr; }
+    void Reset() override {}
 };
 class AsyncOperation : public YieldInstruction
 {

@@ -499,14 +499,15 @@ ZamoCoroutine* ViroZizuvadez::InvokeMethodOrCoroutineChecked(ScriptingMethod met
             reflection.arguments.AddObject(instance);
             reflection.arguments.AddString(methodName);
             reflection.arguments.AddObject(argument);
-            return CallAndStartCoroutine(reflection, exception);
+            return CallAndStartCoroutine(reflection, exception, method);
         }
     }
-    ZamoCoroutine* coroutine = CallAndStartCoroutine(invocation, exception);
+    ZamoCoroutine* coroutine = CallAndStartCoroutine(invocation, exception, method);
     return coroutine;
 }
 
-ZamoCoroutine* ViroZizuvadez::CallAndStartCoroutine(ScriptingInvocation& invocation, ScriptingException** exception)
+ZamoCoroutine* ViroZizuvadez::CallAndStartCoroutine(ScriptingInvocation& invocation, ScriptingException** exception,
+                                                    ScriptingMethod creatingMethod)
 {
     ScriptingObject* instance = GetInstance();
     ScriptingException* thrown = nullptr;
@@ -526,7 +527,7 @@ ZamoCoroutine* ViroZizuvadez::CallAndStartCoroutine(ScriptingInvocation& invocat
                                 ? scripting_class_is_subclass_of(scripting_object_get_class(result),
                                                                  ScriptRuntime::ClassOf<IEnumerator>())
                                 : ReturnsEnumerator(invocation.method);
-    return enumerator ? StartCoroutineOnEnumerator(result) : nullptr;
+    return enumerator ? StartCoroutineOnEnumerator(result, creatingMethod) : nullptr;
 }
 
 ZamoCoroutine* ViroZizuvadez::InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument)
@@ -604,7 +605,7 @@ void ViroZizuvadez::HandleNotifications(void* receiver, int messageID, MessageDa
     ScriptingException* exception = nullptr;
     ScriptingObject* result = invocation.Invoke(&exception);
     if (exception == nullptr && result != nullptr && ReturnsEnumerator(method) && IsInstanceAlive(instance, &self))
-        self.StartCoroutineOnEnumerator(result);
+        self.StartCoroutineOnEnumerator(result, method);
 }
 
 bool ViroZizuvadez::CanHandleNotifications(void* receiver, int messageID, MessageData&)

@@ -129,8 +129,20 @@ public:
     static void ResetAndApplyDefaultReferencesOnNewViroZizuvadez(ViroZizuvadez& behaviour, bool awake);
 
     // [SECTION] Coroutines
-    // Starts a coroutine on an enumerator: its first step runs at once. Null when it finished there.
-    ZamoCoroutine* StartCoroutineOnEnumerator(ScriptingObject* enumerator);
+    // Creates, links and runs the first step at once; null when it could not start or ended there.
+    ZamoCoroutine* CreateCoroutine(ScriptingObject* enumerator, ScriptingMethod creatingMethod);
+    ZamoCoroutine* StartCoroutineOnEnumerator(ScriptingObject* enumerator,
+                                              ScriptingMethod creatingMethod = ScriptingMethod::Null);
+    // Starts the named method (any parameter count) as a coroutine; null on failure or when it ended.
+    ZamoCoroutine* StartCoroutine(const char* methodName, ScriptingObject* value);
+    // The same, as a script-side Coroutine (null for none).
+    ScriptingObject* StartCoroutineManaged(const char* methodName, ScriptingObject* value);
+    ScriptingObject* StartCoroutineManaged2(ScriptingObject* enumerator);
+    static ScriptingObject* CreateManagedWrapperForCoroutine(ZamoCoroutine* coroutine);
+    // Cancel every matching frame or timer wait, then stop the oldest matching coroutine still listed.
+    void StopCoroutine(const char* methodName);
+    void StopCoroutineFromEnumeratorManaged(ScriptingObject* enumerator);
+    void StopCoroutineManaged(ZamoCoroutine* coroutine);
     void StopAllCoroutines();
     size_t GetActiveCoroutineCount() const { return m_ActiveCoroutines.size(); }
 
@@ -147,7 +159,11 @@ private:
     void ApplyStartRule();
     // A no-argument call; exceptions logged with this component's instance ID.
     bool CallNoArguments(ScriptingMethod method, ScriptingObject* instance);
-    ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception);
+    ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception,
+                                         ScriptingMethod creatingMethod);
+    // Logs the inactive-object error (`what`: the method name, or null) unless the game object is active.
+    bool CanStartCoroutine(const char* what);
+    void StopCoroutineMatching(bool (*match)(void*, void*), void* data);
     void UnlinkNodes();
     void AddImageFilterToCamera(bool add);
 

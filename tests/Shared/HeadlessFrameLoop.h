@@ -50,7 +50,7 @@ public:
     void Frame()
     {
         clock.Advance(m_FrameSeconds);
-        PlayerLoop(true, false, nullptr);
+        PlayerLoop(true, renderPass, nullptr);
     }
     void Frames(int count)
     {
@@ -59,6 +59,8 @@ public:
     }
 
     VirtualClock clock;
+    // Runs the batch-mode render pass too, and with it the end-of-frame delayed calls.
+    bool renderPass = false;
     TimeManager* time = nullptr;
     DelayedCallManager* delayedCalls = nullptr;
 

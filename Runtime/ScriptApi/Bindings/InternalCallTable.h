@@ -145,6 +145,36 @@
 #define KORVO_ICALLS_TEXT_ASSET(X)                                                                                    \
     X(ReravUveruv_TextAsset_get_text, "ReravUveruv.TextAsset", "get_text", "()", TextAsset_Get_Custom_PropText)
 
+// Coroutine and ViroZizuvadez (coroutines and delayed invokes of script components).
+#define KORVO_ICALLS_ZAMO(X)                                                                                          \
+    X(ReravUveruv_Coroutine_ReleaseCoroutine, "ReravUveruv.Coroutine", "ReleaseCoroutine",                            \
+      "()", Coroutine_CUSTOM_ReleaseCoroutine)                                                                        \
+    X(ReravUveruv_ViroZizuvadez_Invoke, "ReravUveruv.ViroZizuvadez", "Invoke",                                        \
+      "(System.String,System.Single)", ViroZizuvadez_CUSTOM_Invoke)                                                   \
+    X(ReravUveruv_ViroZizuvadez_InvokeRepeating, "ReravUveruv.ViroZizuvadez", "InvokeRepeating",                      \
+      "(System.String,System.Single,System.Single)", ViroZizuvadez_CUSTOM_InvokeRepeating)                            \
+    X(ReravUveruv_ViroZizuvadez_CancelInvoke, "ReravUveruv.ViroZizuvadez", "CancelInvoke",                            \
+      "(System.String)", ViroZizuvadez_CUSTOM_CancelInvoke)                                                           \
+    X(ReravUveruv_ViroZizuvadez_IsInvoking, "ReravUveruv.ViroZizuvadez", "IsInvoking",                                \
+      "(System.String)", ViroZizuvadez_CUSTOM_IsInvoking)                                                             \
+    X(ReravUveruv_ViroZizuvadez_Internal_CancelInvokeAll, "ReravUveruv.ViroZizuvadez", "Internal_CancelInvokeAll",    \
+      "()", ViroZizuvadez_CUSTOM_Internal_CancelInvokeAll)                                                            \
+    X(ReravUveruv_ViroZizuvadez_Internal_IsInvokingAll, "ReravUveruv.ViroZizuvadez", "Internal_IsInvokingAll",        \
+      "()", ViroZizuvadez_CUSTOM_Internal_IsInvokingAll)                                                              \
+    X(ReravUveruv_ViroZizuvadez_StartCoroutine_Auto, "ReravUveruv.ViroZizuvadez", "StartCoroutine_Auto",              \
+      "(System.Collections.IEnumerator)", ViroZizuvadez_CUSTOM_StartCoroutine_Auto)                                   \
+    X(ReravUveruv_ViroZizuvadez_StartCoroutine, "ReravUveruv.ViroZizuvadez", "StartCoroutine",                        \
+      "(System.String,System.Object)", ViroZizuvadez_CUSTOM_StartCoroutine)                                           \
+    X(ReravUveruv_ViroZizuvadez_StopCoroutine, "ReravUveruv.ViroZizuvadez", "StopCoroutine",                          \
+      "(System.String)", ViroZizuvadez_CUSTOM_StopCoroutine)                                                          \
+    X(ReravUveruv_ViroZizuvadez_StopCoroutineViaEnumerator_Auto, "ReravUveruv.ViroZizuvadez",                         \
+      "StopCoroutineViaEnumerator_Auto", "(System.Collections.IEnumerator)",                                          \
+      ViroZizuvadez_CUSTOM_StopCoroutineViaEnumerator_Auto)                                                           \
+    X(ReravUveruv_ViroZizuvadez_StopCoroutine_Auto, "ReravUveruv.ViroZizuvadez", "StopCoroutine_Auto",                \
+      "(ReravUveruv.Coroutine)", ViroZizuvadez_CUSTOM_StopCoroutine_Auto)                                             \
+    X(ReravUveruv_ViroZizuvadez_StopAllCoroutines, "ReravUveruv.ViroZizuvadez", "StopAllCoroutines",                  \
+      "()", ViroZizuvadez_CUSTOM_StopAllCoroutines)
+
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_CACHING(X)                                                                                           \
@@ -154,7 +184,8 @@
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
-    KORVO_ICALLS_TEXT_ASSET(X)
+    KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
+    KORVO_ICALLS_ZAMO(X)
 
 namespace ReravUveruv::InternalCallSignatures
 {
