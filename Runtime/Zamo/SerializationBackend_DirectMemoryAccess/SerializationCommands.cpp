@@ -203,7 +203,7 @@ const SerializationCommandQueue* CachedSerializationData::Get(TransferRequestSig
     return nullptr;
 }
 
-CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported)
+CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported, FunctionTableLookup tables)
 {
     s_CacheBuildCount.fetch_add(1, std::memory_order_relaxed);
     auto* data = new CachedSerializationData();
@@ -216,7 +216,7 @@ CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool&
     {
         CachedSerializationData::Entry& entry = data->entries[data->entryCount++];
         entry.signature = signature;
-        const SerializationFunctionTable* functions = FunctionTableForKind(signature.kind);
+        const SerializationFunctionTable* functions = tables(signature.kind);
         if (!functions)
             continue;
         SerializationCommandQueueBuilder builder;

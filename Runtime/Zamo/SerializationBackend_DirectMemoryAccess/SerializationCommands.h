@@ -142,7 +142,12 @@ struct CachedSerializationData
     const SerializationCommandQueue* Get(TransferRequestSignature signature) const;
 };
 
-CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported);
+// The function table of a transferer kind; null for kinds without one.
+const SerializationFunctionTable* FunctionTableForKind(uint8_t kind);
+using FunctionTableLookup = const SerializationFunctionTable* (*)(uint8_t kind);
+
+CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported,
+                                                    FunctionTableLookup tables = &FunctionTableForKind);
 void DeleteCachedSerializationData(CachedSerializationData* data);
 // The cached queue of the cache's class for the signature, building the class's data on first use
 // (published by compare-and-swap; a loser frees its copy). Null without a cache or for a kind that
@@ -151,9 +156,6 @@ const SerializationCommandQueue* FindCommandsInCache(ZamoScriptCache* cache, Tra
                                                      bool& reported);
 // How many CachedSerializationData records were built (published or not), for tests.
 int GetSerializationCacheBuildCount();
-
-// The function table of a transferer kind; null for kinds without one.
-const SerializationFunctionTable* FunctionTableForKind(uint8_t kind);
 
 void ExecuteSerializationCommands(const SerializationCommandQueue& commands, void* transfer,
                                   const GeneralZamoObject& instance);
