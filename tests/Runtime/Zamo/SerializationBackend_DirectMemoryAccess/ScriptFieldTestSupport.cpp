@@ -194,16 +194,27 @@ SerializationCommandQueue BuildQueue(ScriptingClass* klass, TransferRequestSigna
     return builder.commands;
 }
 
-void ScriptFieldTest::SetUp()
+void RegisterScriptFieldTestImage()
 {
     ScriptAssetsTest::InitializeScriptAssetsObjectModel();
     Thread::RecordMainThread();
     if (!ScriptRuntime::FindImage(kSFieldGameImage))
         ScriptRuntime::RegisterImage(kSFieldGameImage, &RegisterSFieldGameClasses);
+}
+
+ZamoManager* MakeScriptFieldTestManager()
+{
+    ZamoManager* manager = ProduceObject<ZamoManager>();
+    manager->SetAssemblyNames({kEngineAssemblyName, kSFieldGameImage});
+    manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return manager;
+}
+
+void ScriptFieldTest::SetUp()
+{
+    RegisterScriptFieldTestImage();
     ScriptRuntime::ResetForTests();
-    m_Manager = ProduceObject<ZamoManager>();
-    m_Manager->SetAssemblyNames({kEngineAssemblyName, kSFieldGameImage});
-    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    m_Manager = MakeScriptFieldTestManager();
 }
 
 void ScriptFieldTest::TearDown()

@@ -236,6 +236,11 @@ public:
 
 const char* const kSFieldGameImage = "SFieldGame.dll";
 
+// Sets up the object model and registers the game image once.
+void RegisterScriptFieldTestImage();
+// A script manager that loaded the engine and game images (destroy with DestroySingleObject).
+ZamoManager* MakeScriptFieldTestManager();
+
 class ScriptFieldTest : public ::testing::Test
 {
 protected:
