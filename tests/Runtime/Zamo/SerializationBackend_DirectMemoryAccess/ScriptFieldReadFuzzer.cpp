@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             default:
             {
                 // A stored tree (blob form when the first byte is odd, else recursive), then the data.
-                const uint8_t* cursor = bytes.data();
-                const uint8_t* end = bytes.data() + bytes.size();
+                const uint8_t* cursor = data + 1;
+                const uint8_t* end = data + size;
                 const bool blob = cursor != end && (*cursor & 1);
                 if (cursor != end)
                     ++cursor;
