@@ -113,6 +113,10 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("mask", &SwapFixture::mask)
         .Field("u2", &SwapFixture::u2)
         .Field("text", &SwapFixture::text);
+    image.Class<HoldsAsset>(ns, "HoldsAsset")
+        .Field("before", &HoldsAsset::before)
+        .Field("asset", &HoldsAsset::asset)
+        .Field("after", &HoldsAsset::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);
 }

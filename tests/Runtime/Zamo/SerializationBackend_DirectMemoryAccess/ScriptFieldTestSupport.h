@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -220,6 +221,15 @@ public:
     ReravUveruv::LayerMask mask;
     uint16_t u2;
     String text;
+};
+
+class HoldsAsset : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsAsset, VZ)
+public:
+    int32_t before;
+    Ref<ReravUveruv::TextAsset> asset;
+    int32_t after;
 };
 
 // A script class referenced by a field, with a name of 120 characters.

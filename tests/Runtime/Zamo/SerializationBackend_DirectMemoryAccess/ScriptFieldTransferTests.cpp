@@ -1,5 +1,7 @@
 #include "tests/Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTestSupport.h"
 
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -264,4 +266,74 @@ TEST_F(ScriptFieldTest, WritingCallsOnBeforeSerializeOnceAndATypeTreeCallsNeithe
     ReadScript<false>({example, ClassOf<Example>()}, bytes);
     EXPECT_EQ(example->beforeCalls, 2);
     EXPECT_EQ(example->afterCalls, 1);
+}
+
+namespace
+{
+// Remaps one instance ID to another and counts the visits.
+struct SwapOneID : GenerateIDFunctor
+{
+    int from = 0;
+    int to = 0;
+    int visits = 0;
+    TransferMetaFlags lastFlags = kNoTransferFlags;
+    int GenerateInstanceID(int instanceID, TransferMetaFlags flags) override
+    {
+        ++visits;
+        lastFlags = flags;
+        return instanceID == from ? to : instanceID;
+    }
+};
+} // namespace
+
+TEST_F(ScriptFieldTest, AReferenceReadsBackAsTheSameWrapperAndTheRemapperRewritesItOnlyWithWriteBack)
+{
+    Object* first = ProduceObject<TextAsset>();
+    Object* second = ProduceObject<TextAsset>();
+    ASSERT_NE(first, nullptr);
+    ScriptingObject* firstWrapper = Scripting::ScriptingWrapperFor(first);
+    ScriptingObject* secondWrapper = Scripting::ScriptingWrapperFor(second);
+    ASSERT_NE(firstWrapper, nullptr);
+    HoldsAsset* source = New<HoldsAsset>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    source->asset = Ref<ReravUveruv::TextAsset>(static_cast<ReravUveruv::TextAsset*>(firstWrapper));
+    source->before = 1;
+    source->after = 2;
+
+    const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<HoldsAsset>()});
+    HoldsAsset* exact = New<HoldsAsset>();
+    m_Keep.push_back(Ref<ScriptingObject>(exact));
+    EXPECT_TRUE(ReadScript<false>({exact, ClassOf<HoldsAsset>()}, bytes));
+    EXPECT_EQ(exact->asset.Get(), firstWrapper);
+    EXPECT_EQ(exact->after, 2);
+
+    TypeTree tree;
+    GenerateScriptTree({source, ClassOf<HoldsAsset>()}, tree);
+    HoldsAsset* tolerant = New<HoldsAsset>();
+    m_Keep.push_back(Ref<ScriptingObject>(tolerant));
+    ReadScriptTolerant({tolerant, ClassOf<HoldsAsset>()}, tree, bytes);
+    EXPECT_EQ(tolerant->asset.Get(), firstWrapper);
+    EXPECT_EQ(tolerant->after, 2);
+    // A reference to an object of another class reads as null.
+    ScriptingObject* assetAsTexture = TransferPPtrToZamoObject(first->GetInstanceID(), ClassOf<ReravUveruv::Texture>(),
+                                                               nullptr, 0);
+    EXPECT_EQ(assetAsTexture, nullptr);
+
+    SwapOneID swap;
+    swap.from = first->GetInstanceID();
+    swap.to = second->GetInstanceID();
+    RemapPPtrTransfer lookOnly(0, false);
+    lookOnly.SetGenerateIDFunctor(&swap);
+    TransferScriptingObject(lookOnly, source, ClassOf<HoldsAsset>(), nullptr);
+    EXPECT_EQ(swap.visits, 1); // only the reference is in the references-only queue
+    EXPECT_EQ(swap.lastFlags & 0x800, 0x800u);
+    EXPECT_EQ(source->asset.Get(), firstWrapper);
+    RemapPPtrTransfer writeBack(0, true);
+    writeBack.SetGenerateIDFunctor(&swap);
+    TransferScriptingObject(writeBack, source, ClassOf<HoldsAsset>(), nullptr);
+    EXPECT_EQ(source->asset.Get(), secondWrapper);
+
+    m_Keep.clear();
+    DestroySingleObject(first);
+    DestroySingleObject(second);
 }
