@@ -29,6 +29,15 @@ std::string ScriptStringToStoredText(ScriptingString* string)
     return text;
 }
 
+ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass)
+{
+    if (!klass)
+        return nullptr;
+    ScriptingObject* object = scripting_object_new(klass);
+    Scripting::RuntimeObjectInitLogException(object);
+    return object;
+}
+
 template <class T>
 void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
@@ -100,6 +109,7 @@ SerializationFunctionTable MakeFunctionTable()
     set(K::kColor, &BuiltinFunction<V::Color, kColor, false>::template Run<T>);
     set(K::kColor32, &BuiltinFunction<V::Color32, kColor, false>::template Run<T>);
     set(K::kLayerMask, &BuiltinFunction<V::LayerMask, kBitField, false>::template Run<T>);
+    set(K::kGradient, &Transfer_SimpleNativeClass<T, GradientNEW>);
     set(K::kString, &Transfer_String<T>);
     set(K::kEngineObject, &Transfer_ReravUveruvObject<T>);
     table.invokeMethod = &InvokeMethod<T>;

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Gradient.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -251,6 +252,51 @@ void Transfer_ReravUveruvObject(const SerializationCommandArguments& arguments, 
             transfer.Transfer(reference, staticInfo.fieldName, staticInfo.metaFlags);
         if constexpr (T::IsReading())
             field = TransferPPtrToZamoObject(reference.GetInstanceID(), staticInfo.klass, nullptr, transfer.GetFlags());
+    }
+}
+
+// The native value a script object of a native value class points at (its first field), or null.
+template <class Native>
+Native* NativeValueOfScriptObject(ScriptingObject* object)
+{
+    return object ? *reinterpret_cast<Native**>(reinterpret_cast<char*>(object) + kObjectHeaderSize) : nullptr;
+}
+// A new object of the script class with its default constructor run.
+ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass);
+
+// A native value class held by its script object: transferred through the value's own Transfer,
+// from a default value (a null field writes the default and stays null; a read creates the object).
+template <class T, class Native>
+void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    using namespace ScriptFieldTransferDetail;
+    if constexpr (!std::is_same_v<T, RemapPPtrTransfer>)
+    {
+        T& transfer = TransfererOf<T>(info);
+        const StaticTransferFieldInfo& staticInfo = arguments.staticInfo;
+        auto& field = *reinterpret_cast<ScriptRuntime::Ref<ScriptingObject>*>(FieldAddress(arguments, info));
+        Native value;
+        if constexpr (T::IsWriting())
+        {
+            ScriptRuntime::Ref<ScriptingObject> reference = field;
+            if (reference.IsNull())
+                reference = NewNativeClassScriptObject(staticInfo.klass);
+            if (Native* native = NativeValueOfScriptObject<Native>(reference.Get()))
+                value = *native;
+        }
+        transfer.TransferWithTypeString(value, staticInfo.fieldName, Native::GetTypeString(), staticInfo.metaFlags);
+        if constexpr (std::is_same_v<T, SafeBinaryRead>)
+        {
+            if (!transfer.DidReadLastProperty())
+                return;
+        }
+        if constexpr (T::IsReading())
+        {
+            if (field.IsNull())
+                field = NewNativeClassScriptObject(staticInfo.klass);
+            if (Native* native = NativeValueOfScriptObject<Native>(field.Get()))
+                *native = value;
+        }
     }
 }
 

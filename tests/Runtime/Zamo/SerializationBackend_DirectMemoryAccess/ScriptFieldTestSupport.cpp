@@ -1,5 +1,6 @@
 #include "tests/Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTestSupport.h"
 
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
@@ -117,6 +118,9 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("before", &HoldsAsset::before)
         .Field("asset", &HoldsAsset::asset)
         .Field("after", &HoldsAsset::after);
+    image.Class<HoldsGradient>(ns, "HoldsGradient")
+        .Field("gradient", &HoldsGradient::gradient)
+        .Field("after", &HoldsGradient::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);
 }
@@ -218,6 +222,7 @@ void ScriptFieldTest::SetUp()
 {
     RegisterScriptFieldTestImage();
     ScriptRuntime::ResetForTests();
+    RegisterAllInternalCalls();
     m_Manager = MakeScriptFieldTestManager();
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -229,6 +230,14 @@ class HoldsAsset : public VZ
 public:
     int32_t before;
     Ref<ReravUveruv::TextAsset> asset;
+    int32_t after;
+};
+
+class HoldsGradient : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsGradient, VZ)
+public:
+    Ref<ReravUveruv::Gradient> gradient;
     int32_t after;
 };
 

@@ -337,3 +337,45 @@ TEST_F(ScriptFieldTest, AReferenceReadsBackAsTheSameWrapperAndTheRemapperRewrite
     DestroySingleObject(first);
     DestroySingleObject(second);
 }
+
+TEST_F(ScriptFieldTest, ANullGradientWritesTheDefaultAndStaysNullAndReadingCreatesIt)
+{
+    HoldsGradient* source = New<HoldsGradient>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    source->after = 9;
+    const dynamic_array<uint8_t> defaults = WriteScript({source, ClassOf<HoldsGradient>()});
+    EXPECT_TRUE(source->gradient.IsNull());
+
+    HoldsGradient* copy = New<HoldsGradient>();
+    m_Keep.push_back(Ref<ScriptingObject>(copy));
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsGradient>()}, defaults));
+    ASSERT_FALSE(copy->gradient.IsNull());
+    GradientNEW* read = NativeValueOfScriptObject<GradientNEW>(copy->gradient.Get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetNumColorKeys(), GradientNEW().GetNumColorKeys());
+    EXPECT_EQ(copy->after, 9);
+
+    // Keys set on the source's gradient come back through the exact and the tolerant reader.
+    source->gradient = Ref<ReravUveruv::Gradient>(
+        static_cast<ReravUveruv::Gradient*>(NewNativeClassScriptObject(ClassOf<ReravUveruv::Gradient>())));
+    GradientNEW* native = NativeValueOfScriptObject<GradientNEW>(source->gradient.Get());
+    ASSERT_NE(native, nullptr);
+    GradientNEW::ColorKey colors[3] = {};
+    for (int i = 0; i < 3; ++i)
+        colors[i].time = 0.5f * float(i);
+    native->SetColorKeys(colors, 3);
+    const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<HoldsGradient>()});
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsGradient>()}, bytes));
+    EXPECT_EQ(read->GetNumColorKeys(), 3);
+    TypeTree tree;
+    GenerateScriptTree({source, ClassOf<HoldsGradient>()}, tree);
+    TypeTreeIterator node;
+    ASSERT_NE(FindChild(tree, tree.Root(), "gradient", &node), nullptr);
+    EXPECT_EQ(std::string(node.Type().c_str()), "GradientNEW");
+    HoldsGradient* tolerant = New<HoldsGradient>();
+    m_Keep.push_back(Ref<ScriptingObject>(tolerant));
+    ReadScriptTolerant({tolerant, ClassOf<HoldsGradient>()}, tree, bytes);
+    ASSERT_FALSE(tolerant->gradient.IsNull());
+    EXPECT_EQ(NativeValueOfScriptObject<GradientNEW>(tolerant->gradient.Get())->GetNumColorKeys(), 3);
+    EXPECT_EQ(tolerant->after, 9);
+}
