@@ -1,9 +1,10 @@
 // Fuzzes reading script fields from bytes: every single-valued kind, read exactly (both byte
 // orders) and through a type tree (the generated one, or a stored one from the input).
-// Input: a mode byte (class = mode % 3, reader = mode / 3 % 4), then the bytes the reader reads.
+// Input: a mode byte (class = mode % 4, reader = mode / 4 % 4), then the bytes the reader reads.
 
 #include "tests/Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTestSupport.h"
 
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -29,6 +30,7 @@ ScriptingClass* FieldFuzzClass(int which)
     {
         case 0: return ScriptRuntime::ClassOf<Values>();
         case 1: return ScriptRuntime::ClassOf<SwapFixture>();
+        case 2: return ScriptRuntime::ClassOf<HoldsGradient>();
         default: return ScriptRuntime::ClassOf<Example>();
     }
 }
@@ -37,6 +39,7 @@ ScriptingClass* FieldFuzzClass(int which)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterScriptFieldTestImage();
+    RegisterAllInternalCalls();
     MakeScriptFieldTestManager();
     return 0;
 }
@@ -45,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    ScriptingClass* klass = FieldFuzzClass(data[0] % 3);
-    const int reader = data[0] / 3 % 4;
+    ScriptingClass* klass = FieldFuzzClass(data[0] % 4);
+    const int reader = data[0] / 4 % 4;
     const dynamic_array<uint8_t> bytes = FieldFuzzBytes(data + 1, size - 1);
     {
         Ref<ScriptingObject> object(scripting_object_new(klass));
