@@ -235,13 +235,7 @@ void ScriptFieldTest::TearDown()
 
 dynamic_array<uint8_t> WriteScript(ScriptRoot root)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-    root.Transfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    return bytes;
+    return ScriptAssetsTest::WriteValue(root);
 }
 
 template <bool kSwap>
@@ -258,8 +252,7 @@ template bool ReadScript<true>(ScriptRoot, const dynamic_array<uint8_t>&);
 
 void GenerateScriptTree(ScriptRoot root, TypeTree& tree)
 {
-    ProxyTransfer proxy(tree, 0, &root, sizeof(root));
-    proxy.Transfer(root, "Base");
+    ScriptAssetsTest::GenerateValueTree(root, tree);
 }
 
 void ReadScriptTolerant(ScriptRoot root, const TypeTree& tree, const dynamic_array<uint8_t>& bytes,
