@@ -25,6 +25,8 @@ public:
 
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_GenerateIDFunctor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_GenerateIDFunctor; }
+    // True when the remapped IDs are stored back into the references (the second constructor argument).
+    bool WritesRemappedReferencesBack() const { return m_ReadPPtrs; }
 
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }

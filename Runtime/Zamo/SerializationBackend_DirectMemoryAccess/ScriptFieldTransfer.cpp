@@ -1,0 +1,175 @@
+#include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
+
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Zamo/ZamoScriptCache.h"
+
+ScriptingObject* TransferPPtrToZamoObject(int instanceID, ScriptingClass* klass, void*, TransferInstructionFlags flags)
+{
+    if (instanceID == 0)
+        return nullptr;
+    Object* object = (flags & kTransferThreadedSerialization) ? Object::IDToPointer(instanceID)
+                                                                : InstanceIDToObject(instanceID);
+    ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(object);
+    if (!wrapper)
+        return nullptr;
+    ScriptingClass* wrapperClass = scripting_object_get_class(wrapper);
+    if (klass && wrapperClass != klass && !scripting_class_is_subclass_of(wrapperClass, klass))
+        return nullptr;
+    return wrapper;
+}
+
+std::string ScriptStringToStoredText(ScriptingString* string)
+{
+    std::string text = scripting_cpp_string_for(string);
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        text.resize(nul);
+    return text;
+}
+
+ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass)
+{
+    if (!klass)
+        return nullptr;
+    ScriptingObject* object = scripting_object_new(klass);
+    Scripting::RuntimeObjectInitLogException(object);
+    return object;
+}
+
+template <class T>
+void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    bool run = false;
+    if constexpr (std::is_same_v<T, StreamedBinaryWrite<false>>)
+        run = arguments.isBeforeSerialize;
+    else if constexpr (std::is_same_v<T, RemapPPtrTransfer>)
+        run = arguments.isBeforeSerialize ||
+              (arguments.isAfterDeserialize && static_cast<T*>(info.transferer)->WritesRemappedReferencesBack());
+    else if constexpr (T::IsReading())
+        run = arguments.isAfterDeserialize;
+    // Raw value-type data has no object to call on.
+    if (!run || !info.instance.isObject || !info.instance.data)
+        return;
+    ScriptingInvocationNoArgs invocation(arguments.method);
+    invocation.targetObject = reinterpret_cast<ScriptingObject*>(info.instance.data);
+    invocation.Invoke();
+}
+
+namespace
+{
+template <class Native, const char* kTypeName, bool kAlign, TransferMetaFlags kNodeFlags = kNoTransferFlags>
+struct BuiltinFunction
+{
+    template <class T>
+    static void Run(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+    {
+        Transfer_BuiltinValue<Native, T, kAlign>(arguments, info, kTypeName, kNodeFlags);
+    }
+};
+
+constexpr char kUInt8[] = "UInt8", kSInt8[] = "SInt8", kUInt16[] = "UInt16", kSInt16[] = "SInt16", kInt[] = "int",
+               kUInt[] = "unsigned int", kSInt64[] = "SInt64", kUInt64[] = "UInt64", kFloat[] = "float",
+               kDouble[] = "double", kVector2[] = "Vector2f", kVector3[] = "Vector3f", kVector4[] = "Vector4f",
+               kRect[] = "Rectf", kQuaternion[] = "Quaternionf", kMatrix[] = "Matrix4x4f", kBounds[] = "AABB",
+               kColor[] = "ColorRGBA", kBitField[] = "BitField";
+const TransferMetaFlags kVectorNode = kTransferMetaFlag0x200000;
+
+template <class T>
+SerializationFunctionTable MakeFunctionTable()
+{
+    namespace V = ScriptFieldValues;
+    SerializationFunctionTable table;
+    auto set = [&table](ScriptFieldKind kind, SerializationCommandFunction function) {
+        table.fields[size_t(kind)] = function;
+    };
+    using K = ScriptFieldKind;
+    set(K::kBool, &BuiltinFunction<uint8_t, kUInt8, true>::template Run<T>);
+    set(K::kChar, &BuiltinFunction<uint16_t, kUInt16, true>::template Run<T>);
+    set(K::kSInt8, &BuiltinFunction<int8_t, kSInt8, true>::template Run<T>);
+    set(K::kUInt8, &BuiltinFunction<uint8_t, kUInt8, true>::template Run<T>);
+    set(K::kSInt16, &BuiltinFunction<int16_t, kSInt16, true>::template Run<T>);
+    set(K::kUInt16, &BuiltinFunction<uint16_t, kUInt16, true>::template Run<T>);
+    set(K::kSInt32, &BuiltinFunction<int32_t, kInt, false>::template Run<T>);
+    set(K::kUInt32, &BuiltinFunction<uint32_t, kUInt, false>::template Run<T>);
+    set(K::kSInt64, &BuiltinFunction<int64_t, kSInt64, false>::template Run<T>);
+    set(K::kUInt64, &BuiltinFunction<uint64_t, kUInt64, false>::template Run<T>);
+    set(K::kFloat, &BuiltinFunction<float, kFloat, false>::template Run<T>);
+    set(K::kDouble, &BuiltinFunction<double, kDouble, false>::template Run<T>);
+    set(K::kEnumSInt32, &BuiltinFunction<int32_t, kInt, false>::template Run<T>);
+    set(K::kEnumUInt8, &BuiltinFunction<uint8_t, kUInt8, true>::template Run<T>);
+    set(K::kVector2, &BuiltinFunction<V::Vector2, kVector2, false, kVectorNode>::template Run<T>);
+    set(K::kVector3, &BuiltinFunction<V::Vector3, kVector3, false, kVectorNode>::template Run<T>);
+    set(K::kVector4, &BuiltinFunction<V::Vector4, kVector4, false, kVectorNode>::template Run<T>);
+    set(K::kQuaternion, &BuiltinFunction<V::Quaternion, kQuaternion, false, kVectorNode>::template Run<T>);
+    set(K::kRect, &BuiltinFunction<V::Rect, kRect, false>::template Run<T>);
+    set(K::kMatrix4x4, &BuiltinFunction<V::Matrix4x4, kMatrix, false>::template Run<T>);
+    set(K::kBounds, &BuiltinFunction<V::Bounds, kBounds, false>::template Run<T>);
+    set(K::kColor, &BuiltinFunction<V::Color, kColor, false>::template Run<T>);
+    set(K::kColor32, &BuiltinFunction<V::Color32, kColor, false>::template Run<T>);
+    set(K::kLayerMask, &BuiltinFunction<V::LayerMask, kBitField, false>::template Run<T>);
+    set(K::kGradient, &Transfer_SimpleNativeClass<T, GradientNEW>);
+    set(K::kString, &Transfer_String<T>);
+    set(K::kEngineObject, &Transfer_ReravUveruvObject<T>);
+    table.invokeMethod = &InvokeMethod<T>;
+    return table;
+}
+
+template <class T>
+const SerializationFunctionTable& FunctionTableOf()
+{
+    static const SerializationFunctionTable s_Table = MakeFunctionTable<T>();
+    return s_Table;
+}
+} // namespace
+
+const SerializationFunctionTable* FunctionTableForKind(uint8_t kind)
+{
+    switch (kind)
+    {
+        case kTransferKindStreamedRead: return &FunctionTableOf<StreamedBinaryRead<false>>();
+        case kTransferKindStreamedReadSwapped: return &FunctionTableOf<StreamedBinaryRead<true>>();
+        case kTransferKindStreamedWrite: return &FunctionTableOf<StreamedBinaryWrite<false>>();
+        case kTransferKindSafeRead: return &FunctionTableOf<SafeBinaryRead>();
+        case kTransferKindProxy: return &FunctionTableOf<ProxyTransfer>();
+        case kTransferKindRemap: return &FunctionTableOf<RemapPPtrTransfer>();
+        default: return nullptr;
+    }
+}
+
+template <class T>
+void TransferScriptingObject(T& transfer, ScriptingObject* instance, ScriptingClass* klass, ZamoScriptCache* cache)
+{
+    constexpr TransferRequestSignature signature = TransferRequestSignatureOf<T>();
+    bool reported = false;
+    const SerializationCommandQueue* commands = FindCommandsInCache(cache, signature, reported);
+    SerializationCommandQueueBuilder local;
+    if (!commands)
+    {
+        BuildSerializationCommandQueueArgs args;
+        args.klass = klass;
+        args.rootClass = klass;
+        args.core = &GetCoreScriptingClasses();
+        args.depth = 0;
+        args.signature = signature;
+        BuildSerializationCommandQueueFor(FunctionTableOf<T>(), args, local, false);
+        commands = &local.commands;
+    }
+    GeneralZamoObject object;
+    object.isObject = true;
+    object.data = reinterpret_cast<char*>(instance);
+    object.klass = klass;
+    ExecuteSerializationCommands(*commands, &transfer, object);
+}
+
+#define KORVO_INSTANTIATE_SCRIPT_TRANSFER(T)                                                             \
+    template void TransferScriptingObject<T>(T&, ScriptingObject*, ScriptingClass*, ZamoScriptCache*); \
+    template void InvokeMethod<T>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(StreamedBinaryRead<false>)
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(StreamedBinaryRead<true>)
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(StreamedBinaryWrite<false>)
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(SafeBinaryRead)
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(ProxyTransfer)
+KORVO_INSTANTIATE_SCRIPT_TRANSFER(RemapPPtrTransfer)
+#undef KORVO_INSTANTIATE_SCRIPT_TRANSFER
