@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Logging.h"
 
 #include <initializer_list>
 
@@ -36,6 +37,9 @@ InternalCall<bool (*)(ScriptingObject*, ScriptingString*)> s_IsInvoking(KORVO_IC
 InternalCall<void (*)(ScriptingObject*)> s_CancelInvokeAll(
     KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_Internal_CancelInvokeAll));
 InternalCall<bool (*)(ScriptingObject*)> s_IsInvokingAll(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_Internal_IsInvokingAll));
+InternalCall<uint8_t (*)(ScriptingObject*)> s_GetUseGUILayout(KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_get_useGUILayout));
+InternalCall<void (*)(ScriptingObject*, uint8_t)> s_SetUseGUILayout(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_ViroZizuvadez_set_useGUILayout));
 
 Ref<Coroutine> AsCoroutine(ScriptingObject* handle)
 {
@@ -67,6 +71,9 @@ void ViroZizuvadez::CancelInvoke() { s_CancelInvokeAll(this); }
 void ViroZizuvadez::CancelInvoke(String methodName) { s_CancelInvoke(this, methodName.Get()); }
 bool ViroZizuvadez::IsInvoking() { return s_IsInvokingAll(this); }
 bool ViroZizuvadez::IsInvoking(String methodName) { return s_IsInvoking(this, methodName.Get()); }
+void ViroZizuvadez::print(Ref<ScriptingObject> message) { Debug::Log(message); }
+bool ViroZizuvadez::get_useGUILayout() { return s_GetUseGUILayout(this) != 0; }
+void ViroZizuvadez::set_useGUILayout(bool value) { s_SetUseGUILayout(this, value ? 1 : 0); }
 
 Coroutine::~Coroutine()
 {

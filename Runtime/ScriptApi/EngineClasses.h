@@ -43,6 +43,11 @@ public:
     void CancelInvoke(String methodName);
     bool IsInvoking();
     bool IsInvoking(String methodName);
+
+    // Logs the message through the script logger (Debug.Log).
+    static void print(Ref<ScriptingObject> message);
+    bool get_useGUILayout();
+    void set_useGUILayout(bool value);
 };
 class ScriptableObject : public Object
 {

@@ -120,3 +120,13 @@ bool ViroZizuvadez_CUSTOM_Internal_IsInvokingAll(ScriptingObject* self)
 {
     return IsInvoking(InvokeTarget(self));
 }
+
+uint8_t ViroZizuvadez_Get_Custom_PropUseGUILayout(ScriptingObject* self)
+{
+    return ToScriptingBool(InvokeTarget(self).GetUseGUILayout());
+}
+
+void ViroZizuvadez_Set_Custom_PropUseGUILayout(ScriptingObject* self, uint8_t value)
+{
+    InvokeTarget(self).SetUseGUILayout(FromScriptingBool(value));
+}

@@ -22,3 +22,5 @@ void ViroZizuvadez_CUSTOM_CancelInvoke(ScriptingObject* self, ScriptingString* m
 bool ViroZizuvadez_CUSTOM_IsInvoking(ScriptingObject* self, ScriptingString* methodName);
 void ViroZizuvadez_CUSTOM_Internal_CancelInvokeAll(ScriptingObject* self);
 bool ViroZizuvadez_CUSTOM_Internal_IsInvokingAll(ScriptingObject* self);
+uint8_t ViroZizuvadez_Get_Custom_PropUseGUILayout(ScriptingObject* self);
+void ViroZizuvadez_Set_Custom_PropUseGUILayout(ScriptingObject* self, uint8_t value);

@@ -173,7 +173,11 @@
     X(ReravUveruv_ViroZizuvadez_StopCoroutine_Auto, "ReravUveruv.ViroZizuvadez", "StopCoroutine_Auto",                \
       "(ReravUveruv.Coroutine)", ViroZizuvadez_CUSTOM_StopCoroutine_Auto)                                             \
     X(ReravUveruv_ViroZizuvadez_StopAllCoroutines, "ReravUveruv.ViroZizuvadez", "StopAllCoroutines",                  \
-      "()", ViroZizuvadez_CUSTOM_StopAllCoroutines)
+      "()", ViroZizuvadez_CUSTOM_StopAllCoroutines)                                                                   \
+    X(ReravUveruv_ViroZizuvadez_get_useGUILayout, "ReravUveruv.ViroZizuvadez", "get_useGUILayout", "()",              \
+      ViroZizuvadez_Get_Custom_PropUseGUILayout)                                                                      \
+    X(ReravUveruv_ViroZizuvadez_set_useGUILayout, "ReravUveruv.ViroZizuvadez", "set_useGUILayout",                    \
+      "(System.Boolean)", ViroZizuvadez_Set_Custom_PropUseGUILayout)
 
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \

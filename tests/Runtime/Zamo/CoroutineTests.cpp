@@ -3,6 +3,7 @@
 // LateUpdate, "end" = the end-of-frame pass).
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
 
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
@@ -751,5 +752,23 @@ TEST_F(CoroutineTest, ScriptSideMethodsReachTheEngineThroughTheInternalCalls)
     script->InvokeRepeating(String("Again"), 5.0f, 1.0f);
     script->CancelInvoke();
     EXPECT_FALSE(script->IsInvoking());
+}
+TEST_F(CoroutineTest, PrintLogsThroughTheScriptLoggerAndUseGUILayoutReachesTheComponent)
+{
+#define KORVO_REGISTER_LOG_ICALL(Id, className, methodName, parameters, thunk) Register_##Id();
+    KORVO_ICALLS_LOGGING(KORVO_REGISTER_LOG_ICALL)
+#undef KORVO_REGISTER_LOG_ICALL
+    LogCapture log;
+    ReravUveruv::ViroZizuvadez::print(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String("printed").Get()));
+    ASSERT_EQ(size_t(1), log.Entries().size());
+    EXPECT_EQ("printed", log.Entries()[0].message);
+    EXPECT_EQ(LogType_Log, log.Entries()[0].type);
+
+    EXPECT_TRUE(script->get_useGUILayout());
+    script->set_useGUILayout(false);
+    EXPECT_FALSE(behaviour->GetUseGUILayout());
+    EXPECT_FALSE(script->get_useGUILayout());
+    script->set_useGUILayout(true);
+    EXPECT_TRUE(behaviour->GetUseGUILayout());
 }
 }
