@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include <cstring>
@@ -14,19 +15,6 @@ namespace ReravUveruv
 {
 namespace
 {
-// The engine object behind a wrapper; NullReferenceException (empty message) for a null wrapper or
-// a destroyed object.
-template <class T>
-T& GetReference(ScriptingObject* wrapper)
-{
-    if (wrapper == nullptr)
-        Scripting::RaiseNullExceptionObject(wrapper);
-    void* object = Scripting::GetCachedPtrFromScriptingWrapper(wrapper);
-    if (object == nullptr)
-        Scripting::RaiseNullExceptionObject(wrapper);
-    return *static_cast<T*>(object);
-}
-
 std::string ToUTF8(ScriptingString* text)
 {
     return ICallString(text).AsUTF8();
@@ -53,28 +41,30 @@ ScriptingArray* ToStringArray(const std::vector<std::string>& items)
 ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundles(ScriptingObject* self)
 {
     std::vector<std::string> names;
-    GetReference<::AssetBundleManifest>(self).GetAllAssetBundles(names);
+    ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference().GetAllAssetBundles(names);
     return ToStringArray(names);
 }
 
 ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant(ScriptingObject* self)
 {
     std::vector<std::string> names;
-    GetReference<::AssetBundleManifest>(self).GetAllAssetBundlesWithVariant(names);
+    ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference().GetAllAssetBundlesWithVariant(names);
     return ToStringArray(names);
 }
 
 void AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash(ScriptingObject* self, ScriptingString* name,
                                                                  Hash128& result)
 {
-    const ::Hash128 hash = GetReference<::AssetBundleManifest>(self).GetAssetBundleHash(ToUTF8(name));
+    const ::AssetBundleManifest& manifest = ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference();
+    const ::Hash128 hash = manifest.GetAssetBundleHash(ToUTF8(name));
     std::memcpy(&result, hash.hashData.bytes, sizeof(result));
 }
 
 ScriptingArray* AssetBundleManifest_CUSTOM_GetAllDependencies(ScriptingObject* self, ScriptingString* name)
 {
+    const ::AssetBundleManifest& manifest = ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference();
     std::vector<std::string> names;
-    GetReference<::AssetBundleManifest>(self).CollectAllDependencies(ToUTF8(name), names);
+    manifest.CollectAllDependencies(ToUTF8(name), names);
     return ToStringArray(names);
 }
 
