@@ -360,7 +360,12 @@ URLChallengeAnswer KorvoWWWConnectionDelegate::WillSendRequestForAuthenticationC
     answer.disposition = kURLChallengeCancel;
     if (previous > 0)
         return answer; // a second challenge: the credential was refused
-    if (!user.empty() && !password.empty())
+    // The credential was written for the URL's own origin. A challenge from wherever a redirect
+    // led (another host or port, or plain http after https) is answered as if there were none.
+    const bool sameOrigin = !challenge.isProxy && challenge.protocol == url.GetScheme() &&
+                            URLHeaderFields::NamesEqual(challenge.host, url.GetHost()) &&
+                            challenge.port == url.GetEffectivePort();
+    if (sameOrigin && !user.empty() && !password.empty())
     {
         answer.disposition = kURLChallengeUseCredential;
         answer.user = user;

@@ -34,7 +34,8 @@ public:
                                                                const URLHeaderFields& headers);
 
     // Moves user name and password out of the URL; the result keeps scheme, host, port, path,
-    // query and fragment.
+    // query and fragment. They answer one challenge, and only one from the URL's own origin
+    // (scheme, host and port).
     void InitWithURL(const URL& url, void* udata);
     URL ExtractUserPassFromUrl(const URL& url);
 

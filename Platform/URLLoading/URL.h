@@ -32,6 +32,8 @@ public:
     bool IsFileURL() const { return m_Scheme == "file"; }
     bool IsHTTPFamily() const { return m_Scheme == "http" || m_Scheme == "https"; }
     bool IsValid() const { return !m_Absolute.empty(); }
+    // The port the URL reaches: its own, else the scheme's default (443 for https, 80 otherwise).
+    int GetEffectivePort() const { return HasPort() ? m_Port : (m_Scheme == "https" ? 443 : 80); }
 
 private:
     bool FillFrom(void* curlURLHandle);

@@ -285,9 +285,9 @@ bool URLConnection::HeadersComplete(Exchange& ex)
         if (method != 0)
         {
             URLAuthenticationChallenge challenge;
+            challenge.protocol = ex.request.url.GetScheme();
             challenge.host = ex.request.url.GetHost();
-            challenge.port = ex.request.url.HasPort() ? ex.request.url.GetPort()
-                           : (ex.request.url.GetScheme() == "https" ? 443 : 80);
+            challenge.port = ex.request.url.GetEffectivePort();
             challenge.realm = RealmOf(*offer);
             challenge.authenticationMethod = method == CURLAUTH_BASIC ? "Basic" : "Digest";
             challenge.previousFailureCount = m_ChallengesAnswered;
@@ -299,6 +299,7 @@ bool URLConnection::HeadersComplete(Exchange& ex)
                 m_User = answer.user;
                 m_Password = answer.password;
                 m_AuthMethods = method;
+                m_AuthScheme = challenge.protocol;
                 m_AuthHost = challenge.host;
                 m_AuthPort = challenge.port;
                 ++m_ChallengesAnswered;
@@ -462,8 +463,10 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
         headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip before a body
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
-    if (m_AuthMethods != 0 && request.url.GetHost() == m_AuthHost &&
-        (request.url.HasPort() ? request.url.GetPort() : (request.url.GetScheme() == "https" ? 443 : 80)) == m_AuthPort)
+    // The credential goes back only to the origin that asked for it: a redirect elsewhere, or to
+    // plain http on the same host, travels without it.
+    if (m_AuthMethods != 0 && request.url.GetScheme() == m_AuthScheme &&
+        URLHeaderFields::NamesEqual(request.url.GetHost(), m_AuthHost) && request.url.GetEffectivePort() == m_AuthPort)
     {
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, m_AuthMethods);
         curl_easy_setopt(easy, CURLOPT_USERNAME, m_User.c_str());

@@ -6,7 +6,9 @@
 //     which returns the request to follow or nothing to take the redirect response as final; a
 //     redirect body is never delivered; more than kMaxRedirects fails with
 //     kURLErrorHTTPTooManyRedirects; only http and https targets are followed;
-//   - 401 challenges (Basic, Digest) offered to WillSendRequestForAuthenticationChallenge;
+//   - 401 challenges (Basic, Digest) offered to WillSendRequestForAuthenticationChallenge; a
+//     credential that answered one is sent again only to that challenge's origin (scheme, host,
+//     port), never to where a redirect leads;
 //   - one DidReceiveResponse per final response, DidReceiveData per chunk as it arrives,
 //     DidSendBodyData as the body goes out, then DidFinishLoading or DidFailWithError;
 //   - server trust: always the standard validation of chain and host name (not offered to the
@@ -27,6 +29,7 @@ class URLConnection;
 
 struct URLAuthenticationChallenge
 {
+    std::string protocol; // the challenged request's scheme: "http" or "https"
     std::string host;
     int port = 0;
     std::string realm;
@@ -109,7 +112,7 @@ private:
     // The credential that answered the last challenge, sent again with the retried request.
     std::string m_User, m_Password;
     long m_AuthMethods = 0;
-    std::string m_AuthHost;
+    std::string m_AuthScheme, m_AuthHost;
     int m_AuthPort = 0;
     int m_ChallengesAnswered = 0;
 };

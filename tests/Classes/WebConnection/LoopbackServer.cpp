@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <sys/socket.h>
@@ -77,10 +78,17 @@ struct LoopbackServer::Impl
     std::thread httpThread, httpsThread;
     std::atomic<bool> stopping{false};
     std::atomic<int> heldRequests{0}, heldReleases{0}, fickleRequests{0};
+    mutable std::mutex logMutex;
+    std::vector<LoggedRequest> log;
 
-    void AddRoutes(httplib::Server& s)
+    void AddRoutes(httplib::Server& s, bool https)
     {
         s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        s.set_pre_routing_handler([this, https](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back({https, req.path, req.has_header("Authorization")});
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         s.set_keep_alive_timeout(1);
         s.set_payload_max_length(size_t(256) << 20);
         s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
@@ -109,6 +117,7 @@ struct LoopbackServer::Impl
         s.Post("/echo", echo);
         s.Put("/echo", echo);
         s.Delete("/echo", echo);
+        s.Patch("/echo", echo);
         s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::atoi(req.matches[1].str().c_str());
             res.set_content("status " + req.matches[1].str(), "application/octet-stream");
@@ -151,6 +160,21 @@ struct LoopbackServer::Impl
             res.status = 401;
             res.set_header("WWW-Authenticate", "Basic realm=\"korvo\"");
             res.set_content("denied", "application/octet-stream");
+        });
+        s.Get("/guarded-redirect", [](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_header_value("Authorization") == "Basic dXNlcjpwYSBzcw==")
+            {
+                res.status = 302;
+                res.set_header("Location", req.get_param_value("to"));
+                return;
+            }
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"korvo\"");
+            res.set_content("denied", "application/octet-stream");
+        });
+        s.Get("/redirect-away", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", req.get_param_value("to"));
         });
         s.Get("/digest", [](const httplib::Request& req, httplib::Response& res) {
             if (DigestAccepts(req))
@@ -257,8 +281,8 @@ LoopbackServer::LoopbackServer() : m_Impl(new Impl())
     m_Impl->http.reset(new httplib::Server());
     m_Impl->https.reset(new httplib::SSLServer(m_Impl->certificate.c_str(), m_Impl->key.c_str()));
     unlink(m_Impl->key.c_str()); // loaded; only the certificate is read again, by clients
-    m_Impl->AddRoutes(*m_Impl->http);
-    m_Impl->AddRoutes(*m_Impl->https);
+    m_Impl->AddRoutes(*m_Impl->http, false);
+    m_Impl->AddRoutes(*m_Impl->https, true);
     m_Impl->httpPort = m_Impl->http->bind_to_any_port("127.0.0.1");
     m_Impl->httpsPort = m_Impl->https->bind_to_any_port("127.0.0.1");
     m_Impl->httpThread = std::thread([this] { m_Impl->http->listen_after_bind(); });
@@ -279,6 +303,18 @@ LoopbackServer::~LoopbackServer()
 }
 
 void LoopbackServer::ReleaseHeld() { ++m_Impl->heldReleases; }
+
+std::vector<LoopbackServer::LoggedRequest> LoopbackServer::RequestLog() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->logMutex);
+    return m_Impl->log;
+}
+
+void LoopbackServer::ClearRequestLog()
+{
+    std::lock_guard<std::mutex> lock(m_Impl->logMutex);
+    m_Impl->log.clear();
+}
 
 std::string LoopbackServer::HttpURL(const std::string& path) const
 {

@@ -13,6 +13,8 @@
 //   /redirect-to-file      302 with Location "file:///etc/hostname"
 //   /chain/<n>             302 to /chain/<n-1>; /chain/0 answers 200 "end"
 //   /auth                  basic auth "user" / "pa ss": 200 "secret", else 401 with a challenge
+//   /guarded-redirect?to=<url>  basic auth as /auth, then 302 with Location <url>
+//   /redirect-away?to=<url>     302 with Location <url>
 //   /digest                digest auth (MD5, qop auth, realm "korvo") "user" / "pa ss": 200
 //                          "digest secret", else 401 with a challenge
 //   /fickle-auth           401 offering Digest, then Basic, then Digest ... (one counter per server)
@@ -25,9 +27,12 @@
 //   /false-length          Content-Length 4000000000, then 10 bytes and the connection closes
 //   /held                  headers, then "tick" five times once the test calls ReleaseHeld()
 //                          (each request waits for its own release; at most 10 s)
+//   PATCH /echo            as /echo
+// Every request is logged (RequestLog) before it is answered.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class LoopbackServer
 {
@@ -43,6 +48,16 @@ public:
 
     // Lets the oldest waiting /held request send its body.
     void ReleaseHeld();
+
+    struct LoggedRequest
+    {
+        bool https;
+        std::string path;
+        bool hasAuthorization;
+    };
+    // The requests both servers received since the last ClearRequestLog, oldest first.
+    std::vector<LoggedRequest> RequestLog() const;
+    void ClearRequestLog();
 
     // A loopback port with nothing listening.
     static int RefusedPort();

@@ -546,6 +546,102 @@ TEST_F(WebConnection, CredentialsAnswerADigestChallenge)
     EXPECT_EQ(cancelled, fickle.rec.Sequence());
 }
 
+TEST_F(WebConnection, CredentialsAnswerOnlyTheirOwnOrigin)
+{
+    // https A (with the credential) and plain http B, on another port; B is reached both under the
+    // same host name (a downgrade) and under another.
+    const std::string a = "https://user:pa%20ss@" + Server().HttpsURL("").substr(8);
+    const std::string bSameHost = "http://localhost:" + std::to_string(Server().HttpPort()) + "/auth";
+    const std::string bOtherHost = Server().HttpURL("/auth");
+    const std::string cancelled = "E" + std::to_string(kURLErrorUserCancelledAuthentication) + " F";
+    struct Case
+    {
+        std::string url;
+        std::string sequence;
+        std::string body;
+        // Requests each server received; at A, the one challenge is the only request without the
+        // credential that is not a plain redirect.
+        int plain, httpsWithout, httpsWith;
+    } cases[] = {
+        // B's challenge is the first of the connection: still not answered with A's credential.
+        {a + "/redirect-away?to=" + bSameHost, cancelled, "", 1, 1, 0},
+        {a + "/redirect-away?to=" + bOtherHost, cancelled, "", 1, 1, 0},
+        // A's challenge answered once, then the redirect to B leaves the credential behind.
+        {a + "/guarded-redirect?to=" + bSameHost, cancelled, "", 1, 1, 1},
+        // Within A's origin the credential answers A's one challenge and is kept across the redirect.
+        {a + "/guarded-redirect?to=/auth", "R200 D F", "secret", 0, 1, 2},
+        {a + "/redirect-away?to=/auth", "R200 D F", "secret", 0, 2, 1},
+    };
+    for (const Case& k : cases)
+    {
+        Server().ClearRequestLog();
+        ConsoleCapture console;
+        Connection c("GET", k.url);
+        c.Send().Wait();
+        EXPECT_EQ(k.sequence, c.rec.Sequence()) << k.url;
+        EXPECT_EQ(k.body, c.rec.Body()) << k.url;
+        int plain = 0, httpsWithout = 0, httpsWith = 0;
+        for (const LoopbackServer::LoggedRequest& r : Server().RequestLog())
+        {
+            if (!r.https)
+            {
+                ++plain;
+                EXPECT_FALSE(r.hasAuthorization) << k.url << ": the credential went to plain http " << r.path;
+            }
+            else
+                ++(r.hasAuthorization ? httpsWith : httpsWithout);
+        }
+        EXPECT_EQ(k.plain, plain) << k.url;
+        EXPECT_EQ(k.httpsWithout, httpsWithout) << k.url;
+        EXPECT_EQ(k.httpsWith, httpsWith) << k.url;
+        for (const Event& e : c.rec.Events())
+            for (const char* secret : {"pa ss", "pa%20ss", "dXNlcjpwYSBzcw=="})
+                EXPECT_EQ(std::string::npos, e.text.find(secret)) << k.url;
+        for (const char* secret : {"pa ss", "pa%20ss", "dXNlcjpwYSBzcw=="})
+            EXPECT_EQ(std::string::npos, console.Text().find(secret)) << k.url;
+    }
+}
+
+TEST_F(WebConnection, ChallengesFromAnotherOriginGetNoCredential)
+{
+    URLRequest request;
+    URL::Parse("https://example.test/", request.url);
+    struct Case
+    {
+        const char* url;
+        const char* protocol;
+        const char* host;
+        int port;
+        bool proxy;
+        bool answered;
+    } cases[] = {
+        {"https://u:p@example.test/a", "https", "example.test", 443, false, true},
+        {"https://u:p@Example.Test/a", "https", "example.TEST", 443, false, true},
+        {"http://u:p@example.test:8080/a", "http", "example.test", 8080, false, true},
+        {"https://u:p@example.test/a", "http", "example.test", 443, false, false}, // plain http, same host and port
+        {"https://u:p@example.test/a", "http", "example.test", 80, false, false},
+        {"https://u:p@example.test/a", "https", "other.test", 443, false, false},
+        {"https://u:p@example.test/a", "https", "example.test", 8443, false, false},
+        {"http://u:p@example.test/a", "https", "example.test", 443, false, false}, // not even an upgrade
+        {"https://u:p@example.test/a", "https", "example.test", 443, true, false}, // a proxy
+    };
+    for (const Case& k : cases)
+    {
+        auto d = KorvoWWWConnectionDelegate::NewDelegateWithCStringURL(k.url, nullptr);
+        URLConnection connection(request, *d);
+        URLAuthenticationChallenge challenge;
+        challenge.protocol = k.protocol;
+        challenge.host = k.host;
+        challenge.port = k.port;
+        challenge.isProxy = k.proxy;
+        challenge.authenticationMethod = "Basic";
+        const URLChallengeAnswer answer = d->WillSendRequestForAuthenticationChallenge(connection, challenge);
+        EXPECT_EQ(k.answered ? kURLChallengeUseCredential : kURLChallengeCancel, answer.disposition)
+            << k.url << " " << k.protocol << "://" << k.host << ":" << k.port;
+        EXPECT_EQ(k.answered ? "p" : "", answer.password) << k.url;
+    }
+}
+
 TEST_F(WebConnection, PlainHttpWritesTheTransitionLineAndNeverTheCredentials)
 {
     struct Case
