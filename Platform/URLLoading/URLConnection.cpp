@@ -367,6 +367,13 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
         error = MakeURLError(kURLErrorBadURL);
         return kOutcomeFailed;
     }
+    if (!IsHTTPMethodToken(request.method))
+    {
+        // A space or line break would let the method write its own request line; the text is not logged.
+        ErrorString("Request not sent: its method is not an HTTP token");
+        error = MakeURLError(kURLErrorBadURL);
+        return kOutcomeFailed;
+    }
     CURL* easy = curl_easy_init();
     CURLM* multi = ThisThreadMulti();
     if (easy == nullptr || multi == nullptr)

@@ -9,6 +9,8 @@
 //   - 401 challenges (Basic, Digest) offered to WillSendRequestForAuthenticationChallenge; a
 //     credential that answered one is sent again only to that challenge's origin (scheme, host,
 //     port), never to where a redirect leads;
+//   - a method that is not an HTTP token fails the connection with kURLErrorBadURL before anything
+//     is sent;
 //   - one DidReceiveResponse per final response, DidReceiveData per chunk as it arrives,
 //     DidSendBodyData as the body goes out, then DidFinishLoading or DidFailWithError;
 //   - server trust: always the standard validation of chain and host name (not offered to the

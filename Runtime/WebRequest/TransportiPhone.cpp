@@ -1,7 +1,9 @@
 #include "Runtime/WebRequest/TransportiPhone.h"
 
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 
+#include <string_view>
 #include <vector>
 
 int KorvoGetWWWErrorFromStatus(int code)
@@ -44,6 +46,19 @@ const char* TransportiPhone::MethodText(int method, const std::string& customMet
     }
 }
 
+bool TransportiPhone::IsMethodToken(const std::string& method)
+{
+    if (method.empty())
+        return false;
+    for (char c : method)
+    {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 TransportiPhone::~TransportiPhone()
 {
     if (m_Connection != nullptr)
@@ -57,6 +72,19 @@ int TransportiPhone::DoRequest(const std::string& url, uint32_t completionNotice
 {
     if (IsAborted())
         return kWebErrorAborted;
+    if (method == kKorvoWebRequestMethodCustom && !IsMethodToken(customMethod))
+    {
+        // A space, line break or zero byte would write another request line (or be cut off on the
+        // way to the connection); nothing is sent, and the text itself is not logged.
+        static const char kRefused[] = "Web request not sent: its method is not a valid HTTP token";
+        ErrorString(kRefused);
+        {
+            std::lock_guard<std::mutex> lock(m_SystemErrorMutex);
+            m_SystemError = kRefused;
+        }
+        m_ErrorCode.store(kWebErrorMalformedRequest, std::memory_order_release);
+        return kWebErrorMalformedRequest;
+    }
     const char* methodText = MethodText(method, customMethod);
 
     WWWHeaderDictionary dictionary;

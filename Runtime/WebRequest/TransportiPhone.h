@@ -45,6 +45,7 @@ enum WebError
     kWebErrorRedirectLocation = 30,
     kWebErrorSeeOther = 32,
     kWebErrorNotConnected = 38,
+    kWebErrorMalformedRequest = 39, // refused before anything was sent: the method is not an HTTP token
 };
 
 // The transport error for a code the shell reports: an HTTP status or a platform error code.
@@ -62,8 +63,9 @@ public:
     TransportiPhone& operator=(const TransportiPhone&) = delete;
 
     // The two flags after customMethod are accepted and not used on this platform. Returns the
-    // error code: 17 when aborted before or when the upload handler fails, else the error already
-    // reported (0 normally).
+    // error code: 17 when aborted before or when the upload handler fails, 39 (with the system
+    // error text set and no connection made) when the method text is not an HTTP token, else the
+    // error already reported (0 normally).
     int DoRequest(const std::string& url, uint32_t completionNotice, int method, const std::string& customMethod,
                   bool unusedFlag0, bool unusedFlag1, HeaderHelper* headers, UploadHandler* uploadHandler,
                   DownloadHandler* downloadHandler, ResponseHelper* responseHelper, bool blocking);
@@ -84,6 +86,8 @@ public:
     void SentDataCallback(uint32_t totalBytesWritten, uint32_t totalBytesExpected);
 
     static const char* MethodText(int method, const std::string& customMethod);
+    // One or more of the characters RFC 9110 allows in a method: letters, digits, !#$%&'*+-.^_`|~.
+    static bool IsMethodToken(const std::string& method);
 
 private:
     UploadHandler* m_UploadHandler = nullptr;

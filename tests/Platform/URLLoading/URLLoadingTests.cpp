@@ -1,10 +1,14 @@
-// URL parsing, the libcurl-to-platform error mapping, response-head parsers and the FIFO queues.
+// URL parsing, the libcurl-to-platform error mapping, response-head parsers, the FIFO queues and
+// what a connection refuses to send.
 
 #include "Platform/URLLoading/OperationQueue.h"
 #include "Platform/URLLoading/URL.h"
+#include "Platform/URLLoading/URLConnection.h"
 #include "Platform/URLLoading/URLError.h"
 #include "Platform/URLLoading/URLHeaderFields.h"
 #include "Platform/URLLoading/URLResponse.h"
+#include "tests/Classes/WebConnection/LoopbackServer.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,5 +206,64 @@ TEST(URLLoadingQueue, RunsInOrderAndNeverWiderThanItsMaximum)
         cv.wait(lock, [&] { return count == 10; });
     }
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), serial);
+}
+TEST(URLLoadingConnection, MethodThatIsNoHTTPTokenIsRefusedBeforeAnythingIsSent)
+{
+    struct Recorder : URLConnectionDelegate
+    {
+        int status = 0;
+        std::string echoedMethod;
+        int failure = 0;
+        void DidReceiveResponse(URLConnection&, const URLResponse& r) override
+        {
+            status = r.statusCode;
+            if (const std::string* m = r.headers.Find("X-Echo-Method"))
+                echoedMethod = *m;
+        }
+        void DidFailWithError(URLConnection&, const URLError& e) override { failure = e.code; }
+    };
+    const struct Case
+    {
+        std::string method;
+        bool sent;
+        bool echoed; // the test server routes only the methods it knows
+    } cases[] = {
+        {"GET", true, true},
+        {"PATCH", true, true},
+        {"X-Sync_2.1", true, false},
+        {"GET /echo HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET", false, false},
+        {"GET\n", false, false},
+        {"GE T", false, false},
+        {std::string("GE\0T", 4), false, false},
+        {"", false, false},
+    };
+    LoopbackServer& server = LoopbackServer::Shared();
+    for (const Case& k : cases)
+    {
+        URLRequest request;
+        ASSERT_TRUE(URL::Parse(server.HttpURL("/echo"), request.url));
+        request.method = k.method;
+        request.body = {'x'}; // the server reads a PATCH body until it has one
+        server.ClearRequestLog();
+        ConsoleCapture console;
+        Recorder recorder;
+        URLConnection connection(request, recorder);
+        connection.Run();
+        if (k.sent)
+        {
+            EXPECT_NE(0, recorder.status) << k.method; // the server answered
+            EXPECT_EQ(k.echoed ? k.method : std::string(), recorder.echoedMethod);
+            EXPECT_EQ(0, recorder.failure) << k.method;
+            EXPECT_TRUE(console.Lines().empty()) << k.method;
+        }
+        else
+        {
+            EXPECT_EQ(0, recorder.status) << k.method;
+            EXPECT_EQ(kURLErrorBadURL, recorder.failure) << k.method;
+            EXPECT_TRUE(server.RequestLog().empty()) << k.method;
+            ASSERT_EQ(1u, console.Lines().size()) << k.method;
+            EXPECT_EQ(std::string::npos, console.Text().find("Injected"));
+        }
+    }
 }
 } // namespace

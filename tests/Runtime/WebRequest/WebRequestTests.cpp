@@ -7,6 +7,7 @@
 #include "Runtime/WebRequest/TransportiPhone.h"
 #include "Runtime/WebRequest/UploadHandler.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,64 @@ TEST_F(TransportTest, MethodTextTable)
         EXPECT_FALSE(g_Shell.hadHeaders);
     }
     EXPECT_EQ(7, g_Shell.destroyed); // each transport destroyed its connection
+}
+
+TEST_F(TransportTest, CustomMethodThatIsNoHTTPTokenIsRefusedBeforeAnythingIsSent)
+{
+    const struct Case
+    {
+        std::string method;
+        bool sent;
+    } cases[] = {
+        {"GET", true},
+        {"PATCH", true},
+        {"X-Sync_2.1!#$%&'*+^`|~", true},
+        {"GET / HTTP/1.1\r\nX-Injected: 1\r\n", false},
+        {"GET\r", false},
+        {"GET\n", false},
+        {"GE T", false},
+        {std::string("GE\0T", 4), false}, // would reach the connection cut short as "GE"
+        {"", false},
+        {"G\xc3\x89T", false},
+        {"GET:", false},
+    };
+    for (const Case& k : cases)
+    {
+        g_Shell = FakeShell();
+        StatusHelper status;
+        HeaderHelper responseHeaders;
+        ResponseHelper response{&status, &responseHeaders};
+        DownloadHandlerBuffer* d = new DownloadHandlerBuffer();
+        UploadHandlerRaw* up = new UploadHandlerRaw("body", 4);
+        {
+            ConsoleCapture console;
+            TransportiPhone t;
+            const int result = t.DoRequest("https://example.test/", TransportiPhone::kUnknownLength,
+                                           kKorvoWebRequestMethodCustom, k.method, false, false, nullptr, up, d,
+                                           &response, false);
+            if (k.sent)
+            {
+                EXPECT_EQ(0, result) << k.method;
+                EXPECT_EQ(1, g_Shell.sent) << k.method;
+                EXPECT_EQ(k.method, g_Shell.method);
+                EXPECT_TRUE(console.Lines().empty()) << k.method;
+            }
+            else
+            {
+                EXPECT_EQ(kWebErrorMalformedRequest, result) << k.method;
+                EXPECT_EQ(kWebErrorMalformedRequest, t.GetErrorCode());
+                EXPECT_EQ(0, g_Shell.started) << k.method; // no connection at all
+                EXPECT_EQ(0, g_Shell.sent);
+                EXPECT_EQ(0u, up->GetBytesSent()); // the body was not even collected
+                EXPECT_TRUE(t.IsDone());
+                EXPECT_FALSE(t.GetSystemError().empty()); // what the request's error text shows
+                ASSERT_EQ(1u, console.Lines().size()) << k.method;
+                EXPECT_EQ(std::string::npos, console.Text().find("Injected"));
+            }
+        }
+        up->Release();
+        d->Release();
+    }
 }
 
 TEST_F(TransportTest, StartPassesHeadersInMapOrderAndTheCollectedBody)
