@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -29,7 +31,12 @@ struct Armed
 };
 Armed s_Armed;
 std::atomic<bool> s_Enabled{false};
-std::atomic<bool> s_Writing{false};
+std::atomic<long> s_WriterThread{0}; // the thread writing the report, 0 before the first crash
+std::atomic<bool> s_ReportDone{false};
+// How long a crash on another thread waits for the report in progress: bounded, so that a writer
+// stuck in its post-crash callback cannot keep a crashed process alive.
+const int kWaitSteps = 1000;
+const long kWaitStepNanoseconds = 10 * 1000 * 1000;
 char s_AltStack[64 * 1024];
 
 void WriteText(int fd, const char* text)
@@ -62,15 +69,33 @@ void WriteNumber(int fd, long value)
     WriteText(fd, digits + i);
 }
 
+void WaitForReport()
+{
+    const timespec step = {0, kWaitStepNanoseconds};
+    for (int i = 0; i < kWaitSteps && !s_ReportDone.load(); ++i)
+        nanosleep(&step, nullptr);
+}
+
 // Writes the whole report under the temporary name, then renames it into place. Only the first
-// crash of the process writes one.
+// crash of the process writes one; a crash on another thread meanwhile waits until that report is in
+// place, since it would otherwise end the process with the report half written. A crash of the
+// writing thread itself (inside the writer or a later handler) returns at once.
 void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
 {
-    if (s_Writing.exchange(true))
+    const long self = long(syscall(SYS_gettid));
+    long writer = 0;
+    if (!s_WriterThread.compare_exchange_strong(writer, self))
+    {
+        if (writer != self)
+            WaitForReport();
         return;
+    }
     const int fd = open(s_Armed.tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
+    {
+        s_ReportDone.store(true);
         return;
+    }
     WriteText(fd, "Crash report\nreason: ");
     WriteText(fd, reasonPrefix);
     if (signalNumber != 0)
@@ -88,12 +113,14 @@ void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
     fsync(fd);
     close(fd);
     rename(s_Armed.tempPath, s_Armed.livePath);
+    s_ReportDone.store(true);
 }
 
 void SignalHandler(int signalNumber)
 {
     WriteReport("signal ", signalNumber, nullptr);
-    // Die of the same signal, with the default action.
+    // Die of the same signal, with the default action. (The handler stays installed until here, so
+    // that a crash on another thread while the report is written also waits for it.)
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -169,7 +196,7 @@ bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
     sigaltstack(&stack, nullptr);
     struct sigaction action = {};
     action.sa_handler = &SignalHandler;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : kSignals)
         sigaction(signalNumber, &action, nullptr);

@@ -4,6 +4,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 namespace
 {
+std::atomic<size_t> s_MaxFileSize{UserDefaults::kMaxFileSize};
+
 void AppendEscaped(std::string& out, const std::string& text)
 {
     for (char c : text)
@@ -24,6 +27,8 @@ void AppendEscaped(std::string& out, const std::string& text)
             out += "\\t";
         else if (c == '\n')
             out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else
             out += c;
     }
@@ -47,6 +52,8 @@ bool Unescape(const char* begin, const char* end, std::string& out)
             out += '\t';
         else if (*p == 'n')
             out += '\n';
+        else if (*p == 'r')
+            out += '\r';
         else
             return false;
     }
@@ -121,6 +128,11 @@ void MakeParentDirectories(const std::string& filePath)
 UserDefaults::UserDefaults(const std::string& filePath) : m_Path(filePath)
 {
     LoadLocked();
+}
+
+void UserDefaults::SetMaxFileSizeForTests(size_t bytes)
+{
+    s_MaxFileSize.store(bytes);
 }
 
 UserDefaults& UserDefaults::standardUserDefaults()
@@ -201,6 +213,8 @@ void UserDefaults::removeObjectForKey(const std::string& key)
 bool UserDefaults::synchronize()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_FileUnread)
+        return false; // logged when loading; the unread file is the user's data
     if (!m_Dirty)
         return true;
     std::string bytes;
@@ -227,13 +241,16 @@ bool UserDefaults::synchronize()
     }
 
     MakeParentDirectories(m_Path);
-    const std::string temporary = m_Path + Format(".%d.tmp", int(getpid()));
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file of a fresh name, owner-only (it holds sign-in state): nothing planted at a
+    // predictable name is followed or reused.
+    std::string temporary = m_Path + ".XXXXXX.tmp";
+    const int fd = mkostemps(temporary.data(), 4, O_CLOEXEC);
     if (fd < 0)
     {
         ErrorString(Format("User defaults: could not write '%s': %s", temporary.c_str(), strerror(errno)));
         return false;
     }
+    fchmod(fd, 0600);
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temporary.c_str(), m_Path.c_str()) != 0)
@@ -265,15 +282,54 @@ void UserDefaults::LoadLocked()
 {
     m_Values.clear();
     m_Dirty = false;
-    FILE* file = fopen(m_Path.c_str(), "rb");
-    if (file == nullptr)
+    m_FileUnread = false;
+    const int fd = open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return; // no store yet
+        m_FileUnread = true;
+        ErrorString(Format("User defaults: could not read '%s': %s; it is left as it is", m_Path.c_str(), strerror(errno)));
         return;
+    }
+    // Read in bounded steps whatever fstat says: the file may grow or not be a regular file.
+    const size_t limit = s_MaxFileSize.load();
     std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.append(buffer, n);
-    fclose(file);
+    struct stat info;
+    bool tooLarge = false;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    {
+        tooLarge = uint64_t(info.st_size) > limit;
+        if (!tooLarge)
+            bytes.reserve(size_t(info.st_size));
+    }
+    int readError = 0;
+    char buffer[16384];
+    while (!tooLarge)
+    {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readError = errno;
+        if (n <= 0)
+            break;
+        tooLarge = size_t(n) > limit - bytes.size();
+        if (!tooLarge)
+            bytes.append(buffer, size_t(n));
+    }
+    close(fd);
+    if (tooLarge || readError != 0)
+    {
+        m_FileUnread = true;
+        if (tooLarge)
+            ErrorString(Format("User defaults: '%s' is larger than %zu bytes; it is not read and left as it is",
+                               m_Path.c_str(), limit));
+        else
+            ErrorString(Format("User defaults: could not read '%s': %s; it is left as it is", m_Path.c_str(),
+                               strerror(readError)));
+        return;
+    }
 
     size_t start = 0;
     while (start < bytes.size())
@@ -281,9 +337,11 @@ void UserDefaults::LoadLocked()
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos)
             end = bytes.size();
+        // A line written as CR LF ends before the CR (a CR inside a value is always escaped).
+        const size_t lineEnd = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
         std::string key;
         UserDefaultValue value;
-        if (ParseLine(bytes.data() + start, bytes.data() + end, key, value))
+        if (ParseLine(bytes.data() + start, bytes.data() + lineEnd, key, value))
             m_Values[key] = value;
         start = end + 1;
     }

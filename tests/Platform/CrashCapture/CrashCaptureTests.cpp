@@ -7,16 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -47,6 +53,75 @@ int RunChild(const std::string& consoleFile, const std::function<void()>& body)
 }
 
 uint64_t FixedClock() { return 1700000000ull; }
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// The second thread of a two-thread crash: its id, its signal, and the pipe that sets it off.
+std::atomic<long> s_SecondThread{0};
+std::atomic<int> s_SecondSignal{0};
+int s_CrashSecond[2] = {-1, -1};
+
+// Whether a thread of this process has the signal blocked, as it has while running its handler.
+// Only async-signal-safe calls: it runs inside the post-crash callback.
+bool ThreadBlocksSignal(long thread, int signalNumber)
+{
+    char path[64] = "/proc/self/task/";
+    char digits[24];
+    int n = 0;
+    for (long v = thread; v != 0 || n == 0; v /= 10)
+        digits[n++] = char('0' + v % 10);
+    size_t at = strlen(path);
+    while (n > 0)
+        path[at++] = digits[--n];
+    memcpy(path + at, "/status", 8);
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    char text[4096];
+    const ssize_t length = read(fd, text, sizeof(text) - 1);
+    close(fd);
+    if (length <= 0)
+        return false;
+    text[length] = '\0';
+    const char* field = strstr(text, "SigBlk:\t");
+    if (field == nullptr)
+        return false;
+    unsigned long long mask = 0;
+    for (const char* p = field + 8; (*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'); ++p)
+        mask = mask * 16 + unsigned(*p <= '9' ? *p - '0' : *p - 'a' + 10);
+    return (mask >> (signalNumber - 1)) & 1u;
+}
+
+// While the first crash's report is being written: crashes the second thread and waits until it is
+// inside its signal handler, lingers so that a process it ended would end now, then finishes.
+void CrashSecondThreadThenFinish(int fd)
+{
+    (void)!write(s_CrashSecond[1], "c", 1);
+    bool seen = false;
+    const timespec step = {0, 1000 * 1000};
+    for (int i = 0; i < 10000 && !seen; ++i)
+    {
+        seen = ThreadBlocksSignal(s_SecondThread.load(), s_SecondSignal.load());
+        if (!seen)
+            nanosleep(&step, nullptr);
+    }
+    const timespec linger = {0, 100 * 1000 * 1000};
+    nanosleep(&linger, nullptr);
+    const char* line = seen ? "second crash: in its handler\n" : "second crash: not seen\n";
+    (void)!write(fd, line, strlen(line));
+    (void)!write(fd, "end of report\n", 14);
+}
 
 class CrashCaptureTest : public ::testing::Test
 {
@@ -177,4 +252,47 @@ TEST_F(CrashCaptureTest, UncaughtExceptionsAreLoggedThenReachTheLibrary)
     const std::string report = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
     EXPECT_EQ(0u, report.find("Crash report\nreason: uncaught exception NSInvalidArgumentException: bad argument\n"))
         << report;
+}
+
+// Two threads crash at once: the second waits for the first one's report, so the next launch finds
+// one whole report.
+TEST_F(CrashCaptureTest, TwoThreadsCrashingAtOnceLeaveOneWholeReport)
+{
+    for (const int secondSignal : {SIGSEGV, SIGABRT})
+    {
+        SCOPED_TRACE(secondSignal);
+        const int status = RunChild(m_Console, [&] {
+            RodarOVIreduDavezizo reporter(m_Library);
+            reporter.setPostCrashCallback(&CrashSecondThreadThenFinish);
+            reporter.enableCrashReporterAndReturnError(nullptr);
+            int ready[2];
+            if (pipe(ready) != 0 || pipe(s_CrashSecond) != 0)
+                _exit(2);
+            s_SecondSignal = secondSignal;
+            std::thread second([&] {
+                s_SecondThread = long(syscall(SYS_gettid));
+                (void)!write(ready[1], "r", 1);
+                char c;
+                (void)!read(s_CrashSecond[0], &c, 1);
+                raise(secondSignal);
+            });
+            char c;
+            (void)!read(ready[0], &c, 1);
+            raise(SIGSEGV);
+            second.join();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == secondSignal) << WTERMSIG(status);
+        EXPECT_FALSE(Exists(m_Library + "/live_report.plcrash.partial"));
+
+        StartUp();
+        EXPECT_EQ("CrashReporter: initialized\nCrashReporter: saved pending crash report.\n",
+                  korvotest::ReadFileBytes(m_Console));
+        EXPECT_EQ(std::vector<std::string>{"crash-1700000000.plcrash"}, FolderEntries(m_Reports));
+        const std::string report = korvotest::ReadFileBytes(m_Reports + "/crash-1700000000.plcrash");
+        EXPECT_EQ(0u, report.find("Crash report\nreason: signal 11\npid: ")) << report;
+        EXPECT_NE(std::string::npos, report.find("\ncall stack:\n")) << report;
+        EXPECT_NE(std::string::npos, report.find("\nsecond crash: in its handler\nend of report\n")) << report;
+        remove((m_Reports + "/crash-1700000000.plcrash").c_str());
+    }
 }
