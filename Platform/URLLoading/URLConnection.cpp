@@ -9,6 +9,7 @@
 
 #include "Platform/URLLoading/URLLoadingSettings.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/HTTPToken.h"
 
 #include <cerrno>
 #include <cmath>
@@ -367,7 +368,7 @@ URLConnection::Outcome URLConnection::Perform(const URLRequest& request, URLRequ
         error = MakeURLError(kURLErrorBadURL);
         return kOutcomeFailed;
     }
-    if (!IsHTTPMethodToken(request.method))
+    if (!IsHTTPToken(request.method))
     {
         // A space or line break would let the method write its own request line; the text is not logged.
         ErrorString("Request not sent: its method is not an HTTP token");

@@ -6,7 +6,6 @@
 #include "Platform/URLLoading/URLHeaderFields.h"
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 struct URLRequest
@@ -17,7 +16,3 @@ struct URLRequest
     std::vector<uint8_t> body; // sent when not empty
     double timeoutSeconds = 0; // idle and connect time-out; 0 takes the default
 };
-
-// True for a method that may stand in a request line: one or more token characters (letters,
-// digits and !#$%&'*+-.^_`|~), so no space, line break or zero byte.
-bool IsHTTPMethodToken(std::string_view method);

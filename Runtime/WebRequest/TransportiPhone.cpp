@@ -1,9 +1,9 @@
 #include "Runtime/WebRequest/TransportiPhone.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/HTTPToken.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 
-#include <string_view>
 #include <vector>
 
 int KorvoGetWWWErrorFromStatus(int code)
@@ -46,19 +46,6 @@ const char* TransportiPhone::MethodText(int method, const std::string& customMet
     }
 }
 
-bool TransportiPhone::IsMethodToken(const std::string& method)
-{
-    if (method.empty())
-        return false;
-    for (char c : method)
-    {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
 TransportiPhone::~TransportiPhone()
 {
     if (m_Connection != nullptr)
@@ -72,7 +59,7 @@ int TransportiPhone::DoRequest(const std::string& url, uint32_t completionNotice
 {
     if (IsAborted())
         return kWebErrorAborted;
-    if (method == kKorvoWebRequestMethodCustom && !IsMethodToken(customMethod))
+    if (method == kKorvoWebRequestMethodCustom && !IsHTTPToken(customMethod))
     {
         // A space, line break or zero byte would write another request line (or be cut off on the
         // way to the connection); nothing is sent, and the text itself is not logged.

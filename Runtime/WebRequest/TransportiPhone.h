@@ -86,8 +86,6 @@ public:
     void SentDataCallback(uint32_t totalBytesWritten, uint32_t totalBytesExpected);
 
     static const char* MethodText(int method, const std::string& customMethod);
-    // One or more of the characters RFC 9110 allows in a method: letters, digits, !#$%&'*+-.^_`|~.
-    static bool IsMethodToken(const std::string& method);
 
 private:
     UploadHandler* m_UploadHandler = nullptr;
