@@ -81,19 +81,9 @@ using HookOf = Hook<Slot, decltype(Slot)>;
 class GLCallRecorder
 {
 public:
-    explicit GLCallRecorder(ApiGLES& api) : m_Api(api)
-    {
-        glrecord::Active() = this;
-#define KORVO_GLES_HOOK(ret, slot, params) Install<&ApiGLES::slot>(#slot);
-        KORVO_GLES_FUNCTIONS(KORVO_GLES_HOOK)
-#undef KORVO_GLES_HOOK
-    }
-    ~GLCallRecorder()
-    {
-        for (auto& restore : m_Restores)
-            restore();
-        glrecord::Active() = nullptr;
-    }
+    // Hooks every resolved slot (one instantiation per entry point, compiled once in the .cpp).
+    explicit GLCallRecorder(ApiGLES& api);
+    ~GLCallRecorder();
     GLCallRecorder(const GLCallRecorder&) = delete;
     GLCallRecorder& operator=(const GLCallRecorder&) = delete;
 
@@ -151,31 +141,7 @@ public:
     void Add(GLCall call) { m_Calls.push_back(std::move(call)); }
 
 private:
-    template <auto Slot>
-    void Install(const char* name)
-    {
-        using H = glrecord::HookOf<Slot>;
-        auto& slot = m_Api.*Slot;
-        if (!slot)
-            return;
-        H::original = slot;
-        H::name = name;
-        H::replacement = nullptr;
-        slot = &H::Call;
-        ApiGLES* api = &m_Api;
-        m_Restores.push_back([api] {
-            api->*Slot = H::original;
-            H::replacement = nullptr;
-        });
-    }
-
     ApiGLES& m_Api;
     std::vector<GLCall> m_Calls;
     std::vector<std::function<void()>> m_Restores;
 };
-
-inline void glrecord::Record(GLCall call)
-{
-    if (GLCallRecorder* recorder = Active())
-        recorder->Add(std::move(call));
-}
