@@ -12,6 +12,9 @@ done
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros
+# Depend mode takes the include list from the compiler's own -MD output instead of running the
+# preprocessor a second time on every miss.
+export CCACHE_DEPEND=1
 cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "${opts[@]}" >/dev/null
 if [ ${#targets[@]} -gt 0 ]; then
   cmake --build "$dir" --target "${targets[@]}"
