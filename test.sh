@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in three builds:
-#   release   GCC, optimised with assertions, each file compiled alone (the build ./run.sh uses):
-#             every test, the player's headless run among them;
+#   release   GCC, optimised with assertions (the build ./run.sh uses): every engine file compiled
+#             alone, so a missing include fails here; test sources batched, at -O1; every test, the
+#             player's headless run among them;
 #   sanitize  Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage, batched:
 #             every test again, then the fuzz targets for one shared time budget;
 #   tsan      ThreadSanitizer, batched, only the threaded tests and what they link.
@@ -24,7 +25,7 @@ end() { echo "-- $stage: $((SECONDS - stage_start)) s"; }
 trap 'status=$?; [ $status -ne 0 ] && echo "FAILED in stage: $stage (exit $status)"; exit $status' EXIT
 
 begin "release: build"
-./tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+./tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DKORVO_UNITY_TESTS=ON -DKORVO_TEST_OPTIMIZE=-O1
 end
 begin "release: tests"
 ctest --test-dir build/release -j "$jobs" -LE fuzz
