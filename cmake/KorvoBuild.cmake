@@ -18,6 +18,11 @@ option(KORVO_UNITY "Compile the sources of each target as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
 option(KORVO_UNITY_TESTS "Compile the sources of each test executable as batches" OFF)
 set(KORVO_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag for test sources (empty: the build type's)")
+# In a batched build the engine libraries share one precompiled header of the standard library
+# headers most files include (most of what a file costs to parse). Batched builds do not check
+# includes anyway; the ordinary build, which does, never uses it.
+option(KORVO_LIB_PCH "Precompile the common standard headers once for all libraries of a batched build"
+       ${KORVO_UNITY})
 # Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
 # Fuzzers share one time budget (seconds of fuzzing in all), split by weight, with a floor each.
@@ -86,6 +91,8 @@ endif()
 # libFuzzer driver.
 if(KORVO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # Test code is never fuzzed: it skips the coverage instrumentation.
+  set(KORVO_TEST_NO_FUZZ -fno-sanitize=fuzzer-no-link)
 endif()
 
 find_package(Threads REQUIRED)
@@ -100,7 +107,21 @@ function(korvo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
+  if(KORVO_LIB_PCH)
+    target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
+  endif()
 endfunction()
+
+if(KORVO_LIB_PCH)
+  add_library(korvo_lib_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/LibPchHost.cpp)
+  target_compile_options(korvo_lib_pch PRIVATE ${KORVO_WARNINGS})
+  target_precompile_headers(korvo_lib_pch PRIVATE
+    <algorithm> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <functional> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(korvo_lib_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endif()
 
 # korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
@@ -108,10 +129,15 @@ endfunction()
 function(korvo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE})
+  target_compile_options(${name} PRIVATE ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE} ${KORVO_TEST_NO_FUZZ})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_test_main)
   if(KORVO_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
+  endif()
+  if((KORVO_UNITY OR KORVO_UNITY_TESTS) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every test file is an included file to GCC, so fixtures in an anonymous
+    # namespace would warn on each test.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   if(KORVO_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM korvo_test_pch)

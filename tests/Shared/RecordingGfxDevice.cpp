@@ -98,7 +98,6 @@ std::string Fmt(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null
 std::string Fmt(bool b) { return b ? "true" : "false"; }
 std::string Fmt(int v) { return std::to_string(v); }
 std::string Fmt(unsigned v) { return std::to_string(v); }
-std::string Fmt(long v) { return std::to_string(v); }
 std::string Fmt(unsigned long v) { return std::to_string(v); }
 std::string Fmt(long long v) { return std::to_string(v); }
 std::string Fmt(float v)

@@ -36,17 +36,21 @@ TEST_F(BuiltinShaderParamNames, NamesAndSynonymsResolveToTheirTablesOnly)
         SCOPED_TRACE(c.name);
         int index = -7;
         EXPECT_EQ(IsVectorBuiltinParam(c.name, &index), c.vector >= 0);
-        if (c.vector >= 0)
+        if (c.vector >= 0) {
             EXPECT_EQ(index, c.vector);
+        }
         EXPECT_EQ(IsMatrixBuiltinParam(c.name, &index), c.matrix >= 0);
-        if (c.matrix >= 0)
+        if (c.matrix >= 0) {
             EXPECT_EQ(index, c.matrix);
+        }
         EXPECT_EQ(IsTexEnvBuiltinParam(c.name, &index), c.texEnv >= 0);
-        if (c.texEnv >= 0)
+        if (c.texEnv >= 0) {
             EXPECT_EQ(index, c.texEnv);
+        }
         EXPECT_EQ(IsShaderInstanceMatrixParam(c.name, &index), c.instance >= 0);
-        if (c.instance >= 0)
+        if (c.instance >= 0) {
             EXPECT_EQ(index, c.instance);
+        }
     }
     EXPECT_STREQ(GetBuiltinMatrixParamName(5), "_World2Shadow");
     EXPECT_STREQ(GetBuiltinVectorParamName(10), "korvo_LightPosition2");

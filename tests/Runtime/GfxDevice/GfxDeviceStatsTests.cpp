@@ -81,9 +81,10 @@ TEST_F(DeviceStatistics, TextureIdMapAgreesWithAStandardMapUnderRandomInsertsAnd
         }
         else if (map.Insert(id, intptr_t(step)))
             reference[id] = step;
-        if (step % 997 == 0)
+        if (step % 997 == 0) {
             for (TextureID probe = -3; probe < 600; ++probe)
                 ASSERT_EQ(map.Find(probe), reference.count(probe) ? reference[probe] : 0) << probe;
+        }
     }
     EXPECT_EQ(map.Size(), reference.size());
     EXPECT_EQ(reference.count(TextureIdMap::kEmptyKey) + reference.count(TextureIdMap::kDeletedKey), 0u);

@@ -1,0 +1,1 @@
+// Host of the libraries' shared precompiled header; compiles nothing of its own.
