@@ -21,7 +21,7 @@ namespace
 {
 const int kCubeFaceCount = 6;
 
-bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwoFace(int v) { return v > 0 && (v & (v - 1)) == 0; }
 } // namespace
 
 Cubemap::Cubemap(MemLabelIdentifier label, ObjectCreationMode mode) : Texture2D(label, mode)
@@ -34,7 +34,7 @@ Cubemap::~Cubemap() = default;
 bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags, int, int mipCount,
                           intptr_t nativeTexture)
 {
-    if (!IsPowerOfTwoSize(width) || !IsPowerOfTwoSize(height))
+    if (!IsPowerOfTwoFace(width) || !IsPowerOfTwoFace(height))
     {
         ErrorStringObjectID("Texture has non-power of two size", GetInstanceID());
         return false;

@@ -25,7 +25,7 @@ const int kMaxTexture3DSize = 2048;
 const uint64_t kMaxTexture3DBytes = uint64_t(1) << 31;
 const size_t kTexture3DAlignment = 32;
 
-bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwoExtent(int v) { return v > 0 && (v & (v - 1)) == 0; }
 bool SizeInRange(int v) { return unsigned(v) <= unsigned(kMaxTexture3DSize); }
 // Formats 1-9: the uncompressed formats with a fixed pixel size.
 bool IsTexture3DFormat(TextureFormat format) { return IsValidTextureFormat(format) && format <= kTexFormatUnnamed9; }
@@ -123,7 +123,7 @@ void Texture3D::SetTexelSize()
 bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat format, bool mipmaps)
 {
     // Negative sizes fall to the range check.
-    const auto notPowerOfTwo = [](int v) { return v >= 0 && !IsPowerOfTwoSize(v); };
+    const auto notPowerOfTwo = [](int v) { return v >= 0 && !IsPowerOfTwoExtent(v); };
     if (notPowerOfTwo(width) || notPowerOfTwo(height) || notPowerOfTwo(depth))
     {
         ErrorStringObjectID("Texture3D has non-power of two size", GetInstanceID());
