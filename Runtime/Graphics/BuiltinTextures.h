@@ -1,16 +1,42 @@
 #pragma once
-// The built-in textures' default environments per dimension. Stand-in: the texture code creates
-// the default textures; until then each environment has no texture and its own dimension, and
-// tests (or that code) fill them through the returned pointer.
+// The textures the engine makes in code when rendering starts: constant-colour fallbacks for
+// empty shader texture properties, one default texture per dimension, the light attenuation ramp,
+// the halo, random rotations, the LOD dither masks and the specular look-up table. The device's
+// built-in texture environments (the built-in property indices 0-19) name them.
 
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 
+class Cubemap;
+class Texture2D;
+
 namespace builtintex
 {
+// Builds every texture once (further calls do nothing), then ReinitBuiltinTextures. Needs the
+// current device.
+void GenerateBuiltinTextures();
+// Writes the device's built-in environments 0-19: each the ID and dimension of its texture, or
+// ID 0 and dimension 0 when that texture does not exist.
+void ReinitBuiltinTextures();
+// Destroys what generation made and forgets it, with the default textures and environments, so
+// that a later generation starts afresh (engine clean-up and tests).
+void CleanupBuiltinTextures();
+
+Texture2D* GetWhiteTexture();
+Texture2D* GetBlackTexture();
+Texture2D* GetAttenuationTexture();
+Texture2D* GetHaloTexture();
+Cubemap* GetBlackCube();
+TextureID GetBlackTextureID();
+TextureID GetBlackCubeTextureID();
+
+// The default texture of a dimension (none .. any); 0 outside that range and while none exists.
+TextureID GetDefaultTexture(TextureDimension dimension);
 // The default environment of a dimension (none .. any); dimensions outside that give the
 // environment of "none".
 Vistrel::TexEnv* GetDefaultTexEnv(TextureDimension dimension);
-TextureID GetDefaultTexture(TextureDimension dimension);
-// Puts every default environment back to its empty state.
+// Puts every default texture and environment back to its empty state.
 void ResetDefaultTexEnvs();
+// Sets the default texture of a dimension and its environment, as generation does (tests that
+// need a default texture without generating any).
+void SetDefaultTextureForTests(TextureDimension dimension, TextureID texture);
 } // namespace builtintex

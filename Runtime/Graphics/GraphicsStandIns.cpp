@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
 #include "Runtime/Graphics/RenderTexture.h" // RenderTextureMap
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 
 std::vector<std::string>& GraphicsStandInTrace()
 {
@@ -26,32 +25,3 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
 }
 
 void RenderTextureMap::Initialize() { GraphicsStandInTrace().push_back("RenderTextureMap::Initialize"); }
-
-namespace builtintex
-{
-namespace
-{
-Vistrel::TexEnv s_DefaultTexEnvs[kTexDimAny + 1];
-bool s_DefaultTexEnvsReady = false;
-} // namespace
-
-void ResetDefaultTexEnvs()
-{
-    for (int d = 0; d <= kTexDimAny; ++d)
-    {
-        s_DefaultTexEnvs[d] = Vistrel::TexEnv();
-        s_DefaultTexEnvs[d].dimension = TextureDimension(d);
-    }
-    s_DefaultTexEnvsReady = true;
-}
-
-Vistrel::TexEnv* GetDefaultTexEnv(TextureDimension dimension)
-{
-    if (!s_DefaultTexEnvsReady)
-        ResetDefaultTexEnvs();
-    const int d = int(dimension);
-    return &s_DefaultTexEnvs[d >= 0 && d <= kTexDimAny ? d : 0];
-}
-
-TextureID GetDefaultTexture(TextureDimension dimension) { return GetDefaultTexEnv(dimension)->textureID; }
-} // namespace builtintex

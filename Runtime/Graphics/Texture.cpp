@@ -93,10 +93,14 @@ void Texture::Reset()
     m_ColorSpace = 0;
 }
 
+TextureColorSpace Texture::GetDeviceColorSpace() const
+{
+    return GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
+}
+
 void Texture::ApplySettings()
 {
-    const TextureColorSpace space = GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
-    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), space, GetShadowSamplingMode(), false);
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetDeviceColorSpace(), GetShadowSamplingMode(), false);
 }
 
 void Texture::SetFilterMode(TextureFilterMode mode)

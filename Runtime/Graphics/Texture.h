@@ -70,6 +70,9 @@ public:
     void SetUsageMode(TextureUsageMode mode);
     void SetStoredColorSpace(TextureColorSpace space);
     void SetStoredColorSpaceNoDirtyNoApply(TextureColorSpace space) { m_ColorSpace = space; }
+    // The colour space the device is given: the stored one while the active colour space is
+    // linear, else 0.
+    TextureColorSpace GetDeviceColorSpace() const;
 
     // [SECTION] Global texture state (main thread)
     // Unloads and/or uploads again every loaded texture but procedural ones, then the reload hooks.

@@ -63,8 +63,8 @@ public:
     void SetAsyncFence(AsyncFence fence) { m_AsyncFence = fence; }
     TextureFormat GetDataFormat() const { return m_DataFormat; }
     // mipCount -1 is a full chain with kTexInitMipmaps, else one level.
-    bool InitTexture(int width, int height, TextureFormat format, int flags = kTexInitMipmaps, int imageCount = 1,
-                     int mipCount = -1, intptr_t nativeTexture = 0);
+    virtual bool InitTexture(int width, int height, TextureFormat format, int flags = kTexInitMipmaps,
+                             int imageCount = 1, int mipCount = -1, intptr_t nativeTexture = 0);
 
     // Rebuilds the mipmaps, then uploads.
     void UpdateImageData();

@@ -8,7 +8,6 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
-#include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -22,11 +21,6 @@ const int kAwakeWithoutUpload = 32;
 const TextureUsageMode kUsageAlwaysPadded = 6;
 
 bool IsPowerOfTwoExtent(int v) { return v > 0 && (v & (v - 1)) == 0; }
-
-TextureColorSpace DeviceColorSpace(TextureColorSpace stored)
-{
-    return GetActiveColorSpace() == kLinearColorSpace ? stored : 0;
-}
 } // namespace texture2dupload
 
 void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -147,7 +141,7 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
     }
     const int mipCount = HasMipMap() ? CalculateMipMapCount3D(m_GLWidth, m_GLHeight, 1) : 1;
     const int limit = GetMasterTextureLimit();
-    const TextureColorSpace colorSpace = DeviceColorSpace(m_ColorSpace);
+    const TextureColorSpace colorSpace = GetDeviceColorSpace();
     const ShadowSamplingMode shadow = GetShadowSamplingMode();
 
     UploadTexture2DData(m_TexID, scaled->GetData(), scaled->GetImageSize(), scaled->GetWidth(), scaled->GetHeight(),
@@ -189,7 +183,7 @@ void Texture2D::ApplySettings()
     Super::ApplySettings();
     if (m_UnscaledTextureUploaded)
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), HasMipMap(),
-                                texture2dupload::DeviceColorSpace(m_ColorSpace), GetShadowSamplingMode(), false);
+                                GetDeviceColorSpace(), GetShadowSamplingMode(), false);
 }
 
 void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)

@@ -155,6 +155,14 @@ bool UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
     return true;
 }
 
+bool UploadCubemapData(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int width, int,
+                       int mipCount, TextureFormat format, unsigned uploadFlags, TextureColorSpace colorSpace,
+                       GfxDevice& device)
+{
+    device.UploadTextureCube(texture, data, dataSize, faceDataSize, width, format, mipCount, uploadFlags, colorSpace);
+    return true;
+}
+
 template <class Data>
 bool TextureOp<Data>::ExtractImage(const Data& source, ImageReference& image, int blitMode, bool chooseSourceMip,
                                    int imageIndex)

@@ -29,6 +29,12 @@ bool UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
                          TextureFormat format, unsigned uploadFlags, TextureUsageMode usageMode,
                          TextureColorSpace colorSpace, int masterTextureLimit, GfxDevice& device);
 
+// The six faces of a cubemap, faceDataSize bytes apart, to the device (square faces: the height is
+// not used). Returns true.
+bool UploadCubemapData(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int width, int height,
+                       int mipCount, TextureFormat format, unsigned uploadFlags, TextureColorSpace colorSpace,
+                       GfxDevice& device);
+
 // One generic body for blocks held in a SharedTextureData and blocks a TextureData describes.
 // Every read is bounded by the bytes the source holds; a level outside them is skipped.
 template <class Data>

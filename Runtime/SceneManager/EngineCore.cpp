@@ -9,6 +9,9 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -47,6 +50,10 @@ void RegisterAllClasses()
     RegisterClass_PlayerSettings();
     RegisterClass_RuntimeInitializeOnLoadManager();
     RegisterClass_Transform();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
@@ -97,6 +104,7 @@ void EngineCore::CleanupEngine()
     StopPreloadManager();
     ReleasePreloadManager();
     GetBuiltinResourceManager().DestroyAllResources();
+    builtintex::CleanupBuiltinTextures();
     ModuleManager::Get().InvokeCleanupAllModules();
     // Every object still alive (managers and scene) goes before its class does. Destroying a game
     // object takes its components with it: each ID is looked up again.
@@ -114,6 +122,8 @@ void EngineCore::CleanupEngine()
 bool EngineCore::InitializeEngineGraphics(bool)
 {
     GetBuiltinResourceManager().InitializeAllResources();
+    // The render settings make these once they exist; until then graphics start-up does.
+    builtintex::GenerateBuiltinTextures();
     return true;
 }
 

@@ -31,7 +31,7 @@ struct PreparationSetup
     {
         Vistrel::CommonPropertyNames::ResetForTests(true);
         SetGfxDevice(&device);
-        builtintex::GetDefaultTexEnv(kTexDim2D)->textureID = 1;
+        builtintex::SetDefaultTextureForTests(kTexDim2D, 1);
         Matrix4x4f m;
         for (int i = 0; i < 16; ++i)
             m.m_Data[i] = float(i);

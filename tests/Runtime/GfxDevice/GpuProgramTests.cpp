@@ -356,7 +356,7 @@ protected:
         params.AddTextureParam(1, 1, "_TexB", kTexDim2D, nullptr);
         params.AddBufferParam(2, "_Buf", nullptr, -1, -1);
 
-        builtintex::GetDefaultTexEnv(kTexDim2D)->textureID = 55;
+        builtintex::SetDefaultTextureForTests(kTexDim2D, 55);
         local.SetFloat(Name("_F1"), 1.5f, false);
         Matrix4x4f m;
         for (int i = 0; i < 16; ++i)

@@ -116,6 +116,15 @@ public:
     {
         return Composite(type, name, meta, [&] { Array(0, element); });
     }
+    // A typeless byte block: an array node of its own, aligned after its bytes.
+    Expected& Typeless(const char* name, uint32_t meta)
+    {
+        Open("TypelessData", name, meta, true, 1);
+        Field("int", "size", 4);
+        Field("UInt8", "data", 1);
+        Close();
+        return Align();
+    }
     Expected& Floats(const char* type, const char* name, const char* members, uint32_t meta = 0)
     {
         return Composite(type, name, meta, [&] {
@@ -462,6 +471,68 @@ std::string PreloadDataTree()
     return e.Text();
 }
 
+void TextureSettingsFields(Expected& e)
+{
+    e.Composite("GLTextureSettings", "m_TextureSettings", 0, [&] {
+        Ints(e, {"m_FilterMode", "m_Aniso"});
+        e.Field("float", "m_MipBias", 4);
+        Ints(e, {"m_WrapMode"});
+    });
+}
+
+void Texture2DFields(Expected& e)
+{
+    e.String("m_Name", 1);
+    e.Field("int", "m_Width", 4, 16);
+    e.Field("int", "m_Height", 4, 16);
+    e.Field("int", "m_CompleteImageSize", 4, 16);
+    e.Field("int", "m_TextureFormat", 4, 1);
+    e.Field("int", "m_MipCount", 4, 16);
+    e.Field("bool", "m_IsReadable", 1);
+    e.Field("bool", "m_ReadAllowed", 1, 16).Align();
+    e.Field("int", "m_ImageCount", 4, 16);
+    e.Field("int", "m_TextureDimension", 4, 1);
+    TextureSettingsFields(e);
+    Ints(e, {"m_LightmapFormat", "m_ColorSpace"});
+    e.Typeless("image data", 1);
+    e.Composite("StreamingInfo", "m_StreamData", 0, [&] {
+        e.Field("unsigned int", "offset", 4);
+        e.Field("unsigned int", "size", 4);
+        e.String("path");
+    });
+}
+
+std::string Texture2DTree()
+{
+    Expected e("Texture2D", 2);
+    Texture2DFields(e);
+    return e.Text();
+}
+
+// The 2D texture's form, then the faces' source textures.
+std::string CubemapTree()
+{
+    Expected e("Cubemap", 2);
+    Texture2DFields(e);
+    e.Vector("m_SourceTextures", 0, [&] { e.PPtr("PPtr<Texture2D>", "data"); }).Align();
+    return e.Text();
+}
+
+std::string Texture3DTree()
+{
+    Expected e("Texture3D", 2);
+    e.String("m_Name", 1);
+    e.Field("int", "m_Width", 4, 16);
+    e.Field("int", "m_Height", 4, 16);
+    e.Field("int", "m_Depth", 4, 16);
+    e.Field("int", "m_Format", 4);
+    e.Field("int", "m_MipCount", 4, 16).Align();
+    e.Field("unsigned int", "m_DataSize", 4, 16);
+    TextureSettingsFields(e);
+    e.Typeless("image data", 1);
+    return e.Text();
+}
+
 std::string EmptyTree(const char* className)
 {
     return Expected(className).Text();
@@ -491,6 +562,9 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"QualitySettings", EmptyTree("QualitySettings"), Generated(47)},
         {"DelayedCallManager", EmptyTree("DelayedCallManager"), Generated(98)},
         {"GradientNEW", GradientTree(), GeneratedGradient()},
+        {"Texture2D", Texture2DTree(), Generated(28)},
+        {"Cubemap", CubemapTree(), Generated(89)},
+        {"Texture3D", Texture3DTree(), Generated(117)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.generated) << c.what;

@@ -270,7 +270,7 @@ TEST_F(PropertyLookup, TextureSourcesAndFallbacks)
 
 TEST_F(PropertyLookup, TexEnvPreparesTheDefaultTextureWhenEmpty)
 {
-    builtintex::GetDefaultTexEnv(kTexDim2D)->textureID = 55;
+    builtintex::SetDefaultTextureForTests(kTexDim2D, 55);
     Vistrel::TexEnv env;
     env.dimension = kTexDim2D;
     GfxTextureParam out{};
