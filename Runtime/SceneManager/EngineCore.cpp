@@ -23,6 +23,8 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -51,6 +53,8 @@ void RegisterAllClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
+    RegisterClass_Shader();
+    RegisterClass_ShaderVariantCollection();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
@@ -105,6 +109,8 @@ void EngineCore::CleanupEngine()
     for (int id : ids)
         if (Object* object = Object::IDToPointer(id))
             UnloadObject(object);
+    // No shader is left to draw with the shared error shader.
+    CleanupShaders();
     Object::CleanupAllClasses();
     DestroyJobSystem();
     CleanupAsyncReadManager();
@@ -114,6 +120,7 @@ void EngineCore::CleanupEngine()
 bool EngineCore::InitializeEngineGraphics(bool)
 {
     GetBuiltinResourceManager().InitializeAllResources();
+    Shader::LoadDefaultShaders();
     return true;
 }
 
