@@ -126,10 +126,12 @@ void Shader::MainThreadCleanup()
 
 void Shader::DestroyParsedShader()
 {
-    if (s_ScriptingCurrentShader == GetInstanceID() && s_ScriptingCurrentShader != 0)
-        s_ScriptingCurrentChannels = nullptr;
     if (parsedShader != gDefaultVistrelShader)
+    {
+        if (s_ScriptingCurrentShader == GetInstanceID() && s_ScriptingCurrentShader != 0)
+            s_ScriptingCurrentChannels = nullptr;
         delete parsedShader;
+    }
     parsedShader = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Scripting/ScriptingGraphicsState.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -174,6 +175,40 @@ TEST_F(ShaderAssetTest, BigEndianFileLoadsLikeALittleEndianOne)
 }
 
 // [SECTION] The serialized form
+
+TEST_F(ShaderAssetTest, ReadingDecodesTheBlobAtOnceAndTheEntryCountBoundsLookups)
+{
+    const std::vector<std::vector<uint8_t>> entries = BlobEntries();
+    const dynamic_array<uint8_t> bytes = WriteShaderAssetData(Content("Read", kBlobShaderText, entries));
+    Shader* shader = ProduceObject<Shader>(0, kMemBaseObject, kCreateObjectFromNonMainThread);
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> reader;
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    shader->Transfer(reader);
+    reader.GetCachedReader().End();
+    ASSERT_FALSE(reader.HasError());
+    EXPECT_EQ(shader->GetScript(), kBlobShaderText);
+    EXPECT_EQ(shader->GetSubProgramBlob().Bytes(), LayOutShaderSubProgramBlob(entries));
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        const unsigned char* data = nullptr;
+        unsigned size = 0;
+        ASSERT_TRUE(shader->GetBlobData(i, data, size)) << i;
+        EXPECT_EQ(std::vector<uint8_t>(data, data + size), entries[i]) << i;
+    }
+    const unsigned char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_FALSE(shader->GetBlobData(3, data, size)) << "the entry count is not an entry";
+    shader->AwakeFromLoadThreaded();
+    shader->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_TRUE(shader->GetSubProgramBlob().IsEmpty());
+    // Re-parsing later finds no compiled code: the variants report it and use the text's records.
+    Messages().clear();
+    shader->SetScript(kBlobShaderText);
+    EXPECT_EQ(CountMessages("Failed to find expected binary shader data in 'Test/Blob'."), 3);
+    DestroySingleObject(shader);
+}
 
 TEST_F(ShaderAssetTest, EngineWriteStoresNoBlobAndTheBakedFlag)
 {
@@ -347,6 +382,26 @@ TEST_F(ShaderAssetTest, DeletingTheSharedErrorShaderLeavesNoShaderPointingAtIt)
     EXPECT_EQ(error->GetParsedShader(), nullptr);
     EXPECT_EQ(broken->GetParsedShader(), nullptr);
     DestroySingleObject(broken); // must not destroy the deleted shader a second time
+}
+
+TEST_F(ShaderAssetTest, ReloadedErrorShaderReplacesTheSharedParsedShaderEverywhere)
+{
+    InstallBuiltinShaders();
+    Shader* error = Shader::GetDefault();
+    ASSERT_NE(error, nullptr);
+    const int errorID = error->GetInstanceID();
+    Shader* broken = MakeShader("Shader \"Test/Broken\" { SubShader { Pass { Cull ! } } }");
+    IntShader* first = gDefaultVistrelShader;
+    ASSERT_EQ(broken->GetParsedShader(), first);
+    // Unloaded, then loaded again from its file: it parses anew, and the broken shader follows.
+    UnloadObject(error);
+    Shader* reloaded = Shader::GetDefault();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->GetInstanceID(), errorID);
+    EXPECT_EQ(reloaded->GetParsedShader(), gDefaultVistrelShader);
+    EXPECT_EQ(broken->GetParsedShader(), gDefaultVistrelShader);
+    EXPECT_FALSE(broken->IsSupported());
+    DestroySingleObject(broken);
 }
 
 // [SECTION] Queries
