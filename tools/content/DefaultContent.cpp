@@ -15,7 +15,8 @@
 //                             asset (a game object with its transform, file IDs 2 and 3)
 // korvo default resources     the built-in shaders the engine looks up by name:
 //                             "Internal-ErrorShader.shader" (file ID 17) and
-//                             "Internal-Clear.shader" (file ID 68), from their source texts
+//                             "Internal-Clear.shader" (file ID 68), compiled from their source
+//                             texts (each platform's code in a typed binary entry)
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -202,7 +203,7 @@ bool WriteBuiltinResources(const std::string& dataFolder)
         ShaderAssetContent content;
         content.name = builtin.name;
         content.source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!AddShaderAsset(writer, builtin.fileID, content))
+        if (!BakeShaderPrograms(content) || !AddShaderAsset(writer, builtin.fileID, content))
             return false;
     }
     return Write(writer, dataFolder, "korvo default resources");

@@ -30,6 +30,16 @@ struct ShaderAssetContent
     bool shaderIsBaked = true;
 };
 
+// The program type compiled content stores for a sub-program's platform text and stage:
+// "gles " 5, "gles3 " 4, "metal " 23 in "vp" and 24 in "fp"; 0 for anything else.
+int ShaderProgramTypeForPlatform(const std::string& platform, const std::string& stage);
+// Compiles the source as content is shipped: every sub-program that names a platform with a
+// program type becomes a binary entry of that type (appended to content.entries, with its code,
+// keywords, bindings and parameters) and leaves "GpuProgramIndex N" in its place in
+// content.source. False, with content unchanged and an error logged, when a sub-program does not
+// parse on its own or names a platform without a type.
+bool BakeShaderPrograms(ShaderAssetContent& content);
+
 // The object's bytes in native byte order.
 dynamic_array<uint8_t> WriteShaderAssetData(const ShaderAssetContent& content);
 // Queues the shader in the writer's byte order, with the generated tree of class 48 (which

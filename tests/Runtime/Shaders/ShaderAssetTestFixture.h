@@ -106,15 +106,22 @@ protected:
         std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // A built-in shader compiled as the content build stores it.
+    static ShaderAssetContent BakedBuiltin(const char* name)
+    {
+        ShaderAssetContent content = Content(name, BuiltinText((std::string(name) + ".shader").c_str()));
+        EXPECT_TRUE(BakeShaderPrograms(content)) << name;
+        return content;
+    }
     // "korvo default resources" with the built-in shaders the flags ask for, at their file IDs;
     // the built-in table is initialised over it.
     void InstallBuiltinShaders(bool errorShader = true, bool clearShader = true)
     {
         std::vector<std::pair<int64_t, ShaderAssetContent>> shaders;
         if (errorShader)
-            shaders.push_back({17, Content("Internal-ErrorShader", BuiltinText("Internal-ErrorShader.shader"))});
+            shaders.push_back({17, BakedBuiltin("Internal-ErrorShader")});
         if (clearShader)
-            shaders.push_back({68, Content("Internal-Clear", BuiltinText("Internal-Clear.shader"))});
+            shaders.push_back({68, BakedBuiltin("Internal-Clear")});
         if (shaders.empty())
             shaders.push_back({5, Content("Unrelated", "Shader \"Unrelated\" { SubShader { Pass { } } }")});
         WriteShaders("default resources", shaders);

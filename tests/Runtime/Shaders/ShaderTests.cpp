@@ -300,6 +300,54 @@ TEST_F(ShaderAssetTest, CorruptOrOversizedBlobLoadsEmptyWithAnError)
     }
 }
 
+TEST_F(ShaderAssetTest, BakedBuiltinsBuildLikeTheirTextWithTypedEntries)
+{
+    for (const char* name : {"Internal-ErrorShader", "Internal-Clear"})
+    {
+        const std::string text = BuiltinText((std::string(name) + ".shader").c_str());
+        ShaderAssetContent baked = BakedBuiltin(name);
+        // Three platforms in each of two programs.
+        ASSERT_EQ(baked.entries.size(), 6u) << name;
+        const int expectedTypes[6] = {5, 4, 23, 5, 4, 24};
+        for (size_t i = 0; i < baked.entries.size(); ++i)
+            EXPECT_EQ(GetGpuProgramTypeFromData(baked.entries[i].data(), baked.entries[i].data() + baked.entries[i].size()),
+                      expectedTypes[i])
+                << name << " " << i;
+        EXPECT_EQ(baked.source.find("#ifdef"), std::string::npos) << "the code moved into the entries";
+
+        // Built from the text and from the baked asset: the same variants, parameters and code.
+        Shader* fromText = MakeShader(text);
+        WriteShaders((std::string(name) + ".assets").c_str(), {{1, baked}});
+        Device().Log().Clear();
+        Shader* fromAsset = Load((std::string(name) + ".assets").c_str(), 1);
+        ASSERT_NE(fromAsset, nullptr);
+        ASSERT_TRUE(fromAsset->IsSupported()) << name;
+        const std::vector<std::string> created = Device().Log().Filter({"CreateGpuProgram"}).Lines();
+        ASSERT_EQ(created.size(), 2u) << name;
+        EXPECT_EQ(created[0].rfind("CreateGpuProgram(4, ", 0), 0u) << created[0];
+        const ShaderState& a = fromText->GetParsedShader()->subShaders[0]->passes[0]->state;
+        const ShaderState& b = fromAsset->GetParsedShader()->subShaders[0]->passes[0]->state;
+        for (ShaderType stage : {kShaderVertex, kShaderFragment})
+        {
+            ASSERT_EQ(a.GetProgram(stage)->GetSubProgramCount(), 1);
+            ASSERT_EQ(b.GetProgram(stage)->GetSubProgramCount(), 1);
+            const SubProgram& x = *a.GetProgram(stage)->GetSubProgram(0);
+            const SubProgram& y = *b.GetProgram(stage)->GetSubProgram(0);
+            EXPECT_EQ(x.GetChannels(), y.GetChannels()) << name;
+            EXPECT_EQ(x.GetParameters().GetValueParams().size(), y.GetParameters().GetValueParams().size()) << name;
+            EXPECT_EQ(x.GetParameters().GetConstantBuffers().size(), y.GetParameters().GetConstantBuffers().size());
+        }
+        DestroySingleObject(fromText);
+    }
+    // A platform without a program type is refused, and the content stays as it was.
+    ShaderAssetContent unknown =
+        Content("Unknown", "Shader \"U\" { SubShader { Pass { Program \"vp\" { SubProgram \"d3d9 \" { \"x\" } } } } }");
+    const std::string before = unknown.source;
+    EXPECT_FALSE(BakeShaderPrograms(unknown));
+    EXPECT_EQ(unknown.source, before);
+    EXPECT_TRUE(unknown.entries.empty());
+}
+
 // [SECTION] Parse failures and the default shader
 
 TEST_F(ShaderAssetTest, UnparsableOrEmptyShadersDrawWithTheErrorShader)
