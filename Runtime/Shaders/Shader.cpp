@@ -283,14 +283,14 @@ bool ShaderDisablesBatching(Shader* shader, float lodFade)
 
 void Shader::RepointSharedDefault(Vistrel::IntShader* from, Vistrel::IntShader* to)
 {
-    dynamic_array<Object*> shaders(kMemTempAlloc);
-    Object::FindObjectsOfType(GetClassIDStatic(), shaders, false);
-    for (Object* object : shaders)
-    {
-        Shader& shader = *static_cast<Shader*>(object);
-        if (shader.parsedShader == from)
-            shader.parsedShader = to;
-    }
+    Vistrel::IntShader* change[2] = {from, to};
+    ForEachLoadedShader(
+        [](Shader& shader, void* user) {
+            Vistrel::IntShader* const* fromTo = static_cast<Vistrel::IntShader* const*>(user);
+            if (shader.parsedShader == fromTo[0])
+                shader.parsedShader = fromTo[1];
+        },
+        change);
 }
 
 Shader* Shader::GetDefault()
