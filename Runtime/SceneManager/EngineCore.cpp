@@ -26,6 +26,8 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -58,6 +60,8 @@ void RegisterAllClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
+    RegisterClass_Shader();
+    RegisterClass_ShaderVariantCollection();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
@@ -113,6 +117,8 @@ void EngineCore::CleanupEngine()
     for (int id : ids)
         if (Object* object = Object::IDToPointer(id))
             UnloadObject(object);
+    // No shader is left to draw with the shared error shader.
+    CleanupShaders();
     Object::CleanupAllClasses();
     DestroyJobSystem();
     CleanupAsyncReadManager();
@@ -122,6 +128,7 @@ void EngineCore::CleanupEngine()
 bool EngineCore::InitializeEngineGraphics(bool)
 {
     GetBuiltinResourceManager().InitializeAllResources();
+    Shader::LoadDefaultShaders();
     // The render settings make these once they exist; until then graphics start-up does.
     builtintex::GenerateBuiltinTextures();
     return true;

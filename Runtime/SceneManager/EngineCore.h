@@ -6,8 +6,8 @@
 //   main thread recorded -> batch deletion -> asynchronous reads -> job system -> RegisterAllClasses -> Object::InitializeAllClasses
 //   -> message identifiers -> manager-context classes -> CallInitializeClass
 //   -> CallPostInitializeClass -> message handlers -> ModuleManager::InvokeSetup.
-// Clean-up (CleanupEngine): the preload manager, modules, every remaining object, the classes,
-// the job system, asynchronous reads, batch deletion.
+// Clean-up (CleanupEngine): the preload manager, modules, every remaining object, the shaders'
+// shared state, the classes, the job system, asynchronous reads, batch deletion.
 
 #include "Runtime/Interfaces/IEngineCore.h"
 
@@ -23,7 +23,7 @@ class EngineCore : public IEngineCore
 {
 public:
     bool InitializeEngineNoGraphics() override;
-    // The built-in resources' table (their objects load on demand).
+    // The built-in resources' table (their objects load on demand) and the default shaders.
     bool InitializeEngineGraphics(bool batchMode) override;
     void CleanupEngine() override;
 

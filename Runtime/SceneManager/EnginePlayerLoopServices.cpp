@@ -6,6 +6,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Shaders/Shader.h"
 
 void EnginePlayerLoopServices::DelayedCallUpdate(int mask)
 {
@@ -40,6 +41,8 @@ void EnginePlayerLoopServices::UpdatePreloading()
 }
 
 int EnginePlayerLoopServices::DynamicVBONextFrame() { return int(DynamicVBO::NextFrame()); }
+
+void EnginePlayerLoopServices::HandleShadersWithErrors() { Shader::HandleShadersWithErrors(); }
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame's steps the engine's built services answer: delayed calls, the behaviour managers'
-// passes, the job system's main-thread work, the preload queue and the dynamic geometry buffer's frame. Everything else keeps the
-// null defaults.
+// passes, the job system's main-thread work, the preload queue, the dynamic geometry buffer's
+// frame and the broken shaders. Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
 
@@ -20,6 +20,8 @@ public:
     void UpdatePreloading() override;
     // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.
     int DynamicVBONextFrame() override;
+    // The shaders found broken while drawing are reduced or reset to the error shader.
+    void HandleShadersWithErrors() override;
 };
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

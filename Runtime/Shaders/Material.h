@@ -24,6 +24,10 @@ public:
     void SetTexture(const std::string& name, Object* texture);
     Object* GetTexture(const std::string& name) const;
 
+    // Drops every material's cached passes, after a shader was re-parsed, reduced or reset to the
+    // default. This material caches no passes yet, so there is nothing to drop.
+    static void ResetAllMaterialsCachedPasses() {}
+
     // Marks the shader and every texture (the mark function takes an instance ID).
     template <class MarkFunction>
     void MarkDependencies(MarkFunction mark) const

@@ -13,6 +13,10 @@
 //                             "Pickup"; user tag "Pickup" and user layer 8 "Props"
 // sharedassets0.assets        the scene's preload data (file ID 1), listing the shared "Prop"
 //                             asset (a game object with its transform, file IDs 2 and 3)
+// korvo default resources     the built-in shaders the engine looks up by name:
+//                             "Internal-ErrorShader.shader" (file ID 17) and
+//                             "Internal-Clear.shader" (file ID 68), compiled from their source
+//                             texts (each platform's code in a typed binary entry)
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -32,8 +36,11 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,6 +182,32 @@ bool WriteScene(const std::string& dataFolder)
     DestroyGameObjectHierarchy(*objects[0]);
     return ok;
 }
+
+bool WriteBuiltinResources(const std::string& dataFolder)
+{
+    const struct
+    {
+        int64_t fileID;
+        const char* name;
+    } kShaders[] = {{17, "Internal-ErrorShader"}, {68, "Internal-Clear"}};
+    SerializedFileWriter writer;
+    for (const auto& builtin : kShaders)
+    {
+        const std::string path = std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + builtin.name + ".shader";
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+        {
+            ErrorString("The built-in shader '" + path + "' cannot be read.");
+            return false;
+        }
+        ShaderAssetContent content;
+        content.name = builtin.name;
+        content.source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!BakeShaderPrograms(content) || !AddShaderAsset(writer, builtin.fileID, content))
+            return false;
+    }
+    return Write(writer, dataFolder, "korvo default resources");
+}
 }
 
 int main(int argc, char** argv)
@@ -189,7 +222,7 @@ int main(int argc, char** argv)
     EngineCore& core = InstallEngineCore();
     InitPathNamePersistentManager();
     bool ok = core.InitializeEngineNoGraphics();
-    ok = ok && WriteGlobalManagers(dataFolder) && WriteScene(dataFolder);
+    ok = ok && WriteGlobalManagers(dataFolder) && WriteScene(dataFolder) && WriteBuiltinResources(dataFolder);
     core.CleanupEngine();
     CleanupPersistentManager();
     RuntimeCleanup();

@@ -35,6 +35,7 @@ class SerializedFileWriter
 {
 public:
     explicit SerializedFileWriter(const SerializedFileWriterOptions& options = SerializedFileWriterOptions());
+    const SerializedFileWriterOptions& GetOptions() const { return m_Options; }
 
     // The new external file's local index (1, 2, ...).
     int AddExternal(const FileIdentifier& identifier);

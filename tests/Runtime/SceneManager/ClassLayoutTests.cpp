@@ -533,6 +533,46 @@ std::string Texture3DTree()
     return e.Text();
 }
 
+// A text asset's fields, then the compressed program blob, the dependencies and the baked flag.
+std::string ShaderTree()
+{
+    Expected e("Shader");
+    e.String("m_Name", 1);
+    e.String("m_Script", 0x4000001);
+    e.String("m_PathName", 1);
+    e.Field("unsigned int", "decompressedSize", 4);
+    e.Vector("m_SubProgramBlob", 0, [&] { e.Field("UInt8", "data", 1); });
+    e.Align();
+    e.Vector("m_Dependencies", 0, [&] { e.PPtr("PPtr<Shader>", "data"); });
+    e.Field("bool", "m_ShaderIsBaked", 1);
+    e.Align();
+    return e.Text();
+}
+
+// Shaders by reference, each with its variants: keyword names as one string and a pass type.
+std::string ShaderVariantCollectionTree()
+{
+    Expected e("ShaderVariantCollection");
+    e.String("m_Name", 1);
+    e.Vector(
+        "m_Shaders", 0,
+        [&] {
+            e.Composite("pair", "data", 0, [&] {
+                e.PPtr("PPtr<Shader>", "first");
+                e.Composite("ShaderInfo", "second", 0, [&] {
+                    e.Vector("variants", 0, [&] {
+                        e.Composite("VariantInfo", "data", 0, [&] {
+                            e.String("keywords");
+                            e.Field("int", "passType", 4);
+                        });
+                    });
+                });
+            });
+        },
+        "map");
+    return e.Text();
+}
+
 std::string EmptyTree(const char* className)
 {
     return Expected(className).Text();
@@ -565,6 +605,8 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"Texture2D", Texture2DTree(), Generated(28)},
         {"Cubemap", CubemapTree(), Generated(89)},
         {"Texture3D", Texture3DTree(), Generated(117)},
+        {"Shader", ShaderTree(), Generated(48)},
+        {"ShaderVariantCollection", ShaderVariantCollectionTree(), Generated(200)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.generated) << c.what;

@@ -63,8 +63,9 @@ TEST(ClassRegistration, RegisteringAllClassesGivesEachItsBaseAndBasesGoFirst)
         EXPECT_TRUE(Object::IsClassRegistered(listed.classID)) << listed.classID;
         EXPECT_EQ(Object::GetSuperClassID(listed.classID), listed.baseID) << Object::ClassIDToString(listed.classID);
     }
-    // The classes implemented here produce; the script asset and manager among them.
-    for (ClassIDType id : {49, 109, 115, 116})
+    // The classes implemented here produce; the script asset and manager, the shader and the
+    // variant collection among them.
+    for (ClassIDType id : {48, 49, 109, 115, 116, 200})
         EXPECT_NE(Object::ClassIDToRTTI(id)->factory, nullptr) << id;
     Object::CleanupAllClasses();
 }

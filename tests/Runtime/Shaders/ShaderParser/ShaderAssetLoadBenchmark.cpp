@@ -2,11 +2,17 @@
 // variants of about 1 KB of code each) is LZ4-decoded, the source is parsed and the run-time
 // shader built with every variant's code taken from its entry; against LZ4_decompress_safe of
 // the same blob alone. Items are variants, so items/s gives the time per variant.
+// BM_ShaderAssetReadAndAwake does the same through the Shader asset itself: its stored bytes
+// read (blob decoded), then awakened as the loading thread and the main thread do.
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
@@ -16,6 +22,7 @@
 #include "Runtime/Shaders/ShaderParser/ShaderParseDriver.h"
 #include "Runtime/Shaders/ShaderSubProgramBlob.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +41,7 @@ struct LoadBenchData
     std::string source;
     std::vector<uint8_t> compressed;
     uint32_t decompressedSize = 0;
+    dynamic_array<uint8_t> objectBytes = dynamic_array<uint8_t>(kMemTempAlloc); // the stored Shader
 };
 
 ShaderSubProgramBlob* s_LoadingBlob = nullptr;
@@ -65,16 +73,14 @@ const LoadBenchData& LoadBench()
         InstallGpuProgramEntryReader();
         GetGraphicsCaps().gles.shaderTargetTags[0] = "gles3 ";
         GetGraphicsCaps().gles.shaderTargetTagCount = 1;
-        Vistrel::ShaderHooks& hooks = Vistrel::GetShaderHooks();
-        hooks.getBlobData = [](const Shader*, uint32_t index, const uint8_t** data, size_t* size) {
-            const uint8_t* entry;
-            uint32_t length;
-            if (!s_LoadingBlob || !s_LoadingBlob->GetBlobData(index, entry, length))
-                return false;
-            *data = entry;
-            *size = length;
-            return true;
-        };
+        Object::StaticInitialize();
+        RegisterObjectModelClasses();
+        RegisterClass_TextAsset();
+        RegisterClass_Shader();
+        RegisterClassTableStandIns();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
 
         LoadBenchData* data = new LoadBenchData();
         std::vector<std::vector<uint8_t>> entries;
@@ -101,14 +107,36 @@ const LoadBenchData& LoadBench()
                        "\"white\" { } } SubShader { Pass { Program \"vp\" {\n" +
                        programs[0] + "} Program \"fp\" {\n" + programs[1] + "} } } }";
         data->compressed = BuildShaderSubProgramBlob(entries, data->decompressedSize);
+        ShaderAssetContent content;
+        content.name = "Bench/Load";
+        content.source = data->source;
+        content.entries = entries;
+        data->objectBytes = WriteShaderAssetData(content);
         return data;
     }();
     return *s_Data;
 }
 
+// The parse through a stand-in owner whose blob the benchmark decodes itself.
+void InstallStandInOwnerHooks()
+{
+    Vistrel::ResetShaderHooks();
+    InstallGpuProgramEntryReader();
+    Vistrel::GetShaderHooks().getBlobData = [](const Shader*, uint32_t index, const uint8_t** data, size_t* size) {
+        const uint8_t* entry;
+        uint32_t length;
+        if (!s_LoadingBlob || !s_LoadingBlob->GetBlobData(index, entry, length))
+            return false;
+        *data = entry;
+        *size = length;
+        return true;
+    };
+}
+
 void BM_ShaderLoadDecodeParseBuild(benchmark::State& state)
 {
     const LoadBenchData& data = LoadBench();
+    InstallStandInOwnerHooks();
     Shader* owner = reinterpret_cast<Shader*>(&s_LoadOwnerStandIn);
     std::vector<PPtr<Shader>> deps;
     for (auto _ : state)
@@ -131,6 +159,30 @@ void BM_ShaderLoadDecodeParseBuild(benchmark::State& state)
     state.counters["blob_bytes"] = double(data.decompressedSize);
 }
 BENCHMARK(BM_ShaderLoadDecodeParseBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ShaderAssetReadAndAwake(benchmark::State& state)
+{
+    const LoadBenchData& data = LoadBench();
+    Shader::InstallShaderHooks();
+    for (auto _ : state)
+    {
+        Shader* shader = ProduceObject<Shader>(0, kMemBaseObject, kCreateObjectFromNonMainThread);
+        MemoryCacheReader cacher(data.objectBytes);
+        StreamedBinaryRead<false> reader;
+        reader.GetCachedReader().InitRead(cacher, 0, data.objectBytes.size());
+        shader->Transfer(reader);
+        reader.GetCachedReader().End();
+        shader->AwakeFromLoadThreaded();
+        shader->AwakeFromLoad(kDefaultAwakeFromLoad);
+        if (reader.HasError() || !shader->IsSupported())
+            state.SkipWithError("the benchmark shader did not load");
+        benchmark::DoNotOptimize(shader->GetParsedShader());
+        DestroySingleObject(shader);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kLoadVariantsPerStage);
+    state.counters["object_bytes"] = double(data.objectBytes.size());
+}
+BENCHMARK(BM_ShaderAssetReadAndAwake)->Unit(benchmark::kMicrosecond);
 
 void BM_ShaderBlobLz4DecodeOnly(benchmark::State& state)
 {
