@@ -9,9 +9,12 @@
 #include "Runtime/Jobs/JobQueue.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <sched.h>
 
@@ -47,8 +50,11 @@ struct JobGroup
     void* combineData = nullptr;
     JobGroupID dependency;
     uintptr_t completedTag = 0;
-    // Read by stale waiters while the record is reused: atomic, relaxed.
+    // Read through stale IDs while the record is reused: atomic, stored with release, and trusted
+    // only when the state tag still names the ID afterwards.
     std::atomic<int> priority{0};
+    // This scheduling, or a group in its dependency chain, has jobs only the main thread runs.
+    std::atomic<bool> needsMainThread{false};
     void* nextRecord = nullptr;
 };
 
@@ -81,6 +87,33 @@ Semaphore& ThreadWaitSemaphore()
 {
     thread_local Semaphore s_Semaphore;
     return s_Semaphore;
+}
+
+// Main-thread work was posted while the main thread was not asleep: it looks again before sleeping.
+const uintptr_t kMainThreadWorkPosted = 1;
+
+bool IsMainThreadOnly(const JobGroup* group)
+{
+    return group->priority.load(std::memory_order_relaxed) == JobQueue::kMainThreadJobPriority;
+}
+
+// A job or combine step that throws is reported; the job still counts as finished, so its group
+// completes and every waiter returns.
+template <class Call>
+void RunReportingExceptions(Call&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& exception)
+    {
+        ErrorString(Format("A job threw an exception: %s", exception.what()));
+    }
+    catch (...)
+    {
+        ErrorString("A job threw an exception.");
+    }
 }
 }
 
@@ -133,6 +166,7 @@ JobQueue::JobQueue(unsigned workerCount, const char* profilerName, const char* t
     m_FreeQueueNodes = CreateAtomicStack();
     m_JobQueue = CreateAtomicQueue();
     m_MainThreadQueue = CreateAtomicQueue();
+    m_MainThreadReady = CreateAtomicStack();
     if (m_WorkerCount == 0)
         return;
     m_Workers = new Thread[m_WorkerCount];
@@ -203,11 +237,12 @@ void JobQueue::Shutdown(ShutdownMode mode)
     DestroyAtomicQueue(m_JobQueue);
     DestroyAtomicQueue(m_MainThreadQueue);
     DestroyAtomicStack(m_ReadyStack);
+    DestroyAtomicStack(m_MainThreadReady);
     DestroyAtomicStack(m_FreeGroups);
     DestroyAtomicStack(m_FreeJobs);
     DestroyAtomicStack(m_FreeQueueNodes);
     m_JobQueue = m_MainThreadQueue = nullptr;
-    m_ReadyStack = m_FreeGroups = m_FreeJobs = m_FreeQueueNodes = nullptr;
+    m_ReadyStack = m_MainThreadReady = m_FreeGroups = m_FreeJobs = m_FreeQueueNodes = nullptr;
 }
 
 void JobQueue::SetThreadPriority(ThreadPriority priority)
@@ -323,7 +358,8 @@ JobGroup* JobQueue::CreateGroup(int jobCount, JobGroupID dependency)
     group->combineData = nullptr;
     group->dependency = dependency;
     group->completedTag = tag + 2;
-    group->priority.store(kNormalJobPriority, std::memory_order_relaxed);
+    group->priority.store(kNormalJobPriority, std::memory_order_release);
+    group->needsMainThread.store(!dependency.IsNull() && NeedsMainThread(dependency), std::memory_order_release);
     // Release: the chain is complete before anyone can take it.
     group->jobs.Reset(first != nullptr ? AsNode(first) : nullptr, tag);
     return group;
@@ -367,8 +403,8 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     const int count = group->jobCount;
     if (count == 0)
     {
-        if (group->combineFunction != nullptr)
-            group->combineFunction(group->combineData);
+        if (JobFunc* combine = group->combineFunction)
+            RunReportingExceptions([&] { combine(group->combineData); });
         group->jobs.Touch(group->completedTag);
         RecycleGroup(group);
         return JobGroupID();
@@ -376,20 +412,22 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     JobGroupID id;
     id.group = group;
     id.version = group->completedTag;
-    group->priority.store(priority, std::memory_order_relaxed);
+    group->priority.store(priority, std::memory_order_release);
+    if (priority == kMainThreadJobPriority)
+    {
+        // Workers never run these: they are not counted as work for them, and none is woken.
+        group->needsMainThread.store(true, std::memory_order_release);
+        m_MainThreadQueue->Enqueue(AllocateQueueNode(group, id.version));
+        return id;
+    }
     m_PendingJobs.fetch_add(count);
     if (priority == kHighJobPriority)
     {
         if (JobInfo* first = TakeJobs(group, id.version - 2))
             HandTakenJobs(group, first);
-    }
-    else if (priority == kMainThreadJobPriority)
-    {
-        m_MainThreadQueue->Enqueue(AllocateQueueNode(group, id.version));
         return id;
     }
-    else
-        m_JobQueue->Enqueue(AllocateQueueNode(group, id.version));
+    m_JobQueue->Enqueue(AllocateQueueNode(group, id.version));
     Wake(count);
     return id;
 }
@@ -451,6 +489,15 @@ void JobQueue::Wake(int count)
         m_WakeSemaphore.Signal(std::min(int(m_WorkerCount), count));
 }
 
+// After main-thread jobs were released: wakes the main thread if it sleeps in a wait, or tells it
+// to look again before it goes to sleep. One word holds both, so neither side can miss the other.
+void JobQueue::WakeMainThread()
+{
+    const uintptr_t previous = m_MainThreadWake.exchange(kMainThreadWorkPosted, std::memory_order_acq_rel);
+    if (previous != 0 && previous != kMainThreadWorkPosted)
+        reinterpret_cast<Semaphore*>(previous)->Signal();
+}
+
 // [SECTION] Taking, attaching and executing jobs
 
 JobInfo* JobQueue::TakeJobs(JobGroup* group, uintptr_t pendingTag)
@@ -462,9 +509,19 @@ JobInfo* JobQueue::TakeJobs(JobGroup* group, uintptr_t pendingTag)
     return AsJob(group->jobs.Clear(head, tag));
 }
 
-void JobQueue::PushReady(JobInfo* first, JobInfo* last)
+// first..last (count jobs of one group) may run now: a main-thread group's go to the main thread,
+// any other's to the shared ready stack.
+void JobQueue::Release(JobInfo* first, JobInfo* last, int count)
 {
+    if (IsMainThreadOnly(first->group))
+    {
+        m_MainThreadReady->PushAll(AsNode(first), AsNode(last));
+        m_MainThreadReadyCount.fetch_add(count, std::memory_order_release);
+        WakeMainThread();
+        return;
+    }
     m_ReadyStack->PushAll(AsNode(first), AsNode(last));
+    Wake(count);
 }
 
 void JobQueue::HandTakenJobs(JobGroup* group, JobInfo* first)
@@ -472,10 +529,14 @@ void JobQueue::HandTakenJobs(JobGroup* group, JobInfo* first)
     if (!group->dependency.IsNull())
         AttachToDependency(group, first);
     else
-        PushReady(first, group->lastJob);
+        Release(first, group->lastJob, group->jobCount);
 }
 
-// The jobs of `group` (already taken) may run only after its dependency chain has finished.
+// The jobs of `group` (already taken) may run only after its dependency chain has finished: they
+// join the list of the first unfinished group along it, which releases them when it finishes. A
+// pending group on the way is started the same way, whatever its priority: its own jobs go on
+// along the chain, and the jobs that come out at its end are released to the threads allowed to
+// run them.
 void JobQueue::AttachToDependency(JobGroup* group, JobInfo* first)
 {
     JobInfo* last = group->lastJob;
@@ -494,15 +555,6 @@ void JobQueue::AttachToDependency(JobGroup* group, JobInfo* first)
         }
         if (tag == dependency.version - 2)
         {
-            if (d->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
-            {
-                // Only the main thread runs it; wait for it to start.
-                if (Thread::CurrentThreadIsMainThread())
-                    ExecuteOneJobOnMainThread();
-                else
-                    AtomicList::Relax();
-                continue;
-            }
             JobInfo* taken = TakeJobs(d, tag);
             if (taken == nullptr)
                 continue;
@@ -515,33 +567,36 @@ void JobQueue::AttachToDependency(JobGroup* group, JobInfo* first)
         }
         break; // complete
     }
-    PushReady(first, last);
-    Wake(1);
+    Release(first, last, first->group->jobCount);
 }
 
-void JobQueue::RunTakenJobs(JobGroup* group, JobInfo* first)
+// Jobs just taken from a pending group by the calling thread, which runs the first when it may.
+void JobQueue::RunTakenJobs(JobGroup* group, JobInfo* first, bool onMainThread)
 {
     if (!group->dependency.IsNull())
     {
         AttachToDependency(group, first);
         return;
     }
-    if (JobInfo* rest = GetNextJob(first))
+    if (IsMainThreadOnly(group) && !onMainThread)
     {
-        PushReady(rest, group->lastJob);
-        Wake(group->jobCount - 1);
+        Release(first, group->lastJob, group->jobCount);
+        return;
     }
+    if (JobInfo* rest = GetNextJob(first))
+        Release(rest, group->lastJob, group->jobCount - 1);
     Exec(first);
 }
 
 void JobQueue::Exec(JobInfo* job)
 {
-    m_PendingJobs.fetch_sub(1);
     JobGroup* group = job->group;
+    if (!IsMainThreadOnly(group))
+        m_PendingJobs.fetch_sub(1);
     if (job->kind == kJobForEach)
-        job->forEachFunction(job->userData, job->index);
+        RunReportingExceptions([job] { job->forEachFunction(job->userData, job->index); });
     else
-        job->function(job->userData);
+        RunReportingExceptions([job] { job->function(job->userData); });
     RecycleJob(job);
 
     // Read before the count drops: once it has, another thread may finish and recycle the group.
@@ -550,7 +605,7 @@ void JobQueue::Exec(JobInfo* job)
     int left = group->remaining.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 1 && combine != nullptr)
     {
-        combine(combineData);
+        RunReportingExceptions([&] { combine(combineData); });
         left = group->remaining.fetch_sub(1, std::memory_order_acq_rel) - 1;
     }
     if (left == 0)
@@ -562,6 +617,7 @@ void JobQueue::FinishGroup(JobGroup* group)
     AtomicNode* node = group->jobs.Touch(group->completedTag);
     RecycleGroup(group);
     int released = 0;
+    int releasedToMainThread = 0;
     while (node != nullptr)
     {
         AtomicNode* next = node->Next();
@@ -572,6 +628,11 @@ void JobQueue::FinishGroup(JobGroup* group)
             RecycleJob(job);
             semaphore->Signal();
         }
+        else if (IsMainThreadOnly(job->group))
+        {
+            m_MainThreadReady->Push(node);
+            ++releasedToMainThread;
+        }
         else
         {
             m_ReadyStack->Push(node);
@@ -581,6 +642,11 @@ void JobQueue::FinishGroup(JobGroup* group)
     }
     if (released > 0)
         Wake(released);
+    if (releasedToMainThread > 0)
+    {
+        m_MainThreadReadyCount.fetch_add(releasedToMainThread, std::memory_order_release);
+        WakeMainThread();
+    }
 }
 
 bool JobQueue::ExecuteJobFromQueue()
@@ -592,7 +658,7 @@ bool JobQueue::ExecuteJobFromQueue()
     const uintptr_t version = reinterpret_cast<uintptr_t>(node->GetData(1));
     m_FreeQueueNodes->Push(node);
     if (JobInfo* first = TakeJobs(group, version - 2))
-        RunTakenJobs(group, first);
+        RunTakenJobs(group, first, false);
     return true;
 }
 
@@ -618,26 +684,42 @@ bool JobQueue::ExecuteOneJob()
     return ExecuteJobFromQueue();
 }
 
-bool JobQueue::ExecuteOneJobOnMainThread()
+bool JobQueue::ExecuteReadyMainThreadJob()
 {
-    AtomicNode* node = m_MainThreadQueue->Dequeue();
+    if (m_MainThreadReadyCount.load(std::memory_order_acquire) <= 0)
+        return false;
+    AtomicNode* node = m_MainThreadReady->Pop();
     if (node == nullptr)
         return false;
-    JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
-    const uintptr_t version = reinterpret_cast<uintptr_t>(node->GetData(1));
-    m_FreeQueueNodes->Push(node);
-    JobInfo* job = TakeJobs(group, version - 2);
-    if (job == nullptr)
-        return true;
-    if (!group->dependency.IsNull())
-        WaitForJobGroup(group->dependency, true);
-    while (job != nullptr)
-    {
-        JobInfo* next = GetNextJob(job);
-        Exec(job);
-        job = next;
-    }
+    m_MainThreadReadyCount.fetch_sub(1, std::memory_order_relaxed);
+    Exec(AsJob(node));
     return true;
+}
+
+bool JobQueue::ExecuteOneJobOnMainThread()
+{
+    // Jobs of groups that were started early come first: something already waits for them.
+    if (ExecuteReadyMainThreadJob())
+        return true;
+    while (AtomicNode* node = m_MainThreadQueue->Dequeue())
+    {
+        JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
+        const uintptr_t version = reinterpret_cast<uintptr_t>(node->GetData(1));
+        m_FreeQueueNodes->Push(node);
+        JobInfo* job = TakeJobs(group, version - 2);
+        if (job == nullptr)
+            continue; // started early (its jobs come back through the ready list) or finished
+        if (!group->dependency.IsNull())
+            WaitForJobGroup(group->dependency, false);
+        while (job != nullptr)
+        {
+            JobInfo* next = GetNextJob(job);
+            Exec(job);
+            job = next;
+        }
+        return true;
+    }
+    return false;
 }
 
 // [SECTION] Waiting
@@ -650,52 +732,56 @@ bool JobQueue::HasJobGroupCompleted(JobGroupID id) const
     return tag != id.version - 2 && tag != id.version - 1;
 }
 
+bool JobQueue::NeedsMainThread(JobGroupID id) const
+{
+    const bool needs = id.group->needsMainThread.load(std::memory_order_relaxed);
+    // The flag belongs to this scheduling only while the state tag still names it.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return needs && !HasJobGroupCompleted(id);
+}
+
+bool JobQueue::AddWaiter(JobGroupID id, Semaphore* semaphore)
+{
+    if (StateTag(id.group) != id.version - 1)
+        return false;
+    JobInfo* waiter = AllocateJob();
+    waiter->kind = kJobWaiter;
+    waiter->userData = semaphore;
+    if (id.group->jobs.Add(AsNode(waiter), AsNode(waiter), id.version - 1))
+        return true;
+    RecycleJob(waiter);
+    return false;
+}
+
 bool JobQueue::SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIfDone)
 {
     if (id.group != nullptr)
     {
-        JobGroup* group = id.group;
-        if (group->priority.load(std::memory_order_relaxed) != kMainThreadJobPriority)
-        {
-            if (JobInfo* first = TakeJobs(group, id.version - 2))
-            {
-                HandTakenJobs(group, first);
-                Wake(group->jobCount);
-            }
-        }
-        else
-        {
-            // Only the main thread may take a main-thread group: until it has, there is nothing to
-            // attach to, and signalling now would report an unfinished group as done.
-            const bool onMainThread = Thread::CurrentThreadIsMainThread();
-            while (StateTag(group) == id.version - 2)
-                HelpWhileMainThreadGroupPends(onMainThread);
-        }
-        if (StateTag(group) == id.version - 1)
-        {
-            JobInfo* waiter = AllocateJob();
-            waiter->kind = kJobWaiter;
-            waiter->userData = semaphore;
-            if (group->jobs.Add(AsNode(waiter), AsNode(waiter), id.version - 1))
-                return true;
-            RecycleJob(waiter);
-        }
+        if (Thread::CurrentThreadIsMainThread() && NeedsMainThread(id))
+            WaitForJobGroup(id, false);
+        else if (JobInfo* first = TakeJobs(id.group, id.version - 2))
+            HandTakenJobs(id.group, first);
+        if (AddWaiter(id, semaphore))
+            return true;
     }
     if (signalIfDone)
         semaphore->Signal();
     return false;
 }
 
-// While a main-thread group waits to be taken: the main thread runs main-thread work, other threads
-// run a ready job or relax.
-void JobQueue::HelpWhileMainThreadGroupPends(bool onMainThread)
+// The main thread sleeps until the group finishes or main-thread jobs are released.
+void JobQueue::SleepOnMainThread(JobGroupID id)
 {
-    if (onMainThread)
-        ExecuteOneJobOnMainThread();
-    else if (AtomicNode* node = m_ReadyStack->Pop())
-        Exec(AsJob(node));
-    else
-        AtomicList::Relax();
+    Semaphore& semaphore = ThreadWaitSemaphore();
+    if (!AddWaiter(id, &semaphore))
+        return;
+    uintptr_t idle = 0;
+    if (m_MainThreadWake.compare_exchange_strong(idle, reinterpret_cast<uintptr_t>(&semaphore),
+                                                 std::memory_order_acq_rel))
+        semaphore.WaitForSignal();
+    // Either way the caller looks for work again. A waiter left on the group signals later; the
+    // next sleep then returns at once and looks again, which is harmless.
+    m_MainThreadWake.exchange(0, std::memory_order_acq_rel);
 }
 
 void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
@@ -709,35 +795,24 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
         const uintptr_t tag = StateTag(group);
         if (tag == id.version - 2)
         {
-            if (group->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
-            {
-                HelpWhileMainThreadGroupPends(onMainThread);
-                continue;
-            }
             if (JobInfo* first = TakeJobs(group, tag))
-                RunTakenJobs(group, first);
+                RunTakenJobs(group, first, onMainThread);
             continue;
         }
         if (tag != id.version - 1)
             break;
-        if (onMainThread && runMainThreadJobs && ExecuteOneJobOnMainThread())
+        if (onMainThread && (runMainThreadJobs ? ExecuteOneJobOnMainThread() : ExecuteReadyMainThreadJob()))
             continue;
         if (AtomicNode* node = m_ReadyStack->Pop())
         {
             Exec(AsJob(node));
             continue;
         }
-        if (onMainThread && group->priority.load(std::memory_order_relaxed) == kMainThreadJobPriority)
-        {
-            ExecuteOneJobOnMainThread();
-            continue;
-        }
-        // Sleeping needs someone to finish the group: only with workers.
+        // Sleeping needs someone to finish the group: only with workers. Other threads spin; the
+        // work they wait for never needs them.
         if (onMainThread && m_WorkerCount > 0)
         {
-            Semaphore& semaphore = ThreadWaitSemaphore();
-            if (SignalOnFinish(id, &semaphore, false))
-                semaphore.WaitForSignal();
+            SleepOnMainThread(id);
             continue;
         }
         AtomicList::Relax();

@@ -13,8 +13,12 @@
 // thread that waits for it, or a dependent group that needs it first. A group with a dependency
 // hands its jobs to the dependency's list while that is running (they are released when it
 // finishes), steals the dependency's jobs while it is pending, and runs freely once it is complete.
+// Any thread may take a main-thread group's jobs this way; once free to run they go to a ready
+// stack that only the main thread pops, and a main thread asleep in a wait is woken for them. So a
+// chain that reaches a main-thread group never waits on a thread that cannot run it: nobody spins
+// on a pending main-thread group, and a wait on the main thread runs those jobs itself.
 // A waiting thread runs ready jobs instead of idling; with no workers at all every job runs on the
-// thread that waits for it.
+// thread that waits for it. A job that throws is reported and counts as finished.
 
 #include "Runtime/Threads/AtomicList.h"
 #include "Runtime/Threads/AtomicQueue.h"
@@ -118,12 +122,14 @@ public:
     void WaitForJobGroup(JobGroupID id, bool runMainThreadJobs);
     bool HasJobGroupCompleted(JobGroupID id) const;
     // True when a waiter was attached to the running group; otherwise the semaphore is signalled
-    // when signalIfDone. A pending main-thread group is first started by the main thread (run here
-    // when called on it).
+    // when signalIfDone. A pending group is started first. On the main thread, a group whose chain
+    // needs the main thread is waited for here (nothing else could run that part while the caller
+    // blocks on the semaphore), so the call then returns false.
     bool SignalOnFinish(JobGroupID id, Semaphore* semaphore, bool signalIfDone);
     // Runs one ready or queued job on the calling thread; false when there was none.
     bool ExecuteOneJob();
-    // Runs one main-thread group; false when there was none.
+    // Main thread: runs one main-thread job that is already free to run, else the next queued
+    // main-thread group (after its dependency); false when there was none.
     bool ExecuteOneJobOnMainThread();
 
     void SetThreadPriority(ThreadPriority priority);
@@ -142,20 +148,30 @@ private:
     AtomicNode* AllocateQueueNode(JobGroup* group, uintptr_t version);
 
     JobInfo* TakeJobs(JobGroup* group, uintptr_t pendingTag);
-    void PushReady(JobInfo* first, JobInfo* last);
+    void Release(JobInfo* first, JobInfo* last, int count);
     void HandTakenJobs(JobGroup* group, JobInfo* first);
     void AttachToDependency(JobGroup* group, JobInfo* first);
-    void RunTakenJobs(JobGroup* group, JobInfo* first);
-    void HelpWhileMainThreadGroupPends(bool onMainThread);
+    void RunTakenJobs(JobGroup* group, JobInfo* first, bool onMainThread);
     void Exec(JobInfo* job);
     void FinishGroup(JobGroup* group);
     bool ExecuteJobFromQueue();
+    bool ExecuteReadyMainThreadJob();
     void DrainOneQueueEntry();
+    bool NeedsMainThread(JobGroupID id) const;
+    bool AddWaiter(JobGroupID id, Semaphore* semaphore);
+    void SleepOnMainThread(JobGroupID id);
     void Wake(int count);
+    void WakeMainThread();
 
     AtomicStack* m_ReadyStack;
     AtomicQueue* m_JobQueue;
     AtomicQueue* m_MainThreadQueue;
+    // Jobs of started main-thread groups that are free to run; only the main thread pops it. The
+    // count (raised after a push, lowered after a pop) spares waits the stack's double-word load.
+    AtomicStack* m_MainThreadReady;
+    std::atomic<int> m_MainThreadReadyCount{0};
+    // 0, the semaphore of a main thread asleep in a wait, or kMainThreadWorkPosted.
+    std::atomic<uintptr_t> m_MainThreadWake{0};
     AtomicStack* m_FreeGroups;
     AtomicStack* m_FreeJobs;
     AtomicStack* m_FreeQueueNodes;

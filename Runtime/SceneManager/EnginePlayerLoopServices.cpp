@@ -20,17 +20,12 @@ void EnginePlayerLoopServices::LateBehaviourUpdate() { GetLateBehaviourManager()
 
 void EnginePlayerLoopServices::ExecuteOneJobInMainThread() { ::ExecuteOneJobInMainThread(); }
 
-// The background workers' main-thread steps, then every main-thread group queued so far.
+// The background workers' main-thread steps. The job queue's main-thread groups are not run here:
+// the frame runs one of them later, with ExecuteOneJobInMainThread.
 void EnginePlayerLoopServices::ExecuteMainThreadJobs()
 {
     if (BackgroundJobQueue* background = GetBackgroundJobQueuePtr())
         background->ExecuteMainThreadJobs();
-    if (!JobQueueCreated())
-        return;
-    JobQueue& queue = GetJobQueue();
-    while (queue.ExecuteOneJobOnMainThread())
-    {
-    }
 }
 
 // Nothing is queued before the preload manager is created.

@@ -13,8 +13,9 @@ public:
     void FixedBehaviourUpdate() override;
     void BehaviourUpdate() override;
     void LateBehaviourUpdate() override;
-    // Both do nothing before the job system exists.
+    // One main-thread job of the job queue; nothing before the job system exists.
     void ExecuteOneJobInMainThread() override;
+    // The background job queue's main-thread steps; nothing before that queue exists.
     void ExecuteMainThreadJobs() override;
     // Skipped while no preload manager exists.
     void UpdatePreloading() override;

@@ -1,6 +1,9 @@
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,28 @@ void WorkerQueuesMainThreadStep(void* data)
     GetBackgroundJobQueue().ScheduleMainThreadJob(&RecordStep, reinterpret_cast<void*>(intptr_t(7)));
     static_cast<std::atomic<bool>*>(data)->store(true);
 }
+
+// What one frame ran, main thread only: a few slots around the frame's main-thread steps, and the
+// work those steps ran.
+std::vector<std::string> s_Frame;
+void RecordFrameEntry(void* text)
+{
+    s_Frame.push_back(static_cast<const char*>(text));
+}
+template <int Slot>
+void RecordFrameSlot()
+{
+    s_Frame.push_back("slot " + std::to_string(Slot));
+}
+
+// The engine's frame services without the script passes, which need the object model.
+class EngineJobSteps : public EnginePlayerLoopServices
+{
+public:
+    void FixedBehaviourUpdate() override {}
+    void BehaviourUpdate() override {}
+    void LateBehaviourUpdate() override {}
+};
 }
 
 TEST(BackgroundJobQueueTest, OneLowPriorityWorkerPerCoreAndShutdownDropsQueuedJobs)
@@ -122,4 +147,49 @@ TEST(BackgroundJobQueueTest, MainThreadStepsRunInOrderInThePlayerLoopSlot)
     EXPECT_EQ(7, s_MainThreadOrder.back());
     queue.ExecuteMainThreadJobs();
     EXPECT_EQ(5u, s_MainThreadOrder.size());
+}
+
+TEST(BackgroundJobQueueTest, TheFrameRunsBackgroundStepsEarlyAndOneMainThreadJobLate)
+{
+    CreateJobQueue("Korvo Job System", "Worker Thread", 1);
+    EngineJobSteps services;
+    SetPlayerLoopServices(&services);
+    ResetPlayerLoopForTests();
+    ClearPlayerLoopCallbacks();
+    gPlayerLoopCallbacks.Reserved35 = &RecordFrameSlot<35>;                                 // just before step 8
+    gPlayerLoopCallbacks.TextRenderingGarbageCollect = &RecordFrameSlot<19>;                // after it
+    gPlayerLoopCallbacks.CanvasManagerEmitWorldGeometry = &RecordFrameSlot<11>;             // just before step 51
+    gPlayerLoopCallbacks.CanvasmanagerEmitScreenSpaceCameraGeometry = &RecordFrameSlot<12>; // just after it
+    s_Frame.clear();
+
+    GetBackgroundJobQueue().ScheduleMainThreadJob(&RecordFrameEntry, const_cast<char*>("background step 1"));
+    GetBackgroundJobQueue().ScheduleMainThreadJob(&RecordFrameEntry, const_cast<char*>("background step 2"));
+    const char* const jobs[] = {"main-thread job 1", "main-thread job 2", "main-thread job 3"};
+    JobFence fences[3];
+    for (int i = 0; i < 3; ++i)
+        ScheduleJobInternal(fences[i], &RecordFrameEntry, const_cast<char*>(jobs[i]), kJobPriorityMainThread);
+
+    PlayerLoop(true, false, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"slot 35", "background step 1", "background step 2", "slot 19", "slot 11",
+                                        "main-thread job 1", "slot 12"}),
+              s_Frame);
+    for (int frame = 2; frame <= 4; ++frame)
+    {
+        s_Frame.clear();
+        PlayerLoop(true, false, nullptr);
+        std::vector<std::string> expected{"slot 35", "slot 19", "slot 11", "slot 12"};
+        if (frame <= 3)
+            expected.insert(expected.begin() + 3, jobs[frame - 1]);
+        EXPECT_EQ(expected, s_Frame) << "frame " << frame;
+    }
+    for (JobFence& fence : fences)
+    {
+        EXPECT_TRUE(IsFenceDone(fence));
+        ClearFenceWithoutSync(fence);
+    }
+
+    ClearPlayerLoopCallbacks();
+    ResetPlayerLoopForTests();
+    SetPlayerLoopServices(nullptr);
+    DestroyJobQueue();
 }

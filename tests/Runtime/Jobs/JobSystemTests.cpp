@@ -1,5 +1,7 @@
 // The job system with 0 and with several workers: for-each groups and combine steps, dependencies,
-// fences, main-thread jobs, batches, job sets, block ranges, worker names and the random seeding.
+// fences, main-thread jobs and chains through them, jobs that throw, stale fences, batches, job
+// sets, block ranges, worker names and the random seeding. A watchdog ends the program with a
+// failure when a test does not finish, so a wait that never returns fails instead of hanging.
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 
@@ -10,21 +12,65 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
 {
+// Ends the program with a failure when it is not stopped within the bound.
+class Watchdog
+{
+public:
+    explicit Watchdog(std::chrono::seconds bound)
+        : m_Thread([this, bound] {
+              std::unique_lock<std::mutex> lock(m_Mutex);
+              if (m_Stop.wait_for(lock, bound, [this] { return m_Stopped; }))
+                  return;
+              const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+              std::fprintf(stderr, "%s.%s did not finish within %d s: a wait never returned\n",
+                           test ? test->test_suite_name() : "?", test ? test->name() : "?", int(bound.count()));
+              std::fflush(stderr);
+              std::_Exit(1);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stopped = true;
+        }
+        m_Stop.notify_one();
+        m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Stop;
+    bool m_Stopped = false;
+    std::thread m_Thread;
+};
+
+// Far beyond what any of these tests takes, even under ThreadSanitizer.
+const std::chrono::seconds kTestBound(60);
+
 class JobSystemTest : public ::testing::TestWithParam<int>
 {
 protected:
     void SetUp() override { CreateJobQueue("Korvo Job System", "Worker Thread", GetParam()); }
     void TearDown() override { DestroyJobQueue(); }
+    Watchdog watchdog{kTestBound};
 };
 
 INSTANTIATE_TEST_SUITE_P(Workers, JobSystemTest, ::testing::Values(0, 1, 4),
@@ -312,6 +358,290 @@ TEST_P(JobSystemTest, SignalOnFinishOfAPendingMainThreadGroupRunsItFirst)
     EXPECT_TRUE(IsFenceDone(fence)) << "signalled only once the group has finished";
     semaphore.WaitForSignal();
     ClearFenceWithoutSync(fence);
+}
+
+// [SECTION] Chains that reach a main-thread group
+
+// One job's record: how often it ran, in which place of the chain, and whether on the main thread.
+struct Step
+{
+    std::atomic<int>* ticket;
+    std::atomic<int> runs{0};
+    std::atomic<int> order{-1};
+    std::atomic<bool> onMainThread{false};
+};
+void RunStep(void* userData)
+{
+    Step& step = *static_cast<Step*>(userData);
+    step.order = step.ticket->fetch_add(1);
+    step.onMainThread = Thread::CurrentThreadIsMainThread();
+    step.runs.fetch_add(1);
+}
+
+enum class Chain
+{
+    kDirect,         // D (main thread) <- G
+    kThroughOrdinary // D (main thread) <- E <- G
+};
+enum class WaitBy
+{
+    kCompleteFence,          // the main thread completes G's fence
+    kMainThreadGroupFirst,   // the main thread completes D's fence, then G's
+    kSignalOnFinish,         // the main thread asks for a signal and sleeps on it
+    kSignalOnFinishElsewhere // another thread asks for a signal and sleeps; the main thread runs frames
+};
+struct ChainCase
+{
+    const char* name;
+    Chain chain;
+    JobPriority dependentPriority;
+    WaitBy waitBy;
+};
+const ChainCase kChainCases[] = {
+    {"Direct", Chain::kDirect, kJobPriorityNormal, WaitBy::kCompleteFence},
+    {"DirectHigh", Chain::kDirect, kJobPriorityHigh, WaitBy::kCompleteFence},
+    {"Chain", Chain::kThroughOrdinary, kJobPriorityNormal, WaitBy::kCompleteFence},
+    {"ChainHigh", Chain::kThroughOrdinary, kJobPriorityHigh, WaitBy::kCompleteFence},
+    {"DirectMainFirst", Chain::kDirect, kJobPriorityNormal, WaitBy::kMainThreadGroupFirst},
+    {"ChainMainFirst", Chain::kThroughOrdinary, kJobPriorityNormal, WaitBy::kMainThreadGroupFirst},
+    {"ChainHighMainFirst", Chain::kThroughOrdinary, kJobPriorityHigh, WaitBy::kMainThreadGroupFirst},
+    {"DirectSignal", Chain::kDirect, kJobPriorityNormal, WaitBy::kSignalOnFinish},
+    {"ChainSignal", Chain::kThroughOrdinary, kJobPriorityNormal, WaitBy::kSignalOnFinish},
+    {"ChainHighSignal", Chain::kThroughOrdinary, kJobPriorityHigh, WaitBy::kSignalOnFinish},
+    {"DirectSignalElsewhere", Chain::kDirect, kJobPriorityNormal, WaitBy::kSignalOnFinishElsewhere},
+    {"ChainSignalElsewhere", Chain::kThroughOrdinary, kJobPriorityNormal, WaitBy::kSignalOnFinishElsewhere},
+    {"ChainHighSignalElsewhere", Chain::kThroughOrdinary, kJobPriorityHigh, WaitBy::kSignalOnFinishElsewhere},
+};
+
+class MainThreadChainTest : public ::testing::TestWithParam<std::tuple<int, ChainCase>>
+{
+protected:
+    void SetUp() override { CreateJobQueue("Korvo Job System", "Worker Thread", std::get<0>(GetParam())); }
+    void TearDown() override { DestroyJobQueue(); }
+    Watchdog watchdog{kTestBound};
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, MainThreadChainTest,
+                         ::testing::Combine(::testing::Values(0, 1, 4), ::testing::ValuesIn(kChainCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, ChainCase>>& info) {
+                             return std::string(std::get<1>(info.param).name) + "_" +
+                                    std::to_string(std::get<0>(info.param));
+                         });
+
+TEST_P(MainThreadChainTest, EveryWaitReturnsAndEachJobRunsOnceOnItsThread)
+{
+    const int workers = std::get<0>(GetParam());
+    const ChainCase& c = std::get<1>(GetParam());
+    std::atomic<int> ticket{0};
+    Step d, e, g;
+    d.ticket = e.ticket = g.ticket = &ticket;
+
+    JobFence dFence, eFence, gFence;
+    ScheduleJobInternal(dFence, &RunStep, &d, kJobPriorityMainThread);
+    JobFence last = dFence;
+    if (c.chain == Chain::kThroughOrdinary)
+    {
+        ScheduleJobDependsInternal(eFence, &RunStep, &e, dFence);
+        last = eFence;
+    }
+    ScheduleJobDependsInternal(gFence, &RunStep, &g, last, c.dependentPriority);
+    if (workers > 0)
+    {
+        // A job queued behind the chain: once it has run, a worker has taken the dependents first.
+        std::atomic<int> probe{0};
+        JobFence probeFence;
+        ScheduleJobInternal(probeFence, &Count, &probe);
+        while (probe.load() == 0)
+            std::this_thread::yield();
+        ClearFenceWithoutSync(probeFence);
+    }
+    EXPECT_EQ(d.runs.load(), 0) << "only the main thread runs D, and it has not been asked yet";
+
+    switch (c.waitBy)
+    {
+    case WaitBy::kCompleteFence:
+        CompleteFenceInternal(gFence);
+        break;
+    case WaitBy::kMainThreadGroupFirst:
+        CompleteFenceInternal(dFence);
+        EXPECT_EQ(d.runs.load(), 1);
+        CompleteFenceInternal(gFence);
+        break;
+    case WaitBy::kSignalOnFinish:
+    {
+        Semaphore semaphore;
+        // Part of the chain can only run here, so the call waits for it and reports it done.
+        EXPECT_FALSE(GetJobQueue().SignalOnFinish(gFence, &semaphore, true));
+        semaphore.WaitForSignal();
+        EXPECT_TRUE(IsFenceDone(gFence));
+        break;
+    }
+    case WaitBy::kSignalOnFinishElsewhere:
+    {
+        std::atomic<bool> signalled{false};
+        std::thread waiter([&] {
+            Semaphore semaphore;
+            GetJobQueue().SignalOnFinish(gFence, &semaphore, true);
+            semaphore.WaitForSignal();
+            signalled = true;
+        });
+        // The main thread's frames: its main-thread job, and (without workers) other work too.
+        while (!signalled.load())
+        {
+            ExecuteOneJobInMainThread();
+            ExecuteOneJobQueueJob();
+            std::this_thread::yield();
+        }
+        waiter.join();
+        break;
+    }
+    }
+
+    EXPECT_TRUE(IsFenceDone(gFence));
+    CompleteFenceInternal(gFence);
+    CompleteFenceInternal(eFence);
+    CompleteFenceInternal(dFence);
+    EXPECT_EQ(d.runs.load(), 1);
+    EXPECT_TRUE(d.onMainThread.load());
+    EXPECT_EQ(d.order.load(), 0);
+    if (c.chain == Chain::kThroughOrdinary)
+    {
+        EXPECT_EQ(e.runs.load(), 1);
+        EXPECT_EQ(e.order.load(), 1);
+    }
+    EXPECT_EQ(g.runs.load(), 1);
+    EXPECT_EQ(g.order.load(), c.chain == Chain::kThroughOrdinary ? 2 : 1);
+    ExecuteOneJobInMainThread(); // the main-thread queue's stale entry, if any, runs nothing
+    EXPECT_EQ(d.runs.load(), 1);
+}
+
+struct NestedWait
+{
+    JobFence mainThreadGroup;
+    std::atomic<bool> started{false};
+    Step step;
+};
+void WaitForMainThreadGroup(void* userData)
+{
+    NestedWait& nested = *static_cast<NestedWait*>(userData);
+    nested.started = true;
+    JobFence fence = nested.mainThreadGroup;
+    CompleteFenceInternal(fence);
+    RunStep(&nested.step);
+}
+
+TEST_P(JobSystemTest, AJobThatWaitsForAMainThreadGroupWhileTheMainThreadWaitsForIt)
+{
+    std::atomic<int> ticket{0};
+    Step d;
+    d.ticket = &ticket;
+    NestedWait nested;
+    nested.step.ticket = &ticket;
+    ScheduleJobInternal(nested.mainThreadGroup, &RunStep, &d, kJobPriorityMainThread);
+    JobFence job;
+    ScheduleJobInternal(job, &WaitForMainThreadGroup, &nested);
+    // With workers, one of them is inside the job before the main thread waits for it.
+    while (GetParam() > 0 && !nested.started.load())
+        std::this_thread::yield();
+    CompleteFenceInternal(job);
+    EXPECT_EQ(d.runs.load(), 1);
+    EXPECT_TRUE(d.onMainThread.load());
+    EXPECT_EQ(nested.step.runs.load(), 1);
+    EXPECT_EQ(nested.step.order.load(), 1);
+    EXPECT_TRUE(IsFenceDone(nested.mainThreadGroup));
+    ClearFenceWithoutSync(nested.mainThreadGroup);
+}
+
+// [SECTION] Jobs that throw, stale fences
+
+void SquareOrThrow(void* userData, unsigned index)
+{
+    if (index == 5)
+        throw std::runtime_error("index 5 is out of range");
+    SquareOne(userData, index);
+}
+void ThrowSomethingElse(void*)
+{
+    throw 42;
+}
+
+TEST_P(JobSystemTest, AJobThatThrowsIsReportedAndEveryWaiterStillReturns)
+{
+    LogCapture log;
+    const int n = 16;
+    ForEachData data(n);
+    std::atomic<int> counter{0};
+    JobFence group, dependent;
+    ScheduleJobForEachInternal(group, &SquareOrThrow, &data, n, &SumAll);
+    ScheduleJobDependsInternal(dependent, &Count, &counter, group);
+    CompleteFenceInternal(dependent);
+    CompleteFenceInternal(group);
+    EXPECT_EQ(counter.load(), 1);
+    EXPECT_EQ(data.combines.load(), 1) << "the combine step still runs, once";
+    EXPECT_EQ(data.doneBeforeCombine.load(), n - 1);
+    EXPECT_TRUE(log.Contains("A job threw an exception: index 5 is out of range"));
+
+    // A main-thread job that throws something else, with a dependent waited on by another thread.
+    JobFence mainThreadGroup, after;
+    ScheduleJobInternal(mainThreadGroup, &ThrowSomethingElse, nullptr, kJobPriorityMainThread);
+    ScheduleJobDependsInternal(after, &Count, &counter, mainThreadGroup);
+    std::atomic<bool> signalled{false};
+    std::thread waiter([&] {
+        Semaphore semaphore;
+        GetJobQueue().SignalOnFinish(after, &semaphore, true);
+        semaphore.WaitForSignal();
+        signalled = true;
+    });
+    while (!signalled.load())
+    {
+        ExecuteOneJobInMainThread();
+        ExecuteOneJobQueueJob();
+        std::this_thread::yield();
+    }
+    waiter.join();
+    CompleteFenceInternal(after);
+    CompleteFenceInternal(mainThreadGroup);
+    EXPECT_EQ(counter.load(), 2);
+    EXPECT_TRUE(log.Contains("A job threw an exception."));
+}
+
+TEST_P(JobSystemTest, StaleFencesReturnAtOnceWhileTheirRecordIsPendingOnTheMainThread)
+{
+    std::atomic<int> counter{0};
+    JobFence fence;
+    ScheduleJobInternal(fence, &Count, &counter);
+    const JobFence stale = fence;
+    CompleteFenceInternal(fence);
+
+    // New main-thread groups, pending until the main thread runs them; one likely reuses the record.
+    std::atomic<int> mainRuns{0};
+    JobFence pending[8];
+    bool reused = false;
+    for (JobFence& f : pending)
+    {
+        ScheduleJobInternal(f, &Count, &mainRuns, kJobPriorityMainThread);
+        reused = reused || f.group == stale.group;
+    }
+    if (GetParam() == 0)
+    {
+        EXPECT_TRUE(reused) << "with no workers this thread recycled the record before it returned";
+    }
+
+    JobFence copy = stale;
+    CompleteFenceInternal(copy);
+    GetJobQueue().WaitForJobGroup(stale, false);
+    Semaphore semaphore;
+    EXPECT_FALSE(GetJobQueue().SignalOnFinish(stale, &semaphore, true));
+    semaphore.WaitForSignal();
+    EXPECT_TRUE(IsFenceDone(stale));
+    EXPECT_EQ(mainRuns.load(), 0) << "waiting on a stale fence runs nobody else's work";
+
+    for (int i = 0; i < 8; ++i)
+        ExecuteOneJobInMainThread();
+    EXPECT_EQ(mainRuns.load(), 8);
+    for (JobFence& f : pending)
+        EXPECT_TRUE(IsFenceDone(f));
+    EXPECT_EQ(counter.load(), 1);
 }
 
 int CountThreadsNamed(const std::string& name)

@@ -1,16 +1,21 @@
 #pragma once
 // Recording fakes for the frame: every service step, every callback slot, the audio module, the
-// graphics device, the screen manager and the game time append their name to one trace.
+// graphics device, the screen manager, the game time, delivered platform events and posted
+// main-thread messages append their name to one trace.
 
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
+#include "PlatformDependent/CommonApple/PlatformEvents.h"
+#include "Runtime/Containers/MessageLoop.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <string>
 #include <utility>
@@ -91,6 +96,20 @@ public:
         Record("ClearGUIEvents");
         IGUIEventManager::ClearEvents();
     }
+};
+
+// Step 20 delivers a raised camera-permission answer here.
+class RecordingPlatformServices : public IPlatformServices
+{
+public:
+    void FireAVCaptureAuth() override { Record("platform events"); }
+};
+
+// Work posted to the main thread, run by step 21.
+class RecordingMessage : public MessageLoopJob
+{
+public:
+    void Execute() override { Record("message loop"); }
 };
 
 class RecordingAudio : public IAudio
@@ -221,6 +240,8 @@ public:
         SetPlayerLoopTime(&recordingTime);
         SetIAudio(&audio);
         SetScreenManager(&screen);
+        SetPlatformServices(&platform);
+        iphone::ResetPlatformEventsForTests();
         SetInputManager(&input);
         SetGUIEventManager(&guiEvents);
         SetGfxSelectedAPIQuery([] { return 3; });
@@ -234,6 +255,8 @@ public:
         SetGfxSelectedAPIQuery(nullptr);
         SetGUIEventManager(nullptr);
         SetInputManager(nullptr);
+        iphone::ResetPlatformEventsForTests();
+        SetPlatformServices(nullptr);
         SetScreenManager(nullptr);
         SetIAudio(nullptr);
         SetPlayerLoopTime(recordingTimeReal());
@@ -243,9 +266,21 @@ public:
     }
     IPlayerLoopTime* recordingTimeReal() { return m_Real; }
 
+    // Gives steps 20 and 21 something to do in the next frame: a platform event and a message.
+    void PostPlatformEventAndMessage()
+    {
+        // The loop comes with the static registry, started once per test program and kept: its
+        // clean-up would also take down the object model the time fixture set up.
+        if (GetMessageLoop() == nullptr)
+            RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        iphone::ShouldFireAVCaptureAuth();
+        GetMessageLoop()->Post(KORVO_NEW(RecordingMessage, kMemMessageLoop)());
+    }
+
     RecordingLoopServices services;
     RecordingAudio audio;
     RecordingScreen screen;
+    RecordingPlatformServices platform;
     RecordingInput input;
     RecordingGUIEvents guiEvents;
     IPlayerLoopTime* m_Real = GetPlayerLoopTime();

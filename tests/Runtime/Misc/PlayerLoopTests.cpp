@@ -20,7 +20,8 @@ class PlayerLoopTest : public ::testing::Test, public FrameFixture
 const std::vector<std::string> kFrameOrder = {
     "time Update 0", "AsyncUploadTimeSlicedUpdate", "slot 18", "slot 17", "slot 39", "slot 34", "slot 35",
     "ExecuteMainThreadJobs", "screen cursor inside", "UpdateAllWebStreams", "UpdatePreloading", "NotifyInvisible",
-    "RenderBufferGarbageCollect 15", "slot 19", "slot 14", "ProcessInput", "DelayedCalls 4", "slot 30",
+    "RenderBufferGarbageCollect 15", "slot 19", "slot 14", "ProcessInput", "DelayedCalls 4", "platform events",
+    "message loop", "slot 30",
     // the fixed step
     "time StepFixedTime", "slot 31", "slot 6", "audio FixedUpdate", "FixedBehaviourUpdate", "slot 25", "slot 10",
     "slot 37", "slot 2", "slot 8", "slot 28", "DelayedCalls 1", "time StepFixedTime done",
@@ -94,6 +95,7 @@ TEST_F(PlayerLoopTest, NestedFrameIsRefusedBeforeItTouchesAnything)
 TEST_F(PlayerLoopTest, OneFrameRunsEveryStepAndSlotInOrder)
 {
     FillEverySlot();
+    PostPlatformEventAndMessage();
     RecordingHook hook;
     PlayerLoop(false, true, &hook);
     EXPECT_EQ(kFrameOrder, FrameTrace());
@@ -103,6 +105,7 @@ TEST_F(PlayerLoopTest, OneFrameRunsEveryStepAndSlotInOrder)
 
 TEST_F(PlayerLoopTest, EmptySlotsAndAbsentModulesAreSkipped)
 {
+    PostPlatformEventAndMessage();
     RecordingHook hook;
     PlayerLoop(false, true, &hook);
     std::vector<std::string> expected;
