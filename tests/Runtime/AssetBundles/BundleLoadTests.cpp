@@ -44,10 +44,9 @@ protected:
             *storage = result;
         return op;
     }
-    // Integrates at once, keeping a reference for the checks; answers the bundle or null.
+    // Integrates at once (the creator's reference stays for the checks); answers the bundle or null.
     static AssetBundle* Integrate(Op* op)
     {
-        op->Retain();
         op->IntegrateImmediately();
         return static_cast<AssetBundle*>(Object::IDToPointer(op->GetAssetBundleInstanceID()));
     }
@@ -169,7 +168,6 @@ TEST_F(BundleLoadOperationTest, EveryCodeHasItsTextAndTheFirstFailureStays)
     EXPECT_EQ(op->GetResultStr(), kTexts[Op::kNotAnAssetBundle]);
     {
         LogCapture log;
-        op->Retain();
         op->IntegrateImmediately();
         EXPECT_EQ(CountErrors(log), 1);
         EXPECT_EQ(log.Entries().back().message.find(kTexts[Op::kNotAnAssetBundle]), 0u);
@@ -183,6 +181,7 @@ TEST_F(BundleLoadOperationTest, EveryCodeHasItsTextAndTheFirstFailureStays)
     LogCapture log;
     cancelled->IntegrateImmediately();
     EXPECT_EQ(CountErrors(log), 0);
+    cancelled->Release();
 }
 
 // [SECTION] Making the bundle
@@ -286,7 +285,6 @@ TEST_F(BundleLoadOperationTest, ThroughTheLoadingQueueTheBundleArrivesAtIntegrat
 {
     BundleSpec spec;
     Op* op = Open(spec, "queued.bundle");
-    op->Retain();
     op->IntegrateWithPreloadManager();
     EXPECT_FALSE(op->IsDone());
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
