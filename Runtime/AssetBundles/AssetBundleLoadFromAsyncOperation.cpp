@@ -165,6 +165,8 @@ bool AssetBundleLoadFromAsyncOperation::IsCrc32Valid()
     uint64_t length = 0;
     for (const ArchiveStorageHeader::StorageBlock& block : m_Storage->GetBlocksInfo().blocks)
         length += block.uncompressedSize;
+    // Counted: the file stays open for the pass however the storage was left.
+    const bool used = m_Storage->MakeStorageUsed();
     std::vector<uint8_t> chunk(kCrcChunkSize);
     uint32_t crc = CRCBegin();
     for (uint64_t offset = 0; offset < length;)
@@ -176,6 +178,8 @@ bool AssetBundleLoadFromAsyncOperation::IsCrc32Valid()
         crc = CRCFeed(crc, chunk.data(), size_t(read));
         offset += read;
     }
+    if (used)
+        m_Storage->MakeStorageUnused();
     crc = CRCDone(crc);
     if (crc == m_ExpectedCrc)
         return true;

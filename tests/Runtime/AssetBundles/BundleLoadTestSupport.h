@@ -40,6 +40,7 @@ struct BundleSpec
     uint32_t blockCode = 0;     // 0 raw, 1 LZMA, 2 LZ4
     bool streamed = false;      // one block compressed as a stream
     size_t resourceBytes = 20000;
+    bool incompressibleResource = false;
 };
 
 // File IDs of the fixture file: 1 the bundle, 2 the hero texture, 3 the prefab (refers to the
@@ -112,7 +113,10 @@ inline Bytes MakeBundleSerializedFile(const BundleSpec& spec)
 inline std::vector<archivetest::File> BundleFiles(const BundleSpec& spec)
 {
     return {{spec.cab, MakeBundleSerializedFile(spec), spec.serializedNode ? 4u : 0u},
-            {spec.cab + ".resS", archivetest::Pattern(spec.resourceBytes, 7), 0}};
+            {spec.cab + ".resS",
+             spec.incompressibleResource ? archivetest::Noise(spec.resourceBytes, 7)
+                                         : archivetest::Pattern(spec.resourceBytes, 7),
+             0}};
 }
 
 inline Bytes MakeBundleArchive(const BundleSpec& spec)
