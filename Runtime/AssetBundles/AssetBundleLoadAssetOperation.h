@@ -38,7 +38,8 @@ public:
     void GetLoadedAssets(std::vector<Object*>& out, bool onlyFirst);
 
     const std::multimap<std::string, AssetBundle::AssetInfo>& GetSelectedAssets() const { return m_SelectedAssets; }
-    // Sorted and unique after construction; with the dependencies' preload data once performed.
+    // Sorted and unique after construction; the loading thread replaces it with the closure across
+    // the dependencies, so read it once the operation is done.
     const std::vector<int>& GetPreloadAssets() const { return m_PreloadAssets; }
 
     // Appends the instance IDs of `count` preload-table entries from `index` on (none for a

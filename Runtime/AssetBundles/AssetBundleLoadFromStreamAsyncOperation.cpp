@@ -130,10 +130,12 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnArchiveStorageDirectoryInfoProce
 
 bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeDiskCache()
 {
-    if (m_CacheName.empty())
+    // The caching manager exists wherever a cache name was given; this may run on the converter's
+    // thread, which must not be the one that makes it.
+    CachingManager* caching = GetCachingManagerPtr();
+    if (m_CacheName.empty() || caching == nullptr)
         return false;
-    CachingManager& caching = GetCachingManager();
-    Cache& cache = caching.GetCurrentCache();
+    Cache& cache = caching->GetCurrentCache();
     const std::string target = cache.GetFolder(m_CacheName, false);
     if (target.empty())
         return false;
@@ -236,14 +238,15 @@ bool AssetBundleLoadFromStreamAsyncOperation::MoveFilesToCachePath()
     m_LockFile.Close();
     DeleteFileOrDirectory(AppendPathName(m_StorageFolder, kLockFilename).c_str());
 
-    Cache& cache = GetCachingManager().GetCurrentCache();
-    if (cache.GetFolder("", true).empty())
+    CachingManager* caching = GetCachingManagerPtr();
+    if (caching == nullptr || caching->GetCurrentCache().GetFolder("", true).empty())
     {
         SetResult(kCacheInitializationFailed, Format("Couldn't create cache folder '%s' when caching AssetBundle '%s'.",
                                                      m_StorageFolder.c_str(), m_SourceName.c_str())
                                                   .c_str());
         return false;
     }
+    Cache& cache = caching->GetCurrentCache();
     const std::string destination = cache.GetFolder(m_CacheName, false);
     if (destination.empty() || !CachingManager::MoveTempFolder(m_StorageFolder, destination))
     {
@@ -271,6 +274,7 @@ AssetBundleLoadFromCacheAsyncOperation::AssetBundleLoadFromCacheAsyncOperation(c
 
 void AssetBundleLoadFromCacheAsyncOperation::Execute()
 {
+    GetCachingManager();
     m_CacheName = Cache::URLToPath(m_Url, m_Hash);
     GetBackgroundJobQueue().ScheduleJob(&LoadCachedArchiveJob, this);
 }
@@ -285,9 +289,10 @@ void AssetBundleLoadFromCacheAsyncOperation::LoadCachedArchiveJob(void* self)
 
 bool AssetBundleLoadFromCacheAsyncOperation::LoadCachedArchive()
 {
-    if (m_CacheName.empty())
+    CachingManager* caching = GetCachingManagerPtr();
+    if (m_CacheName.empty() || caching == nullptr)
         return false;
-    Cache& cache = GetCachingManager().GetCurrentCache();
+    Cache& cache = caching->GetCurrentCache();
     const std::string folder = cache.GetFolder(m_CacheName, false);
     if (folder.empty())
         return false;

@@ -131,7 +131,6 @@ TEST_F(BundleAssetLoadTest, RequestsSelectPreloadAndHandOutByScriptClass)
         AssetBundleLoadAssetOperation* op = AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, c.name, c.type,
                                                                                       c.withSubAssets);
         EXPECT_EQ(SelectedKeys(*op), c.selected);
-        EXPECT_EQ(op->GetPreloadAssets(), IDs(c.preloaded));
         EXPECT_FALSE(op->IsDone());
         EXPECT_EQ(op->GetLoadedAsset(), nullptr) << "nothing before it is done";
         std::vector<Object*> all{nullptr};
@@ -140,6 +139,10 @@ TEST_F(BundleAssetLoadTest, RequestsSelectPreloadAndHandOutByScriptClass)
 
         GetPreloadManager().WaitForAllAsyncOperationsToComplete();
         ASSERT_TRUE(op->IsDone());
+        // Read once done: the loading thread replaces the list with its closure, in file order.
+        std::vector<int> preloaded = op->GetPreloadAssets();
+        std::sort(preloaded.begin(), preloaded.end());
+        EXPECT_EQ(preloaded, IDs(c.preloaded)) << "each object once";
         for (int fileID : c.preloaded)
             EXPECT_NE(Object::IDToPointer(ID(fileID)), nullptr) << fileID;
         op->GetAllLoadedAssets(all);
@@ -199,11 +202,13 @@ TEST_F(BundleAssetLoadTest, TheDependencyClosureIsAddedOnTheLoadingThread)
 
     AssetBundleLoadAssetOperation* op =
         AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, kHeroPrefab, TypeOf<ReravUveruv::GameObject>(), false);
-    EXPECT_EQ(op->GetPreloadAssets(), IDs({kHeroTextureFileID, kHeroPrefabFileID, kExtraFileID}));
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     ASSERT_TRUE(op->IsDone());
     const std::vector<int>& closure = op->GetPreloadAssets();
-    EXPECT_NE(std::find(closure.begin(), closure.end(), ID(kDeepFileID)), closure.end());
+    std::vector<int> sorted = closure;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, IDs({kHeroTextureFileID, kHeroPrefabFileID, kExtraFileID, kDeepFileID}))
+        << "the prefab's range and what the dependency adds";
     EXPECT_NE(Object::IDToPointer(ID(kDeepFileID)), nullptr) << "loaded with the closure";
     EXPECT_EQ(op->GetLoadedAsset()->GetInstanceID(), ID(kHeroPrefabFileID));
 

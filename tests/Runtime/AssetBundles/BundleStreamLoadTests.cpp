@@ -259,6 +259,23 @@ TEST_F(BundleStreamTest, AnArchiveWithoutSerializedFilesIsNotABundle)
     }
 }
 
+// The memory folder is named after the first node: a node name cannot choose another folder.
+TEST_F(BundleStreamTest, ANodeNameWithSeparatorsStaysOneFolderUnderMemory)
+{
+    BundleSpec spec = LzmaSpec();
+    spec.cab = "../../escape/CAB-x";
+    StreamOp* op = new StreamOp(kUrl);
+    const Bytes archive = MakeBundleArchive(spec);
+    op->FeedStream(archive.data(), archive.size());
+    op->FinalizeStream();
+    const std::string folder = op->GetStorageFolder();
+    ASSERT_EQ(folder.rfind("mem:/", 0), 0u) << folder;
+    EXPECT_EQ(folder.find('/', 5), std::string::npos) << folder;
+    EXPECT_EQ(folder.find(".."), 5u) << "the name kept, its separators replaced";
+    op->Release();
+    op->Release();
+}
+
 // [SECTION] Streamed into the cache
 
 TEST_F(BundleStreamTest, ACachedDownloadLandsInItsEntryFolderCompressedAsTheCacheWants)
