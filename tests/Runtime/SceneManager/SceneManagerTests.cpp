@@ -1,15 +1,20 @@
 // The engine core on the bundled default data: the start-up wiring, the global managers and the
 // first scene's objects, queried through the engine's own lookups.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
@@ -24,13 +29,22 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/VirtualFileSystem/File.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -81,6 +95,9 @@ void Record(SceneAwakeRecord& record, AwakeFromLoadQueue& queue, int loadMode)
 void RecordBeforeAwake(int, AwakeFromLoadQueue& queue, int loadMode) { Record(s_BeforeAwake, queue, loadMode); }
 void RecordAfterAwake(int, AwakeFromLoadQueue& queue, int loadMode) { Record(s_AfterAwake, queue, loadMode); }
 
+// The game's script image of the tests, bound with the engine's before the engine starts.
+void RegisterSceneLoadGameClasses(ScriptRuntime::ImageBuilder& image);
+
 // The engine started on the bundled data once for the suite, as the player starts it (without
 // graphics), then the global managers and the first scene.
 class DefaultDataScene : public ::testing::Test
@@ -89,6 +106,13 @@ protected:
     static void SetUpTestSuite()
     {
         RuntimeInitialize();
+        // Textures too, for the time-sliced scene loads.
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        ReravUveruv::RegisterScriptApiClasses();
+        if (!ScriptRuntime::FindImage("SceneLoadGame.dll"))
+            ScriptRuntime::RegisterImage("SceneLoadGame.dll", &RegisterSceneLoadGameClasses);
+        Scripting::InstallObjectScriptingHooks();
         s_Core = &InstallEngineCore();
         InitPathNamePersistentManager();
         File::SetCurrentDirectory(DataFolder());
@@ -536,6 +560,323 @@ TEST_F(DefaultDataScene, ComponentTypeAtAPrefabPathIsTheRootsOwnComponent)
     EXPECT_EQ(resources->Load("prefabs/hero", ClassIDType(114)), nullptr);
     DestroySingleObject(resources);
     DestroyObjectHighLevel(root);
+}
+
+// [SECTION] The scene-loaded message at a script component
+
+namespace sceneload
+{
+std::vector<int>& Received()
+{
+    static std::vector<int> s_Received;
+    return s_Received;
+}
+
+class LevelListener : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(LevelListener, ReravUveruv::ViroZizuvadez)
+public:
+    void OnLevelWasLoaded(int32_t level) { Received().push_back(level); }
+};
+
+}
+
+namespace
+{
+void RegisterSceneLoadGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<sceneload::LevelListener>("Game", "LevelListener").Messages();
+}
+}
+
+TEST_F(DefaultDataScene, OnLevelWasLoadedReachesAScriptComponentOnceWithTheBuildIndexInSingleModeOnly)
+{
+    // Kept across the loads, so the same component hears every one of them.
+    Korvo::GameObject* go = MakeRootGameObject("Listener");
+    go->Activate();
+    ASSERT_TRUE(GetSceneManager().DontDestroyOnLoad(*go));
+    std::string error;
+    auto* listener = static_cast<::ViroZizuvadez*>(
+        AddComponent(*go, kScriptBehaviourClassID, ScriptRuntime::ClassOf<sceneload::LevelListener>(), &error));
+    ASSERT_NE(listener, nullptr) << error;
+    ASSERT_NE(listener->GetInstance(), nullptr);
+    SendMessageToEveryone(kSceneWasLoaded, MessageData::Int(11));
+    ASSERT_EQ(sceneload::Received(), std::vector<int>{11}) << "a direct message";
+
+    const struct
+    {
+        RuntimeSceneManager::LoadingMode mode;
+        std::vector<int> received;
+    } kModes[] = {
+        {RuntimeSceneManager::kLoadAdditive, {}},
+        {RuntimeSceneManager::kLoadSingle, {7}},
+        {RuntimeSceneManager::kLoadFirstScene, {}},
+    };
+    for (const auto& mode : kModes)
+    {
+        SCOPED_TRACE(int(mode.mode));
+        sceneload::Received().clear();
+        RecordingSceneLoadServices services;
+        KorvoScene* scene = nullptr;
+        PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+            "Assets/level0", "level0", "sharedassets0.assets", KorvoGUID(), 7, mode.mode, true, &scene);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        ASSERT_TRUE(operation->IsDone());
+        operation->Release();
+        EXPECT_EQ(sceneload::Received(), mode.received);
+        EXPECT_EQ(scene->GetBuildIndex(), 7);
+    }
+    ASSERT_NE(Object::IDToPointer(go->GetInstanceID()), nullptr);
+    DestroyObjectHighLevel(go);
+    ScriptRuntime::SafePoint();
+}
+
+// [SECTION] Scenes written for the test: bundle preload objects and time-sliced textures
+
+namespace
+{
+// Files written into a temporary folder while no load runs; their loaded objects and streams go
+// with the fixture.
+class WrittenFiles
+{
+public:
+    WrittenFiles()
+    {
+        char dir[] = "/tmp/korvo-sceneload-XXXXXX";
+        m_Folder = mkdtemp(dir);
+    }
+    ~WrittenFiles()
+    {
+        PersistentManager& pm = *GetSerializedFilePersistentManager();
+        for (const std::string& path : m_Paths)
+        {
+            std::set<int> loaded;
+            pm.GetLoadedInstanceIDsAtPath(path, loaded);
+            for (int id : loaded)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroySingleObject(object);
+            pm.UnloadStream(path);
+            unlink(path.c_str());
+        }
+        rmdir(m_Folder.c_str());
+    }
+    std::string Path(const char* name)
+    {
+        m_Paths.push_back(m_Folder + "/" + name);
+        return m_Paths.back();
+    }
+
+private:
+    std::string m_Folder;
+    std::vector<std::string> m_Paths;
+};
+
+TextAsset* MakeTextAsset(const char* name)
+{
+    TextAsset* text = ProduceObject<TextAsset>();
+    text->SetName(name);
+    text->SetScriptDontDirty(name);
+    return text;
+}
+
+// A level of one root game object named `root` with its transform (paths 1 and 2), then the
+// extra objects given (paths 3 on).
+bool WriteLevel(const std::string& path, const char* root, const std::vector<Object*>& extra = {})
+{
+    Korvo::GameObject* go = MakeRootGameObject(root);
+    SerializedFileWriter level;
+    level.AddObject(*go, 1);
+    level.AddObject(*go->QueryComponent<Transform>(), 2);
+    for (size_t i = 0; i < extra.size(); ++i)
+        level.AddObject(*extra[i], int64_t(3 + i));
+    const bool written = level.WriteToFile(path);
+    DestroyObjectHighLevel(go);
+    return written;
+}
+}
+
+// The shared assets' preload list names an asset of a loaded bundle; the bundle's preload range
+// for it comes along only when the list also names the bundle among its dependencies.
+TEST_F(DefaultDataScene, PreloadListBringsTheBundlePreloadObjectsOfTheBundlesItNames)
+{
+    for (const bool namesBundle : {true, false})
+    {
+        SCOPED_TRACE(namesBundle);
+        WrittenFiles files;
+        const std::string bundleFile = files.Path("bundle.assets");
+        const std::string sharedFile = files.Path("sharedassets_deps.assets");
+        const std::string levelFile = files.Path("level_deps");
+        PersistentManager& pm = *GetSerializedFilePersistentManager();
+        {
+            TextAsset* main = MakeTextAsset("BundleMain");
+            TextAsset* extra = MakeTextAsset("BundleExtra");
+            TextAsset* unrelated = MakeTextAsset("BundleUnrelated");
+            SerializedFileWriter bundle;
+            bundle.AddObject(*main, 1);
+            bundle.AddObject(*extra, 2);
+            bundle.AddObject(*unrelated, 3);
+            ASSERT_TRUE(bundle.WriteToFile(bundleFile));
+            DestroySingleObject(main);
+            DestroySingleObject(extra);
+            DestroySingleObject(unrelated);
+        }
+        const int mainID = pm.GetInstanceIDFromPathAndFileID(bundleFile, 1);
+        const int extraID = pm.GetInstanceIDFromPathAndFileID(bundleFile, 2);
+        const int unrelatedID = pm.GetInstanceIDFromPathAndFileID(bundleFile, 3);
+        {
+            PreloadData* preload = ProduceObject<PreloadData>();
+            preload->m_Assets = {PPtr<Object>()};
+            preload->m_Assets[0].SetInstanceID(mainID);
+            if (namesBundle)
+                preload->m_Dependencies = {"other", "characters"};
+            SerializedFileWriter shared;
+            const int external = shared.AddExternal(FileIdentifier{bundleFile, {}, 0});
+            shared.MapExternalObject(mainID, external, 1);
+            shared.AddObject(*preload, 1);
+            ASSERT_TRUE(shared.WriteToFile(sharedFile));
+            DestroySingleObject(preload);
+        }
+        ASSERT_TRUE(WriteLevel(levelFile, "DepsWorld"));
+
+        // The loaded bundle: its main asset's preload range is the asset and the extra one.
+        AssetBundle* bundle = ProduceObject<AssetBundle>();
+        bundle->m_PreloadTable.resize(2);
+        bundle->m_PreloadTable[0].SetInstanceID(mainID);
+        bundle->m_PreloadTable[1].SetInstanceID(extraID);
+        AssetBundle::AssetInfo info;
+        info.preloadIndex = 0;
+        info.preloadSize = 2;
+        info.asset.SetInstanceID(mainID);
+        bundle->m_Container.emplace("assets/main.txt", info);
+        bundle->BuildLookupAndNameContainerFromPathContainer();
+        bundle->m_AssetBundleName.assign("characters", kMemDefault);
+        GetAssetBundleManager().RegisterAssetBundle(bundle);
+
+        KorvoScene* scene = nullptr;
+        PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+            "Assets/level_deps", levelFile, sharedFile, KorvoGUID(), 3, RuntimeSceneManager::kLoadAdditive, true,
+            &scene);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        EXPECT_TRUE(operation->IsDone());
+        operation->Release();
+
+        EXPECT_NE(Object::IDToPointer(mainID), nullptr) << "the preload list's own asset";
+        EXPECT_EQ(Object::IDToPointer(extraID) != nullptr, namesBundle) << "the bundle's preload range";
+        EXPECT_EQ(Object::IDToPointer(unrelatedID), nullptr) << "outside every range";
+        EXPECT_EQ(CountSceneGameObjects("DepsWorld"), 1);
+
+        GetAssetBundleManager().UnloadAssetBundle(bundle);
+        DestroySingleObject(bundle);
+        EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    }
+}
+
+namespace
+{
+// Every reading of the time moves it on by a millisecond.
+class SteppingClock : public IClock
+{
+public:
+    double Now() override { return m_Now += 0.001; }
+    void WaitUntil(double seconds) override { m_Now = seconds; }
+
+private:
+    double m_Now = 0.0;
+};
+
+Texture2D* MakeTexture(const char* name)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->SetName(name);
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0);
+    return texture;
+}
+
+// The test's textures registered so far (an object is registered once integrated).
+int CountTestTextures()
+{
+    int count = 0;
+    dynamic_array<Object*> objects;
+    Object::FindObjectsOfType(Texture2D::GetClassIDStatic(), objects, true);
+    for (Object* object : objects)
+    {
+        const std::string name = object->GetName();
+        count += name.rfind("LevelTexture", 0) == 0 || name.rfind("SharedTexture", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+}
+
+// Textures of the scene and of its shared assets integrate a few per main-thread step within the
+// budget; the scene's game objects wait for all of them and are awoken together at activation.
+TEST_F(DefaultDataScene, TexturesIntegrateSliceBySliceBeforeTheSceneObjectsAwakeTogether)
+{
+    WrittenFiles files;
+    const std::string sharedFile = files.Path("sharedassets_tex.assets");
+    const std::string levelFile = files.Path("level_tex");
+    const int kLevelTextures = 5, kSharedTextures = 3;
+    {
+        std::vector<Object*> textures;
+        for (int i = 0; i < kLevelTextures; ++i)
+        {
+            textures.push_back(MakeTexture(("LevelTexture" + std::to_string(i)).c_str()));
+        }
+        ASSERT_TRUE(WriteLevel(levelFile, "TexWorld", textures));
+        for (Object* texture : textures)
+            DestroySingleObject(texture);
+        textures.clear();
+        SerializedFileWriter shared;
+        for (int i = 0; i < kSharedTextures; ++i)
+        {
+            textures.push_back(MakeTexture(("SharedTexture" + std::to_string(i)).c_str()));
+            shared.AddObject(*textures.back(), int64_t(2 + i)); // no preload list at 1
+        }
+        ASSERT_TRUE(shared.WriteToFile(sharedFile));
+        for (Object* texture : textures)
+            DestroySingleObject(texture);
+    }
+    const int total = kLevelTextures + kSharedTextures;
+
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/level_tex", levelFile, sharedFile, KorvoGUID(), 4, RuntimeSceneManager::kLoadAdditive, false, &scene);
+    StepUntilPerformed(*operation); // a budget of 0 integrates nothing
+    EXPECT_EQ(CountTestTextures(), 0);
+    EXPECT_EQ(CountSceneGameObjects("TexWorld"), 0);
+
+    // 3 ms a step on a clock that moves 1 ms per reading: at most two textures a step.
+    SteppingClock clock;
+    SetClock(&clock);
+    std::vector<int> perStep;
+    bool integrated = false;
+    for (int step = 0; step < 4 * total && !integrated; ++step)
+    {
+        const int before = CountTestTextures();
+        integrated = GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 3);
+        perStep.push_back(CountTestTextures() - before);
+        if (!integrated)
+        {
+            EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+            EXPECT_EQ(CountSceneGameObjects("TexWorld"), 0) << "the scene objects wait for the textures";
+        }
+    }
+    SetClock(nullptr);
+    ASSERT_TRUE(integrated);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(CountTestTextures(), total);
+    EXPECT_EQ(CountSceneGameObjects("TexWorld"), 1);
+    int steps = 0;
+    for (int count : perStep)
+    {
+        EXPECT_LE(count, 2);
+        steps += count > 0 ? 1 : 0;
+    }
+    EXPECT_GE(steps, total / 2) << "spread over the steps";
+    // The last step only activates: the textures were all in one step earlier.
+    EXPECT_EQ(perStep.back(), 0);
+    operation->Release();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
 }
 
 TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
