@@ -122,7 +122,9 @@ TEST_F(BundleLoadOperationTest, CrcOverTheUncompressedDataEqualsZlibsAndZeroSkip
         EXPECT_EQ(op->InitializeAssetBundleStorage(path, 0), c.storage);
         EXPECT_EQ(op->GetResult(), c.result);
         if (c.storage == 0)
+        {
             EXPECT_EQ(op->GetStorage()->GetDecodeCount() > 0, c.decoded) << "a CRC of 0 reads nothing";
+        }
         if (c.result == Op::kInvalidCrc)
         {
             char expected[256];

@@ -307,7 +307,9 @@ TEST_F(BundleStreamTest, ACachedDownloadLandsInItsEntryFolderCompressedAsTheCach
             {
                 EXPECT_EQ(blocks[i].flags & ArchiveStorageHeader::kBlockCompressionMask, 2) << i;
                 if (i + 1 < blocks.size())
+                {
                     EXPECT_EQ(blocks[i].uncompressedSize, 131072u) << i;
+                }
             }
         }
         else

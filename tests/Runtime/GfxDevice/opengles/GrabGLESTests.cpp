@@ -131,7 +131,9 @@ TEST(GLESPixelES2, AnAlphaOnlyTextureIsNeverCopiedFromARedSource)
     device.GrabIntoRenderTexture(RenderSurfaceHandle(&red), RenderSurfaceHandle(&alpha), 0, 0, 8, 8);
     EXPECT_EQ(CountCalls(gl, "glCopyTexSubImage2D"), 0) << ::testing::PrintToString(gl.Texts());
     if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
+    {
         EXPECT_NE(console.Text().find("Unsupported render texture format :13"), std::string::npos) << console.Text();
+    }
     device.SetRenderTargets(SetupOf(device.GetBackBufferColorSurface().object, device.GetBackBufferDepthSurface().object));
     device.DestroyRenderSurfacePlatform(&red);
     device.DestroyRenderSurfacePlatform(&alpha);

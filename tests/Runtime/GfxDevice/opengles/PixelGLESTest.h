@@ -77,8 +77,10 @@ protected:
     void DrawTexture(TextureID texture, int width, int height)
     {
         if (!m_Quad.program)
+        {
             ASSERT_TRUE(gles::InitializeBlitFramebuffer(m_Quad, gles::kBlitFramebufferAlphaKeep,
                                                         gles::kBlitFramebufferNoConversion));
+        }
         device->SetTextureParams(texture, kTexDim2D, 0, 1, 0, 0, false, 0, 2);
         const RenderSurfaceBase* target = device->GetActiveRenderColorSurface(0).object;
         gles::BlitFramebuffer(m_Quad, *device, width, height, texture, 0, 0, width, height, 0, 0, target->width,

@@ -42,7 +42,9 @@ TEST_F(PixelGLESTest, AMipmappedSurfaceOf256By128GetsNineLevels)
     const GLuint name = gles::GetTextureName(s->textureID);
     ASSERT_NE(name, 0u);
     if (GetGraphicsCaps().gles.hasTextureStorage)
+    {
         EXPECT_EQ(CountWithArg(gl, "glTexStorage2D", 1, 9), 1) << ::testing::PrintToString(gl.Texts());
+    }
     Api().BindTexture(0, name, kTexDim2D);
     GLint maxLevel = 0;
     Api().glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
@@ -54,7 +56,9 @@ TEST_F(PixelGLESTest, DepthStencilUsesAPackedBufferOrASeparateStencilOne)
     RenderSurfaceGLES* packed = Depth(16, 16, kDepthFormat24);
     EXPECT_NE(packed->colorBuffer, 0u);
     if (GetGraphicsCaps().gles.hasPackedDepthStencil)
+    {
         EXPECT_EQ(packed->stencilBuffer, 0u);
+    }
 
     CapsRestore restore;
     GetGraphicsCaps().gles.hasPackedDepthStencil = false;

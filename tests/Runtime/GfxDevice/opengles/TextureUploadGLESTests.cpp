@@ -167,10 +167,16 @@ TEST_F(PixelGLESTest, A3DTextureUploadsItsSlicesInOneCall)
     device->UploadTexture3D(id, data.data(), (int)data.size(), 4, 2, 3, kTexFormatRGBA32, 1, 0);
     ASSERT_EQ(CountLevelUploads(gl, true), 1) << ::testing::PrintToString(gl.Texts());
     for (const GLCall& c : gl.Calls())
+    {
         if (std::strcmp(c.name, "glTexSubImage3D") == 0)
+        {
             EXPECT_EQ(std::vector<long long>(c.args.begin() + 5, c.args.begin() + 8), (std::vector<long long>{4, 2, 3}));
+        }
         else if (std::strcmp(c.name, "glTexImage3D") == 0)
+        {
             EXPECT_EQ(std::vector<long long>(c.args.begin() + 3, c.args.begin() + 6), (std::vector<long long>{4, 2, 3}));
+        }
+    }
     EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
     device->DeleteTexture(id);
 }

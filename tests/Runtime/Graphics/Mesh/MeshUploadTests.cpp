@@ -296,7 +296,9 @@ TEST_F(MeshUpload, UnreadableMeshesDropTheirCpuCopyUnlessKeptOrSkinned)
         EXPECT_EQ(mesh->GetVertexCount(), 3u); // the layout and count stay
         EXPECT_EQ(mesh->GetSharedMeshData().m_IndexBuffer.size(), c.indices ? 6u : 0u);
         if (!c.indices)
+        {
             EXPECT_EQ(mesh->GetSharedMeshData().m_IndexBuffer.capacity(), 0u);
+        }
         EXPECT_NE(mesh->GetSharedMeshRenderingData()->GetVertexStream(0).buffer, nullptr);
     }
 }
