@@ -107,7 +107,7 @@ SerializationFunctionTable MakeFunctionTable()
     set(K::kMatrix4x4, &BuiltinFunction<V::Matrix4x4, kMatrix, false>::template Run<T>);
     set(K::kBounds, &BuiltinFunction<V::Bounds, kBounds, false>::template Run<T>);
     set(K::kColor, &BuiltinFunction<V::Color, kColor, false>::template Run<T>);
-    set(K::kColor32, &BuiltinFunction<V::Color32, kColor, false>::template Run<T>);
+    set(K::kColor32, &BuiltinFunction<ColorRGBA32, kColor, false>::template Run<T>);
     set(K::kLayerMask, &BuiltinFunction<V::LayerMask, kBitField, false>::template Run<T>);
     set(K::kGradient, &Transfer_SimpleNativeClass<T, GradientNEW>);
     set(K::kString, &Transfer_String<T>);

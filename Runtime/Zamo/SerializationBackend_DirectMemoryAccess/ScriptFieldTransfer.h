@@ -32,17 +32,6 @@ std::string ScriptStringToStoredText(ScriptingString* string);
 // The stored forms of the engine math values, laid out as the script structs are.
 namespace ScriptFieldValues
 {
-template <class TransferFunction>
-bool IsSwappingRead(const TransferFunction& transfer)
-{
-    if constexpr (!TransferFunction::IsReading())
-        return false;
-    else if constexpr (requires { TransferFunction::IsSwapping(); })
-        return TransferFunction::IsSwapping();
-    else
-        return transfer.ConvertEndianess();
-}
-
 #define KORVO_SCRIPT_VALUE_TRAITS(typeName)                     \
     static const char* GetTypeString() { return typeName; }     \
     static constexpr bool kMightContainPPtr = false;
@@ -108,25 +97,6 @@ struct Color
     template <class TF> void Transfer(TF& t)
     {
         t.Transfer(r, "r"); t.Transfer(g, "g"); t.Transfer(b, "b"); t.Transfer(a, "a");
-    }
-};
-// One word in memory byte order; a swapping read swaps it back, so the stored bytes stay in order.
-struct Color32
-{
-    uint8_t bytes[4];
-    KORVO_SCRIPT_VALUE_TRAITS("ColorRGBA")
-    template <class TF> void Transfer(TF& t)
-    {
-        t.SetVersion(2);
-        uint32_t rgba;
-        std::memcpy(&rgba, bytes, 4);
-        t.Transfer(rgba, "rgba");
-        if constexpr (TF::IsReading())
-        {
-            if (IsSwappingRead(t))
-                SwapEndianBytes(rgba);
-            std::memcpy(bytes, &rgba, 4);
-        }
     }
 };
 struct LayerMask

@@ -175,7 +175,9 @@ TEST_F(ScriptFieldTest, TheTypeTreeNamesEachKindWithTheFieldsMetaFlags)
         EXPECT_EQ(std::string(node.Type().c_str()), row.type) << row.name;
         EXPECT_EQ(found->m_MetaFlag & 0x800, 0x800u) << row.name;
         if (row.byteSize >= 0)
+        {
             EXPECT_EQ(found->m_ByteSize, row.byteSize) << row.name;
+        }
     }
     const TypeTreeNode* flag = FindChild(tree, root, "flag");
     EXPECT_EQ(flag->m_MetaFlag & 0x900, 0x900u);
