@@ -206,7 +206,7 @@ const SerializationCommandQueue* CachedSerializationData::Get(TransferRequestSig
 CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported, FunctionTableLookup tables)
 {
     s_CacheBuildCount.fetch_add(1, std::memory_order_relaxed);
-    auto* data = new CachedSerializationData();
+    auto* data = KORVO_NEW_ALIGNED(CachedSerializationData, kMemZamo, 16)();
     const TransferRequestSignature signatures[] = {
         {kTransferKindStreamedRead, 0}, {kTransferKindStreamedWrite, 0}, {kTransferKindProxy, 0},
         {kTransferKindRemap, 1},        {kTransferKindSafeRead, 0},
@@ -236,7 +236,8 @@ CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool&
 
 void DeleteCachedSerializationData(CachedSerializationData* data)
 {
-    delete data;
+    if (data != nullptr)
+        KORVO_DELETE(data, kMemZamo);
 }
 
 int GetSerializationCacheBuildCount()

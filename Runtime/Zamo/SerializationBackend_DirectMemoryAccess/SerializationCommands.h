@@ -6,8 +6,9 @@
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/SerializationRules.h"
 
+#include "Runtime/Containers/dynamic_array.h"
+
 #include <cstdint>
-#include <vector>
 
 struct CoreScriptingClasses;
 struct ZamoScriptCache;
@@ -65,7 +66,8 @@ struct SerializationCommand
     SerializationCommandArguments arguments;
 };
 
-using SerializationCommandQueue = std::vector<SerializationCommand>;
+// Under the dynamic-array label (68).
+using SerializationCommandQueue = dynamic_array<SerializationCommand>;
 
 struct SerializationCommandProvider
 {
@@ -128,7 +130,8 @@ void EmitInvokeInterfaceMethodCommandIfRequired(const SerializationFunctionTable
 // (the element class of its backing array). Null otherwise.
 ScriptingClass* LinearCollectionElementClass(ScriptingClass* collectionClass);
 
-// The five cached queues of a class, signatures (1,0), (3,0), (6,0), (7,1), (5,0).
+// The five cached queues of a class, signatures (1,0), (3,0), (6,0), (7,1), (5,0); the record is
+// allocated 16-byte aligned under the script label (47).
 struct CachedSerializationData
 {
     struct Entry
