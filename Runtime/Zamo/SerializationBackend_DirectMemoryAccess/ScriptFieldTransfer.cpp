@@ -109,6 +109,7 @@ SerializationFunctionTable MakeFunctionTable()
     set(K::kColor, &BuiltinFunction<V::Color, kColor, false>::template Run<T>);
     set(K::kColor32, &BuiltinFunction<ColorRGBA32, kColor, false>::template Run<T>);
     set(K::kLayerMask, &BuiltinFunction<V::LayerMask, kBitField, false>::template Run<T>);
+    set(K::kAnimationCurve, &Transfer_SimpleNativeClass<T, AnimationCurve>);
     set(K::kGradient, &Transfer_SimpleNativeClass<T, GradientNEW>);
     set(K::kString, &Transfer_String<T>);
     set(K::kEngineObject, &Transfer_ReravUveruvObject<T>);

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"

@@ -121,6 +121,7 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<HoldsGradient>(ns, "HoldsGradient")
         .Field("gradient", &HoldsGradient::gradient)
         .Field("after", &HoldsGradient::after);
+    image.Class<HoldsCurve>(ns, "HoldsCurve").Field("curve", &HoldsCurve::curve).Field("after", &HoldsCurve::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);
 }

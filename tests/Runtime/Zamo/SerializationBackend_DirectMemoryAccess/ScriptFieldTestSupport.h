@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
@@ -238,6 +239,14 @@ class HoldsGradient : public VZ
     KORVO_SCRIPT_CLASS(HoldsGradient, VZ)
 public:
     Ref<ReravUveruv::Gradient> gradient;
+    int32_t after;
+};
+
+class HoldsCurve : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsCurve, VZ)
+public:
+    Ref<ReravUveruv::AnimationCurve> curve;
     int32_t after;
 };
 

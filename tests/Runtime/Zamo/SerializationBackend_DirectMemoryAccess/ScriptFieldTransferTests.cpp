@@ -381,3 +381,48 @@ TEST_F(ScriptFieldTest, ANullGradientWritesTheDefaultAndStaysNullAndReadingCreat
     EXPECT_EQ(NativeValueOfScriptObject<GradientNEW>(tolerant->gradient.Get())->GetNumColorKeys(), 3);
     EXPECT_EQ(tolerant->after, 9);
 }
+
+TEST_F(ScriptFieldTest, ANullAnimationCurveWritesADefaultCurveAndReadingCreatesTheObject)
+{
+    HoldsCurve* source = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    source->after = 5;
+    const dynamic_array<uint8_t> defaults = WriteScript({source, ClassOf<HoldsCurve>()});
+    EXPECT_TRUE(source->curve.IsNull());
+    EXPECT_EQ(defaults.size(), 4u + 12u + 4u) << "no keys, three modes, then after";
+
+    HoldsCurve* copy = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(copy));
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsCurve>()}, defaults));
+    ASSERT_FALSE(copy->curve.IsNull());
+    AnimationCurve* read = NativeValueOfScriptObject<AnimationCurve>(copy->curve.Get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetKeyCount(), 0);
+    EXPECT_EQ(copy->after, 5);
+
+    // Keys come back through the exact and the tolerant reader, into the object already there.
+    source->curve = Ref<ReravUveruv::AnimationCurve>(static_cast<ReravUveruv::AnimationCurve*>(
+        NewNativeClassScriptObject(ClassOf<ReravUveruv::AnimationCurve>())));
+    AnimationCurve* native = NativeValueOfScriptObject<AnimationCurve>(source->curve.Get());
+    ASSERT_NE(native, nullptr);
+    native->AddKey(AnimationCurve::Keyframe(0.0f, 1.0f));
+    native->AddKey(AnimationCurve::Keyframe(2.0f, 3.0f));
+    const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<HoldsCurve>()});
+    ScriptingObject* before = copy->curve.Get();
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsCurve>()}, bytes));
+    EXPECT_EQ(copy->curve.Get(), before);
+    EXPECT_EQ(read->GetKeyCount(), 2);
+    EXPECT_EQ(read->Evaluate(2.0f), 3.0f);
+
+    TypeTree tree;
+    GenerateScriptTree({source, ClassOf<HoldsCurve>()}, tree);
+    TypeTreeIterator node;
+    ASSERT_NE(FindChild(tree, tree.Root(), "curve", &node), nullptr);
+    EXPECT_EQ(std::string(node.Type().c_str()), "AnimationCurve");
+    HoldsCurve* tolerant = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(tolerant));
+    ReadScriptTolerant({tolerant, ClassOf<HoldsCurve>()}, tree, bytes);
+    ASSERT_FALSE(tolerant->curve.IsNull());
+    EXPECT_EQ(NativeValueOfScriptObject<AnimationCurve>(tolerant->curve.Get())->GetKeyCount(), 2);
+    EXPECT_EQ(tolerant->after, 5);
+}
