@@ -54,6 +54,8 @@ public:
     virtual void AddGUIScript(ListNode<ViroZizuvadez>& node) {}
     // The display mask of the class's OnGUI (1 when no target applies).
     virtual int QueryGUIDisplayTarget(ScriptingClass* klass) { return 1; }
+    // The module's script class GUIStyle (the script serializer stores fields of it as styles).
+    virtual ScriptingClass* GetGUIStyleScriptingClass() { return nullptr; }
 };
 IIMGUI* GetIIMGUI();
 void SetIIMGUI(IIMGUI* module);

@@ -1,19 +1,37 @@
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
 
+#include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
-ScriptingObject* TransferPPtrToZamoObject(int instanceID, ScriptingClass* klass, void*, TransferInstructionFlags flags)
+namespace
 {
+ScriptingObject* TransferPPtrToZamoObjectUnChecked(int instanceID, TransferInstructionFlags flags)
+{
+    if (!(flags & kLoadingThreadTransfer))
+        return Scripting::GetScriptingWrapperForInstanceID(instanceID); // loads when needed
+    // On the loading thread nothing is loaded: an object already there, or the one preallocated for
+    // its file. The registry lock is let go before the persistent manager takes its own locks.
     if (instanceID == 0)
         return nullptr;
-    Object* object = (flags & kTransferThreadedSerialization) ? Object::IDToPointer(instanceID)
-                                                                : InstanceIDToObject(instanceID);
-    ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(object);
+    {
+        ObjectCreationLock lock;
+        if (Object* object = Object::IDToPointer(instanceID))
+            return Scripting::ScriptingWrapperFor(object);
+    }
+    IPersistentManager* manager = GetPersistentManagerPtr();
+    return Scripting::ScriptingWrapperFor(manager ? manager->PreallocateObjectThreaded(instanceID) : nullptr);
+}
+}
+
+ScriptingObject* TransferPPtrToZamoObject(int instanceID, ScriptingClass* klass, void*, TransferInstructionFlags flags)
+{
+    ScriptingObject* wrapper = TransferPPtrToZamoObjectUnChecked(instanceID, flags);
     if (!wrapper)
         return nullptr;
+    // A field keeps the C++ type it was declared with: a wrapper of another class is not stored in it.
     ScriptingClass* wrapperClass = scripting_object_get_class(wrapper);
     if (klass && wrapperClass != klass && !scripting_class_is_subclass_of(wrapperClass, klass))
         return nullptr;
@@ -29,6 +47,27 @@ std::string ScriptStringToStoredText(ScriptingString* string)
     return text;
 }
 
+void Converter_String::ScriptingToNative(const void* slot, std::string& text) const
+{
+    text = ScriptStringToStoredText(*static_cast<ScriptingString* const*>(slot));
+}
+
+void Converter_String::NativeToScripting(const std::string& text, void* slot) const
+{
+    *static_cast<ScriptRuntime::Ref<ScriptingString>*>(slot) = scripting_string_new(text.c_str());
+}
+
+void Converter_ReravUveruvObject::ScriptingToNative(const void* slot, PPtr<Object>& reference) const
+{
+    reference.SetInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObject* const*>(slot)));
+}
+
+void Converter_ReravUveruvObject::NativeToScripting(const PPtr<Object>& reference, void* slot) const
+{
+    *static_cast<ScriptRuntime::Ref<ScriptingObject>*>(slot) =
+        TransferPPtrToZamoObject(reference.GetInstanceID(), klass, nullWrapperData, flags);
+}
+
 ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass)
 {
     if (!klass)
@@ -36,6 +75,25 @@ ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass)
     ScriptingObject* object = scripting_object_new(klass);
     Scripting::RuntimeObjectInitLogException(object);
     return object;
+}
+
+void ScriptReferenceTypeName(ScriptingClass* klass, char (&typeName)[128])
+{
+    std::snprintf(typeName, sizeof(typeName), "PPtr<$%s>", klass ? scripting_class_get_name(klass) : "");
+}
+
+void ClassSpecificAfterDeserializeCallback(ScriptingObject* styleObject)
+{
+    ScriptingClass* styleClass = GetGUIStyleScriptingClassOrNull();
+    if (!styleObject || !styleClass)
+        return;
+    const ScriptingMethod method = Scripting::GetMethodWithSearchOptions(styleClass, "InternalOnAfterDeserialize",
+                                                                         ScriptingMethodFiltering::kFilterInstanceOnly);
+    if (method.IsNull())
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.targetObject = styleObject;
+    invocation.Invoke();
 }
 
 template <class T>
@@ -59,13 +117,14 @@ void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSeriali
 
 namespace
 {
-template <class Native, const char* kTypeName, bool kAlign, TransferMetaFlags kNodeFlags = kNoTransferFlags>
+template <class Native, const char* kTypeName, bool kAlign, TransferMetaFlags kNodeFlags = kNoTransferFlags,
+          bool kBoolean = false>
 struct BuiltinFunction
 {
     template <class T>
     static void Run(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
     {
-        Transfer_BuiltinValue<Native, T, kAlign>(arguments, info, kTypeName, kNodeFlags);
+        Transfer_BuiltinValue<Native, T, kAlign, kBoolean>(arguments, info, kTypeName, kNodeFlags);
     }
 };
 
@@ -85,7 +144,7 @@ SerializationFunctionTable MakeFunctionTable()
         table.fields[size_t(kind)] = function;
     };
     using K = ScriptFieldKind;
-    set(K::kBool, &BuiltinFunction<uint8_t, kUInt8, true>::template Run<T>);
+    set(K::kBool, &BuiltinFunction<uint8_t, kUInt8, true, kNoTransferFlags, true>::template Run<T>);
     set(K::kChar, &BuiltinFunction<uint16_t, kUInt16, true>::template Run<T>);
     set(K::kSInt8, &BuiltinFunction<int8_t, kSInt8, true>::template Run<T>);
     set(K::kUInt8, &BuiltinFunction<uint8_t, kUInt8, true>::template Run<T>);
@@ -106,11 +165,13 @@ SerializationFunctionTable MakeFunctionTable()
     set(K::kRect, &BuiltinFunction<V::Rect, kRect, false>::template Run<T>);
     set(K::kMatrix4x4, &BuiltinFunction<V::Matrix4x4, kMatrix, false>::template Run<T>);
     set(K::kBounds, &BuiltinFunction<V::Bounds, kBounds, false>::template Run<T>);
-    set(K::kColor, &BuiltinFunction<V::Color, kColor, false>::template Run<T>);
+    set(K::kColor, &BuiltinFunction<ColorRGBAf, kColor, false>::template Run<T>);
     set(K::kColor32, &BuiltinFunction<ColorRGBA32, kColor, false>::template Run<T>);
     set(K::kLayerMask, &BuiltinFunction<V::LayerMask, kBitField, false>::template Run<T>);
     set(K::kAnimationCurve, &Transfer_SimpleNativeClass<T, AnimationCurve>);
     set(K::kGradient, &Transfer_SimpleNativeClass<T, GradientNEW>);
+    set(K::kRectOffset, &Transfer_SimpleNativeClass<T, RectOffset>);
+    set(K::kGUIStyle, &Transfer_SimpleNativeClass<T, GUIStyle>);
     set(K::kString, &Transfer_String<T>);
     set(K::kEngineObject, &Transfer_ReravUveruvObject<T>);
     table.invokeMethod = &InvokeMethod<T>;

@@ -47,8 +47,16 @@ struct StaticTransferFieldInfo
     const char* elementClassName = nullptr;
     SerializationCommandFunction elementFunction = nullptr;
     ScriptFieldKind kind = ScriptFieldKind::kNone;
+    // Collections, resolved once: the array field's offset (inside the list object for a list), the
+    // list's item count field (-1 for an array), one element's size in the array and its kind.
+    int arrayFieldOffset = 0;
+    int listSizeOffset = -1;
+    int elementSize = 0;
+    bool elementIsValueType = false;
 
     void SetField(ScriptingField* field);
+    // The collection members for a field whose class is a collection of `elementClass`.
+    void SetCollectionLayout(ScriptingClass* collectionClass, ScriptingClass* elementClass);
 };
 
 struct SerializationCommandArguments

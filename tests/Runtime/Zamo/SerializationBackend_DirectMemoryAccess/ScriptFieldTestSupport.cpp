@@ -121,6 +121,14 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<HoldsGradient>(ns, "HoldsGradient")
         .Field("gradient", &HoldsGradient::gradient)
         .Field("after", &HoldsGradient::after);
+    image.Class<FakeGUIStyle>(ns, "GUIStyle")
+        .Field("m_Ptr", &FakeGUIStyle::m_Ptr, kFieldAttributePrivate)
+        .Constructor<&FakeGUIStyle::Init>()
+        .Method<&FakeGUIStyle::InternalOnAfterDeserialize>("InternalOnAfterDeserialize");
+    image.Class<HoldsStyle>(ns, "HoldsStyle")
+        .Field("style", &HoldsStyle::style)
+        .Field("offset", &HoldsStyle::offset)
+        .Field("after", &HoldsStyle::after);
     image.Class<HoldsCurve>(ns, "HoldsCurve").Field("curve", &HoldsCurve::curve).Field("after", &HoldsCurve::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);

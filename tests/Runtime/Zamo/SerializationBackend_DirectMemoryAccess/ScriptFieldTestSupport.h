@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -17,6 +18,7 @@
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
@@ -247,6 +249,32 @@ class HoldsCurve : public VZ
     KORVO_SCRIPT_CLASS(HoldsCurve, VZ)
 public:
     Ref<ReravUveruv::AnimationCurve> curve;
+    int32_t after;
+};
+
+// The GUI module's style class as a fake module reports it: it owns a native GUIStyle.
+class FakeGUIStyle : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(FakeGUIStyle, ScriptingObject)
+public:
+    void* m_Ptr;
+    int32_t afterDeserializeCalls;
+    void Init() { m_Ptr = new GUIStyle(); }
+    ~FakeGUIStyle() override { delete static_cast<GUIStyle*>(m_Ptr); }
+    void InternalOnAfterDeserialize() { ++afterDeserializeCalls; }
+    GUIStyle& Native() { return *static_cast<GUIStyle*>(m_Ptr); }
+};
+struct FakeIMGUI : IIMGUI
+{
+    ScriptingClass* GetGUIStyleScriptingClass() override { return ScriptRuntime::ClassOf<FakeGUIStyle>(); }
+};
+
+class HoldsStyle : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsStyle, VZ)
+public:
+    Ref<FakeGUIStyle> style;
+    Ref<ReravUveruv::RectOffset> offset;
     int32_t after;
 };
 
