@@ -1,4 +1,5 @@
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
+#include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptCollectionTransfer.h"
 
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -132,8 +133,64 @@ constexpr char kUInt8[] = "UInt8", kSInt8[] = "SInt8", kUInt16[] = "UInt16", kSI
                kUInt[] = "unsigned int", kSInt64[] = "SInt64", kUInt64[] = "UInt64", kFloat[] = "float",
                kDouble[] = "double", kVector2[] = "Vector2f", kVector3[] = "Vector3f", kVector4[] = "Vector4f",
                kRect[] = "Rectf", kQuaternion[] = "Quaternionf", kMatrix[] = "Matrix4x4f", kBounds[] = "AABB",
-               kColor[] = "ColorRGBA", kBitField[] = "BitField";
+               kColor[] = "ColorRGBA", kBitField[] = "BitField", kString[] = "string",
+               kAnimationCurve[] = "AnimationCurve", kGradient[] = "GradientNEW", kRectOffset[] = "RectOffset",
+               kGUIStyle[] = "GUIStyle";
 const TransferMetaFlags kVectorNode = kTransferMetaFlag0x200000;
+
+// The element function of a collection of one value kind.
+template <class Converter, const char* kTypeName, bool kAlign, TransferMetaFlags kNodeFlags = kNoTransferFlags>
+struct ElementFunction
+{
+    template <class T>
+    static void Run(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+    {
+        Transfer_CollectionElements<T, Converter, kTypeName, kAlign, kNodeFlags>(arguments, info);
+    }
+};
+
+template <class T>
+void SetElementFunctions(SerializationFunctionTable& table)
+{
+    namespace V = ScriptFieldValues;
+    using K = ScriptFieldKind;
+    auto set = [&table](ScriptFieldKind kind, SerializationCommandFunction function) {
+        table.elements[size_t(kind)] = function;
+    };
+    set(K::kBool, &ElementFunction<Converter_Boolean, kUInt8, true>::template Run<T>);
+    set(K::kChar, &ElementFunction<Converter_Primitive<uint16_t>, kUInt16, true>::template Run<T>);
+    set(K::kSInt8, &ElementFunction<Converter_Primitive<int8_t>, kSInt8, true>::template Run<T>);
+    set(K::kUInt8, &ElementFunction<Converter_Primitive<uint8_t>, kUInt8, true>::template Run<T>);
+    set(K::kSInt16, &ElementFunction<Converter_Primitive<int16_t>, kSInt16, true>::template Run<T>);
+    set(K::kUInt16, &ElementFunction<Converter_Primitive<uint16_t>, kUInt16, true>::template Run<T>);
+    set(K::kSInt32, &ElementFunction<Converter_Primitive<int32_t>, kInt, false>::template Run<T>);
+    set(K::kUInt32, &ElementFunction<Converter_Primitive<uint32_t>, kUInt, false>::template Run<T>);
+    set(K::kSInt64, &ElementFunction<Converter_Primitive<int64_t>, kSInt64, false>::template Run<T>);
+    set(K::kUInt64, &ElementFunction<Converter_Primitive<uint64_t>, kUInt64, false>::template Run<T>);
+    set(K::kFloat, &ElementFunction<Converter_Primitive<float>, kFloat, false>::template Run<T>);
+    set(K::kDouble, &ElementFunction<Converter_Primitive<double>, kDouble, false>::template Run<T>);
+    set(K::kEnumSInt32, &ElementFunction<Converter_Primitive<int32_t>, kInt, false>::template Run<T>);
+    set(K::kEnumUInt8, &ElementFunction<Converter_Primitive<uint8_t>, kUInt8, true>::template Run<T>);
+    set(K::kVector2, &ElementFunction<Converter_Primitive<V::Vector2>, kVector2, false, kVectorNode>::template Run<T>);
+    set(K::kVector3, &ElementFunction<Converter_Primitive<V::Vector3>, kVector3, false, kVectorNode>::template Run<T>);
+    set(K::kVector4, &ElementFunction<Converter_Primitive<V::Vector4>, kVector4, false, kVectorNode>::template Run<T>);
+    set(K::kQuaternion,
+        &ElementFunction<Converter_Primitive<V::Quaternion>, kQuaternion, false, kVectorNode>::template Run<T>);
+    set(K::kRect, &ElementFunction<Converter_Primitive<V::Rect>, kRect, false>::template Run<T>);
+    set(K::kMatrix4x4, &ElementFunction<Converter_Primitive<V::Matrix4x4>, kMatrix, false>::template Run<T>);
+    set(K::kBounds, &ElementFunction<Converter_Primitive<V::Bounds>, kBounds, false>::template Run<T>);
+    set(K::kColor, &ElementFunction<Converter_Primitive<ColorRGBAf>, kColor, false>::template Run<T>);
+    set(K::kColor32, &ElementFunction<Converter_Primitive<ColorRGBA32>, kColor, false>::template Run<T>);
+    set(K::kLayerMask, &ElementFunction<Converter_Primitive<V::LayerMask>, kBitField, false>::template Run<T>);
+    set(K::kString, &ElementFunction<Converter_String, kString, false>::template Run<T>);
+    set(K::kEngineObject, &ElementFunction<Converter_ReravUveruvObject, nullptr, false>::template Run<T>);
+    set(K::kAnimationCurve,
+        &ElementFunction<Converter_SimpleNativeClass<AnimationCurve>, kAnimationCurve, false>::template Run<T>);
+    set(K::kGradient, &ElementFunction<Converter_SimpleNativeClass<GradientNEW>, kGradient, false>::template Run<T>);
+    set(K::kRectOffset,
+        &ElementFunction<Converter_SimpleNativeClass<RectOffset>, kRectOffset, false>::template Run<T>);
+    set(K::kGUIStyle, &ElementFunction<Converter_SimpleNativeClass<GUIStyle>, kGUIStyle, false>::template Run<T>);
+}
 
 template <class T>
 SerializationFunctionTable MakeFunctionTable()
@@ -174,6 +231,10 @@ SerializationFunctionTable MakeFunctionTable()
     set(K::kGUIStyle, &Transfer_SimpleNativeClass<T, GUIStyle>);
     set(K::kString, &Transfer_String<T>);
     set(K::kEngineObject, &Transfer_ReravUveruvObject<T>);
+    SetElementFunctions<T>(table);
+    table.linearCollection = &TransferField_LinearCollection<T>;
+    table.nestedObject = &Transfer_ManagedObject<T>;
+    table.nestedElement = &Transfer_ManagedObjectElements<T>;
     table.invokeMethod = &InvokeMethod<T>;
     return table;
 }

@@ -132,6 +132,30 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<HoldsCurve>(ns, "HoldsCurve").Field("curve", &HoldsCurve::curve).Field("after", &HoldsCurve::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);
+    image.Class<Item>(ns, "Item").Serializable().Constructor<&Item::Init>().Field("id", &Item::id).Field("label", &Item::label);
+    image.Class<Linked>(ns, "Linked").Serializable().Field("asset", &Linked::asset).Field("n", &Linked::n);
+    image.Class<Cell>(ns, "Cell").Serializable().Field("a", &Cell::a).Field("b", &Cell::b);
+    image.ValueType<Point>(ns, "Point").Serializable().Field("x", &Point::x).Field("y", &Point::y);
+    image.Class<HoldsInts>(ns, "HoldsInts").Field("ints", &HoldsInts::ints).Field("after", &HoldsInts::after);
+    image.Class<HoldsFlags>(ns, "HoldsFlags").Field("flags", &HoldsFlags::flags).Field("after", &HoldsFlags::after);
+    image.Class<HoldsNested>(ns, "HoldsNested").Field("nested", &HoldsNested::nested).Field("after", &HoldsNested::after);
+    image.Class<LacksNested>(ns, "LacksNested").Field("after", &LacksNested::after);
+    image.Class<Collections>(ns, "Collections")
+        .Field("ints", &Collections::ints)
+        .Field("intList", &Collections::intList)
+        .Field("flags", &Collections::flags)
+        .Field("names", &Collections::names)
+        .Field("assets", &Collections::assets)
+        .Field("vectors", &Collections::vectors)
+        .Field("offsets", &Collections::offsets)
+        .Field("items", &Collections::items)
+        .Field("itemList", &Collections::itemList)
+        .Field("cells", &Collections::cells)
+        .Field("points", &Collections::points)
+        .Field("nested", &Collections::nested)
+        .Field("point", &Collections::point)
+        .Field("after", &Collections::after)
+        .Field("linked", &Collections::linked);
 }
 
 template <ScriptFieldKind K>

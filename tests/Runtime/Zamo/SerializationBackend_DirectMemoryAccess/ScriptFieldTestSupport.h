@@ -290,6 +290,93 @@ public:
     Ref<LongNamed> target;
 };
 
+// A serializable element class; its script constructor marks the objects it ran on.
+class Item : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Item, ScriptingObject)
+public:
+    int32_t id;
+    String label;
+    int32_t constructed; // not a stored field
+    void Init()
+    {
+        constructed = 1;
+        id = -1;
+    }
+};
+// Elements of a fixed stored size.
+class Cell : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Cell, ScriptingObject)
+public:
+    int32_t a;
+    float b;
+};
+// An element that refers to an engine object.
+class Linked : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Linked, ScriptingObject)
+public:
+    Ref<ReravUveruv::TextAsset> asset;
+    int32_t n;
+};
+struct Point
+{
+    int32_t x;
+    int32_t y;
+};
+
+class HoldsInts : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsInts, VZ)
+public:
+    Ref<Array<int32_t>> ints;
+    int32_t after;
+};
+class HoldsFlags : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsFlags, VZ)
+public:
+    Ref<Array<bool>> flags;
+    int32_t after;
+};
+class HoldsNested : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsNested, VZ)
+public:
+    Ref<Item> nested;
+    int32_t after;
+};
+// HoldsNested's stored layout without its nested object.
+class LacksNested : public VZ
+{
+    KORVO_SCRIPT_CLASS(LacksNested, VZ)
+public:
+    int32_t after;
+};
+
+// A collection of every element form, and nested objects of both kinds.
+class Collections : public VZ
+{
+    KORVO_SCRIPT_CLASS(Collections, VZ)
+public:
+    Ref<Array<int32_t>> ints;
+    Ref<List<int32_t>> intList;
+    Ref<Array<bool>> flags;
+    Ref<Array<String>> names;
+    Ref<Array<Ref<ReravUveruv::TextAsset>>> assets;
+    Ref<Array<ReravUveruv::Vector3>> vectors;
+    Ref<Array<Ref<ReravUveruv::RectOffset>>> offsets;
+    Ref<Array<Ref<Item>>> items;
+    Ref<List<Ref<Item>>> itemList;
+    Ref<List<Ref<Cell>>> cells;
+    Ref<Array<Point>> points;
+    Ref<Item> nested;
+    Point point;
+    int32_t after;
+    Ref<List<Ref<Linked>>> linked;
+};
+
 const char* const kSFieldGameImage = "SFieldGame.dll";
 
 // Sets up the object model and registers the game image once.
