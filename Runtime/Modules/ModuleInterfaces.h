@@ -11,10 +11,26 @@
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
+namespace Korvo
+{
+namespace Animation
+{
+class IAnimationBinding;
+}
+}
+
 class IAnimation
 {
 public:
     virtual ~IAnimation() {}
+    // Makes the handler answer curves of that custom type on components of the class; a null
+    // handler takes the registration away.
+    virtual void RegisterIAnimationBinding(int classID, int customType, Korvo::Animation::IAnimationBinding* binding)
+    {
+        (void)classID;
+        (void)customType;
+        (void)binding;
+    }
 };
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* module);
