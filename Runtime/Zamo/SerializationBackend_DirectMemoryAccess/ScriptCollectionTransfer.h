@@ -56,8 +56,8 @@ inline void* ElementSlot(ScriptingArray* array, int elementSize, size_t index)
     return scripting_array_element_ptr(array, index, size_t(elementSize));
 }
 
-// A native vector of converted element values: a dynamic array under the temporary label for plain
-// values, a vector otherwise.
+// A native vector of converted element values: for plain values a dynamic array made under the
+// temporary label (a reader that fills an empty one gives it its own label), a vector otherwise.
 template <class Native>
 using NativeVector = std::conditional_t<std::is_trivially_copyable_v<Native>, dynamic_array<Native>, std::vector<Native>>;
 

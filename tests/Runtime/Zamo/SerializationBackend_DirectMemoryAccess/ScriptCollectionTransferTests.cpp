@@ -496,3 +496,53 @@ TEST_F(ScriptFieldTest, TheQueueExampleRoundTripsItsNestedObjectAndItsListOfNest
     ASSERT_EQ(copy->c->Count(), 2);
     EXPECT_EQ((*copy->c)[1]->s.ToUTF8(), "one");
 }
+
+TEST_F(ScriptFieldTest, AClassOfEveryFormWritesTheSameBytesAfterAnExactAndATolerantReadBack)
+{
+    FakeIMGUI gui;
+    SetIIMGUI(&gui);
+    {
+        EveryKind* source = New<EveryKind>();
+        m_Keep.push_back(Ref<ScriptingObject>(source));
+        source->flag = true;
+        source->i4 = -7;
+        source->r8 = 0.125;
+        source->text = String("every");
+        source->team = Team::kBlue;
+        source->ints = NewArray<int32_t>(2);
+        (*source->ints)[1] = 9;
+        source->names = NewArray<String>(1);
+        (*source->names)[0] = String("one");
+        source->curves = NewArray<Ref<ReravUveruv::AnimationCurve>>(2);
+        source->styles = NewArray<Ref<FakeGUIStyle>>(1);
+        source->points = NewArray<Point>(1);
+        (*source->points)[0] = Point{3, 4};
+        source->items = NewList<Ref<Item>>();
+        source->items->Add(NewItem(4, "four"));
+        source->cells = NewArray<Ref<Cell>>(2);
+        source->point = Point{5, 6};
+        const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<EveryKind>()});
+        TypeTree tree;
+        GenerateScriptTree({source, ClassOf<EveryKind>()}, tree);
+        // A write stores a default for a null native-class element and leaves it null; a null
+        // element of a serializable class gets its new object.
+        EXPECT_TRUE((*source->curves)[1].IsNull());
+        ASSERT_FALSE((*source->cells)[0].IsNull());
+
+        EveryKind* exact = New<EveryKind>();
+        m_Keep.push_back(Ref<ScriptingObject>(exact));
+        EXPECT_TRUE(ReadScript<false>({exact, ClassOf<EveryKind>()}, bytes));
+        EveryKind* tolerant = New<EveryKind>();
+        m_Keep.push_back(Ref<ScriptingObject>(tolerant));
+        ReadScriptTolerant({tolerant, ClassOf<EveryKind>()}, tree, bytes);
+        const dynamic_array<uint8_t> again = WriteScript({exact, ClassOf<EveryKind>()});
+        const dynamic_array<uint8_t> tolerantAgain = WriteScript({tolerant, ClassOf<EveryKind>()});
+        ASSERT_EQ(bytes.size(), again.size());
+        EXPECT_EQ(0, std::memcmp(bytes.data(), again.data(), bytes.size()));
+        ASSERT_EQ(bytes.size(), tolerantAgain.size());
+        EXPECT_EQ(0, std::memcmp(bytes.data(), tolerantAgain.data(), bytes.size()));
+        EXPECT_EQ(exact->styles->GetLength(), 1u);
+        EXPECT_GE((*exact->styles)[0]->afterDeserializeCalls, 1);
+    }
+    SetIIMGUI(nullptr);
+}

@@ -156,6 +156,42 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("point", &Collections::point)
         .Field("after", &Collections::after)
         .Field("linked", &Collections::linked);
+    image.Class<EveryKind>(ns, "EveryKind")
+        .Field("flag", &EveryKind::flag)
+        .Field("letter", &EveryKind::letter)
+        .Field("i1", &EveryKind::i1)
+        .Field("u2", &EveryKind::u2)
+        .Field("i4", &EveryKind::i4)
+        .Field("i8", &EveryKind::i8)
+        .Field("r4", &EveryKind::r4)
+        .Field("r8", &EveryKind::r8)
+        .Field("text", &EveryKind::text)
+        .Field("v3", &EveryKind::v3)
+        .Field("q", &EveryKind::q)
+        .Field("m", &EveryKind::m)
+        .Field("color", &EveryKind::color)
+        .Field("c32", &EveryKind::c32)
+        .Field("mask", &EveryKind::mask)
+        .Field("team", &EveryKind::team)
+        .Field("small", &EveryKind::small)
+        .Field("asset", &EveryKind::asset)
+        .Field("gradient", &EveryKind::gradient)
+        .Field("curve", &EveryKind::curve)
+        .Field("offset", &EveryKind::offset)
+        .Field("style", &EveryKind::style)
+        .Field("ints", &EveryKind::ints)
+        .Field("flags", &EveryKind::flags)
+        .Field("names", &EveryKind::names)
+        .Field("assets", &EveryKind::assets)
+        .Field("vectors", &EveryKind::vectors)
+        .Field("curves", &EveryKind::curves)
+        .Field("styles", &EveryKind::styles)
+        .Field("points", &EveryKind::points)
+        .Field("items", &EveryKind::items)
+        .Field("linked", &EveryKind::linked)
+        .Field("cells", &EveryKind::cells)
+        .Field("nested", &EveryKind::nested)
+        .Field("point", &EveryKind::point);
 }
 
 template <ScriptFieldKind K>
@@ -235,12 +271,17 @@ SerializationCommandQueue BuildQueue(ScriptingClass* klass, TransferRequestSigna
     return builder.commands;
 }
 
+void RegisterScriptFieldGameImage()
+{
+    if (!ScriptRuntime::FindImage(kSFieldGameImage))
+        ScriptRuntime::RegisterImage(kSFieldGameImage, &RegisterSFieldGameClasses);
+}
+
 void RegisterScriptFieldTestImage()
 {
     ScriptAssetsTest::InitializeScriptAssetsObjectModel();
     Thread::RecordMainThread();
-    if (!ScriptRuntime::FindImage(kSFieldGameImage))
-        ScriptRuntime::RegisterImage(kSFieldGameImage, &RegisterSFieldGameClasses);
+    RegisterScriptFieldGameImage();
 }
 
 ZamoManager* MakeScriptFieldTestManager()

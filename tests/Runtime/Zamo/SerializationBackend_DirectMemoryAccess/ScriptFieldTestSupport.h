@@ -377,10 +377,55 @@ public:
     Ref<List<Ref<Linked>>> linked;
 };
 
+// One field of every stored form: values, strings, references, native classes, arrays and lists
+// of them, nested objects of both kinds.
+class EveryKind : public VZ
+{
+    KORVO_SCRIPT_CLASS(EveryKind, VZ)
+public:
+    bool flag;
+    char16_t letter;
+    int8_t i1;
+    uint16_t u2;
+    int32_t i4;
+    int64_t i8;
+    float r4;
+    double r8;
+    String text;
+    ReravUveruv::Vector3 v3;
+    ReravUveruv::Quaternion q;
+    ReravUveruv::Matrix4x4 m;
+    ReravUveruv::Color color;
+    ReravUveruv::Color32 c32;
+    ReravUveruv::LayerMask mask;
+    Team team;
+    Small small;
+    Ref<ReravUveruv::TextAsset> asset;
+    Ref<ReravUveruv::Gradient> gradient;
+    Ref<ReravUveruv::AnimationCurve> curve;
+    Ref<ReravUveruv::RectOffset> offset;
+    Ref<FakeGUIStyle> style;
+    Ref<Array<int32_t>> ints;
+    Ref<Array<bool>> flags;
+    Ref<Array<String>> names;
+    Ref<Array<Ref<ReravUveruv::TextAsset>>> assets;
+    Ref<Array<ReravUveruv::Vector3>> vectors;
+    Ref<Array<Ref<ReravUveruv::AnimationCurve>>> curves;
+    Ref<Array<Ref<FakeGUIStyle>>> styles;
+    Ref<Array<Point>> points;
+    Ref<List<Ref<Item>>> items;
+    Ref<List<Ref<Linked>>> linked;
+    Ref<Array<Ref<Cell>>> cells;
+    Ref<Item> nested;
+    Point point;
+};
+
 const char* const kSFieldGameImage = "SFieldGame.dll";
 
 // Sets up the object model and registers the game image once.
 void RegisterScriptFieldTestImage();
+// Only the game image, for a binary that sets up its own object model.
+void RegisterScriptFieldGameImage();
 // A script manager that loaded the engine and game images (destroy with DestroySingleObject).
 ZamoManager* MakeScriptFieldTestManager();
 
