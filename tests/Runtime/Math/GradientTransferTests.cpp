@@ -135,7 +135,7 @@ TEST(GradientTransfer, AColor32KeepsItsStoredByteOrderUnderEveryReader)
         proxy.Transfer(shape, "Base");
         MemoryCacheReader tolerantCacher(bytes);
         SafeBinaryRead tolerant;
-        tolerant.Init(tree.Root(), 0, bytes.size(), swap ? kSwapByteOrderTransfer : 0)
+        tolerant.Init(tree.Root(), 0, bytes.size(), swap ? TransferInstructionFlags(kSwapByteOrderTransfer) : TransferInstructionFlags(0))
             .InitRead(tolerantCacher, 0, bytes.size());
         ColorRGBA32 viaTree;
         tolerant.Transfer(viaTree, "Base");
