@@ -1066,7 +1066,8 @@ int ExecutionOrderOf(Object& behaviour)
 void InvokeOnRenderObjectOf(ViroZizuvadez& behaviour) { behaviour.InvokeOnRenderObject(); }
 
 // A component produced from a file gets its script and instance before its data is read. Without
-// the script in memory (or queued) the reference is kept and the component stays without instance.
+// the script in memory (or queued), or with its class gone, it keeps the reference and stays
+// without instance, reporting the missing script.
 void ProduceScriptComponent(Object& component, int scriptInstanceID, Object* script)
 {
     if (!component.IsDerivedFrom(ViroZizuvadez::kClassID))
@@ -1076,8 +1077,7 @@ void ProduceScriptComponent(Object& component, int scriptInstanceID, Object* scr
     PPtr<ZamoScript> reference;
     reference.SetInstanceID(scriptInstanceID);
     behaviour.StoreScriptReference(reference);
-    if (asset != nullptr)
-        behaviour.RebuildZamoInstance(asset->GetClass(), nullptr, asset);
+    behaviour.RebuildZamoInstance(asset != nullptr ? asset->GetClass() : nullptr, nullptr, asset);
 }
 
 void ScriptingInstanceOf(Object& object, void** data, int* size)

@@ -250,3 +250,68 @@ TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFiel
     unlink(path.c_str());
     rmdir(dir);
 }
+
+TEST_F(ScriptSceneLoad, AComponentWhoseScriptClassIsGoneWarnsWhenProducedAndWhenReadAndKeepsItsEngineData)
+{
+    const Counts start = LiveCounts();
+    char dir[] = "/tmp/korvo-scriptscene-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/level_lost";
+    {
+        ZamoScript* gone = ProduceObject<ZamoScript>();
+        gone->Reset();
+        gone->InitializeAndRegisterScript(std::string(), "Gone", "SceneGame", "SceneGame.dll", false);
+        gone->AwakeFromLoad(AwakeFromLoadMode(kCreatedFromCodeAwakeMode));
+        ASSERT_EQ(nullptr, gone->GetClass());
+        Korvo::GameObject* go = CreateGameObject("Lost", "Transform", nullptr);
+        auto* behaviour = ProduceObject<::ViroZizuvadez>();
+        go->AddComponentInternal(behaviour);
+        {
+            LogCapture quiet;
+            behaviour->SetScript(PPtr<ZamoScript>(gone));
+        }
+        behaviour->SetEnabled(false);
+        SerializedFileWriter writer;
+        const int scriptType = writer.AddScriptType(0, 1);
+        writer.AddObject(*gone, 1);
+        writer.AddObject(*go, 2);
+        writer.AddObject(*go->QueryComponent<Transform>(), 3);
+        writer.AddObject(*behaviour, 4, scriptType);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyObjectHighLevel(go);
+        DestroySingleObject(gone);
+    }
+
+    LogCapture log;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/lost", path, "", KorvoGUID(), -1, RuntimeSceneManager::kLoadAdditive, false, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    bool produced = false, read = false;
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        produced = produced || entry.message.find("The referenced script on this Behaviour is missing!") != std::string::npos;
+        read = read || entry.message.find("The referenced script on this Behaviour (Game Object 'Lost') is missing!") !=
+                           std::string::npos;
+    }
+    EXPECT_TRUE(produced);
+    EXPECT_TRUE(read);
+    Korvo::GameObject* lost = FindByName<Korvo::GameObject>("Lost");
+    ASSERT_NE(nullptr, lost);
+    auto* behaviour = static_cast<::ViroZizuvadez*>(lost->QueryComponentImplementation(kScriptBehaviourClassID));
+    ASSERT_NE(nullptr, behaviour);
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_FALSE(behaviour->GetEnabled());
+    const int scriptID = behaviour->GetScript().GetInstanceID();
+    EXPECT_NE(0, scriptID);
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    if (Object* object = Object::IDToPointer(scriptID))
+        DestroySingleObject(object);
+    if (PersistentManager* pm = GetSerializedFilePersistentManager())
+        pm->UnloadStream(path);
+    EXPECT_EQ(start, LiveCounts());
+    unlink(path.c_str());
+    rmdir(dir);
+}
