@@ -55,6 +55,19 @@ struct KeyframeTpl
         : time(inTime), value(inValue), inSlope(CurveValueTraits<T>::Zero()), outSlope(CurveValueTraits<T>::Zero())
     {
     }
+
+    // Stored as "Keyframe": "time", "value", "inSlope", "outSlope", exactly as in memory.
+    static const char* GetTypeString() { return "Keyframe"; }
+    static constexpr bool kAllowTransferOptimization = true;
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(inSlope, "inSlope");
+        transfer.Transfer(outSlope, "outSlope");
+    }
 };
 
 // Internal infinity modes.
@@ -128,6 +141,27 @@ public:
     const Cache& GetCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
 
+    // Euler rotation order of the curve's owner (4, ZXY, by default); stored, not evaluated here.
+    int GetRotationOrder() const { return m_RotationOrder; }
+    void SetRotationOrder(int order) { m_RotationOrder = order; }
+
+    // Stored as "AnimationCurve" version 2: "m_Curve" (a vector of "Keyframe"), "m_PreInfinity",
+    // "m_PostInfinity" and "m_RotationOrder" (each "int"). Reading invalidates both caches. The value
+    // type needs its own serialization traits where a curve of it is transferred.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_Curve, "m_Curve");
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+        transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+        if constexpr (TransferFunction::IsReading())
+            InvalidateCache();
+    }
+
 private:
     static void InvalidateOne(Cache& cache);
     static T EvaluateCache(const Cache& cache, float t);
@@ -142,6 +176,7 @@ private:
     KeyframeContainer m_Curve;
     int m_PreInfinity;
     int m_PostInfinity;
+    int m_RotationOrder = 4;
 };
 
 typedef AnimationCurveTpl<float> AnimationCurve;

@@ -1,6 +1,8 @@
 #pragma once
 // ColorRGBAf (four floats) and ColorRGBA32 (four bytes r, g, b, a in memory order).
 
+#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
+
 #include <cstdint>
 
 struct ColorRGBAf
@@ -15,6 +17,19 @@ struct ColorRGBAf
     float& operator[](int i) { return (&r)[i]; }
     const float& operator[](int i) const { return (&r)[i]; }
     bool operator==(const ColorRGBAf& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
+
+    // Stored as "ColorRGBA": "r", "g", "b", "a", each a "float", as in memory.
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    static constexpr bool kAllowTransferOptimization = true;
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(r, "r");
+        transfer.Transfer(g, "g");
+        transfer.Transfer(b, "b");
+        transfer.Transfer(a, "a");
+    }
 };
 
 struct ColorRGBA32
@@ -29,7 +44,9 @@ struct ColorRGBA32
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
 
-    // Stored as "ColorRGBA" version 2: one "rgba" field of type "unsigned int" holding r in its low byte.
+    // Stored as "ColorRGBA" version 2: one "rgba" field of type "unsigned int" holding the four bytes
+    // in memory order (r in the low byte of a little-endian word). Data of the other byte order keeps
+    // its stored byte order: the word the reader swapped is swapped back.
     static const char* GetTypeString() { return "ColorRGBA"; }
     static constexpr bool kMightContainPPtr = false;
     template <class TransferFunction>
@@ -38,8 +55,10 @@ struct ColorRGBA32
         transfer.SetVersion(2);
         uint32_t rgba = uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
         transfer.Transfer(rgba, "rgba");
-        if (TransferFunction::IsReading())
+        if constexpr (TransferFunction::IsReading())
         {
+            if (IsSwappingRead(transfer))
+                SwapEndianBytes(rgba);
             r = uint8_t(rgba);
             g = uint8_t(rgba >> 8);
             b = uint8_t(rgba >> 16);

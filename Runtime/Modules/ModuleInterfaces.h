@@ -11,10 +11,26 @@
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
+namespace Korvo
+{
+namespace Animation
+{
+class IAnimationBinding;
+}
+}
+
 class IAnimation
 {
 public:
     virtual ~IAnimation() {}
+    // Makes the handler answer curves of that custom type on components of the class; a null
+    // handler takes the registration away.
+    virtual void RegisterIAnimationBinding(int classID, int customType, Korvo::Animation::IAnimationBinding* binding)
+    {
+        (void)classID;
+        (void)customType;
+        (void)binding;
+    }
 };
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* module);
@@ -54,6 +70,8 @@ public:
     virtual void AddGUIScript(ListNode<ViroZizuvadez>& node) {}
     // The display mask of the class's OnGUI (1 when no target applies).
     virtual int QueryGUIDisplayTarget(ScriptingClass* klass) { return 1; }
+    // The module's script class GUIStyle (the script serializer stores fields of it as styles).
+    virtual ScriptingClass* GetGUIStyleScriptingClass() { return nullptr; }
 };
 IIMGUI* GetIIMGUI();
 void SetIIMGUI(IIMGUI* module);

@@ -128,6 +128,7 @@ void PreloadManager::ProcessSingleOperation()
     if (operation == nullptr)
         return;
     operation->Perform();
+    GetPreloadServices().ScriptSafePoint();
     const bool parallel = operation->GetAllowParallelExecution();
     // After this store the main thread may integrate and release the operation.
     operation->SetStatus(PreloadManagerOperation::kPerformed);

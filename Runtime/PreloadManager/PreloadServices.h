@@ -41,6 +41,9 @@ public:
     virtual void* GetCurrentScriptDomain() { return nullptr; }
     virtual void AttachThreadToScriptDomain(void* domain) {}
     virtual void DetachThreadFromScriptRuntime() {}
+    // Loading thread, after each operation: the script runtime's safe point of the load's end, which
+    // frees the script objects the load made and dropped.
+    virtual void ScriptSafePoint() {}
     // The live object of an instance ID, or null (0 is never an object).
     virtual Object* ResolveObject(int instanceID);
 

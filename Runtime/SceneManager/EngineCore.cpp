@@ -41,6 +41,7 @@
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <set>
 
@@ -196,6 +197,7 @@ public:
         scripting_thread_attach(static_cast<ScriptingDomain*>(domain));
     }
     void DetachThreadFromScriptRuntime() override { scripting_thread_detach(scripting_thread_current()); }
+    void ScriptSafePoint() override { ScriptRuntime::SafePoint(); }
 };
 
 // The quality settings are the start-up stand-in's: their level is handed to the textures again,

@@ -210,7 +210,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<BitStream>(image, ns, "BitStream");
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
-    StandIn<RectOffset>(image, ns, "RectOffset");
     StandIn<WWW>(image, ns, "WWW");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");

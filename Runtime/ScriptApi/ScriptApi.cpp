@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -64,6 +65,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCachingClasses(image);
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);
+    RegisterRectOffsetClass(image);
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
 }

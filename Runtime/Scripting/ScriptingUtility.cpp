@@ -90,6 +90,15 @@ ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass)
     return fields.size() > 1 ? fields[1] : nullptr;
 }
 
+ScriptingField* SizeFieldForListOfT(ScriptingClass* klass)
+{
+    if (!IsSystemCollectionsGenericList(klass))
+        return nullptr;
+    std::vector<ScriptingField*> fields;
+    scripting_class_get_fields(klass, fields);
+    return fields.size() > 2 ? fields[2] : nullptr;
+}
+
 std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field)
 {
     char* typeName = scripting_type_get_name(scripting_field_get_type(field));

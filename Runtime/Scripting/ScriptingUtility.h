@@ -43,6 +43,9 @@ inline bool IsFieldFlagsPublic(uint32_t flags) { return (flags & 0xF) == kFieldA
 bool IsSystemCollectionsGenericList(ScriptingClass* klass);
 // The backing array field of a generic list (its second declared field); null for other classes.
 ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass);
+// The item count field of a generic list (the 32-bit field after the backing array); null for other
+// classes.
+ScriptingField* SizeFieldForListOfT(ScriptingClass* klass);
 // "Unsupported enum type 'Game.Team' used for field 'team' in class 'Player'".
 std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field);
 }

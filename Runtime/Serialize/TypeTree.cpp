@@ -245,6 +245,9 @@ struct RecursiveReader
 
     bool ReadString(const char*& text)
     {
+        // An empty range may come as two null pointers, which memchr must not see.
+        if (cursor == nullptr || end - cursor <= 0)
+            return false;
         const void* nul = memchr(cursor, 0, size_t(end - cursor));
         if (nul == nullptr)
             return false;

@@ -23,6 +23,14 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Modules/AnimationBinding.h"
+#include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
 #include "Runtime/Zamo/ZamoCoroutine.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
@@ -34,7 +42,6 @@
 #include <cstring>
 
 KORVO_IMPLEMENT_CLASS_INIT(ViroZizuvadez, false, &ViroZizuvadez::InitializeClass, nullptr, &ViroZizuvadez::CleanupClass)
-KORVO_IMPLEMENT_SERIALIZE(ViroZizuvadez)
 
 const char* const kMessageParameterMismatchFormat = "%s couldn't be called because the expected parameter %s doesn't match %s.";
 
@@ -73,41 +80,205 @@ ViroZizuvadez::~ViroZizuvadez()
 
 // [SECTION] Script and instance
 
-void ViroZizuvadez::SetScript(ZamoScript* script)
+void ViroZizuvadez::SetupScriptingCache(ScriptingClass* klass, ZamoScript* script)
 {
-    m_Script = script;
-    ZamoScriptCache* cache = script != nullptr ? script->GetScriptCache() : nullptr;
-    if (cache != nullptr)
-        cache->Retain();
-    RebuildInstance(cache);
+    if (m_ScriptCache != nullptr)
+        return;
+    if (script != nullptr && script->GetClass() != nullptr)
+        klass = script->GetClass();
+    m_ScriptCache = AcquireZamoScriptCache(klass, 0, this);
 }
 
-void ViroZizuvadez::SetClass(ScriptingClass* klass)
+void ViroZizuvadez::ReleaseZamoInstance()
 {
-    m_Script = nullptr;
-    RebuildInstance(klass != nullptr ? AcquireZamoScriptCache(klass, 0, this) : nullptr);
-}
-
-void ViroZizuvadez::RebuildInstance(ZamoScriptCache* cache)
-{
-    // Leave the managers first (a game object awakens a component as it is added, before it has a
-    // class): the next awake adds it again with the new instance.
-    if (IsAddedToManager())
-        Behaviour::Deactivate(kNormalDeactivate);
-    m_Methods = nullptr;
     if (GetCachedScriptingObject() != nullptr)
         SetCachedScriptingObject(nullptr);
+    m_Methods = nullptr;
     if (m_ScriptCache != nullptr)
+    {
         m_ScriptCache->Release();
-    m_ScriptCache = cache;
-    if (cache == nullptr || cache->klass == nullptr || !IsValidScriptType(cache->scriptType))
-        return;
-    ScriptingObject* instance = scripting_object_new(cache->klass);
-    if (Scripting::ConnectScriptingWrapperToObject(instance, this) != instance)
-        return;
-    m_Methods = cache->methods.data();
-    Scripting::RuntimeObjectInitLogException(instance);
+        m_ScriptCache = nullptr;
+    }
 }
+
+void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* instance, ZamoScript* script)
+{
+    ReleaseZamoInstance();
+    SetupScriptingCache(klass, script);
+    const int type = m_ScriptCache != nullptr ? int(m_ScriptCache->scriptType) : kScriptTypeScriptMissing;
+    if (!IsValidScriptType(type))
+    {
+        // Without instance and method table; the cache keeps the error kind for GetScriptType.
+        if (IsWorldPlaying())
+            WarningStringObjectID(FormatScriptTypeError(type, GetScriptFullClassName()), GetInstanceID());
+        return;
+    }
+    m_Methods = m_ScriptCache->methods.data();
+    if (instance != nullptr)
+    {
+        Scripting::ConnectScriptingWrapperToObject(instance, this);
+        return;
+    }
+    ScriptingObject* created = m_ScriptCache->klass != nullptr ? scripting_object_new(m_ScriptCache->klass) : nullptr;
+    if (created == nullptr || Scripting::ConnectScriptingWrapperToObject(created, this) != created)
+    {
+        m_Methods = nullptr;
+        if (IsWorldPlaying())
+            WarningStringObjectID(Format("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()),
+                                  GetInstanceID());
+        return;
+    }
+    // Bound first, so the constructor already sees its component; a throw leaves it bound.
+    ScriptingException* exception = nullptr;
+    scripting_object_invoke_default_constructor(created, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, GetInstanceID(), std::string());
+}
+
+void ViroZizuvadez::RebuildZamoInstanceFromScriptChange(ScriptingClass* klass, ScriptingObject* instance)
+{
+    const bool wasAdded = IsAddedToManager();
+    const bool hadInstance = GetInstance() != nullptr && m_Methods != nullptr;
+    if (wasAdded)
+        Behaviour::Deactivate(kNormalDeactivate);
+    RebuildZamoInstance(klass, instance, FindLoadedScript());
+    // A component that ran with an instance joins again at once; one that was added before it had a
+    // class (a game object awakens a component as it is added) is added by the awake that follows.
+    if (wasAdded && hadInstance)
+    {
+        Korvo::GameObject* go = GetGameObjectPtr();
+        UpdateEnabledState(go != nullptr && go->IsActive());
+    }
+}
+
+void ViroZizuvadez::SetScript(const PPtr<ZamoScript>& script, ScriptingObject* instance)
+{
+    if (script.GetInstanceID() == m_Script.GetInstanceID())
+    {
+        DoScriptRebuildWarning();
+        return;
+    }
+    m_Script = script;
+    // Off the main thread nothing is loaded: only a script already in memory counts.
+    ZamoScript* asset = Thread::CurrentThreadIsMainThread() ? static_cast<ZamoScript*>(m_Script) : FindLoadedScript();
+    RebuildZamoInstanceFromScriptChange(asset != nullptr ? asset->GetClass() : nullptr, instance);
+}
+
+void ViroZizuvadez::SetClass(ScriptingClass* klass, ScriptingObject* instance)
+{
+    if (klass == nullptr)
+    {
+        DoScriptRebuildWarning();
+        return;
+    }
+    if (ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass))
+    {
+        if (!IsValidScriptType(script->GetScriptType()))
+            ErrorString(Format("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.",
+                               scripting_class_get_name(klass)));
+        else if (script->GetClass() != nullptr)
+        {
+            SetScript(PPtr<ZamoScript>(script), instance);
+            return;
+        }
+        else
+            ErrorString(Format("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                               scripting_class_get_name(klass)));
+    }
+    RebuildZamoInstanceFromScriptChange(klass, instance);
+}
+
+void ViroZizuvadez::SetScriptingDataFrom(const ViroZizuvadez& other)
+{
+    ZamoScript* script = other.m_Script;
+    if (script != nullptr)
+        SetScript(other.m_Script, nullptr);
+    else
+        SetClass(other.GetClass(), nullptr);
+}
+
+void ViroZizuvadez::DoScriptRebuildWarning()
+{
+    if ((m_ScriptCache != nullptr && m_ScriptCache->klass != nullptr) || !IsWorldPlaying())
+        return;
+    Korvo::GameObject* go = GetGameObjectPtr();
+    const char* name = go != nullptr ? go->GetName() : nullptr;
+    if (name == nullptr || name[0] == '\0')
+        name = "<null>";
+    WarningStringObjectID(Format("The referenced script on this Behaviour (Game Object '%s') is missing!", name),
+                          GetInstanceID());
+}
+
+ZamoScript* ViroZizuvadez::FindLoadedScript() const
+{
+    const int instanceID = m_Script.GetInstanceID();
+    if (instanceID == 0)
+        return nullptr;
+    ObjectCreationLock lock;
+    Object* object = Object::IDToPointer(instanceID);
+    return object != nullptr && object->IsDerivedFrom(ZamoScript::kClassID) ? static_cast<ZamoScript*>(object) : nullptr;
+}
+
+std::string ViroZizuvadez::GetScriptClassName() const
+{
+    if (ZamoScript* script = FindLoadedScript())
+        return script->GetScriptClassName();
+    ScriptingClass* klass = GetClass();
+    return klass != nullptr ? std::string(scripting_class_get_name(klass)) : std::string();
+}
+
+std::string ViroZizuvadez::GetScriptFullClassName() const
+{
+    if (ZamoScript* script = FindLoadedScript())
+        return script->GetScriptFullClassName();
+    ScriptingClass* klass = GetClass();
+    if (klass == nullptr)
+        return std::string();
+    const std::string nameSpace = scripting_class_get_namespace(klass);
+    const std::string name = scripting_class_get_name(klass);
+    return nameSpace.empty() ? name : nameSpace + "." + name;
+}
+
+// [SECTION] Serialization
+
+template <class TransferFunction>
+void ViroZizuvadez::TransferEngineData(TransferFunction& transfer, PPtr<ZamoScript>& script)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", kTransferMetaFlag0x1);
+}
+
+template <class TransferFunction>
+void ViroZizuvadez::Transfer(TransferFunction& transfer)
+{
+    constexpr bool kRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
+    if constexpr (TransferFunction::IsReading())
+    {
+        // A reference the tolerant reader does not find stays the current one: no rebuild.
+        PPtr<ZamoScript> script = m_Script;
+        TransferEngineData(transfer, script);
+        SetScript(script, nullptr);
+    }
+    else if constexpr (kRemap)
+    {
+        PPtr<ZamoScript> script = m_Script;
+        TransferEngineData(transfer, script);
+        if (transfer.WritesRemappedReferencesBack())
+            SetScript(script, nullptr);
+    }
+    else
+        TransferEngineData(transfer, m_Script);
+
+    ScriptingObject* instance = GetInstance();
+    if (instance == nullptr || m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr)
+        return;
+    if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+        transfer.OverrideRootTypeName(scripting_class_get_name(m_ScriptCache->klass));
+    TransferScriptingObject(transfer, instance, m_ScriptCache->klass, m_ScriptCache);
+}
+
+KORVO_IMPLEMENT_SERIALIZE(ViroZizuvadez)
 
 ScriptingClass* ViroZizuvadez::GetClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
 int ViroZizuvadez::GetScriptType() const { return m_ScriptCache != nullptr ? int(m_ScriptCache->scriptType) : -1; }
@@ -852,13 +1023,7 @@ const char* HookScriptFullClassName(Korvo::Component& c)
     s_Name = klass != nullptr ? ScriptRuntime::FullName(klass) : std::string();
     return s_Name.c_str();
 }
-void HookSetClass(Korvo::Component& c, ScriptingClass* klass)
-{
-    if (ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass))
-        AsScript(c).SetScript(script);
-    else
-        AsScript(c).SetClass(klass);
-}
+void HookSetClass(Korvo::Component& c, ScriptingClass* klass) { AsScript(c).SetClass(klass); }
 bool HookIsBeingDestroyed(Korvo::Component& c) { return AsScript(c).IsBeingDestroyed(); }
 bool HookIsSubclassOf(ScriptingClass* klass, ScriptingClass* base)
 {
@@ -899,6 +1064,101 @@ int ExecutionOrderOf(Object& behaviour)
 }
 
 void InvokeOnRenderObjectOf(ViroZizuvadez& behaviour) { behaviour.InvokeOnRenderObject(); }
+
+// A component produced from a file gets its script and instance before its data is read. Without
+// the script in memory (or queued), or with its class gone, it keeps the reference and stays
+// without instance, reporting the missing script.
+void ProduceScriptComponent(Object& component, int scriptInstanceID, Object* script)
+{
+    if (!component.IsDerivedFrom(ViroZizuvadez::kClassID))
+        return;
+    auto& behaviour = static_cast<ViroZizuvadez&>(component);
+    auto* asset = script != nullptr && script->IsDerivedFrom(ZamoScript::kClassID) ? static_cast<ZamoScript*>(script) : nullptr;
+    PPtr<ZamoScript> reference;
+    reference.SetInstanceID(scriptInstanceID);
+    behaviour.StoreScriptReference(reference);
+    behaviour.RebuildZamoInstance(asset != nullptr ? asset->GetClass() : nullptr, nullptr, asset);
+}
+
+void ScriptingInstanceOf(Object& object, void** data, int* size)
+{
+    *data = nullptr;
+    *size = 0;
+    if (!object.IsDerivedFrom(ViroZizuvadez::kClassID))
+        return;
+    auto& behaviour = static_cast<ViroZizuvadez&>(object);
+    ScriptingObject* instance = behaviour.GetInstance();
+    if (instance == nullptr || behaviour.GetClass() == nullptr)
+        return;
+    *data = instance;
+    *size = scripting_class_instance_size(behaviour.GetClass());
+}
+
+const char* ScriptClassNameOf(Object& object)
+{
+    if (!object.IsDerivedFrom(ViroZizuvadez::kClassID))
+        return nullptr;
+    static thread_local std::string s_Name;
+    s_Name = static_cast<ViroZizuvadez&>(object).GetScriptFullClassName();
+    return s_Name.empty() ? nullptr : s_Name.c_str();
+}
+
+void CopyScriptingData(Object& clone, Object& source)
+{
+    if (clone.IsDerivedFrom(ViroZizuvadez::kClassID) && source.IsDerivedFrom(ViroZizuvadez::kClassID))
+        static_cast<ViroZizuvadez&>(clone).SetScriptingDataFrom(static_cast<ViroZizuvadez&>(source));
+}
+
+// "m_Enabled" of a script component as a bool curve.
+class ViroZizuvadezPropertyBinding final : public Korvo::Animation::IAnimationBinding
+{
+public:
+    float GetFloatValue(const Korvo::Animation::BoundCurve& bind) const override
+    {
+        auto* behaviour = static_cast<ViroZizuvadez*>(bind.targetObject);
+        return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
+    }
+    void SetFloatValue(const Korvo::Animation::BoundCurve& bind, float value) const override
+    {
+        if (auto* behaviour = static_cast<ViroZizuvadez*>(bind.targetObject))
+            behaviour->SetEnabled(value > 0.001f || value < -0.001f);
+    }
+    void SetPPtrValue(const Korvo::Animation::BoundCurve&, int) const override {}
+    int GetPPtrValue(const Korvo::Animation::BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char* attribute, bool isPPtrCurve, Korvo::Animation::GenericBinding& binding) const override
+    {
+        if (isPPtrCurve || attribute == nullptr || std::strcmp(attribute, "m_Enabled") != 0)
+            return false;
+        binding.attribute = 0;
+        return true;
+    }
+    int BindValue(Object&, const Korvo::Animation::GenericBinding&, Korvo::Animation::BoundCurve&) const override
+    {
+        return Korvo::Animation::kBindResultBool;
+    }
+};
+
+const int kViroZizuvadezBindingType = 24;
+ViroZizuvadezPropertyBinding* s_AnimationBinding = nullptr;
+}
+
+void InitializeViroZizuvadezAnimationBindingInterface()
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr || s_AnimationBinding != nullptr)
+        return;
+    s_AnimationBinding = new ViroZizuvadezPropertyBinding();
+    animation->RegisterIAnimationBinding(ViroZizuvadez::kClassID, kViroZizuvadezBindingType, s_AnimationBinding);
+}
+
+void CleanupViroZizuvadezAnimationBindingInterface()
+{
+    if (s_AnimationBinding == nullptr)
+        return;
+    if (IAnimation* animation = GetIAnimation())
+        animation->RegisterIAnimationBinding(ViroZizuvadez::kClassID, kViroZizuvadezBindingType, nullptr);
+    delete s_AnimationBinding;
+    s_AnimationBinding = nullptr;
 }
 
 void InstallViroZizuvadezHooks()
@@ -923,12 +1183,19 @@ void InstallViroZizuvadezHooks()
     SetGameObjectUtilityScriptHooks(hooks);
     SetScriptExecutionOrderQuery(&ExecutionOrderOf);
     RenderManager::SetOnRenderObjectInvoker(&InvokeOnRenderObjectOf);
+    SetScriptComponentProduceHook(&ProduceScriptComponent);
+    SetScriptingInstanceQuery(&ScriptingInstanceOf);
+    SetSerializedFileScriptClassNameQuery(&ScriptClassNameOf);
+    SetCloneScriptingDataFunction(&CopyScriptingData);
 }
 
 void ViroZizuvadez::InitializeClass()
 {
     Korvo::GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifications, &CanHandleNotifications);
     InstallViroZizuvadezHooks();
+    RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterAllowNameConversion("ViroZizuvadez", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    InitializeViroZizuvadezAnimationBindingInterface();
 }
 
 void ViroZizuvadez::CleanupClass()
@@ -936,4 +1203,9 @@ void ViroZizuvadez::CleanupClass()
     SetGameObjectUtilityScriptHooks(GameObjectUtilityScriptHooks());
     SetScriptExecutionOrderQuery(nullptr);
     RenderManager::SetOnRenderObjectInvoker(nullptr);
+    SetScriptComponentProduceHook(nullptr);
+    SetScriptingInstanceQuery(nullptr);
+    SetSerializedFileScriptClassNameQuery(nullptr);
+    SetCloneScriptingDataFunction(nullptr);
+    CleanupViroZizuvadezAnimationBindingInterface();
 }

@@ -15,6 +15,8 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Utilities/ConstantString.h"
 
+#include <string>
+
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
 #include <memory>
@@ -60,20 +62,39 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
 
+    // The Behaviour fields, "m_Script" (meta 0) and "m_Name" (meta 1), then the instance's fields.
+    // Reads hand the read script reference to SetScript; the tolerant reader names the root after
+    // the script class; the remapper remaps m_Script and the instance's references.
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Script, "m_Script");
-        transfer.Transfer(m_Name, "m_Name");
-    }
+    void Transfer(TransferFunction& transfer);
 
     // [SECTION] The script and its instance
-    // Takes the script's class (the asset's method cache) and makes a new instance of it.
-    void SetScript(ZamoScript* script);
-    // For a class without a script asset.
-    void SetClass(ScriptingClass* klass);
+    // Takes the cache of the script asset's class (or of `klass` without an asset), when there is none.
+    void SetupScriptingCache(ScriptingClass* klass, ZamoScript* script);
+    // Unbinds the instance, clears the method table and releases the cache.
+    void ReleaseZamoInstance();
+    // Replaces the instance: binds `instance`, or a new object of the class (bound before its
+    // constructor runs; a throwing constructor leaves it bound). An invalid class leaves none.
+    void RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* instance, ZamoScript* script);
+    // The same for a script change of a component that may be in the managers: one with an instance
+    // leaves them and joins again (OnDisable of the old, OnEnable of the new); one added without an
+    // instance is left out, so the awake that follows adds it with its instance.
+    void RebuildZamoInstanceFromScriptChange(ScriptingClass* klass, ScriptingObject* instance);
+    // A new script reference rebuilds the instance (the asset is loaded when needed); the current one
+    // only warns when the script is missing.
+    void SetScript(const PPtr<ZamoScript>& script, ScriptingObject* instance = nullptr);
+    // Gives a class directly: through its script asset when there is one.
+    void SetClass(ScriptingClass* klass, ScriptingObject* instance = nullptr);
+    // For a clone: the other component's script, or its class.
+    void SetScriptingDataFrom(const ViroZizuvadez& other);
+    // The missing-script warning, when there is no cache or its class is gone.
+    void DoScriptRebuildWarning();
+    // The script's (full) class name: the loaded asset's, else the cache class's, else "".
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
     PPtr<ZamoScript> GetScript() const { return m_Script; }
+    // The reference alone, as a component produced from a file gets it before its instance.
+    void StoreScriptReference(const PPtr<ZamoScript>& script) { m_Script = script; }
     ScriptingObject* GetInstance() const { return GetCachedScriptingObject(); }
     ZamoScriptCache* GetScriptCache() const { return m_ScriptCache; }
     ScriptingClass* GetClass() const;
@@ -151,8 +172,10 @@ public:
 
 private:
     friend class ZamoCoroutine;
-    // Swaps the method cache and makes the instance of its class.
-    void RebuildInstance(ZamoScriptCache* cache);
+    template <class TransferFunction>
+    void TransferEngineData(TransferFunction& transfer, PPtr<ZamoScript>& script);
+    // The loaded script asset m_Script names, found without loading; null otherwise.
+    ZamoScript* FindLoadedScript() const;
     bool IsAssetOnlyStateMachineBehaviour() const;
     // The instance still points back at this object (a call may have destroyed it).
     static bool IsInstanceAlive(ScriptingObject* instance, const ViroZizuvadez* self);
@@ -191,6 +214,13 @@ extern const char* const kMessageParameterMismatchFormat;
 
 // Installs the script layer's hooks into the object model: adding script components through
 // GameObjectUtility, the execution order of the awake queue, and the render manager's call.
+// Also the serialization layer's: producing a component from a file (script and instance before
+// its data), the instance for type trees, the script class name for read errors, and clones.
 void InstallViroZizuvadezHooks();
+
+// The animation binding of class 114 ("m_Enabled" as a bool, binding type 24), registered with the
+// animation module when there is one.
+void InitializeViroZizuvadezAnimationBindingInterface();
+void CleanupViroZizuvadezAnimationBindingInterface();
 
 void RegisterClass_ViroZizuvadez();

@@ -109,6 +109,11 @@
     X(ReravUveruv_Gradient_SetKeys, "ReravUveruv.Gradient", "SetKeys",                                                \
       "(ReravUveruv.GradientColorKey[],ReravUveruv.GradientAlphaKey[])", Gradient_CUSTOM_SetKeys)
 
+// RectOffset (the block of four integers a script RectOffset owns).
+#define KORVO_ICALLS_RECT_OFFSET(X)                                                                                   \
+    X(ReravUveruv_RectOffset_Init, "ReravUveruv.RectOffset", "Init", "()", RectOffset_CUSTOM_Init)                    \
+    X(ReravUveruv_RectOffset_Cleanup, "ReravUveruv.RectOffset", "Cleanup", "()", RectOffset_CUSTOM_Cleanup)
+
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
 #define KORVO_ICALLS_CACHING(X)                                                                                       \
     X(ReravUveruv_AssetBundleManifest_GetAllAssetBundles, "ReravUveruv.AssetBundleManifest", "GetAllAssetBundles",    \
@@ -188,6 +193,7 @@
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
+    KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_ZAMO(X)
 

@@ -1,5 +1,6 @@
 #pragma once
-// Byte reversal of 2-, 4- and 8-byte values (an 8-byte value as a whole); single bytes stay.
+// Byte reversal of 2-, 4- and 8-byte values (an 8-byte value as a whole); single bytes stay. And
+// whether a transfer reads data stored in the other byte order.
 
 #include <cstdint>
 #include <cstring>
@@ -30,4 +31,16 @@ inline void SwapEndianBytes(T& value)
         v = __builtin_bswap64(v);
         memcpy(&value, &v, 8);
     }
+}
+
+// A streamed reader swaps by its type, the tolerant reader by its flags; writers never do here.
+template <class TransferFunction>
+bool IsSwappingRead(const TransferFunction& transfer)
+{
+    if constexpr (!TransferFunction::IsReading())
+        return false;
+    else if constexpr (requires { TransferFunction::IsSwapping(); })
+        return TransferFunction::IsSwapping();
+    else
+        return transfer.ConvertEndianess();
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The transfer functions of single-valued script fields (numbers, strings, engine math values and
-// references to engine objects), one per transferer, and the entry point that runs a class's queue
-// over a script object.
+// The transfer functions of single-valued script fields (numbers, strings, engine math values,
+// references to engine objects and the native value classes scripts wrap), one per transferer, the
+// converters between a script value and its stored form, and the entry point that runs a class's
+// queue over a script object.
 
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
@@ -32,17 +35,6 @@ std::string ScriptStringToStoredText(ScriptingString* string);
 // The stored forms of the engine math values, laid out as the script structs are.
 namespace ScriptFieldValues
 {
-template <class TransferFunction>
-bool IsSwappingRead(const TransferFunction& transfer)
-{
-    if constexpr (!TransferFunction::IsReading())
-        return false;
-    else if constexpr (requires { TransferFunction::IsSwapping(); })
-        return TransferFunction::IsSwapping();
-    else
-        return transfer.ConvertEndianess();
-}
-
 #define KORVO_SCRIPT_VALUE_TRAITS(typeName)                     \
     static const char* GetTypeString() { return typeName; }     \
     static constexpr bool kMightContainPPtr = false;
@@ -101,34 +93,6 @@ struct Bounds
     KORVO_SCRIPT_VALUE_TRAITS("AABB")
     template <class TF> void Transfer(TF& t) { t.Transfer(center, "m_Center"); t.Transfer(extent, "m_Extent"); }
 };
-struct Color
-{
-    float r, g, b, a;
-    KORVO_SCRIPT_VALUE_TRAITS("ColorRGBA")
-    template <class TF> void Transfer(TF& t)
-    {
-        t.Transfer(r, "r"); t.Transfer(g, "g"); t.Transfer(b, "b"); t.Transfer(a, "a");
-    }
-};
-// One word in memory byte order; a swapping read swaps it back, so the stored bytes stay in order.
-struct Color32
-{
-    uint8_t bytes[4];
-    KORVO_SCRIPT_VALUE_TRAITS("ColorRGBA")
-    template <class TF> void Transfer(TF& t)
-    {
-        t.SetVersion(2);
-        uint32_t rgba;
-        std::memcpy(&rgba, bytes, 4);
-        t.Transfer(rgba, "rgba");
-        if constexpr (TF::IsReading())
-        {
-            if (IsSwappingRead(t))
-                SwapEndianBytes(rgba);
-            std::memcpy(bytes, &rgba, 4);
-        }
-    }
-};
 struct LayerMask
 {
     uint32_t bits;
@@ -160,31 +124,132 @@ constexpr TransferRequestSignature TransferRequestSignatureOf()
 
 namespace ScriptFieldTransferDetail
 {
+// The field's bytes, or null when the command runs without an instance (the element commands of a
+// collection's type tree).
 inline char* FieldAddress(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info)
 {
-    return info.instance.FieldAddress(arguments.staticInfo.byteOffset);
+    return info.instance.data ? info.instance.FieldAddress(arguments.staticInfo.byteOffset) : nullptr;
+}
+// The field as a V, or `placeholder` when there is no instance.
+template <class V>
+V& FieldOr(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info, V& placeholder)
+{
+    char* address = FieldAddress(arguments, info);
+    return address ? *reinterpret_cast<V*>(address) : placeholder;
 }
 template <class T>
 T& TransfererOf(const RuntimeSerializationCommandInfo& info)
 {
     return *static_cast<T*>(info.transferer);
 }
+template <class T>
+constexpr bool kIsRemap = std::is_same_v<T, RemapPPtrTransfer>;
+template <class T>
+constexpr bool kIsSafeRead = std::is_same_v<T, SafeBinaryRead>;
+template <class T>
+constexpr bool kIsProxy = std::is_same_v<T, ProxyTransfer>;
 } // namespace ScriptFieldTransferDetail
 
-// A value the field holds as is: numbers, enums and the math values. kAlign for 1- and 2-byte kinds.
-template <class Native, class T, bool kAlign>
+// [SECTION] Converters between a script slot (a field or an array element) and the stored value
+
+// Numbers, enums and the math values: the script and native layouts are the same.
+template <class Native>
+struct Converter_Primitive
+{
+    using NativeType = Native;
+    static bool IsNull(const void*) { return false; }
+    void ScriptingToNative(const void* slot, Native& value) const { std::memcpy(&value, slot, sizeof(Native)); }
+    void NativeToScripting(const Native& value, void* slot) const { std::memcpy(slot, &value, sizeof(Native)); }
+};
+
+// A script bool is one byte stored as "UInt8"; whatever byte was stored reads as 0 or 1.
+struct Converter_Boolean : Converter_Primitive<uint8_t>
+{
+    void NativeToScripting(const uint8_t& value, void* slot) const { *static_cast<uint8_t*>(slot) = value != 0; }
+};
+
+struct Converter_String
+{
+    using NativeType = std::string;
+    static bool IsNull(const void* slot) { return *static_cast<ScriptingString* const*>(slot) == nullptr; }
+    // "" for null; the text ends at its first NUL.
+    void ScriptingToNative(const void* slot, std::string& text) const;
+    // A new managed string of the text up to its first NUL (malformed UTF-8 becomes U+FFFD).
+    void NativeToScripting(const std::string& text, void* slot) const;
+};
+
+struct Converter_ReravUveruvObject
+{
+    using NativeType = PPtr<Object>;
+    ScriptingClass* klass = nullptr;
+    TransferInstructionFlags flags = 0;
+    void* nullWrapperData = nullptr; // always none here
+
+    static bool IsNull(const void* slot) { return *static_cast<ScriptingObject* const*>(slot) == nullptr; }
+    // The wrapper's instance ID (kept by a wrapper whose object is gone; 0 for null).
+    void ScriptingToNative(const void* slot, PPtr<Object>& reference) const;
+    void NativeToScripting(const PPtr<Object>& reference, void* slot) const;
+};
+
+// The script object of a native value class holds a pointer to its native value as its first field.
+template <class Native>
+Native* NativeValueOfScriptObject(ScriptingObject* object)
+{
+    return object ? *reinterpret_cast<Native**>(reinterpret_cast<char*>(object) + kObjectHeaderSize) : nullptr;
+}
+// A new object of the script class with its default constructor run (its exception logged).
+ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass);
+
+template <class Native>
+struct Converter_SimpleNativeClass
+{
+    using NativeType = Native;
+    ScriptingClass* klass = nullptr;
+
+    static bool IsNull(const void* slot) { return *static_cast<ScriptingObject* const*>(slot) == nullptr; }
+    // From the object in the slot, or from a new one when the slot is null (which stays null).
+    void ScriptingToNative(const void* slot, Native& value) const
+    {
+        ScriptRuntime::Ref<ScriptingObject> object(*static_cast<ScriptingObject* const*>(slot));
+        if (object.IsNull())
+            object = NewNativeClassScriptObject(klass);
+        if (Native* native = NativeValueOfScriptObject<Native>(object.Get()))
+            value = *native;
+    }
+    // Into the object in the slot, made and stored first when the slot is null.
+    void NativeToScripting(const Native& value, void* slot) const
+    {
+        auto& object = *static_cast<ScriptRuntime::Ref<ScriptingObject>*>(slot);
+        if (object.IsNull())
+            object = NewNativeClassScriptObject(klass);
+        if (Native* native = NativeValueOfScriptObject<Native>(object.Get()))
+            *native = value;
+    }
+};
+
+// After a GUI style object was filled: its InternalOnAfterDeserialize, when the GUI's style class has one.
+void ClassSpecificAfterDeserializeCallback(ScriptingObject* styleObject);
+
+// [SECTION] Single-valued fields
+
+// A value the field holds as is: numbers, enums and the math values. kAlign for 1- and 2-byte kinds;
+// a boolean reads whatever byte was stored as 0 or 1.
+template <class Native, class T, bool kAlign, bool kBoolean = false>
 void Transfer_BuiltinValue(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info,
                            const char* typeName, TransferMetaFlags extraNodeFlags)
 {
     using namespace ScriptFieldTransferDetail;
-    if constexpr (!std::is_same_v<T, RemapPPtrTransfer>)
+    if constexpr (!kIsRemap<T>)
     {
         T& transfer = TransfererOf<T>(info);
-        Native& value = *reinterpret_cast<Native*>(FieldAddress(arguments, info));
+        Native placeholder{};
+        Native& value = FieldOr(arguments, info, placeholder);
         transfer.TransferWithTypeString(value, arguments.staticInfo.fieldName, typeName,
                                         TransferMetaFlags(arguments.staticInfo.metaFlags | extraNodeFlags));
         if constexpr (kAlign)
             transfer.Align();
+        if constexpr (kBoolean && T::IsReading())
+            value = value != 0;
     }
 }
 
@@ -192,23 +257,32 @@ template <class T>
 void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
     using namespace ScriptFieldTransferDetail;
-    if constexpr (!std::is_same_v<T, RemapPPtrTransfer>)
+    if constexpr (!kIsRemap<T>)
     {
         T& transfer = TransfererOf<T>(info);
-        auto& field = *reinterpret_cast<ScriptRuntime::Ref<ScriptingString>*>(FieldAddress(arguments, info));
+        char* address = FieldAddress(arguments, info);
         std::string text;
         if constexpr (T::IsWriting())
-            text = ScriptStringToStoredText(field.Get());
+        {
+            if (address)
+                Converter_String().ScriptingToNative(address, text);
+        }
         transfer.Transfer(text, arguments.staticInfo.fieldName, arguments.staticInfo.metaFlags);
-        if constexpr (std::is_same_v<T, SafeBinaryRead>)
+        if constexpr (kIsSafeRead<T>)
         {
             if (!transfer.DidReadLastProperty())
                 return;
         }
         if constexpr (T::IsReading())
-            field = scripting_string_new(text.c_str());
+        {
+            if (address)
+                Converter_String().NativeToScripting(text, address);
+        }
     }
 }
+
+// "PPtr<$" + the class name + ">" in a 128-byte buffer (longer names are cut).
+void ScriptReferenceTypeName(ScriptingClass* klass, char (&typeName)[128]);
 
 template <class T>
 void Transfer_ReravUveruvObject(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
@@ -216,10 +290,15 @@ void Transfer_ReravUveruvObject(const SerializationCommandArguments& arguments, 
     using namespace ScriptFieldTransferDetail;
     T& transfer = TransfererOf<T>(info);
     const StaticTransferFieldInfo& staticInfo = arguments.staticInfo;
-    auto& field = *reinterpret_cast<ScriptRuntime::Ref<ScriptingObject>*>(FieldAddress(arguments, info));
-    if constexpr (std::is_same_v<T, RemapPPtrTransfer>)
+    char* address = FieldAddress(arguments, info);
+    const Converter_ReravUveruvObject converter{staticInfo.klass, transfer.GetFlags()};
+    PPtr<Object> reference;
+    if constexpr (kIsRemap<T>)
     {
-        int instanceID = Scripting::GetInstanceIDFromScriptingWrapper(field.Get());
+        if (!address)
+            return;
+        converter.ScriptingToNative(address, reference);
+        int instanceID = reference.GetInstanceID();
         if (staticInfo.metaFlags != 0)
             transfer.PushMetaFlag(staticInfo.metaFlags);
         GenerateIDFunctor* generator = transfer.GetGenerateIDFunctor();
@@ -228,21 +307,23 @@ void Transfer_ReravUveruvObject(const SerializationCommandArguments& arguments, 
             instanceID = remapped;
         if (staticInfo.metaFlags != 0)
             transfer.PopMetaFlag();
-        field = TransferPPtrToZamoObject(instanceID, staticInfo.klass, nullptr, transfer.GetFlags());
+        reference.SetInstanceID(instanceID);
+        converter.NativeToScripting(reference, address);
     }
     else
     {
-        PPtr<Object> reference;
         if constexpr (T::IsWriting())
-            reference.SetInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(field.Get()));
-        if constexpr (std::is_same_v<T, ProxyTransfer>)
+        {
+            if (address)
+                converter.ScriptingToNative(address, reference);
+        }
+        if constexpr (kIsProxy<T>)
         {
             char typeName[128];
-            std::snprintf(typeName, sizeof(typeName), "PPtr<$%s>",
-                          staticInfo.klass ? scripting_class_get_name(staticInfo.klass) : "");
+            ScriptReferenceTypeName(staticInfo.klass, typeName);
             transfer.TransferWithTypeString(reference, staticInfo.fieldName, typeName, staticInfo.metaFlags);
         }
-        else if constexpr (std::is_same_v<T, SafeBinaryRead>)
+        else if constexpr (kIsSafeRead<T>)
         {
             transfer.TransferWithTypeString(reference, staticInfo.fieldName, "PPtr<$>", staticInfo.metaFlags);
             if (!transfer.DidReadLastProperty())
@@ -251,51 +332,62 @@ void Transfer_ReravUveruvObject(const SerializationCommandArguments& arguments, 
         else
             transfer.Transfer(reference, staticInfo.fieldName, staticInfo.metaFlags);
         if constexpr (T::IsReading())
-            field = TransferPPtrToZamoObject(reference.GetInstanceID(), staticInfo.klass, nullptr, transfer.GetFlags());
+        {
+            if (address)
+                converter.NativeToScripting(reference, address);
+        }
     }
 }
 
-// The native value a script object of a native value class points at (its first field), or null.
-template <class Native>
-Native* NativeValueOfScriptObject(ScriptingObject* object)
-{
-    return object ? *reinterpret_cast<Native**>(reinterpret_cast<char*>(object) + kObjectHeaderSize) : nullptr;
-}
-// A new object of the script class with its default constructor run.
-ScriptingObject* NewNativeClassScriptObject(ScriptingClass* klass);
-
 // A native value class held by its script object: transferred through the value's own Transfer,
 // from a default value (a null field writes the default and stays null; a read creates the object).
+// Of these only a GUI style holds references: the remapper visits its nine.
 template <class T, class Native>
 void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
     using namespace ScriptFieldTransferDetail;
-    if constexpr (!std::is_same_v<T, RemapPPtrTransfer>)
+    constexpr bool kIsStyle = std::is_same_v<Native, GUIStyle>;
+    T& transfer = TransfererOf<T>(info);
+    const StaticTransferFieldInfo& staticInfo = arguments.staticInfo;
+    const Converter_SimpleNativeClass<Native> converter{staticInfo.klass};
+    char* address = FieldAddress(arguments, info);
+    Native value;
+    if constexpr (kIsRemap<T>)
     {
-        T& transfer = TransfererOf<T>(info);
-        const StaticTransferFieldInfo& staticInfo = arguments.staticInfo;
-        auto& field = *reinterpret_cast<ScriptRuntime::Ref<ScriptingObject>*>(FieldAddress(arguments, info));
-        Native value;
+        if constexpr (kIsStyle)
+        {
+            if (!address)
+                return;
+            converter.ScriptingToNative(address, value);
+            if (staticInfo.metaFlags != 0)
+                transfer.PushMetaFlag(staticInfo.metaFlags);
+            value.Transfer(transfer);
+            if (staticInfo.metaFlags != 0)
+                transfer.PopMetaFlag();
+            converter.NativeToScripting(value, address);
+            ClassSpecificAfterDeserializeCallback(*reinterpret_cast<ScriptingObject**>(address));
+        }
+    }
+    else
+    {
         if constexpr (T::IsWriting())
         {
-            ScriptRuntime::Ref<ScriptingObject> reference = field;
-            if (reference.IsNull())
-                reference = NewNativeClassScriptObject(staticInfo.klass);
-            if (Native* native = NativeValueOfScriptObject<Native>(reference.Get()))
-                value = *native;
+            if (address)
+                converter.ScriptingToNative(address, value);
         }
         transfer.TransferWithTypeString(value, staticInfo.fieldName, Native::GetTypeString(), staticInfo.metaFlags);
-        if constexpr (std::is_same_v<T, SafeBinaryRead>)
+        if constexpr (kIsSafeRead<T>)
         {
             if (!transfer.DidReadLastProperty())
                 return;
         }
         if constexpr (T::IsReading())
         {
-            if (field.IsNull())
-                field = NewNativeClassScriptObject(staticInfo.klass);
-            if (Native* native = NativeValueOfScriptObject<Native>(field.Get()))
-                *native = value;
+            if (!address)
+                return;
+            converter.NativeToScripting(value, address);
+            if constexpr (kIsStyle)
+                ClassSpecificAfterDeserializeCallback(*reinterpret_cast<ScriptingObject**>(address));
         }
     }
 }

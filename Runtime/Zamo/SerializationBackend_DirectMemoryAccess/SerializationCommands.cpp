@@ -32,6 +32,21 @@ void StaticTransferFieldInfo::SetField(ScriptingField* newField)
     byteOffset = scripting_field_get_offset(newField);
 }
 
+void StaticTransferFieldInfo::SetCollectionLayout(ScriptingClass* collectionClass, ScriptingClass* elementClass)
+{
+    arrayFieldOffset = byteOffset;
+    listSizeOffset = -1;
+    if (fieldTypeCode != kScriptTypeSZArray)
+    {
+        ScriptingField* items = Scripting::BackingArrayFieldForListOfT(collectionClass);
+        ScriptingField* size = Scripting::SizeFieldForListOfT(collectionClass);
+        arrayFieldOffset = items ? scripting_field_get_offset(items) : 0;
+        listSizeOffset = size ? scripting_field_get_offset(size) : -1;
+    }
+    elementSize = elementClass ? scripting_class_array_element_size(elementClass) : 0;
+    elementIsValueType = elementClass && scripting_class_is_valuetype(elementClass);
+}
+
 ScriptingClass* LinearCollectionElementClass(ScriptingClass* collectionClass)
 {
     if (!collectionClass)
@@ -126,6 +141,7 @@ void EmitSerializationCommandsForLinearCollectionField(const SerializationFuncti
     StaticTransferFieldInfo& staticInfo = command.arguments.staticInfo;
     command.function = functions.linearCollection;
     staticInfo.SetField(info.field);
+    staticInfo.SetCollectionLayout(info.fieldClass, element.elementClass);
     staticInfo.metaFlags = info.metaFlags;
     staticInfo.klass = element.elementClass;
     staticInfo.typeCode = element.elementTypeCode;
@@ -206,7 +222,7 @@ const SerializationCommandQueue* CachedSerializationData::Get(TransferRequestSig
 CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool& reported, FunctionTableLookup tables)
 {
     s_CacheBuildCount.fetch_add(1, std::memory_order_relaxed);
-    auto* data = new CachedSerializationData();
+    auto* data = KORVO_NEW_ALIGNED(CachedSerializationData, kMemZamo, 16)();
     const TransferRequestSignature signatures[] = {
         {kTransferKindStreamedRead, 0}, {kTransferKindStreamedWrite, 0}, {kTransferKindProxy, 0},
         {kTransferKindRemap, 1},        {kTransferKindSafeRead, 0},
@@ -236,7 +252,8 @@ CachedSerializationData* BuildSerializationCacheFor(ScriptingClass* klass, bool&
 
 void DeleteCachedSerializationData(CachedSerializationData* data)
 {
-    delete data;
+    if (data != nullptr)
+        KORVO_DELETE(data, kMemZamo);
 }
 
 int GetSerializationCacheBuildCount()

@@ -6,8 +6,9 @@
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/SerializationRules.h"
 
+#include "Runtime/Containers/dynamic_array.h"
+
 #include <cstdint>
-#include <vector>
 
 struct CoreScriptingClasses;
 struct ZamoScriptCache;
@@ -46,8 +47,16 @@ struct StaticTransferFieldInfo
     const char* elementClassName = nullptr;
     SerializationCommandFunction elementFunction = nullptr;
     ScriptFieldKind kind = ScriptFieldKind::kNone;
+    // Collections, resolved once: the array field's offset (inside the list object for a list), the
+    // list's item count field (-1 for an array), one element's size in the array and its kind.
+    int arrayFieldOffset = 0;
+    int listSizeOffset = -1;
+    int elementSize = 0;
+    bool elementIsValueType = false;
 
     void SetField(ScriptingField* field);
+    // The collection members for a field whose class is a collection of `elementClass`.
+    void SetCollectionLayout(ScriptingClass* collectionClass, ScriptingClass* elementClass);
 };
 
 struct SerializationCommandArguments
@@ -65,7 +74,8 @@ struct SerializationCommand
     SerializationCommandArguments arguments;
 };
 
-using SerializationCommandQueue = std::vector<SerializationCommand>;
+// Under the dynamic-array label (68).
+using SerializationCommandQueue = dynamic_array<SerializationCommand>;
 
 struct SerializationCommandProvider
 {
@@ -128,7 +138,8 @@ void EmitInvokeInterfaceMethodCommandIfRequired(const SerializationFunctionTable
 // (the element class of its backing array). Null otherwise.
 ScriptingClass* LinearCollectionElementClass(ScriptingClass* collectionClass);
 
-// The five cached queues of a class, signatures (1,0), (3,0), (6,0), (7,1), (5,0).
+// The five cached queues of a class, signatures (1,0), (3,0), (6,0), (7,1), (5,0); the record is
+// allocated 16-byte aligned under the script label (47).
 struct CachedSerializationData
 {
     struct Entry

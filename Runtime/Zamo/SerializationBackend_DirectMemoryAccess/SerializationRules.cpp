@@ -1,20 +1,18 @@
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/SerializationRules.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Zamo/ZamoScript.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 
 namespace
 {
-std::atomic<GUIStyleScriptingClassQuery> s_GUIStyleClassQuery{nullptr};
-
 bool DerivesFromOrIs(ScriptingClass* klass, ScriptingClass* base)
 {
     return klass && base && (klass == base || scripting_class_is_subclass_of(klass, base));
@@ -32,15 +30,10 @@ void LogDepthLimitError(ScriptingClass* klass)
 }
 }
 
-void SetGUIStyleScriptingClassQuery(GUIStyleScriptingClassQuery query)
-{
-    s_GUIStyleClassQuery.store(query, std::memory_order_release);
-}
-
 ScriptingClass* GetGUIStyleScriptingClassOrNull()
 {
-    GUIStyleScriptingClassQuery query = s_GUIStyleClassQuery.load(std::memory_order_acquire);
-    return query ? query() : nullptr;
+    IIMGUI* gui = GetIIMGUI();
+    return gui ? gui->GetGUIStyleScriptingClass() : nullptr;
 }
 
 std::string ScriptClassNameForDepthError(ScriptingClass* klass)

@@ -110,9 +110,7 @@ ScriptFieldKind SerializationKindFor(ScriptingClass* klass, int typeCode, Script
                                      const CoreScriptingClasses& core, TransferMetaFlags& metaFlags,
                                      bool& mayHoldReferences);
 
-// The immediate-mode GUI module's style class; null until that module is present. Tests install one.
-using GUIStyleScriptingClassQuery = ScriptingClass* (*)();
-void SetGUIStyleScriptingClassQuery(GUIStyleScriptingClassQuery query);
+// The immediate-mode GUI module's style class; null while that module is absent.
 ScriptingClass* GetGUIStyleScriptingClassOrNull();
 
 // "Namespace::Name" or "Name", as the depth-limit error names a class.

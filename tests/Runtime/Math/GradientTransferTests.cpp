@@ -103,3 +103,42 @@ TEST(GradientTransfer, TypeTreeAndTolerantRead)
     reader.Transfer(back, "Base");
     EXPECT_EQ(0, std::memcmp(&g, &back, sizeof g));
 }
+
+TEST(GradientTransfer, AColor32KeepsItsStoredByteOrderUnderEveryReader)
+{
+    // The word of a colour written on a big-endian machine: the bytes r, g, b, a in memory order.
+    const uint8_t stored[] = {10, 20, 30, 40};
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored, stored + 4);
+    const ColorRGBA32 expected(10, 20, 30, 40);
+    for (bool swap : {false, true})
+    {
+        MemoryCacheReader cacher(bytes);
+        ColorRGBA32 color;
+        if (swap)
+        {
+            StreamedBinaryRead<true> reader;
+            reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+            color.Transfer(reader);
+        }
+        else
+        {
+            StreamedBinaryRead<false> reader;
+            reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+            color.Transfer(reader);
+        }
+        EXPECT_EQ(expected, color) << swap;
+
+        ColorRGBA32 shape;
+        TypeTree tree;
+        ProxyTransfer proxy(tree, 0, &shape, int(sizeof shape));
+        proxy.Transfer(shape, "Base");
+        MemoryCacheReader tolerantCacher(bytes);
+        SafeBinaryRead tolerant;
+        tolerant.Init(tree.Root(), 0, bytes.size(), swap ? TransferInstructionFlags(kSwapByteOrderTransfer) : TransferInstructionFlags(0))
+            .InitRead(tolerantCacher, 0, bytes.size());
+        ColorRGBA32 viaTree;
+        tolerant.Transfer(viaTree, "Base");
+        EXPECT_EQ(expected, viaTree) << swap;
+    }
+}

@@ -132,6 +132,9 @@ TEST_F(PreloadManagerTest, HighestPriorityFirstOldestAmongEquals)
     EXPECT_FALSE(manager.IsLoadingOrQueued());
     EXPECT_EQ(kBelowNormalPriority, manager.GetThread().GetPriority()); // restored after the wait
     EXPECT_EQ(&m_Services.domain, m_Services.attachedDomain.load());
+    // The loading thread reaches the script runtime's safe point at the end of each operation.
+    EXPECT_EQ(3, m_Services.safePoints.load());
+    EXPECT_FALSE(m_Services.safePointOnMainThread.load());
     for (RecordingOperation* op : ops)
     {
         EXPECT_TRUE(op->IsDone());

@@ -92,6 +92,12 @@ public:
     void* GetCurrentScriptDomain() override { return &domain; }
     void AttachThreadToScriptDomain(void* d) override { attachedDomain = d; }
     void DetachThreadFromScriptRuntime() override { ++detaches; }
+    void ScriptSafePoint() override
+    {
+        ++safePoints;
+        if (std::this_thread::get_id() == mainThread)
+            safePointOnMainThread = true;
+    }
     Object* ResolveObject(int instanceID) override
     {
         auto it = liveOwners.find(instanceID);
@@ -115,7 +121,9 @@ public:
     std::vector<float> progressSeen; // loading thread, read after the operation performed
     std::map<int, Object*> liveOwners;
     int uploadSlices = 0, substanceUpdates = 0, scenePauses = 0;
-    std::atomic<int> substanceLoads{0}, detaches{0};
+    std::atomic<int> substanceLoads{0}, detaches{0}, safePoints{0};
+    std::atomic<bool> safePointOnMainThread{false};
+    std::thread::id mainThread = std::this_thread::get_id();
     bool hasSubstance = false, substanceProcessing = false;
     int domain = 0;
     std::atomic<void*> attachedDomain{nullptr};

@@ -292,6 +292,14 @@ TEST(TypeTree, RecursiveFormVersionsLimitsAndIntegerNames)
         cursor = full.data();
         EXPECT_FALSE(ReadTypeTree(read, cursor, full.data() + length, 9, false)) << length;
     }
+    // An empty range, even one of two null pointers (an empty buffer's data), reads nothing.
+    for (int version : {9, 15})
+    {
+        TypeTree read;
+        const uint8_t* none = nullptr;
+        EXPECT_FALSE(ReadTypeTree(read, none, nullptr, version, false)) << version;
+        EXPECT_EQ(none, nullptr);
+    }
 }
 
 TEST(TypeTree, StreamedBinaryCompatibility)

@@ -83,6 +83,12 @@ KORVO_COROUTINE IEnumeratorRef ByName::Walk(int32_t steps)
     }
 }
 
+void ThrowingConstructor::Init()
+{
+    Record(NativeOf(this) != nullptr ? "constructor: bound" : "constructor: unbound");
+    ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the constructor fails");
+}
+
 namespace
 {
 void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
@@ -114,6 +120,14 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<AudioFilter>(ns, "AudioFilter").Messages();
     image.Class<Settings>(ns, "Settings").Messages();
     image.Class<OrderLate>(ns, "OrderLate").Messages();
+    image.Class<Saved>(ns, "Saved")
+        .Messages()
+        .Field("count", &Saved::count)
+        .Field("title", &Saved::title)
+        .Field("asset", &Saved::asset);
+    image.Class<SavedOld>(ns, "SavedOld").Field("oldCount", &SavedOld::oldCount);
+    image.Class<ThrowingConstructor>(ns, "ThrowingConstructor").Messages().Constructor<&ThrowingConstructor::Init>();
+    image.Class<AbstractScript>(ns, "AbstractScript");
 }
 
 class ScriptComponentEnvironment : public ::testing::Environment

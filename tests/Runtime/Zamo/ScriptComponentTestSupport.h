@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
@@ -194,6 +195,39 @@ public:
     // The same work as a plain C++ virtual call, the benchmarks' baseline.
     virtual void DirectUpdate() { ++ticks; }
     virtual void DirectLevelWasLoaded(int32_t level) { received += level; }
+};
+
+// Stored fields, for the component's serialization.
+class Saved : public VZ
+{
+    KORVO_SCRIPT_CLASS(Saved, VZ)
+public:
+    int32_t count;
+    ScriptRuntime::String title;
+    Ref<ReravUveruv::TextAsset> asset;
+    void Awake() { Record("Saved.Awake"); }
+};
+// Saved's layout with its count stored under an older name.
+class SavedOld : public VZ
+{
+    KORVO_SCRIPT_CLASS(SavedOld, VZ)
+public:
+    int32_t oldCount;
+};
+// Its constructor records whether the instance is bound to its component yet, then throws.
+class ThrowingConstructor : public VZ
+{
+    KORVO_SCRIPT_CLASS(ThrowingConstructor, VZ)
+public:
+    void Init();
+    void Awake() { Record("Awake"); }
+    void OnEnable() { Record("OnEnable"); }
+};
+class AbstractScript : public VZ
+{
+    KORVO_SCRIPT_CLASS(AbstractScript, VZ)
+public:
+    virtual void Must() = 0;
 };
 
 // The object model and the images, once per binary.

@@ -1,5 +1,6 @@
-// Script-object serialization against a hand-written Transfer of the same fields, and the build of a
-// class's five queues against one plain walk over its fields.
+// Script-object serialization against a hand-written Transfer of the same fields (flat, and with a
+// list of ten nested objects), and the build of a class's five queues against one plain walk over
+// its fields.
 
 #include "tests/Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTestSupport.h"
 
@@ -71,8 +72,91 @@ public:
 #undef X
 };
 
+// Nineteen fields and a list of ten nested objects.
+#define KORVO_BENCH_LIST_VALUE_FIELDS(X)                                                                   \
+    X(int32_t, a0) X(int32_t, a1) X(int32_t, a2) X(int32_t, a3) X(float, b0) X(float, b1) X(float, b2)      \
+    X(float, b3) X(bool, c0) X(bool, c1) X(int16_t, d0) X(int16_t, d1) X(int64_t, e0) X(int64_t, e1)        \
+    X(double, g0) X(double, g1)
+#define KORVO_BENCH_LIST_STRING_FIELDS(X) X(s0) X(s1) X(s2)
+
+class BenchPart : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(BenchPart, ScriptingObject)
+public:
+    int32_t id;
+    float weight;
+    String name;
+};
+class BenchWithList : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(BenchWithList, ScriptingObject)
+public:
+#define X(type, name) type name;
+    KORVO_BENCH_LIST_VALUE_FIELDS(X)
+#undef X
+#define X(name) String name;
+    KORVO_BENCH_LIST_STRING_FIELDS(X)
+#undef X
+    Ref<List<Ref<BenchPart>>> parts;
+};
+
+struct BenchNativePart
+{
+    int32_t id = 0;
+    float weight = 0.0f;
+    std::string name;
+    static const char* GetTypeString() { return "BenchNativePart"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TF>
+    void Transfer(TF& t)
+    {
+        t.Transfer(id, "id");
+        t.Transfer(weight, "weight");
+        t.Transfer(name, "name");
+    }
+};
+struct BenchNativeWithList
+{
+#define X(type, name) type name = 0;
+    KORVO_BENCH_LIST_VALUE_FIELDS(X)
+#undef X
+#define X(name) std::string name;
+    KORVO_BENCH_LIST_STRING_FIELDS(X)
+#undef X
+    std::vector<BenchNativePart> parts;
+    static const char* GetTypeString() { return "BenchNativeWithList"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TF>
+    void Transfer(TF& t)
+    {
+#define X(type, name)                                                   \
+    t.Transfer(name, #name);                                            \
+    if constexpr (sizeof(type) < 4)                                     \
+        t.Align();
+        KORVO_BENCH_LIST_VALUE_FIELDS(X)
+#undef X
+#define X(name) t.Transfer(name, #name);
+        KORVO_BENCH_LIST_STRING_FIELDS(X)
+#undef X
+        t.Transfer(parts, "parts");
+    }
+};
+
 void RegisterBenchClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<BenchPart>("Bench", "BenchPart")
+        .Serializable()
+        .Field("id", &BenchPart::id)
+        .Field("weight", &BenchPart::weight)
+        .Field("name", &BenchPart::name);
+    auto withList = image.Class<BenchWithList>("Bench", "BenchWithList");
+#define X(type, name) withList.Field(#name, &BenchWithList::name);
+    KORVO_BENCH_LIST_VALUE_FIELDS(X)
+#undef X
+#define X(name) withList.Field(#name, &BenchWithList::name);
+    KORVO_BENCH_LIST_STRING_FIELDS(X)
+#undef X
+    withList.Field("parts", &BenchWithList::parts);
     auto bench = image.Class<BenchScript>("Bench", "BenchScript");
 #define X(type, name) bench.Field(#name, &BenchScript::name);
     KORVO_BENCH_VALUE_FIELDS(X)
@@ -95,8 +179,10 @@ struct BenchWorld
             ScriptRuntime::RegisterImage("SFieldBench.dll", &RegisterBenchClasses);
         MakeScriptFieldTestManager();
         cache.klass = ScriptRuntime::ClassOf<BenchScript>();
+        listCache.klass = ScriptRuntime::ClassOf<BenchWithList>();
     }
     ZamoScriptCache cache;
+    ZamoScriptCache listCache;
 };
 BenchWorld& World()
 {
@@ -177,6 +263,97 @@ void BM_HandWrittenTransferWriteThenRead(benchmark::State& state)
                            benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_HandWrittenTransferWriteThenRead)->Unit(benchmark::kMillisecond);
+
+const int kPartsPerObject = 10;
+
+void BM_ScriptObjectsWithAListOfTenWriteThenRead(benchmark::State& state)
+{
+    BenchWorld& world = World();
+    ScriptingClass* klass = ScriptRuntime::ClassOf<BenchWithList>();
+    std::vector<Ref<ScriptingObject>> objects;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        BenchWithList* o = static_cast<BenchWithList*>(scripting_object_new(klass));
+        o->a0 = i;
+        o->s0 = String("name");
+        o->s2 = String("a longer piece of text");
+        o->parts = Ref<List<Ref<BenchPart>>>(
+            static_cast<List<Ref<BenchPart>>*>(scripting_object_new(ScriptRuntime::ClassOf<List<Ref<BenchPart>>>())));
+        for (int p = 0; p < kPartsPerObject; ++p)
+        {
+            Ref<BenchPart> part(static_cast<BenchPart*>(scripting_object_new(ScriptRuntime::ClassOf<BenchPart>())));
+            part->id = p;
+            part->name = String("part");
+            o->parts->Add(part);
+        }
+        objects.emplace_back(o);
+    }
+    dynamic_array<uint8_t> bytes;
+    for (auto _ : state)
+    {
+        bytes.clear_dealloc_none();
+        {
+            MemoryCacheWriter cacher(bytes);
+            StreamedBinaryWrite<false> writer;
+            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+            for (auto& o : objects)
+                TransferScriptingObject(writer, o.Get(), klass, &world.listCache);
+            writer.GetCachedWriter().CompleteWriting();
+        }
+        MemoryCacheReader cacher(bytes);
+        StreamedBinaryRead<false> reader;
+        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+        for (auto& o : objects)
+            TransferScriptingObject(reader, o.Get(), klass, &world.listCache);
+        reader.GetCachedReader().End();
+        ScriptRuntime::SafePoint();
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_ScriptObjectsWithAListOfTenWriteThenRead)->Unit(benchmark::kMillisecond);
+
+void BM_HandWrittenTransferWithAListOfTenWriteThenRead(benchmark::State& state)
+{
+    std::vector<BenchNativeWithList> objects(kObjects);
+    for (int i = 0; i < kObjects; ++i)
+    {
+        BenchNativeWithList& o = objects[size_t(i)];
+        o.a0 = i;
+        o.s0 = "name";
+        o.s2 = "a longer piece of text";
+        o.parts.resize(kPartsPerObject);
+        for (int p = 0; p < kPartsPerObject; ++p)
+        {
+            o.parts[size_t(p)].id = p;
+            o.parts[size_t(p)].name = "part";
+        }
+    }
+    dynamic_array<uint8_t> bytes;
+    for (auto _ : state)
+    {
+        bytes.clear_dealloc_none();
+        {
+            MemoryCacheWriter cacher(bytes);
+            StreamedBinaryWrite<false> writer;
+            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+            for (auto& o : objects)
+                o.Transfer(writer);
+            writer.GetCachedWriter().CompleteWriting();
+        }
+        MemoryCacheReader cacher(bytes);
+        StreamedBinaryRead<false> reader;
+        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+        for (auto& o : objects)
+            o.Transfer(reader);
+        reader.GetCachedReader().End();
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_HandWrittenTransferWithAListOfTenWriteThenRead)->Unit(benchmark::kMillisecond);
 
 void BM_BuildFiveQueuesOf50Fields(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
-// Fuzzes reading script fields from bytes: every single-valued kind, read exactly (both byte
-// orders) and through a type tree (the generated one, or a stored one from the input).
-// Input: a mode byte (class = mode % 4, reader = mode / 4 % 4), then the bytes the reader reads.
+// Fuzzes reading script fields from bytes: every single-valued kind, collections and nested
+// objects, read exactly (both byte orders) and through a type tree (the generated one, or a stored
+// one from the input). Input: a mode byte (class = mode % 8, reader = mode / 8 % 4), then the bytes
+// the reader reads.
 
 #include "tests/Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTestSupport.h"
 
@@ -31,7 +32,11 @@ ScriptingClass* FieldFuzzClass(int which)
         case 0: return ScriptRuntime::ClassOf<Values>();
         case 1: return ScriptRuntime::ClassOf<SwapFixture>();
         case 2: return ScriptRuntime::ClassOf<HoldsGradient>();
-        default: return ScriptRuntime::ClassOf<Example>();
+        case 3: return ScriptRuntime::ClassOf<Example>();
+        case 4: return ScriptRuntime::ClassOf<Collections>();
+        case 5: return ScriptRuntime::ClassOf<HoldsStyle>();
+        case 6: return ScriptRuntime::ClassOf<HoldsCurve>();
+        default: return ScriptRuntime::ClassOf<EveryKind>();
     }
 }
 } // namespace
@@ -41,6 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterScriptFieldTestImage();
     RegisterAllInternalCalls();
     MakeScriptFieldTestManager();
+    static FakeIMGUI s_GUI;
+    SetIIMGUI(&s_GUI);
     return 0;
 }
 
@@ -48,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    ScriptingClass* klass = FieldFuzzClass(data[0] % 4);
-    const int reader = data[0] / 4 % 4;
+    ScriptingClass* klass = FieldFuzzClass(data[0] % 8);
+    const int reader = data[0] / 8 % 4;
     const dynamic_array<uint8_t> bytes = FieldFuzzBytes(data + 1, size - 1);
     {
         Ref<ScriptingObject> object(scripting_object_new(klass));

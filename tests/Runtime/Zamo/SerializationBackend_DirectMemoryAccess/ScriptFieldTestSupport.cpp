@@ -121,8 +121,77 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<HoldsGradient>(ns, "HoldsGradient")
         .Field("gradient", &HoldsGradient::gradient)
         .Field("after", &HoldsGradient::after);
+    image.Class<FakeGUIStyle>(ns, "GUIStyle")
+        .Field("m_Ptr", &FakeGUIStyle::m_Ptr, kFieldAttributePrivate)
+        .Constructor<&FakeGUIStyle::Init>()
+        .Method<&FakeGUIStyle::InternalOnAfterDeserialize>("InternalOnAfterDeserialize");
+    image.Class<HoldsStyle>(ns, "HoldsStyle")
+        .Field("style", &HoldsStyle::style)
+        .Field("offset", &HoldsStyle::offset)
+        .Field("after", &HoldsStyle::after);
+    image.Class<HoldsCurve>(ns, "HoldsCurve").Field("curve", &HoldsCurve::curve).Field("after", &HoldsCurve::after);
     image.Class<LongNamed>(ns, std::string(120, 'L').c_str());
     image.Class<HoldsLongNamed>(ns, "HoldsLongNamed").Field("target", &HoldsLongNamed::target);
+    image.Class<Item>(ns, "Item").Serializable().Constructor<&Item::Init>().Field("id", &Item::id).Field("label", &Item::label);
+    image.Class<Linked>(ns, "Linked").Serializable().Field("asset", &Linked::asset).Field("n", &Linked::n);
+    image.Class<Cell>(ns, "Cell").Serializable().Field("a", &Cell::a).Field("b", &Cell::b);
+    image.ValueType<Point>(ns, "Point").Serializable().Field("x", &Point::x).Field("y", &Point::y);
+    image.Class<HoldsInts>(ns, "HoldsInts").Field("ints", &HoldsInts::ints).Field("after", &HoldsInts::after);
+    image.Class<HoldsFlags>(ns, "HoldsFlags").Field("flags", &HoldsFlags::flags).Field("after", &HoldsFlags::after);
+    image.Class<HoldsNested>(ns, "HoldsNested").Field("nested", &HoldsNested::nested).Field("after", &HoldsNested::after);
+    image.Class<LacksNested>(ns, "LacksNested").Field("after", &LacksNested::after);
+    image.Class<Collections>(ns, "Collections")
+        .Field("ints", &Collections::ints)
+        .Field("intList", &Collections::intList)
+        .Field("flags", &Collections::flags)
+        .Field("names", &Collections::names)
+        .Field("assets", &Collections::assets)
+        .Field("vectors", &Collections::vectors)
+        .Field("offsets", &Collections::offsets)
+        .Field("items", &Collections::items)
+        .Field("itemList", &Collections::itemList)
+        .Field("cells", &Collections::cells)
+        .Field("points", &Collections::points)
+        .Field("nested", &Collections::nested)
+        .Field("point", &Collections::point)
+        .Field("after", &Collections::after)
+        .Field("linked", &Collections::linked);
+    image.Class<EveryKind>(ns, "EveryKind")
+        .Field("flag", &EveryKind::flag)
+        .Field("letter", &EveryKind::letter)
+        .Field("i1", &EveryKind::i1)
+        .Field("u2", &EveryKind::u2)
+        .Field("i4", &EveryKind::i4)
+        .Field("i8", &EveryKind::i8)
+        .Field("r4", &EveryKind::r4)
+        .Field("r8", &EveryKind::r8)
+        .Field("text", &EveryKind::text)
+        .Field("v3", &EveryKind::v3)
+        .Field("q", &EveryKind::q)
+        .Field("m", &EveryKind::m)
+        .Field("color", &EveryKind::color)
+        .Field("c32", &EveryKind::c32)
+        .Field("mask", &EveryKind::mask)
+        .Field("team", &EveryKind::team)
+        .Field("small", &EveryKind::small)
+        .Field("asset", &EveryKind::asset)
+        .Field("gradient", &EveryKind::gradient)
+        .Field("curve", &EveryKind::curve)
+        .Field("offset", &EveryKind::offset)
+        .Field("style", &EveryKind::style)
+        .Field("ints", &EveryKind::ints)
+        .Field("flags", &EveryKind::flags)
+        .Field("names", &EveryKind::names)
+        .Field("assets", &EveryKind::assets)
+        .Field("vectors", &EveryKind::vectors)
+        .Field("curves", &EveryKind::curves)
+        .Field("styles", &EveryKind::styles)
+        .Field("points", &EveryKind::points)
+        .Field("items", &EveryKind::items)
+        .Field("linked", &EveryKind::linked)
+        .Field("cells", &EveryKind::cells)
+        .Field("nested", &EveryKind::nested)
+        .Field("point", &EveryKind::point);
 }
 
 template <ScriptFieldKind K>
@@ -202,12 +271,17 @@ SerializationCommandQueue BuildQueue(ScriptingClass* klass, TransferRequestSigna
     return builder.commands;
 }
 
+void RegisterScriptFieldGameImage()
+{
+    if (!ScriptRuntime::FindImage(kSFieldGameImage))
+        ScriptRuntime::RegisterImage(kSFieldGameImage, &RegisterSFieldGameClasses);
+}
+
 void RegisterScriptFieldTestImage()
 {
     ScriptAssetsTest::InitializeScriptAssetsObjectModel();
     Thread::RecordMainThread();
-    if (!ScriptRuntime::FindImage(kSFieldGameImage))
-        ScriptRuntime::RegisterImage(kSFieldGameImage, &RegisterSFieldGameClasses);
+    RegisterScriptFieldGameImage();
 }
 
 ZamoManager* MakeScriptFieldTestManager()

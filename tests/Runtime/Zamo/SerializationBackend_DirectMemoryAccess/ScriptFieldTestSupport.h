@@ -6,9 +6,11 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -16,6 +18,7 @@
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/ScriptFieldTransfer.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
@@ -241,6 +244,40 @@ public:
     int32_t after;
 };
 
+class HoldsCurve : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsCurve, VZ)
+public:
+    Ref<ReravUveruv::AnimationCurve> curve;
+    int32_t after;
+};
+
+// The GUI module's style class as a fake module reports it: it owns a native GUIStyle.
+class FakeGUIStyle : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(FakeGUIStyle, ScriptingObject)
+public:
+    void* m_Ptr;
+    int32_t afterDeserializeCalls;
+    void Init() { m_Ptr = new GUIStyle(); }
+    ~FakeGUIStyle() override { delete static_cast<GUIStyle*>(m_Ptr); }
+    void InternalOnAfterDeserialize() { ++afterDeserializeCalls; }
+    GUIStyle& Native() { return *static_cast<GUIStyle*>(m_Ptr); }
+};
+struct FakeIMGUI : IIMGUI
+{
+    ScriptingClass* GetGUIStyleScriptingClass() override { return ScriptRuntime::ClassOf<FakeGUIStyle>(); }
+};
+
+class HoldsStyle : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsStyle, VZ)
+public:
+    Ref<FakeGUIStyle> style;
+    Ref<ReravUveruv::RectOffset> offset;
+    int32_t after;
+};
+
 // A script class referenced by a field, with a name of 120 characters.
 class LongNamed : public ReravUveruv::Object
 {
@@ -253,10 +290,142 @@ public:
     Ref<LongNamed> target;
 };
 
+// A serializable element class; its script constructor marks the objects it ran on.
+class Item : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Item, ScriptingObject)
+public:
+    int32_t id;
+    String label;
+    int32_t constructed; // not a stored field
+    void Init()
+    {
+        constructed = 1;
+        id = -1;
+    }
+};
+// Elements of a fixed stored size.
+class Cell : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Cell, ScriptingObject)
+public:
+    int32_t a;
+    float b;
+};
+// An element that refers to an engine object.
+class Linked : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Linked, ScriptingObject)
+public:
+    Ref<ReravUveruv::TextAsset> asset;
+    int32_t n;
+};
+struct Point
+{
+    int32_t x;
+    int32_t y;
+};
+
+class HoldsInts : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsInts, VZ)
+public:
+    Ref<Array<int32_t>> ints;
+    int32_t after;
+};
+class HoldsFlags : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsFlags, VZ)
+public:
+    Ref<Array<bool>> flags;
+    int32_t after;
+};
+class HoldsNested : public VZ
+{
+    KORVO_SCRIPT_CLASS(HoldsNested, VZ)
+public:
+    Ref<Item> nested;
+    int32_t after;
+};
+// HoldsNested's stored layout without its nested object.
+class LacksNested : public VZ
+{
+    KORVO_SCRIPT_CLASS(LacksNested, VZ)
+public:
+    int32_t after;
+};
+
+// A collection of every element form, and nested objects of both kinds.
+class Collections : public VZ
+{
+    KORVO_SCRIPT_CLASS(Collections, VZ)
+public:
+    Ref<Array<int32_t>> ints;
+    Ref<List<int32_t>> intList;
+    Ref<Array<bool>> flags;
+    Ref<Array<String>> names;
+    Ref<Array<Ref<ReravUveruv::TextAsset>>> assets;
+    Ref<Array<ReravUveruv::Vector3>> vectors;
+    Ref<Array<Ref<ReravUveruv::RectOffset>>> offsets;
+    Ref<Array<Ref<Item>>> items;
+    Ref<List<Ref<Item>>> itemList;
+    Ref<List<Ref<Cell>>> cells;
+    Ref<Array<Point>> points;
+    Ref<Item> nested;
+    Point point;
+    int32_t after;
+    Ref<List<Ref<Linked>>> linked;
+};
+
+// One field of every stored form: values, strings, references, native classes, arrays and lists
+// of them, nested objects of both kinds.
+class EveryKind : public VZ
+{
+    KORVO_SCRIPT_CLASS(EveryKind, VZ)
+public:
+    bool flag;
+    char16_t letter;
+    int8_t i1;
+    uint16_t u2;
+    int32_t i4;
+    int64_t i8;
+    float r4;
+    double r8;
+    String text;
+    ReravUveruv::Vector3 v3;
+    ReravUveruv::Quaternion q;
+    ReravUveruv::Matrix4x4 m;
+    ReravUveruv::Color color;
+    ReravUveruv::Color32 c32;
+    ReravUveruv::LayerMask mask;
+    Team team;
+    Small small;
+    Ref<ReravUveruv::TextAsset> asset;
+    Ref<ReravUveruv::Gradient> gradient;
+    Ref<ReravUveruv::AnimationCurve> curve;
+    Ref<ReravUveruv::RectOffset> offset;
+    Ref<FakeGUIStyle> style;
+    Ref<Array<int32_t>> ints;
+    Ref<Array<bool>> flags;
+    Ref<Array<String>> names;
+    Ref<Array<Ref<ReravUveruv::TextAsset>>> assets;
+    Ref<Array<ReravUveruv::Vector3>> vectors;
+    Ref<Array<Ref<ReravUveruv::AnimationCurve>>> curves;
+    Ref<Array<Ref<FakeGUIStyle>>> styles;
+    Ref<Array<Point>> points;
+    Ref<List<Ref<Item>>> items;
+    Ref<List<Ref<Linked>>> linked;
+    Ref<Array<Ref<Cell>>> cells;
+    Ref<Item> nested;
+    Point point;
+};
+
 const char* const kSFieldGameImage = "SFieldGame.dll";
 
 // Sets up the object model and registers the game image once.
 void RegisterScriptFieldTestImage();
+// Only the game image, for a binary that sets up its own object model.
+void RegisterScriptFieldGameImage();
 // A script manager that loaded the engine and game images (destroy with DestroySingleObject).
 ZamoManager* MakeScriptFieldTestManager();
 

@@ -5,6 +5,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/Scripting/ScriptAssetsTestSupport.h"
 
 #include <cstring>
 
@@ -175,7 +176,9 @@ TEST_F(ScriptFieldTest, TheTypeTreeNamesEachKindWithTheFieldsMetaFlags)
         EXPECT_EQ(std::string(node.Type().c_str()), row.type) << row.name;
         EXPECT_EQ(found->m_MetaFlag & 0x800, 0x800u) << row.name;
         if (row.byteSize >= 0)
+        {
             EXPECT_EQ(found->m_ByteSize, row.byteSize) << row.name;
+        }
     }
     const TypeTreeNode* flag = FindChild(tree, root, "flag");
     EXPECT_EQ(flag->m_MetaFlag & 0x900, 0x900u);
@@ -378,4 +381,218 @@ TEST_F(ScriptFieldTest, ANullGradientWritesTheDefaultAndStaysNullAndReadingCreat
     ASSERT_FALSE(tolerant->gradient.IsNull());
     EXPECT_EQ(NativeValueOfScriptObject<GradientNEW>(tolerant->gradient.Get())->GetNumColorKeys(), 3);
     EXPECT_EQ(tolerant->after, 9);
+}
+
+TEST_F(ScriptFieldTest, ANullAnimationCurveWritesADefaultCurveAndReadingCreatesTheObject)
+{
+    HoldsCurve* source = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    source->after = 5;
+    const dynamic_array<uint8_t> defaults = WriteScript({source, ClassOf<HoldsCurve>()});
+    EXPECT_TRUE(source->curve.IsNull());
+    EXPECT_EQ(defaults.size(), 4u + 12u + 4u) << "no keys, three modes, then after";
+
+    HoldsCurve* copy = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(copy));
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsCurve>()}, defaults));
+    ASSERT_FALSE(copy->curve.IsNull());
+    AnimationCurve* read = NativeValueOfScriptObject<AnimationCurve>(copy->curve.Get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetKeyCount(), 0);
+    EXPECT_EQ(copy->after, 5);
+
+    // Keys come back through the exact and the tolerant reader, into the object already there.
+    source->curve = Ref<ReravUveruv::AnimationCurve>(static_cast<ReravUveruv::AnimationCurve*>(
+        NewNativeClassScriptObject(ClassOf<ReravUveruv::AnimationCurve>())));
+    AnimationCurve* native = NativeValueOfScriptObject<AnimationCurve>(source->curve.Get());
+    ASSERT_NE(native, nullptr);
+    native->AddKey(AnimationCurve::Keyframe(0.0f, 1.0f));
+    native->AddKey(AnimationCurve::Keyframe(2.0f, 3.0f));
+    const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<HoldsCurve>()});
+    ScriptingObject* before = copy->curve.Get();
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsCurve>()}, bytes));
+    EXPECT_EQ(copy->curve.Get(), before);
+    EXPECT_EQ(read->GetKeyCount(), 2);
+    EXPECT_EQ(read->Evaluate(2.0f), 3.0f);
+
+    TypeTree tree;
+    GenerateScriptTree({source, ClassOf<HoldsCurve>()}, tree);
+    TypeTreeIterator node;
+    ASSERT_NE(FindChild(tree, tree.Root(), "curve", &node), nullptr);
+    EXPECT_EQ(std::string(node.Type().c_str()), "AnimationCurve");
+    HoldsCurve* tolerant = New<HoldsCurve>();
+    m_Keep.push_back(Ref<ScriptingObject>(tolerant));
+    ReadScriptTolerant({tolerant, ClassOf<HoldsCurve>()}, tree, bytes);
+    ASSERT_FALSE(tolerant->curve.IsNull());
+    EXPECT_EQ(NativeValueOfScriptObject<AnimationCurve>(tolerant->curve.Get())->GetKeyCount(), 2);
+    EXPECT_EQ(tolerant->after, 5);
+}
+
+namespace
+{
+// A GUI style of an older layout, without "m_RichText".
+struct OldStyle
+{
+    GUIStyle style;
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template <class TF>
+    void Transfer(TF& t)
+    {
+        t.Transfer(style.m_Name, "m_Name");
+        static const char* const kStates[] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                              "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+        for (int i = 0; i < GUIStyle::kStateCount; ++i)
+            t.Transfer(style.m_States[i], kStates[i]);
+        t.Transfer(style.m_FontSize, "m_FontSize");
+        t.Transfer(style.m_WordWrap, "m_WordWrap");
+        t.Align();
+    }
+};
+struct OldStyleRoot
+{
+    OldStyle style;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "HoldsStyle"; }
+    template <class TF>
+    void Transfer(TF& t)
+    {
+        t.Transfer(style, "style", 0x800);
+        t.Transfer(after, "after", 0x800);
+    }
+};
+
+struct SetIMGUIForTest
+{
+    explicit SetIMGUIForTest(IIMGUI* gui) { SetIIMGUI(gui); }
+    ~SetIMGUIForTest() { SetIIMGUI(nullptr); }
+};
+} // namespace
+
+TEST_F(ScriptFieldTest, AGUIStyleFieldIsAStyleOnlyWithTheGUIModuleAndReadsCompletedWithDefaults)
+{
+    const TransferRequestSignature write{kTransferKindStreamedWrite, 0};
+    EXPECT_EQ(DescribeQueue(BuildQueue(ClassOf<HoldsStyle>(), write)),
+              (std::vector<std::string>{"offset:" + std::to_string(int(ScriptFieldKind::kRectOffset)), "after:7"}))
+        << "without the module the style class is a plain (unserializable) class";
+    FakeIMGUI gui;
+    SetIMGUIForTest installed(&gui);
+    EXPECT_EQ(DescribeQueue(BuildQueue(ClassOf<HoldsStyle>(), write)).front(),
+              "style:" + std::to_string(int(ScriptFieldKind::kGUIStyle)));
+
+    // A null style writes a default one and stays null; reading makes the object and calls back.
+    HoldsStyle* source = New<HoldsStyle>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    source->after = 3;
+    const dynamic_array<uint8_t> defaults = WriteScript({source, ClassOf<HoldsStyle>()});
+    EXPECT_TRUE(source->style.IsNull());
+    HoldsStyle* copy = New<HoldsStyle>();
+    m_Keep.push_back(Ref<ScriptingObject>(copy));
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsStyle>()}, defaults));
+    ASSERT_FALSE(copy->style.IsNull());
+    EXPECT_EQ(copy->style->afterDeserializeCalls, 1);
+    EXPECT_TRUE(copy->style->Native().m_RichText);
+    EXPECT_TRUE(copy->style->Native().m_StretchWidth);
+    EXPECT_EQ(copy->style->Native().m_States[GUIStyle::kHover].textColor, ColorRGBAf(0, 0, 0, 1));
+    EXPECT_EQ(copy->after, 3);
+
+    // Every member comes back through the exact reader, into the same object.
+    source->style = Ref<FakeGUIStyle>(static_cast<FakeGUIStyle*>(NewNativeClassScriptObject(ClassOf<FakeGUIStyle>())));
+    GUIStyle& style = source->style->Native();
+    style.m_Name = "button";
+    style.m_States[GUIStyle::kActive].textColor = ColorRGBAf(0.5f, 0.25f, 1, 1);
+    style.m_Offsets[GUIStyle::kPadding] = RectOffset{1, 2, 3, 4};
+    style.m_FontSize = 14;
+    style.m_WordWrap = true;
+    style.m_RichText = false;
+    style.m_ContentOffset = Vector2f(2, -3);
+    style.m_StretchHeight = true;
+    FakeGUIStyle* before = copy->style.Get();
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsStyle>()}, WriteScript({source, ClassOf<HoldsStyle>()})));
+    EXPECT_EQ(copy->style.Get(), before);
+    EXPECT_EQ(copy->style->afterDeserializeCalls, 2);
+    const GUIStyle& read = copy->style->Native();
+    EXPECT_EQ(read.m_Name, "button");
+    EXPECT_EQ(read.m_States[GUIStyle::kActive].textColor, style.m_States[GUIStyle::kActive].textColor);
+    EXPECT_EQ(read.m_Offsets[GUIStyle::kPadding], (RectOffset{1, 2, 3, 4}));
+    EXPECT_EQ(read.m_FontSize, 14);
+    EXPECT_TRUE(read.m_WordWrap);
+    EXPECT_FALSE(read.m_RichText);
+    EXPECT_EQ(read.m_ContentOffset, Vector2f(2, -3));
+    EXPECT_TRUE(read.m_StretchHeight);
+
+    // An older layout without "m_RichText": what it lacks takes the default, not the old value.
+    OldStyleRoot old;
+    old.style.style.m_FontSize = 9;
+    old.after = 8;
+    TypeTree oldTree;
+    ScriptAssetsTest::GenerateValueTree(old, oldTree);
+    ReadScriptTolerant({copy, ClassOf<HoldsStyle>()}, oldTree, ScriptAssetsTest::WriteValue(old));
+    EXPECT_EQ(read.m_FontSize, 9);
+    EXPECT_TRUE(read.m_RichText);
+    EXPECT_EQ(read.m_Name, "");
+    EXPECT_EQ(copy->style->afterDeserializeCalls, 3);
+    EXPECT_EQ(copy->after, 8);
+}
+
+TEST_F(ScriptFieldTest, TheRemapperVisitsAStylesNineReferencesInStateOrderThenItsFont)
+{
+    FakeIMGUI gui;
+    SetIMGUIForTest installed(&gui);
+    HoldsStyle* holder = New<HoldsStyle>();
+    m_Keep.push_back(Ref<ScriptingObject>(holder));
+    holder->style = Ref<FakeGUIStyle>(static_cast<FakeGUIStyle*>(NewNativeClassScriptObject(ClassOf<FakeGUIStyle>())));
+    GUIStyle& style = holder->style->Native();
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+        style.m_States[i].background.SetInstanceID(100 + 2 * i);
+    style.m_Font.SetInstanceID(200);
+
+    struct Recorder : GenerateIDFunctor
+    {
+        std::vector<int> seen;
+        int GenerateInstanceID(int instanceID, TransferMetaFlags flags) override
+        {
+            EXPECT_EQ(flags & 0x800, 0x800u);
+            seen.push_back(instanceID);
+            return instanceID + 1000;
+        }
+    } recorder;
+    RemapPPtrTransfer lookOnly(0, false);
+    lookOnly.SetGenerateIDFunctor(&recorder);
+    TransferScriptingObject(lookOnly, holder, ClassOf<HoldsStyle>(), nullptr);
+    EXPECT_EQ(recorder.seen, (std::vector<int>{100, 102, 104, 106, 108, 110, 112, 114, 200}));
+    EXPECT_EQ(holder->style->Native().m_Font.GetInstanceID(), 200);
+
+    RemapPPtrTransfer writeBack(0, true);
+    writeBack.SetGenerateIDFunctor(&recorder);
+    TransferScriptingObject(writeBack, holder, ClassOf<HoldsStyle>(), nullptr);
+    EXPECT_EQ(holder->style->Native().m_States[GUIStyle::kOnFocused].background.GetInstanceID(), 1114);
+    EXPECT_EQ(holder->style->Native().m_Font.GetInstanceID(), 1200);
+}
+
+TEST_F(ScriptFieldTest, ARectOffsetFieldIsFourIntsAndReadingCreatesItsObject)
+{
+    HoldsStyle* source = New<HoldsStyle>();
+    m_Keep.push_back(Ref<ScriptingObject>(source));
+    const dynamic_array<uint8_t> zeros = WriteScript({source, ClassOf<HoldsStyle>()});
+    EXPECT_EQ(zeros.size(), 20u);
+    EXPECT_TRUE(source->offset.IsNull());
+
+    source->offset = Ref<ReravUveruv::RectOffset>(
+        static_cast<ReravUveruv::RectOffset*>(NewNativeClassScriptObject(ClassOf<ReravUveruv::RectOffset>())));
+    ASSERT_NE(source->offset->m_Ptr, nullptr);
+    *static_cast<RectOffset*>(source->offset->m_Ptr) = RectOffset{-1, 2, -3, 4};
+    const dynamic_array<uint8_t> bytes = WriteScript({source, ClassOf<HoldsStyle>()});
+    HoldsStyle* copy = New<HoldsStyle>();
+    m_Keep.push_back(Ref<ScriptingObject>(copy));
+    EXPECT_TRUE(ReadScript<false>({copy, ClassOf<HoldsStyle>()}, bytes));
+    ASSERT_FALSE(copy->offset.IsNull());
+    EXPECT_EQ(*static_cast<RectOffset*>(copy->offset->m_Ptr), (RectOffset{-1, 2, -3, 4}));
+
+    TypeTree tree;
+    GenerateScriptTree({source, ClassOf<HoldsStyle>()}, tree);
+    TypeTreeIterator node;
+    ASSERT_NE(FindChild(tree, tree.Root(), "offset", &node), nullptr);
+    EXPECT_EQ(std::string(node.Type().c_str()), "RectOffset");
+    EXPECT_EQ(ChildNames(node),
+              (std::vector<std::string>{"m_Left:int", "m_Right:int", "m_Top:int", "m_Bottom:int"}));
 }

@@ -1,0 +1,317 @@
+// A scene with a script component, written with our own serialized-file writer and loaded on the
+// loading thread by the engine on its bundled data: the script instance comes back with its data,
+// a reference to an object of the file still being loaded gets the preallocated object's wrapper,
+// and every script object made on the way is gone again afterwards.
+
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+namespace SceneScripts
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+class Part : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Part, ScriptingObject)
+public:
+    int32_t value;
+    String tag;
+};
+using PartList = ScriptRuntime::List<Ref<Part>>;
+
+// Its constructor notes whether it ran on the main thread.
+class Carrier : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(Carrier, ReravUveruv::ViroZizuvadez)
+public:
+    int32_t number;
+    String text;
+    Ref<PartList> parts;
+    Ref<ReravUveruv::TextAsset> asset;
+    static inline std::atomic<int> s_ConstructedOffMainThread{0};
+    void Init()
+    {
+        if (!Thread::CurrentThreadIsMainThread())
+            ++s_ConstructedOffMainThread;
+    }
+};
+
+void RegisterSceneGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<Part>("SceneGame", "Part").Serializable().Field("value", &Part::value).Field("tag", &Part::tag);
+    image.Class<Carrier>("SceneGame", "Carrier")
+        .Constructor<&Carrier::Init>()
+        .Field("number", &Carrier::number)
+        .Field("text", &Carrier::text)
+        .Field("parts", &Carrier::parts)
+        .Field("asset", &Carrier::asset);
+}
+} // namespace SceneScripts
+
+namespace
+{
+using namespace SceneScripts;
+using ScriptRuntime::ClassOf;
+
+std::string DataFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string self(buf, n > 0 ? size_t(n) : 0);
+    return self.substr(0, self.rfind('/') + 1) + "Data";
+}
+
+template <class T>
+T* FindByName(const char* name)
+{
+    dynamic_array<Object*> objects;
+    Object::FindObjectsOfType(T::GetClassIDStatic(), objects, true);
+    for (Object* object : objects)
+        if (std::string(object->GetName()) == name)
+            return static_cast<T*>(object);
+    return nullptr;
+}
+
+class ScriptSceneLoad : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // As the shell starts the player: the script runtime first, with the engine image.
+        InstallScriptRuntime();
+        InitializeScriptRuntimeFromMain(DataFolder().c_str(), DataFolder().c_str(), 0, nullptr);
+        RuntimeInitialize();
+        s_Core = &InstallEngineCore();
+        InitPathNamePersistentManager();
+        File::SetCurrentDirectory(DataFolder());
+        s_Core->InitializeEngineNoGraphics();
+        PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
+        PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
+        PlayerStartFirstScene(false);
+        if (!ScriptRuntime::FindImage("SceneGame.dll"))
+            ScriptRuntime::RegisterImage("SceneGame.dll", &RegisterSceneGameClasses);
+        // The game's assembly joins the ones the global managers named.
+        std::vector<std::string> names = GetZamoManager().GetAssemblyNames();
+        names.push_back("SceneGame.dll");
+        GetZamoManager().SetAssemblyNames(names);
+        GetZamoManager().LoadAssemblies();
+    }
+    static void TearDownTestSuite()
+    {
+        s_Core->CleanupEngine();
+        CleanupPersistentManager();
+        SetEngineCore(nullptr);
+        SetPersistentManagerFactory(nullptr);
+        RuntimeCleanup();
+        CleanupScriptRuntime();
+        SetScriptRuntime(nullptr);
+    }
+
+    struct Counts
+    {
+        int64_t carrier, part, list, text;
+        bool operator==(const Counts&) const = default;
+    };
+    static Counts LiveCounts()
+    {
+        ScriptRuntime::SafePoint();
+        return {ScriptRuntime::LiveObjectCount(ClassOf<Carrier>()), ScriptRuntime::LiveObjectCount(ClassOf<Part>()),
+                ScriptRuntime::LiveObjectCount(ClassOf<PartList>()),
+                ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::TextAsset>())};
+    }
+
+    static EngineCore* s_Core;
+};
+EngineCore* ScriptSceneLoad::s_Core = nullptr;
+} // namespace
+
+TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFieldsAndReferences)
+{
+    const Counts start = LiveCounts();
+    char dir[] = "/tmp/korvo-scriptscene-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/level_scripts";
+    {
+        // The scene: the script asset first, the game object, its transform, the script component
+        // and a texture-like asset last, so the component is read before the asset it refers to.
+        ZamoScript* script = CreateZamoScriptFromScriptingType(ClassOf<Carrier>());
+        TextAsset* texture = ProduceObject<TextAsset>();
+        texture->SetName("Bricks");
+        texture->SetScript("pixels");
+        Korvo::GameObject* go = CreateGameObject("Hero", "Transform", nullptr);
+        std::string error;
+        auto* behaviour =
+            static_cast<::ViroZizuvadez*>(AddComponent(*go, kScriptBehaviourClassID, ClassOf<Carrier>(), &error));
+        ASSERT_NE(nullptr, behaviour) << error;
+        ASSERT_EQ(behaviour->GetScript().GetInstanceID(), script->GetInstanceID());
+        auto* carrier = static_cast<Carrier*>(behaviour->GetInstance());
+        carrier->number = 42;
+        carrier->text = String("forty-two");
+        carrier->parts = Ref<PartList>(static_cast<PartList*>(scripting_object_new(ClassOf<PartList>())));
+        for (int i = 0; i < 3; ++i)
+        {
+            Ref<Part> part(static_cast<Part*>(scripting_object_new(ClassOf<Part>())));
+            part->value = 10 * (i + 1);
+            part->tag = String(("part" + std::to_string(i)).c_str());
+            carrier->parts->Add(part);
+        }
+        carrier->asset = Ref<ReravUveruv::TextAsset>(
+            static_cast<ReravUveruv::TextAsset*>(Scripting::ScriptingWrapperFor(texture)));
+        ASSERT_FALSE(carrier->asset.IsNull());
+
+        SerializedFileWriter writer;
+        const int scriptType = writer.AddScriptType(0, 1);
+        writer.AddObject(*script, 1);
+        writer.AddObject(*go, 2);
+        writer.AddObject(*go->QueryComponent<Transform>(), 3);
+        writer.AddObject(*behaviour, 4, scriptType);
+        writer.AddObject(*texture, 5);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyObjectHighLevel(go);
+        DestroySingleObject(texture);
+        DestroySingleObject(script);
+    }
+    EXPECT_EQ(start, LiveCounts()) << "the written scene left script objects behind";
+
+    LogCapture log;
+    Carrier::s_ConstructedOffMainThread = 0;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/scripts", path, "", KorvoGUID(), -1, RuntimeSceneManager::kLoadAdditive, false, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_EQ(1, Carrier::s_ConstructedOffMainThread.load()) << "the instance is made on the loading thread";
+
+    Korvo::GameObject* hero = FindByName<Korvo::GameObject>("Hero");
+    ASSERT_NE(nullptr, hero);
+    auto* behaviour = static_cast<::ViroZizuvadez*>(hero->QueryComponentImplementation(kScriptBehaviourClassID));
+    ASSERT_NE(nullptr, behaviour);
+    ASSERT_TRUE(behaviour->IsDerivedFrom(kScriptBehaviourClassID));
+    auto* carrier = static_cast<Carrier*>(behaviour->GetInstance());
+    ASSERT_NE(nullptr, carrier);
+    EXPECT_EQ(42, carrier->number);
+    EXPECT_EQ("forty-two", carrier->text.ToUTF8());
+    ASSERT_FALSE(carrier->parts.IsNull());
+    ASSERT_EQ(3, carrier->parts->Count());
+    EXPECT_EQ(20, (*carrier->parts)[1]->value);
+    EXPECT_EQ("part2", (*carrier->parts)[2]->tag.ToUTF8());
+    TextAsset* texture = FindByName<TextAsset>("Bricks");
+    ASSERT_NE(nullptr, texture);
+    const int textureID = texture->GetInstanceID();
+    EXPECT_STREQ("Bricks", texture->GetName());
+    // The wrapper made on the loading thread for the preallocated asset is the asset's wrapper.
+    EXPECT_EQ(static_cast<ScriptingObject*>(carrier->asset.Get()), texture->GetCachedScriptingObject());
+    ASSERT_NE(nullptr, behaviour->GetGameObjectPtr());
+    EXPECT_STREQ("Hero", behaviour->GetGameObjectPtr()->GetName());
+    for (const LogCapture::Entry& entry : log.Entries())
+        ADD_FAILURE() << "logged: " << entry.message;
+
+    const int scriptID = behaviour->GetScript().GetInstanceID();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    for (int id : {textureID, scriptID})
+        if (Object* object = Object::IDToPointer(id))
+            DestroySingleObject(object);
+    if (PersistentManager* pm = GetSerializedFilePersistentManager())
+        pm->UnloadStream(path);
+    EXPECT_EQ(start, LiveCounts()) << "the loaded scene left script objects behind";
+    unlink(path.c_str());
+    rmdir(dir);
+}
+
+TEST_F(ScriptSceneLoad, AComponentWhoseScriptClassIsGoneWarnsWhenProducedAndWhenReadAndKeepsItsEngineData)
+{
+    const Counts start = LiveCounts();
+    char dir[] = "/tmp/korvo-scriptscene-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/level_lost";
+    {
+        ZamoScript* gone = ProduceObject<ZamoScript>();
+        gone->Reset();
+        gone->InitializeAndRegisterScript(std::string(), "Gone", "SceneGame", "SceneGame.dll", false);
+        gone->AwakeFromLoad(AwakeFromLoadMode(kCreatedFromCodeAwakeMode));
+        ASSERT_EQ(nullptr, gone->GetClass());
+        Korvo::GameObject* go = CreateGameObject("Lost", "Transform", nullptr);
+        auto* behaviour = ProduceObject<::ViroZizuvadez>();
+        go->AddComponentInternal(behaviour);
+        {
+            LogCapture quiet;
+            behaviour->SetScript(PPtr<ZamoScript>(gone));
+        }
+        behaviour->SetEnabled(false);
+        SerializedFileWriter writer;
+        const int scriptType = writer.AddScriptType(0, 1);
+        writer.AddObject(*gone, 1);
+        writer.AddObject(*go, 2);
+        writer.AddObject(*go->QueryComponent<Transform>(), 3);
+        writer.AddObject(*behaviour, 4, scriptType);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyObjectHighLevel(go);
+        DestroySingleObject(gone);
+    }
+
+    LogCapture log;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/lost", path, "", KorvoGUID(), -1, RuntimeSceneManager::kLoadAdditive, false, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    bool produced = false, read = false;
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        produced = produced || entry.message.find("The referenced script on this Behaviour is missing!") != std::string::npos;
+        read = read || entry.message.find("The referenced script on this Behaviour (Game Object 'Lost') is missing!") !=
+                           std::string::npos;
+    }
+    EXPECT_TRUE(produced);
+    EXPECT_TRUE(read);
+    Korvo::GameObject* lost = FindByName<Korvo::GameObject>("Lost");
+    ASSERT_NE(nullptr, lost);
+    auto* behaviour = static_cast<::ViroZizuvadez*>(lost->QueryComponentImplementation(kScriptBehaviourClassID));
+    ASSERT_NE(nullptr, behaviour);
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_FALSE(behaviour->GetEnabled());
+    const int scriptID = behaviour->GetScript().GetInstanceID();
+    EXPECT_NE(0, scriptID);
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    if (Object* object = Object::IDToPointer(scriptID))
+        DestroySingleObject(object);
+    if (PersistentManager* pm = GetSerializedFilePersistentManager())
+        pm->UnloadStream(path);
+    EXPECT_EQ(start, LiveCounts());
+    unlink(path.c_str());
+    rmdir(dir);
+}
