@@ -6,7 +6,7 @@
 
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IInputManager.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -131,7 +131,7 @@ public:
     static GfxDevice* Create(GfxDeviceRenderer) { return new RecordingDevice(); }
 };
 
-class RecordingScreen : public IScreenManager
+class RecordingScreen : public ScreenManager
 {
 public:
     bool resolutionChanges = false;
