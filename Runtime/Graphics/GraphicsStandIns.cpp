@@ -1,5 +1,4 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
-#include "Runtime/Graphics/RenderTexture.h" // RenderTextureMap
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 
@@ -24,8 +23,6 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
     if (s_TextureReloadAll)
         s_TextureReloadAll(unload, load, forceUnloadAll);
 }
-
-void RenderTextureMap::Initialize() { GraphicsStandInTrace().push_back("RenderTextureMap::Initialize"); }
 
 namespace builtintex
 {
