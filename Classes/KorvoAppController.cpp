@@ -12,6 +12,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
@@ -91,6 +92,7 @@ KorvoAppController::KorvoAppController()
     callbacks.startFrameRendering = KorvoStartFrameRendering;
     callbacks.surfaceSize = SurfaceSize;
     KorvoSetShellCallbacks(callbacks);
+    SetAutoOrientationChangeHandler(KorvoNotifyAutoOrientationChange);
     for (GfxDeviceRenderer renderer : {kGfxRendererGLES2, kGfxRendererGLES3, kGfxRendererGLCore})
         SetGfxRendererCreateFunction(renderer, &CreateGLESGfxDeviceForRenderer);
     KorvoSetFrameResolvedCallback(KorvoFrameResolvedCallback);

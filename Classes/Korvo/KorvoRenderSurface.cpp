@@ -5,6 +5,9 @@
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -169,6 +172,19 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
     glClear(GL_COLOR_BUFFER_BIT);
     if (!source->textureName)
         return;
+    // The screen manager's blit texture stands for the rendered surface: its texture ID is pointed
+    // at the surface's texture and the draw samples what the device holds under that ID.
+    GLuint sourceTexture = source->textureName;
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen && IsGfxDevice())
+        if (LowerResBlitTexture* blit = screen->GetBlitTexture())
+        {
+            GfxDevice& device = GetGfxDevice();
+            blit->SetDataSize(source->width, source->height);
+            device.RegisterNativeTexture(blit->GetTextureID(), (intptr_t)source->textureName, kTexDim2D);
+            if (const intptr_t native = device.GetNativeTexturePointer(blit->GetTextureID()))
+                sourceTexture = (GLuint)native;
+        }
     const gles::BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
     if (!quad.program)
         return;
@@ -185,7 +201,7 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glUseProgram(quad.program);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source->textureName);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glUniform1i(quad.textureLocation, 0);
     const float wholeTexture[4] = {0, 0, 1, 1};
     glUniform4fv(quad.uvOffsetAndScaleLocation, 1, wholeTexture);

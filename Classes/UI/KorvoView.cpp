@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UITouch.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 namespace
 {
@@ -100,7 +100,7 @@ namespace
 // The size the engine renders at: the screen manager's when it has one, else the view's pixels.
 void RenderingResolution(const KorvoView& view, int& width, int& height)
 {
-    const IScreenManager& screen = GetScreenManager();
+    const ScreenManager& screen = GetScreenManager();
     width = screen.GetWidth();
     height = screen.GetHeight();
     if (width <= 0 || height <= 0)

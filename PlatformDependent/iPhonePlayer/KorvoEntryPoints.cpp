@@ -11,7 +11,6 @@
 #include "Runtime/Interfaces/IEngineCore.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -91,10 +90,13 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
         return FailStartup("engine intialization failed");
 
     InitScreenManager();
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
     screen.EnableOrientationsFromPlayerSettings();
     const int orientation = GetGameManagers().GetDefaultScreenOrientation();
-    screen.RequestOrientation(orientation == 4 ? 5 : orientation);
+    if (orientation == 4)
+        screen.RequestOrientation(5);
+    else
+        screen.RequestConcreteOrientationFromPlayerSettings(orientation);
     s_Stage = kStartupEngineReady;
 }
 
@@ -248,7 +250,7 @@ void KorvoReportBackbufferChange(void* colorSurface, void* depthSurface)
 
 void KorvoGetRenderingResolution(int* width, int* height)
 {
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
     if (width)
         *width = g_ViewInfo.requestedWidth > 0 ? g_ViewInfo.requestedWidth : screen.GetWidth();
     if (height)

@@ -33,17 +33,18 @@ void TweakExtentsForOrientation(ScreenOrientation orientation)
 }
 
 // [SECTION] Screen manager
-void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullscreen, int refreshRate)
+void ScreenManagerIPhone::RequestResolution(int width, int height, int fullScreen, int refreshRate)
 {
-    IScreenManager::RequestResolution(width, height, fullscreen, refreshRate);
+    ScreenManager::RequestResolution(width, height, fullScreen, refreshRate);
     g_ViewInfo.requestedWidth = width;
     g_ViewInfo.requestedHeight = height;
     TweakExtentsForOrientation(EffectiveRequestedOrientation());
 }
 
-bool ScreenManagerIPhone::SetResolutionImmediate(int, int, bool, int) { return true; }
+// The size follows the view: the request only changes what the next resize report settles on.
+void ScreenManagerIPhone::SetResolutionImmediate(int, int, bool, int) {}
 
-IScreenManager::Resolution ScreenManagerIPhone::GetCurrentResolution() const
+ScreenManager::Resolution ScreenManagerIPhone::GetCurrentResolution() const
 {
     Resolution resolution;
     resolution.width = g_ViewInfo.screenWidth;
@@ -74,7 +75,7 @@ void ScreenManagerIPhone::SetScreenOrientation(int)
 
 void InitScreenManager()
 {
-    if (GetInstalledScreenManager() != nullptr)
+    if (GetScreenManagerPtr() != nullptr)
         return;
     s_ScreenManager = new ScreenManagerIPhone();
     SetScreenManager(s_ScreenManager);
@@ -84,7 +85,7 @@ void ReleaseScreenManager()
 {
     if (s_ScreenManager == nullptr)
         return;
-    if (GetInstalledScreenManager() == s_ScreenManager)
+    if (GetScreenManagerPtr() == s_ScreenManager)
         SetScreenManager(nullptr);
     delete s_ScreenManager;
     s_ScreenManager = nullptr;

@@ -4,7 +4,7 @@
 // requests stored there. The size follows the view: a resolution request only changes what the
 // next resize report settles on.
 
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 enum ScreenOrientation
 {
@@ -26,11 +26,11 @@ struct ViewInfo
 };
 extern ViewInfo g_ViewInfo;
 
-class ScreenManagerIPhone : public IScreenManager
+class ScreenManagerIPhone : public ScreenManager
 {
 public:
-    void RequestResolution(int width, int height, bool fullscreen, int refreshRate) override;
-    bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) override;
+    void RequestResolution(int width, int height, int fullScreen, int refreshRate) override;
+    void SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) override;
     Resolution GetCurrentResolution() const override;
     int GetScreenTimeout() const override;
     void SetScreenTimeout(int timeout) override;
@@ -44,6 +44,7 @@ public:
 
 // Creates the one screen manager and installs it, unless one is installed already.
 void InitScreenManager();
+// Destroys the manager InitScreenManager made and clears the installed pointer when it was that one.
 void ReleaseScreenManager();
 
 // The shell's reports.

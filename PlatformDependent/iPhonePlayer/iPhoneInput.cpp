@@ -5,7 +5,7 @@
 
 #include "Platform/UIKit/CMMotionManager.h"
 #include "Runtime/Interfaces/IInputManager.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -263,7 +263,7 @@ void ResetTouches()
 Vector2f AdaptTouchPosition(CGPoint location, const UIView* view)
 {
     const float w = view ? view->bounds().width : 0.0f, h = view ? view->bounds().height : 0.0f;
-    const IScreenManager& screen = GetScreenManager();
+    const ScreenManager& screen = GetScreenManager();
     const float W = (float)screen.GetWidth(), H = (float)screen.GetHeight();
     return Vector2f(location.x / w * W, H * (1.0f - location.y / h));
 }

@@ -5,7 +5,9 @@
 
 #include "Runtime/Containers/List.h"
 
+class RenderTexture;
 class ViroZizuvadez;
+struct RenderSurfaceBase;
 
 class RenderManager
 {
@@ -22,6 +24,11 @@ public:
 
     // The script component installs the call (the list holds only its nodes).
     static void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker);
+
+    // A render texture or one of its surfaces is about to go: nothing here refers to render
+    // textures yet, so nothing is dropped.
+    void OnRenderTextureDestroyed(RenderTexture*) {}
+    void OnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderTexture*) {}
 
 private:
     List<ViroZizuvadez> m_OnRenderObjectCallbacks;

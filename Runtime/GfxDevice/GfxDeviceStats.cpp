@@ -58,6 +58,7 @@ void GfxDeviceStats::ResetFrame()
     m_SetPassCalls = 0;
     std::memset(m_Client, 0, sizeof(m_Client));
     std::memset(m_FrameValues, 0, sizeof(m_FrameValues));
+    m_RenderTextureGrabs = 0;
 }
 
 void GfxDeviceStats::BeginFrameStats()
@@ -91,6 +92,7 @@ void GfxDeviceStats::CopyAllDrawStats(const GfxDeviceStats& other)
     m_Dynamic = other.m_Dynamic;
     m_Static = other.m_Static;
     m_SetPassCalls = other.m_SetPassCalls;
+    m_RenderTextureGrabs = other.m_RenderTextureGrabs;
     std::memcpy(m_FrameValues, other.m_FrameValues, sizeof(m_FrameValues));
     m_RenderFrameTime = other.m_RenderFrameTime;
 }

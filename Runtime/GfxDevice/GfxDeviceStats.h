@@ -63,6 +63,11 @@ public:
     float GetClientFrameTime() const { return m_ClientFrameTime; }
     float GetRenderFrameTime() const { return m_RenderFrameTime; }
     void AddDynamicBatchingTime(uint64_t t) { m_Dynamic.time += t; }
+    // The bytes of the render textures that exist (kept across frames), and this frame's grabs.
+    void ChangeRenderTextureBytes(int64_t delta) { m_RenderTextureBytes += delta; }
+    int64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
+    void AddRenderTextureGrab() { ++m_RenderTextureGrabs; }
+    uint32_t GetRenderTextureGrabs() const { return m_RenderTextureGrabs; }
 
 private:
     StateCounters m_State;
@@ -77,6 +82,8 @@ private:
     bool m_InsideFrame;
     float m_ClientFrameTime;
     float m_RenderFrameTime;
+    int64_t m_RenderTextureBytes = 0;
+    uint32_t m_RenderTextureGrabs = 0;
 };
 
 // Open-addressing map TextureID -> native handle. The keys -1 (empty) and -2 (deleted) are reserved.

@@ -1,5 +1,4 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
-#include "Runtime/Graphics/RenderTexture.h" // RenderTextureMap
 #include "Runtime/Graphics/Texture.h"
 
 std::vector<std::string>& GraphicsStandInTrace()
@@ -24,4 +23,3 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
         s_TextureReloadAll(unload, load, forceUnloadAll);
 }
 
-void RenderTextureMap::Initialize() { GraphicsStandInTrace().push_back("RenderTextureMap::Initialize"); }

@@ -6,7 +6,6 @@
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 
 #include <cerrno>
@@ -106,18 +105,13 @@ IEngineCore* s_EngineCore = nullptr;
 void SetEngineCore(IEngineCore* core) { s_EngineCore = core; }
 IEngineCore& GetEngineCore() { return s_EngineCore ? *s_EngineCore : s_NullEngineCore; }
 
-// [SECTION] Screen manager, audio, platform services
+// [SECTION] Audio, platform services
 namespace
 {
-IScreenManager s_NullScreenManager;
-IScreenManager* s_ScreenManager = nullptr;
 IAudio* s_Audio = nullptr;
 IPlatformServices s_NullPlatformServices;
 IPlatformServices* s_PlatformServices = nullptr;
 }
-void SetScreenManager(IScreenManager* manager) { s_ScreenManager = manager; }
-IScreenManager& GetScreenManager() { return s_ScreenManager ? *s_ScreenManager : s_NullScreenManager; }
-IScreenManager* GetInstalledScreenManager() { return s_ScreenManager; }
 IAudio* GetIAudio() { return s_Audio; }
 void SetIAudio(IAudio* audio) { s_Audio = audio; }
 void SetPlatformServices(IPlatformServices* services) { s_PlatformServices = services; }

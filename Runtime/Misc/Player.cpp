@@ -10,7 +10,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -240,7 +240,7 @@ bool NotifyPlayerQuit(bool forceQuit)
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
     managers.NetworkOnApplicationQuit();
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
     screen.SetShowCursor(true);
     screen.SetCursorInsideWindow(false);
     screen.SetLockCursor(0);

@@ -7,7 +7,7 @@
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/Interfaces/IInputManager.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -129,7 +129,7 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
     s_InsidePlayerLoop = true;
 
     PlayerLoopServices& services = GetPlayerLoopServices();
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
 
     const double now = GetClock().Now();
     if (s_FrameCount == 0)
@@ -343,7 +343,7 @@ void PlayerRender(bool presentImmediately)
         return;
     GfxDevice& device = GetGfxDevice();
     PlayerLoopServices& services = GetPlayerLoopServices();
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
 
     // One recovery attempt per frame: a device that claims recovery but stays invalid would
     // otherwise hold the main thread here for ever.
@@ -427,7 +427,7 @@ void ProcessMouseInWindow()
 {
     const float x = GetInputManager().mousePosition.x;
     const float y = GetInputManager().mousePosition.y;
-    IScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = GetScreenManager();
     const float width = (float)screen.GetWidth();
     const float height = (float)screen.GetHeight();
     // Written as "not outside" so that a not-a-number position counts as inside.

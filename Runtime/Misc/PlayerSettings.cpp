@@ -270,6 +270,12 @@ public:
         PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr ? settings->useOSAutorotation : Base().GetUseOSAutorotation();
     }
+    bool GetAutoRotationAllowed(int orientationIndex) override
+    {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr ? settings->GetAutoRotationAllowed(orientationIndex)
+                                   : Base().GetAutoRotationAllowed(orientationIndex);
+    }
 };
 
 SettingsGameManagers s_SettingsGameManagers;

@@ -134,6 +134,21 @@ struct GraphicsCaps
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
     bool hasRenderTo3D = false;
+    // Render textures: mip chains (not for cube or volume targets when excluded), depth surfaces
+    // that can be sampled as textures (unless excluded), multisampled surfaces sampled directly.
+    bool hasMipMappedRenderTextures = false;
+    bool noMipMappedCubeRenderTextures = false;
+    bool noMipMapped3DRenderTextures = false;
+    bool hasRenderTextureDepthTexture = false;
+    bool excludeRenderTextureDepthTexture = false;
+    bool hasSampleableMultisampledSurfaces = false;
+    // Linear filtering of half-float, float and depth textures.
+    bool hasHalfFloatFilter = false;
+    bool hasFloatFilter = false;
+    bool hasDepthTextureFilter = false;
+    // Set by the OpenGL ES back end: no projection inversion or texel-size correction for render
+    // textures.
+    bool textureOriginAtBottom = false;
     bool hasStencil = false;
     bool hasShadows = true;
     bool hasRenderTargetStencil = false;

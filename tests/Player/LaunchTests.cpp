@@ -275,6 +275,21 @@ TEST_F(LaunchTest, StartupFailuresPrintTheirLinesAndEndWithStatusOne)
     }
 }
 
+TEST_F(LaunchTest, TheLaunchRequestsThePlayerSettingsDefaultOrientation)
+{
+    // Default orientation 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto.
+    const int cases[][2] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}};
+    for (const auto& c : cases)
+    {
+        ResetAll();
+        svc().managers.orientation = c[0];
+        svc().failGfxDevice = true; // the run ends once the engine started without graphics
+        RunPlayer({"--frames", "1"});
+        EXPECT_EQ(svc().trace.Count("RequestOrientation " + std::to_string(c[1])), 1) << c[0] << "\n" << TraceText();
+        EXPECT_EQ(svc().trace.Count("RequestOrientation " + std::to_string(c[0])), c[0] == c[1] ? 1 : 0) << c[0];
+    }
+}
+
 TEST_F(LaunchTest, TwoActivationsBeforeTheStartStartTheEngineOnce)
 {
     KorvoParseCommandLine(0, nullptr);

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "tests/Shared/TestScreenManager.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 
 #include <algorithm>
@@ -176,7 +176,7 @@ public:
     }
 };
 
-class RecordingScreen : public IScreenManager
+class RecordingScreen : public TestScreenManager
 {
 public:
     explicit RecordingScreen(Trace& t) : trace(t) {}
@@ -184,17 +184,14 @@ public:
     void SetCursorInsideWindow(bool inside) override
     {
         trace.Add(inside ? "SetCursorInsideWindow true" : "SetCursorInsideWindow false");
-        IScreenManager::SetCursorInsideWindow(inside);
+        TestScreenManager::SetCursorInsideWindow(inside);
     }
-    void SetAllowCursorLock(bool allow) override
-    {
-        trace.Add(allow ? "SetAllowCursorLock true" : "SetAllowCursorLock false");
-        IScreenManager::SetAllowCursorLock(allow);
-    }
+    // Turning the cursor-lock permission off releases the lock through this.
+    void SetLockCursor(CursorLockMode mode) override { trace.Add("SetLockCursor " + std::to_string(mode)); }
     void RequestOrientation(int orientation) override
     {
         trace.Add("RequestOrientation " + std::to_string(orientation));
-        IScreenManager::RequestOrientation(orientation);
+        TestScreenManager::RequestOrientation(orientation);
     }
 };
 

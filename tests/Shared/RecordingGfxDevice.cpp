@@ -658,8 +658,11 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderColorSurface(TextureID textur
                                                                 RenderTextureFormat format, unsigned flags)
 {
     RenderSurfaceBase* surface =
-        GfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, flags);
-    Made(surface);
+        m_Options.nullColorSurfaces
+            ? nullptr
+            : GfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, flags);
+    if (surface)
+        Made(surface);
     LogCall("CreateRenderColorSurface", texture, width, height, samples, depth, int(dim), format, flags,
            "-> " + Ref(surface));
     return surface;
@@ -668,8 +671,12 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderDepthSurface(TextureID textur
                                                                 TextureDimension dim, DepthBufferFormat format,
                                                                 unsigned flags)
 {
-    RenderSurfaceBase* surface = GfxDevice::CreateRenderDepthSurface(texture, width, height, samples, dim, format, flags);
-    Made(surface);
+    RenderSurfaceBase* surface = m_Options.nullDepthSurfaces
+                                     ? nullptr
+                                     : GfxDevice::CreateRenderDepthSurface(texture, width, height, samples, dim,
+                                                                           format, flags);
+    if (surface)
+        Made(surface);
     LogCall("CreateRenderDepthSurface", texture, width, height, samples, int(dim), int(format), flags,
            "-> " + Ref(surface));
     return surface;
@@ -710,6 +717,21 @@ void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, unsigned f
     LogCall("SetSurfaceFlags", Handle(surface), flags, mask);
     if (surface.IsValid())
         surface.object->flags = (surface.object->flags & ~mask) | (flags & mask);
+}
+
+bool RecordingGfxDevice::IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat color,
+                                                   DepthBufferFormat depth)
+{
+    return m_Options.configValid ? m_Options.configValid(width, height, color, depth)
+                                 : GfxDevice::IsRenderTargetConfigValid(width, height, color, depth);
+}
+void RecordingGfxDevice::IgnoreNextUnresolveOnRS(RenderSurfaceHandle surface)
+{
+    LogCall("IgnoreNextUnresolveOnRS", Handle(surface));
+}
+void RecordingGfxDevice::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    LogCall("SetRenderSurfaceName", Ref(surface), name);
 }
 
 // [SECTION] Textures

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -64,9 +65,17 @@ struct RecordingGfxDeviceOptions
     // Copied into the process's capability record when the device is made, as a back end fills it.
     const GraphicsCaps* caps = nullptr;
     bool gpuProgramsSupported = true;
+    // Failed surfaces: records marked failed (fail...), or no record at all (null...).
     bool failColorSurfaces = false;
     bool failDepthSurfaces = false;
+    bool nullColorSurfaces = false;
+    bool nullDepthSurfaces = false;
     bool validState = true;
+    // The answer to IsRenderTargetConfigValid; empty: the base rule (the size within the capability
+    // record's maximum render texture size).
+    std::function<bool(unsigned width, unsigned height, RenderTextureFormat, DepthBufferFormat)> configValid;
+    RenderTextureFormat defaultRTFormat = 0;
+    RenderTextureFormat defaultHDRRTFormat = 2;
 };
 
 class RecordedGpuProgram : public GpuProgram
@@ -200,6 +209,14 @@ public:
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
     void SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned mask) override;
+    bool IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat color,
+                                   DepthBufferFormat depth) override;
+    void IgnoreNextUnresolveOnRS(RenderSurfaceHandle surface) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    RenderTextureFormat GetDefaultRTFormat() const override { return m_Options.defaultRTFormat; }
+    RenderTextureFormat GetDefaultHDRRTFormat() const override { return m_Options.defaultHDRRTFormat; }
+    // The options' config answer can be changed while the device lives.
+    RecordingGfxDeviceOptions& Options() { return m_Options; }
     TextureID CreateTextureID() override;
     void RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim) override;
     void UnregisterNativeTexture(TextureID texture) override;

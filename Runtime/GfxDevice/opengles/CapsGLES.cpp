@@ -346,6 +346,11 @@ void InitCaps(ApiGLES* api, GraphicsCaps* caps, GfxDeviceLevelGL& level)
     // 15. Render targets.
     caps->hasRenderToTexture = caps->hasAutoMipMapGeneration = caps->hasRenderToCubemap = true;
     caps->hasRenderTo3D = caps->has3DTextures && caps->hasComputeShader;
+    caps->hasMipMappedRenderTextures = true;
+    caps->textureOriginAtBottom = true;
+    caps->hasHalfFloatFilter = g.hasHalfFloatLinear;
+    caps->hasFloatFilter = g.hasFloatLinear;
+    caps->hasDepthTextureFilter = desktop; // ES filters depth textures only through comparison
     if (es3OrDesktop)
         caps->hasRenderTargetStencil = caps->hasNativeDepthTexture = true;
     else if (es2)
@@ -363,6 +368,7 @@ void InitCaps(ApiGLES* api, GraphicsCaps* caps, GfxDeviceLevelGL& level)
         es3OrDesktop || (es2 && q.Has({"GL_OES_packed_depth_stencil", "GL_EXT_packed_depth_stencil"}));
     caps->hasStencilInDepthTexture =
         caps->hasRenderTargetStencil && caps->hasNativeDepthTexture && g.hasPackedDepthStencil;
+    caps->hasRenderTextureDepthTexture = caps->hasNativeDepthTexture;
     caps->hasTwoSidedStencil = caps->hasStencil = true;
     g.hasInvalidateFramebuffer = InRange(level, kGfxLevelCore43, kGfxLevelCore45) || es3 ||
                                  q.Clamped({"GL_ARB_invalidate_subdata", "GL_EXT_discard_framebuffer"});

@@ -88,6 +88,7 @@ public:
     void Prepare();
     const GfxRenderTargetSetup& GetPendingSetup() const { return m_PendingSetup; }
     const GfxRenderTargetSetup& GetCurrentSetup() const { return m_CurrentSetup; }
+    bool IsPendingSetupValid() const { return m_PendingSetupValid; }
     const GfxRenderTargetSetup& GetDefaultSetup() const { return m_DefaultSetup; }
     GLuint GetPendingFBO() const { return m_PendingFBO; }
     GLuint GetCurrentFBO() const { return m_CurrentFBO; }

@@ -487,15 +487,22 @@ void GfxDeviceGLES::DiscardContents(RenderSurfaceHandle& surface)
         GetFramebuffer().DiscardContents(surface.object);
 }
 
+// The active setup is the one asked for last: it is bound lazily before the next draw, clear or
+// read, and callers (the render texture bound, the read-pixels check) mean that one.
+static const GfxRenderTargetSetup& ActiveSetup(const GfxFramebufferGLES& framebuffer)
+{
+    return framebuffer.IsPendingSetupValid() ? framebuffer.GetPendingSetup() : framebuffer.GetCurrentSetup();
+}
+
 RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderColorSurface(int index) const
 {
     if (index < 0 || index >= kMaxSupportedRenderTargets)
         return RenderSurfaceHandle();
-    return GetFramebuffer().GetCurrentSetup().color[index];
+    return ActiveSetup(GetFramebuffer()).color[index];
 }
 
-RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderDepthSurface() const { return GetFramebuffer().GetCurrentSetup().depth; }
-int GfxDeviceGLES::GetActiveRenderTargetCount() const { return GetFramebuffer().GetCurrentSetup().colorCount; }
+RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderDepthSurface() const { return ActiveSetup(GetFramebuffer()).depth; }
+int GfxDeviceGLES::GetActiveRenderTargetCount() const { return ActiveSetup(GetFramebuffer()).colorCount; }
 int GfxDeviceGLES::GetCurrentTargetAA() const { return GetFramebuffer().GetSamplesCount(); }
 
 void GfxDeviceGLES::AdoptBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)

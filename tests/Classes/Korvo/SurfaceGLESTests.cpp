@@ -3,6 +3,10 @@
 #include "Classes/Korvo/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <cstdio>
 
@@ -194,6 +198,35 @@ TEST_F(SurfaceGLESTest, ContextsAreRestoredAfterEveryScope)
 
 namespace
 {
+TEST_F(SurfaceGLESTest, TheScalingBlitSamplesTheRenderedSurfaceThroughTheScreensBlitTexture)
+{
+    SKIP_WITHOUT_GLES(apiOpenGLES3);
+    DisplayConnection* main = AdoptMainView();
+    main->recreateSurface(Params(0, 50, 25));
+    TextureIdMap::Initialize();
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    TestScreenManager screen;
+    SetScreenManager(&screen);
+    LowerResBlitTexture* blit = screen.GetBlitTexture();
+    ASSERT_NE(blit, nullptr);
+    device.Log().Clear();
+
+    const std::vector<uint8_t> px = RenderClearAndPresent(main, 1.0f, 0.0f, 0.0f, 150, 80);
+    KorvoDisplaySurfaceGLES* s = main->surfaceGLES();
+    EXPECT_EQ(px, (std::vector<uint8_t>{255, 0, 0, 255})) << "the blit still reaches the screen";
+    EXPECT_EQ(device.Log().Filter({"RegisterNativeTexture"}).Lines(),
+              (std::vector<std::string>{"RegisterNativeTexture(" + std::to_string(blit->GetTextureID()) + ", " +
+                                        std::to_string(s->korvoColorBuffer->textureName) + ", 2)"}));
+    EXPECT_EQ(blit->GetDataWidth(), 50);
+    EXPECT_EQ(blit->GetDataHeight(), 25);
+    EXPECT_EQ(screen.GetBlitTexture(), blit) << "one blit texture for every frame";
+
+    SetScreenManager(nullptr);
+    SetGfxDevice(nullptr);
+    TextureIdMap::Cleanup();
+}
+
 TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroughTheShell)
 {
     SKIP_WITHOUT_GLES(apiOpenGLES3);

@@ -153,14 +153,15 @@ protected:
     }
     void WriteInfo(const std::string& text) { std::ofstream(m_Bundle + "/Info.txt") << text; }
     void Touch(const std::string& name) { std::ofstream(m_Bundle + "/" + name) << "x"; }
-    IScreenManager screen;
+    TestScreenManager screen;
     std::string m_Bundle;
 };
 }
 
 TEST_F(ShellControllers, MasksFollowTheEngineAndTheFixedOrientation)
 {
-    screen.m_EnabledOrientations = (1 << 2) | (1 << 3); // landscape right and left
+    screen.SetIsOrientationEnabled(kScreenOrientationBitLandscapeLeft, true); // landscape right and left
+    screen.SetIsOrientationEnabled(kScreenOrientationBitLandscapeRight, true);
     screen.RequestOrientation(5);
     KorvoDefaultViewController automatic;
     EXPECT_EQ(automatic.supportedInterfaceOrientations(), 8u | 16u);
@@ -308,7 +309,8 @@ TEST_F(ShellControllers, RotationHandlingTellsTheControllerOnlyOfTurnsItCanShow)
     AutorotationSetting setting; // the engine asks for turns without animation
     SetGameManagers(&setting);
     screen.RequestOrientation(5);
-    screen.m_EnabledOrientations = 0xF;
+    for (unsigned bit : {1u, 2u, 4u, 8u})
+        screen.SetIsOrientationEnabled(bit, true);
     KorvoAppController app;
     std::vector<std::string> heard;
     KorvoViewControllerListener listener;
@@ -769,7 +771,7 @@ TEST_F(EngineViewSurface, TheMainSurfaceIsRecreatedUnderEachOfItsConditionsAndTh
 {
     SelectMetal();
     SurfaceSettings settings;
-    IScreenManager screen;
+    TestScreenManager screen;
     SetGameManagers(&settings);
     SetScreenManager(&screen);
     KorvoAppController controller;

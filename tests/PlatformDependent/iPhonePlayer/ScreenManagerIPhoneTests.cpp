@@ -4,6 +4,7 @@
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(ScreenManagerIPhoneTest, ResizeReportsSettleOrientationAndSize)
         // Without an automatic-rotation request the current orientation becomes the request.
         EXPECT_EQ(c.settled, ViewInfo_RequestedScreenOrientation());
     }
-    const IScreenManager::Resolution resolution = screen.GetCurrentResolution();
+    const ScreenManager::Resolution resolution = screen.GetCurrentResolution();
     EXPECT_EQ(640, resolution.width);
     EXPECT_EQ(60, resolution.refreshRate);
 
@@ -75,7 +76,8 @@ TEST_F(ScreenManagerIPhoneTest, RequestedResolutionFollowsTheOrientation)
     screen.RequestResolution(800, 600, true, 60);
     EXPECT_EQ(600, g_ViewInfo.requestedWidth);
     EXPECT_EQ(800, g_ViewInfo.requestedHeight);
-    EXPECT_TRUE(screen.m_ResolutionRequested); // the base request is recorded too
+    EXPECT_EQ(800, screen.GetRequestedWidth()); // the base request is recorded too
+    EXPECT_EQ(1, screen.GetRequestedFullScreen());
     ViewInfo_OnViewResized(750, 1334, kPortrait);
     EXPECT_EQ(600, screen.GetWidth());
     EXPECT_EQ(800, screen.GetHeight());
@@ -146,13 +148,13 @@ TEST_F(ScreenManagerIPhoneTest, TimeoutDPIAndRefusedOrientationChange)
 
 TEST_F(ScreenManagerIPhoneTest, InitInstallsOnlyWhenNoneIsInstalled)
 {
-    IScreenManager other;
+    TestScreenManager other;
     SetScreenManager(&other);
     InitScreenManager();
-    EXPECT_EQ(&other, GetInstalledScreenManager());
+    EXPECT_EQ(&other, GetScreenManagerPtr());
     SetScreenManager(nullptr);
     InitScreenManager();
-    EXPECT_NE(nullptr, dynamic_cast<ScreenManagerIPhone*>(GetInstalledScreenManager()));
+    EXPECT_NE(nullptr, dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr()));
     ReleaseScreenManager();
-    EXPECT_EQ(nullptr, GetInstalledScreenManager());
+    EXPECT_EQ(nullptr, GetScreenManagerPtr());
 }

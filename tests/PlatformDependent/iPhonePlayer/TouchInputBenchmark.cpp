@@ -3,7 +3,7 @@
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Interfaces/IInputManager.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ namespace
 void TenFingersPerFrame(benchmark::State& state)
 {
     ResetInputStateForTests();
-    IScreenManager screen;
+    TestScreenManager screen;
     screen.SetResolutionImmediate(750, 1334, true, 60);
     SetScreenManager(&screen);
     IGUIEventManager gui;

@@ -1,7 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
 #include "Runtime/Interfaces/IInputManager.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "tests/Shared/TestScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ protected:
         return t;
     }
 
-    IScreenManager screen;
+    TestScreenManager screen;
     IInputManager input;
     IGUIEventManager gui;
     std::shared_ptr<UIView> view;

@@ -258,14 +258,23 @@ TEST_F(GfxDeviceBase, CommonReloadRunsTexturesShadersRenderTexturesInOrder)
     static std::vector<std::string>* s_Order = &GraphicsStandInTrace();
     auto onLog = [](const std::string& message, const std::string&, int, bool) { s_Order->push_back(message); };
     GlobalCallbacks::Get().logMessage.Register(onLog);
+    // Releasing every render texture binds the back buffer first: the device, current, sees it last.
+    SetGfxDevice(&device);
+    device.Log().Clear();
     device.CommonReloadResources(7);
     GlobalCallbacks::Get().logMessage.Unregister(onLog);
-    EXPECT_EQ(GraphicsStandInTrace(),
-              (std::vector<std::string>{"Texture::ReloadAll(true, true, false)", "Cannot reload shaders on this platform",
-                                        "RenderTexture::ReleaseAll"}));
+    EXPECT_EQ(GraphicsStandInTrace(), (std::vector<std::string>{"Texture::ReloadAll(true, true, false)",
+                                                                "Cannot reload shaders on this platform"}));
+    ASSERT_GT(device.Log().Size(), 0u);
+    EXPECT_EQ(device.Log().Calls().back().op, "SetInvertProjectionMatrix");
+    EXPECT_EQ(device.Log().Filter({"SetRenderTargets"}).Lines(),
+              (std::vector<std::string>{"SetRenderTargets([#1], #2, 0, -1, 0)"}));
     GraphicsStandInTrace().clear();
+    device.Log().Clear();
     device.CommonReloadResources(0);
     EXPECT_TRUE(GraphicsStandInTrace().empty());
+    EXPECT_EQ(device.Log().Size(), 0u);
+    SetGfxDevice(nullptr);
     GlobalCallbacks::Get().logMessage.Register(&OnLogMessage);
 }
 

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/Graphics/RenderTextureMap.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +114,15 @@ TEST_F(GfxDeviceCreation, PreGraphicsCallbacksRunFirstThenTheSharedStartUpSteps)
 
     ASSERT_NE(InitializeGfxDevice(0), nullptr);
     GlobalCallbacks::Get().beforeGfxDeviceInitialize.Clear();
-    EXPECT_EQ(CreationOrder(), (std::vector<std::string>{"pre 1", "pre 2", "RenderTextureMap::Initialize",
-                                                         "RenderTexture::SetActive(null, 0, -1, 0)"}));
+    EXPECT_EQ(CreationOrder(), (std::vector<std::string>{"pre 1", "pre 2"}));
+    // The surface map exists, and the back buffer is bound with the whole screen as the viewport.
+    EXPECT_EQ(RenderTextureMap::BucketCount(), 32u);
+    EXPECT_EQ(RenderTextureMap::Size(), 0u);
+    RecordingGfxDevice* device = RecordingGfxDevice::LastCreated();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Log().Filter({"SetRenderTargets", "SetViewport", "SetInvertProjectionMatrix"}).Lines(),
+              (std::vector<std::string>{"SetRenderTargets([#1], #2, 0, -1, 0)", "SetViewport((0, 0, 0, 0))",
+                                        "SetInvertProjectionMatrix(false)"}));
     EXPECT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop); // post-initialised after the back end filled the record
     EXPECT_TRUE(TextureIdMap::IsInitialized());
     EXPECT_EQ(TextureIdMap::Get().Size(), 0u);

@@ -9,8 +9,8 @@
 #include "Runtime/Containers/MessageLoop.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "Runtime/Interfaces/IScreenManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -150,7 +150,7 @@ public:
     static GfxDevice* Create(GfxDeviceRenderer) { return new RecordingDevice(); }
 };
 
-class RecordingScreen : public IScreenManager
+class RecordingScreen : public ScreenManager
 {
 public:
     bool resolutionChanges = false;

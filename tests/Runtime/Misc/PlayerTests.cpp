@@ -199,7 +199,7 @@ TEST_F(PlayerTest, PauseChangesStateOnceAndResetsInputBeforeTheCallbacks)
     EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
     EXPECT_EQ(services.trace.calls,
               (std::vector<std::string>{"AudioPause true", "SetTimePause true", "SetCursorInsideWindow false",
-                                        "SetAllowCursorLock false", "pause callback"}));
+                                        "SetLockCursor 0", "pause callback"}));
     services.trace.calls.clear();
     SetPlayerPause(kPlayerRunning, true);
     EXPECT_EQ(services.trace.calls, (std::vector<std::string>{"AudioPause false", "SetTimePause false",
@@ -252,8 +252,8 @@ TEST_F(PlayerTest, QuitCanBeRefusedOnlyWhenNotForced)
     EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
     EXPECT_EQ(services.trace.calls,
               (std::vector<std::string>{"message OnApplicationQuit", "StopVideoTextures", "NetworkOnApplicationQuit",
-                                        "SetCursorInsideWindow false",
-                                        "SetAllowCursorLock false", "StopPreloadManager", "ReleasePreloadManager",
+                                        "SetCursorInsideWindow false", "SetLockCursor 0",
+                                        "SetLockCursor 0", "StopPreloadManager", "ReleasePreloadManager",
                                         "SyncPlayerPrefs", "CleanupEngine", "CleanupScriptRuntime", "InputShutdown",
                                         "ShutdownHardwareInfo"}));
     EXPECT_EQ(GetPersistentManagerPtr(), nullptr);

@@ -1,14 +1,16 @@
 #pragma once
 // A fixture for the run-time shader model: fresh shader values (ShaderValuesFixture), a recording
 // device that counts refusals (renderer GLES3) and refuses the programs a test names, no hooks,
-// an empty grab state and temporary-texture pool, no current camera, and helpers that build
-// programs, passes and subshaders by hand as the builder would.
+// an empty grab state and temporary-texture pool, no current camera, render textures that the
+// device creates (the object system started once), and helpers that build programs, passes and
+// subshaders by hand as the builder would.
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderHooks.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
+#include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Runtime/Shaders/ShaderValuesTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
@@ -71,26 +74,31 @@ class ShaderModelFixture : public ShaderValuesFixture
 protected:
     ShaderModelFixture()
     {
+        texturetest::StartTextureObjectsOnce([] {});
         Vistrel::ResetShaderHooks();
         Vistrel::Pass::DidClearAllTempRenderTextures();
         GetRenderBufferManager().Cleanup();
-        RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
         SetCurrentCamera(nullptr);
         Vistrel::g_GlobalMaximumShaderLOD = 2147483647;
         g_LastParsedShaderName = "Test/Model";
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = true;
         caps.npotRenderTextures = 2;
+        caps.maxRenderTextureSize = 4096;
+        caps.supportsRenderTextureFormat[0] = true;
         RecordingGfxDeviceOptions options;
         options.renderer = kGfxRendererGLES3;
         m_Device = new RefusingGfxDevice(options);
         SetGfxDevice(m_Device);
+        RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
+        m_Device->Log().Clear();
         GraphicsStandInTrace().clear();
         s_Marks.clear();
     }
     ~ShaderModelFixture() override
     {
         Vistrel::Pass::DidClearAllTempRenderTextures();
+        RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
         GetRenderBufferManager().Cleanup();
         SetCurrentCamera(nullptr);
         Vistrel::ResetShaderHooks();

@@ -140,15 +140,22 @@ TEST_F(ShaderPassTest, NamedGrabsCaptureOncePerFrameAndShareTheTexture)
     second->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
                                "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                               "RenderTexture::GrabPixels(rt1, 9, 0, 320, 240)",
-                               "RenderTexture::CorrectVerticalTexelSize(rt1, false)",
-                               "RenderTexture::SetGlobalProperty(rt1, _Refraction)",
-                               "RenderTexture::SetGlobalProperty(rt1, _Refraction)",
                            }));
     ASSERT_EQ(s_GrabState.namedTextures.size(), 1u);
     RenderTexture* texture = s_GrabState.namedTextures[0].texture;
-    EXPECT_EQ(texture->GetName(), "GrabPass Temp");
-    EXPECT_EQ(texture->GetFilterMode(), 1);
+    EXPECT_EQ(std::string(texture->GetName()), "GrabPass Temp");
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 1);
+    // One capture of the camera's render rectangle, into the texture the grab created.
+    ASSERT_TRUE(texture->IsCreated());
+    EXPECT_EQ(Device().Log().Filter({"GrabIntoRenderTexture"}).Lines(),
+              (std::vector<std::string>{"GrabIntoRenderTexture(#" +
+                                        std::to_string(Device().IdOf(texture->GetColorSurfaceHandle().object)) + ", #" +
+                                        std::to_string(Device().IdOf(texture->GetDepthSurfaceHandle().object)) +
+                                        ", 9, 0, 320, 240)"}));
+    EXPECT_LT(texture->GetTexelSizeY(), 0.0f) << "a top-origin device: the vertical texel size turns negative";
+    const int offset = m_Context.properties.FindPropertyOffset(Name("_Refraction"), ShaderPropertySheet::kTexture);
+    ASSERT_GE(offset, 0);
+    EXPECT_EQ(m_Context.properties.GetTexturePropertyAt(offset)->texEnv.textureID, texture->GetTextureID());
 
     // The render loop ends: the texture goes back; the next frame captures again.
     ClearGrabPassFrameState();
@@ -157,10 +164,8 @@ TEST_F(ShaderPassTest, NamedGrabsCaptureOncePerFrameAndShareTheTexture)
     second->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
                                "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                               "RenderTexture::GrabPixels(rt1, 9, 0, 320, 240)",
-                               "RenderTexture::CorrectVerticalTexelSize(rt1, false)",
-                               "RenderTexture::SetGlobalProperty(rt1, _Refraction)",
                            }));
+    EXPECT_EQ(Device().Log().Count("GrabIntoRenderTexture"), 2u);
     ClearGrabPassFrameState();
     delete first;
     delete second;
@@ -173,15 +178,11 @@ TEST_F(ShaderPassTest, UnnamedGrabsCaptureEachTimeAndReleaseTheEarlierTexture)
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
                                "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                               "RenderTexture::GrabPixels(rt1, 9, 0, 320, 240)",
-                               "RenderTexture::CorrectVerticalTexelSize(rt1, false)",
-                               "RenderTexture::SetGlobalProperty(rt1, _GrabTexture)",
                                "RenderBufferManager::ReleaseTempBuffer(rt1)",
                                "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                               "RenderTexture::GrabPixels(rt1, 9, 0, 320, 240)",
-                               "RenderTexture::CorrectVerticalTexelSize(rt1, false)",
-                               "RenderTexture::SetGlobalProperty(rt1, _GrabTexture)",
                            }));
+    EXPECT_EQ(Device().Log().Count("GrabIntoRenderTexture"), 2u);
+    EXPECT_GE(m_Context.properties.FindPropertyOffset(Name("_GrabTexture"), ShaderPropertySheet::kTexture), 0);
     ClearGrabPassFrameState();
     EXPECT_EQ(s_GrabState.unnamedTexture, nullptr);
     EXPECT_EQ(GetRenderBufferManager().GetFreeCount(), 1u);
@@ -190,8 +191,12 @@ TEST_F(ShaderPassTest, UnnamedGrabsCaptureEachTimeAndReleaseTheEarlierTexture)
 
 TEST_F(ShaderPassTest, TheBufferFollowsTheActiveTargetAndTheCameraHDRFlag)
 {
-    RenderTexture target(512, 256, kDepthFormat24, 0);
-    RenderTexture::SetActive(&target, 0, kCubeFaceUnknown, 0);
+    RenderTexture* target = ProduceObject<RenderTexture>();
+    target->SetWidth(512);
+    target->SetHeight(256);
+    target->AwakeFromLoad(AwakeFromLoadMode(4));
+    ASSERT_TRUE(RenderTexture::SetActive(target, 0, kCubeFaceUnknown, 0));
+    ASSERT_EQ(RenderTexture::GetActive(0), target);
     m_Camera.CalculateUsingHDR(true);
     GraphicsStandInTrace().clear();
     Pass* grab = Grab("_Behind");
@@ -203,6 +208,7 @@ TEST_F(ShaderPassTest, TheBufferFollowsTheActiveTargetAndTheCameraHDRFlag)
     EXPECT_EQ(s_GrabState.namedTextures[0].texture->GetColorFormat(), 9);
     ClearGrabPassFrameState();
     RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
+    DestroySingleObject(target);
     delete grab;
 }
 

@@ -201,6 +201,22 @@ TEST_F(DeviceGLESTest, TextureParamsSampleBilinearWithoutMipsAndSkipArrays)
     EXPECT_EQ(gles::FindTexture(array), nullptr);
 }
 
+TEST_F(DeviceGLESTest, TheActiveTargetIsTheOneAskedForBeforeAnyDrawBindsIt)
+{
+    glestest::TestTexture target = glestest::MakeTestTexture(*device, 16, 8);
+    device->SetRenderTargets(glestest::SetupOf(&target.surface, nullptr));
+    ASSERT_TRUE(Framebuffer().IsDirty());
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0).object, &target.surface);
+    EXPECT_EQ(device->GetActiveRenderDepthSurface().object, nullptr);
+    EXPECT_EQ(device->GetActiveRenderTargetCount(), 1);
+    EXPECT_EQ(device->GetActiveRenderSurfaceWidth(), 16);
+    device->SetRenderTargets(glestest::SetupOf(device->GetBackBufferColorSurface().object,
+                                               device->GetBackBufferDepthSurface().object));
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), device->GetBackBufferColorSurface());
+    device->BeforeDrawCall();
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), device->GetBackBufferColorSurface());
+}
+
 TEST_F(DeviceGLESTest, AnEqualRenderTargetSetupIsANoOpUnlessForced)
 {
     glestest::TestTexture target = glestest::MakeTestTexture(*device, 16, 8);

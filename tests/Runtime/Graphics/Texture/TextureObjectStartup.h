@@ -1,9 +1,10 @@
 #pragma once
-// Starts the object system once per process with the texture classes and whatever registerExtra
-// adds (the first caller's hook wins).
+// Starts the object system once per process with the texture base, render textures and whatever
+// registerExtra adds (the first caller's hook wins).
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 
@@ -15,6 +16,7 @@ inline void StartTextureObjectsOnce(void (*registerExtra)())
         Object::StaticInitialize();
         RegisterObjectModelClasses();
         RegisterClass_Texture();
+        RegisterClass_RenderTexture();
         registerExtra();
         RegisterStartupManagerClasses();
         RegisterClassTableStandIns();
