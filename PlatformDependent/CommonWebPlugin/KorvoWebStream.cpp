@@ -163,6 +163,10 @@ int KorvoWebStream::GetAssetBundleInstanceId()
     m_Operation = nullptr; // later feeds are ignored
     operation->IntegrateImmediately(); // gives back the operation's own reference
     m_AssetBundleInstanceId = operation->GetAssetBundleInstanceID();
+    // A bundle refused at its completion (not a bundle, incompatible, its files already loaded)
+    // fails the stream too, so that the request reports why it has no bundle.
+    if (m_AssetBundleInstanceId == 0 && operation->GetResult() != AssetBundleLoadFromAsyncOperation::kLoadSucceeded)
+        SetFailed(operation->GetResultStr());
     operation->Release();
     return m_AssetBundleInstanceId;
 }

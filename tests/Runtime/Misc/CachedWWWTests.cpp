@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         WWWTest::SetUp();
+        DestroyCachingManager(); // its index thread reads through the disk being replaced
         GetFileSystem().UnmountHandler(m_Disk.get());
         m_Refusing = new InfoRefusingDisk(m_Root);
         m_Disk.reset(m_Refusing);

@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         BundleLoadTest::SetUp();
+        GetPreloadManager(); // made before any worker reaches for it, as at start-up
         GetCachingManager();
         GetBackgroundJobQueue().Initialize();
         URLLoadingSettings settings;
