@@ -1,5 +1,6 @@
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 
+#include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -27,6 +28,8 @@ void EnginePlayerLoopServices::ExecuteMainThreadJobs()
     if (BackgroundJobQueue* background = GetBackgroundJobQueuePtr())
         background->ExecuteMainThreadJobs();
 }
+
+void EnginePlayerLoopServices::UpdateAllWebStreams() { KorvoWebStream::UpdateAllKorvoWebStreams(); }
 
 // Nothing is queued before the preload manager is created.
 void EnginePlayerLoopServices::UpdatePreloading()

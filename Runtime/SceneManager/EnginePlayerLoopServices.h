@@ -1,6 +1,6 @@
 #pragma once
 // The frame's steps the engine's built services answer: delayed calls, the behaviour managers'
-// passes, the job system's main-thread work, the preload queue, the dynamic geometry buffer's
+// passes, the job system's main-thread work, the web streams, the preload queue, the dynamic geometry buffer's
 // frame and the broken shaders. Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -17,6 +17,8 @@ public:
     void ExecuteOneJobInMainThread() override;
     // The background job queue's main-thread steps; nothing before that queue exists.
     void ExecuteMainThreadJobs() override;
+    // The progressive bundle downloads, just before the loading queue's update.
+    void UpdateAllWebStreams() override;
     // Skipped while no preload manager exists.
     void UpdatePreloading() override;
     // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.

@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -80,6 +82,8 @@ struct LoopbackServer::Impl
     std::atomic<int> heldRequests{0}, heldReleases{0}, fickleRequests{0};
     mutable std::mutex logMutex;
     std::vector<LoggedRequest> log;
+    std::mutex blobMutex;
+    std::map<std::string, std::shared_ptr<const std::string>> blobs;
 
     void AddRoutes(httplib::Server& s, bool https)
     {
@@ -108,6 +112,11 @@ struct LoopbackServer::Impl
             for (const auto& p : req.params)
                 query += (query.empty() ? "" : "&") + p.first + "=" + p.second;
             res.set_header("X-Echo-Query", query.empty() ? "none" : query);
+            std::string versions;
+            for (const auto& h : req.headers)
+                if (strcasecmp(h.first.c_str(), "X-Korvo-Version") == 0)
+                    versions += (versions.empty() ? "" : "|") + h.second;
+            res.set_header("X-Echo-Korvo-Version", versions.empty() ? "absent" : versions);
             for (const auto& h : req.headers)
                 if (h.first.size() > 7 && strncasecmp(h.first.c_str(), "X-Test-", 7) == 0)
                     res.set_header(h.first, h.second);
@@ -252,6 +261,53 @@ struct LoopbackServer::Impl
                                          return sink.write(block, n);
                                      });
         });
+        s.Get(R"(/blob/([^/?]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::shared_ptr<const std::string> blob;
+            {
+                std::lock_guard<std::mutex> lock(blobMutex);
+                auto it = blobs.find(req.matches[1].str());
+                if (it != blobs.end())
+                    blob = it->second;
+            }
+            if (!blob)
+            {
+                res.status = 404;
+                res.set_content("no blob", "application/octet-stream");
+                return;
+            }
+            auto param = [&req](const char* name, size_t fallback) {
+                return req.has_param(name) ? size_t(std::strtoull(req.get_param_value(name).c_str(), nullptr, 10))
+                                           : fallback;
+            };
+            const size_t slice = std::max<size_t>(1, param("slice", 65536));
+            const int pause = int(param("pause", 0));
+            const bool hold = param("hold", 0) != 0;
+            const int ticket = hold ? ++heldRequests : 0;
+            auto send = [this, blob, slice, pause, hold, ticket](size_t offset, httplib::DataSink& sink) {
+                if (offset >= blob->size())
+                    return false;
+                if (offset > 0 && pause > 0)
+                    Pause(pause);
+                const size_t n = std::min(slice, blob->size() - offset);
+                if (hold && offset + n >= blob->size())
+                    for (int i = 0; i < 10000 && heldReleases < ticket && !stopping; ++i)
+                        Pause(1);
+                return sink.write(blob->data() + offset, n);
+            };
+            if (param("length", 1) != 0)
+                res.set_content_provider(blob->size(), "application/octet-stream",
+                                         [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+            else
+                res.set_chunked_content_provider("application/octet-stream",
+                                                 [send, blob](size_t offset, httplib::DataSink& sink) {
+                                                     if (offset >= blob->size())
+                                                     {
+                                                         sink.done();
+                                                         return true;
+                                                     }
+                                                     return send(offset, sink);
+                                                 });
+        });
         s.Get("/false-length", [](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(size_t(4000000000ull), "application/octet-stream",
                                      [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -303,6 +359,21 @@ LoopbackServer::~LoopbackServer()
 }
 
 void LoopbackServer::ReleaseHeld() { ++m_Impl->heldReleases; }
+
+void LoopbackServer::ServeBlob(const std::string& name, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->blobMutex);
+    m_Impl->blobs[name] = std::make_shared<const std::string>(bytes);
+}
+
+int LoopbackServer::CountRequests(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->logMutex);
+    int count = 0;
+    for (const LoggedRequest& request : m_Impl->log)
+        count += request.path == path ? 1 : 0;
+    return count;
+}
 
 std::vector<LoopbackServer::LoggedRequest> LoopbackServer::RequestLog() const
 {

@@ -28,6 +28,13 @@
 //   /held                  headers, then "tick" five times once the test calls ReleaseHeld()
 //                          (each request waits for its own release; at most 10 s)
 //   PATCH /echo            as /echo
+//                          /echo also answers X-Echo-Korvo-Version: every X-Korvo-Version value the
+//                          request carried, joined by "|" ("absent" when none)
+//   /blob/<name>?slice=<n>&pause=<ms>&length=<0|1>&hold=<0|1>
+//                          the bytes ServeBlob registered under <name>, in slices of n bytes (default
+//                          64 KB) with a pause before each slice after the first; length=0 sends no
+//                          Content-Length; hold=1 keeps the last slice back until ReleaseHeld()
+//                          (at most 10 s). 404 for an unknown name.
 // Every request is logged (RequestLog) before it is answered.
 
 #include <memory>
@@ -46,8 +53,12 @@ public:
     const std::string& CertificateFile() const;
     int HttpPort() const;
 
-    // Lets the oldest waiting /held request send its body.
+    // Lets the oldest waiting /held request send its body (or /blob request its last slice).
     void ReleaseHeld();
+    // Registers (or replaces) the body of /blob/<name>.
+    void ServeBlob(const std::string& name, const std::string& bytes);
+    // Requests of both servers, since the last ClearRequestLog, whose path is `path`.
+    int CountRequests(const std::string& path) const;
 
     struct LoggedRequest
     {

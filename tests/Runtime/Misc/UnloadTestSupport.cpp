@@ -3,6 +3,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -37,6 +38,7 @@ void InitializeUnloadTestWorld()
     RegisterClass_GcComponent();
     RegisterClass_GcBehaviour();
     RegisterClass_RenderSettings();
+    RegisterClass_DelayedCallManager();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

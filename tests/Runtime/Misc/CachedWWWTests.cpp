@@ -1,0 +1,242 @@
+// The cached bundle request over the loopback server, the real download cache, background workers
+// and loading queue; the server counts the downloads.
+
+#include "tests/Runtime/Export/WWW/WWWTestSupport.h"
+
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/Misc/CachedWWW.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/ConsoleCapture.h"
+
+#include <cstring>
+
+using namespace wwwtest;
+
+namespace
+{
+// Refuses reading an entry's "__info" while set: the freshly cached entry then fails to load.
+class InfoRefusingDisk : public cachetest::CacheDisk
+{
+public:
+    using cachetest::CacheDisk::CacheDisk;
+    bool Open(FileEntryData& entry, FilePermission permission, FileAutoBehavior behavior) override
+    {
+        const size_t length = std::strlen(entry.path);
+        if (refuseInfo.load() && permission == kFilePermissionRead && length > 7 &&
+            std::strcmp(entry.path + length - 7, "/__info") == 0 && std::strstr(entry.path, "/Shared/") != nullptr)
+            return false;
+        return cachetest::CacheDisk::Open(entry, permission, behavior);
+    }
+    std::atomic<bool> refuseInfo{false};
+};
+
+bool Logged(const LogCapture& log, const std::string& text)
+{
+    for (const auto& entry : log.Entries())
+        if (entry.message.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+}
+
+class CachedWWWTest : public WWWTest
+{
+protected:
+    void SetUp() override
+    {
+        WWWTest::SetUp();
+        DestroyCachingManager(); // its index thread reads through the disk being replaced
+        GetFileSystem().UnmountHandler(m_Disk.get());
+        m_Refusing = new InfoRefusingDisk(m_Root);
+        m_Disk.reset(m_Refusing);
+        GetFileSystem().MountHandler(m_Disk.get());
+        ASSERT_TRUE(cachetest::CachingTest::WaitReady(GetCachingManager().GetCurrentCache()));
+        m_Archive = ServeBundle("cached", 40000, true);
+        m_Url = Server().HttpURL("/blob/cached");
+    }
+
+    WWWCached* Request() { return new WWWCached(m_Url.c_str(), kVersion(), 0); }
+    // Runs the request to its end; its bundle (taken), or null.
+    AssetBundle* Finish(WWWCached& request)
+    {
+        EXPECT_TRUE(RunUntilDone(request));
+        return request.GetError() == nullptr ? request.GetAssetBundle() : nullptr;
+    }
+    int Downloads() const { return Server().CountRequests("/blob/cached"); }
+    std::string EntryFolder() const { return SharedFolder() + "/" + Cache::URLToPath(m_Url, kVersion()); }
+
+    InfoRefusingDisk* m_Refusing = nullptr;
+    bundleload::Bytes m_Archive;
+    std::string m_Url;
+};
+
+TEST_F(CachedWWWTest, MissDownloadsOnceIntoTheCacheThenHitsNeedNoRequest)
+{
+    ConsoleCapture console;
+    {
+        WWWCached* first = Request();
+        EXPECT_EQ(first->GetType(), 2);
+        AssetBundle* bundle = Finish(*first);
+        ASSERT_NE(bundle, nullptr) << (first->GetError() ? first->GetError() : "");
+        EXPECT_EQ(bundle->m_StorageFolder, EntryFolder()) << "loaded from the cache";
+        EXPECT_EQ(first->GetProgress(), 1.0f);
+        EXPECT_EQ(Downloads(), 1);
+        EXPECT_TRUE(console.Contains("starting www download: " + m_Url + "\n"));
+        EXPECT_TRUE(console.Contains("loading from cache: " + m_Url + "\n"));
+        UnloadAssetBundle(*bundle, true);
+        first->Release();
+    }
+    // Again, and again after the cache was opened anew (as a fresh process would).
+    for (bool fresh : {false, true})
+    {
+        SCOPED_TRACE(fresh ? "fresh cache" : "same cache");
+        if (fresh)
+        {
+            DestroyCachingManager();
+            ASSERT_TRUE(cachetest::CachingTest::WaitReady(GetCachingManager().GetCurrentCache()));
+        }
+        Server().ClearRequestLog();
+        WWWCached* again = Request();
+        AssetBundleLoadFromCacheAsyncOperation* load = again->GetCacheLoad();
+        ASSERT_NE(load, nullptr);
+        ASSERT_TRUE(WaitFor([&] {
+            Frame();
+            return load->GetAssetBundleInstanceID() != 0;
+        }));
+        EXPECT_EQ(again->GetProgress(), 1.0f) << "as soon as the cache load has its bundle";
+        AssetBundle* bundle = Finish(*again);
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(Downloads(), 0);
+        EXPECT_EQ(again->GetDownload(), nullptr);
+        UnloadAssetBundle(*bundle, true);
+        again->Release();
+    }
+}
+
+TEST_F(CachedWWWTest, CachingDisabledDownloadsAtOnceWithoutCaching)
+{
+    GetCachingManager().m_CachingEnabled = false;
+    WWWCached* request = Request();
+    ASSERT_NE(request->GetDownload(), nullptr) << "downloading from the start";
+    EXPECT_EQ(request->GetCacheLoad(), nullptr);
+    AssetBundle* bundle = Finish(*request);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->m_StorageFolder.rfind("mem:/", 0), 0u) << bundle->m_StorageFolder;
+    EXPECT_FALSE(DiskExists(EntryFolder()));
+    EXPECT_EQ(Downloads(), 1);
+    UnloadAssetBundle(*bundle, true);
+    request->Release();
+}
+
+TEST_F(CachedWWWTest, MissWhileTheCacheIsNotReadyDownloadsWithoutCaching)
+{
+    DestroyCachingManager();
+    m_Refusing->HoldListing(CacheRoot() + "/Shared");
+    GetCachingManager();
+    m_Refusing->WaitUntilListingHeld();
+    ASSERT_FALSE(GetCachingManager().GetIsReady());
+    WWWCached* request = Request();
+    AssetBundle* bundle = Finish(*request);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->m_StorageFolder.rfind("mem:/", 0), 0u);
+    EXPECT_FALSE(DiskExists(EntryFolder()));
+    EXPECT_EQ(Downloads(), 1);
+    m_Refusing->ReleaseListing();
+    UnloadAssetBundle(*bundle, true);
+    request->Release();
+}
+
+TEST_F(CachedWWWTest, EntryWithTheFilesOfALoadedBundleFailsWithoutDownloading)
+{
+    WWWCached* first = Request();
+    AssetBundle* loaded = Finish(*first);
+    ASSERT_NE(loaded, nullptr);
+    first->Release();
+    Server().ClearRequestLog();
+    LogCapture log;
+    WWWCached* second = Request();
+    EXPECT_TRUE(RunUntilDone(*second));
+    ASSERT_NE(second->GetError(), nullptr);
+    EXPECT_NE(std::string(second->GetError()).find("another AssetBundle with the same files is already loaded"),
+              std::string::npos)
+        << second->GetError();
+    EXPECT_EQ(Downloads(), 0);
+    EXPECT_EQ(ExtractAssetBundle(*second), nullptr);
+    EXPECT_TRUE(Logged(log, "You are trying to load data from a www stream which had the following error when "
+                            "downloading.\n"));
+    second->Release();
+    UnloadAssetBundle(*loaded, true);
+}
+
+TEST_F(CachedWWWTest, CachedEntryThatFailsToLoadLeadsToExactlyOneMoreUncachedDownload)
+{
+    m_Refusing->refuseInfo = true;
+    ConsoleCapture console;
+    WWWCached* request = Request();
+    AssetBundle* bundle = Finish(*request);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(Downloads(), 2);
+    ASSERT_NE(request->GetDownload(), nullptr);
+    EXPECT_FALSE(request->GetDownload()->IsCached()) << "the second download is not cached";
+    EXPECT_EQ(bundle->m_StorageFolder.rfind("mem:/", 0), 0u);
+    UnloadAssetBundle(*bundle, true);
+    request->Release();
+}
+
+TEST_F(CachedWWWTest, DataCallsAnswerNothingAndFailuresRefuseTheBundle)
+{
+    GetCachingManager().m_CachingEnabled = false;
+    WWWCached* request = Request();
+    AssetBundle* bundle = Finish(*request);
+    ASSERT_NE(bundle, nullptr);
+    {
+        LogCapture log;
+        EXPECT_EQ(request->GetData(), nullptr);
+        EXPECT_EQ(request->GetPartialData(), nullptr);
+        EXPECT_EQ(request->GetSize(), 0u);
+        EXPECT_EQ(request->GetPartialSize(), 0u);
+        ASSERT_EQ(log.Entries().size(), 4u);
+        for (const auto& entry : log.Entries())
+            EXPECT_EQ(entry.message, "WWWCached data can only be accessed using the assetBundle property!");
+        EXPECT_EQ(request->GetUploadProgress(), 0.0f);
+    }
+    UnloadAssetBundle(*bundle, true);
+    request->Release();
+
+    WWWCached* missing = new WWWCached(Server().HttpURL("/status/404").c_str(), kVersion(), 0);
+    EXPECT_TRUE(RunUntilDone(*missing));
+    ASSERT_NE(missing->GetError(), nullptr);
+    EXPECT_STREQ(missing->GetError(), "Not Found");
+    LogCapture log;
+    EXPECT_EQ(ExtractAssetBundle(*missing), nullptr);
+    EXPECT_TRUE(Logged(log, "You are trying to load data from a www stream which had the following error when "
+                            "downloading.\nNot Found"));
+    missing->Release();
+}
+
+TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
+{
+    WWWCached* first = Request();
+    AssetBundle* bundle = Finish(*first);
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundle(*bundle, true);
+    first->Release();
+    ASSERT_EQ(CountBundles(), 0);
+
+    WWWCached* cancelled = Request();
+    ASSERT_NE(cancelled->GetCacheLoad(), nullptr);
+    EXPECT_TRUE(cancelled->Cancel()); // waits for the cache load
+    EXPECT_TRUE(cancelled->GetCacheLoad()->IsDone());
+    EXPECT_EQ(CountBundles(), 0) << "the bundle it produced is unloaded";
+    EXPECT_TRUE(cancelled->IsDone());
+    cancelled->Release();
+
+    WWWCached* taken = Request();
+    AssetBundle* kept = taken->GetAssetBundle();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(taken->Cancel());
+    EXPECT_EQ(CountBundles(), 1) << "a bundle already handed out stays loaded";
+    taken->Release();
+    UnloadAssetBundle(*kept, true);
+    EXPECT_EQ(Downloads(), 1);
+}
