@@ -4,6 +4,8 @@
 # again with the cache warm (build folders removed), pinned to the given cores (default 0,1: the
 # two-core CI machine). Prints wall and CPU time of each run, the stage times test.sh reports, the
 # lines of code built and CPU-minutes per thousand lines. Everything lives in a temporary folder.
+# The body is one block, read whole before it runs: editing this file during a run is safe.
+{
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cores="0,1"
@@ -28,6 +30,7 @@ lines="$(cd "$work/src" && git ls-files '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' '*.in
 # run <name>: one ./test.sh under taskset, its log kept; prints "<wall s> <cpu s>".
 run() {
   local log="$work/$1.log"
+  CCACHE_DIR="$work/ccache" ccache -z >/dev/null 2>&1 || true
   if ! CCACHE_DIR="$work/ccache" /usr/bin/time -f "%e %U %S" -o "$work/$1.time" \
        taskset -c "$cores" "$work/src/test.sh" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
@@ -42,6 +45,8 @@ report() {
   awk -v n="$name" -v w="$wall" -v c="$cpu" -v l="$lines" 'BEGIN {
     printf "%-6s wall %5.1f min   CPU %6.1f min   %.3f CPU-min per 1000 lines\n", n, w/60, c/60, c/60/(l/1000) }'
   grep -E '^-- ' "$work/$name.log" | sed 's/^-- /         /' || true
+  # A warm run should compile next to nothing: its hit rate tells whether the cache works.
+  CCACHE_DIR="$work/ccache" ccache -s 2>/dev/null | grep -E '^ *(Hits|Misses):' | sed 's/^ */         compiler cache /' || true
 }
 
 echo "$rev: $lines lines of C/C++; cores $cores; ./test.sh from a fresh clone"
@@ -52,3 +57,5 @@ if [ "$warm" -eq 1 ]; then
   read -r wall cpu < <(run warm)
   report warm "$wall" "$cpu"
 fi
+exit
+}
