@@ -31,6 +31,10 @@ Material::~Material()
 {
     ThreadedCleanup();
     UnlinkCached();
+    if (s_DefaultMaterial == this)
+        s_DefaultMaterial = nullptr;
+    if (s_DefaultDiffuseMaterial == this)
+        s_DefaultDiffuseMaterial = nullptr;
 }
 
 // [SECTION] Class life

@@ -455,17 +455,23 @@ TEST_F(MaterialTest, MaterialFromAFileReadsBackItsValuesAndWritesTheSameBytes)
 TEST_F(MaterialTest, UnresolvedShaderReferenceDrawsWithTheDefaultShader)
 {
     InstallBuiltinShaders(true, false);
+    // A stored reference whose object does not exist.
+    StoredMaterial fields;
+    fields.shader = PPtr<Shader>::FromInstanceID(987654);
+    ASSERT_EQ(fields.shader.Resolve(), nullptr);
+    fields.saved.m_Floats[N("_Glossiness")] = 0.5f;
     Material* material = ProduceObject<Material>();
-    // An instance ID that names no object.
-    material->SetShader(nullptr);
-    PPtr<Shader> dangling = PPtr<Shader>::FromInstanceID(987654);
-    ASSERT_EQ(dangling.Resolve(), nullptr);
+    ASSERT_TRUE(ReadStream<false>(*material, WriteStream<false>(fields)));
     material->AwakeFromLoad(kDefaultAwakeFromLoad);
     ASSERT_NE(Shader::GetDefault(), nullptr);
     EXPECT_EQ(material->GetShader(), Shader::GetDefault());
     EXPECT_TRUE(material->ShaderHasErrors());
     EXPECT_TRUE(material->ArePropertiesBuilt());
     EXPECT_EQ(material->GetPassCount(), int(Shader::GetDefault()->GetParsedShader()->subShaders[0]->passes.size()));
+    const uint32_t setPasses = Device().GetFrameStats().GetSetPassCalls();
+    material->SetPassSlow(0, g_SharedPassContext, Shader::GetDefault()->GetActiveSubShaderIndex());
+    EXPECT_EQ(Device().GetFrameStats().GetSetPassCalls(), setPasses + 1);
+    EXPECT_EQ(material->GetSavedProperties().m_Floats.at(N("_Glossiness")), 0.5f);
 }
 
 TEST_F(MaterialTest, TagMapWordsAreInternedAndKeywordTextIsKeptUntilAKeywordChanges)
