@@ -80,7 +80,7 @@ void SafeRead(T& object, const TypeTree& tree, const dynamic_array<uint8_t>& byt
     MemoryCacheReader cacher(bytes);
     SafeBinaryRead reader;
     reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    reader.Transfer(object, "Base");
+    object.VirtualRedirectTransfer(reader);
 }
 
 template <class T>
