@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingGraphicsState.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
@@ -455,6 +456,7 @@ void Shader::InstallShaderHooks()
     hooks.isOwnerPersistent = &HookIsOwnerPersistent;
     hooks.ownerInstanceID = &HookOwnerInstanceID;
     InstallGpuProgramEntryReader();
+    InstallFindShaderHook();
 }
 
 void Shader::InitializeClass() { InstallShaderHooks(); }

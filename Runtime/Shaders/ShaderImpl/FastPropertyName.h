@@ -40,6 +40,8 @@ struct FastPropertyName
     int BuiltinIndex() const { return int(uint32_t(index) & 0x3FFFFFFFu); }
 
     // Serialized as one string field "name": reading interns it, writing stores GetName().
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    static constexpr bool kMightContainPPtr = false;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -35,7 +35,8 @@ Korvo::Material* MakeMaterial(bool persistent, Object* texture)
     Korvo::Material* material = ProduceObject<Korvo::Material>();
     material->SetIsPersistent(persistent);
     if (texture != nullptr)
-        material->SetTexture("_MainTex", texture);
+        material->GetSavedProperties().m_TexEnvs[Vistrel::FastPropertyName("_MainTex")].m_Texture.SetInstanceID(
+                texture->GetInstanceID());
     return material;
 }
 

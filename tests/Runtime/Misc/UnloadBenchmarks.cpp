@@ -29,7 +29,8 @@ struct UnloadWorld
             texture->SetIsPersistent(true);
             Korvo::Material* material = ProduceObject<Korvo::Material>();
             material->SetIsPersistent(true);
-            material->SetTexture("_MainTex", texture);
+            material->GetSavedProperties().m_TexEnvs[Vistrel::FastPropertyName("_MainTex")].m_Texture.SetInstanceID(
+                texture->GetInstanceID());
             Korvo::GameObject* go = MakeGameObject("scene");
             users.push_back(AddGcComponent(*go, material));
         }

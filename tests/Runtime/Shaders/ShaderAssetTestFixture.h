@@ -7,9 +7,12 @@
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
@@ -39,6 +42,9 @@ inline void InitializeShaderAssetClasses()
     RegisterClass_TextAsset();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
+    RegisterClass_Texture2D();
+    Korvo::RegisterClass_Material();
+    RegisterClass_ScriptMapper();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
