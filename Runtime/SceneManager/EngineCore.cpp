@@ -115,9 +115,9 @@ dynamic_array<int> AllInstanceIDs(ClassIDType classID)
     return ids;
 }
 
-const int kHideFlagDontSave = 4;
+const int kDontSaveHideFlag = 4;
 
-bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) != 0; }
+bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kDontSaveHideFlag) != 0; }
 } // namespace
 
 void SetEngineStartupServices(EngineStartupServices* services)
