@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
+#include <algorithm>
+
 namespace
 {
 RenderManager::OnRenderObjectInvoker s_Invoker = nullptr;
@@ -14,6 +16,22 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
     SafeIterator<ViroZizuvadez> it(m_OnRenderObjectCallbacks);
     while (ListNode<ViroZizuvadez>* node = it.Next())
         s_Invoker(*node->GetData());
+}
+
+void RenderManager::AddCamera(Camera* camera)
+{
+    if (camera != nullptr && !HasCamera(camera))
+        m_Cameras.push_back(camera);
+}
+
+void RenderManager::RemoveCamera(Camera* camera)
+{
+    m_Cameras.erase(std::remove(m_Cameras.begin(), m_Cameras.end(), camera), m_Cameras.end());
+}
+
+bool RenderManager::HasCamera(const Camera* camera) const
+{
+    return std::find(m_Cameras.begin(), m_Cameras.end(), camera) != m_Cameras.end();
 }
 
 RenderManager& GetRenderManager()

@@ -5,6 +5,9 @@
 
 #include "Runtime/Containers/List.h"
 
+#include <vector>
+
+class Camera;
 class RenderTexture;
 class ViroZizuvadez;
 struct RenderSurfaceBase;
@@ -30,8 +33,17 @@ public:
     void OnRenderTextureDestroyed(RenderTexture*) {}
     void OnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderTexture*) {}
 
+    // The on-screen cameras in depth order: a camera joins while enabled and leaves when it is
+    // disabled or destroyed, so a listed camera exists.
+    typedef std::vector<Camera*> CameraContainer;
+    const CameraContainer& GetOnscreenCameras() const { return m_Cameras; }
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    bool HasCamera(const Camera* camera) const;
+
 private:
     List<ViroZizuvadez> m_OnRenderObjectCallbacks;
+    CameraContainer m_Cameras;
 };
 
 RenderManager& GetRenderManager();

@@ -144,6 +144,8 @@ class ITextRendering
 {
 public:
     virtual ~ITextRendering() {}
+    // Drops the glyph and text-mesh caches (engine clean-up, before objects are deleted).
+    virtual void ReleaseCaches() {}
 };
 ITextRendering* GetITextRendering();
 void SetITextRendering(ITextRendering* module);

@@ -2,12 +2,17 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/BaseClasses/BatchDelete.h"
+#include "Runtime/BaseClasses/Cursor.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -17,9 +22,11 @@
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
@@ -29,12 +36,14 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/AsyncReadManager/AsyncReadManager.h"
@@ -88,20 +97,188 @@ void InitializeRegisteredClasses()
     Korvo::GameObject::InitializeMessageHandlers();
 }
 
+namespace
+{
+EngineStartupServices s_NullStartupServices;
+EngineStartupServices* s_StartupServices = &s_NullStartupServices;
+void (*s_StepObserver)(const char*) = nullptr;
+bool s_GraphicsInitialized = false;
+
+void Step(const char* name)
+{
+    if (s_StepObserver)
+        s_StepObserver(name);
+}
+
+void ClearIntermediateRenderersOnExitPlayMode() { GetEngineStartupServices().ClearIntermediateRenderers(); }
+
+// The instance IDs alive now: each pass works on the list taken at its start.
+dynamic_array<int> AllInstanceIDs(ClassIDType classID)
+{
+    dynamic_array<int> ids;
+    Object::FindInstanceIDsOfType(classID, ids, true);
+    return ids;
+}
+
+const int kDontSaveHideFlag = 4;
+
+bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kDontSaveHideFlag) != 0; }
+} // namespace
+
+void SetEngineStartupServices(EngineStartupServices* services)
+{
+    s_StartupServices = services ? services : &s_NullStartupServices;
+}
+EngineStartupServices& GetEngineStartupServices() { return *s_StartupServices; }
+void SetEngineStepObserver(void (*observer)(const char*)) { s_StepObserver = observer; }
+
 bool EngineCore::InitializeEngineNoGraphics()
 {
     if (m_Initialized)
         return true;
+    EngineStartupServices& services = GetEngineStartupServices();
+    Step("RecordMainThread");
     Thread::RecordMainThread();
+    Step("InitializeBatchDelete");
     InitializeBatchDelete();
-    InitializeAsyncReadManager();
-    CreateJobSystem();
+    Step("RegisterAllClasses");
     RegisterAllClasses();
-    InitializeRegisteredClasses();
+    Object::InitializeAllClasses();
+    Step("InitializeAsyncReadManager");
+    InitializeAsyncReadManager();
+    Step("InitializeMessageIdentifiers");
+    Korvo::GameObject::InitializeMessageIdentifiers();
+    Step("ManagerContextInitializeClasses");
+    ManagerContextInitializeClasses();
+    Step("InitializeRenderBufferManager");
+    services.InitializeRenderBufferManager();
+    Step("ModuleSetup");
     ModuleManager::Get().InvokeSetup();
+    Step("InitializeScreenManager");
+    services.InitializeScreenManager();
+    Step("InitializeDisplayManager");
+    services.InitializeDisplayManager();
+    services.SetFloatingPointExceptionMode();
+    Step("CallInitializeClass");
+    Object::CallInitializeClass();
     GetSceneManager();
     m_Initialized = true;
     return true;
+}
+
+bool EngineCore::InitializeEngineGraphics(bool)
+{
+    if (s_GraphicsInitialized)
+        return true;
+    printf_console("Initialize engine version: %s\n", "5.3.6p1 (5a0eb137beb7)");
+    Step("CreateJobSystem");
+    CreateJobSystem();
+    Step("InitVistrel");
+    Vistrel::InitVistrel();
+    Step("CallPostInitializeClass");
+    Object::CallPostInitializeClass();
+    Step("InitializeMessageHandlers");
+    Korvo::GameObject::InitializeMessageHandlers();
+    Step("InitializeAllResources");
+    GetBuiltinResourceManager().InitializeAllResources();
+    Step("LoadDefaultShaders");
+    Shader::LoadDefaultShaders();
+    // The render settings make these once they exist; until then graphics start-up does.
+    builtintex::GenerateBuiltinTextures();
+    Step("WarmupPreloadedShaders");
+    GetEngineStartupServices().WarmupPreloadedShaders();
+    Step("RegisterExitPlayMode");
+    GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
+    Step("InitializedEngineGraphics");
+    s_GraphicsInitialized = true;
+    GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
+    return true;
+}
+
+bool CleanupEngineGraphics()
+{
+    if (!s_GraphicsInitialized)
+        return true;
+    Step("CleanupShaders");
+    // No shader is left to draw with the shared error shader.
+    CleanupShaders();
+    Step("DestroyAllResources");
+    GetBuiltinResourceManager().DestroyAllResources();
+    builtintex::CleanupBuiltinTextures();
+    GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
+    s_GraphicsInitialized = false;
+    return true;
+}
+
+void CleanupAllObjects()
+{
+    EngineStartupServices& services = GetEngineStartupServices();
+    Step("BeforeCleanupAllObjects");
+    GlobalCallbacks::Get().shutdownBeforeCleanupAllObjects.Invoke();
+
+    // Scene game objects: the don't-save ones survive the first pass and go in the second.
+    Step("DestroySceneGameObjects");
+    for (int id : AllInstanceIDs(Korvo::GameObject::GetClassIDStatic()))
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object && !object->IsPersistent() && !IsDontSave(*object))
+            DestroyObjectHighLevel(object);
+    }
+    Step("DestroyDontSaveGameObjects");
+    for (int id : AllInstanceIDs(Korvo::GameObject::GetClassIDStatic()))
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object && !object->IsPersistent())
+            DestroyObjectHighLevel(object);
+    }
+
+    ObjectCreationLock lock;
+    Step("ReleaseCaches");
+    if (TextRendering::ITextRendering* text = TextRendering::GetITextRendering())
+        text->ReleaseCaches();
+    services.ReleaseRenderBuffers();
+    services.TemporaryRenderTexturesReleased();
+
+    const ClassIDType gameManager = GameManager::GetClassIDStatic();
+    Step("DeleteSavedNonManagers");
+    for (int id : AllInstanceIDs(0))
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object && !IsDontSave(*object) && !object->IsDerivedFrom(gameManager))
+            UnloadObject(object);
+    }
+    Step("MidCleanup");
+    GlobalCallbacks::Get().afterCleanupAllObjects.Invoke();
+    Step("DeleteNonManagers");
+    for (int id : AllInstanceIDs(0))
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object && !object->IsDerivedFrom(gameManager))
+            UnloadObject(object);
+    }
+    Step("DeleteManagers");
+    for (int slot = kManagerCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (IPersistentManager* pm = GetPersistentManagerPtr())
+            pm->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
+        UnloadObject(manager);
+        SetManagerPtrInContext(slot, nullptr);
+    }
+    Step("DeleteRemaining");
+    for (int id : AllInstanceIDs(0))
+        if (Object* object = Object::IDToPointer(id))
+            UnloadObject(object);
+    // Slot 0 went with the rest.
+    SetManagerPtrInContext(0, nullptr);
+    Step("ClearMaterialProperties");
+    for (int id : AllInstanceIDs(0))
+        if (Object* object = Object::IDToPointer(id))
+            services.ClearMaterialProperties(*object);
+    Step("FinishAllCaptureScreenshot");
+    FinishAllCaptureScreenshot();
 }
 
 void EngineCore::CleanupEngine()
@@ -109,35 +286,43 @@ void EngineCore::CleanupEngine()
     if (!m_Initialized)
         return;
     m_Initialized = false;
-    // Its operations hold objects: it goes while they are still alive.
+    EngineStartupServices& services = GetEngineStartupServices();
+    // The shell releases the loading queue first; its operations hold objects, so it goes before
+    // they do when a caller did not.
     StopPreloadManager();
     ReleasePreloadManager();
-    GetBuiltinResourceManager().DestroyAllResources();
-    builtintex::CleanupBuiltinTextures();
-    ModuleManager::Get().InvokeCleanupAllModules();
-    // Every object still alive (managers and scene) goes before its class does. Destroying a game
-    // object takes its components with it: each ID is looked up again.
-    dynamic_array<int> ids;
-    Object::FindInstanceIDsOfType(0, ids, true);
-    for (int id : ids)
-        if (Object* object = Object::IDToPointer(id))
-            UnloadObject(object);
-    // No shader is left to draw with the shared error shader.
-    CleanupShaders();
+    Step("FinishRendering");
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+    Step("CleanupAllObjects");
+    CleanupAllObjects();
+    Step("CleanupAllClasses");
     Object::CleanupAllClasses();
-    DestroyJobSystem();
-    CleanupAsyncReadManager();
+    Step("ModuleCleanup");
+    ModuleManager::Get().InvokeCleanupAllModules();
+    Step("ReleaseSkyboxVertexBuffers");
+    services.ReleaseSkyboxVertexBuffers();
+    Step("CleanupRenderBufferManager");
+    services.CleanupRenderBufferManager();
+    Step("CleanupEngineGraphics");
+    CleanupEngineGraphics();
+    Step("CleanupBatchDelete");
     CleanupBatchDelete();
+    Step("ShutdownBackgroundJobQueue");
+    if (BackgroundJobQueue* queue = GetBackgroundJobQueuePtr())
+        queue->Shutdown();
+    Step("DestroyJobSystem");
+    DestroyJobSystem();
+    Step("CleanupCursors");
+    Cursors::CleanupCursors();
+    Step("ReleaseScreenManager");
+    services.ReleaseScreenManager();
+    // Started with the engine: the reads stop last, once nothing can ask for one.
+    CleanupAsyncReadManager();
 }
 
-bool EngineCore::InitializeEngineGraphics(bool)
-{
-    GetBuiltinResourceManager().InitializeAllResources();
-    Shader::LoadDefaultShaders();
-    // The render settings make these once they exist; until then graphics start-up does.
-    builtintex::GenerateBuiltinTextures();
-    return true;
-}
+bool EngineCore::IsScreenshotQueued() { return ::IsScreenshotQueued(); }
+void EngineCore::UpdateCaptureScreenshot() { ::UpdateCaptureScreenshot(); }
 
 void EngineCore::PrepareNewBootstrapScene()
 {

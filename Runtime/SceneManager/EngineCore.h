@@ -1,23 +1,63 @@
 #pragma once
-// The engine core the player installs: class registration and the object model's set-up at the
-// engine start, the first scene's load through the loading queue, and the clean-up.
+// The engine core the player installs: the engine's start-up without and with graphics and its
+// shutdown, in the fixed order on which each step relies, and the first scene's load through the
+// loading queue.
 //
-// Start (InitializeEngineNoGraphics), in this order:
-//   main thread recorded -> batch deletion -> asynchronous reads -> job system -> RegisterAllClasses -> Object::InitializeAllClasses
-//   -> message identifiers -> manager-context classes -> CallInitializeClass
-//   -> CallPostInitializeClass -> message handlers -> ModuleManager::InvokeSetup.
-// Clean-up (CleanupEngine): the preload manager, modules, every remaining object, the shaders'
-// shared state, the classes, the job system, asynchronous reads, batch deletion.
+// InitializeEngineNoGraphics: main thread recorded -> batch deletion -> classes registered and the
+//   class registry initialised -> asynchronous reads -> message identifiers -> manager-context
+//   classes -> render-buffer manager -> module set-up -> screen manager -> display manager and the
+//   floating-point mode -> class initialisation.
+// InitializeEngineGraphics (once, until CleanupEngine): version line -> job system -> shader system
+//   -> class post-initialisation -> message handlers -> built-in resource table -> default shaders
+//   -> preloaded-shader warm-up -> exit-play-mode hook -> graphics-initialised callbacks.
+// CleanupEngine: device finishes -> CleanupAllObjects -> class registry -> module clean-up ->
+//   skybox buffers -> render-buffer manager -> CleanupEngineGraphics -> batch deletion ->
+//   background workers -> job system -> cursors -> screen manager.
 
 #include "Runtime/Interfaces/IEngineCore.h"
 
 #include <string>
+
+class Object;
 
 // Every class registration hook of the linked engine modules, the class table's stand-ins last.
 void RegisterAllClasses();
 // The object model's set-up of the registered classes: Object::InitializeAllClasses, message
 // identifiers, manager-context classes, CallInitializeClass, CallPostInitializeClass, message handlers.
 void InitializeRegisteredClasses();
+
+// The start-up and shutdown steps whose owners are not part of this tree yet (render buffers,
+// screen and display managers, graphics settings, skybox, renderer scene, shader passes and
+// materials). The null services do nothing; the shell or a test installs its own.
+class EngineStartupServices
+{
+public:
+    virtual ~EngineStartupServices() {}
+    virtual void InitializeRenderBufferManager() {}
+    virtual void ReleaseRenderBuffers() {} // every buffer nobody holds
+    virtual void CleanupRenderBufferManager() {}
+    virtual void InitializeScreenManager() {}
+    virtual void ReleaseScreenManager() {}
+    virtual void InitializeDisplayManager() {}
+    virtual void SetFloatingPointExceptionMode() {}
+    virtual void WarmupPreloadedShaders() {} // when graphics settings exist
+    virtual void ClearIntermediateRenderers() {}
+    virtual void TemporaryRenderTexturesReleased() {} // the shader passes forget them
+    virtual void ReleaseSkyboxVertexBuffers() {}
+    virtual void ClearMaterialProperties(Object& material) {}
+};
+void SetEngineStartupServices(EngineStartupServices* services); // null: the null services
+EngineStartupServices& GetEngineStartupServices();
+
+// Called with each step's name as the engine starts and shuts down (null: nothing).
+void SetEngineStepObserver(void (*observer)(const char* step));
+
+// Destroys every object in its passes: scene objects (the don't-save ones second), then every
+// object but the managers, the manager-context slots from 26 down to 1, and the rest; each pass
+// walks the instance IDs alive at its start. Waits for pending screenshots.
+void CleanupAllObjects();
+// Releases the shaders and the built-in resources when the graphics steps ran.
+bool CleanupEngineGraphics();
 
 class EngineCore : public IEngineCore
 {
@@ -26,6 +66,9 @@ public:
     // The built-in resources' table (their objects load on demand) and the default shaders.
     bool InitializeEngineGraphics(bool batchMode) override;
     void CleanupEngine() override;
+
+    bool IsScreenshotQueued() override;
+    void UpdateCaptureScreenshot() override;
 
     void StopPreloadManager() override;
     void ReleasePreloadManager() override;

@@ -813,8 +813,21 @@ void RecordingGfxDevice::FinishRendering() { LogCall("FinishRendering"); }
 bool RecordingGfxDevice::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba)
 {
     LogCall("CaptureScreenshot", x, y, width, height);
+    const int readIndex = m_CaptureCount++;
+    if (m_CaptureFails)
+        return false;
     if (rgba && width > 0 && height > 0)
-        std::memset(rgba, 0, size_t(width) * size_t(height) * 4);
+    {
+        if (m_CapturePattern == nullptr)
+            std::memset(rgba, 0, size_t(width) * size_t(height) * 4);
+        else
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column)
+                {
+                    const uint32_t pixel = m_CapturePattern(readIndex, x + column, y + row);
+                    std::memcpy(rgba + (size_t(row) * size_t(width) + size_t(column)) * 4, &pixel, 4);
+                }
+    }
     return rgba != nullptr;
 }
 bool RecordingGfxDevice::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,

@@ -102,6 +102,13 @@ public:
     GfxCallLog& Log() { return m_Log; }
     // While off, calls do their bookkeeping but add nothing to the log (benchmarks).
     void SetLogging(bool enabled) { m_Logging = enabled; }
+    // What CaptureScreenshot reads: the pattern gives the RGBA bytes (r in the low byte) of each
+    // pixel of the read (the read's number counts from 0); without one every pixel is 0. A
+    // failing read answers false and fills nothing.
+    typedef uint32_t (*CapturePattern)(int readIndex, int x, int y);
+    void SetCapturePattern(CapturePattern pattern) { m_CapturePattern = pattern; }
+    void SetCaptureFails(bool fails) { m_CaptureFails = fails; }
+    int CaptureCount() const { return m_CaptureCount; }
     const GfxCallLog& Log() const { return m_Log; }
     // The creation number of an object this device made; 0 for others and null.
     int IdOf(const void* object) const;
@@ -307,6 +314,9 @@ private:
     Matrix4x4f m_World, m_View, m_Projection, m_WorldView, m_DeviceProjection;
     RectInt m_Viewport, m_Scissor;
     bool m_ScissorEnabled = false, m_SRGBWrite = false, m_Wireframe = false, m_Backface = false;
+    CapturePattern m_CapturePattern = nullptr;
+    bool m_CaptureFails = false;
+    int m_CaptureCount = 0;
     RenderSurfaceHandle m_ActiveColor[kMaxSupportedRenderTargets];
     RenderSurfaceHandle m_ActiveDepth;
     int m_ActiveCount = 1;

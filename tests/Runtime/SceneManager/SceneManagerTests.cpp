@@ -98,8 +98,8 @@ void RecordAfterAwake(int, AwakeFromLoadQueue& queue, int loadMode) { Record(s_A
 // The game's script image of the tests, bound with the engine's before the engine starts.
 void RegisterSceneLoadGameClasses(ScriptRuntime::ImageBuilder& image);
 
-// The engine started on the bundled data once for the suite, as the player starts it (without
-// graphics), then the global managers and the first scene.
+// The engine started on the bundled data once for the suite, as the player starts it (its
+// graphics steps without a device), then the global managers and the first scene.
 class DefaultDataScene : public ::testing::Test
 {
 protected:
@@ -118,6 +118,8 @@ protected:
         File::SetCurrentDirectory(DataFolder());
         s_Started = s_Core->InitializeEngineNoGraphics();
         s_SettingsError = PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
+        // The message handlers and the job system come with the graphics steps, as in the player.
+        s_Core->InitializeEngineGraphics(false);
         s_ManagersError = PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
         GlobalCallbacks::Get().beforeSceneAwake.Register(&RecordBeforeAwake);
         GlobalCallbacks::Get().afterSceneAwake.Register(&RecordAfterAwake);
