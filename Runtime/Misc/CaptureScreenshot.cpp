@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureSettings.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
@@ -232,7 +232,7 @@ void UpdateCaptureScreenshot()
     std::unique_ptr<Image> picture;
     if (device != nullptr)
     {
-        const IScreenManager& screen = GetScreenManager();
+        const ScreenManager& screen = GetScreenManager();
         RectInt rect = RectfToRectInt(Rectf(0.0f, 0.0f, float(screen.GetWidth()), float(screen.GetHeight())));
         ApplyViewportOffsetIfNeeded(*device, rect);
         const int s = s_CaptureSuperSize;

@@ -3,7 +3,7 @@
 // writer's PNG encoding runs on its own thread; each iteration waits for it outside the timing.
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "tests/Shared/TestScreenManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "tests/Shared/RecordingGfxDevice.h"
@@ -40,7 +40,7 @@ struct CaptureSetup
         SetScreenManager(nullptr);
         SetKorvoDirectoryRoots(nullptr, nullptr);
     }
-    IScreenManager screen;
+    TestScreenManager screen;
     RecordingGfxDevice device;
 };
 

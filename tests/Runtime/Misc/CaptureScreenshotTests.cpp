@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/TextureSettings.h"
-#include "Runtime/Interfaces/IScreenManager.h"
+#include "tests/Shared/TestScreenManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
@@ -111,7 +111,7 @@ protected:
         return calls;
     }
     std::string m_Home, m_Folder;
-    IScreenManager screen;
+    TestScreenManager screen;
     TraceServices services;
 };
 
@@ -223,7 +223,6 @@ TEST_F(CaptureScreenshotTest, WriteFailureIsLoggedFromTheWriter)
 void Slot15() { Trace().push_back("15"); }
 void Slot16() { Trace().push_back("16"); }
 void Slot12() { Trace().push_back("12"); }
-bool* s_SRGBSeenByOverlay = nullptr;
 RecordingGfxDevice* s_Device = nullptr;
 void Slot42(int display)
 {

@@ -29,36 +29,23 @@
 #include <string>
 #include <vector>
 
-inline void InitializeShaderAssetClasses()
+inline void RegisterShaderAssetClasses()
 {
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    FILE* quiet = std::fopen("/dev/null", "w");
-    SetConsoleFile(quiet);
-    Object::StaticInitialize();
-    RegisterObjectModelClasses();
     RegisterClass_TextAsset();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
     RegisterClass_Texture2D();
     Korvo::RegisterClass_Material();
     RegisterClass_ScriptMapper();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    SetConsoleFile(nullptr);
-    std::fclose(quiet);
 }
+// A program with these fixtures starts the object system with the asset classes in it.
+inline const bool kShaderAssetClassesAdded = (shadertest::ExtraClasses() = &RegisterShaderAssetClasses, true);
 
 class ShaderAssetFixture : public ShaderModelFixture
 {
 protected:
     ShaderAssetFixture()
     {
-        InitializeShaderAssetClasses();
         if (GetMeshVertexFormatManager() == nullptr)
             InitializeMeshVertexFormatManager();
         Shader::InstallShaderHooks();

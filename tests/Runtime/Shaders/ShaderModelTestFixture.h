@@ -28,6 +28,16 @@
 #include <string>
 #include <vector>
 
+namespace shadertest
+{
+// Classes a program's fixtures add when the object system first starts (it starts once).
+inline void (*&ExtraClasses())()
+{
+    static void (*s_Extra)() = +[] {};
+    return s_Extra;
+}
+} // namespace shadertest
+
 // A program of the OpenGL ES kind (it binds all stages at once).
 class GLSLKindProgram : public RecordedGpuProgram
 {
@@ -74,7 +84,7 @@ class ShaderModelFixture : public ShaderValuesFixture
 protected:
     ShaderModelFixture()
     {
-        texturetest::StartTextureObjectsOnce([] {});
+        texturetest::StartTextureObjectsOnce(shadertest::ExtraClasses());
         Vistrel::ResetShaderHooks();
         Vistrel::Pass::DidClearAllTempRenderTextures();
         GetRenderBufferManager().Cleanup();
