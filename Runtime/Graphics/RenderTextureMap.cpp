@@ -74,8 +74,10 @@ size_t RenderTextureMap::HashFunctor::operator()(const RenderSurfaceBase* surfac
 
 void RenderTextureMap::Initialize()
 {
+    // The map lives for the rest of the run on the C heap (its buckets come from the labelled
+    // allocator), where leak checkers see the pointer to its buckets.
     if (s_Map == nullptr)
-        s_Map = KORVO_NEW(SurfaceToTexture, kMemRenderer)();
+        s_Map = new SurfaceToTexture();
     // A fresh table: clearing would leave fewer than the 32 starting buckets.
     SurfaceToTexture fresh;
     fresh.set_empty_key(kEmptyKey);
