@@ -232,6 +232,14 @@ void CleanupAllObjects()
             DestroyObjectHighLevel(object);
     }
 
+    // The managers leave the persistent manager before the object-creation lock is taken: loading
+    // takes the persistent manager's lock and then the creation lock, so taking them the other way
+    // round here could deadlock.
+    if (IPersistentManager* pm = GetPersistentManagerPtr())
+        for (int slot = kManagerCount - 1; slot >= 1; --slot)
+            if (Object* manager = GetManagerFromContext(slot))
+                pm->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
+
     ObjectCreationLock lock;
     Step("ReleaseCaches");
     if (TextRendering::ITextRendering* text = TextRendering::GetITextRendering())
@@ -262,8 +270,6 @@ void CleanupAllObjects()
         Object* manager = GetManagerFromContext(slot);
         if (manager == nullptr)
             continue;
-        if (IPersistentManager* pm = GetPersistentManagerPtr())
-            pm->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
         UnloadObject(manager);
         SetManagerPtrInContext(slot, nullptr);
     }

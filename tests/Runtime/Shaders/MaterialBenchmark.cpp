@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -29,31 +30,7 @@ const int kMaterialCount = 1000;
 Shader& BenchShader()
 {
     static Shader* s_Shader = [] {
-        SetConsoleFile(std::fopen("/dev/null", "w"));
-        Object::StaticInitialize();
-        RegisterObjectModelClasses();
-        RegisterClass_TextAsset();
-        RegisterClass_Shader();
-        RegisterClass_Texture2D();
-        Korvo::RegisterClass_Material();
-        RegisterClass_ScriptMapper();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        if (!Vistrel::CommonPropertyNames::IsInitialized())
-            Vistrel::CommonPropertyNames::StaticInitialize();
-        keywords::Initialize();
-        shadertag::Initialize();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        RecordingGfxDevice* device = new RecordingGfxDevice(options);
-        device->SetLogging(false);
-        SetGfxDevice(device);
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.gles.shaderTargetTags[0] = "gles3 ";
-        caps.gles.shaderTargetTagCount = 1;
-        caps.gles.featureLevel = 2;
+        shadertest::StartShaderAssetObjects();
         Shader* shader = ProduceObject<Shader>();
         shader->SetScript(R"(Shader "Bench/Mat" {
 Properties { _Color ("c", Color) = (0.5, 0.5, 0.5, 1) _Glossiness ("g", Float) = 0.5 _Cull ("cull", Float) = 2

@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <cstdio>
@@ -33,31 +34,7 @@ TypeTree* s_MapperTree = nullptr;
 
 void Start()
 {
-    SetConsoleFile(std::fopen("/dev/null", "w"));
-    Object::StaticInitialize();
-    RegisterObjectModelClasses();
-    RegisterClass_TextAsset();
-    RegisterClass_Shader();
-    RegisterClass_Texture2D();
-    Korvo::RegisterClass_Material();
-    RegisterClass_ScriptMapper();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    if (!Vistrel::CommonPropertyNames::IsInitialized())
-        Vistrel::CommonPropertyNames::StaticInitialize();
-    keywords::Initialize();
-    shadertag::Initialize();
-    RecordingGfxDeviceOptions options;
-    options.renderer = kGfxRendererGLES3;
-    RecordingGfxDevice* device = new RecordingGfxDevice(options);
-    device->SetLogging(false);
-    SetGfxDevice(device);
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.gles.shaderTargetTags[0] = "gles3 ";
-    caps.gles.shaderTargetTagCount = 1;
-    caps.gles.featureLevel = 2;
+    shadertest::StartShaderAssetObjects();
     s_Shader = ProduceObject<Shader>();
     s_Shader->SetScript(R"(Shader "Fuzz/Mat" {
 Properties { _Color ("c", Color) = (0.5, 0.5, 0.5, 1) _Cull ("cull", Float) = 2 _MainTex ("t", 2D) = "white" { } }

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <cstdio>
@@ -25,28 +26,8 @@ namespace
 {
 void StartShaderObjects()
 {
-    SetConsoleFile(std::fopen("/dev/null", "w"));
-    Object::StaticInitialize();
-    RegisterObjectModelClasses();
-    RegisterClass_TextAsset();
-    RegisterClass_Shader();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    if (!Vistrel::CommonPropertyNames::IsInitialized())
-        Vistrel::CommonPropertyNames::StaticInitialize();
-    keywords::Initialize();
-    shadertag::Initialize();
-    RecordingGfxDeviceOptions options;
-    options.renderer = kGfxRendererGLES3;
-    RecordingGfxDevice* device = new RecordingGfxDevice(options);
-    device->SetLogging(false);
-    SetGfxDevice(device);
+    shadertest::StartShaderAssetObjects();
     GraphicsCaps& caps = GetGraphicsCaps();
-    caps.gles.shaderTargetTags[0] = "gles3 ";
-    caps.gles.shaderTargetTagCount = 1;
-    caps.gles.featureLevel = 2;
     caps.hasRenderToTexture = true;
     caps.npotRenderTextures = 2;
 }
