@@ -34,7 +34,8 @@ run() {
   if ! CCACHE_DIR="$work/ccache" /usr/bin/time -f "%e %U %S" -o "$work/$1.time" \
        taskset -c "$cores" "$work/src/test.sh" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
-    echo "ci-cost: ./test.sh failed ($1 run); log above" >&2
+    grep -E '^-- ' "$log" >&2 || true
+    echo "ci-cost: ./test.sh failed ($1 run); log and stage times above" >&2
     exit 1
   fi
   awk '{ printf "%.0f %.0f\n", $1, $2 + $3 }' "$work/$1.time"
