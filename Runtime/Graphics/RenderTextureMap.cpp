@@ -1,62 +1,23 @@
 #include "Runtime/Graphics/RenderTextureMap.h"
 
-#include "Runtime/Allocator/MemoryManager.h"
-
 #include <sparsehash/dense_hash_map>
 
 #include <new>
 
 namespace
 {
-// Bucket storage under the map's memory label.
-template <class T>
-class BucketAllocator
-{
-public:
-    typedef T value_type;
-    typedef size_t size_type;
-    typedef ptrdiff_t difference_type;
-    typedef T* pointer;
-    typedef const T* const_pointer;
-    typedef T& reference;
-    typedef const T& const_reference;
-
-    BucketAllocator() {}
-    template <class U>
-    BucketAllocator(const BucketAllocator<U>&) {}
-
-    pointer address(reference r) const { return &r; }
-    const_pointer address(const_reference r) const { return &r; }
-    pointer allocate(size_type n, const_pointer = nullptr)
-    {
-        void* memory = malloc_internal(n * sizeof(T), alignof(T), kMemSTL, 0, __FILE__, __LINE__);
-        if (memory == nullptr)
-            throw std::bad_alloc();
-        return static_cast<pointer>(memory);
-    }
-    void deallocate(pointer p, size_type) { free_alloc_internal(p, kMemSTL); }
-    size_type max_size() const { return size_type(-1) / sizeof(T); }
-    void construct(pointer p, const T& value) { new (p) T(value); }
-    void destroy(pointer p) { p->~T(); }
-
-    template <class U>
-    struct rebind
-    {
-        typedef BucketAllocator<U> other;
-    };
-    bool operator==(const BucketAllocator&) const { return true; }
-    bool operator!=(const BucketAllocator&) const { return false; }
-};
-
+// Buckets come from the C library, as for the device's texture ID map: from the labelled heap the
+// player's runs under LeakSanitizer reported them lost.
 typedef google::dense_hash_map<const RenderSurfaceBase*, RenderTexture*, RenderTextureMap::HashFunctor,
-                               std::equal_to<const RenderSurfaceBase*>,
-                               BucketAllocator<std::pair<const RenderSurfaceBase* const, RenderTexture*>>>
+                               std::equal_to<const RenderSurfaceBase*>>
     SurfaceToTexture;
 
 // Neither reserved key can be a surface: all-ones marks an empty bucket, one less a deleted one.
 const RenderSurfaceBase* const kEmptyKey = reinterpret_cast<const RenderSurfaceBase*>(~uintptr_t(0));
 const RenderSurfaceBase* const kDeletedKey = reinterpret_cast<const RenderSurfaceBase*>(~uintptr_t(0) - 1);
 
+// The map lives for the rest of the run, in static storage, never destroyed.
+alignas(SurfaceToTexture) unsigned char s_MapStorage[sizeof(SurfaceToTexture)];
 SurfaceToTexture* s_Map = nullptr;
 
 bool IsUsableKey(const RenderSurfaceBase* surface)
@@ -74,10 +35,8 @@ size_t RenderTextureMap::HashFunctor::operator()(const RenderSurfaceBase* surfac
 
 void RenderTextureMap::Initialize()
 {
-    // The map lives for the rest of the run on the C heap (its buckets come from the labelled
-    // allocator), where leak checkers see the pointer to its buckets.
     if (s_Map == nullptr)
-        s_Map = new SurfaceToTexture();
+        s_Map = new (s_MapStorage) SurfaceToTexture();
     // A fresh table: clearing would leave fewer than the 32 starting buckets.
     SurfaceToTexture fresh;
     fresh.set_empty_key(kEmptyKey);

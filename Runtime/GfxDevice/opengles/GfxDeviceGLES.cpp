@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
@@ -446,7 +447,7 @@ void GfxDeviceGLES::DestroyGpuProgram(const GpuProgram* program)
     GfxDevice::DestroyGpuProgram(program);
 }
 
-void GfxDeviceGLES::DestroySubProgram(Vistrel::SubProgram*) {}
+void GfxDeviceGLES::DestroySubProgram(Vistrel::SubProgram* program) { delete program; }
 
 void GfxDeviceGLES::SetConstantBufferInfo(int id, int size) { m_State.constantBuffers.SetCBInfo(id, size); }
 
