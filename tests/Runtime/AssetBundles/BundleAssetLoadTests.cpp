@@ -48,7 +48,7 @@ protected:
     }
     void LoadFixtureBundle()
     {
-        const std::string path = WriteArchive("hero" + std::to_string(++m_Loads) + ".bundle", MakeBundleArchive(m_Spec));
+        const std::string path = WriteArchive("hero" + std::to_string(++m_Loads) + ".bundle", MakeBundleArchive(m_Recipe));
         auto* op = new AssetBundleLoadFromAsyncOperation(path);
         ASSERT_EQ(op->InitializeAssetBundleStorage(path, 0), 0);
         op->IntegrateImmediately();
@@ -64,7 +64,7 @@ protected:
     }
     int ID(int fileID) const
     {
-        return GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(m_Spec), fileID);
+        return GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(m_Recipe), fileID);
     }
     std::vector<int> IDs(std::vector<int> fileIDs) const
     {
@@ -91,7 +91,7 @@ protected:
         return keys;
     }
 
-    BundleSpec m_Spec;
+    BundleRecipe m_Recipe;
     AssetBundle* m_Bundle = nullptr;
     int m_Loads = 0;
 };

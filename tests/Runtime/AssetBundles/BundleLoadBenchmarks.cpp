@@ -108,12 +108,12 @@ const Bytes& GetStreamBundle()
 {
     static Bytes* s_Bundle = [] {
         World();
-        BundleSpec spec;
-        spec.blockCode = 1;
-        spec.streamed = true;
-        spec.resourceBytes = kStreamBundleBytes;
-        spec.incompressibleResource = true; // 20 MB on the wire too
-        return new Bytes(MakeBundleArchive(spec));
+        BundleRecipe recipe;
+        recipe.blockCode = 1;
+        recipe.streamed = true;
+        recipe.resourceBytes = kStreamBundleBytes;
+        recipe.incompressibleResource = true; // 20 MB on the wire too
+        return new Bytes(MakeBundleArchive(recipe));
     }();
     return *s_Bundle;
 }

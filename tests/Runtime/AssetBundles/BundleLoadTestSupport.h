@@ -31,7 +31,7 @@ inline const char* const kHeroTexture = "assets/textures/hero.png";
 inline const char* const kHeroPrefab = "assets/prefabs/hero.prefab";
 inline const char* const kOtherHero = "b/hero.png";
 
-struct BundleSpec
+struct BundleRecipe
 {
     std::string cab = "CAB-4f1d0c2e9a";
     bool bundleObject = true;   // the AssetBundle at file ID 1
@@ -58,7 +58,7 @@ enum
     kDeepFileID = 7,
 };
 
-inline Bytes MakeBundleSerializedFile(const BundleSpec& spec)
+inline Bytes MakeBundleSerializedFile(const BundleRecipe& recipe)
 {
     using namespace unloadtest;
     GcTexture* texture = ProduceObject<GcTexture>();
@@ -88,9 +88,9 @@ inline Bytes MakeBundleSerializedFile(const BundleSpec& spec)
     bundle->m_RuntimeCompatibility = 1;
 
     SerializedFileWriterOptions options;
-    options.typeTrees = !spec.foreignClassHash;
+    options.typeTrees = !recipe.foreignClassHash;
     SerializedFileWriter writer(options);
-    if (spec.bundleObject)
+    if (recipe.bundleObject)
         writer.AddObject(*bundle, kBundleFileID);
     writer.AddObject(*texture, kHeroTextureFileID);
     writer.AddObject(*prefab, kHeroPrefabFileID);
@@ -98,7 +98,7 @@ inline Bytes MakeBundleSerializedFile(const BundleSpec& spec)
     writer.AddObject(*behaviour, kBehaviourFileID);
     writer.AddObject(*extra, kExtraFileID);
     writer.AddObject(*deep, kDeepFileID);
-    if (spec.foreignClassHash)
+    if (recipe.foreignClassHash)
     {
         const uint32_t none[4] = {0, 0, 0, 0}, foreign[4] = {0xDEADBEEF, 1, 2, 3};
         writer.SetTypeHashes(GcTexture::GetClassIDStatic(), none, foreign);
@@ -110,38 +110,38 @@ inline Bytes MakeBundleSerializedFile(const BundleSpec& spec)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-inline std::vector<archivetest::File> BundleFiles(const BundleSpec& spec)
+inline std::vector<archivetest::File> BundleFiles(const BundleRecipe& recipe)
 {
-    return {{spec.cab, MakeBundleSerializedFile(spec), spec.serializedNode ? 4u : 0u},
-            {spec.cab + ".resS",
-             spec.incompressibleResource ? archivetest::Noise(spec.resourceBytes, 7)
-                                         : archivetest::Pattern(spec.resourceBytes, 7),
+    return {{recipe.cab, MakeBundleSerializedFile(recipe), recipe.serializedNode ? 4u : 0u},
+            {recipe.cab + ".resS",
+             recipe.incompressibleResource ? archivetest::Noise(recipe.resourceBytes, 7)
+                                         : archivetest::Pattern(recipe.resourceBytes, 7),
              0}};
 }
 
-inline Bytes MakeBundleArchive(const BundleSpec& spec)
+inline Bytes MakeBundleArchive(const BundleRecipe& recipe)
 {
     archivetest::FsSpec layout;
-    layout.files = BundleFiles(spec);
-    if (spec.streamed)
-        layout.blocks = {{0, spec.blockCode, true}};
-    else if (spec.blockCode != 0)
-        layout.blocks = {{16384, spec.blockCode}, {0, spec.blockCode}};
+    layout.files = BundleFiles(recipe);
+    if (recipe.streamed)
+        layout.blocks = {{0, recipe.blockCode, true}};
+    else if (recipe.blockCode != 0)
+        layout.blocks = {{16384, recipe.blockCode}, {0, recipe.blockCode}};
     else
         layout.blocks = {{0, 0}};
     return archivetest::BuildFs(layout);
 }
 
 // zlib's CRC of the archive's uncompressed data.
-inline uint32_t StreamCrc(const BundleSpec& spec, const std::vector<archivetest::File>& files)
+inline uint32_t StreamCrc(const BundleRecipe& recipe, const std::vector<archivetest::File>& files)
 {
     const Bytes stream = archivetest::Stream(files);
     return CRCDone(CRCFeed(CRCBegin(), stream.data(), stream.size()));
 }
 
-inline std::string BundleFilePath(const BundleSpec& spec)
+inline std::string BundleFilePath(const BundleRecipe& recipe)
 {
-    return "archive:/" + spec.cab + "/" + spec.cab;
+    return "archive:/" + recipe.cab + "/" + recipe.cab;
 }
 
 class BundleLoadTest : public cachetest::CachingTest

@@ -24,19 +24,19 @@ int CountErrors(const LogCapture& log)
     return count;
 }
 
-bool AnyLoaded(const BundleSpec& spec)
+bool AnyLoaded(const BundleRecipe& recipe)
 {
     PersistentManager& pm = *GetSerializedFilePersistentManager();
-    return pm.IsStreamLoaded(BundleFilePath(spec)) || IsFileCreated(BundleFilePath(spec).c_str());
+    return pm.IsStreamLoaded(BundleFilePath(recipe)) || IsFileCreated(BundleFilePath(recipe).c_str());
 }
 
 class BundleLoadOperationTest : public BundleLoadTest
 {
 protected:
     // A new operation over the archive; the caller integrates it.
-    Op* Open(const BundleSpec& spec, const std::string& name, uint32_t crc = 0, int* storage = nullptr)
+    Op* Open(const BundleRecipe& recipe, const std::string& name, uint32_t crc = 0, int* storage = nullptr)
     {
-        const std::string path = WriteArchive(name, MakeBundleArchive(spec));
+        const std::string path = WriteArchive(name, MakeBundleArchive(recipe));
         Op* op = new Op(path);
         op->SetExpectedCrc(crc);
         const int result = op->InitializeAssetBundleStorage(path, 0);
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(BundleLoadOperationTest, StorageIsReadyNeedsConversionOrFails)
 {
-    BundleSpec raw, lz4, lzmaStream;
+    BundleRecipe raw, lz4, lzmaStream;
     lz4.blockCode = 2;
     lzmaStream.blockCode = 1;
     lzmaStream.streamed = true;
@@ -92,12 +92,12 @@ TEST_F(BundleLoadOperationTest, StorageIsReadyNeedsConversionOrFails)
 
 TEST_F(BundleLoadOperationTest, CrcOverTheUncompressedDataEqualsZlibsAndZeroSkipsThePass)
 {
-    BundleSpec spec;
-    spec.blockCode = 2; // LZ4 chunks: the pass decodes them
-    const std::vector<archivetest::File> files = BundleFiles(spec);
+    BundleRecipe recipe;
+    recipe.blockCode = 2; // LZ4 chunks: the pass decodes them
+    const std::vector<archivetest::File> files = BundleFiles(recipe);
     const Bytes stream = archivetest::Stream(files);
     const uint32_t zlibCrc = uint32_t(crc32(0L, stream.data(), uInt(stream.size())));
-    ASSERT_EQ(StreamCrc(spec, files), zlibCrc);
+    ASSERT_EQ(StreamCrc(recipe, files), zlibCrc);
 
     archivetest::FsSpec layout;
     layout.files = files;
@@ -190,9 +190,9 @@ TEST_F(BundleLoadOperationTest, EveryCodeHasItsTextAndTheFirstFailureStays)
 
 TEST_F(BundleLoadOperationTest, ALoadedBundleIsMountedRegisteredAndPublished)
 {
-    BundleSpec spec;
+    BundleRecipe recipe;
     int storage = -2;
-    Op* op = Open(spec, "hero.bundle", StreamCrc(spec, BundleFiles(spec)), &storage);
+    Op* op = Open(recipe, "hero.bundle", StreamCrc(recipe, BundleFiles(recipe)), &storage);
     ASSERT_EQ(storage, 0);
     LogCapture log;
     AssetBundle* bundle = Integrate(op);
@@ -201,27 +201,27 @@ TEST_F(BundleLoadOperationTest, ALoadedBundleIsMountedRegisteredAndPublished)
     EXPECT_EQ(CountErrors(log), 0);
     EXPECT_EQ(op->GetStorage(), nullptr) << "the bundle took the archive";
     EXPECT_NE(bundle->m_ArchiveStorage, nullptr);
-    EXPECT_EQ(bundle->m_ArchiveStorage->GetNodePrefix(), spec.cab + "/");
+    EXPECT_EQ(bundle->m_ArchiveStorage->GetNodePrefix(), recipe.cab + "/");
     EXPECT_EQ(GetAssetBundleManager().FindAssetBundleByName("hero"), bundle);
     EXPECT_EQ(bundle->m_Container.size(), 4u);
     EXPECT_EQ(bundle->m_Container.count(kHeroPrefab), 1u);
-    EXPECT_TRUE(GetSerializedFilePersistentManager()->IsStreamLoaded(BundleFilePath(spec)));
-    EXPECT_TRUE(IsFileCreated((BundleFilePath(spec) + ".resS").c_str()));
-    EXPECT_EQ(GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(spec), kBundleFileID),
+    EXPECT_TRUE(GetSerializedFilePersistentManager()->IsStreamLoaded(BundleFilePath(recipe)));
+    EXPECT_TRUE(IsFileCreated((BundleFilePath(recipe) + ".resS").c_str()));
+    EXPECT_EQ(GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(recipe), kBundleFileID),
               bundle->GetInstanceID());
     op->Release();
 }
 
 TEST_F(BundleLoadOperationTest, RefusalsRecordTheirCodeLogOneLineAndLeaveNothingLoaded)
 {
-    BundleSpec noNode, noBundle, foreign;
+    BundleRecipe noNode, noBundle, foreign;
     noNode.serializedNode = false;
     noBundle.bundleObject = false;
     foreign.foreignClassHash = true;
     const struct
     {
         const char* name;
-        BundleSpec spec;
+        BundleRecipe recipe;
         bool checks;
         int result;
         const char* text;
@@ -233,7 +233,7 @@ TEST_F(BundleLoadOperationTest, RefusalsRecordTheirCodeLogOneLineAndLeaveNothing
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        Op* op = Open(c.spec, c.name);
+        Op* op = Open(c.recipe, c.name);
         if (!c.checks)
             op->DisableCompatibilityChecks();
         LogCapture log;
@@ -242,7 +242,7 @@ TEST_F(BundleLoadOperationTest, RefusalsRecordTheirCodeLogOneLineAndLeaveNothing
         EXPECT_NE(op->GetResultStr().find(c.text), std::string::npos) << op->GetResultStr();
         EXPECT_EQ(CountErrors(log), 1);
         EXPECT_EQ(op->GetAssetBundleInstanceID(), 0);
-        EXPECT_FALSE(AnyLoaded(c.spec)) << "nothing stays loaded or mounted";
+        EXPECT_FALSE(AnyLoaded(c.recipe)) << "nothing stays loaded or mounted";
         EXPECT_FALSE(GetAssetBundleFileSystem().IsMountedInGlobalFileSystem());
         EXPECT_EQ(GetAssetBundleManager().FindAssetBundleByName("hero"), nullptr);
         op->Release();
@@ -260,14 +260,14 @@ TEST_F(BundleLoadOperationTest, RefusalsRecordTheirCodeLogOneLineAndLeaveNothing
 
 TEST_F(BundleLoadOperationTest, TheSameFilesWhileTheFirstIsLoadedAreRefusedAndTheFirstStaysIntact)
 {
-    BundleSpec spec;
-    Op* first = Open(spec, "first.bundle");
+    BundleRecipe recipe;
+    Op* first = Open(recipe, "first.bundle");
     AssetBundle* bundle = Integrate(first);
     ASSERT_NE(bundle, nullptr);
     first->Release();
 
-    spec.resourceBytes = 999; // another archive, the same file names
-    Op* second = Open(spec, "second.bundle");
+    recipe.resourceBytes = 999; // another archive, the same file names
+    Op* second = Open(recipe, "second.bundle");
     LogCapture log;
     EXPECT_EQ(Integrate(second), nullptr);
     EXPECT_EQ(second->GetResult(), Op::kSameFilesAlreadyLoaded);
@@ -275,18 +275,18 @@ TEST_F(BundleLoadOperationTest, TheSameFilesWhileTheFirstIsLoadedAreRefusedAndTh
     second->Release();
 
     EXPECT_EQ(GetAssetBundleManager().FindAssetBundleByName("hero"), bundle);
-    EXPECT_TRUE(GetSerializedFilePersistentManager()->IsStreamLoaded(BundleFilePath(spec)));
-    EXPECT_EQ(GetFileLength((BundleFilePath(spec) + ".resS").c_str()), 20000u) << "still the first archive's";
+    EXPECT_TRUE(GetSerializedFilePersistentManager()->IsStreamLoaded(BundleFilePath(recipe)));
+    EXPECT_EQ(GetFileLength((BundleFilePath(recipe) + ".resS").c_str()), 20000u) << "still the first archive's";
     Object* texture = InstanceIDToObject(
-        GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(spec), kHeroTextureFileID));
+        GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(BundleFilePath(recipe), kHeroTextureFileID));
     ASSERT_NE(texture, nullptr);
     EXPECT_STREQ(texture->GetName(), "hero");
 }
 
 TEST_F(BundleLoadOperationTest, ThroughTheLoadingQueueTheBundleArrivesAtIntegration)
 {
-    BundleSpec spec;
-    Op* op = Open(spec, "queued.bundle");
+    BundleRecipe recipe;
+    Op* op = Open(recipe, "queued.bundle");
     op->IntegrateWithPreloadManager();
     EXPECT_FALSE(op->IsDone());
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();

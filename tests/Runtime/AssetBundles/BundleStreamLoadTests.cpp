@@ -167,13 +167,13 @@ protected:
     RecordingDisk* m_Recording = nullptr;
 };
 
-BundleSpec LzmaSpec(size_t resourceBytes = 20000)
+BundleRecipe LzmaRecipe(size_t resourceBytes = 20000)
 {
-    BundleSpec spec;
-    spec.blockCode = 1;
-    spec.streamed = true;
-    spec.resourceBytes = resourceBytes;
-    return spec;
+    BundleRecipe recipe;
+    recipe.blockCode = 1;
+    recipe.streamed = true;
+    recipe.resourceBytes = resourceBytes;
+    return recipe;
 }
 }
 
@@ -181,8 +181,8 @@ BundleSpec LzmaSpec(size_t resourceBytes = 20000)
 
 TEST_F(BundleStreamTest, SlicesOrOnePieceThreadedOrNotGiveTheSameBundleInMemoryOnly)
 {
-    const BundleSpec spec = LzmaSpec();
-    const Bytes archive = MakeBundleArchive(spec);
+    const BundleRecipe recipe = LzmaRecipe();
+    const Bytes archive = MakeBundleArchive(recipe);
     std::vector<std::string> first;
     const struct
     {
@@ -196,8 +196,8 @@ TEST_F(BundleStreamTest, SlicesOrOnePieceThreadedOrNotGiveTheSameBundleInMemoryO
         AssetBundle* bundle = StreamLoad(archive, c.piece, c.threaded, false, 0, &op);
         ASSERT_NE(bundle, nullptr) << op->GetResultStr();
         const std::string folder = bundle->m_StorageFolder;
-        EXPECT_EQ(folder.rfind("mem:/" + spec.cab, 0), 0u) << folder;
-        EXPECT_EQ(folder.size(), std::string("mem:/").size() + spec.cab.size() + 32) << "a GUID's text follows";
+        EXPECT_EQ(folder.rfind("mem:/" + recipe.cab, 0), 0u) << folder;
+        EXPECT_EQ(folder.size(), std::string("mem:/").size() + recipe.cab.size() + 32) << "a GUID's text follows";
         EXPECT_FALSE(bundle->m_StorageFolderIsCached);
         EXPECT_TRUE(IsFileCreated((folder + "/__data").c_str()));
         EXPECT_FLOAT_EQ(op->GetProgress(), 1.0f);
@@ -205,7 +205,7 @@ TEST_F(BundleStreamTest, SlicesOrOnePieceThreadedOrNotGiveTheSameBundleInMemoryO
             first = Keys(*bundle);
         EXPECT_EQ(Keys(*bundle), first);
         Object* texture = InstanceIDToObject(GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(
-            BundleFilePath(spec), kHeroTextureFileID));
+            BundleFilePath(recipe), kHeroTextureFileID));
         ASSERT_NE(texture, nullptr);
         EXPECT_STREQ(texture->GetName(), "hero");
         UnloadAssetBundle(*bundle, true);
@@ -224,7 +224,7 @@ TEST_F(BundleStreamTest, FeedingNothingOnlyMakesTheConverterAndAFailureEndsEvery
     EXPECT_TRUE(op->FeedStream("x", 0));
     EXPECT_EQ(op->GetResult(), 0);
     EXPECT_FLOAT_EQ(op->GetProgress(), 0.0f);
-    const Bytes archive = MakeBundleArchive(LzmaSpec());
+    const Bytes archive = MakeBundleArchive(LzmaRecipe());
     ASSERT_TRUE(op->FeedStream(archive.data(), archive.size() / 2));
     EXPECT_EQ(op->GetExpectedStreamSize(), archive.size()) << "the header's size";
     op->Release();
@@ -247,12 +247,12 @@ TEST_F(BundleStreamTest, FeedingNothingOnlyMakesTheConverterAndAFailureEndsEvery
 
 TEST_F(BundleStreamTest, AnArchiveWithoutSerializedFilesIsNotABundle)
 {
-    BundleSpec spec = LzmaSpec();
-    spec.serializedNode = false;
+    BundleRecipe recipe = LzmaRecipe();
+    recipe.serializedNode = false;
     for (bool threaded : {false, true})
     {
         StreamOp* op = nullptr;
-        EXPECT_EQ(StreamLoad(MakeBundleArchive(spec), 1000, threaded, false, 0, &op), nullptr);
+        EXPECT_EQ(StreamLoad(MakeBundleArchive(recipe), 1000, threaded, false, 0, &op), nullptr);
         EXPECT_EQ(op->GetResult(), StreamOp::kNotAnAssetBundle);
         EXPECT_FALSE(GetAssetBundleFileSystem().IsMountedInGlobalFileSystem());
         op->Release();
@@ -262,10 +262,10 @@ TEST_F(BundleStreamTest, AnArchiveWithoutSerializedFilesIsNotABundle)
 // The memory folder is named after the first node: a node name cannot choose another folder.
 TEST_F(BundleStreamTest, ANodeNameWithSeparatorsStaysOneFolderUnderMemory)
 {
-    BundleSpec spec = LzmaSpec();
-    spec.cab = "../../escape/CAB-x";
+    BundleRecipe recipe = LzmaRecipe();
+    recipe.cab = "../../escape/CAB-x";
     StreamOp* op = new StreamOp(kUrl);
-    const Bytes archive = MakeBundleArchive(spec);
+    const Bytes archive = MakeBundleArchive(recipe);
     op->FeedStream(archive.data(), archive.size());
     op->FinalizeStream();
     const std::string folder = op->GetStorageFolder();
@@ -280,8 +280,8 @@ TEST_F(BundleStreamTest, ANodeNameWithSeparatorsStaysOneFolderUnderMemory)
 
 TEST_F(BundleStreamTest, ACachedDownloadLandsInItsEntryFolderCompressedAsTheCacheWants)
 {
-    const BundleSpec spec = LzmaSpec(300000);
-    const Bytes archive = MakeBundleArchive(spec);
+    const BundleRecipe recipe = LzmaRecipe(300000);
+    const Bytes archive = MakeBundleArchive(recipe);
     for (bool compress : {true, false})
     {
         SCOPED_TRACE(compress);
@@ -323,9 +323,9 @@ TEST_F(BundleStreamTest, ACachedDownloadLandsInItsEntryFolderCompressedAsTheCach
 
 TEST_F(BundleStreamTest, TheCrcIsComparedOnceOnTheConvertersReport)
 {
-    const BundleSpec spec = LzmaSpec();
-    const Bytes archive = MakeBundleArchive(spec);
-    const uint32_t crc = StreamCrc(spec, BundleFiles(spec));
+    const BundleRecipe recipe = LzmaRecipe();
+    const Bytes archive = MakeBundleArchive(recipe);
+    const uint32_t crc = StreamCrc(recipe, BundleFiles(recipe));
     {
         StreamOp* op = new StreamOp(kUrl);
         op->SetCacheName(EntryName());
@@ -358,8 +358,8 @@ TEST_F(BundleStreamTest, TheCrcIsComparedOnceOnTheConvertersReport)
 
 TEST_F(BundleStreamTest, AnOldEntryIsReplacedUnlessItCannotBeDeletedOrTheCacheIsFull)
 {
-    const BundleSpec spec = LzmaSpec();
-    const Bytes archive = MakeBundleArchive(spec);
+    const BundleRecipe recipe = LzmaRecipe();
+    const Bytes archive = MakeBundleArchive(recipe);
     const std::string old = MakeEntry(EntryName(), Stamp(0), 5);
     WriteDisk(old + "/stale", "stale");
 
@@ -405,8 +405,8 @@ TEST_F(BundleStreamTest, AnOldEntryIsReplacedUnlessItCannotBeDeletedOrTheCacheIs
 
 TEST_F(BundleStreamTest, ACachedEntryOpensOnABackgroundWorkerAndIsMarkedUsed)
 {
-    const BundleSpec spec = LzmaSpec();
-    AssetBundle* downloaded = StreamLoad(MakeBundleArchive(spec), 8192, true, true);
+    const BundleRecipe recipe = LzmaRecipe();
+    AssetBundle* downloaded = StreamLoad(MakeBundleArchive(recipe), 8192, true, true);
     ASSERT_NE(downloaded, nullptr);
     UnloadAssetBundle(*downloaded, true);
 
@@ -430,7 +430,7 @@ TEST_F(BundleStreamTest, ACachedEntryOpensOnABackgroundWorkerAndIsMarkedUsed)
 
 TEST_F(BundleStreamTest, AMissingOrBrokenInfoFileDeletesTheEntrySilently)
 {
-    const Bytes archive = MakeBundleArchive(BundleSpec());
+    const Bytes archive = MakeBundleArchive(BundleRecipe());
     for (const char* info : {"", "garbage\n"})
     {
         SCOPED_TRACE(info);
@@ -450,8 +450,8 @@ TEST_F(BundleStreamTest, AMissingOrBrokenInfoFileDeletesTheEntrySilently)
 
 TEST_F(BundleStreamTest, ASecondLoadOfACachedFolderIsRefusedAndTheFirstKeepsTheFolderProtected)
 {
-    const BundleSpec spec = LzmaSpec();
-    AssetBundle* downloaded = StreamLoad(MakeBundleArchive(spec), 8192, false, true);
+    const BundleRecipe recipe = LzmaRecipe();
+    AssetBundle* downloaded = StreamLoad(MakeBundleArchive(recipe), 8192, false, true);
     ASSERT_NE(downloaded, nullptr);
     UnloadAssetBundle(*downloaded, true);
 
@@ -481,13 +481,13 @@ TEST_F(BundleStreamTest, ASecondLoadOfACachedFolderIsRefusedAndTheFirstKeepsTheF
 // while the loading thread integrates, all at once.
 TEST_F(BundleStreamTest, EveryThreadRecordsItsResultSafely)
 {
-    const BundleSpec spec = LzmaSpec();
-    const Bytes archive = MakeBundleArchive(spec);
+    const BundleRecipe recipe = LzmaRecipe();
+    const Bytes archive = MakeBundleArchive(recipe);
     AssetBundle* downloaded = StreamLoad(archive, 8192, true, true);
     ASSERT_NE(downloaded, nullptr);
     UnloadAssetBundle(*downloaded, true);
 
-    BundleSpec notABundle = LzmaSpec();
+    BundleRecipe notABundle = LzmaRecipe();
     notABundle.serializedNode = false;
     notABundle.cab = "CAB-other";
     const Bytes invalid = MakeBundleArchive(notABundle);

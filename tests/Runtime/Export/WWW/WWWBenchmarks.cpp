@@ -107,13 +107,13 @@ const Bytes& ServedBundle()
 {
     static Bytes* s_Bundle = [] {
         GetWorld();
-        BundleSpec spec;
-        spec.cab = "CAB-wwwbench";
-        spec.blockCode = 1;
-        spec.streamed = true;
-        spec.resourceBytes = kBundleBytes;
-        spec.incompressibleResource = true;
-        Bytes* bytes = new Bytes(MakeBundleArchive(spec));
+        BundleRecipe recipe;
+        recipe.cab = "CAB-wwwbench";
+        recipe.blockCode = 1;
+        recipe.streamed = true;
+        recipe.resourceBytes = kBundleBytes;
+        recipe.incompressibleResource = true;
+        Bytes* bytes = new Bytes(MakeBundleArchive(recipe));
         Server().ServeBlob("bench", std::string(bytes->begin(), bytes->end()));
         return bytes;
     }();

@@ -105,13 +105,13 @@ protected:
     // A streamed LZMA bundle with its own CAB name, served as /blob/<name>.
     static bundleload::Bytes ServeBundle(const std::string& name, size_t resourceBytes = 20000, bool noise = false)
     {
-        bundleload::BundleSpec spec;
-        spec.cab = "CAB-" + name;
-        spec.blockCode = 1;
-        spec.streamed = true;
-        spec.resourceBytes = resourceBytes;
-        spec.incompressibleResource = noise;
-        const bundleload::Bytes bytes = bundleload::MakeBundleArchive(spec);
+        bundleload::BundleRecipe recipe;
+        recipe.cab = "CAB-" + name;
+        recipe.blockCode = 1;
+        recipe.streamed = true;
+        recipe.resourceBytes = resourceBytes;
+        recipe.incompressibleResource = noise;
+        const bundleload::Bytes bytes = bundleload::MakeBundleArchive(recipe);
         Server().ServeBlob(name, AsString(bytes));
         return bytes;
     }
