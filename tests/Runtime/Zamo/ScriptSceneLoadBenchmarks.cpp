@@ -37,14 +37,14 @@ namespace BenchScene
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-class Piece : public ScriptingObject
+class Link : public ScriptingObject
 {
-    KORVO_SCRIPT_CLASS(Piece, ScriptingObject)
+    KORVO_SCRIPT_CLASS(Link, ScriptingObject)
 public:
     int32_t value;
     String tag;
 };
-using PieceList = ScriptRuntime::List<Ref<Piece>>;
+using LinkList = ScriptRuntime::List<Ref<Link>>;
 
 class Walker : public ReravUveruv::ViroZizuvadez
 {
@@ -53,17 +53,17 @@ public:
     int32_t steps;
     String label;
     float speed;
-    Ref<PieceList> pieces;
+    Ref<LinkList> links;
 };
 
 void RegisterBenchSceneClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Piece>("BenchScene", "Piece").Serializable().Field("value", &Piece::value).Field("tag", &Piece::tag);
+    image.Class<Link>("BenchScene", "Link").Serializable().Field("value", &Link::value).Field("tag", &Link::tag);
     image.Class<Walker>("BenchScene", "Walker")
         .Field("steps", &Walker::steps)
         .Field("label", &Walker::label)
         .Field("speed", &Walker::speed)
-        .Field("pieces", &Walker::pieces);
+        .Field("links", &Walker::links);
 }
 } // namespace BenchScene
 
@@ -141,13 +141,13 @@ struct ScriptSceneWorld
             walker->steps = i;
             walker->label = String("walker");
             walker->speed = 1.5f;
-            walker->pieces = Ref<PieceList>(static_cast<PieceList*>(scripting_object_new(ClassOf<PieceList>())));
+            walker->links = Ref<LinkList>(static_cast<LinkList*>(scripting_object_new(ClassOf<LinkList>())));
             for (int p = 0; p < 3; ++p)
             {
-                Ref<Piece> piece(static_cast<Piece*>(scripting_object_new(ClassOf<Piece>())));
-                piece->value = p;
-                piece->tag = String("piece");
-                walker->pieces->Add(piece);
+                Ref<Link> link(static_cast<Link*>(scripting_object_new(ClassOf<Link>())));
+                link->value = p;
+                link->tag = String("link");
+                walker->links->Add(link);
             }
             writer.AddObject(*behaviour, pathID++, scriptType);
         }

@@ -42,14 +42,14 @@ namespace SceneScripts
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-class Part : public ScriptingObject
+class Link : public ScriptingObject
 {
-    KORVO_SCRIPT_CLASS(Part, ScriptingObject)
+    KORVO_SCRIPT_CLASS(Link, ScriptingObject)
 public:
     int32_t value;
     String tag;
 };
-using PartList = ScriptRuntime::List<Ref<Part>>;
+using LinkList = ScriptRuntime::List<Ref<Link>>;
 
 // Its constructor notes whether it ran on the main thread.
 class Carrier : public ReravUveruv::ViroZizuvadez
@@ -58,7 +58,7 @@ class Carrier : public ReravUveruv::ViroZizuvadez
 public:
     int32_t number;
     String text;
-    Ref<PartList> parts;
+    Ref<LinkList> links;
     Ref<ReravUveruv::TextAsset> asset;
     static inline std::atomic<int> s_ConstructedOffMainThread{0};
     void Init()
@@ -70,12 +70,12 @@ public:
 
 void RegisterSceneGameClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Part>("SceneGame", "Part").Serializable().Field("value", &Part::value).Field("tag", &Part::tag);
+    image.Class<Link>("SceneGame", "Link").Serializable().Field("value", &Link::value).Field("tag", &Link::tag);
     image.Class<Carrier>("SceneGame", "Carrier")
         .Constructor<&Carrier::Init>()
         .Field("number", &Carrier::number)
         .Field("text", &Carrier::text)
-        .Field("parts", &Carrier::parts)
+        .Field("links", &Carrier::links)
         .Field("asset", &Carrier::asset);
 }
 } // namespace SceneScripts
@@ -141,14 +141,14 @@ protected:
 
     struct Counts
     {
-        int64_t carrier, part, list, text;
+        int64_t carrier, link, list, text;
         bool operator==(const Counts&) const = default;
     };
     static Counts LiveCounts()
     {
         ScriptRuntime::SafePoint();
-        return {ScriptRuntime::LiveObjectCount(ClassOf<Carrier>()), ScriptRuntime::LiveObjectCount(ClassOf<Part>()),
-                ScriptRuntime::LiveObjectCount(ClassOf<PartList>()),
+        return {ScriptRuntime::LiveObjectCount(ClassOf<Carrier>()), ScriptRuntime::LiveObjectCount(ClassOf<Link>()),
+                ScriptRuntime::LiveObjectCount(ClassOf<LinkList>()),
                 ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::TextAsset>())};
     }
 
@@ -179,13 +179,13 @@ TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFiel
         auto* carrier = static_cast<Carrier*>(behaviour->GetInstance());
         carrier->number = 42;
         carrier->text = String("forty-two");
-        carrier->parts = Ref<PartList>(static_cast<PartList*>(scripting_object_new(ClassOf<PartList>())));
+        carrier->links = Ref<LinkList>(static_cast<LinkList*>(scripting_object_new(ClassOf<LinkList>())));
         for (int i = 0; i < 3; ++i)
         {
-            Ref<Part> part(static_cast<Part*>(scripting_object_new(ClassOf<Part>())));
-            part->value = 10 * (i + 1);
-            part->tag = String(("part" + std::to_string(i)).c_str());
-            carrier->parts->Add(part);
+            Ref<Link> link(static_cast<Link*>(scripting_object_new(ClassOf<Link>())));
+            link->value = 10 * (i + 1);
+            link->tag = String(("link" + std::to_string(i)).c_str());
+            carrier->links->Add(link);
         }
         carrier->asset = Ref<ReravUveruv::TextAsset>(
             static_cast<ReravUveruv::TextAsset*>(Scripting::ScriptingWrapperFor(texture)));
@@ -224,10 +224,10 @@ TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFiel
     ASSERT_NE(nullptr, carrier);
     EXPECT_EQ(42, carrier->number);
     EXPECT_EQ("forty-two", carrier->text.ToUTF8());
-    ASSERT_FALSE(carrier->parts.IsNull());
-    ASSERT_EQ(3, carrier->parts->Count());
-    EXPECT_EQ(20, (*carrier->parts)[1]->value);
-    EXPECT_EQ("part2", (*carrier->parts)[2]->tag.ToUTF8());
+    ASSERT_FALSE(carrier->links.IsNull());
+    ASSERT_EQ(3, carrier->links->Count());
+    EXPECT_EQ(20, (*carrier->links)[1]->value);
+    EXPECT_EQ("link2", (*carrier->links)[2]->tag.ToUTF8());
     TextAsset* texture = FindByName<TextAsset>("Bricks");
     ASSERT_NE(nullptr, texture);
     const int textureID = texture->GetInstanceID();
