@@ -378,6 +378,26 @@ void RunStep(void* userData)
     step.runs.fetch_add(1);
 }
 
+// Another thread waits on the fence with SignalOnFinish while the main thread runs its frames: its
+// main-thread job, and (without workers) other work too.
+void SignalFromAnotherThreadWhileTheMainThreadRunsFrames(JobFence fence)
+{
+    std::atomic<bool> signalled{false};
+    std::thread waiter([&] {
+        Semaphore semaphore;
+        GetJobQueue().SignalOnFinish(fence, &semaphore, true);
+        semaphore.WaitForSignal();
+        signalled = true;
+    });
+    while (!signalled.load())
+    {
+        ExecuteOneJobInMainThread();
+        ExecuteOneJobQueueJob();
+        std::this_thread::yield();
+    }
+    waiter.join();
+}
+
 enum class Chain
 {
     kDirect,         // D (main thread) <- G
@@ -470,31 +490,15 @@ TEST_P(MainThreadChainTest, EveryWaitReturnsAndEachJobRunsOnceOnItsThread)
     case WaitBy::kSignalOnFinish:
     {
         Semaphore semaphore;
-        // Part of the chain can only run here, so the call waits for it and reports it done.
+        // Some of the chain can only run here, so the call waits for it and reports it done.
         EXPECT_FALSE(GetJobQueue().SignalOnFinish(gFence, &semaphore, true));
         semaphore.WaitForSignal();
         EXPECT_TRUE(IsFenceDone(gFence));
         break;
     }
     case WaitBy::kSignalOnFinishElsewhere:
-    {
-        std::atomic<bool> signalled{false};
-        std::thread waiter([&] {
-            Semaphore semaphore;
-            GetJobQueue().SignalOnFinish(gFence, &semaphore, true);
-            semaphore.WaitForSignal();
-            signalled = true;
-        });
-        // The main thread's frames: its main-thread job, and (without workers) other work too.
-        while (!signalled.load())
-        {
-            ExecuteOneJobInMainThread();
-            ExecuteOneJobQueueJob();
-            std::this_thread::yield();
-        }
-        waiter.join();
+        SignalFromAnotherThreadWhileTheMainThreadRunsFrames(gFence);
         break;
-    }
     }
 
     EXPECT_TRUE(IsFenceDone(gFence));
@@ -585,20 +589,7 @@ TEST_P(JobSystemTest, AJobThatThrowsIsReportedAndEveryWaiterStillReturns)
     JobFence mainThreadGroup, after;
     ScheduleJobInternal(mainThreadGroup, &ThrowSomethingElse, nullptr, kJobPriorityMainThread);
     ScheduleJobDependsInternal(after, &Count, &counter, mainThreadGroup);
-    std::atomic<bool> signalled{false};
-    std::thread waiter([&] {
-        Semaphore semaphore;
-        GetJobQueue().SignalOnFinish(after, &semaphore, true);
-        semaphore.WaitForSignal();
-        signalled = true;
-    });
-    while (!signalled.load())
-    {
-        ExecuteOneJobInMainThread();
-        ExecuteOneJobQueueJob();
-        std::this_thread::yield();
-    }
-    waiter.join();
+    SignalFromAnotherThreadWhileTheMainThreadRunsFrames(after);
     CompleteFenceInternal(after);
     CompleteFenceInternal(mainThreadGroup);
     EXPECT_EQ(counter.load(), 2);
