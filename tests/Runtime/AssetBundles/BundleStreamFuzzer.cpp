@@ -14,6 +14,7 @@
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "tests/Runtime/AssetBundles/BundleFuzzWorld.h"
 #include "tests/Runtime/Misc/UnloadTestSupport.h"
 
 #include <cstdio>
@@ -23,30 +24,7 @@
 
 namespace
 {
-std::string s_Library;
-
-const char* FuzzLibrary()
-{
-    return s_Library.c_str();
-}
-
-void InitializeOnce()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    SetConsoleFile(std::fopen("/dev/null", "w"));
-    unloadtest::InitializeUnloadTestWorld();
-    FileSystem::Start();
-    char dir[] = "/tmp/korvo-bundlefuzz-XXXXXX";
-    s_Library = std::string(mkdtemp(dir)) + "/Library";
-    CreateDirectory(s_Library.c_str());
-    SetCachingLibraryDirFunction(&FuzzLibrary);
-    InstallPathNamePersistentManager();
-    InitPathNamePersistentManager();
-    GetCachingManager();
-}
+void InitializeOnce() { bundlefuzz::StartWorldOnce("/tmp/korvo-bundlefuzz-XXXXXX"); }
 
 bool FolderHasContent(const std::string& path)
 {

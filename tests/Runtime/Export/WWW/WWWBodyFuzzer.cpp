@@ -14,6 +14,7 @@
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "tests/Runtime/AssetBundles/BundleFuzzWorld.h"
 #include "tests/Runtime/Misc/UnloadTestSupport.h"
 
 #include <cstdio>
@@ -22,26 +23,12 @@
 
 namespace
 {
-std::string s_Library;
-const char* FuzzLibrary() { return s_Library.c_str(); }
-
 void InitializeOnce()
 {
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    SetConsoleFile(std::fopen("/dev/null", "w"));
-    unloadtest::InitializeUnloadTestWorld();
-    FileSystem::Start();
-    char dir[] = "/tmp/korvo-wwwfuzz-XXXXXX";
-    s_Library = std::string(mkdtemp(dir)) + "/Library";
-    CreateDirectory(s_Library.c_str());
-    SetCachingLibraryDirFunction(&FuzzLibrary);
-    InstallPathNamePersistentManager();
-    InitPathNamePersistentManager();
-    GetCachingManager();
-    KorvoWebStream::InitializeKorvoWebStreams();
+    if (bundlefuzz::StartWorldOnce("/tmp/korvo-wwwfuzz-XXXXXX"))
+    {
+        KorvoWebStream::InitializeKorvoWebStreams();
+    }
 }
 
 // A request whose body the fuzzer delivers as the connection would.
