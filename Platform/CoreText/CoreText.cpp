@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -25,6 +26,9 @@ class FontconfigMatcher : public CTFontMatcher
 public:
     bool Match(const std::string& family, uint32_t symbolicTraits, CTFontDescriptorAttributes& match) override
     {
+        // The library's configuration is made on first use and released when the process ends.
+        static const bool s_ReleasedAtExit = (std::atexit(&FcFini), true);
+        (void)s_ReleasedAtExit;
         FcConfig* config = FcConfigGetCurrent();
         if (config == nullptr)
             return false;

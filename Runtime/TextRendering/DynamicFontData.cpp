@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+static_assert(kMemFont == 34, "FreeType allocates under the text memory label");
+
 namespace TextRenderingPrivate
 {
 namespace
@@ -182,6 +184,9 @@ uint8_t* Font::GetCharacterBitmap(unsigned& width, unsigned& height, unsigned& p
 {
     if (size == 0)
         size = m_FontSize;
+    // The font's own size comes from its asset: it is bounded like every requested size.
+    if (size > kMaxFontSize)
+        size = kMaxFontSize;
     FT_Face face = m_DynamicFontData->GetFaceForCharacter(m_FontNames, m_FallbackFonts, style, character);
     if (face == nullptr)
     {

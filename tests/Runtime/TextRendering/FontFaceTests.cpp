@@ -236,6 +236,12 @@ TEST_F(FontFaceTest, SizeAndScaleSetTheNominalHeight)
     EXPECT_EQ(scaled.height, twice.height);
     EXPECT_FLOAT_EQ(scaled.vert.height, -float(scaled.height) / 2.0f);
     EXPECT_FLOAT_EQ(scaled.advance, std::floor(twice.advance / 2.0f + 0.5f));
+
+    // A font's own size from its asset is bounded like a requested one.
+    Font* huge = MakeDynamicFont(fonttest::DejaVuPath("DejaVuSans.ttf"), {"Huge"}, 100000000);
+    const Raster bounded = Rasterise(*huge, 'H');
+    ASSERT_NE(bounded.pixels, nullptr);
+    EXPECT_EQ(bounded.height, Rasterise(*font, 'H', 500).height);
 }
 
 TEST_F(FontFaceTest, SyntheticStylesOnlyWhereTheFaceLacksThem)

@@ -23,7 +23,11 @@ inline void StartFontObjects()
     RecordingGfxDevice* device = new RecordingGfxDevice(options);
     device->SetLogging(false);
     SetGfxDevice(device);
-    static FakeFontKit s_NoFonts;
+    class NoFonts : public CTFontMatcher
+    {
+        bool Match(const std::string&, uint32_t, CTFontDescriptorAttributes&) override { return false; }
+    };
+    static NoFonts s_NoFonts;
     SetCTFontMatcher(&s_NoFonts);
 }
 } // namespace fonttest

@@ -56,7 +56,7 @@ void Exercise(Font& font)
     for (unsigned character : {0u, unsigned(' '), unsigned('A'), 255u, 300u, 0x161u, 0xFFFFFFFBu})
     {
         font.GetCharacterRenderInfo(character, 0, 0, vert, uv, flipped);
-        font.GetCharacterAdvance(character, font.GetFontSize() + 4, 1);
+        font.GetCharacterAdvance(character, 20, 1);
         font.HasCharacter(character, 800, 3);
     }
     font.GetTexture();

@@ -249,4 +249,7 @@ TEST_F(OSFontCacheTest, FontconfigResolvesInstalledFamiliesOnly)
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "DejaVuSans-Bold.ttf");
     EXPECT_EQ(Lookup(*font, "Arial", 0), nullptr);
     EXPECT_TRUE(Entry("Arial", 0)->path.empty());
+    // No name of the global fallback list is installed here.
+    for (const std::string& name : TextRenderingPrivate::GetFallbacks())
+        EXPECT_TRUE(PlatformResolveFontByFamilyName(name, false, false).path.empty()) << name;
 }
