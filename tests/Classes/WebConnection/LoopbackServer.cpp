@@ -267,6 +267,27 @@ struct LoopbackServer::Impl
                 return sink.write("tick", 4);
             });
         });
+        s.Get(R"(/held-status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const int ticket = ++heldRequests;
+            const size_t size = req.has_param("size") ? std::stoul(req.get_param_value("size")) : 262144;
+            res.status = std::stoi(req.matches[1]);
+            res.set_chunked_content_provider("application/octet-stream", [this, ticket, size](size_t offset,
+                                                                                            httplib::DataSink& sink) {
+                if (offset == 0)
+                    for (int i = 0; i < 10000 && heldReleases < ticket && !stopping; ++i)
+                        Pause(1);
+                if (offset >= size)
+                {
+                    sink.done();
+                    return true;
+                }
+                char chunk[4096];
+                const size_t n = std::min(sizeof chunk, size - offset);
+                for (size_t i = 0; i < n; ++i)
+                    chunk[i] = char((offset + i) % 251);
+                return sink.write(chunk, n);
+            });
+        });
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
                 if (offset == 0)

@@ -32,6 +32,8 @@
 //                          X-Echo-Content-Length; a multipart body as the server's parser reads it:
 //                          "name|filename|type|size\n" and the content, then "\n", per part, and
 //                          X-Echo-Parts with their count
+//   /held-status/<code>?size=<n>  that status at once, then n bytes (default 262144; byte i =
+//                          i % 251) in 4 KB chunks once the test calls ReleaseHeld() (as /held)
 //   PATCH /echo            as /echo
 //                          /echo also answers X-Echo-Korvo-Version: every X-Korvo-Version value the
 //                          request carried, joined by "|" ("absent" when none)

@@ -305,6 +305,36 @@ TEST_F(ScriptWWWTest, TextBytesErrorAndHeadersOfRealResponses)
     EXPECT_EQ(ResponseHeader(missing, "STATUS"), "HTTP/1.1 404 Not Found");
 }
 
+TEST_F(ScriptWWWTest, AnErrorStatusBodyIsNotReadWhileItArrives)
+{
+    // The error text is set at the response; the body then grows (and moves) on the connection's
+    // thread. Reading bytes meanwhile gives an empty array and never touches the growing buffer.
+    const size_t kSize = 3 << 20;
+    Ref<ScriptWWW> www = ScriptWWW::New(String(Server().HttpURL("/held-status/500?size=" + std::to_string(kSize))));
+    ASSERT_TRUE(WaitFor([&] { return !www->get_error().IsNull(); }));
+    EXPECT_EQ(Utf8(www->get_error()), "Internal Server Error");
+    Server().ReleaseHeld();
+    int reads = 0;
+    while (!www->get_isDone())
+    {
+        const Ref<Bytes> bytes = www->get_bytes();
+        if (!www->get_isDone())
+        {
+            ASSERT_EQ(bytes->GetLength(), 0u) << "a body read before it was complete";
+            ++reads;
+        }
+        ScriptRuntime::SafePoint();
+    }
+    EXPECT_GT(reads, 0);
+    const Ref<Bytes> body = www->get_bytes();
+    ASSERT_EQ(body->GetLength(), kSize);
+    bool pattern = true;
+    for (size_t i = 0; i < kSize; ++i)
+        pattern = pattern && (*body)[i] == uint8_t(i % 251);
+    EXPECT_TRUE(pattern);
+    EXPECT_EQ(www->get_size(), int32_t(kSize));
+}
+
 TEST_F(ScriptWWWTest, AFormPostArrivesByteForByte)
 {
     ReravUveruv::Random::set_seed(3);
