@@ -809,7 +809,8 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* st
     for (int i = 0; i < rangeCount; ++i)
         maxVertexCount = std::max(maxVertexCount, (int)ranges[i].vertexCount);
     const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
-    const bool baseVertexSupported = g.hasDrawElementsBaseVertex;
+    // A driver that names the extension without its entry point is drawn as one without it.
+    const bool baseVertexSupported = g.hasDrawElementsBaseVertex && m_Api.glDrawElementsBaseVertex != nullptr;
     if (baseVertexSupported)
         SetVertexStateGLES(channels, layout, streams, 0, streamCount, maxVertexCount);
     // 4.
