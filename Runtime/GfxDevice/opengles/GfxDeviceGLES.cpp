@@ -838,8 +838,9 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* st
             baseVertex = 0;
         }
         if (program && program->HasGeometry() && program->GetGeometryInputTopology() != range.topology)
-            ErrorString("The given primitive topology does not match with the topology expected by the geometry "
-                        "shader");
+            LogRepeatingStringWithFlags("The given primitive topology does not match with the topology expected by "
+                                        "the geometry shader",
+                                        kModeError);
         const bool points = range.topology == kPrimitivePoints && pointSizeLevel;
         if (points)
             m_Api.Enable(gl::kProgramPointSize);

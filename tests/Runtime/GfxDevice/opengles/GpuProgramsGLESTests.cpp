@@ -186,6 +186,26 @@ TEST_F(ProgramGLESTest, SamplersGetUnitsInReflectionOrderWithOneUniformCallEach)
     EXPECT_EQ(unit, 1);
 }
 
+TEST_F(ProgramGLESTest, NamesLongerThanTheBufferAreCutWhateverLengthTheDriverReports)
+{
+    TestProgram& p = Make(glestest::ColorProgramText());
+    ASSERT_TRUE(p.program->IsSupported());
+    GLCallRecorder gl(Api());
+    // A driver that fills the whole buffer, reports a longer length and no terminator.
+    gl.Replace<&ApiGLES::glGetActiveUniform>(
+        [](GLuint, GLuint, GLsizei size, GLsizei* length, GLint* count, GLenum* type, GLchar* name) {
+            std::memset(name, 'a', (size_t)size);
+            *length = size * 4;
+            *count = 1;
+            *type = GL_FLOAT_VEC4;
+        });
+    GpuProgramParameters params;
+    Api().BindProgram(p.program->GetGLProgram());
+    FillParamsBaseGLES(p.program->GetGLProgram(), params, nullptr);
+    ASSERT_FALSE(params.GetValueParams().empty());
+    EXPECT_EQ(std::strlen(params.GetValueParams()[0].name.GetName()), 1023u);
+}
+
 // Storage blocks and atomic counters need compute: reflected from compute programs, with the
 // capability switched on for the test.
 class StorageReflectionTest : public ProgramGLESTest
