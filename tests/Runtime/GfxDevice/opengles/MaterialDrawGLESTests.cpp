@@ -285,4 +285,31 @@ TEST_F(MaterialDrawGLESTest, PassStatesFromMaterialPropertiesShapeThePicture)
                                              kGoldenTolerance));
     }
 }
+
+TEST_F(MaterialDrawGLESTest, BuiltinErrorAndClearShadersDrawTheirColours)
+{
+    KORVO_REQUIRE_GLES();
+    struct Builtin
+    {
+        const char* name;
+        std::vector<int> color;
+    };
+    for (const Level& level : kLevels)
+        for (const Builtin& builtin : {Builtin{"Internal-ErrorShader", {255, 0, 255, 255}},
+                                       Builtin{"Internal-Clear", {64, 128, 191, 255}}})
+        {
+            SCOPED_TRACE(std::string(level.name) + " " + builtin.name);
+            ASSERT_TRUE(StartSession(level));
+            const std::string file = "builtin" + std::to_string(++m_Files) + ".assets";
+            WriteShaders(file.c_str(), {{1, BakedBuiltin(builtin.name)}});
+            Shader* shader = Load<Shader>(file.c_str(), 1);
+            ASSERT_NE(shader, nullptr);
+            m_Objects.push_back(shader);
+            Material* material = MakeMaterial(*shader);
+            material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
+            DrawTriangle(*material, *shader);
+            EXPECT_TRUE(glestest::Near(Pixel(m_Session->Width() / 2, m_Session->Height() / 2), builtin.color));
+            EXPECT_TRUE(glestest::Near(Pixel(2, 2), {0, 0, 0, 255}, 0));
+        }
+}
 } // namespace
