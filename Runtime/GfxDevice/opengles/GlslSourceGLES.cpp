@@ -30,7 +30,7 @@ size_t FindMatchingEndif(const std::string& source, size_t from)
     }
 }
 
-std::string Trim(const std::string& s)
+std::string TrimStage(const std::string& s)
 {
     const char* const kSpace = " \n\t";
     const size_t first = s.find_first_not_of(kSpace);
@@ -139,7 +139,7 @@ GlslStageSources SplitGlslStages(const std::string& text)
         if (stage->size() >= 3)
             *stage = shared + *stage;
     for (std::string* stage : {&s.vertex, &s.fragment, &s.geometry, &s.hull, &s.domain})
-        *stage = Trim(*stage);
+        *stage = TrimStage(*stage);
     return s;
 }
 
