@@ -206,14 +206,26 @@ TEST_F(ProgramGLESTest, NamesLongerThanTheBufferAreCutWhateverLengthTheDriverRep
     EXPECT_EQ(std::strlen(params.GetValueParams()[0].name.GetName()), 1023u);
 }
 
-// Storage blocks and atomic counters need compute: reflected from compute programs, with the
-// capability switched on for the test.
-class StorageReflectionTest : public ProgramGLESTest
+// Storage blocks and atomic counters need compute: a device made for the test at level 3 (ES 3.1),
+// reflecting compute programs.
+class StorageReflectionTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        KORVO_REQUIRE_GLES();
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
+        m_Session.reset(new glestest::GLESDeviceSession(apiOpenGLES3, kGfxRendererGLES3, 100, 50, true, 4));
+        ASSERT_TRUE(m_Session->Valid());
+        ASSERT_EQ(GetGraphicsCaps().gles.featureLevel, 3);
+        ASSERT_TRUE(GetGraphicsCaps().hasComputeShader);
+    }
+    void TearDown() override { m_Session.reset(); }
+
     GpuProgramParameters Reflect(const std::string& source)
     {
-        ApiGLES& api = Api();
+        ApiGLES& api = m_Session->Api();
         GLuint shader = api.CreateShader(gl::kComputeShaderStage, source.c_str());
         EXPECT_TRUE(api.CheckShader(shader));
         GLuint program = api.CreateComputeProgram(shader);
@@ -233,13 +245,11 @@ protected:
                 out.push_back(&b);
         return out;
     }
-    glestest::CapsRestore m_Restore;
+    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
 };
 
 TEST_F(StorageReflectionTest, StorageBlocksByBindingAndCountersByName)
 {
-    GetGraphicsCaps().hasComputeShader = true;
-    GetGraphicsCaps().gles.maxShaderStorageBufferBindings = 8;
     {
         SCOPED_TRACE("a block at binding 2 alone");
         const GpuProgramParameters params =
