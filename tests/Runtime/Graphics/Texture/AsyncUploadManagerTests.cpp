@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "tests/Runtime/Graphics/Texture/StreamedTextureSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 
@@ -491,4 +492,22 @@ TEST_F(AsyncUpload, ATruncatedResourceFileFailsOnlyTheReadsItCuts)
         RunFrames(2, 1);
         ASSERT_EQ(Manager().GetRingCapacity(), 0u);
     }
+}
+
+// The frame's upload slot and the loading queue's step reach the manager with the current quality
+// level: a 2 ms slice and a 4 MiB ring while no quality settings are loaded.
+TEST_F(AsyncUpload, ThePlayerLoopSlotRunsTheQualityLevelsSlice)
+{
+    StreamedTextureAsset asset = Asset2D("looped", 8, 8, kTexFormatRGBA32, false);
+    file.Append(asset, 5);
+    file.Write();
+    Texture2D* t = Load(asset);
+    Queue(t);
+    GetEnginePlayerLoopServices().AsyncUploadTimeSlicedUpdate();
+    EXPECT_EQ(Manager().GetRingCapacity(), size_t(4) << 20);
+    EXPECT_EQ(device.uploads.size(), 0u) << "read in this frame, uploaded in the next";
+    GetEnginePlayerLoopServices().AsyncUploadTimeSlicedUpdate();
+    EXPECT_TRUE(AsyncUploadManager::HasCompleted(t->GetAsyncFence()));
+    EXPECT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(Manager().GetRingCapacity(), 0u);
 }
