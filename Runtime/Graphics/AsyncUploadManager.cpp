@@ -66,6 +66,14 @@ void ClearForReuse(Instruction& in)
 
 bool JobsRunOnWorkers() { return JobQueueCreated() && GetJobQueueThreadCount() > 0; }
 
+// A job queue that was shut down finished its jobs first.
+void WaitForCopyJob(Instruction& in)
+{
+    if (in.copyJobLaunched && JobQueueCreated())
+        CompleteFenceInternal(in.copyJobFence);
+    ClearFenceWithoutSync(in.copyJobFence);
+}
+
 AsyncUploadManager* s_Manager = nullptr;
 
 void InitializeAsyncUploadManagerCallback(void*) { CreateAsyncUploadManager(); }
@@ -93,8 +101,8 @@ AsyncUploadManager::~AsyncUploadManager()
     for (AsyncReadCommand& command : m_Commands)
         AsyncReadWaitDone(&command);
     for (Instruction* instruction : m_CommandInstructions)
-        if (instruction != nullptr && instruction->copyJobLaunched)
-            CompleteFenceInternal(instruction->copyJobFence);
+        if (instruction != nullptr)
+            WaitForCopyJob(*instruction);
     FreeRing();
 
     // Instructions still queued or held are freed with the free ones; their textures keep no pixels.
@@ -220,8 +228,7 @@ void AsyncUploadManager::AsyncResourceUpload(GfxDevice& device, int timeSliceMs,
         Instruction* instruction = Dequeue(*m_ReadyForUpload, m_FreeReadyNodes);
         if (instruction == nullptr)
             break;
-        if (instruction->copyJobLaunched)
-            CompleteFenceInternal(instruction->copyJobFence);
+        WaitForCopyJob(*instruction);
         UploadInstruction(device, *instruction);
         ReleaseRingSpace(*instruction);
         FinishInstruction(*instruction);
@@ -257,7 +264,7 @@ void AsyncUploadManager::HandleAsyncReadCommands()
                 if (!instruction->copyJobLaunched)
                     LaunchCopyJob(*instruction);
                 // Uploads keep the read order: the next slice looks again.
-                if (!IsFenceDone(instruction->copyJobFence))
+                if (JobQueueCreated() && !IsFenceDone(instruction->copyJobFence))
                     return;
             }
             Enqueue(*m_ReadyForUpload, m_FreeReadyNodes, instruction);
@@ -265,8 +272,7 @@ void AsyncUploadManager::HandleAsyncReadCommands()
         else
         {
             ReleaseRingSpace(*instruction);
-            if (instruction->copyJobLaunched)
-                CompleteFenceInternal(instruction->copyJobFence);
+            WaitForCopyJob(*instruction);
             printf_console("async texture load: failed to load %s from %s\n", instruction->name.c_str(),
                            instruction->path.c_str());
         }
