@@ -395,6 +395,9 @@ void AsyncUploadManager::ManageTextureUploadRingBufferMemory(int bufferSizeMB)
         return;
     }
     m_RequestedSize = std::max(m_RequestedSize, size_t(std::max(bufferSizeMB, 0)) * kMiB);
+    // A level without a ring size still streams: the first reservation asks for its own size.
+    if (m_RequestedSize == 0)
+        m_RequestedSize = 1;
     if (m_RingCapacity < m_RequestedSize)
     {
         FreeRing();

@@ -511,3 +511,18 @@ TEST_F(AsyncUpload, ThePlayerLoopSlotRunsTheQualityLevelsSlice)
     EXPECT_EQ(device.uploads.size(), 1u);
     EXPECT_EQ(Manager().GetRingCapacity(), 0u);
 }
+
+// A quality level with a ring size of 0 MiB would never read anything; the ring then takes the
+// size of the first reservation.
+TEST_F(AsyncUpload, AZeroRingSizeStillStreams)
+{
+    StreamedTextureAsset asset = Asset2D("tiny", 8, 8, kTexFormatRGBA32, false);
+    file.Append(asset, 6);
+    file.Write();
+    Texture2D* t = Load(asset);
+    Queue(t);
+    Manager().SyncAsyncResourceUpload(device, t->GetAsyncFence(), 0);
+    EXPECT_TRUE(AsyncUploadManager::HasCompleted(t->GetAsyncFence()));
+    ASSERT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(device.uploads[0].bytes, file.Range(asset));
+}
