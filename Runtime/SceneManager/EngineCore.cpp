@@ -28,6 +28,7 @@
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -395,6 +396,13 @@ public:
     }
     void DetachThreadFromScriptRuntime() override { scripting_thread_detach(scripting_thread_current()); }
     void ScriptSafePoint() override { ScriptRuntime::SafePoint(); }
+    void AsyncUploadTimeSlicedUpdate() override
+    {
+        if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+            manager->TimeSlicedUpdate();
+    }
+    AsyncFence GetAsyncUploadFence(Object* object) override { return AsyncUploadManager::GetAsyncFence(object); }
+    bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return AsyncUploadManager::HasCompleted(fence); }
 };
 
 // The quality settings are the start-up stand-in's: their level is handed to the textures again,
