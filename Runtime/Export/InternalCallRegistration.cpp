@@ -5,6 +5,7 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/Scripting/TextAsset.h"
 
