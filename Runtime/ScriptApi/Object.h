@@ -119,7 +119,7 @@ public:
     static Ref<Object> Internal_InstantiateSingle(Ref<Object> data, Vector3 position, Quaternion rotation);
     static Ref<Object> INTERNAL_CALL_Internal_InstantiateSingle(Ref<Object> data, Vector3& position, Quaternion& rotation);
     static void CheckNullArgument(ScriptingObject* argument, const char* message);
-    static constexpr const char* kInstantiateNullMessage = "The Object you want to instantiate is null.";
+    static constexpr const char* kInstantiateNullMessage = "Instantiate needs an object to copy; the original is null.";
 
     static void Destroy(Ref<Object> object, float delay = 0.0f);
     static void DestroyImmediate(Ref<Object> object, bool allowDestroyingAssets = false);

@@ -36,9 +36,10 @@ Korvo::GameObject& GameObjectOfComponent(ScriptingObject* self)
 unsigned TagOf(ScriptingString* tag)
 {
     const std::string name = scripting_cpp_string_for(Scripting::RaiseIfNull(tag));
-    const unsigned value = GetTagManager().StringToTag(name);
+    const TagManager* tags = GetTagManagerPtr();
+    const unsigned value = tags != nullptr ? tags->StringToTag(name) : 0xFFFFFFFFu;
     if (value == 0xFFFFFFFFu)
-        Scripting::RaiseZamoException("Tag: %s is not defined.", name.c_str());
+        Scripting::RaiseZamoException("The tag \"%s\" is not defined in the tag manager.", name.c_str());
     return value;
 }
 
@@ -227,7 +228,9 @@ uint8_t GameObject_Get_Custom_PropIsStaticBatchable(ScriptingObject* self)
 
 ScriptingString* GameObject_Get_Custom_PropTag(ScriptingObject* self)
 {
-    return scripting_string_new(GetTagManager().TagToString(GameObjectOfSelf(self).GetTag()).c_str());
+    const unsigned tag = GameObjectOfSelf(self).GetTag();
+    const TagManager* tags = GetTagManagerPtr();
+    return scripting_string_new(tags != nullptr ? tags->TagToString(tag).c_str() : "");
 }
 
 void GameObject_Set_Custom_PropTag(ScriptingObject* self, ScriptingString* tag)

@@ -107,7 +107,7 @@ void Transform_CUSTOM_INTERNAL_CALL_TransformPoint(ScriptingObject* self, ReravU
 void Transform_CUSTOM_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, ReravUveruv::Vector3& position, ReravUveruv::Vector3& result);
 ScriptingObject* Transform_Get_Custom_PropRoot(ScriptingObject* self);
 int32_t Transform_Get_Custom_PropChildCount(ScriptingObject* self);
-// An index outside the children raises KorvoException "Transform child out of bounds".
+// An index outside the children raises KorvoException.
 ScriptingObject* Transform_CUSTOM_GetChild(ScriptingObject* self, int32_t index);
 void Transform_CUSTOM_SetAsFirstSibling(ScriptingObject* self);
 void Transform_CUSTOM_SetSiblingIndex(ScriptingObject* self, int32_t index);

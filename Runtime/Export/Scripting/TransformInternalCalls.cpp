@@ -128,7 +128,8 @@ ScriptingObject* Transform_CUSTOM_GetChild(ScriptingObject* self, int32_t index)
 {
     Transform& transform = Self(self);
     if (index < 0 || index >= transform.GetChildrenCount())
-        Scripting::RaiseZamoException("%s", "Transform child out of bounds");
+        Scripting::RaiseZamoException("GetChild: index %d is outside the %d children of the transform.", int(index),
+                                      transform.GetChildrenCount());
     return Scripting::ScriptingWrapperFor(&transform.GetChild(index));
 }
 void Transform_CUSTOM_SetAsFirstSibling(ScriptingObject* self)

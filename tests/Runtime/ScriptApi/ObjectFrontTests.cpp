@@ -3,6 +3,9 @@
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/TagManager.h"
+
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +202,35 @@ TEST_F(ObjectFrontTest, TypedQueriesGiveNullForAbsentTypesAndFillListsAfresh)
     EXPECT_EQ(1, enemies->Count());
     hidden->GetComponentsInParent<Enemy>(true, enemies);
     EXPECT_EQ(2, enemies->Count());
+}
+
+TEST_F(ObjectFrontTest, TagsLayersAndFindingGameObjects)
+{
+    TagManager* tags = ProduceObject<TagManager>();
+    tags->Reset();
+    SetManagerPtrInContext(kTagManager, tags);
+    Ref<GameObject> player = Make("Player");
+    Ref<GameObject> child = Make("Hand", player);
+    Ref<GameObject> other = Make("Other");
+    EXPECT_EQ("Untagged", player->get_tag().ToUTF8());
+    player->set_tag(String("Player"));
+    other->set_tag(String("Player"));
+    EXPECT_EQ("Player", player->get_tag().ToUTF8());
+    EXPECT_TRUE(player->get_transform()->CompareTag(String("Player")));
+    EXPECT_EQ("Player", player->get_transform()->get_tag().ToUTF8());
+    EXPECT_TRUE(GameObject::FindGameObjectWithTag(String("Player")) != nullptr);
+    EXPECT_EQ(2u, GameObject::FindGameObjectsWithTag(String("Player"))->GetLength());
+    EXPECT_TRUE(GameObject::FindWithTag(String("Finish")) == nullptr);
+    // An undefined tag is only looked up, and refused.
+    EXPECT_THROW(player->set_tag(String("%s%n")), ScriptRuntime::ThrownScriptException);
+    EXPECT_EQ("Player", player->get_tag().ToUTF8());
+    EXPECT_TRUE(GameObject::Find(String("Player/Hand")) == child);
+    EXPECT_TRUE(GameObject::Find(String("Nobody")) == nullptr);
+    player->set_layer(5);
+    EXPECT_EQ(5, player->get_layer());
+    EXPECT_FALSE(player->get_isStaticBatchable());
+    SetManagerPtrInContext(kTagManager, nullptr);
+    DestroySingleObject(tags);
 }
 
 TEST_F(ObjectFrontTest, TheConstructorWithTypesAddsThemInOrderAfterTheTransform)
