@@ -64,21 +64,28 @@ Ref<T> As(ScriptingObject* object)
     return Ref<T>(static_cast<T*>(object));
 }
 // An array result as a T array: null passes, an array of another element class raises
-// InvalidCastException. Call PrepareArrayOf<T>() before the array is made.
+// InvalidCastException. Call PrepareArrayOf<T>() before the array is made, so that an array of T's
+// class is an Array<Ref<T>>; an array of a class derived from T is copied into one.
 template <class T>
 void PrepareArrayOf()
 {
     ClassOf<Array<Ref<T>>>();
 }
 template <class T>
-Ref<Array<Ref<T>>> CastToArrayOf(ScriptingObject* array)
+Ref<Array<Ref<T>>> CastToArrayOf(ScriptingObject* object)
 {
-    if (array == nullptr)
+    if (object == nullptr)
         return nullptr;
-    ScriptingClass* elementClass = static_cast<ScriptingArray*>(array)->GetElementClass();
+    auto* array = static_cast<ScriptingArray*>(object);
+    ScriptingClass* elementClass = array->GetElementClass();
+    if (elementClass == ClassOf<T>())
+        return Ref<Array<Ref<T>>>(static_cast<Array<Ref<T>>*>(array));
     if (!scripting_class_is_subclass_of(elementClass, ClassOf<T>()))
         RaiseInvalidCast();
-    return Ref<Array<Ref<T>>>(static_cast<Array<Ref<T>>*>(static_cast<ScriptingArray*>(array)));
+    Ref<Array<Ref<T>>> copy = ScriptRuntime::NewArray<Ref<T>>(array->GetLength());
+    for (size_t i = 0; i < array->GetLength(); ++i)
+        (*copy)[i] = static_cast<T*>(Scripting::GetScriptingArrayObjectElementNoRefImpl(array, i));
+    return copy;
 }
 
 // [SECTION] Object

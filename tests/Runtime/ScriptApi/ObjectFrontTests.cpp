@@ -5,6 +5,9 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/SceneManager/SceneManager.h"
+
+#include <algorithm>
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
@@ -125,6 +128,15 @@ TEST_F(ObjectFrontTest, FindObjectOfTypeAndTheNameAndFlags)
     EXPECT_EQ("Renamed (ReravUveruv.GameObject)", go->ToString().ToUTF8());
     EXPECT_TRUE(Object::DoesObjectWithInstanceIDExist(go->GetInstanceID()));
     const int id = go->GetInstanceID();
+    Object::DontDestroyOnLoad(boss);
+    const std::vector<int>& kept = GetSceneManager().GetDontDestroyOnLoadObjects();
+    EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), id));
+    GetSceneManager().ClearDontDestroyOnLoadObjects();
+    // Hidden objects (flag 4 of DontSave) are left out of the searches.
+    EXPECT_EQ(0u, Object::FindObjectsOfTypeIncludingAssets(TypeOf<GameObject>())->GetLength());
+    go->set_hideFlags(ReravUveruv::HideFlags::None);
+    EXPECT_EQ(1u, Object::FindObjectsOfTypeIncludingAssets(TypeOf<GameObject>())->GetLength());
+    EXPECT_EQ(1u, Object::FindSceneObjectsOfType(TypeOf<Boss>())->GetLength());
     Object::DestroyImmediate(go);
     EXPECT_FALSE(Object::DoesObjectWithInstanceIDExist(id));
     // Calls through a destroyed receiver raise NullReferenceException.
