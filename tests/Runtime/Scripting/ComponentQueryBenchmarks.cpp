@@ -5,6 +5,7 @@
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -15,7 +16,12 @@
 
 namespace
 {
-using namespace ObjectApiTests;
+using ObjectApiTests::Enemy;
+using ObjectApiTests::InitializeObjectApiWorld;
+using ObjectApiTests::MakeObjectApiManager;
+using ReravUveruv::GameObject;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 const int kHierarchySize = 1000;
 
 struct QueryWorld
@@ -59,10 +65,10 @@ void BM_GetComponentFastPath(benchmark::State& state)
     world.root = world.Make("Hero", nullptr);
     for (int i = 0; i < 4; ++i)
         world.root->AddComponent<Enemy>();
-    Ref<Transform> found;
+    Ref<ReravUveruv::Transform> found;
     for (auto _ : state)
     {
-        found = world.root->GetComponent<Transform>();
+        found = world.root->GetComponent<ReravUveruv::Transform>();
         benchmark::DoNotOptimize(found.Get());
     }
     state.SetItemsProcessed(state.iterations());
@@ -76,8 +82,8 @@ void BM_GetComponentDirectWalk(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         world.root->AddComponent<Enemy>();
     auto* native = static_cast<Korvo::GameObject*>(world.root->GetCachedPtr());
-    const int classID = Transform::GetClassIDStatic();
-    Ref<Transform> found;
+    const int classID = ::Transform::GetClassIDStatic();
+    Ref<ReravUveruv::Transform> found;
     for (auto _ : state)
     {
         ScriptingObject* wrapper = nullptr;
@@ -87,7 +93,7 @@ void BM_GetComponentDirectWalk(benchmark::State& state)
                 wrapper = pair.component->GetCachedScriptingObject();
                 break;
             }
-        found = static_cast<Transform*>(wrapper);
+        found = static_cast<ReravUveruv::Transform*>(wrapper);
         benchmark::DoNotOptimize(found.Get());
     }
     state.SetItemsProcessed(state.iterations());
@@ -135,7 +141,7 @@ void CollectEnemies(Korvo::GameObject& go, ScriptingClass* enemy, std::vector<Sc
             if (instance != nullptr && scripting_class_has_parent(scripting_object_get_class(instance), enemy))
                 out.push_back(instance);
         }
-    auto* transform = static_cast<Transform*>(go.QueryComponentTransform());
+    auto* transform = static_cast<::Transform*>(go.QueryComponentTransform());
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
     {
         Korvo::GameObject* child = transform->GetChild(i).GetGameObjectPtr();
