@@ -143,6 +143,11 @@ public:
     bool GetUsingHDR() const { return m_UsingHDR; }
     void SetUsingHDRForRender(bool hdr) { m_UsingHDR = hdr; }
     bool IsCurrentlyRendering() const { return m_IsRendering; }
+    bool IsCurrentlyCulling() const { return m_IsCulling; }
+    bool GetStereoTargetTextureAllowed() const { return m_StereoTargetTextureAllowed; }
+    // The depth (and depth-normals) textures of the current render, none outside one.
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
 
     // [SECTION] Matrices
     const Matrix4x4f& GetWorldToCameraMatrix() const;
@@ -157,6 +162,8 @@ public:
     bool IsImplicitWorldToCameraMatrix() const { return m_ImplicitWorldToCameraMatrix; }
     bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
     bool IsImplicitSkyboxProjectionMatrix() const { return m_ImplicitSkyboxProjectionMatrix; }
+    bool IsImplicitStereoViewMatrices() const { return m_ImplicitStereoViewMatrices; }
+    bool IsImplicitStereoProjectionMatrices() const { return m_ImplicitStereoProjectionMatrices; }
     bool IsWorldToCameraMatrixDirty() const { return m_DirtyWorldToCameraMatrix; }
     bool IsProjectionMatrixDirty() const { return m_DirtyProjectionMatrix; }
     bool IsWorldToClipMatrixDirty() const { return m_DirtyWorldToClipMatrix; }

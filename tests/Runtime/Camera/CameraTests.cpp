@@ -112,6 +112,13 @@ TEST_F(CameraTest, RegistersAsClass20AndConstructsWithItsDefaults)
     EXPECT_FLOAT_EQ(camera->GetStereoConvergence(), 10.0f);
     EXPECT_EQ(camera->GetTargetColorBufferCount(), 1);
     EXPECT_TRUE(camera->IsProjectionMatrixDirty());
+    EXPECT_TRUE(camera->IsImplicitStereoViewMatrices());
+    EXPECT_TRUE(camera->IsImplicitStereoProjectionMatrices());
+    EXPECT_FALSE(camera->IsCurrentlyRendering());
+    EXPECT_FALSE(camera->IsCurrentlyCulling());
+    EXPECT_FALSE(camera->GetStereoTargetTextureAllowed());
+    EXPECT_EQ(camera->GetDepthTexture(), nullptr);
+    EXPECT_EQ(camera->GetDepthNormalsTexture(), nullptr);
 
     // Reset restores its fields and leaves the masks and the stereo values alone.
     camera->SetCullingMask(5);

@@ -476,7 +476,9 @@ TEST_F(QualitySettingsTest, TruncatedDataIsRefusedAndTheManagerStaysUsable)
         for (const bool typeTrees : {true, false})
         {
             Messages().clear();
-            SerializedFileWriter writer(SerializedFileWriterOptions{.typeTrees = typeTrees});
+            SerializedFileWriterOptions options;
+            options.typeTrees = typeTrees;
+            SerializedFileWriter writer(options);
             if (typeTrees)
                 writer.SetTypeTree(47, tree);
             writer.AddObjectData(1, 47, 47, truncated);
