@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 KORVO_IMPLEMENT_CLASS_INIT(Camera, false, &Camera::InitializeClass, nullptr, &Camera::CleanupClass)
@@ -254,12 +255,20 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
     return m_WorldToClipMatrix;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::CachedInverse::Of(const Matrix4x4f& matrix)
 {
-    Matrix4x4f out;
-    InvertMatrix4x4_Full(GetWorldToCameraMatrix().GetPtr(), out.GetPtr());
-    return out;
+    if (!valid || std::memcmp(matrix.GetPtr(), source.GetPtr(), sizeof(Matrix4x4f)) != 0)
+    {
+        InvertMatrix4x4_Full(matrix.GetPtr(), inverse.GetPtr());
+        source = matrix;
+        valid = true;
+    }
+    return inverse;
 }
+
+Matrix4x4f Camera::GetCameraToWorldMatrix() const { return m_CameraToWorld.Of(GetWorldToCameraMatrix()); }
+
+const Matrix4x4f& Camera::GetClipToWorldMatrix() const { return m_ClipToWorld.Of(GetWorldToClipMatrix()); }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
 {
@@ -423,8 +432,7 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& p, bool* ok) const
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& p) const
 {
-    Matrix4x4f clipToWorld;
-    InvertMatrix4x4_Full(GetWorldToClipMatrix().GetPtr(), clipToWorld.GetPtr());
+    const Matrix4x4f clipToWorld = GetClipToWorldMatrix();
     Vector3f out;
     CameraUnProject(p, GetCameraToWorldMatrix(), clipToWorld, GetScreenViewportRectInt(), out,
                     GetTargetTexture() != nullptr);
@@ -462,8 +470,7 @@ Ray Camera::ScreenPointToRay(const Vector2f& p) const
 {
     const RectInt viewport = GetScreenViewportRectInt();
     const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
-    Matrix4x4f clipToWorld;
-    InvertMatrix4x4_Full(GetWorldToClipMatrix().GetPtr(), clipToWorld.GetPtr());
+    const Matrix4x4f clipToWorld = GetClipToWorldMatrix();
     const bool offscreen = GetTargetTexture() != nullptr;
     const Ray fallback(GetPosition(), Vector3f(0.0f, 0.0f, 1.0f));
 

@@ -154,6 +154,8 @@ public:
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
     Matrix4x4f GetCameraToWorldMatrix() const;
+    // The inverse of the world to clip matrix.
+    const Matrix4x4f& GetClipToWorldMatrix() const;
     Vector3f GetPosition() const;
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
     void ResetWorldToCameraMatrix();
@@ -224,6 +226,16 @@ private:
     void ReregisterWithRenderManager();
 
     mutable Matrix4x4f m_WorldToCameraMatrix;
+    // An inverse kept with the matrix it was made from: any change to that matrix, however it came
+    // (the transform, a custom matrix, a restored state, a copy), shows as different bytes.
+    struct CachedInverse
+    {
+        Matrix4x4f source, inverse;
+        bool valid = false;
+        const Matrix4x4f& Of(const Matrix4x4f& matrix);
+    };
+    mutable CachedInverse m_CameraToWorld;
+    mutable CachedInverse m_ClipToWorld;
     mutable Matrix4x4f m_ProjectionMatrix;
     mutable Matrix4x4f m_WorldToClipMatrix;
     mutable Matrix4x4f m_SkyboxProjectionMatrix;

@@ -577,3 +577,39 @@ TEST_F(CameraTest, EnablingRegistersAndLoadingWithTheFileBitDoesNotReRegister)
     Camera* inactive = Make("C", false);
     EXPECT_FALSE(manager.HasCamera(inactive));
 }
+
+TEST_F(CameraTest, TheKeptInversesFollowTheirMatrices)
+{
+    Camera* camera = Make();
+    auto inverse = [](const Matrix4x4f& m) {
+        Matrix4x4f out;
+        InvertMatrix4x4_Full(m.GetPtr(), out.GetPtr());
+        return out;
+    };
+    ExpectMatrixNear(camera->GetCameraToWorldMatrix(), inverse(camera->GetWorldToCameraMatrix()));
+    ExpectMatrixNear(camera->GetClipToWorldMatrix(), inverse(camera->GetWorldToClipMatrix()));
+
+    // A move of the transform, a custom view, a different projection: each is seen.
+    TransformOf(*camera).SetPosition(Vector3f(3.0f, -1.0f, 8.0f));
+    EXPECT_NEAR(camera->GetCameraToWorldMatrix().GetPosition().x, 3.0f, 1e-5f);
+    ExpectMatrixNear(camera->GetClipToWorldMatrix(), inverse(camera->GetWorldToClipMatrix()));
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0.0f, 0.0f, -20.0f));
+    camera->SetWorldToCameraMatrix(view);
+    EXPECT_NEAR(camera->GetCameraToWorldMatrix().GetPosition().z, 20.0f, 1e-5f);
+    ExpectMatrixNear(camera->GetClipToWorldMatrix(), inverse(camera->GetWorldToClipMatrix()));
+    camera->SetFov(30.0f);
+    ExpectMatrixNear(camera->GetClipToWorldMatrix(), inverse(camera->GetWorldToClipMatrix()));
+    camera->ResetWorldToCameraMatrix();
+    EXPECT_NEAR(camera->GetCameraToWorldMatrix().GetPosition().x, 3.0f, 1e-5f);
+
+    // The conversions agree with the bare utilities given the same inverses.
+    const Vector3f screen(100.0f, 200.0f, 5.0f);
+    Vector3f expected;
+    ASSERT_TRUE(CameraUnProject(screen, inverse(camera->GetWorldToCameraMatrix()), inverse(camera->GetWorldToClipMatrix()),
+                                camera->GetScreenViewportRectInt(), expected, false));
+    const Vector3f world = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(world.x, expected.x, 1e-4f);
+    EXPECT_NEAR(world.y, expected.y, 1e-4f);
+    EXPECT_NEAR(world.z, expected.z, 1e-4f);
+}
