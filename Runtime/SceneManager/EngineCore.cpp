@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -71,6 +73,7 @@ void RegisterAllClasses()
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_Behaviour();
+    RegisterClass_Camera();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
@@ -153,6 +156,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Korvo::GameObject::InitializeMessageIdentifiers();
     Step("ManagerContextInitializeClasses");
     ManagerContextInitializeClasses();
+    InitializeLODGroupManager();
     Step("InitializeRenderBufferManager");
     services.InitializeRenderBufferManager();
     Step("ModuleSetup");
@@ -189,6 +193,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // The render settings make these once they exist; until then graphics start-up does.
     builtintex::GenerateBuiltinTextures();
     Step("WarmupPreloadedShaders");
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
     GetEngineStartupServices().WarmupPreloadedShaders();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
@@ -307,6 +313,7 @@ void EngineCore::CleanupEngine()
     CleanupAllObjects();
     Step("CleanupAllClasses");
     Object::CleanupAllClasses();
+    CleanupLODGroupManager();
     Step("ModuleCleanup");
     ModuleManager::Get().InvokeCleanupAllModules();
     Step("ReleaseSkyboxVertexBuffers");
@@ -405,15 +412,15 @@ public:
     bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return AsyncUploadManager::HasCompleted(fence); }
 };
 
-// The quality settings are the start-up stand-in's: their level is handed to the textures again,
-// without reloading them.
+// After a scene load the current quality level is applied again, so that the stripped maximum
+// LOD level takes effect once the world plays.
 class EngineSceneLoadServices : public SceneLoadServices
 {
 public:
-    void ApplyQualityLevel(int, bool applyExpensiveChanges) override
+    void ApplyQualityLevel(int previousIndex, bool applyExpensiveChanges) override
     {
         if (QualitySettings* settings = GetQualitySettingsPtr())
-            settings->ApplySettings(applyExpensiveChanges);
+            settings->ApplySettings(previousIndex, applyExpensiveChanges);
     }
 };
 }
