@@ -7,6 +7,9 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -30,6 +33,25 @@ struct RegisteredFBO
 std::vector<RegisteredFBO> s_FBOs;
 
 bool IsGLES(int api) { return api == apiOpenGLES2 || api == apiOpenGLES3; }
+
+// Forgets the device's record of the shell's GL texture; the texture stays the shell's.
+void ForgetTextureRecord(KorvoRenderSurface& s)
+{
+    if (IsGLES(s.api))
+        gles::EraseTexture(s.textureID);
+    s.textureID = 0;
+}
+
+RenderSurfaceDesc DeviceDesc(const KorvoRenderBufferDesc& desc)
+{
+    RenderSurfaceDesc d;
+    d.width = desc.width;
+    d.height = desc.height;
+    d.depth = desc.depth;
+    d.samples = desc.samples;
+    d.backBuffer = desc.backbuffer;
+    return d;
+}
 
 void ReleaseNative(KorvoRenderSurface& s)
 {
@@ -66,10 +88,13 @@ KorvoRenderSurface* KorvoCreateExternalSurfaceGLES(KorvoRenderSurface* surface, 
                                                    const KorvoRenderBufferDesc& desc)
 {
     const int api = IsGLES(KorvoSelectedRenderingAPI()) ? KorvoSelectedRenderingAPI() : apiOpenGLES2;
+    // The texture ID survives the reset: the engine keeps addressing the surface's texture by it.
+    const TextureID previous = surface ? surface->textureID : 0;
     surface = Reset(surface, isColor, desc, api);
-    surface->textureName = texture;
-    surface->renderbufferName = renderbuffer;
-    surface->format = format;
+    surface->textureID = previous;
+    const TextureID id = gles::TextureIDFromSurface(surface, texture);
+    gles::CreateUpdateRenderSurfaceFromGL(gGL, surface, isColor ? kRenderSurfaceColor : kRenderSurfaceDepth,
+                                          kTexDim2D, id, renderbuffer, format, 0, DeviceDesc(desc));
     return surface;
 }
 
@@ -82,7 +107,7 @@ KorvoRenderSurface* KorvoCreateExternalColorSurfaceMTL(KorvoRenderSurface* surfa
     surface = Reset(surface, true, desc, apiMetal);
     surface->texture = texture;
     surface->resolveTexture = resolveTexture;
-    surface->format = texture ? (unsigned)texture->pixelFormat() : 0u;
+    surface->pixelFormat = texture ? (unsigned)texture->pixelFormat() : 0u;
     return surface;
 }
 
@@ -94,7 +119,7 @@ KorvoRenderSurface* KorvoCreateExternalDepthSurfaceMTL(KorvoRenderSurface* surfa
     surface = Reset(surface, false, desc, apiMetal);
     surface->texture = depth;
     surface->stencilTexture = stencil;
-    surface->format = depth ? (unsigned)depth->pixelFormat() : 0u;
+    surface->pixelFormat = depth ? (unsigned)depth->pixelFormat() : 0u;
     return surface;
 }
 
@@ -103,9 +128,11 @@ KorvoRenderSurface* KorvoCreateDummySurface(KorvoRenderSurface* surface, bool is
     const int api = KorvoSelectedRenderingAPI();
     if (!surface && !IsGLES(api) && api != apiMetal)
         return nullptr;
+    if (surface)
+        ForgetTextureRecord(*surface);
     surface = Reset(surface, isColor, desc, api);
-    surface->dummy = true;
-    surface->samples = 1;
+    gles::CreateUpdateRenderSurface(gGL, surface, isColor ? kRenderSurfaceColor : kRenderSurfaceDepth, kTexDim2D, 0,
+                                    0, gl::kTexFormatNone, kSurfacePlaceholder, DeviceDesc(desc));
     return surface;
 }
 
@@ -120,6 +147,7 @@ void KorvoDestroyExternalSurface(KorvoRenderSurface* surface)
             ++i;
     if (s_CurrentTarget == surface)
         s_CurrentTarget = nullptr;
+    ForgetTextureRecord(*surface);
     ReleaseNative(*surface);
     delete surface;
     --s_LiveSurfaces;
@@ -170,18 +198,18 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
         return; // the Metal stand-in records no draws
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!source->textureName)
+    GLuint sourceTexture = gles::GetTextureName(source->textureID);
+    if (!sourceTexture)
         return;
     // The screen manager's blit texture stands for the rendered surface: its texture ID is pointed
     // at the surface's texture and the draw samples what the device holds under that ID.
-    GLuint sourceTexture = source->textureName;
     ScreenManager* screen = GetScreenManagerPtr();
     if (screen && IsGfxDevice())
         if (LowerResBlitTexture* blit = screen->GetBlitTexture())
         {
             GfxDevice& device = GetGfxDevice();
             blit->SetDataSize(source->width, source->height);
-            device.RegisterNativeTexture(blit->GetTextureID(), (intptr_t)source->textureName, kTexDim2D);
+            device.RegisterNativeTexture(blit->GetTextureID(), (intptr_t)sourceTexture, kTexDim2D);
             if (const intptr_t native = device.GetNativeTexturePointer(blit->GetTextureID()))
                 sourceTexture = (GLuint)native;
         }

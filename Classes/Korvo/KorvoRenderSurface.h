@@ -1,6 +1,6 @@
 #pragma once
-// The engine's render surfaces as the shell's display code uses them: the least of the graphics
-// device's surfaces and of the surface entry points, until the device layer provides its own.
+// The engine's render surfaces as the shell's display code uses them. OpenGL ES surfaces are made
+// by the device's surface factory (the GL texture registered under the surface's texture ID).
 // A surface wraps a native object the shell owns (an OpenGL ES texture or renderbuffer, or Metal
 // textures) or is a dummy placeholder; the engine never deletes the native objects.
 //
@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/BlitGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 
 #include <cstdint>
 
@@ -22,21 +23,20 @@ struct KorvoRenderBufferDesc
     bool backbuffer = false;
 };
 
-// The device's surface record (texture, size, samples, flags, colour and back-buffer flags) with the
-// shell's native fields after it.
-struct KorvoRenderSurface : public RenderSurfaceBase
+// The OpenGL ES device's surface record (texture ID, size, samples, flags, colour and back-buffer
+// flags, renderbuffer and GL format) with the shell's Metal fields after it. A GL texture is held
+// in the device's texture map under the surface's texture ID; a dummy carries the placeholder flag.
+struct KorvoRenderSurface : public RenderSurfaceGLES
 {
-    KorvoRenderSurface() : RenderSurfaceBase() { samples = 1; }
+    KorvoRenderSurface() : RenderSurfaceGLES() { samples = 1; }
 
     int api = 0; // apiOpenGLES2, apiOpenGLES3 or apiMetal
-    bool dummy = false;
-    unsigned format = 0;        // GL internal format, or the Metal pixel format
-    unsigned textureName = 0;   // GL texture, 0 when over a renderbuffer
-    unsigned renderbufferName = 0;
+    unsigned pixelFormat = 0;       // Metal
     MTLTexture* texture = nullptr; // Metal, retained
     MTLTexture* resolveTexture = nullptr; // Metal colour: multisample resolve target, retained
     MTLTexture* stencilTexture = nullptr; // Metal depth, retained
 
+    bool IsDummy() const { return (flags & kSurfacePlaceholder) != 0; }
     static int LiveCount();
 };
 

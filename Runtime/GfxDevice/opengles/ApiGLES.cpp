@@ -829,7 +829,7 @@ GLuint ApiGLES::GenTexture()
 }
 
 int ApiGLES::TextureLevelCount(gl::TexFormat format, uint32_t formatFlags, TextureDimension dimension, int mipCount,
-                               int depth)
+                               int)
 {
     if (mipCount < 2)
         return mipCount;
@@ -840,7 +840,9 @@ int ApiGLES::TextureLevelCount(gl::TexFormat format, uint32_t formatFlags, Textu
         edge = dimension == kTexDim2D ? 8 : 16; // 4-bit PVRTC
     else if (formatFlags & gl::kFormatBlock4x4)
         edge = 4;
-    const int k = MipCount(edge, edge, dimension == kTexDim3D ? depth : 1);
+    // Only the smallest edge in width and height stops the chain; a volume's depth halves with the
+    // levels and never ends it early.
+    const int k = MipCount(edge, edge, 1);
     return mipCount < k ? 1 : mipCount - k + 1;
 }
 

@@ -923,28 +923,22 @@ DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*th
 // [SECTION] The shell's back buffer
 namespace
 {
-RenderSurfaceGLES ShellSurfaceRecord(const KorvoRenderSurface* shell, ApiGLES& api, bool color)
+// The shell's surfaces are device records already; as the default framebuffer they are back buffers.
+RenderSurfaceGLES ShellSurfaceRecord(const KorvoRenderSurface* shell, bool color)
 {
     RenderSurfaceGLES record;
-    record.colorSurface = color;
-    record.backBuffer = true;
-    record.samples = 1;
-    record.depth = 1;
-    record.dim = kTexDim2D;
-    if (!shell)
+    if (shell)
+        record = *shell;
+    else
     {
         record.flags = kSurfacePlaceholder;
-        return record;
+        record.samples = 1;
+        record.dim = kTexDim2D;
     }
-    record.width = shell->width;
-    record.height = shell->height;
-    record.samples = std::max(shell->samples, 1);
-    record.colorBuffer = shell->textureName ? 0 : shell->renderbufferName;
-    record.format = shell->format ? api.translate->GetFormatGLES(shell->format) : gl::kTexFormatNone;
-    if (record.format < 0)
-        record.format = gl::kTexFormatNone;
-    if (shell->dummy)
-        record.flags = kSurfacePlaceholder;
+    record.textureID = 0; // the default framebuffer is addressed by the shell's framebuffer object
+    record.colorSurface = color;
+    record.backBuffer = true;
+    record.depth = 1;
     return record;
 }
 }
@@ -954,7 +948,6 @@ void GfxDeviceGLESAdoptShellTarget(const KorvoRenderSurface* color, const KorvoR
     GfxDeviceGLES* device = dynamic_cast<GfxDeviceGLES*>(GetUncheckedRealGfxDevice());
     if (!device || !color)
         return;
-    ApiGLES& api = device->GetApi();
-    device->UpdateDefaultFramebuffer(ShellSurfaceRecord(color, api, true), ShellSurfaceRecord(depth, api, false),
+    device->UpdateDefaultFramebuffer(ShellSurfaceRecord(color, true), ShellSurfaceRecord(depth, false),
                                      KorvoRegisteredFBO(color, depth));
 }

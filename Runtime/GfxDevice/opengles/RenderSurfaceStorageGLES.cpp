@@ -47,7 +47,7 @@ GLuint EnsureTextureCreated(ApiGLES* api, RenderSurfaceGLES* rs)
     GLESTexture* record = FindOrCreateTexture(rs->textureID);
     if (!record)
         return 0;
-    if (record->texture == 0)
+    if (record->texture == 0 && api)
     {
         record->texture = api->GenTexture();
         record->dimension = rs->dim;
@@ -169,7 +169,10 @@ RenderSurfaceGLES* CreateUpdateRenderSurfaceFromGL(ApiGLES* api, RenderSurfaceGL
                                                    GLenum internalFormat, unsigned flags,
                                                    const RenderSurfaceDesc& desc)
 {
-    return CreateUpdateRenderSurface(api, rs, type, dim, tex, renderbuffer,
-                                     api->translate->GetFormatGLES(internalFormat), flags, desc);
+    // Without a device (no translation yet) the format stays unknown.
+    gl::TexFormat format = api && api->translate ? api->translate->GetFormatGLES(internalFormat) : gl::kTexFormatNone;
+    if (format < 0)
+        format = gl::kTexFormatNone;
+    return CreateUpdateRenderSurface(api, rs, type, dim, tex, renderbuffer, format, flags, desc);
 }
 }

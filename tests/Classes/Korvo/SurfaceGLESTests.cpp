@@ -4,6 +4,8 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
@@ -15,6 +17,27 @@ namespace
 class SurfaceGLESTest : public DisplayFixture
 {
 protected:
+    // The shell wraps its GL objects through the device's surface factory, which takes texture IDs
+    // from the device and keeps GL names in the texture map.
+    // Surfaces are clamped to the device's sample maximum: 4, as Mesa's.
+    void SetUp() override
+    {
+        m_SavedCaps = GetGraphicsCaps();
+        GetGraphicsCaps().gles.maxSamples = 4;
+        TextureIdMap::Initialize();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override
+    {
+        DisplayFixture::TearDown();
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        EXPECT_EQ(TextureIdMap::Get().Size(), 0u) << "every surface forgot its texture record";
+        TextureIdMap::Cleanup();
+    }
+    RecordingGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+
     // Clears what the engine renders into, presents, and returns the screen's pixel at (x, y).
     std::vector<uint8_t> RenderClearAndPresent(DisplayConnection* main, float r, float g, float b, int x, int y)
     {
@@ -104,7 +127,9 @@ TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplac
     const int surfaces = KorvoRenderSurface::LiveCount();
     EXPECT_EQ(surfaces, 4); // colour, depth, system colour and system depth
 
+    const TextureID colorTexture = s->korvoColorBuffer->textureID;
     main->recreateSurface(Params(0, 100, 50, 0, 1)); // sRGB alone
+    EXPECT_EQ(s->korvoColorBuffer->textureID, colorTexture) << "an updated surface keeps its texture ID";
     EXPECT_EQ(s->targetColorRT, before.targetColorRT);
     EXPECT_EQ(s->depthRenderbuffer, before.depthRenderbuffer);
     EXPECT_EQ(s->systemFramebuffer, before.systemFramebuffer);
@@ -113,7 +138,7 @@ TEST_F(SurfaceGLESTest, RecreationRebuildsOnlyWhatChangedAndReleasesWhatItReplac
     main->recreateSurface(Params(0, 100, 50, 1)); // depth switched off: only the depth buffer
     EXPECT_EQ(s->targetColorRT, before.targetColorRT);
     EXPECT_EQ(s->depthRenderbuffer, 0u);
-    EXPECT_TRUE(s->korvoDepthBuffer->dummy) << "no depth buffer: the engine gets a dummy depth surface";
+    EXPECT_TRUE(s->korvoDepthBuffer->IsDummy()) << "no depth buffer: the engine gets a dummy depth surface";
     EXPECT_EQ(KorvoRenderSurface::LiveCount(), 4);
 
     // Size changes rebuild the rest; the engine surfaces made anew replace, not pile up.
@@ -203,9 +228,7 @@ TEST_F(SurfaceGLESTest, TheScalingBlitSamplesTheRenderedSurfaceThroughTheScreens
     SKIP_WITHOUT_GLES(apiOpenGLES3);
     DisplayConnection* main = AdoptMainView();
     main->recreateSurface(Params(0, 50, 25));
-    TextureIdMap::Initialize();
-    RecordingGfxDevice device;
-    SetGfxDevice(&device);
+    RecordingGfxDevice& device = m_Device;
     TestScreenManager screen;
     SetScreenManager(&screen);
     LowerResBlitTexture* blit = screen.GetBlitTexture();
@@ -217,14 +240,16 @@ TEST_F(SurfaceGLESTest, TheScalingBlitSamplesTheRenderedSurfaceThroughTheScreens
     EXPECT_EQ(px, (std::vector<uint8_t>{255, 0, 0, 255})) << "the blit still reaches the screen";
     EXPECT_EQ(device.Log().Filter({"RegisterNativeTexture"}).Lines(),
               (std::vector<std::string>{"RegisterNativeTexture(" + std::to_string(blit->GetTextureID()) + ", " +
-                                        std::to_string(s->korvoColorBuffer->textureName) + ", 2)"}));
+                                        std::to_string(gles::GetTextureName(s->korvoColorBuffer->textureID)) + ", 2)"}));
+    // The engine surface wraps the shell's target texture without a renderbuffer of its own.
+    EXPECT_EQ(gles::GetTextureName(s->korvoColorBuffer->textureID), s->targetColorRT);
+    EXPECT_EQ(s->korvoColorBuffer->colorBuffer, 0u);
     EXPECT_EQ(blit->GetDataWidth(), 50);
     EXPECT_EQ(blit->GetDataHeight(), 25);
     EXPECT_EQ(screen.GetBlitTexture(), blit) << "one blit texture for every frame";
 
+    device.UnregisterNativeTexture(blit->GetTextureID());
     SetScreenManager(nullptr);
-    SetGfxDevice(nullptr);
-    TextureIdMap::Cleanup();
 }
 
 TEST_F(SurfaceGLESTest, TheDevicesContextViewMakesTheMainRecordAndPresentsThroughTheShell)
@@ -339,13 +364,13 @@ TEST_F(SurfaceGLESTest, ANewRenderFramebufferGetsTheDepthBufferAttachedAgain)
     ASSERT_NE(s->targetFramebuffer, 0u);
     ASSERT_NE(s->depthRenderbuffer, 0u);
     EXPECT_EQ(DepthAttachment(s->targetFramebuffer), s->depthRenderbuffer);
-    EXPECT_EQ(s->korvoDepthBuffer->renderbufferName, s->depthRenderbuffer);
-    EXPECT_FALSE(s->korvoDepthBuffer->dummy);
+    EXPECT_EQ(s->korvoDepthBuffer->colorBuffer, s->depthRenderbuffer);
+    EXPECT_FALSE(s->korvoDepthBuffer->IsDummy());
 
     // And back: the engine renders into the system framebuffer again, with depth.
     main->recreateSurface(Params(0));
     EXPECT_EQ(s->targetFramebuffer, 0u);
     EXPECT_EQ(DepthAttachment(s->systemFramebuffer), s->depthRenderbuffer);
-    EXPECT_EQ(s->korvoDepthBuffer->renderbufferName, s->depthRenderbuffer);
+    EXPECT_EQ(s->korvoDepthBuffer->colorBuffer, s->depthRenderbuffer);
 }
 }

@@ -372,7 +372,9 @@ TEST(ApiGLESTextureLevels, TheMipChainStopsAtTheSmallestEdgeOfTheFormat)
         {"a chain shorter than the smallest edge", 39, gl::kFormatCompressed, kTexDim2D, 3, 1, 1},
         {"one level", 39, gl::kFormatCompressed, kTexDim2D, 1, 1, 1},
         {"no levels", 3, 0, kTexDim2D, 0, 1, 0},
-        {"3D counts the depth", 51, gl::kFormatBlock4x4, kTexDim3D, 9, 16, 5},
+        {"3D blocks stop at the edge, not the depth", 51, gl::kFormatBlock4x4, kTexDim3D, 9, 16, 7},
+        {"a 4x4x16 volume keeps its 5 levels", 3, gl::kFormatImmutable, kTexDim3D, 5, 16, 5},
+        {"a 4x4x4 volume keeps its 3 levels", 3, 0, kTexDim3D, 3, 4, 3},
     };
     for (const Case& c : cases)
     {

@@ -1,9 +1,11 @@
 #pragma once
-// The fixture of the OpenGL ES device tests and the render targets they wrap around GL textures
-// made through ApiGLES (render surfaces with storage of their own come with the surfaces unit).
+// The fixture of the OpenGL ES device tests and colour surfaces over device-uploaded textures
+// (render surfaces with storage of their own come with the surfaces unit).
 
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
@@ -18,7 +20,8 @@ namespace glestest
 {
 constexpr const char kGoldenDir[] = "tests/Runtime/GfxDevice/opengles/golden";
 
-// A 2D RGBA8 texture with nearest sampling, registered under a texture id, and its surface record.
+// A 2D RGBA32 texture uploaded through the device (transparent black without pixels), point
+// sampled and clamped, and a colour surface over it made by the surface factory.
 struct TestTexture
 {
     TextureID id = 0;
@@ -29,24 +32,22 @@ struct TestTexture
 inline TestTexture MakeTestTexture(GfxDeviceGLES& device, int width, int height, const uint8_t* pixels = nullptr)
 {
     TestTexture t;
-    ApiGLES& api = device.GetApi();
-    t.name = api.GenTexture();
-    gles::SetTexture(device.GetState(), t.name, kTexDim2D, 0, kSamplerNone);
-    api.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::vector<uint8_t> clear;
+    if (!pixels)
+    {
+        clear.assign(size_t(width) * height * 4, 0);
+        pixels = clear.data();
+    }
     t.id = device.CreateTextureID();
-    device.RegisterNativeTexture(t.id, (intptr_t)t.name, kTexDim2D);
-    t.surface.textureID = t.id;
-    t.surface.width = width;
-    t.surface.height = height;
-    t.surface.samples = 1;
-    t.surface.depth = 1;
-    t.surface.dim = kTexDim2D;
-    t.surface.colorSurface = true;
-    t.surface.format = gl::kTexFormatRGBA8;
+    device.UploadTexture2D(t.id, kTexDim2D, pixels, width * height * 4, width, height, kTexFormatRGBA32, 1, 0,
+                           0, 0);
+    device.SetTextureParams(t.id, kTexDim2D, 0, 1, 0, 0, false, 0, 2);
+    t.name = gles::GetTextureName(t.id);
+    RenderSurfaceDesc desc;
+    desc.width = width;
+    desc.height = height;
+    gles::CreateUpdateRenderSurface(&device.GetApi(), &t.surface, kRenderSurfaceColor, kTexDim2D, t.id, 0,
+                                    gl::kTexFormatRGBA8, 0, desc);
     return t;
 }
 

@@ -3,7 +3,6 @@
 // CPU pixels.
 
 #include "PixelGLESTest.h"
-#include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -20,34 +19,6 @@ using namespace glestest;
 
 namespace gentexgles
 {
-using FramebufferTextureLayerFn = void (*)(GLenum, GLenum, GLuint, GLint, GLint);
-
-// RGBA8 bytes of one image of a texture, bottom row first: a 2D level or cube face (faceTarget the
-// GL target), or with faceTarget 0 one slice (layer) of a 3D level. Empty when the image cannot be
-// attached. The read binding is restored.
-std::vector<uint8_t> ReadImage(ApiGLES& api, GLuint texture, GLenum faceTarget, int level, int layer, int width,
-                               int height)
-{
-    static const auto s_Layer = reinterpret_cast<FramebufferTextureLayerFn>(gles::GetProcAddress("glFramebufferTextureLayer"));
-    const GLuint previous = api.GetFramebufferBinding(gl::kReadFramebuffer);
-    GLuint framebuffer = api.CreateFramebuffer();
-    api.BindFramebuffer(gl::kReadFramebuffer, framebuffer);
-    if (faceTarget != 0)
-        api.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, faceTarget, texture, level);
-    else if (s_Layer != nullptr)
-        s_Layer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, level, layer);
-    std::vector<uint8_t> pixels;
-    if (api.glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-    {
-        pixels.assign(size_t(width) * height * 4, 0);
-        api.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        api.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    }
-    api.BindFramebuffer(gl::kReadFramebuffer, previous);
-    api.DeleteFramebuffer(framebuffer, previous);
-    return pixels;
-}
-
 // The channels a texel of the format keeps, at 8 bits: from the texture's own bytes, or from the
 // RGBA8 bytes read back (a one-channel texture is stored in red).
 std::vector<int> OwnChannels(TextureFormat format, const uint8_t* p, size_t texels)
@@ -162,11 +133,8 @@ protected:
         ASSERT_NE(name, 0u);
         const TextureFormat format = t.GetFormat();
         const int bytes = GetBytesFromTextureFormat(format);
-        // The device keeps the levels its own level rule allows (that rule counts the depth too).
-        const TranslateGLES& translate = *Api().translate;
-        const gl::TexFormat glFormat = translate.GetFormat(gles::UploadFormat(format), t.GetDeviceColorSpace());
-        const int levels = ApiGLES::TextureLevelCount(glFormat, translate.GetFormatDesc(glFormat).flags, kTexDim3D,
-                                                      t.CountMipmaps(), t.GetDepth());
+        // Every level of the chain, the deep volumes' too.
+        const int levels = t.CountMipmaps();
         for (int l = 0; l < levels; ++l)
         {
             const int w = std::max(1, t.GetDataWidth() >> l), h = std::max(1, t.GetDataHeight() >> l),

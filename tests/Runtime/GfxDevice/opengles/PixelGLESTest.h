@@ -4,6 +4,7 @@
 // the device.
 
 #include "DeviceGLESTest.h"
+#include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 #include "Runtime/Graphics/Image.h"
@@ -125,5 +126,33 @@ inline int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_
     for (size_t i = offset; i < a.size(); i += stride)
         worst = std::max(worst, std::abs((int)a[i] - (int)b[i]));
     return worst;
+}
+
+using FramebufferTextureLayerFn = void (*)(GLenum, GLenum, GLuint, GLint, GLint);
+
+// RGBA8 bytes of one image of a texture, bottom row first: a 2D level or cube face (faceTarget the
+// GL target), or with faceTarget 0 one slice (layer) of a 3D level. Empty when the image cannot be
+// attached. The read binding is restored.
+inline std::vector<uint8_t> ReadImage(ApiGLES& api, GLuint texture, GLenum faceTarget, int level, int layer, int width,
+                               int height)
+{
+    static const auto s_Layer = reinterpret_cast<FramebufferTextureLayerFn>(gles::GetProcAddress("glFramebufferTextureLayer"));
+    const GLuint previous = api.GetFramebufferBinding(gl::kReadFramebuffer);
+    GLuint framebuffer = api.CreateFramebuffer();
+    api.BindFramebuffer(gl::kReadFramebuffer, framebuffer);
+    if (faceTarget != 0)
+        api.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, faceTarget, texture, level);
+    else if (s_Layer != nullptr)
+        s_Layer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, level, layer);
+    std::vector<uint8_t> pixels;
+    if (api.glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    {
+        pixels.assign(size_t(width) * height * 4, 0);
+        api.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        api.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    api.BindFramebuffer(gl::kReadFramebuffer, previous);
+    api.DeleteFramebuffer(framebuffer, previous);
+    return pixels;
 }
 }

@@ -181,6 +181,37 @@ TEST_F(PixelGLESTest, A3DTextureUploadsItsSlicesInOneCall)
     device->DeleteTexture(id);
 }
 
+TEST_F(PixelGLESTest, ADeepVolumeKeepsEveryLevelOfItsChain)
+{
+    if (!GetGraphicsCaps().has3DTextures)
+        GTEST_SKIP() << "the context has no 3D textures";
+    // 4x4x16 has five levels (16, 8, 4, 2, 1 deep); each level holds its own grey.
+    const int levels = 5;
+    std::vector<uint8_t> data;
+    for (int l = 0; l < levels; ++l)
+    {
+        const size_t texels = size_t(std::max(4 >> l, 1)) * std::max(4 >> l, 1) * std::max(16 >> l, 1);
+        data.insert(data.end(), texels * 4, (uint8_t)(40 * l + 20));
+    }
+    ASSERT_EQ(data.size(), gles::TextureDataSize(kTexFormatRGBA32, 4, 4, 16, levels));
+    const TextureID id = device->CreateTextureID();
+    device->UploadTexture3D(id, data.data(), (int)data.size(), 4, 4, 16, kTexFormatRGBA32, levels, 0);
+    const GLuint name = gles::GetTextureName(id);
+    ASSERT_NE(name, 0u);
+    Api().BindTexture(name, kTexDim3D);
+    GLint maxLevel = -1;
+    Api().glGetTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, levels - 1);
+    for (int l = 0; l < levels; ++l)
+    {
+        const int edge = std::max(4 >> l, 1);
+        const std::vector<uint8_t> got = ReadImage(Api(), name, 0, l, std::max(16 >> l, 1) - 1, edge, edge);
+        EXPECT_EQ(got, std::vector<uint8_t>(size_t(edge) * edge * 4, (uint8_t)(40 * l + 20))) << "level " << l;
+    }
+    EXPECT_EQ(Error(), (GLenum)GL_NO_ERROR);
+    device->DeleteTexture(id);
+}
+
 TEST_F(PixelGLESTest, ASubImageUpdateChangesOnlyItsRectangle)
 {
     std::vector<uint8_t> red(8 * 8 * 4);
