@@ -15,13 +15,13 @@ namespace
 {
 const size_t kAsciiTableSize = 256;
 
-int CurrentFrame()
+} // namespace
+
+int CurrentFontFrame()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetFrameCount() : 0;
 }
-
-} // namespace
 
 Font::Font(MemLabelIdentifier label, ObjectCreationMode mode)
     : TextRendering::Font(label, mode), m_AsciiCharacters(kAsciiTableSize)
@@ -149,7 +149,7 @@ bool Font::HasCharacterInTexture(unsigned character, int size, unsigned style)
     const CharacterInfo* info = FindCharacter(GetGlyphNo(character), size, style);
     if (info == nullptr)
         return false;
-    const_cast<CharacterInfo*>(info)->lastUsedInFrame = CurrentFrame();
+    const_cast<CharacterInfo*>(info)->lastUsedInFrame = CurrentFontFrame();
     return true;
 }
 

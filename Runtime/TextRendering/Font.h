@@ -53,6 +53,8 @@ struct TextMeshHooks
     void (*applyToTextMesh)(Object& textMesh) = nullptr;
 };
 void SetTextMeshHooks(const TextMeshHooks& hooks);
+// The frame glyphs are marked used in: the time manager's frame count (0 without one).
+int CurrentFontFrame();
 // Tests: observes every rebuilt notification (null removes it).
 void SetTextureRebuiltObserverForTests(void (*observer)(Font& font));
 

@@ -42,12 +42,6 @@ TextMeshHooks s_TextMeshHooks;
 void (*s_RebuiltObserver)(Font&) = nullptr;
 int s_RebuildDepth = 0;
 
-int CurrentFrame()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
-
 unsigned NextPowerOfTwo(unsigned v)
 {
     if (v == 0)
@@ -193,7 +187,7 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
 void Font::CollectAllUsedCharacters(const UTF16Char* characters, int count, std::vector<UTF16Char>& outCharacters,
                                     std::vector<int>& outSizes, std::vector<int>& outStyles) const
 {
-    const int frame = CurrentFrame();
+    const int frame = CurrentFontFrame();
     size_t used = 0;
     for (const CharacterInfo& info : m_AsciiCharacters)
         used += info.entered && info.lastUsedInFrame == frame ? 1 : 0;
@@ -380,7 +374,7 @@ bool Font::AddCharacterToTexture(unsigned character, int size, float scale, unsi
     info.advance = advance;
     info.size = size == m_FontSize ? 0 : size;
     info.style = style;
-    info.lastUsedInFrame = CurrentFrame();
+    info.lastUsedInFrame = CurrentFontFrame();
     info.flipped = flipped;
     m_CharacterRects.push_back(info);
     AddToLookup(info);

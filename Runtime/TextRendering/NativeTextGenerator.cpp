@@ -27,7 +27,7 @@ NativeTextGenerator::NativeTextGenerator(const UTF16String& text, Font* font, Co
                                          float lineSpacing, int alignment, int tabSize, bool pixelCorrect,
                                          float pixelsPerPoint, float sizeScale, bool generateOutOfBounds,
                                          bool alignByGeometry, UIVertex* vertices, size_t vertexCapacity)
-    : m_Text(text), m_Font(font), m_Color(color), m_FontSize(fontSize), m_ScaleFactor(scaleFactor),
+    : m_Text(text), m_Font(font), m_ScaleFactor(scaleFactor),
       m_Extents(extents), m_RichText(richText), m_FontStyle(fontStyle), m_LineSpacing(lineSpacing),
       m_Alignment(alignment), m_TabSize(tabSize), m_PixelCorrect(pixelCorrect), m_PixelsPerPoint(pixelsPerPoint),
       m_SizeScale(sizeScale), m_GenerateOutOfBounds(generateOutOfBounds), m_AlignByGeometry(alignByGeometry),

@@ -91,8 +91,6 @@ private:
 
     UTF16String m_Text;
     Font* m_Font;
-    ColorRGBA32 m_Color;
-    int m_FontSize;
     float m_ScaleFactor;
     Vector2f m_Extents;
     bool m_RichText;
