@@ -357,3 +357,13 @@ TEST_F(TextGeneratorTest, InlineImagesTakeTheirOwnQuad)
     EXPECT_EQ(l.gen->GetMaterialCount(), 2);
     EXPECT_EQ(l.gen->GetCursorPositions()[61].x, 49.0f) << "b after the image";
 }
+
+TEST_F(TextGeneratorTest, AFontWithoutLineSpacingShiftsNoBaseLine)
+{
+    Font* flat = MakeTextFont(16, 0.0f, 15.0f);
+    Layout l = LayOut(*flat, "ab\ncd");
+    ASSERT_EQ(l.gen->GetLines().size(), 2u);
+    for (size_t i = 0; i < l.gen->GetVertexCount(); ++i)
+        EXPECT_TRUE(std::isfinite(l.vertices[i].position.y)) << i;
+    EXPECT_EQ(l.Y(0, 0), -12.0f) << "the glyph's top, no shift";
+}
