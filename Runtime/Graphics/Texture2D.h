@@ -91,6 +91,9 @@ public:
     bool GetReadAllowed() const { return m_ReadAllowed; }
     void SetReadAllowed(bool allowed) { m_ReadAllowed = allowed; }
     bool IsUnreloadable() const { return m_IsUnreloadable; }
+    // An unreloadable texture's contents exist only on the device: unload and re-upload skip it.
+    void SetIsUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
+    bool IsUploaded() const { return m_TextureUploaded; }
     int GetInitFlags() const { return m_InitFlags; }
     const StreamingInfo& GetStreamData() const { return m_StreamData; }
 

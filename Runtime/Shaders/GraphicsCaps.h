@@ -169,6 +169,9 @@ struct GraphicsCaps
     bool hasDeferredRenderLoop = false;
     int32_t hasSparseTextures = 0;
     bool disableSoftShadows = false;
+    // Dynamic-font atlases are written into their CPU image and uploaded whole, instead of by
+    // sub-rectangle uploads; no back end of this system sets it.
+    bool dynamicFontTexturesUseCPUImage = false;
 
     GraphicsCapsGLES gles;
 };

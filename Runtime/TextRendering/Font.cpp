@@ -15,18 +15,19 @@ namespace
 {
 const size_t kAsciiTableSize = 256;
 
-int CurrentFrame()
+} // namespace
+
+int CurrentFontFrame()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetFrameCount() : 0;
 }
 
-} // namespace
-
 Font::Font(MemLabelIdentifier label, ObjectCreationMode mode)
     : TextRendering::Font(label, mode), m_AsciiCharacters(kAsciiTableSize)
 {
     m_DynamicFontData = KORVO_NEW(DynamicFontData, kMemFont)();
+    ResetPackingData();
 }
 
 Font::~Font()
@@ -43,6 +44,9 @@ void Font::ThreadedCleanup()
 void Font::InitializeClass()
 {
     RegisterAllowNameConversion("CharacterInfo", "width", "advance");
+    // The global font lists: the system-font tables and the fallback family list.
+    DynamicFontMap::StaticInitialize();
+    GetFallbacks();
     InitializeFreeTypeLibrary();
 }
 
@@ -93,7 +97,8 @@ const Font::CharacterInfo* Font::FindCharacter(unsigned glyph, int size, unsigne
     if (glyph < kAsciiTableSize && size == 0 && style == 0)
     {
         const CharacterInfo& entry = m_AsciiCharacters[glyph];
-        if (entry.advance != 0.0f)
+        // A dynamic font's empty glyph (advance 0) is a record too, so it is not rasterised again.
+        if (entry.advance != 0.0f || (IsDynamic() && entry.entered))
             return &entry;
     }
     CharacterInfo key;
@@ -144,7 +149,7 @@ bool Font::HasCharacterInTexture(unsigned character, int size, unsigned style)
     const CharacterInfo* info = FindCharacter(GetGlyphNo(character), size, style);
     if (info == nullptr)
         return false;
-    const_cast<CharacterInfo*>(info)->lastUsedInFrame = CurrentFrame();
+    const_cast<CharacterInfo*>(info)->lastUsedInFrame = CurrentFontFrame();
     return true;
 }
 
@@ -170,6 +175,7 @@ void Font::AddToLookup(const CharacterInfo& info)
     if (unsigned(info.index) < kAsciiTableSize && info.size == 0 && info.style == 0)
     {
         m_AsciiCharacters[unsigned(info.index)] = info;
+        m_AsciiCharacters[unsigned(info.index)].entered = true;
         return;
     }
     auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), info);
@@ -229,18 +235,4 @@ void Font::AwakeFromLoad(AwakeFromLoadMode mode)
         ApplyToMeshes();
 }
 
-// [SECTION] Atlas hooks
-
-bool Font::ResetCachedTexture()
-{
-    if (!IsDynamic())
-        return true;
-    m_CharacterRects.clear();
-    CacheRects();
-    return true;
-}
-
-void Font::ApplyToMeshes() {}
-
-void Font::InvokeFontTextureRebuiltCallback() {}
 } // namespace TextRenderingPrivate

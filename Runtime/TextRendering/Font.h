@@ -14,18 +14,49 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/TextFormat.h"
 #include "Runtime/TextRendering/TextRenderingFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Texture2D;
+
 namespace TextRenderingPrivate
 {
 class DynamicFontData;
+class Font;
+
+// Where the atlas takes its glyph images from: FreeType through the font's faces unless a test
+// installs synthetic glyphs. The outputs are those of Font::GetCharacterBitmap.
+class GlyphRasterizer
+{
+public:
+    virtual ~GlyphRasterizer() = default;
+    virtual const uint8_t* Rasterize(Font& font, unsigned& width, unsigned& height, unsigned& pitch, Rectf& vert,
+                                     float& advance, unsigned character, int size, float scale, unsigned style) = 0;
+};
+// Null restores the FreeType rasteriser.
+void SetGlyphRasterizer(GlyphRasterizer* rasterizer);
+
+// What the atlas calls after a rebuild so that text built with old glyph rectangles is made again:
+// the text mesh cache's flush and the regeneration of one 3D text mesh (class 102). Unset hooks
+// are skipped.
+struct TextMeshHooks
+{
+    void (*flushTextMeshCache)() = nullptr;
+    void (*applyToTextMesh)(Object& textMesh) = nullptr;
+};
+void SetTextMeshHooks(const TextMeshHooks& hooks);
+// The frame glyphs are marked used in: the time manager's frame count (0 without one).
+int CurrentFontFrame();
+// Tests: observes every rebuilt notification (null removes it).
+void SetTextureRebuiltObserverForTests(void (*observer)(Font& font));
 
 enum FontStyle : unsigned
 {
@@ -70,6 +101,7 @@ public:
         unsigned style = 0;       // not stored
         int lastUsedInFrame = 0;  // not stored
         bool flipped = false;
+        bool entered = false;     // not stored: set on the entries of the ASCII table
 
         static const char* GetTypeString() { return "CharacterInfo"; }
         template <class TransferFunction>
@@ -139,10 +171,49 @@ public:
     // whenever a face was found). The bitmap is overwritten by the next call.
     uint8_t* GetCharacterBitmap(unsigned& width, unsigned& height, unsigned& pitch, Rectf& vert, float& advance,
                                 unsigned character, int size, float scale, unsigned style);
-    // Empties the atlas: no glyph records remain.
+    // [SECTION] Dynamic glyph atlas (FontAtlas.cpp)
+    // A cell of the current page and a free corner; corners are ordered by x + y, then x.
+    struct IntRect
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    struct TexturePosition
+    {
+        int x = 0, y = 0;
+        bool operator<(const TexturePosition& other) const
+        {
+            if (x + y != other.x + other.y)
+                return x + y < other.x + other.y;
+            return x < other.x;
+        }
+    };
+    typedef std::set<TexturePosition> TexturePositionSet;
+
+    // Makes every glyph of the text (in the sizes and styles its changes give) available in the
+    // atlas, rebuilding it when it is full. False only when the atlas could not be built.
+    bool CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style,
+                          const TextFormatChanges& changes);
+    bool CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style)
+    {
+        return CacheFontForText(characters, length, size, scale, style, TextFormatChanges());
+    }
+    // Characters of the text whose advances (at size and style) stay within width; -1 when one of
+    // them has no advance.
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width, int size, unsigned style);
+    // Empties the atlas: no glyph records remain. False when it is too large or has no usable
+    // texture.
     bool ResetCachedTexture();
+    // Every loaded font empties its atlas; then the text meshes are made again.
+    static void LoadAllFonts();
+    unsigned GetAtlasWidth() const { return m_TexWidth; }
+    unsigned GetAtlasHeight() const { return m_TexHeight; }
+    unsigned GetPageSide() const { return m_PixelsPerPage; }
+    unsigned GetPageIndex() const { return m_CurrentPage; }
+    const std::vector<IntRect>& GetPlacedCells() const { return m_IntRects; }
+    // Nesting depth of rebuilds in progress (regenerating meshes may rebuild again).
+    static int GetRebuildDepth();
     // Regenerates the text meshes built with this font.
-    void ApplyToMeshes();
+    static void ApplyToMeshes();
     // Tells the script side that every glyph rectangle handed out before is stale.
     void InvokeFontTextureRebuiltCallback();
     DynamicFontData& GetDynamicFontData() { return *m_DynamicFontData; }
@@ -189,6 +260,16 @@ private:
     template <class TransferFunction>
     void TransferLegacyGrid(TransferFunction& transfer);
     void ConvertLegacyGrid();
+    // [SECTION] Atlas internals
+    bool AddCharacterToTexture(unsigned character, int size, float scale, unsigned style);
+    bool IsRectFree(const IntRect& cell) const;
+    void ResetPackingData();
+    void GrowTexture(int maxSize);
+    // The text's characters (size and style -1), then every glyph used in the current frame.
+    void CollectAllUsedCharacters(const UTF16Char* characters, int count, std::vector<UTF16Char>& outCharacters,
+                                  std::vector<int>& outSizes, std::vector<int>& outStyles) const;
+    // Writes a packed glyph image into the atlas at (x, y).
+    void WriteToAtlas(::Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height);
 
     float m_LineSpacing = 0.1f;
     int m_FontSize = 0;
@@ -207,6 +288,15 @@ private:
     std::vector<char> m_FontData;
     std::vector<std::string> m_FontNames;
     std::vector<PPtr<Font>> m_FallbackFonts;
+    // Packing data: placed cells and free corners of the current page, where the next search
+    // starts, the atlas size, the side of its square pages and the page being filled.
+    std::vector<IntRect> m_IntRects;
+    TexturePositionSet m_TexturePositions;
+    TexturePositionSet::iterator m_CurrentTexturePosition;
+    unsigned m_TexWidth = 256;
+    unsigned m_TexHeight = 256;
+    unsigned m_PixelsPerPage = 1;
+    unsigned m_CurrentPage = 0;
     unsigned m_DefaultStyle = 0;
     float m_Ascent = 0.0f;
     int m_FontRenderingMode = 0;

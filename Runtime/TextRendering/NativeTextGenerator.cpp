@@ -1,0 +1,533 @@
+#include "Runtime/TextRendering/NativeTextGenerator.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TextRenderingPrivate
+{
+int TruncateToInt(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483520.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return int(-2147483647 - 1);
+    return int(v);
+}
+
+int RoundHalfUpToInt(float v) { return TruncateToInt(v >= 0.0f ? v + 0.5f : v + 0.5f - 0.99999994f); }
+
+NativeTextGenerator::NativeTextGenerator(const UTF16String& text, Font* font, ColorRGBA32 color, int fontSize,
+                                         float scaleFactor, Vector2f extents, bool richText, int fontStyle,
+                                         float lineSpacing, int alignment, int tabSize, bool pixelCorrect,
+                                         float pixelsPerPoint, float sizeScale, bool generateOutOfBounds,
+                                         bool alignByGeometry, UIVertex* vertices, size_t vertexCapacity)
+    : m_Text(text), m_Font(font), m_ScaleFactor(scaleFactor),
+      m_Extents(extents), m_RichText(richText), m_FontStyle(fontStyle), m_LineSpacing(lineSpacing),
+      m_Alignment(alignment), m_TabSize(tabSize), m_PixelCorrect(pixelCorrect), m_PixelsPerPoint(pixelsPerPoint),
+      m_SizeScale(sizeScale), m_GenerateOutOfBounds(generateOutOfBounds), m_AlignByGeometry(alignByGeometry),
+      m_Vertices(vertices), m_VertexCapacity(vertices != nullptr ? vertexCapacity : 0),
+      m_FontSizePx(RoundHalfUpToInt(float(fontSize == 0 && font != nullptr ? font->GetFontSize() : fontSize) *
+                                    sizeScale)),
+      m_FormatStack(color, m_FontSizePx, fontStyle)
+{
+}
+
+float NativeTextGenerator::Snap(float v) const
+{
+    return m_PixelCorrect ? std::floor(v * m_PixelsPerPoint + 0.5f) / m_PixelsPerPoint : v;
+}
+
+float NativeTextGenerator::LineHeight(int size) const
+{
+    const int fontSize = m_Font->GetFontSize();
+    if (size == 0 || fontSize == 0)
+        return m_Font->GetLineSpacing();
+    return m_Font->GetLineSpacing() * float(std::min(size, int(Font::kMaxFontSize))) / float(fontSize);
+}
+
+// [SECTION] Setup
+
+bool NativeTextGenerator::Setup()
+{
+    m_SetUp = false;
+    if (m_Font == nullptr)
+        return false;
+    if (m_RichText)
+        GetFormatString(m_Text, m_Changes);
+
+    m_MaterialCount = 1;
+    for (TextFormatChange& change : m_Changes)
+    {
+        if (change.flags & kFormatSize)
+            change.format.size = change.format.size != 0
+                                     ? TruncateToInt(float(change.format.size) * m_ScaleFactor * m_SizeScale)
+                                     : TruncateToInt(float(m_FontSizePx) * m_ScaleFactor);
+        if (change.flags & (kFormatMaterial | kFormatImage))
+        {
+            if (unsigned(change.format.material) >= unsigned(kMaxMaterials))
+            {
+                ErrorString(Format("Only %d materials are allowed per TextMesh.", kMaxMaterials));
+                change.format.material = 0;
+            }
+            m_MaterialCount = std::max(m_MaterialCount, change.format.material + 1);
+        }
+    }
+
+    {
+        const bool wasDisabled = GetDisableImmediateDestruction();
+        SetDisableImmediateDestruction(true);
+        const UTF16Char space = ' ';
+        m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
+        const TextFormatChanges changes = m_Changes;
+        m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
+                                 changes);
+        SetDisableImmediateDestruction(wasDisabled);
+    }
+
+    float spaceAdvance = m_Font->GetCharacterAdvance(' ', m_FontSizePx, unsigned(m_FontStyle));
+    if (spaceAdvance == 0.0f)
+        spaceAdvance = 4.0f;
+    m_TabWidth = float(TruncateToInt(float(m_TabSize) * spaceAdvance));
+    m_BaseLineHeight = LineHeight(m_FontSizePx);
+    m_CurrentLineHeight = m_BaseLineHeight;
+    m_ExtraSpacing = m_BaseLineHeight * (m_LineSpacing - 1.0f);
+
+    // Room for the closing line break's quad is needed whatever the text.
+    if (m_VertexCapacity < 4)
+        return m_Fits = false;
+    m_MaxChars = int(std::min<size_t>(size_t(std::max(m_Text.length, 0)), (m_VertexCapacity - 4) / 4));
+    if (4 * int64_t(m_MaxChars) + 4 >= 65536)
+    {
+        ErrorString("String too long for TextMeshGenerator. Cutting off characters.");
+        m_MaxChars = kMaxCharacters;
+    }
+    m_CursorPositions.assign(size_t(m_MaxChars) + 1, Vector2f());
+    m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
+    m_LineHeights.clear();
+    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
+    m_PenX = m_PenY = 0.0f;
+    m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
+    m_SetUp = true;
+    return m_Fits;
+}
+
+// [SECTION] The pass
+
+bool NativeTextGenerator::ProcessString()
+{
+    if (!m_SetUp)
+        return false;
+    for (m_Pos = 0; m_Pos <= m_MaxChars; ++m_Pos)
+    {
+        if (!ProcessFormatForPosition())
+            return false;
+        const int p = m_Pos;
+        m_CursorPositions[size_t(p)] = Vector2f(m_PenX, m_PenY);
+        if (p < m_MaxChars)
+        {
+            const UTF16Char c = m_Text.text[p];
+            if (c == '\t')
+            {
+                if (!InsertTab(p))
+                    return false;
+            }
+            else if (c == ' ')
+                InsertSpace(p);
+            else if (c == '\n')
+            {
+                if (!InsertLineBreak(p))
+                {
+                    m_Fits = false;
+                    if (!m_GenerateOutOfBounds)
+                        return m_Fits;
+                }
+            }
+            else if (!InsertCharacter(c, p))
+                return false;
+        }
+        else if (!InsertLineBreak(p))
+        {
+            // The last line was dropped: the text does not fit either.
+            m_Fits = false;
+            if (!m_GenerateOutOfBounds)
+                return m_Fits;
+        }
+    }
+    return m_Fits;
+}
+
+bool NativeTextGenerator::ProcessFormatForPosition()
+{
+    while (m_NextChange < m_Changes.size() && m_Changes[m_NextChange].position <= m_Pos)
+    {
+        const TextFormatChange& change = m_Changes[m_NextChange];
+        const int applied = m_Pos;
+        m_FormatStack.PushFormat(change);
+        if ((change.flags & kFormatImage) && !(change.flags & kFormatPop) && m_Pos < m_MaxChars)
+        {
+            m_CursorPositions[size_t(m_Pos)] = Vector2f(m_PenX, m_PenY);
+            if (!InsertImage(m_Pos))
+                return false;
+            ++m_Pos;
+        }
+        // The rest of the tag: flat quads at the pen, no advance (never past the laid-out text).
+        const int64_t tagEnd = std::min<int64_t>(int64_t(applied) + change.skipCount, m_MaxChars);
+        for (; m_Pos < tagEnd; ++m_Pos)
+        {
+            WriteFlatQuad(m_Pos, m_PenX, m_PenX);
+            m_LineHeights.push_back(0.0f);
+            m_CursorPositions[size_t(m_Pos)] = Vector2f(m_PenX, m_PenY);
+            m_Advances[size_t(m_Pos)] = 0.0f;
+        }
+        ++m_NextChange;
+    }
+    m_LineHeights.push_back(LineHeight(m_FormatStack.Current().size));
+    return true;
+}
+
+void NativeTextGenerator::WriteFlatQuad(int p, float x0, float x1)
+{
+    UIVertex* v = m_Vertices + size_t(p) * 4;
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = UIVertex();
+        v[i].position = Vector3f(i == 1 || i == 2 ? x1 : x0, m_PenY, 0.0f);
+    }
+    m_VertexCount = std::max(m_VertexCount, size_t(p) * 4 + 4);
+}
+
+void NativeTextGenerator::AddQuadIndices(int p, int material)
+{
+    const uint16_t base = uint16_t(p * 4);
+    std::vector<uint16_t>& list = m_Indices[material];
+    const uint16_t quad[6] = {uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3),
+                              base};
+    list.insert(list.end(), quad, quad + 6);
+}
+
+bool NativeTextGenerator::AdvanceGlyph(int p, float advance)
+{
+    if (m_SpaceRun >= 1)
+    {
+        m_SpaceRun = 0;
+        m_WordStart = p;
+        m_WordStartX = m_PenX;
+    }
+    if (m_Extents.x > 0.0f && m_PenX + advance > m_Extents.x && !WordWrap(p))
+        return false;
+    m_WordWidth += advance;
+    m_PenX += advance;
+    m_LineWidth += advance;
+    return true;
+}
+
+bool NativeTextGenerator::InsertImage(int p)
+{
+    const TextFormat& f = m_FormatStack.Current();
+    float size = Snap(float(f.size));
+    if (f.size == 0)
+        size = Snap(float(m_Font->GetFontSize() != 0 ? float(m_Font->GetFontSize()) : m_Font->GetAscent()));
+    const float baseline = Snap(float(m_Font->GetFontSize()) - m_Font->GetAscent());
+    float width = Snap(size * f.imageWidth / f.imageHeight);
+    if (!std::isfinite(width))
+        width = 0.0f;
+    const float bottom = m_PenY + baseline;
+    const float top = bottom - size;
+    UIVertex* v = m_Vertices + size_t(p) * 4;
+    const float xs[4] = {m_PenX, m_PenX + width, m_PenX + width, m_PenX};
+    const float ys[4] = {top, top, bottom, bottom};
+    const Vector2f uvs[4] = {Vector2f(f.imageX, f.imageY + f.imageHeight),
+                             Vector2f(f.imageX + f.imageWidth, f.imageY + f.imageHeight),
+                             Vector2f(f.imageX + f.imageWidth, f.imageY), Vector2f(f.imageX, f.imageY)};
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = UIVertex();
+        v[i].position = Vector3f(xs[i], ys[i], 0.0f);
+        v[i].uv0 = uvs[i];
+        v[i].color = f.color;
+    }
+    m_VertexCount = std::max(m_VertexCount, size_t(p) * 4 + 4);
+    AddQuadIndices(p, f.material);
+    const float lh = LineHeight(TruncateToInt(size));
+    if (lh > m_CurrentLineHeight)
+        m_CurrentLineHeight = size;
+    m_LineHeights.push_back(lh);
+    m_Advances[size_t(p)] = width;
+    if (!AdvanceGlyph(p, width))
+        return false;
+    m_PrevChar = 0;
+    return true;
+}
+
+bool NativeTextGenerator::InsertCharacter(unsigned c, int p)
+{
+    const TextFormat& f = m_FormatStack.Current();
+    Rectf vert, uv;
+    bool flipped = false;
+    m_Font->GetCharacterRenderInfo(c, f.size, unsigned(f.style), vert, uv, flipped);
+    const float advance = Snap(m_Font->GetCharacterAdvance(c, f.size, unsigned(f.style)));
+    m_Advances[size_t(p)] = advance;
+    if (vert.width == 0.0f)
+    {
+        vert.width = advance;
+        vert.height = 0.0f;
+    }
+    const float left = Snap(vert.x), right = Snap(vert.x + vert.width);
+    const float top = Snap(-vert.y), bottom = Snap(-(vert.y + vert.height));
+
+    const Font::KerningValues& kerning = m_Font->GetKerningValues();
+    if (!kerning.empty() && m_PrevChar != -1)
+    {
+        const Font::KerningChars pair{uint16_t(m_PrevChar), uint16_t(c)};
+        auto found = std::lower_bound(kerning.begin(), kerning.end(), pair, Font::KerningCompare());
+        if (found != kerning.end() && found->first == pair)
+        {
+            float value = found->second;
+            // Whole multiples of the font's own size only; a font without a size is not scaled.
+            if (m_FontSizePx != 0 && m_Font->GetFontSize() != 0)
+                value *= float(f.size / m_Font->GetFontSize());
+            value = Snap(value);
+            m_PenX += value;
+            m_LineWidth += value;
+            m_WordWidth += value;
+        }
+    }
+
+    UIVertex* v = m_Vertices + size_t(p) * 4;
+    const float xs[4] = {m_PenX + left, m_PenX + right, m_PenX + right, m_PenX + left};
+    const float ys[4] = {m_PenY + top, m_PenY + top, m_PenY + bottom, m_PenY + bottom};
+    Vector2f uvs[4] = {Vector2f(uv.x, uv.y + uv.height), Vector2f(uv.x + uv.width, uv.y + uv.height),
+                       Vector2f(uv.x + uv.width, uv.y), Vector2f(uv.x, uv.y)};
+    if (flipped)
+        std::swap(uvs[0], uvs[2]);
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = UIVertex();
+        v[i].position = Vector3f(xs[i], ys[i], 0.0f);
+        v[i].uv0 = uvs[i];
+        v[i].color = f.color;
+    }
+    m_VertexCount = std::max(m_VertexCount, size_t(p) * 4 + 4);
+    AddQuadIndices(p, f.material);
+    m_CurrentLineHeight = std::max(m_CurrentLineHeight, m_LineHeights[size_t(p)]);
+    if (!AdvanceGlyph(p, advance))
+        return false;
+    m_PrevChar = int(c);
+    return true;
+}
+
+void NativeTextGenerator::InsertSpace(int p)
+{
+    const TextFormat& f = m_FormatStack.Current();
+    const float advance = Snap(m_Font->GetCharacterAdvance(' ', f.size, unsigned(f.style)));
+    WriteFlatQuad(p, m_PenX, m_PenX + advance);
+    m_Advances[size_t(p)] = advance;
+    if (m_SpaceRun == 0)
+        m_LastWordEnd = p - 1;
+    ++m_SpaceRun;
+    m_LineWidth += advance;
+    m_WordWidth = 0.0f;
+    m_PenX += advance;
+}
+
+bool NativeTextGenerator::InsertTab(int p)
+{
+    if (m_SpaceRun == 0)
+        m_LastWordEnd = p;
+    ++m_SpaceRun;
+    const float before = m_PenX;
+    float stop = m_PenX;
+    // A tab width of 0 has no stops: the pen stays.
+    if (m_TabWidth > 0.0f)
+    {
+        stop = (std::floor(m_PenX / m_TabWidth) + 1.0f) * m_TabWidth;
+        m_PenX = Snap(stop);
+    }
+    m_LineWidth = m_PenX;
+    WriteFlatQuad(p, m_PenX, m_PenX);
+    m_Advances[size_t(p)] = m_PenX - before;
+    m_WordWidth = 0.0f;
+    if (m_TabWidth > 0.0f && m_Extents.x > 0.0f && stop > m_Extents.x)
+        return WordWrap(p);
+    return true;
+}
+
+void NativeTextGenerator::MoveVertices(int first, int last, float dx, float dy, bool cursors)
+{
+    for (int p = first; p <= last; ++p)
+    {
+        UIVertex* v = m_Vertices + size_t(p) * 4;
+        for (int i = 0; i < 4; ++i)
+        {
+            v[i].position.x += dx;
+            v[i].position.y += dy;
+        }
+        if (cursors)
+        {
+            m_CursorPositions[size_t(p)].x += dx;
+            m_CursorPositions[size_t(p)].y += dy;
+        }
+    }
+}
+
+void NativeTextGenerator::DropFrom(int first)
+{
+    const Vector2f at = m_CursorPositions[size_t(first)];
+    UIVertex* v = m_Vertices + size_t(first) * 4;
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = UIVertex();
+        v[i].position = Vector3f(at.x, at.y, 0.0f);
+    }
+    m_VertexCount = size_t(first) * 4 + 4;
+    const uint16_t limit = uint16_t(first * 4);
+    for (std::vector<uint16_t>& list : m_Indices)
+        list.erase(std::remove_if(list.begin(), list.end(), [limit](uint16_t i) { return i >= limit; }), list.end());
+    m_CursorPositions.resize(size_t(first));
+    m_Advances.resize(size_t(first));
+    m_LineHeights.assign(size_t(first), 0.0f);
+}
+
+static float BaseLineShift(float height, const Font& font)
+{
+    // A font without line spacing puts no shift on its lines.
+    if (font.GetLineSpacing() == 0.0f)
+        return 0.0f;
+    return height / font.GetLineSpacing() * font.GetAscent();
+}
+
+bool NativeTextGenerator::InsertLineBreak(int p)
+{
+    WriteFlatQuad(p, m_PenX, m_PenX);
+    m_Advances[size_t(p)] = 0.0f;
+    FixLineHorizontalOffset(m_LineStart, p - 1, p);
+    const float shift = Snap(BaseLineShift(m_CurrentLineHeight, *m_Font));
+    MoveVertices(m_LineStart, p, 0.0f, shift, false);
+    LineInfo line;
+    line.firstCharIndex = m_LineStart;
+    line.height = TruncateToInt(m_CurrentLineHeight);
+    line.topY = m_PenY;
+    m_Lines.push_back(line);
+    m_MaxLineWidth = std::max(m_MaxLineWidth, m_LineWidth);
+    if (m_PenY + Snap(m_CurrentLineHeight) > m_Extents.y && !m_GenerateOutOfBounds)
+    {
+        DropFrom(m_LineStart);
+        return false;
+    }
+    m_PenY += Snap(m_CurrentLineHeight) + Snap(m_ExtraSpacing);
+    m_CurrentLineHeight = m_BaseLineHeight;
+    m_PenX = 0.0f;
+    m_LineWidth = 0.0f;
+    m_SpaceRun = 0;
+    m_LastWordEnd = m_WordStart = m_LineStart = p + 1;
+    return true;
+}
+
+bool NativeTextGenerator::WordWrap(int p)
+{
+    if (m_WordStart == m_LineStart)
+    {
+        // No space since the line began: the word breaks here.
+        m_WordStart = p;
+        m_WordWidth = 0.0f;
+        m_WordStartX = m_PenX;
+        m_LastWordEnd = p - 1;
+        m_Fits = false;
+    }
+    float h = m_LineHeights[size_t(m_LineStart)];
+    for (int i = m_LineStart + 1; i < m_WordStart; ++i)
+        h = std::max(h, m_LineHeights[size_t(i)]);
+    m_CurrentLineHeight = m_BaseLineHeight;
+    for (int i = m_WordStart; i <= p; ++i)
+        m_CurrentLineHeight = std::max(m_CurrentLineHeight, m_LineHeights[size_t(i)]);
+    MoveVertices(m_LineStart, m_WordStart - 1, 0.0f, Snap(BaseLineShift(h, *m_Font)), false);
+    LineInfo line;
+    line.firstCharIndex = m_LineStart;
+    line.height = TruncateToInt(h);
+    line.topY = m_PenY;
+    m_Lines.push_back(line);
+    FixLineHorizontalOffset(m_LineStart, m_LastWordEnd, m_WordStart - 1);
+    m_MaxLineWidth = std::max(m_MaxLineWidth, m_WordStartX);
+    const float step = Snap(h) + Snap(m_ExtraSpacing);
+    m_PenY += step;
+    if (m_PenY + Snap(m_CurrentLineHeight) > m_Extents.y)
+    {
+        m_Fits = false;
+        if (!m_GenerateOutOfBounds)
+        {
+            DropFrom(m_WordStart);
+            return false;
+        }
+    }
+    MoveVertices(m_WordStart, p, -m_WordStartX, step, true);
+    m_PenX -= m_WordStartX;
+    m_LineWidth = m_WordWidth;
+    m_LineStart = m_WordStart;
+    m_WordStartX = 0.0f;
+    m_LastWordEnd = m_WordStart;
+    return true;
+}
+
+void NativeTextGenerator::FixLineHorizontalOffset(int first, int last, int end)
+{
+    if (last < first)
+        return;
+    float start, stop;
+    if (m_AlignByGeometry)
+    {
+        start = m_Vertices[size_t(first) * 4].position.x;
+        stop = m_Vertices[size_t(last) * 4 + 1].position.x;
+    }
+    else
+    {
+        start = m_CursorPositions[size_t(first)].x;
+        stop = m_CursorPositions[size_t(last)].x + m_Advances[size_t(last)];
+    }
+    float shift;
+    switch (m_Alignment)
+    {
+    case 0:
+        shift = -Snap(start);
+        break;
+    case 1:
+        shift = -Snap((start + stop) * 0.5f);
+        break;
+    case 2:
+        shift = -Snap(stop);
+        break;
+    default:
+        return;
+    }
+    MoveVertices(first, end, shift, 0.0f, true);
+}
+
+Rectf NativeTextGenerator::GetBounds() const
+{
+    Rectf bounds;
+    bounds.height = m_PenY - Snap(m_ExtraSpacing);
+    bounds.y = 0.0f;
+    switch (m_Alignment)
+    {
+    case 0:
+        bounds.width = Snap(m_MaxLineWidth);
+        break;
+    case 1:
+        bounds.x = -Snap(m_MaxLineWidth * 0.5f);
+        bounds.width = Snap(m_MaxLineWidth);
+        break;
+    case 2:
+        bounds.width = Snap(m_MaxLineWidth);
+        bounds.x = -bounds.width;
+        break;
+    default:
+        break;
+    }
+    return bounds;
+}
+} // namespace TextRenderingPrivate

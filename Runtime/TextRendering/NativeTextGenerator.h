@@ -1,0 +1,145 @@
+#pragma once
+// NativeTextGenerator: lays one UTF-16 string out with one font in a single pass. Every character
+// position gets a quad of four vertices (tags and control positions flat and without indices);
+// lines break at spaces and tabs or inside over-long words and are aligned as they finish.
+//
+// Layout space: x to the right, y downwards from the first line's top; lines are aligned around
+// x = 0. Construct, Setup, ProcessString, then read the results; the object is not reused.
+//
+//   std::vector<UIVertex> vertices(4 * (text.length + 1));
+//   NativeTextGenerator gen(text, font, white, 0, 1, Vector2f(200, 100), true, 0, 1, 0, 4, false, 1, 1,
+//                           false, false, vertices.data(), vertices.size());
+//   gen.Setup();
+//   gen.ProcessString();
+
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/UIVertex.h"
+#include "Runtime/Utilities/UTF16String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace TextRenderingPrivate
+{
+struct LineInfo
+{
+    int firstCharIndex = 0;
+    int height = 0; // the line height, truncated
+    float topY = 0.0f;
+};
+
+class NativeTextGenerator
+{
+public:
+    static const int kMaxMaterials = 8;
+    // Vertex indices are 16-bit.
+    static const int kMaxCharacters = 16382;
+
+    // vertices: the caller's array, sized 4 x (text length + 1); it outlives the generator.
+    NativeTextGenerator(const UTF16String& text, Font* font, ColorRGBA32 color, int fontSize, float scaleFactor,
+                        Vector2f extents, bool richText, int fontStyle, float lineSpacing, int alignment, int tabSize,
+                        bool pixelCorrect, float pixelsPerPoint, float sizeScale, bool generateOutOfBounds,
+                        bool alignByGeometry, UIVertex* vertices, size_t vertexCapacity);
+    NativeTextGenerator(const NativeTextGenerator&) = delete;
+    NativeTextGenerator& operator=(const NativeTextGenerator&) = delete;
+
+    // Formats, glyphs and metrics; whether the first line fits vertically.
+    bool Setup();
+    // The whole string; whether it fits.
+    bool ProcessString();
+    Rectf GetBounds() const;
+
+    // [SECTION] Results
+    int GetFontSizePx() const { return m_FontSizePx; }
+    int GetMaxChars() const { return m_MaxChars; }
+    // Vertices written: four per laid-out position.
+    size_t GetVertexCount() const { return m_VertexCount; }
+    const UIVertex* GetVertices() const { return m_Vertices; }
+    const std::vector<uint16_t>& GetIndices(int material) const { return m_Indices[material]; }
+    int GetMaterialCount() const { return m_MaterialCount; }
+    const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
+    const std::vector<float>& GetAdvances() const { return m_Advances; }
+    const std::vector<float>& GetLineHeights() const { return m_LineHeights; }
+    const std::vector<LineInfo>& GetLines() const { return m_Lines; }
+    const TextFormatChanges& GetFormatChanges() const { return m_Changes; }
+    float GetBaseLineHeight() const { return m_BaseLineHeight; }
+    float GetTabWidth() const { return m_TabWidth; }
+
+private:
+    float Snap(float v) const;
+    float LineHeight(int size) const;
+    // Changes at the current position: tags become invisible positions, images quads.
+    bool ProcessFormatForPosition();
+    bool InsertImage(int p);
+    bool InsertCharacter(unsigned c, int p);
+    void InsertSpace(int p);
+    bool InsertTab(int p);
+    bool InsertLineBreak(int p);
+    bool WordWrap(int p);
+    void FixLineHorizontalOffset(int first, int last, int end);
+    // A glyph's word handling and wrap, after its quad was placed.
+    bool AdvanceGlyph(int p, float advance);
+    void WriteFlatQuad(int p, float x0, float x1);
+    void AddQuadIndices(int p, int material);
+    void MoveVertices(int first, int last, float dx, float dy, bool cursors);
+    // Drops positions from first on: the vertex count, cursor positions, advances and line heights
+    // are cut, the quad at first stays as a flat one and no index refers to a dropped quad.
+    void DropFrom(int first);
+
+    UTF16String m_Text;
+    Font* m_Font;
+    float m_ScaleFactor;
+    Vector2f m_Extents;
+    bool m_RichText;
+    int m_FontStyle;
+    float m_LineSpacing;
+    int m_Alignment;
+    int m_TabSize;
+    bool m_PixelCorrect;
+    float m_PixelsPerPoint;
+    float m_SizeScale;
+    bool m_GenerateOutOfBounds;
+    bool m_AlignByGeometry;
+    UIVertex* m_Vertices;
+    size_t m_VertexCapacity;
+
+    int m_FontSizePx = 0;
+    FormatStack m_FormatStack;
+    TextFormatChanges m_Changes;
+    std::vector<uint16_t> m_Indices[kMaxMaterials];
+    int m_MaterialCount = 1;
+    std::vector<Vector2f> m_CursorPositions;
+    std::vector<float> m_Advances;
+    std::vector<float> m_LineHeights;
+    std::vector<LineInfo> m_Lines;
+
+    float m_PenX = 0.0f, m_PenY = 0.0f;
+    float m_CurrentLineHeight = 0.0f;
+    float m_BaseLineHeight = 0.0f;
+    float m_ExtraSpacing = 0.0f;
+    float m_TabWidth = 0.0f;
+    float m_LineWidth = 0.0f;
+    float m_WordWidth = 0.0f;
+    int m_WordStart = 0;
+    float m_WordStartX = 0.0f;
+    int m_LineStart = 0;
+    int m_LastWordEnd = 0;
+    int m_SpaceRun = 0;
+    int m_PrevChar = -1;
+    float m_MaxLineWidth = 0.0f;
+    bool m_Fits = true;
+    size_t m_NextChange = 0;
+    int m_Pos = 0;
+    int m_MaxChars = 0;
+    size_t m_VertexCount = 0;
+    bool m_SetUp = false;
+};
+
+// Round half up, saturated to the int range (NaN gives 0).
+int RoundHalfUpToInt(float v);
+// Truncation toward zero, saturated to the int range (NaN gives 0).
+int TruncateToInt(float v);
+} // namespace TextRenderingPrivate

@@ -1,0 +1,369 @@
+// The native text generator over a font of synthetic glyphs (at size 16: 8 x 12 boxes advancing 9,
+// the space 4; line spacing 19, ascent 15): sizes and indices, lines and wrapping, alignment, tabs,
+// tags and images, kerning, pixel snapping, line heights, text that does not fit, and the limits
+// on materials and length.
+
+#include "tests/Runtime/TextRendering/TextTestFont.h"
+
+#include "Runtime/TextRendering/NativeTextGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using TextRenderingPrivate::Font;
+using TextRenderingPrivate::NativeTextGenerator;
+using texttest::Box;
+
+namespace
+{
+struct Options
+{
+    int fontSize = 0;
+    float scaleFactor = 1.0f;
+    Vector2f extents = Vector2f(1000.0f, 1000.0f);
+    bool richText = true;
+    int style = 0;
+    float lineSpacing = 1.0f;
+    int alignment = 0;
+    int tabSize = 4;
+    bool pixelCorrect = false;
+    float pixelsPerPoint = 1.0f;
+    float sizeScale = 1.0f;
+    bool outOfBounds = false;
+    bool byGeometry = false;
+};
+
+struct Layout
+{
+    std::vector<UIVertex> vertices;
+    std::unique_ptr<NativeTextGenerator> gen;
+    bool setup = false, fits = false;
+
+    float X(int p, int corner) const { return vertices[size_t(p) * 4 + corner].position.x; }
+    float Y(int p, int corner) const { return vertices[size_t(p) * 4 + corner].position.y; }
+};
+
+Layout LayOut(Font& font, const std::string& utf8, const Options& o = Options())
+{
+    Layout l;
+    UTF16String text(utf8.c_str());
+    l.vertices.resize(size_t(text.length + 1) * 4);
+    l.gen.reset(new NativeTextGenerator(text, &font, ColorRGBA32(10, 20, 30, 255), o.fontSize, o.scaleFactor,
+                                        o.extents, o.richText, o.style, o.lineSpacing, o.alignment, o.tabSize,
+                                        o.pixelCorrect, o.pixelsPerPoint, o.sizeScale, o.outOfBounds, o.byGeometry,
+                                        l.vertices.data(), l.vertices.size()));
+    l.setup = l.gen->Setup();
+    l.fits = l.gen->ProcessString();
+    return l;
+}
+
+Box Glyph(float left, float top, unsigned width, unsigned height, float advance)
+{
+    Box box;
+    box.left = left;
+    box.top = top;
+    box.width = width;
+    box.height = height;
+    box.advance = advance;
+    return box;
+}
+
+class TextGeneratorTest : public TextFixture
+{
+protected:
+    Font* font = nullptr;
+    TextGeneratorTest() { font = MakeTextFont(16, 19.0f, 15.0f); }
+};
+} // namespace
+
+TEST_F(TextGeneratorTest, SizesRoundHalvesUpAndQuadsIndexInOrder)
+{
+    struct Case
+    {
+        int fontSize;
+        float sizeScale;
+        int px;
+    };
+    const Case kCases[] = {{0, 1.0f, 16}, {15, 0.5f, 8}, {13, 0.5f, 7}, {0, 0.53125f, 9}, {-5, 0.5f, -3}, {-5, 0.4f, -2}};
+    for (const Case& c : kCases)
+    {
+        Options o;
+        o.fontSize = c.fontSize;
+        o.sizeScale = c.sizeScale;
+        EXPECT_EQ(LayOut(*font, "", o).gen->GetFontSizePx(), c.px) << c.fontSize << " x " << c.sizeScale;
+    }
+    EXPECT_EQ(TextRenderingPrivate::RoundHalfUpToInt(-1.5f), -2) << "negatives: v + 0.5 - 0.99999994, truncated";
+    EXPECT_EQ(TextRenderingPrivate::RoundHalfUpToInt(1e20f), 2147483647);
+
+    Layout l = LayOut(*font, "ab");
+    const std::vector<uint16_t> expected = {1, 2, 0, 2, 3, 0, 5, 6, 4, 6, 7, 4};
+    EXPECT_EQ(l.gen->GetIndices(0), expected);
+    EXPECT_EQ(l.gen->GetMaterialCount(), 1);
+    // Glyph 'b': the quad at the pen, its UVs from the atlas record.
+    EXPECT_EQ(l.X(1, 0), 9.0f);
+    EXPECT_EQ(l.X(1, 1), 17.0f);
+    const UIVertex& v0 = l.vertices[4];
+    EXPECT_EQ(v0.color.r, 10);
+    Rectf vert, uv;
+    bool flipped;
+    font->GetCharacterRenderInfo('b', 0, 0, vert, uv, flipped);
+    EXPECT_EQ(l.vertices[4].uv0, Vector2f(uv.x, uv.y + uv.height));
+    EXPECT_EQ(l.vertices[6].uv0, Vector2f(uv.x + uv.width, uv.y));
+    EXPECT_EQ(l.vertices[4].normal.z, -1.0f);
+}
+
+TEST_F(TextGeneratorTest, AnEmptyStringIsOneLine)
+{
+    Layout l = LayOut(*font, "");
+    EXPECT_TRUE(l.setup);
+    EXPECT_TRUE(l.fits);
+    EXPECT_EQ(l.gen->GetLines().size(), 1u);
+    EXPECT_EQ(l.gen->GetVertexCount(), 4u);
+    EXPECT_EQ(l.gen->GetCursorPositions().size(), 1u);
+    EXPECT_EQ(l.gen->GetBounds().height, l.gen->GetBaseLineHeight());
+    EXPECT_EQ(l.gen->GetBaseLineHeight(), 19.0f);
+}
+
+TEST_F(TextGeneratorTest, WrapsAtSpacesAndAlignsWithoutTheTrailingSpace)
+{
+    Options o;
+    o.extents = Vector2f(15.0f, 1000.0f);
+    for (int alignment = 0; alignment < 3; ++alignment)
+    {
+        o.alignment = alignment;
+        Layout l = LayOut(*font, "a b", o);
+        ASSERT_EQ(l.gen->GetLines().size(), 2u) << alignment;
+        EXPECT_EQ(l.gen->GetLines()[1].firstCharIndex, 2);
+        EXPECT_EQ(l.gen->GetLines()[1].topY, 19.0f);
+        const float aLeft = l.X(0, 0);
+        const float expectedLeft[3] = {0.0f, -4.5f, -9.0f};
+        EXPECT_EQ(aLeft, expectedLeft[alignment]) << "the line's extent is 'a' alone";
+        EXPECT_EQ(l.Y(2, 0), 19.0f + 3.0f) << "the second line's top plus the glyph's top offset";
+        if (alignment == 0)
+        {
+            EXPECT_EQ(l.X(2, 0), 0.0f);
+        }
+        EXPECT_TRUE(l.fits);
+    }
+}
+
+TEST_F(TextGeneratorTest, OverLongWordsBreakAndLineFeedsAlwaysBreak)
+{
+    Options o;
+    o.extents = Vector2f(20.0f, 1000.0f);
+    Layout l = LayOut(*font, "abcd", o);
+    ASSERT_EQ(l.gen->GetLines().size(), 2u);
+    EXPECT_EQ(l.gen->GetLines()[1].firstCharIndex, 2) << "before the first character past the width";
+    EXPECT_EQ(l.X(2, 0), 0.0f);
+    EXPECT_FALSE(l.fits);
+
+    o.extents = Vector2f(0.0f, 1000.0f);
+    l = LayOut(*font, "ab cd ef gh ij", o);
+    EXPECT_EQ(l.gen->GetLines().size(), 1u);
+    EXPECT_TRUE(l.fits);
+    l = LayOut(*font, "\n", o);
+    EXPECT_EQ(l.gen->GetLines().size(), 2u);
+    EXPECT_EQ(l.gen->GetLines()[1].firstCharIndex, 1);
+}
+
+TEST_F(TextGeneratorTest, TabsMoveToTheNextStopAndTagsAreInvisible)
+{
+    m_Raster.boxes['m'] = Glyph(0, 12, 8, 12, 24.0f);
+    Layout l = LayOut(*font, "m\tx");
+    EXPECT_EQ(l.gen->GetTabWidth(), 16.0f) << "4 spaces of 4";
+    EXPECT_EQ(l.gen->GetCursorPositions()[2].x, 32.0f) << "1.5 tab widths go to 2";
+    EXPECT_EQ(l.gen->GetAdvances()[1], 8.0f) << "the distance the tab moved";
+    EXPECT_EQ(l.X(2, 0), 32.0f);
+
+    Options noTabs;
+    noTabs.tabSize = 0;
+    l = LayOut(*font, "m\tx", noTabs);
+    EXPECT_EQ(l.gen->GetCursorPositions()[2].x, 24.0f) << "a tab width of 0 does not move";
+    EXPECT_EQ(l.gen->GetAdvances()[1], 0.0f);
+
+    l = LayOut(*font, "a<b>x</b>y");
+    for (int p : {1, 2, 3, 5, 6, 7, 8})
+    {
+        EXPECT_EQ(l.gen->GetAdvances()[size_t(p)], 0.0f) << p;
+        EXPECT_EQ(l.gen->GetLineHeights()[size_t(p)], 0.0f) << p;
+        const UIVertex& v = l.vertices[size_t(p) * 4 + 2];
+        EXPECT_EQ(v.position.x, p < 5 ? 9.0f : 18.0f) << p;
+        EXPECT_EQ(v.normal.z, -1.0f);
+        EXPECT_EQ(v.color.a, 255);
+        EXPECT_EQ(v.tangent.w, -1.0f);
+    }
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 18u) << "three glyphs";
+    EXPECT_EQ(l.gen->GetCursorPositions()[9].x, 18.0f);
+}
+
+TEST_F(TextGeneratorTest, KerningScalesByWholeMultiplesOfTheFontSize)
+{
+    font->GetKerningValues() = {{{uint16_t('a'), uint16_t('b')}, 2.0f}};
+    struct Case
+    {
+        int size;
+        float bLeft; // advance of 'a' (size / 2 + 1) plus the kerning
+    };
+    const Case kCases[] = {{16, 9 + 2}, {40, 21 + 4}, {24, 13 + 2}, {8, 5 + 0}};
+    for (const Case& c : kCases)
+    {
+        Options o;
+        o.fontSize = c.size;
+        Layout l = LayOut(*font, "ab", o);
+        EXPECT_EQ(l.X(1, 0), c.bLeft) << c.size;
+    }
+    // Spaces keep the pair.
+    EXPECT_EQ(LayOut(*font, "a b").X(2, 0), 9 + 4 + 2);
+
+    // A font without its own size is not scaled (and has no division by zero).
+    Font* sizeless = MakeTextFont(0, 19.0f, 15.0f);
+    sizeless->GetKerningValues() = {{{uint16_t('a'), uint16_t('b')}, 2.0f}};
+    Options o;
+    o.fontSize = 32;
+    Layout l = LayOut(*sizeless, "ab", o);
+    EXPECT_EQ(l.X(1, 0), 17 + 2);
+    EXPECT_EQ(l.gen->GetBaseLineHeight(), 19.0f) << "line spacing alone";
+}
+
+TEST_F(TextGeneratorTest, RightAlignedLinesEndAtZero)
+{
+    Options o;
+    o.alignment = 2;
+    Layout l = LayOut(*font, "ab\nabc", o);
+    EXPECT_EQ(l.gen->GetCursorPositions()[1].x + l.gen->GetAdvances()[1], 0.0f);
+    EXPECT_EQ(l.gen->GetCursorPositions()[5].x + l.gen->GetAdvances()[5], 0.0f);
+    const Rectf bounds = l.gen->GetBounds();
+    EXPECT_EQ(bounds.width, 27.0f);
+    EXPECT_EQ(bounds.x, -27.0f);
+    EXPECT_EQ(bounds.height, 38.0f);
+
+    o.alignment = 1;
+    EXPECT_EQ(LayOut(*font, "ab", o).gen->GetBounds().x, -9.0f);
+    o.alignment = 5;
+    l = LayOut(*font, "ab", o);
+    EXPECT_EQ(l.gen->GetBounds().width, 0.0f);
+    EXPECT_EQ(l.X(0, 0), 0.0f);
+
+    // By geometry: the glyph quads, not the advances, are aligned.
+    o.alignment = 2;
+    o.byGeometry = true;
+    l = LayOut(*font, "ab", o);
+    EXPECT_EQ(l.X(1, 1), 0.0f);
+}
+
+TEST_F(TextGeneratorTest, PixelCorrectSnapsEveryEdge)
+{
+    m_Raster.boxes['p'] = Glyph(0.3f, 11.7f, 8, 12, 9.3f);
+    Options o;
+    o.pixelCorrect = true;
+    o.pixelsPerPoint = 2.0f;
+    o.alignment = 1;
+    o.lineSpacing = 1.3f;
+    Layout l = LayOut(*font, "pp p\npp", o);
+    for (size_t i = 0; i < l.gen->GetVertexCount(); ++i)
+    {
+        const Vector3f& p = l.vertices[i].position;
+        EXPECT_EQ(p.x * 2.0f, std::floor(p.x * 2.0f)) << i;
+        EXPECT_EQ(p.y * 2.0f, std::floor(p.y * 2.0f)) << i;
+    }
+}
+
+TEST_F(TextGeneratorTest, LineHeightsFollowTheSize)
+{
+    Layout l = LayOut(*font, "<size=32>a</size>b<size=1000>c</size>");
+    EXPECT_EQ(l.gen->GetLineHeights()[9], 19.0f * 32 / 16);
+    EXPECT_EQ(l.gen->GetLineHeights()[17], 19.0f);
+    EXPECT_EQ(l.gen->GetLineHeights()[29], 19.0f * 500 / 16);
+    ASSERT_EQ(l.gen->GetLines().size(), 1u);
+    EXPECT_EQ(l.gen->GetLines()[0].height, int(19.0f * 500 / 16));
+
+    // Sizes of tags scale with scaleFactor and sizeScale; size 0 is the layout's size.
+    Options o;
+    o.scaleFactor = 2.0f;
+    o.sizeScale = 0.5f;
+    l = LayOut(*font, "<size=20>a</size><size=0>b</size>", o);
+    EXPECT_EQ(l.gen->GetFormatChanges()[0].format.size, 20);
+    EXPECT_EQ(l.gen->GetFormatChanges()[2].format.size, 16) << "8 px x scale factor 2";
+}
+
+TEST_F(TextGeneratorTest, TextThatDoesNotFitDropsLinesAndWords)
+{
+    Options o;
+    o.extents = Vector2f(1000.0f, 30.0f);
+    Layout l = LayOut(*font, "a\nb\nc", o);
+    EXPECT_FALSE(l.fits);
+    EXPECT_EQ(l.gen->GetLines().size(), 2u) << "the dropped line's record stays";
+    EXPECT_EQ(l.gen->GetCursorPositions().size(), 2u);
+    EXPECT_EQ(l.gen->GetVertexCount(), 12u);
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 6u) << "no index of a dropped glyph";
+    EXPECT_EQ(l.X(2, 1), l.X(2, 0)) << "the kept quad is flat";
+
+    // The last line alone not fitting is reported as well.
+    l = LayOut(*font, "a\nb", o);
+    EXPECT_FALSE(l.fits);
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 6u);
+
+    o.outOfBounds = true;
+    l = LayOut(*font, "a\nb\nc", o);
+    EXPECT_EQ(l.gen->GetLines().size(), 3u);
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 18u);
+
+    o.outOfBounds = false;
+    o.extents = Vector2f(20.0f, 30.0f);
+    l = LayOut(*font, "aa bb", o);
+    EXPECT_FALSE(l.fits);
+    EXPECT_EQ(l.gen->GetCursorPositions().size(), 3u) << "cut at the dropped word";
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 12u);
+
+    o.extents = Vector2f(1000.0f, 10.0f);
+    l = LayOut(*font, "a", o);
+    EXPECT_FALSE(l.setup) << "not even the first line fits";
+    EXPECT_FALSE(l.fits);
+}
+
+TEST_F(TextGeneratorTest, MaterialsAndLengthAreLimited)
+{
+    Layout l = LayOut(*font, "<material=3>x</material><material=9>y</material>");
+    EXPECT_EQ(Count("Only 8 materials are allowed per TextMesh."), 1);
+    EXPECT_EQ(l.gen->GetMaterialCount(), 4);
+    EXPECT_EQ(l.gen->GetIndices(3).size(), 6u);
+    EXPECT_EQ(l.gen->GetIndices(0).size(), 6u) << "y in material 0";
+
+    const std::string longText(16390, 'a');
+    Options o;
+    o.richText = false;
+    l = LayOut(*font, longText, o);
+    EXPECT_EQ(Count("String too long for TextMeshGenerator. Cutting off characters."), 1);
+    EXPECT_EQ(l.gen->GetMaxChars(), 16382);
+    EXPECT_LE(l.gen->GetVertexCount(), 65532u);
+    for (uint16_t index : l.gen->GetIndices(0))
+        ASSERT_LT(index, 65532);
+}
+
+TEST_F(TextGeneratorTest, InlineImagesTakeTheirOwnQuad)
+{
+    Layout l = LayOut(*font, "a<quad size=20 x=0.5 y=0.25 width=0.5 height=0.25 material=1>b");
+    const int p = 1;
+    // Width = size x width / height; the bottom sits at the pen plus (font size - ascent).
+    EXPECT_EQ(l.gen->GetAdvances()[p], 40.0f);
+    EXPECT_EQ(l.X(p, 0), 9.0f);
+    EXPECT_EQ(l.X(p, 1), 49.0f);
+    EXPECT_EQ(l.Y(p, 2) - l.Y(p, 0), 20.0f);
+    EXPECT_EQ(l.vertices[p * 4].uv0, Vector2f(0.5f, 0.5f));
+    EXPECT_EQ(l.vertices[p * 4 + 2].uv0, Vector2f(1.0f, 0.25f));
+    EXPECT_EQ(l.gen->GetIndices(1).size(), 6u);
+    EXPECT_EQ(l.gen->GetMaterialCount(), 2);
+    EXPECT_EQ(l.gen->GetCursorPositions()[61].x, 49.0f) << "b after the image";
+}
+
+TEST_F(TextGeneratorTest, AFontWithoutLineSpacingShiftsNoBaseLine)
+{
+    Font* flat = MakeTextFont(16, 0.0f, 15.0f);
+    Layout l = LayOut(*flat, "ab\ncd");
+    ASSERT_EQ(l.gen->GetLines().size(), 2u);
+    for (size_t i = 0; i < l.gen->GetVertexCount(); ++i)
+        EXPECT_TRUE(std::isfinite(l.vertices[i].position.y)) << i;
+    EXPECT_EQ(l.Y(0, 0), -12.0f) << "the glyph's top, no shift";
+}
