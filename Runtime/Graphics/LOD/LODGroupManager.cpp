@@ -2,20 +2,20 @@
 
 namespace
 {
-LODGroupManager* s_Manager = nullptr;
+LODGroupManager* s_LODGroupManager = nullptr;
 }
 
 void InitializeLODGroupManager()
 {
-    if (s_Manager == nullptr)
-        s_Manager = new LODGroupManager();
+    if (s_LODGroupManager == nullptr)
+        s_LODGroupManager = new LODGroupManager();
 }
 
 void CleanupLODGroupManager()
 {
-    delete s_Manager;
-    s_Manager = nullptr;
+    delete s_LODGroupManager;
+    s_LODGroupManager = nullptr;
 }
 
-LODGroupManager& GetLODGroupManager() { return *s_Manager; }
-LODGroupManager* GetLODGroupManagerPtr() { return s_Manager; }
+LODGroupManager& GetLODGroupManager() { return *s_LODGroupManager; }
+LODGroupManager* GetLODGroupManagerPtr() { return s_LODGroupManager; }
