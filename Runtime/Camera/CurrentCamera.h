@@ -46,6 +46,9 @@ public:
         m_DirtyProjectionMatrix = true;
         m_ProjectionMatrix = m_AutomaticProjectionMatrix;
     }
+    // The view matrix (render code sets it).
+    const Matrix4x4f& GetWorldToCameraMatrix() const { return m_WorldToCameraMatrix; }
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix) { m_WorldToCameraMatrix = matrix; }
     bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
     bool IsProjectionMatrixDirty() const { return m_DirtyProjectionMatrix; }
     // The automatic projection the camera computes from its settings (render code sets it).
@@ -62,6 +65,7 @@ private:
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_AutomaticProjectionMatrix;
+    Matrix4x4f m_WorldToCameraMatrix;
     bool m_UsingHDR = false;
     bool m_Orthographic = false;
     bool m_ImplicitProjectionMatrix = true;

@@ -16,6 +16,10 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -68,6 +72,10 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
