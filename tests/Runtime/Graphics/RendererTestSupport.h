@@ -157,9 +157,10 @@ protected:
     std::vector<std::string> DrawnRanges() const
     {
         std::vector<std::string> out;
-        for (const GfxCall& call : device->Log().Filter({"DrawBuffers"}).Calls())
+        const GfxCallLog draws = device->Log().Filter({"DrawBuffers"});
+        for (const GfxCall& call : draws.Calls())
         {
-            const size_t open = call.args.find("] [") + 3;
+            const size_t open = call.args.find("], [") + 4;
             const std::string range = call.args.substr(open, call.args.find(']', open) - open);
             out.push_back(range.substr(0, range.find(' ')));
         }
