@@ -1,5 +1,7 @@
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+
 KORVO_IMPLEMENT_CLASS_INIT(VisibilityListener, false, &VisibilityListener::InitializeClass, nullptr, nullptr)
 
 namespace
@@ -47,6 +49,7 @@ void StartWorld()
         Object::CallInitializeClass();
         Object::CallPostInitializeClass();
         Korvo::GameObject::InitializeMessageHandlers();
+        InitializeGlobalNameConversion(); // the runtime initialisation's part that readers use
         return true;
     }();
     (void)s_Started;
