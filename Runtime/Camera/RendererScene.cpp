@@ -46,8 +46,11 @@ void RendererScene::RemoveNow(int handle)
     m_Nodes.pop_back();
     m_BoundingBoxes.pop_back();
     // The dirty list names nodes by index: drop the removed one, follow the moved one.
-    m_DirtyNodes.erase(std::remove(m_DirtyNodes.begin(), m_DirtyNodes.end(), handle), m_DirtyNodes.end());
-    std::replace(m_DirtyNodes.begin(), m_DirtyNodes.end(), last, handle);
+    if (!m_DirtyNodes.empty())
+    {
+        m_DirtyNodes.erase(std::remove(m_DirtyNodes.begin(), m_DirtyNodes.end(), handle), m_DirtyNodes.end());
+        std::replace(m_DirtyNodes.begin(), m_DirtyNodes.end(), last, handle);
+    }
     if (handle != last && m_Nodes[size_t(handle)].renderer)
         m_Nodes[size_t(handle)].renderer->NotifySceneHandleChange(handle);
 }
