@@ -1,7 +1,6 @@
 #pragma once
-// The renderer test world: the object model with the real Transform, Mesh, Material, Renderer,
-// MeshFilter and MeshRenderer (started once per program), a recording device with a fresh vertex
-// format manager per test, active game objects, and meshes with several sub-meshes. Each test
+// The renderer test fixture over the renderer world (RendererWorld.h): a recording device with a
+// fresh vertex format manager per test, active game objects, and meshes with several sub-meshes. Each test
 // leaves an empty renderer scene and empty update lists behind.
 
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -21,28 +20,15 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Graphics/Mesh/MeshGfxFixture.h"
+#include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-// A component that records the visibility messages it receives, as "<game object>:<message>".
-class VisibilityListener : public Korvo::Component
-{
-    KORVO_DECLARE_OBJECT(VisibilityListener, Korvo::Component, 54)
-public:
-    VisibilityListener(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
-    static void InitializeClass();
-    static std::vector<std::string>& Messages();
-};
-void RegisterClass_VisibilityListener();
-
 namespace renderertest
 {
-// Starts the object model once per program.
-void StartWorld();
-
 // A channel assignment that reads the positions (and the normals when asked).
 inline ChannelAssigns PositionChannels(bool normals = false)
 {
@@ -67,8 +53,8 @@ protected:
     {
         for (Korvo::GameObject* go : objects)
             DestroyObjectHighLevel(go, true);
-        for (Mesh* m : meshes)
-            if (Object::IDToPointer(m->GetInstanceID()) == m)
+        for (int id : meshIDs) // a test may have destroyed its mesh
+            if (Object* m = Object::IDToPointer(id))
                 DestroySingleObject(m);
         Renderer::UpdateAllRenderersInternal(true);
         Korvo::GetRendererScene().Clear();
@@ -109,7 +95,7 @@ protected:
         static const uint16_t kFaces[6][6] = {{0, 1, 2, 0, 2, 3}, {4, 6, 5, 4, 7, 6}, {0, 4, 5, 0, 5, 1},
                                               {3, 2, 6, 3, 6, 7}, {0, 3, 7, 0, 7, 4}, {1, 5, 6, 1, 6, 2}};
         Mesh* mesh = ProduceObject<Mesh>();
-        meshes.push_back(mesh);
+        meshIDs.push_back(mesh->GetInstanceID());
         mesh->SetName("Cube");
         mesh->ResizeVertices(8, 1u << kShaderChannelVertex);
         StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
@@ -168,5 +154,5 @@ protected:
     }
 
     std::vector<Korvo::GameObject*> objects;
-    std::vector<Mesh*> meshes;
+    std::vector<int> meshIDs;
 };

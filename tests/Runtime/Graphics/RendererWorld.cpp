@@ -1,4 +1,16 @@
-#include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Runtime/Graphics/RendererWorld.h"
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
