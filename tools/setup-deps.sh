@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ clang lld ccache pkg-config xz-utils ca-certificates openssl curl
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libbox2d-dev
+  libfontconfig-dev fontconfig fonts-dejavu-core
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev

@@ -2,6 +2,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingDictionary.h"
+#include "Platform/ScriptRuntime/ScriptingEncoding.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 namespace ScriptRuntime
@@ -127,6 +129,8 @@ void RegisterClasses(ImageBuilder& image)
     image.Class<MulticastDelegate>("System", "MulticastDelegate").TypeAttributes(kTypeAttributeSealed);
 
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
+    RegisterDictionaryClasses(image);
+    RegisterEncodingClasses(image);
 }
 } // namespace
 

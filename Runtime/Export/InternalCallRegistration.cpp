@@ -5,6 +5,7 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/Scripting/TextAsset.h"
 
@@ -33,7 +34,11 @@ void RegisterAllStrippedInternalCalls()
 #undef KORVO_CALL_ICALL_REGISTRATION
 }
 
-void RegisterAllInternalCalls() { RegisterAllStrippedInternalCalls(); }
+void RegisterAllInternalCalls()
+{
+    RegisterAllStrippedInternalCalls();
+    InstallWWWCoroutineHooks(); // a yielded script WWW waits for its engine request
+}
 
 std::map<std::string, int> CountInternalCallsByClass()
 {

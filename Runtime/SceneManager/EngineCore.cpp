@@ -42,6 +42,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -84,6 +85,7 @@ void RegisterAllClasses()
     RegisterClass_ShaderVariantCollection();
     Korvo::RegisterClass_Material();
     RegisterClass_ScriptMapper();
+    TextRenderingPrivate::RegisterClass_Font();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

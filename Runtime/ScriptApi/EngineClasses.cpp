@@ -140,6 +140,8 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Collider2D>(ns, "Collider2D");
     image.Class<Texture>(ns, "Texture");
     image.Class<RenderTexture>(ns, "RenderTexture");
+    image.Class<Texture2D>(ns, "Texture2D");
+    image.Class<AssetBundle>(ns, "AssetBundle");
     image.Class<TrackedReference>(ns, "TrackedReference").Field("ptr", &TrackedReference::ptr, kFieldAttributePrivate);
 
     // Yield instructions.
@@ -210,7 +212,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<BitStream>(image, ns, "BitStream");
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
-    StandIn<WWW>(image, ns, "WWW");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");

@@ -97,6 +97,14 @@ class RenderTexture : public Texture
 {
     KORVO_SCRIPT_CLASS(RenderTexture, Texture)
 };
+class Texture2D : public Texture
+{
+    KORVO_SCRIPT_CLASS(Texture2D, Texture)
+};
+class AssetBundle : public Object
+{
+    KORVO_SCRIPT_CLASS(AssetBundle, Object)
+};
 // The wrapper of an engine record that is not an Object (an animation state, ...): `ptr` holds the
 // record's address.
 class TrackedReference : public ScriptingObject
@@ -247,7 +255,7 @@ enum class TerrainChangedFlags : int32_t
 // [SECTION] Classes the engine calls into, still without bodies
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(BitStream) X(HostData) X(LOD) X(WWW)                                                            \
+    X(BitStream) X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription) X(Application) X(AudioSettings)                                  \
     X(CullingGroup) X(Display) X(SendMouseEvents) X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/ScriptApi/WWW.h"
 
 namespace ReravUveruv
 {
@@ -68,6 +69,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRectOffsetClass(image);
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
+    RegisterWWWClasses(image);
 }
 } // namespace
 

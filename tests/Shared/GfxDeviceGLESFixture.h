@@ -29,9 +29,11 @@ struct PresentLog
 class GLESDeviceSession
 {
 public:
-    // api: apiOpenGLES2 or apiOpenGLES3; renderer 11 reads the selected version from `selected`.
+    // api: apiOpenGLES2 or apiOpenGLES3; renderer 11 reads the selected version from `selected`,
+    // which is api unless selectedVersion names another (4: ES 3.1, feature level 3).
     explicit GLESDeviceSession(int api = apiOpenGLES3, GfxDeviceRenderer renderer = kGfxRendererGLES3,
-                               float widthPoints = 100, float heightPoints = 50, bool quiet = true)
+                               float widthPoints = 100, float heightPoints = 50, bool quiet = true,
+                               int selectedVersion = 0)
     {
         if (!EAGLIsAvailable())
             return;
@@ -56,7 +58,7 @@ public:
             PresentLog::lastParams = params;
             DisplayManager::Instance()->present();
         };
-        s_Selected = api;
+        s_Selected = selectedVersion ? selectedVersion : api;
         KorvoSetShellCallbacks(callbacks);
 
         DisplayConnection* main = DisplayManager::Instance()->mainDisplay();

@@ -16,7 +16,9 @@
 // korvo default resources     the built-in shaders the engine looks up by name:
 //                             "Internal-ErrorShader.shader" (file ID 17) and
 //                             "Internal-Clear.shader" (file ID 68), compiled from their source
-//                             texts (each platform's code in a typed binary entry)
+//                             texts (each platform's code in a typed binary entry), and the
+//                             built-in dynamic font "Arial.ttf" (file ID 10102, its atlas texture
+//                             10103) whose bytes are DejaVu Sans, read from the system's fonts
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -35,6 +37,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
@@ -206,7 +209,11 @@ bool WriteBuiltinResources(const std::string& dataFolder)
         if (!BakeShaderPrograms(content) || !AddShaderAsset(writer, builtin.fileID, content))
             return false;
     }
-    return Write(writer, dataFolder, "korvo default resources");
+    if (!AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE))
+        return false;
+    const bool ok = Write(writer, dataFolder, "korvo default resources");
+    DestroyBuiltinFontObjects();
+    return ok;
 }
 }
 

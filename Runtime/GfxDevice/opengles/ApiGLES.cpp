@@ -470,7 +470,8 @@ void ApiGLES::DrawElements(GfxPrimitiveType topology, const void* indices, GLsiz
 {
     const GLenum mode = boundProgramHasTessellation ? GL_PATCHES : translate->Topology(topology);
     const bool instanced = instances > 1 && GetGraphicsCaps().hasInstancing;
-    if (baseVertex != 0 && CapsGLES().hasDrawElementsBaseVertex)
+    if (baseVertex != 0 && CapsGLES().hasDrawElementsBaseVertex && glDrawElementsBaseVertex &&
+        (!instanced || glDrawElementsInstancedBaseVertex))
     {
         if (instanced)
             glDrawElementsInstancedBaseVertex(mode, count, GL_UNSIGNED_SHORT, indices, instances, baseVertex);

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GpuProgramsGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
@@ -109,6 +110,7 @@ bool GfxDeviceGLES::Init(GfxDeviceLevelGL level)
     // 11. - 12.
     m_IsInitialized = true;
     m_GlobalDepthBias = m_GlobalSlopeDepthBias = 0.0f;
+    RegisterGlslGpuProgramGLES();
     PluginsSetGraphicsDevice(nullptr, m_Renderer, kGfxDeviceEventInitialize);
     return true;
 }
@@ -139,6 +141,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     DeleteDynamicVBO();
     if (m_State.api == &m_Api && gGL == &m_Api)
     {
+        m_State.constantBuffers.Clear();
         ReleaseBufferManagerGLES();
         if (GetGraphicsCaps().gles.hasSamplerObjects)
             for (GLuint& sampler : m_State.builtinSamplers)
@@ -149,6 +152,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
                 if (instance)
                     gles::UninitializeBlitFramebuffer(m_Api, instance->framebuffer.BlitQuad());
     }
+    m_VertexDeclarations.Clear();
     if (m_Context)
         KORVO_DELETE(m_Context, kMemGfxDevice);
     m_Context = nullptr;
@@ -412,18 +416,20 @@ void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& propert
         return;
     dynamic_array<unsigned char> values(kMemDynamicArray);
     m_State.activeProgramParams->PrepareOverridingValues(properties, values);
-    program->ApplyGpuProgram(*m_State.activeProgramParams, values.data());
+    static_cast<GlslGpuProgramGLES*>(program)->ApplyGpuProgramGLES(*m_State.activeProgramParams, values.data());
 }
 
 void GfxDeviceGLES::SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
                                          const unsigned char* const* paramsBuffer)
 {
+    // One GLSL program holds every stage; it sits in the fragment slot.
     GpuProgram* program = programs ? programs[kShaderFragment] : nullptr;
     if (program && program->GetProgramKind() == kGpuProgramKindGLSL && params && params[kShaderFragment])
     {
         m_State.activeGpuProgram = program;
         m_State.activeProgramParams = params[kShaderFragment];
-        program->ApplyGpuProgram(*params[kShaderFragment], paramsBuffer ? paramsBuffer[kShaderFragment] : nullptr);
+        static_cast<GlslGpuProgramGLES*>(program)->ApplyGpuProgramGLES(
+            *params[kShaderFragment], paramsBuffer ? paramsBuffer[kShaderFragment] : nullptr);
         m_BuiltinParamIndices[kShaderFragment] = &params[kShaderFragment]->GetBuiltinParams();
         return;
     }
@@ -646,7 +652,246 @@ void GfxDeviceGLES::SetActiveContext(void* context)
     AdoptBackBufferSurfaces(color, depth);
 }
 
-void GfxDeviceGLES::BeforeDrawCall() { GetFramebuffer().Prepare(); }
+// [SECTION] Drawing
+bool GfxDeviceGLES::ActiveProgramCanDraw() const
+{
+    return !m_State.activeGpuProgram || m_State.activeGpuProgram->IsSupported();
+}
+
+void GfxDeviceGLES::UploadInstanceMatrices()
+{
+    const uint32_t dirty = m_State.transformDirtyFlags;
+    const bool worldOrView = (dirty & 3) != 0;
+    if (worldOrView)
+    {
+        MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[0], &m_State.worldMatrix, &m_State.worldViewMatrix);
+        m_State.transformDirtyFlags &= ~3u;
+    }
+    const GpuProgramParameters* params = m_State.activeProgramParams;
+    if (!params || !m_State.activeGpuProgram || dirty == 0)
+        return;
+    const BuiltinShaderParamIndices::MatrixParam* mat = params->GetBuiltinParams().mat;
+    const std::vector<GpuProgramParameters::ConstantBuffer>& buffers = params->GetConstantBuffers();
+    auto upload = [&](int which, const Matrix4x4f& m) {
+        const BuiltinShaderParamIndices::MatrixParam& entry = mat[which];
+        if (entry.gpuIndex < 0)
+            return;
+        if (entry.arraySize == 0)
+        {
+            m_Api.glUniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, m.m_Data);
+            return;
+        }
+        for (const GpuProgramParameters::ConstantBuffer& cb : buffers)
+            if ((int)((uint32_t)cb.name.index | ((uint32_t)cb.size << 16)) == entry.arraySize)
+            {
+                const int slot = m_State.constantBuffers.FindAndBindCB(cb.name.index, cb.bindIndex, cb.size);
+                m_State.constantBuffers.SetCBConstant(slot, entry.gpuIndex, m.m_Data, 64);
+                return;
+            }
+    };
+    const Matrix4x4f& worldView = m_State.worldViewMatrix;
+    if (mat[0].gpuIndex >= 0)
+    {
+        Matrix4x4f mvp;
+        MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[kShaderMatProj], &worldView, &mvp);
+        upload(0, mvp);
+    }
+    if (worldOrView)
+    {
+        upload(1, worldView);
+        if (mat[4].gpuIndex >= 0)
+        {
+            Matrix4x4f transposed = worldView;
+            upload(4, transposed.Transpose());
+        }
+        if (mat[5].gpuIndex >= 0)
+        {
+            Matrix4x4f inverse;
+            InvertMatrix4x4_General3D(worldView.m_Data, inverse.m_Data);
+            upload(5, inverse.Transpose());
+        }
+    }
+    if (dirty & 1)
+    {
+        upload(2, m_State.worldMatrix);
+        if (mat[3].gpuIndex >= 0)
+        {
+            Matrix4x4f inverse;
+            InvertMatrix4x4_General3D(m_State.worldMatrix.m_Data, inverse.m_Data);
+            upload(3, inverse);
+        }
+    }
+}
+
+void GfxDeviceGLES::BeforeDrawCall()
+{
+    GetFramebuffer().Prepare();
+    UploadInstanceMatrices();
+    m_State.constantBuffers.UpdateBuffers();
+    // Random-write targets and memory barriers come with compute; this back end binds none yet.
+}
+
+GfxBuffer* GfxDeviceGLES::CreateIndexBuffer()
+{
+    GfxBuffer* buffer = KORVO_NEW(IndexBufferGLES, kMemGfxDevice)();
+    OnCreateBuffer(buffer);
+    return buffer;
+}
+
+GfxBuffer* GfxDeviceGLES::CreateVertexBuffer()
+{
+    GfxBuffer* buffer = KORVO_NEW(VertexBufferGLES, kMemGfxDevice)();
+    OnCreateBuffer(buffer);
+    return buffer;
+}
+
+void GfxDeviceGLES::UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, unsigned long size,
+                                 const void* data, unsigned)
+{
+    if (!buffer)
+        return;
+    if (buffer->GetTarget() == kGfxBufferTargetIndex)
+        static_cast<IndexBufferGLES*>(buffer)->Update(mode, label, size, data);
+    else
+        static_cast<VertexBufferGLES*>(buffer)->Update(mode, label, size, data);
+}
+
+void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size)
+{
+    if (!buffer)
+        return nullptr;
+    if (buffer->GetTarget() == kGfxBufferTargetIndex)
+        return static_cast<IndexBufferGLES*>(buffer)->BeginWrite(offset, size);
+    return static_cast<VertexBufferGLES*>(buffer)->BeginWrite(offset, size);
+}
+
+void GfxDeviceGLES::EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWritten)
+{
+    if (!buffer)
+        return;
+    if (buffer->GetTarget() == kGfxBufferTargetIndex)
+        static_cast<IndexBufferGLES*>(buffer)->EndWrite(bytesWritten);
+    else
+        static_cast<VertexBufferGLES*>(buffer)->EndWrite(bytesWritten);
+}
+
+void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    OnDeleteBuffer(buffer);
+    if (buffer->GetTarget() == kGfxBufferTargetIndex)
+    {
+        IndexBufferGLES* b = static_cast<IndexBufferGLES*>(buffer);
+        KORVO_DELETE(b, kMemGfxDevice);
+    }
+    else
+    {
+        VertexBufferGLES* b = static_cast<VertexBufferGLES*>(buffer);
+        KORVO_DELETE(b, kMemGfxDevice);
+    }
+}
+
+VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const VertexChannelsInfo& layout)
+{
+    return m_VertexDeclarations.GetVertexDecl(layout);
+}
+
+void GfxDeviceGLES::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                                const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                                const ChannelAssigns& channels)
+{
+    // 1. - 3. A program that failed to build draws nothing (GL would draw with whatever was bound).
+    if (!declaration || !ActiveProgramCanDraw())
+        return;
+    const VertexDeclarationGLES& layout = *static_cast<VertexDeclarationGLES*>(declaration);
+    int maxVertexCount = 0;
+    for (int i = 0; i < rangeCount; ++i)
+        maxVertexCount = std::max(maxVertexCount, (int)ranges[i].vertexCount);
+    const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
+    // A driver that names the extension without its entry point is drawn as one without it.
+    const bool baseVertexSupported = g.hasDrawElementsBaseVertex && m_Api.glDrawElementsBaseVertex != nullptr;
+    if (baseVertexSupported)
+        SetVertexStateGLES(channels, layout, streams, 0, streamCount, maxVertexCount);
+    // 4.
+    BeforeDrawCall();
+    // 5.
+    const GlslGpuProgramGLES* program = static_cast<const GlslGpuProgramGLES*>(m_State.activeGpuProgram);
+    const bool pointSizeLevel = (g.featureLevel >= 2 && g.featureLevel <= 4) ||
+                                (g.featureLevel >= 6 && g.featureLevel <= 13);
+    const IndexBufferGLES* indexBuffer = static_cast<const IndexBufferGLES*>(indices);
+    GfxDeviceStats::DrawStats& stats = m_Stats.GetDrawStats();
+    bool haveBaseVertex = false;
+    uint32_t lastBaseVertex = 0;
+    for (int i = 0; i < rangeCount; ++i)
+    {
+        const DrawBuffersRange& range = ranges[i];
+        int baseVertex = (int)range.baseVertex;
+        if (!baseVertexSupported)
+        {
+            if (!haveBaseVertex || range.baseVertex != lastBaseVertex)
+            {
+                SetVertexStateGLES(channels, layout, streams, (int)range.baseVertex, streamCount, maxVertexCount);
+                haveBaseVertex = true;
+                lastBaseVertex = range.baseVertex;
+            }
+            baseVertex = 0;
+        }
+        if (program && program->HasGeometry() && program->GetGeometryInputTopology() != range.topology)
+            LogRepeatingStringWithFlags("The given primitive topology does not match with the topology expected by "
+                                        "the geometry shader",
+                                        kModeError);
+        const bool points = range.topology == kPrimitivePoints && pointSizeLevel;
+        if (points)
+            m_Api.Enable(gl::kProgramPointSize);
+        int count;
+        if (indexBuffer)
+        {
+            if (!indexBuffer->GetBuffer())
+                continue;
+            m_Api.BindElementArrayBuffer(indexBuffer->GetBuffer()->GetBuffer());
+            m_Api.DrawElements(range.topology, (const void*)(uintptr_t)range.firstIndexByte, (GLsizei)range.indexCount,
+                               baseVertex, (GLsizei)range.instanceCount);
+            count = (int)range.indexCount;
+        }
+        else
+        {
+            m_Api.DrawArrays(range.topology, (GLint)range.firstVertex, (GLsizei)range.vertexCount,
+                             (GLsizei)range.instanceCount);
+            count = (int)range.vertexCount;
+        }
+        if (points)
+            m_Api.Disable(gl::kProgramPointSize);
+        const int primitives = PrimitiveCountGLES(range.topology, count);
+        ++stats.calls;
+        stats.triangles += (uint32_t)primitives;
+        stats.primitives += (uint32_t)primitives;
+        stats.vertices += range.vertexCount;
+        if (i == 0)
+            ++stats.batches;
+    }
+    // 6.
+    if (indexBuffer && indexBuffer->GetBuffer())
+        indexBuffer->GetBuffer()->RecordRender();
+    m_State.constantBuffers.RecordRender();
+    for (int s = 0; s < streamCount; ++s)
+        if (const VertexBufferGLES* buffer = static_cast<const VertexBufferGLES*>(streams[s].buffer))
+            if (buffer->GetBuffer())
+                buffer->GetBuffer()->RecordRender();
+}
+
+void GfxDeviceGLES::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount)
+{
+    if (!ActiveProgramCanDraw())
+        return;
+    BeforeDrawCall();
+    m_Api.DrawArrays(topology, 0, vertexCount, instanceCount);
+}
+
+void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, unsigned)
+{
+    // Arguments come from a compute buffer; this back end knows none yet, so nothing is drawn.
+}
 
 // [SECTION] Names, formats, dynamic buffer
 void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
+#include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 
 struct GLESTexture;
 
@@ -73,6 +74,21 @@ public:
     void SetConstantBufferInfo(int id, int size) override;
     void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
                               const unsigned char* const* paramsBuffer) override;
+
+    // [SECTION] Buffers and drawing
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, unsigned long size,
+                      const void* data, unsigned flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size) override;
+    void EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsInfo& layout) override;
+    void DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const ChannelAssigns& channels) override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset) override;
 
     // [SECTION] Render targets
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
@@ -164,6 +180,10 @@ private:
     void ApplyFrontFace();
     void AdoptBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
     GLESTexture* PrepareUpload(TextureID texture, TextureDimension dim);
+    void UploadInstanceMatrices();
+    bool ActiveProgramCanDraw() const;
+
+    VertexDeclarationCacheGLES m_VertexDeclarations;
 
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;

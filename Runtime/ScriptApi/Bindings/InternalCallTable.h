@@ -184,6 +184,35 @@
     X(ReravUveruv_ViroZizuvadez_set_useGUILayout, "ReravUveruv.ViroZizuvadez", "set_useGUILayout",                    \
       "(System.Boolean)", ViroZizuvadez_Set_Custom_PropUseGUILayout)
 
+// WWW (the script web request over the engine request).
+#define KORVO_ICALLS_WWW(X)                                                                                           \
+    X(ReravUveruv_WWW_InitWWW, "ReravUveruv.WWW", "InitWWW",                                                          \
+      "(System.String,System.Byte[],System.String[])", WWW_CUSTOM_InitWWW)                                            \
+    X(ReravUveruv_WWW_INTERNAL_CALL_WWW, "ReravUveruv.WWW", "INTERNAL_CALL_WWW",                                      \
+      "(ReravUveruv.WWW,System.String,ReravUveruv.Hash128&,System.UInt32)", WWW_CUSTOM_INTERNAL_CALL_WWW)             \
+    X(ReravUveruv_WWW_DestroyWWW, "ReravUveruv.WWW", "DestroyWWW",                                                    \
+      "(System.Boolean)", WWW_CUSTOM_DestroyWWW)                                                                      \
+    X(ReravUveruv_WWW_get_isDone, "ReravUveruv.WWW", "get_isDone",                                                    \
+      "()", WWW_Get_Custom_PropIsDone)                                                                                \
+    X(ReravUveruv_WWW_get_progress, "ReravUveruv.WWW", "get_progress",                                                \
+      "()", WWW_Get_Custom_PropProgress)                                                                              \
+    X(ReravUveruv_WWW_get_bytesDownloaded, "ReravUveruv.WWW", "get_bytesDownloaded",                                  \
+      "()", WWW_Get_Custom_PropBytesDownloaded)                                                                       \
+    X(ReravUveruv_WWW_get_size, "ReravUveruv.WWW", "get_size",                                                        \
+      "()", WWW_Get_Custom_PropSize)                                                                                  \
+    X(ReravUveruv_WWW_get_url, "ReravUveruv.WWW", "get_url",                                                          \
+      "()", WWW_Get_Custom_PropUrl)                                                                                   \
+    X(ReravUveruv_WWW_get_error, "ReravUveruv.WWW", "get_error",                                                      \
+      "()", WWW_Get_Custom_PropError)                                                                                 \
+    X(ReravUveruv_WWW_get_responseHeadersString, "ReravUveruv.WWW", "get_responseHeadersString",                      \
+      "()", WWW_Get_Custom_PropResponseHeadersString)                                                                 \
+    X(ReravUveruv_WWW_get_bytes, "ReravUveruv.WWW", "get_bytes",                                                      \
+      "()", WWW_Get_Custom_PropBytes)                                                                                 \
+    X(ReravUveruv_WWW_GetTexture, "ReravUveruv.WWW", "GetTexture",                                                    \
+      "(System.Boolean)", WWW_CUSTOM_GetTexture)                                                                      \
+    X(ReravUveruv_WWW_get_assetBundle, "ReravUveruv.WWW", "get_assetBundle",                                          \
+      "()", WWW_Get_Custom_PropAssetBundle)
+
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_CACHING(X)                                                                                           \
@@ -195,6 +224,7 @@
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
+    KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_ZAMO(X)
 
 namespace ReravUveruv::InternalCallSignatures

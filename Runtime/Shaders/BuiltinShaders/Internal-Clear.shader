@@ -1,4 +1,6 @@
-// Clears by drawing a quad: colour from _Color, depth from the quad, stencil from the material.
+// Clears by drawing a quad: colour from _Color, depth from the quad, stencil from the material. On
+// OpenGL ES one GLSL text holds both stages and sits in the fragment program; the vertex program
+// names the channels.
 Shader "Hidden/Internal-Clear" {
 Properties { _Color ("Color", Color) = (0, 0, 0, 0) _Stencil ("Stencil", Float) = 0 }
 SubShader {
@@ -9,33 +11,12 @@ SubShader {
       SubProgram "gles " {
         Bind "vertex" vertex
         Matrix 0 [glstate_matrix_mvp]
-        Vector 1 [_Color]
-"#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragData[0] = _Color; }
-#endif
-"
+        ""
       }
       SubProgram "gles3 " {
         Bind "vertex" vertex
         Matrix 0 [glstate_matrix_mvp]
-        Vector 1 [_Color]
-"#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-layout(location = 0) out mediump vec4 _glesFragData;
-uniform lowp vec4 _Color;
-void main() { _glesFragData = _Color; }
-#endif
-"
+        ""
       }
       SubProgram "metal " {
         Bind "vertex" vertex
@@ -56,8 +37,34 @@ vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], 
       }
     }
     Program "fp" {
-      SubProgram "gles " { "" }
-      SubProgram "gles3 " { "" }
+      SubProgram "gles " {
+        Vector 1 [_Color]
+"#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragData[0] = _Color; }
+#endif
+"
+      }
+      SubProgram "gles3 " {
+        Vector 1 [_Color]
+"#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+layout(location = 0) out mediump vec4 _glesFragData;
+uniform lowp vec4 _Color;
+void main() { _glesFragData = _Color; }
+#endif
+"
+      }
       SubProgram "metal " {
         ConstBuffer "$Globals" 16
         Vector 0 [_Color]

@@ -1,4 +1,6 @@
-// Draws what a broken or unsupported shader would have drawn in flat magenta.
+// Draws what a broken or unsupported shader would have drawn in flat magenta. On OpenGL ES one
+// GLSL text holds both stages and sits in the fragment program; the vertex program names the
+// channels.
 Shader "Hidden/InternalErrorShader" {
 SubShader {
   Pass {
@@ -6,29 +8,12 @@ SubShader {
       SubProgram "gles " {
         Bind "vertex" vertex
         Matrix 0 [glstate_matrix_mvp]
-"#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragData[0] = vec4(1.0, 0.0, 1.0, 1.0); }
-#endif
-"
+        ""
       }
       SubProgram "gles3 " {
         Bind "vertex" vertex
         Matrix 0 [glstate_matrix_mvp]
-"#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-layout(location = 0) out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(1.0, 0.0, 1.0, 1.0); }
-#endif
-"
+        ""
       }
       SubProgram "metal " {
         Bind "vertex" vertex
@@ -49,8 +34,30 @@ vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], 
       }
     }
     Program "fp" {
-      SubProgram "gles " { "" }
-      SubProgram "gles3 " { "" }
+      SubProgram "gles " {
+"#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragData[0] = vec4(1.0, 0.0, 1.0, 1.0); }
+#endif
+"
+      }
+      SubProgram "gles3 " {
+"#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+layout(location = 0) out mediump vec4 _glesFragData;
+void main() { _glesFragData = vec4(1.0, 0.0, 1.0, 1.0); }
+#endif
+"
+      }
       SubProgram "metal " {
 "#include <metal_stdlib>
 using namespace metal;

@@ -112,6 +112,8 @@ struct LoopbackServer::Impl
             for (const auto& p : req.params)
                 query += (query.empty() ? "" : "&") + p.first + "=" + p.second;
             res.set_header("X-Echo-Query", query.empty() ? "none" : query);
+            res.set_header("X-Echo-Content-Type",
+                           req.has_header("Content-Type") ? req.get_header_value("Content-Type") : "absent");
             std::string versions;
             for (const auto& h : req.headers)
                 if (strcasecmp(h.first.c_str(), "X-Korvo-Version") == 0)
@@ -122,6 +124,38 @@ struct LoopbackServer::Impl
                     res.set_header(h.first, h.second);
             res.set_content(req.body, "application/octet-stream");
         };
+        s.Post("/raw-echo", [](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+            std::string body;
+            if (req.is_multipart_form_data())
+            {
+                // The server's own multipart parser: each part as "name|filename|type|size\n" and
+                // its content, then "\n".
+                std::vector<httplib::MultipartFormData> parts;
+                read(
+                    [&](const httplib::MultipartFormData& part) {
+                        parts.push_back(part);
+                        return true;
+                    },
+                    [&](const char* data, size_t length) {
+                        parts.back().content.append(data, length);
+                        return true;
+                    });
+                for (const auto& part : parts)
+                    body += part.name + "|" + part.filename + "|" + part.content_type + "|" +
+                            std::to_string(part.content.size()) + "\n" + part.content + "\n";
+                res.set_header("X-Echo-Parts", std::to_string(parts.size()));
+            }
+            else
+                read([&](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+            res.set_header("X-Echo-Content-Length",
+                           req.has_header("Content-Length") ? req.get_header_value("Content-Length") : "absent");
+            res.set_header("X-Echo-Content-Type",
+                           req.has_header("Content-Type") ? req.get_header_value("Content-Type") : "absent");
+            res.set_content(body, "application/octet-stream");
+        });
         s.Get("/echo", echo);
         s.Post("/echo", echo);
         s.Put("/echo", echo);
@@ -231,6 +265,27 @@ struct LoopbackServer::Impl
                     return true;
                 }
                 return sink.write("tick", 4);
+            });
+        });
+        s.Get(R"(/held-status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const int ticket = ++heldRequests;
+            const size_t size = req.has_param("size") ? std::stoul(req.get_param_value("size")) : 262144;
+            res.status = std::stoi(req.matches[1]);
+            res.set_chunked_content_provider("application/octet-stream", [this, ticket, size](size_t offset,
+                                                                                            httplib::DataSink& sink) {
+                if (offset == 0)
+                    for (int i = 0; i < 10000 && heldReleases < ticket && !stopping; ++i)
+                        Pause(1);
+                if (offset >= size)
+                {
+                    sink.done();
+                    return true;
+                }
+                char chunk[4096];
+                const size_t n = std::min(sizeof chunk, size - offset);
+                for (size_t i = 0; i < n; ++i)
+                    chunk[i] = char((offset + i) % 251);
+                return sink.write(chunk, n);
             });
         });
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {

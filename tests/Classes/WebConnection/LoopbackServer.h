@@ -5,8 +5,9 @@
 // Routes (both servers):
 //   /hello                 200 "hello" (octet-stream)
 //   /text                  200 a repetitive text/plain body (compressed when the client allows)
-//   /echo                  any method: the body back; X-Echo-Method, X-Echo-Content-Length
-//                          ("absent" when none), X-Echo-Query, and every X-Test-* header back
+//   /echo                  any method: the body back; X-Echo-Method, X-Echo-Content-Length and
+//                          X-Echo-Content-Type ("absent" when none), X-Echo-Query, and every
+//                          X-Test-* header back
 //   /status/<code>         that status, body "status <code>"
 //   /redirect/<code>       <code> with Location "/hello" and a body
 //   /relative-redirect     302 with Location "hello" (relative to the path)
@@ -27,6 +28,12 @@
 //   /false-length          Content-Length 4000000000, then 10 bytes and the connection closes
 //   /held                  headers, then "tick" five times once the test calls ReleaseHeld()
 //                          (each request waits for its own release; at most 10 s)
+//   POST /raw-echo         the body back as it arrived, X-Echo-Content-Type and
+//                          X-Echo-Content-Length; a multipart body as the server's parser reads it:
+//                          "name|filename|type|size\n" and the content, then "\n", per part, and
+//                          X-Echo-Parts with their count
+//   /held-status/<code>?size=<n>  that status at once, then n bytes (default 262144; byte i =
+//                          i % 251) in 4 KB chunks once the test calls ReleaseHeld() (as /held)
 //   PATCH /echo            as /echo
 //                          /echo also answers X-Echo-Korvo-Version: every X-Korvo-Version value the
 //                          request carried, joined by "|" ("absent" when none)

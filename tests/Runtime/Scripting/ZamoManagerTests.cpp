@@ -140,11 +140,12 @@ TEST_F(ZamoManagerTest, ClassIDTablesWalkUpToTheNearestScriptedBase)
     ZamoManager* manager = Awake({kEngineAssemblyName});
     ScriptingClass* texture = EngineClass("Texture");
     ASSERT_NE(texture, nullptr);
-    ASSERT_EQ(EngineClass("Texture2D"), nullptr) << "the fixture needs an engine class without a script class";
+    ASSERT_EQ(EngineClass("Texture3D"), nullptr) << "the fixture needs an engine class without a script class";
     EXPECT_EQ(manager->ClassIDToScriptingClass(27), texture);
-    EXPECT_EQ(manager->ClassIDToScriptingClass(28), texture);
+    EXPECT_EQ(manager->ClassIDToScriptingClass(117), texture);
+    EXPECT_EQ(manager->ClassIDToScriptingClass(28), EngineClass("Texture2D"));
     EXPECT_EQ(manager->ClassIDForScriptingClass(texture), 27);
-    EXPECT_EQ(Scripting::ClassIDToScriptingType(28), texture); // the lookup the wrappers use
+    EXPECT_EQ(Scripting::ClassIDToScriptingType(117), texture); // the lookup the wrappers use
 
     EXPECT_EQ(manager->ClassIDForScriptingClass(ScriptRuntime::CorlibClass("Single")), kClassIDSingle);
     EXPECT_EQ(manager->ClassIDForScriptingClass(ScriptRuntime::CorlibClass("Int32")), kClassIDInt32);

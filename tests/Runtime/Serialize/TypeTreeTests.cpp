@@ -184,9 +184,13 @@ TEST(TypeTree, BlobFormReadsBothByteOrdersAndChecksOnlyItsSizes)
             const TypeTreeNode& n = node.GetNode();
             EXPECT_FALSE(read.IsValidStringOffset(n.m_NameStrOffset) && read.IsValidStringOffset(n.m_TypeStrOffset));
             if (!read.IsValidStringOffset(n.m_NameStrOffset))
+            {
                 EXPECT_STREQ("", node.Name()) << c.what;
+            }
             if (!read.IsValidStringOffset(n.m_TypeStrOffset))
+            {
                 EXPECT_STREQ("", node.Type().c_str()) << c.what;
+            }
             EXPECT_FALSE(IsStreamedBinaryCompatible(read.Root(), read.Root())) << c.what;
             EXPECT_FALSE(IsStreamedBinaryCompatible(source.Root(), read.Root())) << c.what;
         }

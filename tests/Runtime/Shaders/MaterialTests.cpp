@@ -686,6 +686,61 @@ TEST_F(MaterialTest, ScriptedPassSetUpAndDrawLogTheCallSequence)
     EXPECT_EQ(Device().Log().Count("AddSetPassStat"), 1u);
 }
 
+TEST_F(MaterialTest, PassSetUpThenDrawLogsTheWholeSequence)
+{
+    Device().params = {"_Color"}; // every program reflects the colour
+    Shader* shader = MakeShader();
+    Material* material = Material::CreateMaterial(*shader, 0);
+    material->SetColor(N("_Color"), ColorRGBAf(1, 0, 0, 1));
+    material->SetPassSlow(0, g_SharedPassContext, 0); // programs are created on first use
+    RecordingGfxDevice& device = Device();
+    GfxBuffer* vertices = device.CreateVertexBuffer();
+    GfxBuffer* indices = device.CreateIndexBuffer();
+    const float positions[9] = {-1, -1, 0, 0, 1, 0, 1, -1, 0};
+    const uint16_t triangle[3] = {0, 1, 2};
+    device.UpdateBuffer(vertices, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof positions, positions, 0);
+    device.UpdateBuffer(indices, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof triangle, triangle, 0);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    device.Log().Clear();
+
+    // A renderer's draw: the pass set-up, then one draw with the channels the pass returned.
+    Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+    const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+    ASSERT_NE(channels, nullptr);
+    VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.indexCount = 3;
+    range.vertexCount = 3;
+    device.DrawBuffers(indices, &stream, 1, &range, 1, declaration, *channels);
+    // The prepared values carry the colour (position, 16 bytes, end; no textures; no buffers); the
+    // draw gets the buffers, the declaration and the vertex channel the pass binds.
+    EXPECT_EQ(device.Log().Lines(),
+              (std::vector<std::string>{
+                  "AddSetPassStat()",
+                  "SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes d37a478d 1: 32 bytes d37a478d})",
+                  "SetBlendState(#9)", "SetDepthState(#4)", "SetRasterState(#10)", "SetStencilState(#6, 0)",
+                  "DrawBuffers(#12, [#11/12], [0:0+3 v0/0+3], #13, {targets 00000001 sources 00000001})"}));
+
+    // Another colour changes the prepared values only.
+    device.Log().Clear();
+    material->SetColor(N("_Color"), ColorRGBAf(0, 1, 0, 1));
+    material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+    device.DrawBuffers(indices, &stream, 1, &range, 1, declaration, *channels);
+    const std::vector<std::string> again = device.Log().Lines();
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_NE(again[1], "SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes d37a478d 1: 32 bytes d37a478d})");
+    EXPECT_EQ(again[1].rfind("SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes ", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 2, again.end()),
+              (std::vector<std::string>{"SetBlendState(#9)", "SetDepthState(#4)", "SetRasterState(#10)",
+                                        "SetStencilState(#6, 0)",
+                                        "DrawBuffers(#12, [#11/12], [0:0+3 v0/0+3], #13, {targets 00000001 sources "
+                                        "00000001})"}));
+    device.DeleteBuffer(vertices);
+    device.DeleteBuffer(indices);
+}
+
 // [SECTION] Shader name registry
 
 TEST_F(MaterialTest, FindShaderByNameAndByOldName)

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
+#include "Runtime/GfxDevice/opengles/GpuProgramsGLES.h"
 
 #include <cstring>
 
@@ -236,23 +237,21 @@ TEST_F(DeviceGLESTest, AnEqualRenderTargetSetupIsANoOpUnlessForced)
     EXPECT_TRUE(Framebuffer().IsDirty());
 }
 
-class FakeGLSLProgram : public GpuProgram
-{
-public:
-    FakeGLSLProgram() : GpuProgram(kGpuProgramKindGLSL) {}
-    void ApplyGpuProgram(const GpuProgramParameters&, const unsigned char*) override { ++applied; }
-    int applied = 0;
-};
-
 TEST_F(DeviceGLESTest, DestroyingTheActiveProgramLeavesNoActiveShader)
 {
-    FakeGLSLProgram* program = new FakeGLSLProgram();
-    GpuProgramParameters params;
+    const std::string text = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n"
+                             "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragData[0] = vec4(1.0); }\n#endif\n";
+    dynamic_array<unsigned char> source(kMemTempAlloc);
+    source.assign(reinterpret_cast<const unsigned char*>(text.data()),
+                  reinterpret_cast<const unsigned char*>(text.data()) + text.size());
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES* program = new GlslGpuProgramGLES(5, source, output);
+    ASSERT_TRUE(program->IsSupported());
     GpuProgram* programs[kShaderTypeCount] = {nullptr, program};
-    const GpuProgramParameters* paramList[kShaderTypeCount] = {nullptr, &params};
+    const GpuProgramParameters* paramList[kShaderTypeCount] = {nullptr, output.params};
     const unsigned char* buffers[kShaderTypeCount] = {};
     device->SetShadersThreadable(programs, paramList, buffers);
-    EXPECT_EQ(program->applied, 1);
+    EXPECT_EQ(Api().boundProgram, program->GetGLProgram()) << "binding applies the program";
     EXPECT_TRUE(device->IsShaderActive(kShaderFragment));
     EXPECT_TRUE(device->IsShaderActive(kShaderVertex));
     device->DestroyGpuProgram(program);

@@ -192,6 +192,32 @@ BenchWorld& World()
 
 const int kObjects = 10000;
 
+// Writes every object into bytes, then reads them back in place; transferAll(transferer) visits them.
+template <class TransferAll>
+void WriteThenRead(dynamic_array<uint8_t>& bytes, TransferAll&& transferAll)
+{
+    bytes.clear_dealloc_none();
+    {
+        MemoryCacheWriter cacher(bytes);
+        StreamedBinaryWrite<false> writer;
+        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        transferAll(writer);
+        writer.GetCachedWriter().CompleteWriting();
+    }
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> reader;
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    transferAll(reader);
+    reader.GetCachedReader().End();
+}
+
+void CountPerObject(benchmark::State& state)
+{
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
 void BM_ScriptObjectsWriteThenRead(benchmark::State& state)
 {
     BenchWorld& world = World();
@@ -207,26 +233,13 @@ void BM_ScriptObjectsWriteThenRead(benchmark::State& state)
     dynamic_array<uint8_t> bytes;
     for (auto _ : state)
     {
-        bytes.clear_dealloc_none();
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedBinaryWrite<false> writer;
-            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        WriteThenRead(bytes, [&](auto& transferer) {
             for (auto& o : objects)
-                TransferScriptingObject(writer, o.Get(), ScriptRuntime::ClassOf<BenchScript>(), &world.cache);
-            writer.GetCachedWriter().CompleteWriting();
-        }
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<false> reader;
-        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        for (auto& o : objects)
-            TransferScriptingObject(reader, o.Get(), ScriptRuntime::ClassOf<BenchScript>(), &world.cache);
-        reader.GetCachedReader().End();
+                TransferScriptingObject(transferer, o.Get(), ScriptRuntime::ClassOf<BenchScript>(), &world.cache);
+        });
         ScriptRuntime::SafePoint();
     }
-    state.counters["us_per_object"] =
-        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerObject(state);
 }
 BENCHMARK(BM_ScriptObjectsWriteThenRead)->Unit(benchmark::kMillisecond);
 
@@ -242,25 +255,12 @@ void BM_HandWrittenTransferWriteThenRead(benchmark::State& state)
     dynamic_array<uint8_t> bytes;
     for (auto _ : state)
     {
-        bytes.clear_dealloc_none();
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedBinaryWrite<false> writer;
-            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        WriteThenRead(bytes, [&](auto& transferer) {
             for (auto& o : objects)
-                o.Transfer(writer);
-            writer.GetCachedWriter().CompleteWriting();
-        }
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<false> reader;
-        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        for (auto& o : objects)
-            o.Transfer(reader);
-        reader.GetCachedReader().End();
+                o.Transfer(transferer);
+        });
     }
-    state.counters["us_per_object"] =
-        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerObject(state);
 }
 BENCHMARK(BM_HandWrittenTransferWriteThenRead)->Unit(benchmark::kMillisecond);
 
@@ -291,26 +291,13 @@ void BM_ScriptObjectsWithAListOfTenWriteThenRead(benchmark::State& state)
     dynamic_array<uint8_t> bytes;
     for (auto _ : state)
     {
-        bytes.clear_dealloc_none();
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedBinaryWrite<false> writer;
-            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        WriteThenRead(bytes, [&](auto& transferer) {
             for (auto& o : objects)
-                TransferScriptingObject(writer, o.Get(), klass, &world.listCache);
-            writer.GetCachedWriter().CompleteWriting();
-        }
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<false> reader;
-        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        for (auto& o : objects)
-            TransferScriptingObject(reader, o.Get(), klass, &world.listCache);
-        reader.GetCachedReader().End();
+                TransferScriptingObject(transferer, o.Get(), klass, &world.listCache);
+        });
         ScriptRuntime::SafePoint();
     }
-    state.counters["us_per_object"] =
-        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerObject(state);
 }
 BENCHMARK(BM_ScriptObjectsWithAListOfTenWriteThenRead)->Unit(benchmark::kMillisecond);
 
@@ -333,25 +320,12 @@ void BM_HandWrittenTransferWithAListOfTenWriteThenRead(benchmark::State& state)
     dynamic_array<uint8_t> bytes;
     for (auto _ : state)
     {
-        bytes.clear_dealloc_none();
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedBinaryWrite<false> writer;
-            writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        WriteThenRead(bytes, [&](auto& transferer) {
             for (auto& o : objects)
-                o.Transfer(writer);
-            writer.GetCachedWriter().CompleteWriting();
-        }
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<false> reader;
-        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        for (auto& o : objects)
-            o.Transfer(reader);
-        reader.GetCachedReader().End();
+                o.Transfer(transferer);
+        });
     }
-    state.counters["us_per_object"] =
-        benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerObject(state);
 }
 BENCHMARK(BM_HandWrittenTransferWithAListOfTenWriteThenRead)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,321 @@
+#pragma once
+// Font (class 128): the engine's font asset. A static font is a baked texture with one glyph
+// record per character; a dynamic font (m_ConvertCase -2) holds font-file bytes, or only family
+// names, from which glyphs are rasterised with FreeType (DynamicFontData.h, OSFontCache.h).
+//
+// Glyph records are found through two tables rebuilt by CacheRects: glyph numbers 0-255 at the
+// font's own size and style by direct index, everything else by binary search of a sorted vector.
+// A request's size equal to the font's size counts as 0 and sizes above 500 as 500; static fonts
+// answer every request at size 0 and style 0. Main thread only.
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/TextRenderingFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TextRenderingPrivate
+{
+class DynamicFontData;
+
+enum FontStyle : unsigned
+{
+    kStyleDefault = 0,
+    kStyleFlagBold = 1,
+    kStyleFlagItalic = 2,
+};
+
+class Font : public TextRendering::Font
+{
+    KORVO_DECLARE_OBJECT(Font, TextRendering::Font, 128)
+    KORVO_DECLARE_SERIALIZE
+public:
+    static const int kDynamicFont = -2;
+    static const int kMaxFontSize = 500;
+    // The largest legacy grid that is converted (columns x rows).
+    static const int kMaxGridCells = 65536;
+
+    // A rectangle stored as "Rectf" (x, y, width, height).
+    struct CharacterRect : public Rectf
+    {
+        CharacterRect() = default;
+        CharacterRect(float x, float y, float width, float height) : Rectf(x, y, width, height) {}
+        static const char* GetTypeString() { return "Rectf"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(x, "x");
+            transfer.Transfer(y, "y");
+            transfer.Transfer(width, "width");
+            transfer.Transfer(height, "height");
+        }
+    };
+
+    struct CharacterInfo
+    {
+        int index = 0; // glyph number: character code minus m_AsciiStartOffset
+        CharacterRect uv;
+        CharacterRect vert;
+        float advance = 0.0f;
+        int size = 0;             // not stored
+        unsigned style = 0;       // not stored
+        int lastUsedInFrame = 0;  // not stored
+        bool flipped = false;
+
+        static const char* GetTypeString() { return "CharacterInfo"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(index, "index");
+            transfer.Transfer(uv, "uv");
+            transfer.Transfer(vert, "vert");
+            transfer.Transfer(advance, "advance");
+            transfer.Transfer(flipped, "flipped");
+            transfer.Align();
+        }
+        // By glyph number (unsigned), then size, then style.
+        bool operator<(const CharacterInfo& other) const
+        {
+            if (unsigned(index) != unsigned(other.index))
+                return unsigned(index) < unsigned(other.index);
+            if (size != other.size)
+                return size < other.size;
+            return style < other.style;
+        }
+    };
+
+    typedef std::pair<uint16_t, uint16_t> KerningChars;
+    typedef std::pair<KerningChars, float> KerningValue;
+    typedef std::vector<KerningValue> KerningValues;
+    struct KerningCompare
+    {
+        bool operator()(const KerningValue& a, const KerningValue& b) const { return a.first < b.first; }
+        bool operator()(const KerningValue& a, const KerningChars& b) const { return a.first < b; }
+        bool operator()(const KerningChars& a, const KerningValue& b) const { return a < b.first; }
+    };
+
+    Font(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~Font() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // [SECTION] Class life
+    static void InitializeClass();
+    static void CleanupClass();
+    void Reset() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Closes the faces.
+    void ThreadedCleanup();
+
+    // [SECTION] Glyph lookup
+    unsigned GetGlyphNo(unsigned character) const;
+    // Zero rectangles and not flipped when there is no record.
+    void GetCharacterRenderInfo(unsigned character, int size, unsigned style, Rectf& vert, Rectf& uv,
+                                bool& flipped) const;
+    bool HasCharacter(unsigned character, int size, unsigned style);
+    // Marks a found record as used in the current frame.
+    bool HasCharacterInTexture(unsigned character, int size, unsigned style);
+    static bool HasCharacterDynamic(unsigned character) { return character > 31; }
+    // advance x m_Tracking; 0 without a record.
+    float GetCharacterAdvance(unsigned character, int size, unsigned style) const;
+    PPtr<Texture> GetTexture() const override;
+    // Rebuilds both lookup tables from m_CharacterRects.
+    void CacheRects();
+
+    // [SECTION] Dynamic fonts
+    // Opens the embedded face and fills the ascent and line spacing from the faces when unset.
+    void SetupDynamicFont();
+    // The 8-bit coverage of one glyph (null when no face has it or it is empty; the outputs are set
+    // whenever a face was found). The bitmap is overwritten by the next call.
+    uint8_t* GetCharacterBitmap(unsigned& width, unsigned& height, unsigned& pitch, Rectf& vert, float& advance,
+                                unsigned character, int size, float scale, unsigned style);
+    // Empties the atlas: no glyph records remain.
+    bool ResetCachedTexture();
+    // Regenerates the text meshes built with this font.
+    void ApplyToMeshes();
+    // Tells the script side that every glyph rectangle handed out before is stale.
+    void InvokeFontTextureRebuiltCallback();
+    DynamicFontData& GetDynamicFontData() { return *m_DynamicFontData; }
+
+    // [SECTION] Fields
+    bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
+    int GetConvertCase() const { return m_ConvertCase; }
+    void SetConvertCase(int value) { m_ConvertCase = value; }
+    int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
+    void SetAsciiStartOffset(int value) { m_AsciiStartOffset = value; }
+    int GetFontSize() const { return m_FontSize; }
+    void SetFontSize(int size) { m_FontSize = size; }
+    float GetLineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float value) { m_LineSpacing = value; }
+    float GetAscent() const { return m_Ascent; }
+    void SetAscent(float value) { m_Ascent = value; }
+    float GetTracking() const { return m_Tracking; }
+    void SetTracking(float value) { m_Tracking = value; }
+    float GetPixelScale() const { return m_PixelScale; }
+    void SetPixelScale(float value) { m_PixelScale = value; }
+    int GetCharacterSpacing() const { return m_CharacterSpacing; }
+    int GetCharacterPadding() const { return m_CharacterPadding; }
+    unsigned GetDefaultStyle() const { return m_DefaultStyle; }
+    void SetDefaultStyle(unsigned style) { m_DefaultStyle = style; }
+    int GetFontRenderingMode() const { return m_FontRenderingMode; }
+    void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
+    PPtr<Korvo::Material> GetMaterial() const { return m_DefaultMaterial; }
+    void SetMaterial(PPtr<Korvo::Material> material) { m_DefaultMaterial = material; }
+    PPtr<Texture> GetTexturePPtr() const { return m_Texture; }
+    void SetTexture(PPtr<Texture> texture) { m_Texture = texture; }
+    std::vector<CharacterInfo>& GetCharacterRects() { return m_CharacterRects; }
+    KerningValues& GetKerningValues() { return m_KerningValues; }
+    std::vector<char>& GetFontData() { return m_FontData; }
+    std::vector<std::string>& GetFontNames() { return m_FontNames; }
+    std::vector<PPtr<Font>>& GetFallbackFonts() { return m_FallbackFonts; }
+
+private:
+    // The request as looked up: size and style after normalisation.
+    void NormalizeRequest(int& size, unsigned& style) const;
+    // The record of a normalised request, or null.
+    const CharacterInfo* FindCharacter(unsigned glyph, int size, unsigned style) const;
+    void AddToLookup(const CharacterInfo& info);
+    // Version 3 and older: the grid cells and their per-character advances.
+    template <class TransferFunction>
+    void TransferLegacyGrid(TransferFunction& transfer);
+    void ConvertLegacyGrid();
+
+    float m_LineSpacing = 0.1f;
+    int m_FontSize = 0;
+    PPtr<Korvo::Material> m_DefaultMaterial;
+    PPtr<Texture> m_Texture;
+    KerningValues m_KerningValues;
+    float m_Tracking = 1.0f;
+    int m_CharacterSpacing = 1;
+    int m_CharacterPadding = 0;
+    int m_AsciiStartOffset = 0;
+    int m_ConvertCase = 0;
+    float m_PixelScale = 0.1f;
+    std::vector<CharacterInfo> m_CharacterRects;
+    std::vector<CharacterInfo> m_SortedCharacters;
+    std::vector<CharacterInfo> m_AsciiCharacters;
+    std::vector<char> m_FontData;
+    std::vector<std::string> m_FontNames;
+    std::vector<PPtr<Font>> m_FallbackFonts;
+    unsigned m_DefaultStyle = 0;
+    float m_Ascent = 0.0f;
+    int m_FontRenderingMode = 0;
+    DynamicFontData* m_DynamicFontData = nullptr;
+};
+
+// A stored font size (a float) as the integer size: truncated toward zero, NaN as 0, clamped to
+// the int range.
+inline int FontSizeFromStored(float stored)
+{
+    if (!(stored == stored))
+        return 0;
+    if (stored >= 2147483520.0f)
+        return 2147483647;
+    if (stored <= -2147483648.0f)
+        return int(-2147483647 - 1);
+    return int(stored);
+}
+
+template <class TransferFunction>
+void Font::TransferLegacyGrid(TransferFunction& transfer)
+{
+    bool gridFont = false;
+    transfer.Transfer(gridFont, "m_GridFont");
+    if (!gridFont)
+        return;
+    int columns = 0, rows = 0;
+    transfer.Transfer(columns, "m_FontCountX");
+    transfer.Transfer(rows, "m_FontCountY");
+    std::vector<std::pair<int, float>> perCharacterKerning;
+    transfer.Transfer(perCharacterKerning, "m_PerCharacterKerning");
+    if constexpr (TransferFunction::IsReading())
+    {
+        // A grid is refused before anything is allocated for it when its size is out of range.
+        if (columns <= 0 || rows <= 0 || int64_t(columns) * int64_t(rows) > kMaxGridCells)
+        {
+            ErrorString("Font grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                        " cells is out of range; the grid is not converted.");
+            return;
+        }
+        m_PixelScale = -float(columns);
+        const int cells = columns * rows;
+        m_CharacterRects.reserve(m_CharacterRects.size() + size_t(cells));
+        for (int i = 0; i < cells; ++i)
+        {
+            CharacterInfo info;
+            info.index = i;
+            const uint16_t column = uint16_t(i % columns);
+            const uint16_t row = uint16_t(i / columns);
+            info.uv = CharacterRect(float(column) / float(columns),
+                                    1.0f - float(row) / float(rows) - 1.0f / float(rows), 1.0f / float(columns),
+                                    1.0f / float(rows));
+            info.vert = CharacterRect(0.0f, 0.0f, 1.0f, -1.0f);
+            info.advance = 1.0f;
+            for (const std::pair<int, float>& kerning : perCharacterKerning)
+                if (int64_t(kerning.first) - int64_t(m_AsciiStartOffset) == int64_t(i))
+                    info.advance = kerning.second;
+            m_CharacterRects.push_back(info);
+        }
+    }
+}
+
+template <class TransferFunction>
+void Font::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_AsciiStartOffset, "m_AsciiStartOffset");
+    transfer.Transfer(m_Tracking, "m_Tracking");
+    transfer.Transfer(m_LineSpacing, "m_LineSpacing");
+    transfer.Transfer(m_CharacterSpacing, "m_CharacterSpacing");
+    transfer.Transfer(m_CharacterPadding, "m_CharacterPadding");
+    transfer.Transfer(m_ConvertCase, "m_ConvertCase");
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
+    // A dynamic font's records are the glyphs of its atlas, which is rebuilt after loading.
+    if (IsDynamic())
+    {
+        std::vector<CharacterInfo> scratch;
+        transfer.Transfer(scratch, "m_CharacterRects");
+    }
+    else
+        transfer.Transfer(m_CharacterRects, "m_CharacterRects");
+    transfer.Transfer(m_Texture, "m_Texture", 1);
+    transfer.TransferWithTypeString(m_KerningValues, "m_KerningValues", "map", 1);
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (transfer.IsOldVersion(1))
+            m_LineSpacing += 1.0f;
+    }
+    transfer.Transfer(m_PixelScale, "m_PixelScale", 1);
+    transfer.Align();
+    if (transfer.IsVersionSmallerOrEqual(3))
+        TransferLegacyGrid(transfer);
+    transfer.Transfer(m_FontData, "m_FontData", 1);
+    transfer.Align();
+    float fontSize = float(m_FontSize);
+    transfer.Transfer(fontSize, "m_FontSize", 1);
+    if constexpr (TransferFunction::IsReading())
+        m_FontSize = FontSizeFromStored(fontSize);
+    transfer.Transfer(m_Ascent, "m_Ascent", 1);
+    transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", 1);
+    transfer.Transfer(m_FontNames, "m_FontNames", 1);
+    transfer.Transfer(m_FallbackFonts, "m_FallbackFonts", 1);
+    transfer.Align();
+    transfer.Transfer(m_FontRenderingMode, "m_FontRenderingMode");
+    // Kerning is looked up by binary search.
+    if constexpr (TransferFunction::IsReading())
+        std::stable_sort(m_KerningValues.begin(), m_KerningValues.end(), KerningCompare());
+}
+
+void RegisterClass_Font();
+} // namespace TextRenderingPrivate
