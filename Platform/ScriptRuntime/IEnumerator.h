@@ -21,3 +21,12 @@ public:
 private:
     const ScriptingMethodRecord* m_Method = nullptr;
 };
+
+// System.Collections.IEnumerable: a collection that hands out an enumerator of its elements. A plain
+// interface, so a class with its own script base can implement it beside that base.
+class IEnumerable
+{
+public:
+    virtual ~IEnumerable() = default;
+    virtual ScriptRuntime::Ref<IEnumerator> GetEnumerator() = 0;
+};

@@ -97,6 +97,7 @@ void RegisterClasses(ImageBuilder& image)
         .Method<&IEnumerator::Current>("get_Current", kMethodPublic | kMethodVirtual)
         .Method<&IEnumerator::Reset>("Reset", kMethodPublic | kMethodVirtual)
         .Property("Current", "get_Current");
+    image.Interface<IEnumerable>("System.Collections", "IEnumerable");
     image.Interface<IDisposable>("System", "IDisposable").Method<&IDisposable::Dispose>("Dispose", kMethodPublic | kMethodVirtual);
     image.Interface<IListInterface>("System.Collections", "IList");
     image.Interface<IDictionaryInterface>("System.Collections", "IDictionary");

@@ -141,9 +141,15 @@ public:
     }
     explicit operator bool() const { return !IsNull(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.IsNull(); }
+    // A class may define its own equality, a static CompareBaseObjects(a, b) (the engine's Object
+    // wrapper compares instance IDs).
     template <class U>
     friend bool operator==(const Ref& a, const Ref<U>& b)
     {
+        if constexpr (requires { T::CompareBaseObjects(a.Get(), b.Get()); })
+            return T::CompareBaseObjects(a.Get(), b.Get());
+        else if constexpr (requires { U::CompareBaseObjects(b.Get(), a.Get()); })
+            return U::CompareBaseObjects(b.Get(), a.Get());
         if (a.IsNull() && b.IsNull())
             return true;
         return static_cast<const void*>(a.Get()) == static_cast<const void*>(b.Get());

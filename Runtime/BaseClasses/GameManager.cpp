@@ -28,7 +28,7 @@ const char* const kSlotClassNames[kManagerCount] = {
 
 // Static initialisation clears the pointers (zero-initialised storage).
 ManagerContext gContext = {};
-const bool gIsWorldPlaying = true;
+bool gIsWorldPlaying = true;
 PreloadDataInstanceIDsFunction gPreloadDataInstanceIDs = nullptr;
 
 // Resolves (path, file ID) through the persistent manager, which loads the object.
@@ -165,6 +165,11 @@ bool IsManagerContextAvailable(int slot)
 bool IsWorldPlaying()
 {
     return gIsWorldPlaying;
+}
+
+void SetIsWorldPlaying(bool playing)
+{
+    gIsWorldPlaying = playing;
 }
 
 void SetPreloadDataInstanceIDsFunction(PreloadDataInstanceIDsFunction function)

@@ -100,7 +100,9 @@ IGameManagers& GetObjectModelGameManagers();
 typedef void (*PreloadDataInstanceIDsFunction)(Object& preloadData, dynamic_array<int>& out);
 void SetPreloadDataInstanceIDsFunction(PreloadDataInstanceIDsFunction function);
 
+// The player always plays; edit mode exists only for the code paths that refuse it (and their tests).
 bool IsWorldPlaying();
+void SetIsWorldPlaying(bool playing);
 
 // Sends a message, by name, to every game object (in ascending instance-ID order), with a boolean argument or
 // none; an unknown name sends nothing.

@@ -46,5 +46,7 @@ void RenderImageFilters(int cameraInstanceID, RenderTexture* source, RenderTextu
         filter.callback(filter.component, source, destination);
 }
 
+void ClearImageFilters(int cameraInstanceID) { CameraFilters().erase(cameraInstanceID); }
+
 void ClearImageFiltersForTests() { CameraFilters().clear(); }
 }

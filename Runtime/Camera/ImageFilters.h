@@ -1,7 +1,7 @@
 #pragma once
 // The image filters of a camera: components whose callback post-processes the camera's picture
-// (a script's OnRenderImage). The camera calls them in the order they were added. Until the camera
-// class lands, the lists are held here by camera instance ID. Main thread only.
+// (a script's OnRenderImage). The camera calls them in the order they were added. Until the render
+// loop that owns them lands, the lists are held here by camera instance ID. Main thread only.
 
 #include <vector>
 
@@ -33,5 +33,7 @@ void RemoveImageFilter(int cameraInstanceID, const ImageFilter& filter);
 const std::vector<ImageFilter>& GetImageFilters(int cameraInstanceID);
 // Calls every filter of the camera with the two textures.
 void RenderImageFilters(int cameraInstanceID, RenderTexture* source, RenderTexture* destination);
+// Drops every filter of the camera (it is going away).
+void ClearImageFilters(int cameraInstanceID);
 void ClearImageFiltersForTests();
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
+#include "Runtime/Camera/Camera.h"
+
 #include <algorithm>
 
 namespace
@@ -27,6 +29,21 @@ void RenderManager::AddCamera(Camera* camera)
 void RenderManager::RemoveCamera(Camera* camera)
 {
     m_Cameras.erase(std::remove(m_Cameras.begin(), m_Cameras.end(), camera), m_Cameras.end());
+}
+
+void RenderManager::OnRenderTextureDestroyed(RenderTexture* texture)
+{
+    // A camera's fall-back may re-register it: walk a copy.
+    const CameraContainer cameras = m_Cameras;
+    for (Camera* camera : cameras)
+        camera->OnRenderTextureDestroyed(texture);
+}
+
+void RenderManager::OnRenderSurfaceDestroyed(RenderSurfaceBase* surface, RenderTexture* texture)
+{
+    const CameraContainer cameras = m_Cameras;
+    for (Camera* camera : cameras)
+        camera->OnRenderSurfaceDestroyed(surface, texture);
 }
 
 bool RenderManager::HasCamera(const Camera* camera) const

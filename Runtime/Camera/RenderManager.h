@@ -25,15 +25,20 @@ public:
     void InvokeOnRenderObjectCallbacks();
     size_t GetOnRenderObjectCount() const { return m_OnRenderObjectCallbacks.size(); }
 
+    // The render manager's class start and end, run by the graphics settings' class start and end.
+    // The manager itself lives from its first use (GetRenderManager) until the process ends; its
+    // culling and rendering state, which these will set up and tear down, is not built yet.
+    static void InitializeClass() {}
+    static void CleanupClass() {}
+
     // The script component installs the call (the list holds only its nodes).
     static void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker);
 
-    // A render texture or one of its surfaces is about to go: nothing here refers to render
-    // textures yet, so nothing is dropped.
-    void OnRenderTextureDestroyed(RenderTexture*) {}
-    void OnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderTexture*) {}
+    // A render texture or one of its surfaces is about to go: every camera drops its references.
+    void OnRenderTextureDestroyed(RenderTexture* texture);
+    void OnRenderSurfaceDestroyed(RenderSurfaceBase* surface, RenderTexture* texture);
 
-    // The on-screen cameras in depth order: a camera joins while enabled and leaves when it is
+    // The cameras in the order they joined: a camera joins while enabled and leaves when it is
     // disabled or destroyed, so a listed camera exists.
     typedef std::vector<Camera*> CameraContainer;
     const CameraContainer& GetOnscreenCameras() const { return m_Cameras; }

@@ -23,6 +23,7 @@ enum
     kShaderVecLightPosition0 = 8,
     kShaderVecProjectionParams = 38,
     kShaderVecLODFade = 60,
+    kShaderVecCameraWorldClipPlanes0 = 88, // six planes: left, right, bottom, top, near, far
     kShaderMatProj = 1,
 };
 

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -346,9 +347,18 @@ void GfxDevice::InsertCustomMarkerCallback(void (*callback)(int), int eventId)
     AfterPluginRender();
 }
 
-// No asynchronous uploads are queued yet: an upload slice finds nothing to do.
-void GfxDevice::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB) {}
-void GfxDevice::SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB) {}
+// Streamed texture uploads belong to the upload manager; without one nothing is queued.
+void GfxDevice::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
+{
+    if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+        manager->AsyncResourceUpload(*this, timeSliceMs, bufferSizeMB);
+}
+
+void GfxDevice::SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB)
+{
+    if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+        manager->SyncAsyncResourceUpload(*this, fence, bufferSizeMB);
+}
 
 void GfxDevice::CopyContextDataFrom(const GfxDevice* other) { m_BuiltinParamValues = other->m_BuiltinParamValues; }
 

@@ -4,6 +4,7 @@
 // objects, render surfaces, buffers and the ids of textures and compute buffers.
 
 #include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/Interfaces/AsyncFence.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +71,6 @@ typedef int32_t StereoscopicEye;
 typedef int32_t ShaderGpuProgramType;
 typedef uint32_t GfxTransformVerticesFlags;
 typedef uint32_t UniqueSmallID;
-typedef uint32_t AsyncFence;
 
 enum DepthBufferFormat : int32_t
 {

@@ -7,7 +7,9 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Threads/AtomicNode.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,12 +51,15 @@ struct FileTextureUploadInstruction
     TextureData scaledData;
     Texture* owner = nullptr;
     uint32_t fileOffset = 0;
-    uint32_t completionCounter = 1;
+    // Grows by one each time the instruction finishes; read by fence holders on any thread.
+    std::atomic<uint32_t> completionCounter{1};
     size_t reservedBytes = 0;
     JobFence copyJobFence = JobFence();
     bool copyJobLaunched = false;
     std::string path;
     std::string name;
+    // The manager's free-list link; its first payload word points back here.
+    AtomicNode freeListNode;
 
     uint32_t GetField(uint32_t shift, uint32_t mask) const { return (settings >> shift) & mask; }
     void SetField(uint32_t shift, uint32_t mask, uint32_t value)

@@ -27,6 +27,8 @@ public:
     void MainThreadCleanup() override;
     // Uploads the CPU pixels, or for a streamed texture waits for its asynchronous upload.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Loading thread: a streamed texture queues its asynchronous upload.
+    void AwakeFromLoadThreaded() override;
     void Reset() override;
     int GetRuntimeMemorySize() const override { return int(sizeof(Texture2D)); }
 
@@ -59,6 +61,9 @@ public:
     // The texture's part of a streamed upload: sizes, the wrap mode, whether scaled and padded
     // copies are needed (their descriptors then sized) and whether the unscaled texture is uploaded.
     virtual void UpdateFileTextureUploadInstruction(FileTextureUploadInstruction& instruction);
+    // With a stream path (and a header that passed the load checks): fills an instruction from the
+    // upload manager and queues it; the texture keeps its fence. Nothing without a manager.
+    void CreateFileTextureUploadInstruction();
     AsyncFence GetAsyncFence() const { return m_AsyncFence; }
     void SetAsyncFence(AsyncFence fence) { m_AsyncFence = fence; }
     TextureFormat GetDataFormat() const { return m_DataFormat; }
@@ -133,7 +138,7 @@ protected:
     bool m_IsUnreloadable = false;
     TextureID m_UnscaledTexID = 0;
     StreamingInfo m_StreamData;
-    AsyncFence m_AsyncFence = 0;
+    AsyncFence m_AsyncFence;
 
 private:
     // Reading: the data block made from the header read, then the bytes into it.

@@ -3,13 +3,16 @@
 // both device textures.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/FileTextureUploadInstruction.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureUpload.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/File.h"
 
 #include <algorithm>
 
@@ -44,6 +47,48 @@ void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
     }
     if (m_TexData != nullptr)
         UploadTexture(false);
+}
+
+void Texture2D::AwakeFromLoadThreaded()
+{
+    Super::AwakeFromLoadThreaded();
+    CreateFileTextureUploadInstruction();
+}
+
+void Texture2D::CreateFileTextureUploadInstruction()
+{
+    typedef FileTextureUploadInstruction Instruction;
+    AsyncUploadManager* manager = GetAsyncUploadManagerPtr();
+    if (m_StreamData.path.empty() || m_TexData == nullptr || manager == nullptr)
+        return;
+    Instruction& in = *manager->CreateInstruction();
+    in.scaledData.Reset();
+    in.paddedData.Reset();
+    in.format = m_TexData->GetFormat();
+    in.path = PathToAbsolutePath(m_StreamData.path.c_str());
+    in.name = GetName();
+    in.fileOffset = m_StreamData.offset;
+    in.textureDataWidth = m_DataWidth;
+    in.textureDataHeight = m_DataHeight;
+    const bool levels = m_TexData->GetMipCount() > 1;
+    in.settings = 0;
+    in.SetField(Instruction::kMipCountShift, Instruction::kMipCountMask, uint32_t(m_TexData->GetMipCount()));
+    in.SetField(Instruction::kUsageModeShift, Instruction::kUsageModeMask, uint32_t(m_UsageMode));
+    in.SetField(Instruction::kColorSpaceShift, Instruction::kColorSpaceMask,
+                GetCachedActiveColorSpace() == kLinearColorSpace ? uint32_t(m_ColorSpace) : 0u);
+    in.SetField(Instruction::kDimensionShift, Instruction::kDimensionMask, uint32_t(GetDimension()));
+    in.SetBit(Instruction::kHasMipMapsBit, levels);
+    in.owner = this;
+    UpdateFileTextureUploadInstruction(in);
+    in.SetField(Instruction::kFilterModeShift, Instruction::kFilterModeMask, uint32_t(m_TextureSettings.m_FilterMode));
+    in.SetField(Instruction::kAnisoShift, Instruction::kAnisoMask, uint32_t(m_TextureSettings.GetAniso()));
+    in.mipBias = m_TextureSettings.m_MipBias;
+    in.uploadFlags = m_TextureUploaded ? kUploadTextureDefault : kUploadTextureDefault | kUploadTextureFirstUpload;
+    if ((m_InitFlags & kTexInitUploadFlag4) != 0 && GetClassID() == Texture2D::GetClassIDStatic())
+        in.uploadFlags |= kUploadTextureInitFlag;
+    m_TextureUploaded = true;
+    in.textureID = m_TexID;
+    m_AsyncFence = manager->UploadStreamingTexture(&in);
 }
 
 unsigned Texture2D::UploadFlags(bool uploaded, bool dontUseSubImage, bool mainTexture) const

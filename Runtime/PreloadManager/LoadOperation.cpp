@@ -64,7 +64,8 @@ bool AddToTimeSliceAwakeFromLoadQueueProgressCallback(Object* object, void* user
         return false;
     TimeSliceAwakeFromLoadQueue& queue = *static_cast<TimeSliceAwakeFromLoadQueue*>(userData);
     const int instanceID = object->GetInstanceID();
-    if (const uint64_t fence = GetPreloadServices().GetAsyncUploadFence(instanceID))
+    const AsyncFence fence = GetPreloadServices().GetAsyncUploadFence(object);
+    if (!fence.IsEmpty())
     {
         queue.AddFenced(fence, instanceID);
         return true;

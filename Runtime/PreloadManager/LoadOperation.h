@@ -4,6 +4,7 @@
 // and asset-bundle asset loads build on it.
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Interfaces/AsyncFence.h"
 #include "Runtime/PreloadManager/GrowingRingbuffer.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 
@@ -46,17 +47,18 @@ public:
 #pragma pack(push, 4)
     struct AsyncInstance
     {
-        uint64_t fence; // of the object's pending asynchronous upload
+        AsyncFence fence; // of the object's pending asynchronous upload
         int32_t instanceID;
     };
 #pragma pack(pop)
-    static_assert(sizeof(AsyncInstance) == 12, "the fenced ring holds 12-byte entries");
+    // The fence and the ID: 12 bytes with 4-byte pointers, 20 with 8-byte ones.
+    static_assert(sizeof(AsyncInstance) == sizeof(AsyncFence) + sizeof(int32_t), "the fenced ring holds packed entries");
 
     TimeSliceAwakeFromLoadQueue();
 
     // Loading thread.
     void Add(int instanceID) { m_Plain.PushBack(instanceID); }
-    void AddFenced(uint64_t fence, int instanceID) { m_Fenced.PushBack(AsyncInstance{fence, instanceID}); }
+    void AddFenced(const AsyncFence& fence, int instanceID) { m_Fenced.PushBack(AsyncInstance{fence, instanceID}); }
 
     // Main thread: integrates within budgetMs whole milliseconds; true when both rings are empty.
     // Returns false without waiting when the integration mutex is held or an upload is pending.

@@ -5,6 +5,8 @@
 // install their side with SetPreloadServices; the null services load nothing, have no uploads
 // pending, no procedural textures and no script runtime. Tests install fakes.
 
+#include "Runtime/Interfaces/AsyncFence.h"
+
 #include <cstdint>
 
 class Object;
@@ -28,9 +30,9 @@ public:
 
     // [SECTION] Uploads and procedural textures
     virtual void AsyncUploadTimeSlicedUpdate() {}
-    // The fence of the object's pending upload; 0 when none.
-    virtual uint64_t GetAsyncUploadFence(int instanceID) { return 0; }
-    virtual bool HasAsyncUploadCompleted(uint64_t fence) { return true; }
+    // Loading thread, after the object was read: the fence of its pending upload; empty when none.
+    virtual AsyncFence GetAsyncUploadFence(Object* object) { return AsyncFence(); }
+    virtual bool HasAsyncUploadCompleted(const AsyncFence& fence) { return true; }
     virtual bool HasSubstanceSystem() { return false; }
     virtual bool IsSubstanceProcessing() { return false; }
     virtual void SubstanceUpdate(bool shuttingDown) {}

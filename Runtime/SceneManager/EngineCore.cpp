@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -32,6 +34,7 @@
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -78,6 +81,7 @@ void RegisterAllClasses()
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterClass_Behaviour();
+    RegisterClass_Camera();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
@@ -160,6 +164,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Korvo::GameObject::InitializeMessageIdentifiers();
     Step("ManagerContextInitializeClasses");
     ManagerContextInitializeClasses();
+    InitializeLODGroupManager();
     Step("InitializeRenderBufferManager");
     services.InitializeRenderBufferManager();
     Step("ModuleSetup");
@@ -196,6 +201,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // The render settings make these once they exist; until then graphics start-up does.
     builtintex::GenerateBuiltinTextures();
     Step("WarmupPreloadedShaders");
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
     GetEngineStartupServices().WarmupPreloadedShaders();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
@@ -314,6 +321,7 @@ void EngineCore::CleanupEngine()
     CleanupAllObjects();
     Step("CleanupAllClasses");
     Object::CleanupAllClasses();
+    CleanupLODGroupManager();
     Step("ModuleCleanup");
     ModuleManager::Get().InvokeCleanupAllModules();
     Step("ReleaseSkyboxVertexBuffers");
@@ -403,17 +411,24 @@ public:
     }
     void DetachThreadFromScriptRuntime() override { scripting_thread_detach(scripting_thread_current()); }
     void ScriptSafePoint() override { ScriptRuntime::SafePoint(); }
+    void AsyncUploadTimeSlicedUpdate() override
+    {
+        if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+            manager->TimeSlicedUpdate();
+    }
+    AsyncFence GetAsyncUploadFence(Object* object) override { return AsyncUploadManager::GetAsyncFence(object); }
+    bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return AsyncUploadManager::HasCompleted(fence); }
 };
 
-// The quality settings are the start-up stand-in's: their level is handed to the textures again,
-// without reloading them.
+// After a scene load the current quality level is applied again, so that the stripped maximum
+// LOD level takes effect once the world plays.
 class EngineSceneLoadServices : public SceneLoadServices
 {
 public:
-    void ApplyQualityLevel(int, bool applyExpensiveChanges) override
+    void ApplyQualityLevel(int previousIndex, bool applyExpensiveChanges) override
     {
         if (QualitySettings* settings = GetQualitySettingsPtr())
-            settings->ApplySettings(applyExpensiveChanges);
+            settings->ApplySettings(previousIndex, applyExpensiveChanges);
     }
 };
 }

@@ -3,12 +3,19 @@
 #include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Shaders/Shader.h"
+
+void EnginePlayerLoopServices::AsyncUploadTimeSlicedUpdate()
+{
+    if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+        manager->TimeSlicedUpdate();
+}
 
 void EnginePlayerLoopServices::DelayedCallUpdate(int mask)
 {

@@ -1,13 +1,16 @@
 #pragma once
-// The frame's steps the engine's built services answer: delayed calls, the behaviour managers'
-// passes, the job system's main-thread work, the web streams, the preload queue, the renderers'
-// update, the dynamic geometry buffer's frame and the broken shaders. Everything else keeps the null defaults.
+// The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
+// calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
+// preload queue, the renderers' update, the dynamic geometry buffer's frame and the broken shaders.
+// Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
 
 class EnginePlayerLoopServices : public PlayerLoopServices
 {
 public:
+    // The upload manager's slice; skipped while there is no manager.
+    void AsyncUploadTimeSlicedUpdate() override;
     // Skipped while no delayed-call manager is in the manager context.
     void DelayedCallUpdate(int mask) override;
     void FixedBehaviourUpdate() override;

@@ -1,14 +1,14 @@
 #pragma once
-// The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets"
-// that no module of this tree implements yet: the input manager (slot 1), the graphics settings
-// (slot 6) and the quality settings (slot 11, declared in Runtime/Graphics), each with no stored
-// fields of its own, and the preload-data asset (class 150), whose list names the objects to load
-// with its file. A module that implements one of them takes its registration hook out of RegisterStartupManagerClasses.
+// The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets":
+// the input manager (slot 1, no stored fields of its own yet), the graphics settings (slot 6,
+// declared in Runtime/Camera), the quality settings (slot 11, declared in Runtime/Graphics), and
+// the preload-data asset (class 150), whose list names the objects to load with its file.
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
@@ -21,16 +21,6 @@ class InputManager : public GlobalGameManager
     KORVO_DECLARE_SERIALIZE
 public:
     InputManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-};
-
-class GraphicsSettings : public GlobalGameManager
-{
-    KORVO_DECLARE_OBJECT(GraphicsSettings, GlobalGameManager, 30)
-    KORVO_DECLARE_SERIALIZE
-public:
-    GraphicsSettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };

@@ -122,15 +122,11 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
     // Object front classes.
-    image.Class<Component>(ns, "Component");
-    image.Class<Behaviour>(ns, "Behaviour");
+    RegisterObjectClasses(image);
+    RegisterGameObjectClasses(image);
+    RegisterTransformClasses(image);
     image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
-    image.Class<ScriptableObject>(ns, "ScriptableObject");
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
-    image.Class<GameObject>(ns, "GameObject").TypeAttributes(kTypeAttributeSealed);
-    image.Class<Transform>(ns, "Transform");
-    image.Class<RectTransform>(ns, "RectTransform")
-        .Method<&RectTransform::SendReapplyDrivenProperties>("SendReapplyDrivenProperties");
     image.Class<Camera>(ns, "Camera")
         .Method<&Camera::FireOnPreCull>("FireOnPreCull")
         .Method<&Camera::FireOnPreRender>("FireOnPreRender")
@@ -142,7 +138,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
     image.Class<AssetBundle>(ns, "AssetBundle");
-    image.Class<TrackedReference>(ns, "TrackedReference").Field("ptr", &TrackedReference::ptr, kFieldAttributePrivate);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");

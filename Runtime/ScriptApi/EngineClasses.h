@@ -7,21 +7,15 @@
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Math/Color.h"
+#include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 
 namespace ReravUveruv
 {
 // [SECTION] Object front classes
-class Component : public Object
-{
-    KORVO_SCRIPT_CLASS(Component, Object)
-};
-class Behaviour : public Component
-{
-    KORVO_SCRIPT_CLASS(Behaviour, Component)
-};
 class Coroutine;
 // The base of every game script component: coroutines and delayed invokes through the engine.
 class ViroZizuvadez : public Behaviour
@@ -49,26 +43,9 @@ public:
     bool get_useGUILayout();
     void set_useGUILayout(bool value);
 };
-class ScriptableObject : public Object
-{
-    KORVO_SCRIPT_CLASS(ScriptableObject, Object)
-};
 class StateMachineBehaviour : public ScriptableObject
 {
     KORVO_SCRIPT_CLASS(StateMachineBehaviour, ScriptableObject)
-};
-class GameObject : public Object
-{
-    KORVO_SCRIPT_CLASS(GameObject, Object)
-};
-class Transform : public Component
-{
-    KORVO_SCRIPT_CLASS(Transform, Component)
-};
-class RectTransform : public Transform
-{
-    KORVO_SCRIPT_CLASS(RectTransform, Transform)
-    static void SendReapplyDrivenProperties(Ref<RectTransform> driven);
 };
 class Camera : public Behaviour
 {
@@ -104,14 +81,6 @@ class Texture2D : public Texture
 class AssetBundle : public Object
 {
     KORVO_SCRIPT_CLASS(AssetBundle, Object)
-};
-// The wrapper of an engine record that is not an Object (an animation state, ...): `ptr` holds the
-// record's address.
-class TrackedReference : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(TrackedReference, ScriptingObject)
-public:
-    void* ptr;
 };
 
 // [SECTION] Yield instructions and asynchronous operations

@@ -4,8 +4,9 @@
 //   korvo_content <Data folder>
 //
 // globalgamemanagers          the settings managers at file ID slot + 1 (player settings 1, input
-//                             manager 2, tag manager 3, graphics settings 7, time manager 8, build
-//                             settings 11 listing "level0", quality settings 12, initialize-on-load
+//                             manager 2, tag manager 3, graphics settings 7 (its reset values), time
+//                             manager 8, build settings 11 listing "level0", quality settings 12
+//                             (the six built-in levels, the last one current), initialize-on-load
 //                             manager 20, the script manager 6 naming "ReravUveruv.dll")
 // globalgamemanagers.assets   the preload data (file ID 1), listing the tag manager and the build
 //                             settings in globalgamemanagers (references across files)
@@ -105,6 +106,8 @@ bool WriteGlobalManagers(const std::string& dataFolder)
     tags->RegisterTag(kPickupTag, "Pickup");
     tags->RegisterLayer(unsigned(kPropsLayer), "Props");
     time->Reset();
+    graphics->SmartReset();
+    quality->Reset();
     build->scenes = {"level0"};
     build->m_Version = kSerializedFileEngineVersion;
     // The engine's script assembly first: the engine's script exceptions are looked up there.

@@ -1,5 +1,7 @@
 #include "Runtime/Export/Math/MathInternalCalls.h"
 
+#include "Runtime/Export/Math/MathConversions.h"
+
 #include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -20,21 +22,6 @@ namespace ReravUveruv
 {
 namespace
 {
-// The script types share the native layouts field for field.
-Vector3f ToNative(const Vector3& v) { return Vector3f(v.x, v.y, v.z); }
-Vector3 FromNative(const Vector3f& v) { return Vector3(v.x, v.y, v.z); }
-Quaternionf ToNative(const Quaternion& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
-Quaternion FromNative(const Quaternionf& q) { return Quaternion(q.x, q.y, q.z, q.w); }
-
-Matrix4x4f ToNative(const Matrix4x4& m) { return Matrix4x4f(m.Data()); }
-Matrix4x4 FromNative(const Matrix4x4f& m)
-{
-    Matrix4x4 r;
-    for (int i = 0; i < 16; ++i)
-        r.Data()[i] = m.m_Data[i];
-    return r;
-}
-
 float ClampUnit(float t)
 {
     return t < 0.0f ? 0.0f : (t < 1.0f ? t : 1.0f);

@@ -213,18 +213,113 @@
     X(ReravUveruv_WWW_get_assetBundle, "ReravUveruv.WWW", "get_assetBundle",                                          \
       "()", WWW_Get_Custom_PropAssetBundle)
 
+// Object, ScriptableObject, Behaviour and Resources (identity, creation and destruction of engine objects).
+#define KORVO_ICALLS_OBJECT(X) \
+    X(ReravUveruv_Object_Internal_CloneSingle, "ReravUveruv.Object", "Internal_CloneSingle", "(ReravUveruv.Object)", Object_CUSTOM_Internal_CloneSingle) \
+    X(ReravUveruv_Object_INTERNAL_CALL_Internal_InstantiateSingle, "ReravUveruv.Object", "INTERNAL_CALL_Internal_InstantiateSingle", "(ReravUveruv.Object,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)", Object_CUSTOM_INTERNAL_CALL_Internal_InstantiateSingle) \
+    X(ReravUveruv_Object_Destroy, "ReravUveruv.Object", "Destroy", "(ReravUveruv.Object,System.Single)", Object_CUSTOM_Destroy) \
+    X(ReravUveruv_Object_DestroyImmediate, "ReravUveruv.Object", "DestroyImmediate", "(ReravUveruv.Object,System.Boolean)", Object_CUSTOM_DestroyImmediate) \
+    X(ReravUveruv_Object_DestroyObject, "ReravUveruv.Object", "DestroyObject", "(ReravUveruv.Object,System.Single)", Object_CUSTOM_DestroyObject) \
+    X(ReravUveruv_Object_FindObjectsOfType, "ReravUveruv.Object", "FindObjectsOfType", "(System.Type)", Object_CUSTOM_FindObjectsOfType) \
+    X(ReravUveruv_Object_FindSceneObjectsOfType, "ReravUveruv.Object", "FindSceneObjectsOfType", "(System.Type)", Object_CUSTOM_FindSceneObjectsOfType) \
+    X(ReravUveruv_Object_FindObjectsOfTypeIncludingAssets, "ReravUveruv.Object", "FindObjectsOfTypeIncludingAssets", "(System.Type)", Object_CUSTOM_FindObjectsOfTypeIncludingAssets) \
+    X(ReravUveruv_Object_get_name, "ReravUveruv.Object", "get_name", "()", Object_Get_Custom_PropName) \
+    X(ReravUveruv_Object_set_name, "ReravUveruv.Object", "set_name", "(System.String)", Object_Set_Custom_PropName) \
+    X(ReravUveruv_Object_get_hideFlags, "ReravUveruv.Object", "get_hideFlags", "()", Object_Get_Custom_PropHideFlags) \
+    X(ReravUveruv_Object_set_hideFlags, "ReravUveruv.Object", "set_hideFlags", "(ReravUveruv.HideFlags)", Object_Set_Custom_PropHideFlags) \
+    X(ReravUveruv_Object_DontDestroyOnLoad, "ReravUveruv.Object", "DontDestroyOnLoad", "(ReravUveruv.Object)", Object_CUSTOM_DontDestroyOnLoad) \
+    X(ReravUveruv_Object_ToString, "ReravUveruv.Object", "ToString", "()", Object_CUSTOM_ToString) \
+    X(ReravUveruv_Object_DoesObjectWithInstanceIDExist, "ReravUveruv.Object", "DoesObjectWithInstanceIDExist", "(System.Int32)", Object_CUSTOM_DoesObjectWithInstanceIDExist) \
+    X(ReravUveruv_ScriptableObject_Internal_CreateScriptableObject, "ReravUveruv.ScriptableObject", "Internal_CreateScriptableObject", "(ReravUveruv.ScriptableObject)", ScriptableObject_CUSTOM_Internal_CreateScriptableObject) \
+    X(ReravUveruv_ScriptableObject_CreateInstance, "ReravUveruv.ScriptableObject", "CreateInstance", "(System.String)", ScriptableObject_CUSTOM_CreateInstance) \
+    X(ReravUveruv_ScriptableObject_CreateInstanceFromType, "ReravUveruv.ScriptableObject", "CreateInstanceFromType", "(System.Type)", ScriptableObject_CUSTOM_CreateInstanceFromType) \
+    X(ReravUveruv_Behaviour_get_enabled, "ReravUveruv.Behaviour", "get_enabled", "()", Behaviour_Get_Custom_PropEnabled) \
+    X(ReravUveruv_Behaviour_set_enabled, "ReravUveruv.Behaviour", "set_enabled", "(System.Boolean)", Behaviour_Set_Custom_PropEnabled) \
+    X(ReravUveruv_Behaviour_get_isActiveAndEnabled, "ReravUveruv.Behaviour", "get_isActiveAndEnabled", "()", Behaviour_Get_Custom_PropIsActiveAndEnabled) \
+    X(ReravUveruv_Resources_UnloadAsset, "ReravUveruv.Resources", "UnloadAsset", "(ReravUveruv.Object)", Resources_CUSTOM_UnloadAsset)
+
+// Component and GameObject (component queries, activity, tags and by-name messages).
+#define KORVO_ICALLS_GAME_OBJECT(X) \
+    X(ReravUveruv_Component_get_transform, "ReravUveruv.Component", "get_transform", "()", Component_Get_Custom_PropTransform) \
+    X(ReravUveruv_Component_get_gameObject, "ReravUveruv.Component", "get_gameObject", "()", Component_Get_Custom_PropGameObject) \
+    X(ReravUveruv_Component_GetComponentFastPath, "ReravUveruv.Component", "GetComponentFastPath", "(System.Type,System.IntPtr)", Component_CUSTOM_GetComponentFastPath) \
+    X(ReravUveruv_Component_GetComponent, "ReravUveruv.Component", "GetComponent", "(System.String)", Component_CUSTOM_GetComponent) \
+    X(ReravUveruv_Component_GetComponentsForListInternal, "ReravUveruv.Component", "GetComponentsForListInternal", "(System.Type,System.Object)", Component_CUSTOM_GetComponentsForListInternal) \
+    X(ReravUveruv_Component_CompareTag, "ReravUveruv.Component", "CompareTag", "(System.String)", Component_CUSTOM_CompareTag) \
+    X(ReravUveruv_Component_SendMessage, "ReravUveruv.Component", "SendMessage", "(System.String,System.Object,ReravUveruv.SendMessageOptions)", Component_CUSTOM_SendMessage) \
+    X(ReravUveruv_Component_SendMessageUpwards, "ReravUveruv.Component", "SendMessageUpwards", "(System.String,System.Object,ReravUveruv.SendMessageOptions)", Component_CUSTOM_SendMessageUpwards) \
+    X(ReravUveruv_Component_BroadcastMessage, "ReravUveruv.Component", "BroadcastMessage", "(System.String,System.Object,ReravUveruv.SendMessageOptions)", Component_CUSTOM_BroadcastMessage) \
+    X(ReravUveruv_GameObject_Internal_CreateGameObject, "ReravUveruv.GameObject", "Internal_CreateGameObject", "(ReravUveruv.GameObject,System.String)", GameObject_CUSTOM_Internal_CreateGameObject) \
+    X(ReravUveruv_GameObject_Internal_AddComponentWithType, "ReravUveruv.GameObject", "Internal_AddComponentWithType", "(System.Type)", GameObject_CUSTOM_Internal_AddComponentWithType) \
+    X(ReravUveruv_GameObject_GetComponent, "ReravUveruv.GameObject", "GetComponent", "(System.Type)", GameObject_CUSTOM_GetComponent) \
+    X(ReravUveruv_GameObject_GetComponentFastPath, "ReravUveruv.GameObject", "GetComponentFastPath", "(System.Type,System.IntPtr)", GameObject_CUSTOM_GetComponentFastPath) \
+    X(ReravUveruv_GameObject_GetComponentByName, "ReravUveruv.GameObject", "GetComponentByName", "(System.String)", GameObject_CUSTOM_GetComponentByName) \
+    X(ReravUveruv_GameObject_GetComponentInChildren, "ReravUveruv.GameObject", "GetComponentInChildren", "(System.Type,System.Boolean)", GameObject_CUSTOM_GetComponentInChildren) \
+    X(ReravUveruv_GameObject_GetComponentInParent, "ReravUveruv.GameObject", "GetComponentInParent", "(System.Type)", GameObject_CUSTOM_GetComponentInParent) \
+    X(ReravUveruv_GameObject_GetComponentsInternal, "ReravUveruv.GameObject", "GetComponentsInternal", "(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)", GameObject_CUSTOM_GetComponentsInternal) \
+    X(ReravUveruv_GameObject_get_transform, "ReravUveruv.GameObject", "get_transform", "()", GameObject_Get_Custom_PropTransform) \
+    X(ReravUveruv_GameObject_get_layer, "ReravUveruv.GameObject", "get_layer", "()", GameObject_Get_Custom_PropLayer) \
+    X(ReravUveruv_GameObject_set_layer, "ReravUveruv.GameObject", "set_layer", "(System.Int32)", GameObject_Set_Custom_PropLayer) \
+    X(ReravUveruv_GameObject_SetActive, "ReravUveruv.GameObject", "SetActive", "(System.Boolean)", GameObject_CUSTOM_SetActive) \
+    X(ReravUveruv_GameObject_get_activeSelf, "ReravUveruv.GameObject", "get_activeSelf", "()", GameObject_Get_Custom_PropActiveSelf) \
+    X(ReravUveruv_GameObject_get_activeInHierarchy, "ReravUveruv.GameObject", "get_activeInHierarchy", "()", GameObject_Get_Custom_PropActiveInHierarchy) \
+    X(ReravUveruv_GameObject_get_isStaticBatchable, "ReravUveruv.GameObject", "get_isStaticBatchable", "()", GameObject_Get_Custom_PropIsStaticBatchable) \
+    X(ReravUveruv_GameObject_get_tag, "ReravUveruv.GameObject", "get_tag", "()", GameObject_Get_Custom_PropTag) \
+    X(ReravUveruv_GameObject_set_tag, "ReravUveruv.GameObject", "set_tag", "(System.String)", GameObject_Set_Custom_PropTag) \
+    X(ReravUveruv_GameObject_FindGameObjectWithTag, "ReravUveruv.GameObject", "FindGameObjectWithTag", "(System.String)", GameObject_CUSTOM_FindGameObjectWithTag) \
+    X(ReravUveruv_GameObject_FindGameObjectsWithTag, "ReravUveruv.GameObject", "FindGameObjectsWithTag", "(System.String)", GameObject_CUSTOM_FindGameObjectsWithTag) \
+    X(ReravUveruv_GameObject_Find, "ReravUveruv.GameObject", "Find", "(System.String)", GameObject_CUSTOM_Find) \
+    X(ReravUveruv_GameObject_SendMessage, "ReravUveruv.GameObject", "SendMessage", "(System.String,System.Object,ReravUveruv.SendMessageOptions)", GameObject_CUSTOM_SendMessage)
+
+// Transform (the pose, the hierarchy and the space conversions).
+#define KORVO_ICALLS_TRANSFORM(X) \
+    X(ReravUveruv_Transform_INTERNAL_get_position, "ReravUveruv.Transform", "INTERNAL_get_position", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_get_position) \
+    X(ReravUveruv_Transform_INTERNAL_set_position, "ReravUveruv.Transform", "INTERNAL_set_position", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_set_position) \
+    X(ReravUveruv_Transform_INTERNAL_get_localPosition, "ReravUveruv.Transform", "INTERNAL_get_localPosition", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_get_localPosition) \
+    X(ReravUveruv_Transform_INTERNAL_set_localPosition, "ReravUveruv.Transform", "INTERNAL_set_localPosition", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_set_localPosition) \
+    X(ReravUveruv_Transform_INTERNAL_get_rotation, "ReravUveruv.Transform", "INTERNAL_get_rotation", "(ReravUveruv.Quaternion&)", Transform_CUSTOM_INTERNAL_get_rotation) \
+    X(ReravUveruv_Transform_INTERNAL_set_rotation, "ReravUveruv.Transform", "INTERNAL_set_rotation", "(ReravUveruv.Quaternion&)", Transform_CUSTOM_INTERNAL_set_rotation) \
+    X(ReravUveruv_Transform_INTERNAL_get_localRotation, "ReravUveruv.Transform", "INTERNAL_get_localRotation", "(ReravUveruv.Quaternion&)", Transform_CUSTOM_INTERNAL_get_localRotation) \
+    X(ReravUveruv_Transform_INTERNAL_set_localRotation, "ReravUveruv.Transform", "INTERNAL_set_localRotation", "(ReravUveruv.Quaternion&)", Transform_CUSTOM_INTERNAL_set_localRotation) \
+    X(ReravUveruv_Transform_INTERNAL_get_localScale, "ReravUveruv.Transform", "INTERNAL_get_localScale", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_get_localScale) \
+    X(ReravUveruv_Transform_INTERNAL_set_localScale, "ReravUveruv.Transform", "INTERNAL_set_localScale", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_set_localScale) \
+    X(ReravUveruv_Transform_INTERNAL_get_lossyScale, "ReravUveruv.Transform", "INTERNAL_get_lossyScale", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_get_lossyScale) \
+    X(ReravUveruv_Transform_INTERNAL_get_worldToLocalMatrix, "ReravUveruv.Transform", "INTERNAL_get_worldToLocalMatrix", "(ReravUveruv.Matrix4x4&)", Transform_CUSTOM_INTERNAL_get_worldToLocalMatrix) \
+    X(ReravUveruv_Transform_INTERNAL_get_localToWorldMatrix, "ReravUveruv.Transform", "INTERNAL_get_localToWorldMatrix", "(ReravUveruv.Matrix4x4&)", Transform_CUSTOM_INTERNAL_get_localToWorldMatrix) \
+    X(ReravUveruv_Transform_get_parentInternal, "ReravUveruv.Transform", "get_parentInternal", "()", Transform_Get_Custom_PropParentInternal) \
+    X(ReravUveruv_Transform_set_parentInternal, "ReravUveruv.Transform", "set_parentInternal", "(ReravUveruv.Transform)", Transform_Set_Custom_PropParentInternal) \
+    X(ReravUveruv_Transform_SetParent, "ReravUveruv.Transform", "SetParent", "(ReravUveruv.Transform,System.Boolean)", Transform_CUSTOM_SetParent) \
+    X(ReravUveruv_Transform_INTERNAL_CALL_RotateAroundInternal, "ReravUveruv.Transform", "INTERNAL_CALL_RotateAroundInternal", "(ReravUveruv.Transform,ReravUveruv.Vector3&,System.Single)", Transform_CUSTOM_INTERNAL_CALL_RotateAroundInternal) \
+    X(ReravUveruv_Transform_INTERNAL_CALL_LookAt, "ReravUveruv.Transform", "INTERNAL_CALL_LookAt", "(ReravUveruv.Transform,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_CALL_LookAt) \
+    X(ReravUveruv_Transform_INTERNAL_CALL_TransformDirection, "ReravUveruv.Transform", "INTERNAL_CALL_TransformDirection", "(ReravUveruv.Transform,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_CALL_TransformDirection) \
+    X(ReravUveruv_Transform_INTERNAL_CALL_TransformPoint, "ReravUveruv.Transform", "INTERNAL_CALL_TransformPoint", "(ReravUveruv.Transform,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_CALL_TransformPoint) \
+    X(ReravUveruv_Transform_INTERNAL_CALL_InverseTransformPoint, "ReravUveruv.Transform", "INTERNAL_CALL_InverseTransformPoint", "(ReravUveruv.Transform,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_CALL_InverseTransformPoint) \
+    X(ReravUveruv_Transform_get_root, "ReravUveruv.Transform", "get_root", "()", Transform_Get_Custom_PropRoot) \
+    X(ReravUveruv_Transform_get_childCount, "ReravUveruv.Transform", "get_childCount", "()", Transform_Get_Custom_PropChildCount) \
+    X(ReravUveruv_Transform_GetChild, "ReravUveruv.Transform", "GetChild", "(System.Int32)", Transform_CUSTOM_GetChild) \
+    X(ReravUveruv_Transform_SetAsFirstSibling, "ReravUveruv.Transform", "SetAsFirstSibling", "()", Transform_CUSTOM_SetAsFirstSibling) \
+    X(ReravUveruv_Transform_SetSiblingIndex, "ReravUveruv.Transform", "SetSiblingIndex", "(System.Int32)", Transform_CUSTOM_SetSiblingIndex) \
+    X(ReravUveruv_Transform_GetSiblingIndex, "ReravUveruv.Transform", "GetSiblingIndex", "()", Transform_CUSTOM_GetSiblingIndex) \
+    X(ReravUveruv_Transform_Find, "ReravUveruv.Transform", "Find", "(System.String)", Transform_CUSTOM_Find) \
+    X(ReravUveruv_Transform_IsChildOf, "ReravUveruv.Transform", "IsChildOf", "(ReravUveruv.Transform)", Transform_CUSTOM_IsChildOf) \
+    X(ReravUveruv_Transform_get_hasChanged, "ReravUveruv.Transform", "get_hasChanged", "()", Transform_Get_Custom_PropHasChanged) \
+    X(ReravUveruv_Transform_set_hasChanged, "ReravUveruv.Transform", "set_hasChanged", "(System.Boolean)", Transform_Set_Custom_PropHasChanged)
+
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_CACHING(X)                                                                                           \
+    KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_LAYER(X)                                                                                             \
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATH(X)                                                                                              \
+    KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_WWW(X)                                                                                               \
+    KORVO_ICALLS_TRANSFORM(X)                                                                                         \
     KORVO_ICALLS_ZAMO(X)
 
 namespace ReravUveruv::InternalCallSignatures

@@ -94,9 +94,9 @@ TEST_F(DrawUtilTest, SubMeshIndicesPastTheLastDrawTheLastAndEmptyRangesDrawNothi
 TEST_F(DrawUtilTest, DrawMeshDrawsEverySubMeshForMinusOneAndRestoresTheViewAndWorldMatrices)
 {
     Mesh* mesh = MakeCube({1, 2, 3});
-    Camera camera;
-    camera.SetWorldToCameraMatrix(Translation(0, 0, -10));
-    SetCurrentCamera(&camera);
+    Camera* camera = ProduceObject<Camera>();
+    camera->SetWorldToCameraMatrix(Translation(0, 0, -10));
+    SetCurrentCamera(camera);
     const Matrix4x4f view = Translation(1, 2, 3);
     const Matrix4x4f world = Translation(-4, 5, 6);
     device->SetViewMatrix(view);
@@ -116,6 +116,8 @@ TEST_F(DrawUtilTest, DrawMeshDrawsEverySubMeshForMinusOneAndRestoresTheViewAndWo
     device->Log().Clear();
     DrawUtil::DrawMesh(channels, *mesh, Translation(7, 0, 0), 1);
     EXPECT_EQ(DrawnRanges(), (Strings{"0:12+12"}));
+    SetCurrentCamera(nullptr);
+    DestroySingleObject(camera);
 }
 
 TEST_F(DrawUtilTest, QuadSubMeshesAreDrawnThroughTheirTriangleRange)

@@ -822,14 +822,16 @@ TEST_F(RenderTextureTest, SetActiveCreatesAReleasedTextureAgainAndBindsItsSurfac
     EXPECT_EQ(RenderTextureMap::Query(Device().BackBufferColorRecord()), nullptr);
     EXPECT_EQ(RenderTextureMap::Query(Device().BackBufferDepthRecord()), nullptr);
 
-    Camera camera;
-    camera.SetCameraRect(Rectf(10.0f, 20.4f, 100.0f, 50.6f));
-    SetCurrentCamera(&camera);
+    Camera* camera = ProduceObject<Camera>();
+    camera->SetNormalizedViewportRect(Rectf(10.0f / 320.0f, 20.4f / 480.0f, 100.0f / 320.0f, 50.6f / 480.0f));
+    SetCurrentCamera(camera);
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     EXPECT_EQ(Device().GetViewport(), RectInt(10, 20, 100, 51)) << "the rendering camera's rectangle";
     Device().SetViewport(RectInt(1, 2, 3, 4));
     ASSERT_TRUE(RenderTexture::SetActive(t, 0, kCubeFaceUnknown, kRTFlagDontSetViewport));
     EXPECT_EQ(Device().GetViewport(), RectInt(1, 2, 3, 4));
+    SetCurrentCamera(nullptr);
+    DestroySingleObject(camera);
 }
 
 TEST_F(RenderTextureTest, TheSetupTakesTheFlagsAndThePendingActionsOnce)

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -46,6 +48,8 @@ void StartWorld()
         Object::StaticInitialize();
         RegisterObjectModelClasses();
         RegisterClass_Transform();
+        RegisterClass_Behaviour();
+        RegisterClass_Camera();
         RegisterClass_Mesh();
         RegisterClass_TextAsset();
         RegisterClass_Shader();

@@ -240,14 +240,13 @@ TEST_F(CaptureScreenshotTest, SuperSizeInterleavesTilesShiftsProjectionsAndResto
     gPlayerLoopCallbacks.CanvasManagerRenderOverlays = &Slot13;
     device.SetSRGBWrite(true);
 
-    Matrix4x4f automatic;
-    automatic.Get(0, 2) = 0.25f;
-    automatic.Get(0, 3) = 0.5f;
-    Camera perspective, orthographic, destroyed;
-    for (Camera* c : {&perspective, &orthographic, &destroyed})
+    // Each camera covers (0.4, 0.6, 2, 1.8) of the 4 x 3 screen.
+    Camera& perspective = *ProduceObject<Camera>();
+    Camera& orthographic = *ProduceObject<Camera>();
+    Camera* destroyed = ProduceObject<Camera>();
+    for (Camera* c : {&perspective, &orthographic, destroyed})
     {
-        c->SetCameraRect(Rectf(0, 0, 4, 3));
-        c->SetAutomaticProjectionMatrix(automatic);
+        objects.push_back(c);
         c->SetNormalizedViewportRect(Rectf(0.1f, 0.2f, 0.5f, 0.6f));
         GetRenderManager().AddCamera(c);
     }
@@ -284,7 +283,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeInterleavesTilesShiftsProjectionsAndResto
         seen.push_back(s);
         if (seen.size() == 1)
         {
-            GetRenderManager().RemoveCamera(&destroyed);
+            GetRenderManager().RemoveCamera(destroyed);
             DestroySingleObject(goneMidway);
             objects.erase(std::find(objects.begin(), objects.end(), goneMidway));
         }
@@ -302,19 +301,20 @@ TEST_F(CaptureScreenshotTest, SuperSizeInterleavesTilesShiftsProjectionsAndResto
             expected.push_back(step);
     EXPECT_EQ(Trace(), expected);
 
-    // Shifts: dx = (tx/2 - 0.5) / (4/2), dy = (ty/2 - 0.5) / (3/2), tiles row by row.
+    // Shifts: dx = (tx/2 - 0.5) / (2/2), dy = (ty/2 - 0.5) / (1.8/2), tiles row by row, on the
+    // cameras' own centred projections.
     ASSERT_EQ(seen.size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
         const int tx = i % 2, ty = i / 2;
-        const float dx = (float(tx) / 2.0f - 0.5f) / 2.0f;
-        const float dy = (float(ty) / 2.0f - 0.5f) / 1.5f;
-        EXPECT_FLOAT_EQ(seen[i].p02, 0.25f + dx) << i;
-        EXPECT_FLOAT_EQ(seen[i].p12, dy) << i;
-        EXPECT_FLOAT_EQ(seen[i].p03, 0.5f) << i;
+        const float dx = (float(tx) / 2.0f - 0.5f) / 1.0f;
+        const float dy = (float(ty) / 2.0f - 0.5f) / 0.9f;
+        EXPECT_NEAR(seen[i].p02, dx, 1e-5f) << i;
+        EXPECT_NEAR(seen[i].p12, dy, 1e-5f) << i;
+        EXPECT_FLOAT_EQ(seen[i].p03, 0.0f) << i;
         EXPECT_FLOAT_EQ(seen[i].p13, 0.0f) << i;
-        EXPECT_FLOAT_EQ(seen[i].orthoP03, 0.5f - dx) << i;
-        EXPECT_FLOAT_EQ(seen[i].orthoP13, -dy) << i;
+        EXPECT_NEAR(seen[i].orthoP03, -dx, 1e-5f) << i;
+        EXPECT_NEAR(seen[i].orthoP13, -dy, 1e-5f) << i;
         EXPECT_FLOAT_EQ(seen[i].mipBias, 0.5f - 2.0f) << i; // -1 - log2(2)
         EXPECT_FLOAT_EQ(seen[i].flatBias, 0.25f) << i;
         EXPECT_EQ(seen[i].minAniso, 16);
@@ -325,7 +325,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeInterleavesTilesShiftsProjectionsAndResto
     for (Camera* c : {&perspective, &orthographic})
     {
         EXPECT_TRUE(c->IsImplicitProjectionMatrix());
-        EXPECT_FLOAT_EQ(c->GetProjectionMatrix().Get(0, 2), 0.25f);
+        EXPECT_FLOAT_EQ(c->GetProjectionMatrix().Get(0, 2), 0.0f);
         EXPECT_EQ(c->GetNormalizedViewportRect().x, 0.1f);
         EXPECT_EQ(c->GetNormalizedViewportRect().height, 0.6f);
     }

@@ -76,7 +76,7 @@ TEST(PreloadTimeSlice, ClassRulesAndRouting)
     EXPECT_FALSE(IsTimeslicableAsset(49));
 
     FakeServices services;
-    services.fenceOf = [](int id) { return id == 3 ? uint64_t(77) : uint64_t(0); };
+    services.fenceOf = [](int id) { return id == 3 ? FakeServices::Fence(77) : AsyncFence(); };
     TimeSliceAwakeFromLoadQueue queue;
     FakeAsset texture(1, 28), text(2, 49), uploading(3, 49);
     EXPECT_TRUE(AddToTimeSliceAwakeFromLoadQueueProgressCallback(&texture, &queue));

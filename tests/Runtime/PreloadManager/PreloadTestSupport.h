@@ -83,8 +83,17 @@ public:
         m_IntegrationMutex.unlock();
     }
     void AsyncUploadTimeSlicedUpdate() override { ++uploadSlices; }
-    uint64_t GetAsyncUploadFence(int instanceID) override { return fenceOf ? fenceOf(instanceID) : 0; }
-    bool HasAsyncUploadCompleted(uint64_t fence) override { return fence <= completedFence; }
+    AsyncFence GetAsyncUploadFence(Object* object) override
+    {
+        return fenceOf ? fenceOf(object->GetInstanceID()) : AsyncFence();
+    }
+    bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return fence.counter <= completedFence; }
+    // A fence that has completed once completedFence reaches n; it names no real instruction.
+    static AsyncFence Fence(uint32_t n)
+    {
+        static char s_Instruction;
+        return AsyncFence{reinterpret_cast<FileTextureUploadInstruction*>(&s_Instruction), n};
+    }
     bool HasSubstanceSystem() override { return hasSubstance; }
     bool IsSubstanceProcessing() override { return substanceProcessing; }
     void SubstanceUpdate(bool shuttingDown) override { ++substanceUpdates; }
@@ -112,11 +121,11 @@ public:
     }
 
     std::function<ClassIDType(int)> classOf;
-    std::function<uint64_t(int)> fenceOf;
+    std::function<AsyncFence(int)> fenceOf;
     std::function<void(int)> onIntegrate;
     std::function<void()> onSleep;
     std::atomic<bool>* loadGate = nullptr; // loads wait until it opens
-    uint64_t completedFence = 0;
+    uint32_t completedFence = 0;
     std::vector<int> integrated; // main thread
     std::vector<float> progressSeen; // loading thread, read after the operation performed
     std::map<int, Object*> liveOwners;

@@ -573,6 +573,77 @@ std::string ShaderVariantCollectionTree()
     return e.Text();
 }
 
+std::string CameraTree()
+{
+    Expected e("Camera", 2);
+    Component(e);
+    e.Field("UInt8", "m_Enabled", 1, 0x101).Align();
+    e.Field("unsigned int", "m_ClearFlags", 4, 0x800);
+    e.Floats("ColorRGBA", "m_BackGroundColor", "rgba", 0x800);
+    e.Composite("Rectf", "m_NormalizedViewPortRect", 0, [&] {
+        e.Field("float", "x", 4);
+        e.Field("float", "y", 4);
+        e.Field("float", "width", 4);
+        e.Field("float", "height", 4);
+    }, 2);
+    e.Field("float", "near clip plane", 4);
+    e.Field("float", "far clip plane", 4);
+    e.Field("float", "field of view", 4, 0x800);
+    e.Field("bool", "orthographic", 1).Align();
+    e.Field("float", "orthographic size", 4);
+    e.Field("float", "m_Depth", 4);
+    e.Composite("BitField", "m_CullingMask", 0, [&] { e.Field("unsigned int", "m_Bits", 4, 0x400001); }, 2);
+    e.Field("int", "m_RenderingPath", 4);
+    e.PPtr("PPtr<RenderTexture>", "m_TargetTexture");
+    Ints(e, {"m_TargetDisplay", "m_TargetEye"});
+    Bools(e, {"m_HDR", "m_OcclusionCulling"});
+    e.Align();
+    e.Field("float", "m_StereoConvergence", 4);
+    e.Field("float", "m_StereoSeparation", 4);
+    e.Field("bool", "m_StereoMirrorMode", 1);
+    return e.Text();
+}
+
+std::string GraphicsSettingsTree()
+{
+    Expected e("GraphicsSettings", 5);
+    for (const char* name : {"m_Deferred", "m_DeferredReflections", "m_LegacyDeferred"})
+        e.Composite("BuiltinShaderSettings", name, 0, [&] {
+            e.Field("int", "m_Mode", 4);
+            e.PPtr("PPtr<Shader>", "m_Shader");
+        });
+    e.Vector("m_AlwaysIncludedShaders", 0, [&] { e.PPtr("PPtr<Shader>", "data"); });
+    e.Vector("m_PreloadedShaders", 0, [&] { e.PPtr("PPtr<ShaderVariantCollection>", "data"); });
+    e.Composite("PlatformShaderSettings", "m_ShaderSettings", 0, [&] { e.Field("bool", "useScreenSpaceShadows", 1); });
+    e.Align();
+    return e.Text();
+}
+
+std::string QualitySettingsTree()
+{
+    Expected e("QualitySettings", 5);
+    e.Field("int", "m_CurrentQuality", 4);
+    e.Vector("m_QualitySettings", 0, [&] {
+        e.Composite("QualitySetting", "data", 0, [&] {
+            e.String("name");
+            Ints(e, {"pixelLightCount", "shadows", "shadowResolution", "shadowProjection", "shadowCascades"});
+            e.Field("float", "shadowDistance", 4);
+            e.Field("float", "shadowNearPlaneOffset", 4);
+            e.Field("float", "shadowCascade2Split", 4);
+            e.Floats("Vector3f", "shadowCascade4Split", "xyz");
+            Ints(e, {"blendWeights", "textureQuality", "anisotropicTextures", "antiAliasing"});
+            Bools(e, {"softParticles", "softVegetation", "realtimeReflectionProbes", "billboardsFaceCameraPosition"});
+            e.Align();
+            Ints(e, {"vSyncCount"});
+            e.Field("float", "lodBias", 4);
+            Ints(e, {"maximumLODLevel", "particleRaycastBudget", "asyncUploadTimeSlice", "asyncUploadBufferSize"});
+            e.Align();
+        }, 2);
+    });
+    e.Field("int", "m_StrippedMaximumLODLevel", 4);
+    return e.Text();
+}
+
 std::string EmptyTree(const char* className)
 {
     return Expected(className).Text();
@@ -598,8 +669,9 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"RuntimeInitializeOnLoadManager", RuntimeInitializeOnLoadManagerTree(), Generated(300)},
         {"PreloadData", PreloadDataTree(), Generated(150)},
         {"InputManager", EmptyTree("InputManager"), Generated(13)},
-        {"GraphicsSettings", EmptyTree("GraphicsSettings"), Generated(30)},
-        {"QualitySettings", EmptyTree("QualitySettings"), Generated(47)},
+        {"GraphicsSettings", GraphicsSettingsTree(), Generated(30)},
+        {"QualitySettings", QualitySettingsTree(), Generated(47)},
+        {"Camera", CameraTree(), Generated(20)},
         {"DelayedCallManager", EmptyTree("DelayedCallManager"), Generated(98)},
         {"GradientNEW", GradientTree(), GeneratedGradient()},
         {"Texture2D", Texture2DTree(), Generated(28)},

@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/MurmurHash2A.h"
 #include "tests/Runtime/Shaders/ShaderModelTestFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,26 @@ namespace
 class ShaderPassTest : public ShaderModelFixture
 {
 protected:
+    // The camera covers (10.4, 20, 640.4, 479.6) of a 1000 x 1000 screen and renders into an
+    // intermediate 320 x 240 texture.
     ShaderPassTest()
     {
-        m_Camera.SetCameraRect(Rectf(10.4f, 20.0f, 640.4f, 479.6f));
-        m_Camera.SetRenderRectangle(Rectf(8.6f, 0.0f, 320.0f, 240.0f));
-        SetCurrentCamera(&m_Camera);
+        m_Screen.SetResolutionImmediate(1000, 1000, true, 0);
+        SetScreenManager(&m_Screen);
+        m_Intermediate = ProduceObject<RenderTexture>();
+        m_Intermediate->SetWidth(320);
+        m_Intermediate->SetHeight(240);
+        m_Camera = ProduceObject<Camera>();
+        m_Camera->SetNormalizedViewportRect(Rectf(0.0104f, 0.02f, 0.6404f, 0.4796f));
+        m_Camera->SetCurrentTargetTexture(m_Intermediate);
+        SetCurrentCamera(m_Camera);
+    }
+    ~ShaderPassTest() override
+    {
+        SetCurrentCamera(nullptr);
+        DestroySingleObject(m_Camera);
+        DestroySingleObject(m_Intermediate);
+        SetScreenManager(nullptr);
     }
 
     static Pass* Grab(const char* name)
@@ -35,7 +51,9 @@ protected:
         return trace;
     }
 
-    Camera m_Camera;
+    TestScreenManager m_Screen;
+    RenderTexture* m_Intermediate = nullptr;
+    Camera* m_Camera = nullptr;
     ShaderPassContext m_Context;
 };
 } // namespace
@@ -151,7 +169,7 @@ TEST_F(ShaderPassTest, NamedGrabsCaptureOncePerFrameAndShareTheTexture)
               (std::vector<std::string>{"GrabIntoRenderTexture(#" +
                                         std::to_string(Device().IdOf(texture->GetColorSurfaceHandle().object)) + ", #" +
                                         std::to_string(Device().IdOf(texture->GetDepthSurfaceHandle().object)) +
-                                        ", 9, 0, 320, 240)"}));
+                                        ", 0, 0, 320, 240)"}));
     EXPECT_LT(texture->GetTexelSizeY(), 0.0f) << "a top-origin device: the vertical texel size turns negative";
     const int offset = m_Context.properties.FindPropertyOffset(Name("_Refraction"), ShaderPropertySheet::kTexture);
     ASSERT_GE(offset, 0);
@@ -197,7 +215,7 @@ TEST_F(ShaderPassTest, TheBufferFollowsTheActiveTargetAndTheCameraHDRFlag)
     target->AwakeFromLoad(AwakeFromLoadMode(4));
     ASSERT_TRUE(RenderTexture::SetActive(target, 0, kCubeFaceUnknown, 0));
     ASSERT_EQ(RenderTexture::GetActive(0), target);
-    m_Camera.CalculateUsingHDR(true);
+    m_Camera->SetUsingHDRForRender(true);
     GraphicsStandInTrace().clear();
     Pass* grab = Grab("_Behind");
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
@@ -221,8 +239,8 @@ TEST_F(ShaderPassTest, WithoutCameraOrBufferAGrabDoesNothing)
 
     // A zero-sized camera gets no buffer: nothing is grabbed or published, and the name stays
     // remembered without a texture until the frame ends.
-    m_Camera.SetCameraRect(Rectf(0, 0, 0, 0));
-    SetCurrentCamera(&m_Camera);
+    m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
+    SetCurrentCamera(m_Camera);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{

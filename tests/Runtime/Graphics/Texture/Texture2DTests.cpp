@@ -302,7 +302,7 @@ class StreamSyncDevice : public RecordingGfxDevice
 public:
     void SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB) override
     {
-        Log().Add("SyncAsyncResourceUpload", std::to_string(texture) + ", " + std::to_string(fence) + ", " +
+        Log().Add("SyncAsyncResourceUpload", std::to_string(texture) + ", " + std::to_string(fence.counter) + ", " +
                                                  std::to_string(bufferSizeMB));
     }
 };

@@ -198,11 +198,12 @@ TEST_F(TextureBase, QualitySettingsHandTheTextureLimitAndAnisotropyToTextures)
     RecordedTexture* a = Make<RecordedTexture>();
     a->GetSettings().m_Aniso = 8;
     QualitySettings* quality = ProduceObject<QualitySettings>();
-    EXPECT_EQ(quality->GetCurrent().asyncUploadTimeSlice, 2.0f);
+    EXPECT_EQ(quality->GetCurrent().asyncUploadTimeSlice, 2);
     EXPECT_EQ(quality->GetCurrent().asyncUploadBufferSize, 4);
+    quality->Reset();
     quality->GetCurrentForEdit().textureQuality = 1;
     quality->GetCurrentForEdit().anisotropicTextures = Texture::kAnisoDisable;
-    quality->ApplySettings();
+    quality->ApplySettings(-1, false);
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"unload " + std::to_string(a->GetInstanceID()),
                                                  "upload " + std::to_string(a->GetInstanceID())}));

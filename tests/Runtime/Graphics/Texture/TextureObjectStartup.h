@@ -1,8 +1,9 @@
 #pragma once
-// Starts the object system once per process with the texture base, render textures and whatever
+// Starts the object system once per process with the texture base, render textures, the camera and whatever
 // registerExtra adds (the first caller's hook wins).
 
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -17,6 +18,7 @@ inline void StartTextureObjectsOnce(void (*registerExtra)())
         RegisterObjectModelClasses();
         RegisterClass_Texture();
         RegisterClass_RenderTexture();
+        RegisterClass_Camera();
         registerExtra();
         RegisterStartupManagerClasses();
         RegisterClassTableStandIns();

@@ -1,0 +1,166 @@
+#include "Runtime/Export/Scripting/ObjectInternalCalls.h"
+
+#include "Runtime/Export/Math/MathConversions.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Scripting/ScriptingBindings.h"
+
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
+using ReravUveruv::FromNative;
+using ReravUveruv::ToNative;
+
+namespace
+{
+Transform& Self(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<Transform>(self).GetReference();
+}
+} // namespace
+
+void Transform_CUSTOM_INTERNAL_get_position(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    value = FromNative(Self(self).GetPosition());
+}
+void Transform_CUSTOM_INTERNAL_set_position(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    Self(self).SetPosition(ToNative(value));
+}
+void Transform_CUSTOM_INTERNAL_get_localPosition(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    value = FromNative(Self(self).GetLocalPosition());
+}
+void Transform_CUSTOM_INTERNAL_set_localPosition(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    Self(self).SetLocalPosition(ToNative(value));
+}
+void Transform_CUSTOM_INTERNAL_get_rotation(ScriptingObject* self, ReravUveruv::Quaternion& value)
+{
+    value = FromNative(Self(self).GetRotation());
+}
+void Transform_CUSTOM_INTERNAL_set_rotation(ScriptingObject* self, ReravUveruv::Quaternion& value)
+{
+    Self(self).SetRotationSafe(ToNative(value));
+}
+void Transform_CUSTOM_INTERNAL_get_localRotation(ScriptingObject* self, ReravUveruv::Quaternion& value)
+{
+    value = FromNative(Self(self).GetLocalRotation());
+}
+void Transform_CUSTOM_INTERNAL_set_localRotation(ScriptingObject* self, ReravUveruv::Quaternion& value)
+{
+    Self(self).SetLocalRotation(ToNative(value));
+}
+void Transform_CUSTOM_INTERNAL_get_localScale(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    value = FromNative(Self(self).GetLocalScale());
+}
+void Transform_CUSTOM_INTERNAL_set_localScale(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    Self(self).SetLocalScale(ToNative(value));
+}
+void Transform_CUSTOM_INTERNAL_get_lossyScale(ScriptingObject* self, ReravUveruv::Vector3& value)
+{
+    value = FromNative(Self(self).GetWorldScaleLossy());
+}
+void Transform_CUSTOM_INTERNAL_get_worldToLocalMatrix(ScriptingObject* self, ReravUveruv::Matrix4x4& value)
+{
+    value = FromNative(Self(self).GetWorldToLocalMatrix());
+}
+void Transform_CUSTOM_INTERNAL_get_localToWorldMatrix(ScriptingObject* self, ReravUveruv::Matrix4x4& value)
+{
+    value = FromNative(Self(self).GetLocalToWorldMatrix());
+}
+
+ScriptingObject* Transform_Get_Custom_PropParentInternal(ScriptingObject* self)
+{
+    return Scripting::ScriptingWrapperFor(Self(self).GetParent());
+}
+void Transform_Set_Custom_PropParentInternal(ScriptingObject* self, ScriptingObject* parent)
+{
+    Transform& transform = Self(self);
+    transform.SetParent(ReadOnlyScriptingObjectOfType<Transform>(parent).GetPtr());
+}
+void Transform_CUSTOM_SetParent(ScriptingObject* self, ScriptingObject* parent, uint8_t worldPositionStays)
+{
+    Transform& transform = Self(self);
+    transform.SetParent(ReadOnlyScriptingObjectOfType<Transform>(parent).GetPtr(),
+                        FromScriptingBool(worldPositionStays) ? Transform::kKeepWorldPose : Transform::kKeepLocalPose);
+}
+
+void Transform_CUSTOM_INTERNAL_CALL_RotateAroundInternal(ScriptingObject* self, ReravUveruv::Vector3& axis, float angle)
+{
+    Self(self).RotateAroundSafe(ToNative(axis), angle);
+}
+void Transform_CUSTOM_INTERNAL_CALL_LookAt(ScriptingObject* self, ReravUveruv::Vector3& worldPosition,
+                                           ReravUveruv::Vector3& worldUp)
+{
+    Transform& transform = Self(self);
+    Quaternionf rotation;
+    // A target on the transform's own position (or along the up axis) leaves the rotation alone.
+    if (LookRotationToQuaternion(ToNative(worldPosition) - transform.GetPosition(), ToNative(worldUp), &rotation))
+        transform.SetRotationSafe(rotation);
+}
+void Transform_CUSTOM_INTERNAL_CALL_TransformDirection(ScriptingObject* self, ReravUveruv::Vector3& direction,
+                                                       ReravUveruv::Vector3& result)
+{
+    result = FromNative(Self(self).TransformDirection(ToNative(direction)));
+}
+void Transform_CUSTOM_INTERNAL_CALL_TransformPoint(ScriptingObject* self, ReravUveruv::Vector3& position,
+                                                   ReravUveruv::Vector3& result)
+{
+    result = FromNative(Self(self).TransformPoint(ToNative(position)));
+}
+void Transform_CUSTOM_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, ReravUveruv::Vector3& position,
+                                                          ReravUveruv::Vector3& result)
+{
+    result = FromNative(Self(self).InverseTransformPoint(ToNative(position)));
+}
+
+ScriptingObject* Transform_Get_Custom_PropRoot(ScriptingObject* self)
+{
+    return Scripting::ScriptingWrapperFor(&Self(self).GetRoot());
+}
+int32_t Transform_Get_Custom_PropChildCount(ScriptingObject* self)
+{
+    return Self(self).GetChildrenCount();
+}
+ScriptingObject* Transform_CUSTOM_GetChild(ScriptingObject* self, int32_t index)
+{
+    Transform& transform = Self(self);
+    if (index < 0 || index >= transform.GetChildrenCount())
+        Scripting::RaiseZamoException("GetChild: index %d is outside the %d children of the transform.", int(index),
+                                      transform.GetChildrenCount());
+    return Scripting::ScriptingWrapperFor(&transform.GetChild(index));
+}
+void Transform_CUSTOM_SetAsFirstSibling(ScriptingObject* self)
+{
+    Self(self).SetSiblingIndexInternal(0, true);
+}
+void Transform_CUSTOM_SetSiblingIndex(ScriptingObject* self, int32_t index)
+{
+    Self(self).SetSiblingIndexInternal(index, true);
+}
+int32_t Transform_CUSTOM_GetSiblingIndex(ScriptingObject* self)
+{
+    return Self(self).GetOrder();
+}
+ScriptingObject* Transform_CUSTOM_Find(ScriptingObject* self, ScriptingString* name)
+{
+    Transform& transform = Self(self);
+    const std::string path = scripting_cpp_string_for(Scripting::RaiseIfNull(name));
+    return Scripting::ScriptingWrapperFor(FindRelativeTransformWithPath(transform, path.c_str()));
+}
+uint8_t Transform_CUSTOM_IsChildOf(ScriptingObject* self, ScriptingObject* parent)
+{
+    Transform& transform = Self(self);
+    Transform* ancestor = ReadOnlyScriptingObjectOfType<Transform>(parent).GetPtr();
+    return ToScriptingBool(ancestor != nullptr && IsChildOrSameTransform(transform, *ancestor));
+}
+uint8_t Transform_Get_Custom_PropHasChanged(ScriptingObject* self)
+{
+    return ToScriptingBool(Self(self).GetHasChanged());
+}
+void Transform_Set_Custom_PropHasChanged(ScriptingObject* self, uint8_t value)
+{
+    Self(self).SetHasChanged(FromScriptingBool(value));
+}

@@ -1,0 +1,221 @@
+// Mutated stored cameras, quality settings and graphics settings through the reader (either byte
+// order, exact or tolerant against the class's own type tree; the first byte picks the class and
+// the reader). Then the consistency check, the wake, and use: a camera's matrices, pixel
+// rectangles, conversions and frustum planes on a screen whose size the input picks; the quality
+// levels applied and edited; the graphics settings' built-in shader entries and warm-up.
+// Checked: no crash or undefined behaviour, and the repaired values keep their invariants (a
+// camera's rendering path in range, a finite perspective camera's near plane at least 0.01 and its
+// far plane beyond it; a non-empty quality list with the current index inside it and every level
+// within its ranges, the LOD manager carrying the applied level's bias).
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "tests/Runtime/Camera/CameraTestWorld.h"
+#include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TestScreenManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// The camera is read in place on its game object: the link to the game object is not read.
+const TransferInstructionFlags kReadFlags = kTransferSkipHierarchyLinks;
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+template <class T>
+const TypeTree& TreeFor(T& shape)
+{
+    static TypeTree* s_Tree = [&shape] {
+        TypeTree* tree = new TypeTree();
+        ProxyTransfer proxy(*tree, kReadFlags, &shape, int(sizeof(T)));
+        shape.VirtualRedirectTransfer(proxy);
+        return tree;
+    }();
+    return *s_Tree;
+}
+
+template <class T>
+void Read(T& object, const dynamic_array<uint8_t>& bytes, bool swap, bool tolerant)
+{
+    MemoryCacheReader cacher(bytes);
+    const TransferInstructionFlags flags = kReadFlags | (swap ? kSwapByteOrderTransfer : 0);
+    if (tolerant)
+    {
+        SafeBinaryRead reader;
+        reader.Init(TreeFor(object).Root(), 0, bytes.size(), flags).InitRead(cacher, 0, bytes.size());
+        object.VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        return;
+    }
+    if (swap)
+    {
+        StreamedBinaryRead<true> reader;
+        reader.SetFlags(flags);
+        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+        object.Transfer(reader);
+        reader.GetCachedReader().End();
+        return;
+    }
+    StreamedBinaryRead<false> reader;
+    reader.SetFlags(flags);
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    object.Transfer(reader);
+    reader.GetCachedReader().End();
+}
+
+void UseCamera(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    static TestScreenManager s_Screen;
+    const int width = in.Take<uint8_t>() * 8;
+    const int height = in.Take<uint8_t>() * 8;
+    s_Screen.SetResolutionImmediate(width, height, true, 60);
+    SetScreenManager(&s_Screen);
+
+    Camera* camera = cameratest::MakeCamera("Camera", (mode & 8) != 0);
+    Read(*camera, bytes, mode & 1, mode & 2);
+    camera->CheckConsistency();
+    Require(int(camera->GetRenderingPath()) >= kRenderPathFirst && int(camera->GetRenderingPath()) <= kRenderPathLast);
+    if (!camera->GetOrthographic() && std::isfinite(camera->GetNear()))
+        Require(camera->GetNear() >= 0.01f);
+    if (std::isfinite(camera->GetNear()) && std::isfinite(camera->GetFar()))
+        Require(camera->GetFar() >= camera->GetNear() + 0.01f);
+    camera->AwakeFromLoad(AwakeFromLoadMode(0));
+    Require(camera->GetGameObjectPtr() != nullptr);
+
+    const Matrix4x4f& clip = camera->GetWorldToClipMatrix();
+    (void)clip;
+    (void)camera->GetCameraRect(false);
+    (void)camera->GetScreenViewportRectInt();
+    (void)camera->GetRenderRectangle();
+    const Vector3f point(0.5f, -2.0f, 7.0f);
+    bool ok = false;
+    const Vector3f screen = camera->WorldToScreenPoint(point, &ok);
+    (void)camera->ScreenToWorldPoint(screen);
+    (void)camera->WorldToViewportPoint(point);
+    (void)camera->ViewportToWorldPoint(Vector3f(0.25f, 0.75f, 3.0f));
+    (void)camera->ScreenPointToRay(Vector2f(screen.x, screen.y));
+    Plane planes[6];
+    float baseFar = 0.0f;
+    camera->CalculateFrustumPlanes(planes, camera->GetWorldToClipMatrix(), camera->GetFar(), baseFar, (mode & 4) != 0);
+    camera->ResetAspect();
+    camera->ResetProjectionMatrix();
+    (void)camera->GetProjectionMatrix();
+    cameratest::DestroyCamera(camera);
+    Require(!GetRenderManager().HasCamera(camera));
+    SetScreenManager(nullptr);
+}
+
+void CheckLevels(const QualitySettings& quality)
+{
+    const std::vector<QualitySettings::QualitySetting>& levels = quality.GetQualitySettings();
+    Require(!levels.empty());
+    Require(quality.GetCurrentIndex() >= 0 && quality.GetCurrentIndex() < int(levels.size()));
+    for (const QualitySettings::QualitySetting& q : levels)
+    {
+        Require(q.pixelLightCount >= 0);
+        Require(q.shadows >= 0 && q.shadows <= 2);
+        Require(q.shadowResolution >= 0 && q.shadowResolution <= 3);
+        Require(q.shadowCascades == 1 || q.shadowCascades == 2 || q.shadowCascades == 4);
+        Require(q.shadowDistance >= 0.0f && q.shadowNearPlaneOffset >= 0.0f);
+        Require(q.blendWeights == 1 || q.blendWeights == 2 || q.blendWeights == 4);
+        Require(q.textureQuality >= 0 && q.textureQuality <= 10);
+        Require(q.anisotropicTextures >= 0 && q.anisotropicTextures <= 2);
+        Require(q.antiAliasing == 0 || q.antiAliasing == 2 || q.antiAliasing == 4 || q.antiAliasing == 8);
+        Require(q.vSyncCount >= 0 && q.vSyncCount <= 2);
+        Require(q.lodBias >= 0.0f);
+    }
+}
+
+void UseQuality(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    QualitySettings* quality = ProduceObject<QualitySettings>();
+    Read(*quality, bytes, mode & 1, mode & 2);
+    quality->CheckConsistency();
+    CheckLevels(*quality);
+    quality->AwakeFromLoad(AwakeFromLoadMode(0));
+    Require(GetLODGroupManager().GetLODBias() == quality->GetCurrent().lodBias);
+    quality->ApplySettings(in.Take<int8_t>(), (mode & 8) != 0);
+    quality->SetAntiAliasing(in.Take<int8_t>());
+    float bias = 0.0f;
+    bias = in.Take<float>();
+    quality->SetLODBias(bias);
+    quality->SetMasterTextureLimit(in.Take<int8_t>());
+    CheckLevels(*quality);
+    DestroySingleObject(quality);
+}
+
+void UseGraphics(const dynamic_array<uint8_t>& bytes, uint8_t mode)
+{
+    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+    Read(*graphics, bytes, mode & 1, mode & 2);
+    graphics->CheckConsistency();
+    graphics->AwakeFromLoad(AwakeFromLoadMode(0));
+    for (int type = kBuiltinShaderDeferred; type <= kBuiltinShaderLegacyDeferred; ++type)
+        (void)graphics->GetBuiltinShaderSettings(BuiltinShaderType(type)).m_Mode;
+    for (const PPtr<Shader>& shader : graphics->GetAlwaysIncludedShaders())
+        (void)static_cast<Shader*>(shader);
+    graphics->WarmupPreloadedShaders();
+    DestroySingleObject(graphics);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    static bool s_Started = [] {
+        SetConsoleFile(std::fopen("/dev/null", "w"));
+        cameratest::StartCameraTestWorldOnce();
+        SetGfxDevice(new RecordingGfxDevice());
+        InitializeLODGroupManager();
+        Camera* camera = cameratest::MakeCamera("Shape", false);
+        TreeFor(*camera);
+        cameratest::DestroyCamera(camera);
+        QualitySettings* quality = ProduceObject<QualitySettings>();
+        TreeFor(*quality);
+        DestroySingleObject(quality);
+        GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+        TreeFor(*graphics);
+        DestroySingleObject(graphics);
+        return true;
+    }();
+    (void)s_Started;
+    if (size > (1u << 16))
+        return 0;
+    korvotest::FuzzInput in{bytes, size};
+    const uint8_t mode = in.Take<uint8_t>();
+    // The values used after the read come first; the stored bytes are the rest.
+    korvotest::FuzzInput after{in.data, in.size < 12 ? in.size : 12};
+    in.data += after.size;
+    in.size -= after.size;
+    dynamic_array<uint8_t> input(kMemTempAlloc);
+    input.resize_uninitialized(in.size);
+    if (in.size != 0)
+        std::memcpy(input.data(), in.data, in.size);
+
+    switch ((mode >> 4) % 3)
+    {
+        case 0: UseCamera(input, mode, after); break;
+        case 1: UseQuality(input, mode, after); break;
+        default: UseGraphics(input, mode); break;
+    }
+    return 0;
+}
