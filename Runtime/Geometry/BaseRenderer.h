@@ -1,10 +1,44 @@
 #pragma once
-// What the bounds helpers read of a renderer: its cached transform data, two dirty flags and the step
-// that refreshes them. A renderer component derives from Korvo::Component (class "Renderer", ID 25)
-// and from this class.
+// BaseRenderer: the render-side interface of a renderer, through which the render loops cull, sort
+// and draw it, with the cached transform data that the bounds helpers read. A renderer component
+// derives from Korvo::Component (class "Renderer", ID 25) and from this class.
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
+
+#include <cstdint>
+
+class BaseRenderer;
+class ChannelAssigns;
+class RenderNodeQueue;
+class ShaderPropertySheet;
+class Transform;
+namespace Korvo
+{
+class Material;
+}
+
+// Which concrete renderer a BaseRenderer is.
+enum RendererType : uint8_t
+{
+    kRendererUnknown = 0,
+    kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
+    kRendererSprite = 4,
+    kRendererLine = 7,
+    kRendererParticleSystem = 8,
+};
+
+// One renderer of a batch drawn with the same material pass: its matrix and the subset it draws.
+struct RenderMultipleMeshEntry
+{
+    Matrix4x4f worldMatrix;
+    int transformType = 0;
+    BaseRenderer* renderer = nullptr;
+    int subsetIndex = 0;
+};
 
 class BaseRenderer
 {
@@ -15,12 +49,36 @@ public:
         Matrix4x4f worldMatrix; // local to world
         AABB worldAABB;
         AABB localAABB;
+        int transformType = 0; // TransformType bits of the world matrix
     };
 
+    explicit BaseRenderer(RendererType type = kRendererUnknown) : m_RendererType(type) {}
     virtual ~BaseRenderer() {}
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
 
+    // [SECTION] The render interface
+    // Draws one subset with the pass whose channel assignment is given.
+    virtual void Render(int subsetIndex, const ChannelAssigns& channels) = 0;
+    // Appends this renderer's render node; returns its index, or -1 when it adds none.
+    virtual int AddAsRenderNode(RenderNodeQueue& queue) { return FlattenToRenderQueue(queue); }
+    virtual bool AllowsBatching() const { return false; }
+    // Draws every entry with the current pass (renderers that allow batching only).
+    virtual void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) {}
+    virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
+    virtual void RendererBecameInvisible() { m_IsVisibleInScene = false; }
+    virtual int GetLayer() const { return 0; }
+    virtual float GetSortingFudge() const { return 0.0f; }
+    virtual int GetMaterialCount() const { return 0; }
+    virtual PPtr<Korvo::Material> GetMaterial(int index) const { return PPtr<Korvo::Material>(); }
+    virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
+    virtual int GetStaticBatchIndex() const { return 0; }
+    virtual uint32_t GetMeshIDSmall() const { return 0; }
+    virtual int GetDistanceSortPriority() const { return 0; }
     // Recomputes the cached transform info from the renderer's transform and geometry.
     virtual void UpdateTransformInfo() = 0;
+    // The renderer scene moved this renderer's node to another index.
+    virtual void NotifySceneHandleChange(int handle) {}
 
     // Refreshes the cache when either flag is set.
     void UpdateTransformInfoIfDirty()
@@ -39,12 +97,51 @@ public:
         UpdateTransformInfoIfDirty();
         result = m_TransformInfo.worldAABB;
     }
+    void GetLocalAABB(AABB& result)
+    {
+        UpdateTransformInfoIfDirty();
+        result = m_TransformInfo.localAABB;
+    }
 
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
+    RendererType GetRendererType() const { return RendererType(m_RendererType); }
+    bool IsVisibleInScene() const { return m_IsVisibleInScene != 0; }
+    ShaderPropertySheet* GetCustomProperties() const { return m_CustomProperties; }
+    uint32_t GetSortingKey() const { return m_SortingKey; }
+    int GetLightProbeUsage() const { return m_LightProbeUsage; }
+    void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
+    int GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    void SetReflectionProbeUsage(int usage) { m_ReflectionProbeUsage = usage; }
+    // 0xFFFF reads as -1 (no lightmap).
+    int GetLightmapIndex() const { return m_LightmapIndex == 0xFFFF ? -1 : int(m_LightmapIndex); }
+    void SetLightmapIndex(int index) { m_LightmapIndex = uint16_t(index); }
+    // 0xFFFE and 0xFFFF name no realtime lightmap.
+    bool HasRealtimeLightmap() const { return m_LightmapIndexDynamic < 0xFFFE; }
+    int GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(int mode) { m_CastShadows = uint8_t(mode); }
+    bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive ? 1 : 0; }
+
+    // Appends a render node with this renderer's matrix, bounds, materials, lightmap and probe data
+    // and batching flags; returns its index (defined with the render node queue).
+    int FlattenToRenderQueue(RenderNodeQueue& queue);
 
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
 
 protected:
     TransformInfo m_TransformInfo;
+    Vector4f m_LightmapST = Vector4f(1, 1, 0, 0);        // baked lightmap UV scale (x, y) and offset (z, w)
+    Vector4f m_LightmapSTDynamic = Vector4f(1, 1, 0, 0); // the same for the realtime lightmap
+    uint16_t m_LightmapIndex = 0xFFFF;
+    uint16_t m_LightmapIndexDynamic = 0xFFFF;
+    uint8_t m_RendererType;
+    uint8_t m_CastShadows = 1; // 0 none; 2 is passed on to the render node as a flag of its own
+    uint8_t m_ReceiveShadows = 1;
+    uint8_t m_IsVisibleInScene = 0;
+    int32_t m_ReflectionProbeUsage = 1;
+    ShaderPropertySheet* m_CustomProperties = nullptr; // shared, reference counted
+    uint32_t m_SortingKey = 0x80008000;
+    int32_t m_LightProbeUsage = 1;
+    PPtr<Transform> m_ProbeAnchor;
 };

@@ -18,6 +18,10 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -72,6 +76,10 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_DelayedCallManager();

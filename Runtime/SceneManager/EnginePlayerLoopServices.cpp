@@ -5,6 +5,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -44,6 +45,8 @@ void EnginePlayerLoopServices::UpdatePreloading()
     if (PreloadManager* manager = GetPreloadManagerPtr())
         manager->UpdatePreloading();
 }
+
+void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }
 
 int EnginePlayerLoopServices::DynamicVBONextFrame() { return int(DynamicVBO::NextFrame()); }
 

@@ -130,7 +130,9 @@ struct GraphicsCaps
     bool hasSRGBReadWrite = false;
     bool hasComputeShader = false;
     bool hasInstancing = false;
+    bool hasIndirectDraw = false; // draws with arguments from a compute buffer
     bool clearHonoursViewport = true;
+    bool drawClearsAsQuads = false; // every clear is drawn as a full-screen quad
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
     bool hasRenderTo3D = false;

@@ -648,6 +648,7 @@ void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& setup)
         colors += (i ? " " : "") + Handle(setup.color[i]);
     LogCall("SetRenderTargets", "[" + colors + "]", Handle(setup.depth), setup.mipLevel, int(setup.cubemapFace),
            setup.flags);
+    m_LastTargetSetup = setup;
     for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
         m_ActiveColor[i] = i < setup.colorCount ? setup.color[i] : RenderSurfaceHandle();
     m_ActiveDepth = setup.depth;
@@ -893,6 +894,22 @@ ComputeBufferID RecordingGfxDevice::CreateComputeBufferID()
     LogCall("CreateComputeBufferID", "-> " + Fmt(id));
     return id;
 }
+void RecordingGfxDevice::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount)
+{
+    LogCall("DrawNullGeometry", int(topology), vertexCount, instanceCount);
+}
+void RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset)
+{
+    LogCall("DrawNullGeometryIndirect", int(topology), int(arguments), offset);
+}
+void RecordingGfxDevice::ImmediateVertex(float x, float y, float z) { LogCall("ImmediateVertex", x, y, z); }
+void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a) { LogCall("ImmediateColor", r, g, b, a); }
+void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z) { LogCall("ImmediateTexCoordAll", x, y, z); }
+void RecordingGfxDevice::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels)
+{
+    LogCall("ImmediateBegin", int(type), channels ? Fmt(*channels) : std::string("null"));
+}
+void RecordingGfxDevice::ImmediateEnd() { LogCall("ImmediateEnd"); }
 void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye) { LogCall("SetStereoTarget", eye); }
 bool RecordingGfxDevice::SetDisplayTarget(unsigned display)
 {

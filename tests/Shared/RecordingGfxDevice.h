@@ -124,6 +124,8 @@ public:
     const RenderSurfaceBase* BackBufferDepthRecord() const { return m_BackBufferDepth; }
     bool GetBackfaceMode() const { return m_Backface; }
     const DeviceBlendState* CurrentBlendState() const { return m_CurrentBlend; }
+    // The setup of the last SetRenderTargets (load and store actions included).
+    const GfxRenderTargetSetup& LastRenderTargetSetup() const { return m_LastTargetSetup; }
 
     // [SECTION] The recorded operations
     void InvalidateState() override;
@@ -264,6 +266,13 @@ public:
     void InsertCustomMarker(int eventId) override;
     void InsertCustomMarkerCallback(void (*callback)(int), int eventId) override;
     ComputeBufferID CreateComputeBufferID() override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset) override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels) override;
+    void ImmediateEnd() override;
     void SetStereoTarget(StereoscopicEye eye) override;
     bool SetDisplayTarget(unsigned display) override;
     void CopyContextDataFrom(const GfxDevice* other) override;
@@ -320,5 +329,6 @@ private:
     RenderSurfaceHandle m_ActiveColor[kMaxSupportedRenderTargets];
     RenderSurfaceHandle m_ActiveDepth;
     int m_ActiveCount = 1;
+    GfxRenderTargetSetup m_LastTargetSetup;
     const GpuProgram* m_ActivePrograms[kShaderTypeCount] = {};
 };

@@ -143,7 +143,11 @@ int AppendTriangles(dynamic_array<uint32_t>& triangles, int submesh, const dynam
 
 DrawBuffersRange Mesh::GetSubMeshDrawBuffersRange(int submesh, bool tessellationActive) const
 {
-    const SubMesh& sm = GetSubMeshFast(submesh);
+    return ::GetSubMeshDrawBuffersRange(GetSubMeshFast(submesh), tessellationActive);
+}
+
+DrawBuffersRange GetSubMeshDrawBuffersRange(const SubMesh& sm, bool tessellationActive)
+{
     DrawBuffersRange range = sm.AsDrawRange();
     if ((!tessellationActive && sm.topology == kPrimitiveQuads) ||
         (tessellationActive && sm.topology == kPrimitiveTriangleStrip))

@@ -20,6 +20,10 @@ void QuadsToTriangles(const uint16_t* quads, int count, dynamic_array<uint32_t>&
 // their triangleFirstByte and triangleIndexCount at them.
 void ConvertSubMeshesToTriangles(dynamic_array<SubMesh>& subMeshes, dynamic_array<uint16_t>& indices);
 
+// The device range of a sub-mesh: quads as their triangle list without tessellation, strips as
+// theirs with it.
+DrawBuffersRange GetSubMeshDrawBuffersRange(const SubMesh& subMesh, bool tessellationActive);
+
 enum AppendTrianglesResult
 {
     kAppendTrianglesOutOfBounds = 1,

@@ -19,6 +19,8 @@ class Renderer : public Korvo::Component, public BaseRenderer
 public:
     Renderer(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
 
+    void Render(int, const ChannelAssigns&) override {}
+
     void UpdateTransformInfo() override
     {
         ++updates;

@@ -66,7 +66,8 @@ std::map<std::string, Korvo::GameObject*> GameObjectsByName()
     dynamic_array<Object*> objects;
     Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), objects, true);
     for (Object* object : objects)
-        out[object->GetName()] = static_cast<Korvo::GameObject*>(object);
+        if ((object->GetHideFlags() & 4) == 0) // not the engine's own hidden objects (kDontSave)
+            out[object->GetName()] = static_cast<Korvo::GameObject*>(object);
     return out;
 }
 

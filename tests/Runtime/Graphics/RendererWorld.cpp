@@ -1,0 +1,73 @@
+#include "tests/Runtime/Graphics/RendererWorld.h"
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+
+KORVO_IMPLEMENT_CLASS_INIT(VisibilityListener, false, &VisibilityListener::InitializeClass, nullptr, nullptr)
+
+namespace
+{
+void RecordMessage(void* receiver, int messageID, MessageData&)
+{
+    Korvo::Component* c = static_cast<Korvo::Component*>(static_cast<Object*>(receiver));
+    VisibilityListener::Messages().push_back(std::string(c->GetName()) + ":" +
+                                             Korvo::GameObject::GetMessageHandler().MessageIDToName(messageID));
+}
+} // namespace
+
+std::vector<std::string>& VisibilityListener::Messages()
+{
+    static std::vector<std::string> s_Messages;
+    return s_Messages;
+}
+
+void VisibilityListener::InitializeClass()
+{
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &RecordMessage, 0);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &RecordMessage, 0);
+}
+
+namespace renderertest
+{
+void StartWorld()
+{
+    static bool s_Started = [] {
+        Object::StaticInitialize();
+        RegisterObjectModelClasses();
+        RegisterClass_Transform();
+        RegisterClass_Behaviour();
+        RegisterClass_Camera();
+        RegisterClass_Mesh();
+        RegisterClass_TextAsset();
+        RegisterClass_Shader();
+        Korvo::RegisterClass_Material();
+        RegisterClass_Renderer();
+        RegisterClass_MeshFilter();
+        RegisterClass_MeshRenderer();
+        RegisterClass_VisibilityListener();
+        RegisterClassTableStandIns();
+        Object::InitializeAllClasses();
+        Korvo::GameObject::InitializeMessageIdentifiers();
+        ManagerContextInitializeClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        Korvo::GameObject::InitializeMessageHandlers();
+        InitializeGlobalNameConversion(); // the runtime initialisation's part that readers use
+        return true;
+    }();
+    (void)s_Started;
+}
+} // namespace renderertest

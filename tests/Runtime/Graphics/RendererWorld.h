@@ -1,0 +1,25 @@
+#pragma once
+// The renderer test world's object model: the real Transform, Mesh, Material, Renderer, MeshFilter
+// and MeshRenderer, and a component that records the visibility messages (started once per
+// program; used by the tests and the fuzzer).
+
+#include "Runtime/BaseClasses/GameObject.h"
+
+#include <string>
+#include <vector>
+
+// Records the visibility messages it receives, as "<game object>:<message>".
+class VisibilityListener : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(VisibilityListener, Korvo::Component, 54)
+public:
+    VisibilityListener(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    static void InitializeClass();
+    static std::vector<std::string>& Messages();
+};
+void RegisterClass_VisibilityListener();
+
+namespace renderertest
+{
+void StartWorld();
+}
