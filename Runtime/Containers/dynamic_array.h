@@ -270,7 +270,9 @@ public:
     iterator erase(iterator first, iterator last)
     {
         size_t count = last - first;
-        std::memmove((void*)first, (const void*)last, (end() - last) * sizeof(T));
+        // An empty array has no block: memmove must not see its null pointer.
+        if (size_t tail = end() - last)
+            std::memmove((void*)first, (const void*)last, tail * sizeof(T));
         m_Size -= (uint32_t)count;
         return first;
     }

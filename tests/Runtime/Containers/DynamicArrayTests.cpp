@@ -69,6 +69,12 @@ TEST(DynamicArray, ResizeInsertEraseAndCopies)
     EXPECT_EQ(std::vector<int>(b.begin(), b.end()), (std::vector<int>{2, 3, 1, 0}));
     b.erase_swap_back(b.begin());
     EXPECT_EQ(std::vector<int>(b.begin(), b.end()), (std::vector<int>{0, 3, 1}));
+    b.erase(b.end() - 1, b.end()); // nothing after the range
+    EXPECT_EQ(std::vector<int>(b.begin(), b.end()), (std::vector<int>{0, 3}));
+    b.push_back(1);
+    dynamic_array<int> empty; // no block: erasing its empty range touches nothing
+    empty.erase(empty.begin(), empty.end());
+    EXPECT_EQ(empty.size(), 0u);
 
     dynamic_array<int> c(b);
     EXPECT_NE(c.data(), b.data());
