@@ -40,7 +40,8 @@ bool EncodeRows(png_structp png, png_infop info, const ImageReference& image, in
     png_set_IHDR(png, info, png_uint_32(image.GetWidth()), png_uint_32(image.GetHeight()), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int row = 0; row < image.GetHeight(); ++row)
+    // The image's last stored row is the picture's top, a PNG's first row.
+    for (int row = image.GetHeight() - 1; row >= 0; --row)
         png_write_row(png, image.GetImageData() + size_t(row) * size_t(image.GetRowBytes()));
     png_write_end(png, info);
     return true;

@@ -61,7 +61,9 @@ DecodedPNG DecodePNG(const std::string& path)
     out.height = int(image.height);
     image.format = PNG_FORMAT_RGB;
     out.rgb.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    // A negative stride stores the PNG's rows from the last up: the picture's row 0 is its bottom.
+    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), -png_int_32(PNG_IMAGE_ROW_STRIDE(image)),
+                                   nullptr) != 0;
     return out;
 }
 
@@ -377,7 +379,12 @@ TEST(ImageConversion, PNGRoundTripsRGBAndRGBAAndRefusesOtherFormats)
         decoded.format = bpp == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(decoded));
         ASSERT_TRUE(png_image_finish_read(&decoded, nullptr, pixels.data(), 0, nullptr));
-        EXPECT_EQ(pixels, std::vector<uint8_t>(image.GetImageData(), image.GetImageData() + pixels.size()));
+        // The PNG's first row is the image's last stored row (the top of the picture).
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + row * 5 * bpp, pixels.begin() + (row + 1) * 5 * bpp),
+                      std::vector<uint8_t>(image.GetImageData() + (1 - row) * 5 * bpp,
+                                           image.GetImageData() + (2 - row) * 5 * bpp))
+                << row;
     }
     Image alpha(2, 2, kTexFormatAlpha8);
     std::vector<uint8_t> bytes;

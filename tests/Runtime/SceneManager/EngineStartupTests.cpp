@@ -7,7 +7,6 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -37,6 +36,24 @@ void OnStep(const char* step)
         s_KeptGoneAfterSecondPass = Object::IDToPointer(s_KeptID) == nullptr;
 }
 
+// A manager that traces its slot when it is deleted.
+class SlotProbe : public GameManager
+{
+    KORVO_DECLARE_OBJECT(SlotProbe, GameManager, 321)
+public:
+    SlotProbe(MemLabelIdentifier label, ObjectCreationMode mode) : GameManager(label, mode) {}
+    ~SlotProbe() override { s_Trace.push_back("manager " + std::to_string(slot)); }
+    int slot = -1;
+};
+KORVO_IMPLEMENT_CLASS(SlotProbe, false)
+
+void PutProbe(int slot)
+{
+    SlotProbe* probe = ProduceObject<SlotProbe>();
+    probe->slot = slot;
+    SetManagerPtrInContext(slot, probe);
+}
+
 void FakeModuleASetup() { s_Trace.push_back("module A setup"); }
 void FakeModuleBSetup() { s_Trace.push_back("module B setup"); }
 void FakeModuleACleanup() { s_Trace.push_back("module A cleanup"); }
@@ -63,6 +80,7 @@ std::vector<std::string> From(size_t first) { return {s_Trace.begin() + first, s
 
 TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
 {
+    RegisterClass_SlotProbe();
     RuntimeInitialize();
     EngineCore& core = InstallEngineCore();
     RecordingStartupServices services;
@@ -105,14 +123,15 @@ TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
     GlobalCallbacks::Get().exitPlayMode.Invoke();
     EXPECT_EQ(s_Trace.back(), "svc ClearIntermediateRenderers");
 
-    // A scene object, a don't-save one, managers in slots 0 and 7.
+    // A scene object, a don't-save one, a manager in slot 7 and probes that trace their slot.
     Korvo::GameObject* scene = CreateGameObject("scene", nullptr);
     Korvo::GameObject* kept = CreateGameObjectWithHideFlags("kept", true, 4, nullptr);
     ASSERT_TRUE(scene && kept);
     s_SceneID = scene->GetInstanceID();
     s_KeptID = kept->GetInstanceID();
     SetManagerPtrInContext(kTimeManager, ProduceObject<TimeManager>());
-    SetManagerPtrInContext(0, ProduceObject<PlayerSettings>());
+    for (int slot : {0, 1, 12, 23, 26})
+        PutProbe(slot);
 
     const size_t first = s_Trace.size();
     core.CleanupEngine();
@@ -120,7 +139,8 @@ TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
         "FinishRendering", "CleanupAllObjects", "BeforeCleanupAllObjects", "DestroySceneGameObjects",
         "DestroyDontSaveGameObjects", "ReleaseCaches", "svc ReleaseRenderBuffers",
         "svc TemporaryRenderTexturesReleased", "DeleteSavedNonManagers", "MidCleanup", "DeleteNonManagers",
-        "DeleteManagers", "DeleteRemaining", "ClearMaterialProperties", "FinishAllCaptureScreenshot",
+        "DeleteManagers", "manager 26", "manager 23", "manager 12", "manager 1", "DeleteRemaining", "manager 0",
+        "ClearMaterialProperties", "FinishAllCaptureScreenshot",
         "CleanupAllClasses", "ModuleCleanup", "module A cleanup", "module B cleanup", "ReleaseSkyboxVertexBuffers",
         "svc ReleaseSkyboxVertexBuffers", "CleanupRenderBufferManager", "svc CleanupRenderBufferManager",
         "CleanupEngineGraphics", "CleanupShaders", "DestroyAllResources", "CleanupBatchDelete",
