@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+// What a component call raises on a live component without a game object.
+extern const char* const kComponentNotAttachedMessage;
 
 // [SECTION] Object
 ScriptingObject* Object_CUSTOM_Internal_CloneSingle(ScriptingObject* data);
