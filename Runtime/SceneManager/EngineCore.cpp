@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -68,6 +69,7 @@ void RegisterAllClasses()
     RegisterClass_PlayerSettings();
     RegisterClass_RuntimeInitializeOnLoadManager();
     RegisterClass_Transform();
+    RegisterClass_RectTransform();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();

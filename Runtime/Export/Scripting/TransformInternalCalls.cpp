@@ -5,6 +5,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/UI/RectTransform.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -17,6 +18,17 @@ namespace
 Transform& Self(ScriptingObject* self)
 {
     return ReadOnlyScriptingObjectOfType<Transform>(self).GetReference();
+}
+
+UI::RectTransform& RectSelf(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<UI::RectTransform>(self).GetReference();
+}
+
+static_assert(sizeof(ReravUveruv::Vector2) == sizeof(Vector2fIcall), "a script Vector2 is two floats");
+Vector2fIcall& AsIcall(ReravUveruv::Vector2& value)
+{
+    return reinterpret_cast<Vector2fIcall&>(value);
 }
 } // namespace
 
@@ -177,4 +189,51 @@ uint8_t Transform_Get_Custom_PropHasChanged(ScriptingObject* self)
 void Transform_Set_Custom_PropHasChanged(ScriptingObject* self, uint8_t value)
 {
     Self(self).SetHasChanged(FromScriptingBool(value));
+}
+
+// [SECTION] RectTransform
+void RectTransform_CUSTOM_INTERNAL_get_rect(ScriptingObject* self, ReravUveruv::Rect& value)
+{
+    const Rectf rect = RectSelf(self).GetRect();
+    value = ReravUveruv::Rect(rect.x, rect.y, rect.width, rect.height);
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchorMin();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchorMin(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchorMax();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchorMax(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchoredPosition();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchoredPosition(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetSizeDelta();
+}
+void RectTransform_CUSTOM_INTERNAL_set_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetSizeDelta(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_pivot(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetPivot();
+}
+void RectTransform_CUSTOM_INTERNAL_set_pivot(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetPivot(AsIcall(value));
 }

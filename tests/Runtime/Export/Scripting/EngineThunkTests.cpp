@@ -10,6 +10,7 @@
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
@@ -348,5 +349,64 @@ TEST_F(EngineThunkTest, TransformRotationsLookAtChildrenAndPaths)
     parent->SetParent(child, true);
     EXPECT_TRUE(parent->get_parent() == nullptr);
     EXPECT_TRUE(child->get_parent() == parent);
+}
+}
+
+// [SECTION] RectTransform
+namespace ObjectApiTests
+{
+TEST_F(EngineThunkTest, RectTransformFieldsCrossAsTwoFloatsAndTheRectIsLocal)
+{
+    UI::RectTransform* parentRect = ProduceObject<UI::RectTransform>();
+    UI::RectTransform* childRect = ProduceObject<UI::RectTransform>();
+    loose.push_back(childRect);
+    loose.push_back(parentRect);
+    childRect->SetParent(parentRect, ::Transform::kKeepLocalPose);
+    Ref<ReravUveruv::RectTransform> parent(
+        static_cast<ReravUveruv::RectTransform*>(Scripting::ScriptingWrapperFor(parentRect)));
+    Ref<ReravUveruv::RectTransform> child(
+        static_cast<ReravUveruv::RectTransform*>(Scripting::ScriptingWrapperFor(childRect)));
+    ASSERT_EQ(ScriptRuntime::ClassOf<ReravUveruv::RectTransform>(), scripting_object_get_class(child.Get()));
+
+    using Get = ReravUveruv::Vector2 (ReravUveruv::RectTransform::*)();
+    using Set = void (ReravUveruv::RectTransform::*)(ReravUveruv::Vector2);
+    const struct
+    {
+        const char* field;
+        Get get;
+        Set set;
+        ReravUveruv::Vector2 value;
+    } fields[] = {
+        {"anchorMin", &ReravUveruv::RectTransform::get_anchorMin, &ReravUveruv::RectTransform::set_anchorMin, {0.25f, 0.0f}},
+        {"anchorMax", &ReravUveruv::RectTransform::get_anchorMax, &ReravUveruv::RectTransform::set_anchorMax, {0.75f, 1.0f}},
+        {"anchoredPosition", &ReravUveruv::RectTransform::get_anchoredPosition, &ReravUveruv::RectTransform::set_anchoredPosition, {3.0f, -4.0f}},
+        {"sizeDelta", &ReravUveruv::RectTransform::get_sizeDelta, &ReravUveruv::RectTransform::set_sizeDelta, {10.0f, 20.0f}},
+        {"pivot", &ReravUveruv::RectTransform::get_pivot, &ReravUveruv::RectTransform::set_pivot, {0.0f, 1.0f}},
+    };
+    for (const auto& f : fields)
+    {
+        (child.Get()->*f.set)(f.value);
+        const ReravUveruv::Vector2 read = (child.Get()->*f.get)();
+        EXPECT_EQ(f.value.x, read.x) << f.field;
+        EXPECT_EQ(f.value.y, read.y) << f.field;
+    }
+    EXPECT_EQ(Vector2f(3.0f, -4.0f), childRect->GetAnchoredPosition());
+
+    // The parent: 200 x 100 about its centre. The child spans half its width and all its height,
+    // plus its size delta, with the pivot at its top left.
+    parent->set_sizeDelta(ReravUveruv::Vector2(200.0f, 100.0f));
+    const ReravUveruv::Rect outer = parent->get_rect();
+    EXPECT_EQ(-100.0f, outer.x());
+    EXPECT_EQ(200.0f, outer.width());
+    const ReravUveruv::Rect inner = child->get_rect();
+    EXPECT_EQ(0.0f, inner.x());
+    EXPECT_EQ(-120.0f, inner.y());
+    EXPECT_EQ(110.0f, inner.width());
+    EXPECT_EQ(120.0f, inner.height());
+
+    // A dead wrapper raises.
+    DestroySingleObject(childRect);
+    loose.erase(loose.begin());
+    EXPECT_EQ(kNullReference, Raised([&] { child->get_rect(); }));
 }
 }
