@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -72,6 +73,7 @@ void RegisterAllClasses()
     RegisterClass_PlayerSettings();
     RegisterClass_RuntimeInitializeOnLoadManager();
     RegisterClass_Transform();
+    RegisterClass_RectTransform();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();

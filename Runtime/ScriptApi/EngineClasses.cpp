@@ -145,7 +145,10 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<WaitForEndOfFrame>(ns, "WaitForEndOfFrame");
     image.Class<WaitForFixedUpdate>(ns, "WaitForFixedUpdate");
     image.Class<CustomYieldInstruction>(ns, "CustomYieldInstruction").Implements<IEnumerator>();
-    image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
+    // The native record is not locked: a handle dropped on another thread is released on the main one.
+    image.Class<Coroutine>(ns, "Coroutine")
+        .FinalizeOnMainThread()
+        .Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
     image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
     image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");
     image.Class<AssetBundleRequest>(ns, "AssetBundleRequest");

@@ -50,6 +50,17 @@ InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingString*)> s_Find(KO
 InternalCall<uint8_t (*)(ScriptingObject*, ScriptingObject*)> s_IsChildOf(KORVO_ICALL_SIGNATURE(ReravUveruv_Transform_IsChildOf));
 InternalCall<uint8_t (*)(ScriptingObject*)> s_GetHasChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_Transform_get_hasChanged));
 InternalCall<void (*)(ScriptingObject*, uint8_t)> s_SetHasChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_Transform_set_hasChanged));
+GetCall<Rect> s_GetRect(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_rect));
+GetCall<Vector2> s_Get_anchorMin(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_anchorMin));
+GetCall<Vector2> s_Set_anchorMin(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_set_anchorMin));
+GetCall<Vector2> s_Get_anchorMax(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_anchorMax));
+GetCall<Vector2> s_Set_anchorMax(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_set_anchorMax));
+GetCall<Vector2> s_Get_anchoredPosition(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_anchoredPosition));
+GetCall<Vector2> s_Set_anchoredPosition(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_set_anchoredPosition));
+GetCall<Vector2> s_Get_sizeDelta(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_sizeDelta));
+GetCall<Vector2> s_Set_sizeDelta(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_set_sizeDelta));
+GetCall<Vector2> s_Get_pivot(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_get_pivot));
+GetCall<Vector2> s_Set_pivot(KORVO_ICALL_SIGNATURE(ReravUveruv_RectTransform_INTERNAL_set_pivot));
 
 // The float nearest to pi / 180.
 const float kDegreesToRadians = 0.0174532924f;
@@ -180,6 +191,48 @@ ScriptingObject* Transform::Enumerator::Current()
     // The child's wrapper is held by its engine object.
     return s_GetChild(outer.Get(), currentIndex);
 }
+
+Rect RectTransform::get_rect()
+{
+    Rect value;
+    s_GetRect(this, value);
+    return value;
+}
+Vector2 RectTransform::get_anchorMin()
+{
+    Vector2 value;
+    s_Get_anchorMin(this, value);
+    return value;
+}
+void RectTransform::set_anchorMin(Vector2 value) { s_Set_anchorMin(this, value); }
+Vector2 RectTransform::get_anchorMax()
+{
+    Vector2 value;
+    s_Get_anchorMax(this, value);
+    return value;
+}
+void RectTransform::set_anchorMax(Vector2 value) { s_Set_anchorMax(this, value); }
+Vector2 RectTransform::get_anchoredPosition()
+{
+    Vector2 value;
+    s_Get_anchoredPosition(this, value);
+    return value;
+}
+void RectTransform::set_anchoredPosition(Vector2 value) { s_Set_anchoredPosition(this, value); }
+Vector2 RectTransform::get_sizeDelta()
+{
+    Vector2 value;
+    s_Get_sizeDelta(this, value);
+    return value;
+}
+void RectTransform::set_sizeDelta(Vector2 value) { s_Set_sizeDelta(this, value); }
+Vector2 RectTransform::get_pivot()
+{
+    Vector2 value;
+    s_Get_pivot(this, value);
+    return value;
+}
+void RectTransform::set_pivot(Vector2 value) { s_Set_pivot(this, value); }
 
 void RegisterTransformClasses(ScriptRuntime::ImageBuilder& image)
 {

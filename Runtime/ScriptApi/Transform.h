@@ -5,6 +5,7 @@
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 
 #include "Platform/ScriptRuntime/IEnumerator.h"
 
@@ -98,6 +99,19 @@ class RectTransform : public Transform
     KORVO_SCRIPT_CLASS(RectTransform, Transform)
 public:
     static void SendReapplyDrivenProperties(Ref<RectTransform> driven);
+
+    // The rectangle in local space.
+    Rect get_rect();
+    Vector2 get_anchorMin();
+    void set_anchorMin(Vector2 value);
+    Vector2 get_anchorMax();
+    void set_anchorMax(Vector2 value);
+    Vector2 get_anchoredPosition();
+    void set_anchoredPosition(Vector2 value);
+    Vector2 get_sizeDelta();
+    void set_sizeDelta(Vector2 value);
+    Vector2 get_pivot();
+    void set_pivot(Vector2 value);
 };
 
 // The warning of the parent property on a RectTransform.

@@ -22,24 +22,28 @@ Korvo::GameObject& GameObjectOfSelf(ScriptingObject* self)
     return ReadOnlyScriptingObjectOfType<Korvo::GameObject>(self).GetReference();
 }
 
-// The component's game object; a detached component raises like a dead one.
+// The component's game object. A dead wrapper raises NullReferenceException; a live component
+// without a game object raises the not-attached exception, whatever the call.
 Korvo::GameObject& GameObjectOfComponent(ScriptingObject* self)
 {
     Korvo::Component& component = ReadOnlyScriptingObjectOfType<Korvo::Component>(self).GetReference();
     Korvo::GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
-        Scripting::RaiseNullExceptionObject(self);
+        Scripting::RaiseZamoException("%s", kComponentNotAttachedMessage);
     return *gameObject;
 }
 
-// A tag name as the tag manager knows it; an undefined name raises.
-unsigned TagOf(ScriptingString* tag)
+// The tag index of a script string: null raises NullReferenceException, an undefined name the
+// script exception.
+unsigned ExtractTagThrowing(ScriptingString* tag)
 {
-    const std::string name = scripting_cpp_string_for(Scripting::RaiseIfNull(tag));
+    if (tag == nullptr)
+        Scripting::RaiseNullException("%s", "Tag: tag name is null.");
+    const std::string name = scripting_cpp_string_for(tag);
     const TagManager* tags = GetTagManagerPtr();
     const unsigned value = tags != nullptr ? tags->StringToTag(name) : 0xFFFFFFFFu;
     if (value == 0xFFFFFFFFu)
-        Scripting::RaiseZamoException("The tag \"%s\" is not defined in the tag manager.", name.c_str());
+        Scripting::RaiseZamoException("Tag: %s is not defined.", name.c_str());
     return value;
 }
 
@@ -69,6 +73,8 @@ std::string NameOf(ScriptingString* name)
     return scripting_cpp_string_for(name);
 }
 } // namespace
+
+const char* const kComponentNotAttachedMessage = "The component is not attached to any game object!";
 
 // [SECTION] Component
 ScriptingObject* Component_Get_Custom_PropTransform(ScriptingObject* self)
@@ -103,8 +109,9 @@ void Component_CUSTOM_GetComponentsForListInternal(ScriptingObject* self, Script
 
 uint8_t Component_CUSTOM_CompareTag(ScriptingObject* self, ScriptingString* tag)
 {
-    Korvo::GameObject& gameObject = GameObjectOfComponent(self);
-    return ToScriptingBool(gameObject.GetTag() == TagOf(tag));
+    // The tag first: a bad tag is reported even on a destroyed component.
+    const unsigned value = ExtractTagThrowing(tag);
+    return ToScriptingBool(GameObjectOfComponent(self).GetTag() == value);
 }
 
 void Component_CUSTOM_SendMessage(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* value, int32_t)
@@ -230,23 +237,26 @@ ScriptingString* GameObject_Get_Custom_PropTag(ScriptingObject* self)
 {
     const unsigned tag = GameObjectOfSelf(self).GetTag();
     const TagManager* tags = GetTagManagerPtr();
-    return scripting_string_new(tags != nullptr ? tags->TagToString(tag).c_str() : "");
+    const std::string name = tags != nullptr ? tags->TagToString(tag) : std::string();
+    if (name.empty())
+        Scripting::RaiseZamoException("%s", "GameObject has undefined tag!");
+    return scripting_string_new(name.c_str());
 }
 
 void GameObject_Set_Custom_PropTag(ScriptingObject* self, ScriptingString* tag)
 {
     Korvo::GameObject& gameObject = GameObjectOfSelf(self);
-    gameObject.SetTag(TagOf(tag));
+    gameObject.SetTag(ExtractTagThrowing(tag));
 }
 
 ScriptingObject* GameObject_CUSTOM_FindGameObjectWithTag(ScriptingString* tag)
 {
-    return Scripting::ScriptingWrapperFor(FindGameObjectWithTag(TagOf(tag)));
+    return Scripting::ScriptingWrapperFor(FindGameObjectWithTag(ExtractTagThrowing(tag)));
 }
 
 ScriptingArray* GameObject_CUSTOM_FindGameObjectsWithTag(ScriptingString* tag)
 {
-    const unsigned value = TagOf(tag);
+    const unsigned value = ExtractTagThrowing(tag);
     std::vector<Object*> found;
     for (Korvo::GameObject* go = Korvo::GetGameObjectManager().m_TaggedNodes.first; go != nullptr;
          go = go->GetActiveGONode().next)

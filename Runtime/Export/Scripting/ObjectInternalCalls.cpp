@@ -4,6 +4,7 @@
 #include "Runtime/Export/Math/MathConversions.h"
 #include "Runtime/Export/Scripting/ScriptingObjectOperations.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -96,7 +97,9 @@ void Object_Set_Custom_PropHideFlags(ScriptingObject* self, int32_t flags)
 
 void Object_CUSTOM_DontDestroyOnLoad(ScriptingObject* target)
 {
-    GetSceneManager().DontDestroyOnLoad(Unwrap(target));
+    // Read without a check: null or destroyed does nothing.
+    if (Object* object = ReadOnlyScriptingObjectOfType<Object>(target).GetPtr())
+        GetSceneManager().DontDestroyOnLoad(*object);
 }
 
 ScriptingString* Object_CUSTOM_ToString(ScriptingObject* self)
@@ -106,7 +109,16 @@ ScriptingString* Object_CUSTOM_ToString(ScriptingObject* self)
 
 uint8_t Object_CUSTOM_DoesObjectWithInstanceIDExist(int32_t instanceID)
 {
-    return ToScriptingBool(IsObjectAvailable(instanceID));
+    if (instanceID == 0)
+        return ToScriptingBool(false);
+    {
+        ObjectCreationLock lock;
+        if (Object::IDToPointer(instanceID) != nullptr)
+            return ToScriptingBool(true);
+    }
+    // Not loaded: still there while its file is open.
+    IPersistentManager* persistent = GetPersistentManagerPtr();
+    return ToScriptingBool(persistent != nullptr && persistent->IsObjectAvailable(instanceID));
 }
 
 // [SECTION] ScriptableObject, Behaviour, Resources
@@ -138,7 +150,7 @@ void Behaviour_Set_Custom_PropEnabled(ScriptingObject* self, uint8_t enabled)
 uint8_t Behaviour_Get_Custom_PropIsActiveAndEnabled(ScriptingObject* self)
 {
     Behaviour& behaviour = ReadOnlyScriptingObjectOfType<Behaviour>(self).GetReference();
-    return ToScriptingBool(behaviour.GetEnabled() && behaviour.IsActive());
+    return ToScriptingBool(behaviour.IsAddedToManager());
 }
 
 void Resources_CUSTOM_UnloadAsset(ScriptingObject* assetToUnload)

@@ -6,11 +6,14 @@
 
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 #include "Runtime/ScriptApi/Math/Quaternion.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
 #include <cstdint>
 
+// What a component call raises on a live component without a game object.
+extern const char* const kComponentNotAttachedMessage;
 
 // [SECTION] Object
 ScriptingObject* Object_CUSTOM_Internal_CloneSingle(ScriptingObject* data);
@@ -116,3 +119,16 @@ ScriptingObject* Transform_CUSTOM_Find(ScriptingObject* self, ScriptingString* n
 uint8_t Transform_CUSTOM_IsChildOf(ScriptingObject* self, ScriptingObject* parent);
 uint8_t Transform_Get_Custom_PropHasChanged(ScriptingObject* self);
 void Transform_Set_Custom_PropHasChanged(ScriptingObject* self, uint8_t value);
+
+// [SECTION] RectTransform: the five vector fields cross as two floats (Vector2fIcall).
+void RectTransform_CUSTOM_INTERNAL_get_rect(ScriptingObject* self, ReravUveruv::Rect& value);
+void RectTransform_CUSTOM_INTERNAL_get_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_set_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_get_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_set_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_get_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_set_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_get_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_set_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_get_pivot(ScriptingObject* self, ReravUveruv::Vector2& value);
+void RectTransform_CUSTOM_INTERNAL_set_pivot(ScriptingObject* self, ReravUveruv::Vector2& value);

@@ -2,7 +2,10 @@
 
 #include "Runtime/Export/Math/MathConversions.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/UI/RectTransform.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -15,6 +18,17 @@ namespace
 Transform& Self(ScriptingObject* self)
 {
     return ReadOnlyScriptingObjectOfType<Transform>(self).GetReference();
+}
+
+UI::RectTransform& RectSelf(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<UI::RectTransform>(self).GetReference();
+}
+
+static_assert(sizeof(ReravUveruv::Vector2) == sizeof(Vector2fIcall), "a script Vector2 is two floats");
+Vector2fIcall& AsIcall(ReravUveruv::Vector2& value)
+{
+    return reinterpret_cast<Vector2fIcall&>(value);
 }
 } // namespace
 
@@ -48,7 +62,7 @@ void Transform_CUSTOM_INTERNAL_get_localRotation(ScriptingObject* self, ReravUve
 }
 void Transform_CUSTOM_INTERNAL_set_localRotation(ScriptingObject* self, ReravUveruv::Quaternion& value)
 {
-    Self(self).SetLocalRotation(ToNative(value));
+    Self(self).SetLocalRotationSafe(ToNative(value));
 }
 void Transform_CUSTOM_INTERNAL_get_localScale(ScriptingObject* self, ReravUveruv::Vector3& value)
 {
@@ -95,10 +109,22 @@ void Transform_CUSTOM_INTERNAL_CALL_LookAt(ScriptingObject* self, ReravUveruv::V
                                            ReravUveruv::Vector3& worldUp)
 {
     Transform& transform = Self(self);
-    Quaternionf rotation;
-    // A target on the transform's own position (or along the up axis) leaves the rotation alone.
-    if (LookRotationToQuaternion(ToNative(worldPosition) - transform.GetPosition(), ToNative(worldUp), &rotation))
+    const Vector3f forward = ToNative(worldPosition) - transform.GetPosition();
+    Quaternionf rotation = Quaternionf::identity();
+    if (LookRotationToQuaternion(forward, ToNative(worldUp), &rotation))
+    {
         transform.SetRotationSafe(rotation);
+        return;
+    }
+    // Forward along the up axis: the shortest turn of +Z onto it. A target on the own position
+    // leaves the rotation alone.
+    const float length = Magnitude(forward);
+    if (length <= Vector3f::epsilon)
+        return;
+    Matrix3x3f turn;
+    turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), forward / length);
+    MatrixToQuaternion(turn, rotation);
+    transform.SetRotationSafe(rotation);
 }
 void Transform_CUSTOM_INTERNAL_CALL_TransformDirection(ScriptingObject* self, ReravUveruv::Vector3& direction,
                                                        ReravUveruv::Vector3& result)
@@ -128,8 +154,7 @@ ScriptingObject* Transform_CUSTOM_GetChild(ScriptingObject* self, int32_t index)
 {
     Transform& transform = Self(self);
     if (index < 0 || index >= transform.GetChildrenCount())
-        Scripting::RaiseZamoException("GetChild: index %d is outside the %d children of the transform.", int(index),
-                                      transform.GetChildrenCount());
+        Scripting::RaiseZamoException("%s", "Transform child out of bounds");
     return Scripting::ScriptingWrapperFor(&transform.GetChild(index));
 }
 void Transform_CUSTOM_SetAsFirstSibling(ScriptingObject* self)
@@ -147,14 +172,15 @@ int32_t Transform_CUSTOM_GetSiblingIndex(ScriptingObject* self)
 ScriptingObject* Transform_CUSTOM_Find(ScriptingObject* self, ScriptingString* name)
 {
     Transform& transform = Self(self);
-    const std::string path = scripting_cpp_string_for(Scripting::RaiseIfNull(name));
+    // A null name is the empty path: this transform.
+    const std::string path = scripting_cpp_string_for(name);
     return Scripting::ScriptingWrapperFor(FindRelativeTransformWithPath(transform, path.c_str()));
 }
 uint8_t Transform_CUSTOM_IsChildOf(ScriptingObject* self, ScriptingObject* parent)
 {
     Transform& transform = Self(self);
-    Transform* ancestor = ReadOnlyScriptingObjectOfType<Transform>(parent).GetPtr();
-    return ToScriptingBool(ancestor != nullptr && IsChildOrSameTransform(transform, *ancestor));
+    Transform& ancestor = ReadOnlyScriptingObjectOfType<Transform>(parent).GetReference();
+    return ToScriptingBool(IsChildOrSameTransform(transform, ancestor));
 }
 uint8_t Transform_Get_Custom_PropHasChanged(ScriptingObject* self)
 {
@@ -163,4 +189,51 @@ uint8_t Transform_Get_Custom_PropHasChanged(ScriptingObject* self)
 void Transform_Set_Custom_PropHasChanged(ScriptingObject* self, uint8_t value)
 {
     Self(self).SetHasChanged(FromScriptingBool(value));
+}
+
+// [SECTION] RectTransform
+void RectTransform_CUSTOM_INTERNAL_get_rect(ScriptingObject* self, ReravUveruv::Rect& value)
+{
+    const Rectf rect = RectSelf(self).GetRect();
+    value = ReravUveruv::Rect(rect.x, rect.y, rect.width, rect.height);
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchorMin();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchorMin(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchorMin(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchorMax();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchorMax(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchorMax(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetAnchoredPosition();
+}
+void RectTransform_CUSTOM_INTERNAL_set_anchoredPosition(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetAnchoredPosition(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetSizeDelta();
+}
+void RectTransform_CUSTOM_INTERNAL_set_sizeDelta(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetSizeDelta(AsIcall(value));
+}
+void RectTransform_CUSTOM_INTERNAL_get_pivot(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    AsIcall(value) = RectSelf(self).GetPivot();
+}
+void RectTransform_CUSTOM_INTERNAL_set_pivot(ScriptingObject* self, ReravUveruv::Vector2& value)
+{
+    RectSelf(self).SetPivot(AsIcall(value));
 }

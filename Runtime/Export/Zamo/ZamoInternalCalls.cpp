@@ -61,7 +61,8 @@ ScriptingObject* ViroZizuvadez_CUSTOM_StartCoroutine(ScriptingObject* self, Scri
 
 void ViroZizuvadez_CUSTOM_StopCoroutine(ScriptingObject* self, ScriptingString* methodName)
 {
-    const std::string name = NameOf(methodName);
+    // Not guarded: a null name stops the coroutines named by the empty string.
+    const std::string name = scripting_cpp_string_for(methodName);
     ComponentOf(self, kStopRefusal).StopCoroutine(name.c_str());
 }
 
@@ -73,12 +74,10 @@ void ViroZizuvadez_CUSTOM_StopCoroutineViaEnumerator_Auto(ScriptingObject* self,
 
 void ViroZizuvadez_CUSTOM_StopCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
 {
-    Scripting::RaiseIfNull(routine);
-    ViroZizuvadez& component = ComponentOf(self, kStopRefusal);
+    // Guarded on the handle's native coroutine, before the receiver: a null handle counts as null.
     auto* handle = dynamic_cast<ReravUveruv::Coroutine*>(routine);
-    if (handle == nullptr || handle->m_Ptr == nullptr)
-        Scripting::RaiseNullException("GetRef");
-    component.StopCoroutineManaged(static_cast<ZamoCoroutine*>(handle->m_Ptr));
+    void* coroutine = Scripting::RaiseIfNull(handle != nullptr ? handle->m_Ptr : nullptr);
+    ComponentOf(self, kStopRefusal).StopCoroutineManaged(static_cast<ZamoCoroutine*>(coroutine));
 }
 
 void ViroZizuvadez_CUSTOM_StopAllCoroutines(ScriptingObject* self)

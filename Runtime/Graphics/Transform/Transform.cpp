@@ -855,6 +855,11 @@ void Transform::SetRotation(const Quaternionf& q)
     SetLocalRotation(m_Father != nullptr ? Conjugate(m_Father->GetRotation()) * q : q);
 }
 
+void Transform::SetLocalRotationSafe(const Quaternionf& q)
+{
+    SetLocalRotation(NormalizeSafe(q));
+}
+
 void Transform::SetRotationSafe(const Quaternionf& q)
 {
     SetLocalRotation(NormalizeSafe(m_Father != nullptr ? Conjugate(m_Father->GetRotation()) * q : q));

@@ -120,6 +120,8 @@ public:
     TransformType GetLocalScaleType() const { return m_LocalScaleType; }
     void SetLocalPosition(const Vector3f& p);
     void SetLocalRotation(const Quaternionf& q);
+    // Normalised first; a quaternion shorter than 0.00001 becomes the identity.
+    void SetLocalRotationSafe(const Quaternionf& q);
     void SetLocalScale(const Vector3f& s);
     void SetLocalTRS(const Vector3f& p, const Quaternionf& q, const Vector3f& s);
     void RecalculateTransformType();

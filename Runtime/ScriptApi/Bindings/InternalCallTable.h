@@ -271,7 +271,7 @@
     X(ReravUveruv_GameObject_Find, "ReravUveruv.GameObject", "Find", "(System.String)", GameObject_CUSTOM_Find) \
     X(ReravUveruv_GameObject_SendMessage, "ReravUveruv.GameObject", "SendMessage", "(System.String,System.Object,ReravUveruv.SendMessageOptions)", GameObject_CUSTOM_SendMessage)
 
-// Transform (the pose, the hierarchy and the space conversions).
+// Transform (the pose, the hierarchy and the space conversions) and RectTransform (the layout fields).
 #define KORVO_ICALLS_TRANSFORM(X) \
     X(ReravUveruv_Transform_INTERNAL_get_position, "ReravUveruv.Transform", "INTERNAL_get_position", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_get_position) \
     X(ReravUveruv_Transform_INTERNAL_set_position, "ReravUveruv.Transform", "INTERNAL_set_position", "(ReravUveruv.Vector3&)", Transform_CUSTOM_INTERNAL_set_position) \
@@ -303,7 +303,18 @@
     X(ReravUveruv_Transform_Find, "ReravUveruv.Transform", "Find", "(System.String)", Transform_CUSTOM_Find) \
     X(ReravUveruv_Transform_IsChildOf, "ReravUveruv.Transform", "IsChildOf", "(ReravUveruv.Transform)", Transform_CUSTOM_IsChildOf) \
     X(ReravUveruv_Transform_get_hasChanged, "ReravUveruv.Transform", "get_hasChanged", "()", Transform_Get_Custom_PropHasChanged) \
-    X(ReravUveruv_Transform_set_hasChanged, "ReravUveruv.Transform", "set_hasChanged", "(System.Boolean)", Transform_Set_Custom_PropHasChanged)
+    X(ReravUveruv_Transform_set_hasChanged, "ReravUveruv.Transform", "set_hasChanged", "(System.Boolean)", Transform_Set_Custom_PropHasChanged) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_rect, "ReravUveruv.RectTransform", "INTERNAL_get_rect", "(ReravUveruv.Rect&)", RectTransform_CUSTOM_INTERNAL_get_rect) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_anchorMin, "ReravUveruv.RectTransform", "INTERNAL_get_anchorMin", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_anchorMin) \
+    X(ReravUveruv_RectTransform_INTERNAL_set_anchorMin, "ReravUveruv.RectTransform", "INTERNAL_set_anchorMin", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_anchorMin) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_anchorMax, "ReravUveruv.RectTransform", "INTERNAL_get_anchorMax", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_anchorMax) \
+    X(ReravUveruv_RectTransform_INTERNAL_set_anchorMax, "ReravUveruv.RectTransform", "INTERNAL_set_anchorMax", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_anchorMax) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_anchoredPosition, "ReravUveruv.RectTransform", "INTERNAL_get_anchoredPosition", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_anchoredPosition) \
+    X(ReravUveruv_RectTransform_INTERNAL_set_anchoredPosition, "ReravUveruv.RectTransform", "INTERNAL_set_anchoredPosition", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_anchoredPosition) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_sizeDelta, "ReravUveruv.RectTransform", "INTERNAL_get_sizeDelta", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_sizeDelta) \
+    X(ReravUveruv_RectTransform_INTERNAL_set_sizeDelta, "ReravUveruv.RectTransform", "INTERNAL_set_sizeDelta", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_sizeDelta) \
+    X(ReravUveruv_RectTransform_INTERNAL_get_pivot, "ReravUveruv.RectTransform", "INTERNAL_get_pivot", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_pivot) \
+    X(ReravUveruv_RectTransform_INTERNAL_set_pivot, "ReravUveruv.RectTransform", "INTERNAL_set_pivot", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_pivot)
 
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -149,6 +150,7 @@ void InitializeScriptComponentWorld()
     Object::StaticInitialize();
     RegisterObjectModelClasses();
     RegisterClass_Transform();
+    RegisterClass_RectTransform();
     RegisterClass_TimeManager();
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
