@@ -185,9 +185,10 @@ void BaseInvokableCall::CheckTargetAndMethod(ScriptingObject* target, const Scri
 
 bool BaseInvokableCall::AllowInvokeTarget(ScriptingObject* target)
 {
-    if (!target || !IsEngineObjectClass(target->GetScriptingClass()))
+    // Only an engine object can be destroyed under its wrapper.
+    if (!target || !ScriptRuntime::IsScriptNull(target))
         return true;
-    return !ScriptRuntime::IsScriptNull(target);
+    return !IsEngineObjectClass(target->GetScriptingClass());
 }
 
 void BaseInvokableCall::ThrowOnInvalidArgOfClass(ScriptingObject* argument, ScriptingClass* expected)
