@@ -395,3 +395,25 @@ TEST_F(KorvoEventTest, TheEventClassesCarryTheirStoredFieldsAndFormerNames)
     EXPECT_EQ(2u, fields.size());
     EXPECT_TRUE(scripting_class_get_flags(ClassOf<FloatEvent>()) & kTypeAttributeSerializable);
 }
+
+TEST_F(KorvoEventTest, ANarrowingDelegateTakesOnlyReferenceParametersOfDerivedClasses)
+{
+    Ref<Listener> t = NewLiveListener("t");
+    using ObjectAction = KorvoAction<Ref<Object>>;
+    EXPECT_EQ("", ExceptionType([&] { ObjectAction::FromMethodNarrowing(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeListener>()); }));
+    EXPECT_EQ("", ExceptionType([&] { ObjectAction::FromMethodNarrowing(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeObject>()); }));
+    EXPECT_EQ("System.ArgumentException", ExceptionType([&] {
+                  ObjectAction::FromMethodNarrowing(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeFloat>());
+              }));
+    EXPECT_EQ("System.ArgumentException", ExceptionType([&] {
+                  ObjectAction::FromMethodNarrowing(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeString>());
+              }));
+    // A wider parameter than the delegate's is no narrowing.
+    EXPECT_EQ("System.ArgumentException", ExceptionType([&] {
+                  KorvoAction<Ref<Listener>>::FromMethodNarrowing(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeObject>());
+              }));
+    // Without narrowing the parameters must be exactly the delegate's.
+    EXPECT_EQ("System.ArgumentException", ExceptionType([&] {
+                  ObjectAction::FromMethod(t.Get(), ScriptRuntime::MethodRecordOf<&Listener::TakeListener>());
+              }));
+}
