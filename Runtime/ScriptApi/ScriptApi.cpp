@@ -4,6 +4,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -70,6 +71,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
+    Events::RegisterEventClasses(image);
 }
 } // namespace
 
