@@ -146,10 +146,9 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<WaitForFixedUpdate>(ns, "WaitForFixedUpdate");
     image.Class<CustomYieldInstruction>(ns, "CustomYieldInstruction").Implements<IEnumerator>();
     image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
-    image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
+    RegisterAsyncOperationClasses(image);
     image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");
     image.Class<AssetBundleRequest>(ns, "AssetBundleRequest");
-    image.Class<ResourceRequest>(ns, "ResourceRequest");
 
     // Attributes.
 #define KORVO_REGISTER_ENGINE_ATTRIBUTE(Name) RegisterAttribute<Name>(image, ns, #Name);

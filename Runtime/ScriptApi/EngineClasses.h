@@ -121,11 +121,27 @@ public:
     ScriptingObject* Current() override { return nullptr; }
     void Reset() override {}
 };
+// The handle of an engine operation: m_Ptr owns one reference to it (AsyncOperation.cpp).
 class AsyncOperation : public YieldInstruction
 {
     KORVO_SCRIPT_CLASS(AsyncOperation, YieldInstruction)
 public:
     void* m_Ptr;
+
+    // The finalizer: InternalDestroy, then the base finalizer, then the exception of the release
+    // raised again. The destructor runs it for a handle still holding its operation and drops the
+    // exception (a destructor cannot raise).
+    ~AsyncOperation() override;
+    void Finalize();
+    // Releases the operation's reference and clears the field; without one raises "GetRef".
+    void InternalDestroy();
+    bool get_isDone();
+    float get_progress();
+    int32_t get_priority();
+    // A negative priority logs an error and stores 0.
+    void set_priority(int32_t priority);
+    bool get_allowSceneActivation();
+    void set_allowSceneActivation(bool allow);
 };
 class AssetBundleCreateRequest : public AsyncOperation
 {
@@ -138,6 +154,11 @@ class AssetBundleRequest : public AsyncOperation
 class ResourceRequest : public AsyncOperation
 {
     KORVO_SCRIPT_CLASS(ResourceRequest, AsyncOperation)
+public:
+    String m_Path;
+    Ref<ScriptRuntime::TypeObject> m_Type;
+    // Loads the asset synchronously when read.
+    Ref<Object> get_asset();
 };
 
 // [SECTION] Attributes the engine reads (the component rules and serialization marks: Attributes.h)
@@ -272,4 +293,6 @@ KORVO_DECLARE_ENGINE_STAND_IN(GcUserProfileData)
 
 // Registers the classes above into the engine image (called by RegisterScriptApiClasses).
 void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image);
+// AsyncOperation and ResourceRequest (AsyncOperation.cpp).
+void RegisterAsyncOperationClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -77,6 +77,11 @@ ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* 
     return items;
 }
 
+ScriptingArray* GetScriptingListBackingArray(ScriptingObject* list)
+{
+    return static_cast<ScriptingArray*>(ReferenceAt(list, scripting_field_get_offset(BackingArrayField(list))).Get());
+}
+
 void FinishScriptingListFill(ScriptingObject* list, size_t count)
 {
     Int32FieldOf(list, "_size") = int32_t(count);

@@ -180,6 +180,9 @@ void RaiseIfNullResultList(ScriptingObject* list);
 ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* elementClass, size_t count,
                                          ListSurplus surplus);
 void FinishScriptingListFill(ScriptingObject* list, size_t count);
+// The list's backing array as it stands (null when it has none); a list that is not a generic list
+// raises ArgumentException.
+ScriptingArray* GetScriptingListBackingArray(ScriptingObject* list);
 
 // Fills the list with count wrappers or structs in one go.
 void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elementClass, Object* const* objects,
