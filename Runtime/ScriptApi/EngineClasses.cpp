@@ -137,7 +137,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Texture>(ns, "Texture");
     image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
-    image.Class<AssetBundle>(ns, "AssetBundle");
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");
@@ -147,8 +146,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CustomYieldInstruction>(ns, "CustomYieldInstruction").Implements<IEnumerator>();
     image.Class<Coroutine>(ns, "Coroutine").Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
     RegisterAsyncOperationClasses(image);
-    image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");
-    image.Class<AssetBundleRequest>(ns, "AssetBundleRequest");
+    RegisterAssetBundleClasses(image);
 
     // Attributes.
 #define KORVO_REGISTER_ENGINE_ATTRIBUTE(Name) RegisterAttribute<Name>(image, ns, #Name);

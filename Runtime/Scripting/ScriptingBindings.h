@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 class Object;
@@ -159,6 +160,10 @@ T* ScriptingArrayStructElements(ScriptingArray* array)
         return nullptr;
     return static_cast<T*>(scripting_array_element_ptr(array, 0, sizeof(T)));
 }
+
+// A new array of the script string class, one string per element (UTF-8 converted), in order. The
+// caller's reference takes it before the next safe point.
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings);
 
 // [SECTION] Filling a list
 // What happens to the elements of a longer backing array past the result: component searches clear

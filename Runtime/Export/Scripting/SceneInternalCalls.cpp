@@ -38,6 +38,11 @@ ScriptingObject* CreateScriptingAsyncOperation(ScriptingClass* klass, AsyncOpera
 {
     if (operation == nullptr)
         return nullptr;
+    if (klass == nullptr) // no script class to hold it: the reference is given back, not leaked
+    {
+        operation->Release();
+        return nullptr;
+    }
     ScriptingObject* handle = scripting_object_new(klass);
     OperationField(handle).SetPtr(operation);
     return handle;

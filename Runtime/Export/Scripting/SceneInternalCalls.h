@@ -19,7 +19,8 @@ extern const char* const kNegativePriorityMessage;
 
 // A new script handle of the class (an AsyncOperation or derived class of the core table) made
 // without a constructor, holding the operation and taking over the caller's reference to it. A null
-// operation gives null.
+// operation gives null; without a class the
+// operation is released and the result is null.
 ScriptingObject* CreateScriptingAsyncOperation(ScriptingClass* klass, AsyncOperation* operation);
 // The resources look-up by path and script type: the first container entry at the path whose wrapper
 // is of the type, or a game object's own first component of it; null when none is. A null type

@@ -237,6 +237,19 @@
     X(ReravUveruv_Behaviour_set_enabled, "ReravUveruv.Behaviour", "set_enabled", "(System.Boolean)", Behaviour_Set_Custom_PropEnabled) \
     X(ReravUveruv_Behaviour_get_isActiveAndEnabled, "ReravUveruv.Behaviour", "get_isActiveAndEnabled", "()", Behaviour_Get_Custom_PropIsActiveAndEnabled)
 
+// AssetBundle and its requests (loading assets of a loaded bundle, and its unloading).
+#define KORVO_ICALLS_ASSET_BUNDLE(X) \
+    X(ReravUveruv_AssetBundle_Contains, "ReravUveruv.AssetBundle", "Contains", "(System.String)", AssetBundle_CUSTOM_Contains) \
+    X(ReravUveruv_AssetBundle_LoadAsset_Internal, "ReravUveruv.AssetBundle", "LoadAsset_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAsset_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetAsync_Internal, "ReravUveruv.AssetBundle", "LoadAssetAsync_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetAsync_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetWithSubAssets_Internal, "ReravUveruv.AssetBundle", "LoadAssetWithSubAssets_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetWithSubAssetsAsync_Internal, "ReravUveruv.AssetBundle", "LoadAssetWithSubAssetsAsync_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetWithSubAssetsAsync_Internal) \
+    X(ReravUveruv_AssetBundle_Unload, "ReravUveruv.AssetBundle", "Unload", "(System.Boolean)", AssetBundle_CUSTOM_Unload) \
+    X(ReravUveruv_AssetBundleRequest_get_asset, "ReravUveruv.AssetBundleRequest", "get_asset", "()", AssetBundleRequest_Get_Custom_PropAsset) \
+    X(ReravUveruv_AssetBundleRequest_get_allAssets, "ReravUveruv.AssetBundleRequest", "get_allAssets", "()", AssetBundleRequest_Get_Custom_PropAllAssets) \
+    X(ReravUveruv_AssetBundleCreateRequest_get_assetBundle, "ReravUveruv.AssetBundleCreateRequest", "get_assetBundle", "()", AssetBundleCreateRequest_Get_Custom_PropAssetBundle) \
+    X(ReravUveruv_AssetBundleCreateRequest_DisableCompatibilityChecks, "ReravUveruv.AssetBundleCreateRequest", "DisableCompatibilityChecks", "()", AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks)
+
 // AsyncOperation, Resources, SceneManager and Scene (scenes, resources and the handles to wait on).
 #define KORVO_ICALLS_SCENES_AND_RESOURCES(X) \
     X(ReravUveruv_AsyncOperation_InternalDestroy, "ReravUveruv.AsyncOperation", "InternalDestroy", "()", AsyncOperation_CUSTOM_InternalDestroy) \
@@ -328,6 +341,7 @@
 
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
+    KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
