@@ -1,7 +1,7 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 
-KORVO_IMPLEMENT_CLASS(InputManager, false)
-KORVO_IMPLEMENT_SERIALIZE(InputManager)
+#include "Runtime/Input/InputManager.h"
+
 KORVO_IMPLEMENT_CLASS(GraphicsSettings, false)
 KORVO_IMPLEMENT_SERIALIZE(GraphicsSettings)
 KORVO_IMPLEMENT_CLASS(PreloadData, false)

@@ -1,9 +1,10 @@
 #pragma once
 // The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets"
-// that no module of this tree implements yet: the input manager (slot 1), the graphics settings
-// (slot 6) and the quality settings (slot 11, declared in Runtime/Graphics), each with no stored
-// fields of its own, and the preload-data asset (class 150), whose list names the objects to load
-// with its file. A module that implements one of them takes its registration hook out of RegisterStartupManagerClasses.
+// that no module of this tree implements yet: the graphics settings (slot 6) and the quality
+// settings (slot 11, declared in Runtime/Graphics), each with no stored fields of its own, and the
+// preload-data asset (class 150), whose list names the objects to load with its file. The input
+// manager (slot 1, Runtime/Input) is registered here as well. A module that implements one of them
+// takes its registration hook out of RegisterStartupManagerClasses.
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -14,16 +15,6 @@
 
 #include <string>
 #include <vector>
-
-class InputManager : public GlobalGameManager
-{
-    KORVO_DECLARE_OBJECT(InputManager, GlobalGameManager, 13)
-    KORVO_DECLARE_SERIALIZE
-public:
-    InputManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-};
 
 class GraphicsSettings : public GlobalGameManager
 {
