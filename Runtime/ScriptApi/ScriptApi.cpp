@@ -4,6 +4,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -63,6 +64,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
+    RegisterInputClasses(image);
     RegisterCachingClasses(image);
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);
