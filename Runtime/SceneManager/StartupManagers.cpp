@@ -1,7 +1,5 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 
-#include "Runtime/Input/InputManager.h"
-
 KORVO_IMPLEMENT_CLASS(GraphicsSettings, false)
 KORVO_IMPLEMENT_SERIALIZE(GraphicsSettings)
 KORVO_IMPLEMENT_CLASS(PreloadData, false)

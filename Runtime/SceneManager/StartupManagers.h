@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
 #include <string>
