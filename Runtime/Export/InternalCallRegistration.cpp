@@ -2,6 +2,7 @@
 
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
+#include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"

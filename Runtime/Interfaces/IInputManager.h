@@ -1,15 +1,16 @@
 #pragma once
-// The input manager and the GUI event queue as the device's touch input uses them: key states
-// (keys 323..325 are the mouse buttons), joystick axes, the mouse position and delta, the switch
-// that lets touches press the mouse buttons, and the queue of immediate-mode GUI events. The input
-// layer installs its own with SetInputManager / SetGUIEventManager; the defaults here keep the
-// state they are given and serve as the test twins. Main thread only.
+// The input state as the device's touch input writes it: key states (codes 0..569; mouse button b
+// is key 323 + b), joystick axes, the pointer and its motion, the switch that lets touches press
+// the mouse buttons, and the queue of immediate-mode GUI events. The input manager
+// (Runtime/Input/InputManager.h) installs itself with SetInputManager; the default here keeps the
+// state it is given and serves as the test twin. Main thread only.
 
 #include "Runtime/Math/Vector2.h"
 
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ struct InputEvent
         kMouseMove = 2,
         kMouseDrag = 3,
         kIgnore = 11,
+        kUsed = 12,
     };
     enum MouseButton
     {
@@ -99,12 +101,13 @@ class IInputManager
 public:
     enum
     {
-        kKeyCount = 512,
+        kKeyCount = 570,
         kMouse0 = 323, // mouse buttons 0, 1, 2 are keys 323, 324, 325
     };
     virtual ~IInputManager() {}
 
-    // Up -> down also marks the key pressed this frame; down -> up released this frame.
+    // Up -> down also marks the key pressed this frame; down -> up released this frame. Codes
+    // outside 0..569 are ignored here and by every query.
     virtual void SetKeyState(int key, bool down)
     {
         if (key < 0 || key >= kKeyCount)
@@ -131,38 +134,75 @@ public:
             return;
         m_Joysticks[{joystick, axis}] = value;
     }
-    float GetJoystickPosition(int joystick, int axis) const
+    virtual float GetJoystickPosition(int joystick, int axis) const
     {
         auto it = m_Joysticks.find({joystick, axis});
         return it == m_Joysticks.end() ? 0.0f : it->second;
     }
 
-    // Screen pixels, origin bottom-left. The delta has two further components (0 from touches).
+    // Screen pixels, origin bottom-left. The delta is the pointer motion x, y, then the scroll
+    // motion x, y (0 from touches).
     Vector2f mousePosition{0, 0};
     float mouseDelta[4] = {0, 0, 0, 0};
     bool simulateMouseWithTouches = true;
+
+protected:
+    void ClearKeyStates()
+    {
+        m_Keys.reset();
+        m_Down.reset();
+        m_Up.reset();
+    }
 
 private:
     std::bitset<kKeyCount> m_Keys, m_Down, m_Up;
     std::map<std::pair<int, int>, float> m_Joysticks;
 };
 
-class IGUIEventManager
+// The first-in, first-out queue of events waiting for the immediate-mode GUI; no length limit.
+// The frame empties it at its end.
+class GUIEventManager
 {
 public:
-    virtual ~IGUIEventManager() {}
+    virtual ~GUIEventManager() {}
     // Keeps a copy; events of type 11 (none) and 16 are dropped.
     virtual void QueueEvent(const InputEvent& event)
     {
         if (event.type != InputEvent::kIgnore && event.type != 16)
             m_Events.push_back(event);
     }
+    // False, with out unchanged, when the queue is empty; otherwise takes the oldest.
+    bool PopEvent(InputEvent& out)
+    {
+        if (m_Events.empty())
+            return false;
+        out = m_Events.front();
+        m_Events.pop_front();
+        return true;
+    }
     virtual void ClearEvents() { m_Events.clear(); }
-    const std::vector<InputEvent>& events() const { return m_Events; }
+    int GetEventCount() const { return (int)m_Events.size(); }
+    // 0 is the oldest; valid for 0 <= i < count, until the queue changes.
+    InputEvent& GetEventAtIndex(int i) { return m_Events[i]; }
+    void RemoveEventAtIndex(int i)
+    {
+        if (i >= 0 && i < (int)m_Events.size())
+            m_Events.erase(m_Events.begin() + i);
+    }
+    // The newest event of that display; null when none is queued.
+    InputEvent* GetLastEventForDisplay(int display)
+    {
+        for (auto it = m_Events.rbegin(); it != m_Events.rend(); ++it)
+            if (it->displayIndex == display)
+                return &*it;
+        return nullptr;
+    }
+    const std::deque<InputEvent>& events() const { return m_Events; }
 
 private:
-    std::vector<InputEvent> m_Events;
+    std::deque<InputEvent> m_Events;
 };
+typedef GUIEventManager IGUIEventManager;
 
 namespace inputdetail
 {
@@ -186,10 +226,14 @@ inline IInputManager& GetInputManager()
     IInputManager* m = inputdetail::InstalledInput();
     return m ? *m : s_Default;
 }
-// Key code of a key name, ignoring case: a single character is its own code (letters lower-case),
-// "backspace" 8, "tab" 9, "return" 13, "escape" 27, "space" 32, "delete" 127, "mouse 0".."mouse 2"
-// 323..325. Any other name is 0 (no key).
+// Key names, matched exactly ("space" 32, "[0]" 256, "mouse 0" 323, "joystick 1 button 0" 350 ...).
+// StringToKey gives 0 for the empty string and for an unknown name; KeyToString gives "" for a code
+// without a name and for any code outside 0..569. The reverse map is built once by
+// SetupKeyNameMapping (on first use when nothing built it) and freed by CleanupKeyNameMapping.
 int StringToKey(const std::string& name);
+const std::string& KeyToString(int key);
+void SetupKeyNameMapping();
+void CleanupKeyNameMapping();
 
 inline void SetGUIEventManager(IGUIEventManager* manager) { inputdetail::InstalledGUIEvents() = manager; }
 inline IGUIEventManager& GetGUIEventManager()

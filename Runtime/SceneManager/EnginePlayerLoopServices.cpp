@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Shaders/Shader.h"
@@ -51,6 +52,24 @@ void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRendere
 int EnginePlayerLoopServices::DynamicVBONextFrame() { return int(DynamicVBO::NextFrame()); }
 
 void EnginePlayerLoopServices::HandleShadersWithErrors() { Shader::HandleShadersWithErrors(); }
+
+void EnginePlayerLoopServices::ProcessInput()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->ProcessInput();
+}
+
+bool EnginePlayerLoopServices::GetTextFieldInput()
+{
+    InputManager* input = GetInputManagerPtr();
+    return input && input->GetTextFieldInput();
+}
+
+void EnginePlayerLoopServices::ResetInputAxes()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->ResetInputAxes();
+}
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()
 {

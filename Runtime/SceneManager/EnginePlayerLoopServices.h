@@ -30,6 +30,10 @@ public:
     int DynamicVBONextFrame() override;
     // The shaders found broken while drawing are reduced or reset to the error shader.
     void HandleShadersWithErrors() override;
+    // The input manager's frame update, text-field flag and axis reset; skipped without one.
+    void ProcessInput() override;
+    bool GetTextFieldInput() override;
+    void ResetInputAxes() override;
 };
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

@@ -1,7 +1,5 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 
-KORVO_IMPLEMENT_CLASS(InputManager, false)
-KORVO_IMPLEMENT_SERIALIZE(InputManager)
 KORVO_IMPLEMENT_CLASS(PreloadData, false)
 KORVO_IMPLEMENT_SERIALIZE(PreloadData)
 

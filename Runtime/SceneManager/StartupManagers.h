@@ -1,8 +1,8 @@
 #pragma once
 // The classes the engine start reads from "globalgamemanagers" and "globalgamemanagers.assets":
-// the input manager (slot 1, no stored fields of its own yet), the graphics settings (slot 6,
-// declared in Runtime/Camera), the quality settings (slot 11, declared in Runtime/Graphics), and
-// the preload-data asset (class 150), whose list names the objects to load with its file.
+// the input manager (slot 1, declared in Runtime/Input), the graphics settings (slot 6, declared in
+// Runtime/Camera), the quality settings (slot 11, declared in Runtime/Graphics), and the
+// preload-data asset (class 150), whose list names the objects to load with its file.
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -10,20 +10,11 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
 #include <string>
 #include <vector>
-
-class InputManager : public GlobalGameManager
-{
-    KORVO_DECLARE_OBJECT(InputManager, GlobalGameManager, 13)
-    KORVO_DECLARE_SERIALIZE
-public:
-    InputManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-};
 
 class PreloadData : public NamedObject
 {

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/KorvoEvent.h"
+#include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
@@ -65,6 +66,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.ValueType<Matrix4x4>(kEngineNameSpace, "Matrix4x4");
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
+    RegisterInputClasses(image);
     RegisterCachingClasses(image);
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);

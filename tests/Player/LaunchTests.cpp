@@ -548,8 +548,8 @@ TEST_F(LaunchTest, FrameStartSurfacesKeysAndDeviceQueries)
     {
         const char* name;
         int key;
-    } keys[] = {{"a", 'a'}, {"A", 'a'}, {"7", '7'}, {"space", 32}, {"Return", 13}, {"escape", 27},
-                {"mouse 0", 323}, {"mouse 2", 325}, {"mouse 3", 0}, {"", 0}, {"no such key", 0}};
+    } keys[] = {{"a", 'a'}, {"A", 0}, {"7", '7'}, {"space", 32}, {"Return", 0}, {"return", 13}, {"escape", 27},
+                {"mouse 0", 323}, {"mouse 2", 325}, {"mouse 6", 329}, {"mouse 7", 0}, {"", 0}, {"no such key", 0}};
     for (const auto& c : keys)
         EXPECT_EQ(KorvoStringToKey(c.name), c.key) << c.name;
     EXPECT_EQ(KorvoStringToKey(nullptr), 0);

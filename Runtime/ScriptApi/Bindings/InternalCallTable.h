@@ -92,6 +92,39 @@
     X(ReravUveruv_Random_INTERNAL_get_rotation, "ReravUveruv.Random", "INTERNAL_get_rotation",                        \
       "(ReravUveruv.Quaternion&)", Random_CUSTOM_INTERNAL_get_rotation)
 
+// Input: keys, mouse buttons, axes, the pointer, touches and the input method.
+#define KORVO_ICALLS_INPUT(X)                                                                                          \
+    X(ReravUveruv_Input_GetKeyInt, "ReravUveruv.Input", "GetKeyInt", "(System.Int32)", Input_CUSTOM_GetKeyInt)         \
+    X(ReravUveruv_Input_GetKeyDownInt, "ReravUveruv.Input", "GetKeyDownInt",                                           \
+      "(System.Int32)", Input_CUSTOM_GetKeyDownInt)                                                                    \
+    X(ReravUveruv_Input_GetKeyUpInt, "ReravUveruv.Input", "GetKeyUpInt", "(System.Int32)", Input_CUSTOM_GetKeyUpInt)   \
+    X(ReravUveruv_Input_GetAxis, "ReravUveruv.Input", "GetAxis", "(System.String)", Input_CUSTOM_GetAxis)              \
+    X(ReravUveruv_Input_GetAxisRaw, "ReravUveruv.Input", "GetAxisRaw", "(System.String)", Input_CUSTOM_GetAxisRaw)     \
+    X(ReravUveruv_Input_GetButton, "ReravUveruv.Input", "GetButton", "(System.String)", Input_CUSTOM_GetButton)        \
+    X(ReravUveruv_Input_GetButtonDown, "ReravUveruv.Input", "GetButtonDown",                                           \
+      "(System.String)", Input_CUSTOM_GetButtonDown)                                                                   \
+    X(ReravUveruv_Input_GetMouseButton, "ReravUveruv.Input", "GetMouseButton",                                         \
+      "(System.Int32)", Input_CUSTOM_GetMouseButton)                                                                   \
+    X(ReravUveruv_Input_GetMouseButtonDown, "ReravUveruv.Input", "GetMouseButtonDown",                                 \
+      "(System.Int32)", Input_CUSTOM_GetMouseButtonDown)                                                               \
+    X(ReravUveruv_Input_GetMouseButtonUp, "ReravUveruv.Input", "GetMouseButtonUp",                                     \
+      "(System.Int32)", Input_CUSTOM_GetMouseButtonUp)                                                                 \
+    X(ReravUveruv_Input_INTERNAL_get_mousePosition, "ReravUveruv.Input", "INTERNAL_get_mousePosition",                 \
+      "(ReravUveruv.Vector3&)", Input_CUSTOM_INTERNAL_get_mousePosition)                                               \
+    X(ReravUveruv_Input_INTERNAL_get_mouseScrollDelta, "ReravUveruv.Input", "INTERNAL_get_mouseScrollDelta",           \
+      "(ReravUveruv.Vector2&)", Input_CUSTOM_INTERNAL_get_mouseScrollDelta)                                            \
+    X(ReravUveruv_Input_get_mousePresent, "ReravUveruv.Input", "get_mousePresent",                                     \
+      "()", Input_Get_Custom_PropMousePresent)                                                                         \
+    X(ReravUveruv_Input_get_touchCount, "ReravUveruv.Input", "get_touchCount", "()", Input_Get_Custom_PropTouchCount)  \
+    X(ReravUveruv_Input_INTERNAL_CALL_GetTouch, "ReravUveruv.Input", "INTERNAL_CALL_GetTouch",                         \
+      "(System.Int32,ReravUveruv.Touch&)", Input_CUSTOM_INTERNAL_CALL_GetTouch)                                        \
+    X(ReravUveruv_Input_set_imeCompositionMode, "ReravUveruv.Input", "set_imeCompositionMode",                         \
+      "(ReravUveruv.IMECompositionMode)", Input_Set_Custom_PropImeCompositionMode)                                     \
+    X(ReravUveruv_Input_get_compositionString, "ReravUveruv.Input", "get_compositionString",                           \
+      "()", Input_Get_Custom_PropCompositionString)                                                                    \
+    X(ReravUveruv_Input_INTERNAL_set_compositionCursorPos, "ReravUveruv.Input", "INTERNAL_set_compositionCursorPos",   \
+      "(ReravUveruv.Vector2&)", Input_CUSTOM_INTERNAL_set_compositionCursorPos)
+
 // Gradient.
 #define KORVO_ICALLS_GRADIENT(X)                                                                                      \
     X(ReravUveruv_Gradient_Init, "ReravUveruv.Gradient", "Init", "()", Gradient_CUSTOM_Init)                          \
@@ -357,6 +390,7 @@
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
+    KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATH(X)                                                                                              \

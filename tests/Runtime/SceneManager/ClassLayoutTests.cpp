@@ -333,6 +333,26 @@ std::string TimeManagerTree()
     return e.Text();
 }
 
+std::string InputManagerTree()
+{
+    Expected e("InputManager", 2);
+    e.Vector("m_Axes", 0, [&] {
+        e.Composite("InputAxis", "data", 0, [&] {
+            for (const char* name : {"m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton",
+                                     "positiveButton", "altNegativeButton", "altPositiveButton"})
+                e.String(name);
+            for (const char* name : {"gravity", "dead", "sensitivity"})
+                e.Field("float", name, 4);
+            e.Field("bool", "snap", 1);
+            e.Field("bool", "invert", 1);
+            e.Align();
+            for (const char* name : {"type", "axis", "joyNum"})
+                e.Field("int", name, 4);
+        }, 3);
+    });
+    return e.Text();
+}
+
 std::string BuildSettingsTree()
 {
     Expected e("BuildSettings");
@@ -668,7 +688,7 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"PlayerSettings", PlayerSettingsTree(), Generated(129)},
         {"RuntimeInitializeOnLoadManager", RuntimeInitializeOnLoadManagerTree(), Generated(300)},
         {"PreloadData", PreloadDataTree(), Generated(150)},
-        {"InputManager", EmptyTree("InputManager"), Generated(13)},
+        {"InputManager", InputManagerTree(), Generated(13)},
         {"GraphicsSettings", GraphicsSettingsTree(), Generated(30)},
         {"QualitySettings", QualitySettingsTree(), Generated(47)},
         {"Camera", CameraTree(), Generated(20)},
