@@ -2,6 +2,7 @@
 // ES device with the projection the capture shifted for each tile, the tiles are read back from
 // the back buffer, interleaved, and the PNG the writer stores is compared with a golden image.
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "tests/Runtime/GfxDevice/opengles/ProgramGLESTest.h"
+#include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/TestScreenManager.h"
 
@@ -130,11 +132,10 @@ protected:
 
 TEST_F(CaptureScreenshotGLESTest, GoldenSuperSizeTwoOfASmallScene)
 {
-    Camera camera;
-    camera.SetCameraRect(Rectf(0, 0, kScreenWidth, kScreenHeight));
-    Matrix4x4f perspective;
-    perspective.SetPerspective(60.0f, float(kScreenWidth) / kScreenHeight, 0.3f, 100.0f);
-    camera.SetAutomaticProjectionMatrix(perspective);
+    // A camera with its defaults (field of view 60, near 0.3) over the whole screen.
+    texturetest::StartTextureObjectsOnce([] {});
+    Camera& camera = *ProduceObject<Camera>();
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
     GetRenderManager().AddCamera(&camera);
 
     QueueScreenshot("scene.png", 2);
@@ -162,5 +163,7 @@ TEST_F(CaptureScreenshotGLESTest, GoldenSuperSizeTwoOfASmallScene)
     // and a thin white wedge from the upper left down to the right edge, widening as it goes and
     // broken into dots at its left end, where it is thinner than a pixel.
     EXPECT_TRUE(korvotest::MatchesGolden(shot, kGoldenDir, "supersize2_scene", kGoldenTolerance));
+    GetRenderManager().RemoveCamera(&camera);
+    DestroySingleObject(&camera);
 }
 } // namespace
