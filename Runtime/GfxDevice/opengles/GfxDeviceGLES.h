@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 struct GLESTexture;
 
@@ -89,6 +90,15 @@ public:
                      const ChannelAssigns& channels) override;
     void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
     void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset) override;
+
+    // [SECTION] Random-write targets (slots 0-7, each a texture or a compute buffer, never both)
+    enum { kRandomWriteSlotCount = 8 };
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasActiveRandomWriteTarget() const override { return m_RandomWriteHighest != -1; }
+    TextureID GetRandomWriteTexture(int index) const { return m_RandomWriteTextures[index]; }
+    ComputeBufferID GetRandomWriteBuffer(int index) const { return m_RandomWriteBuffers[index]; }
 
     // [SECTION] Render targets
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
@@ -171,6 +181,7 @@ public:
     GfxContextGLES& GetContext() const { return *m_Context; }
     ApiGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_State; }
+    MemoryBarriersGLES& GetBarriers() { return m_Barriers; }
 
     // Entry points come from this resolver at Init (tests drop names with it); null: the process's.
     static void SetEntryPointResolver(gl::ProcResolver resolver);
@@ -188,6 +199,11 @@ private:
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
     DeviceStateGLES m_State;
+    MemoryBarriersGLES m_Barriers{&m_Api};
+
+    TextureID m_RandomWriteTextures[kRandomWriteSlotCount] = {};
+    ComputeBufferID m_RandomWriteBuffers[kRandomWriteSlotCount] = {};
+    int m_RandomWriteHighest = -1;
 };
 
 // The feature level a renderer runs at: 17 -> 13; 11 -> from the shell's selected version (2..5 ->

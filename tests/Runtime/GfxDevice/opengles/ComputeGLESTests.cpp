@@ -1,0 +1,154 @@
+// Random-write target slots and the lazy memory-barrier bookkeeping of the OpenGL ES device,
+// checked by counted glMemoryBarrier calls on a level-3 (ES 3.1) device.
+
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/GLCallRecorder.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/GfxDeviceGLESFixture.h"
+
+#include <gtest/gtest.h>
+
+using glestest::GLESDeviceSession;
+
+namespace
+{
+// ES 3.1 through renderer 11 with the shell's selected version 4: feature level 3, with compute.
+struct ComputeSession : GLESDeviceSession
+{
+    ComputeSession() : GLESDeviceSession(apiOpenGLES3, kGfxRendererGLES3, 100, 50, true, 4) {}
+};
+
+int Barriers(const GLCallRecorder& gl) { return gl.Count("glMemoryBarrier"); }
+} // namespace
+
+TEST(RandomWriteTargetsGLES, SlotsHoldOneKindAndRefuseIndicesOutOfRange)
+{
+    KORVO_REQUIRE_GLES();
+    GLESDeviceSession session;
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    EXPECT_FALSE(device.HasActiveRandomWriteTarget());
+
+    device.SetRandomWriteTargetTexture(2, 7);
+    EXPECT_TRUE(device.HasActiveRandomWriteTarget());
+    EXPECT_EQ(device.GetRandomWriteTexture(2), 7);
+    device.SetRandomWriteTargetBuffer(2, 9);
+    EXPECT_EQ(device.GetRandomWriteTexture(2), 0) << "a slot holds a texture or a buffer, never both";
+    EXPECT_EQ(device.GetRandomWriteBuffer(2), 9);
+    device.SetRandomWriteTargetTexture(7, 3);
+
+    for (int bad : {8, -1, 100})
+    {
+        ConsoleCapture console;
+        device.SetRandomWriteTargetTexture(bad, 11);
+        device.SetRandomWriteTargetBuffer(bad, 12);
+        EXPECT_EQ(console.Lines().size(), 2u) << bad;
+        EXPECT_TRUE(console.Contains("Random write target index out of bounds")) << bad;
+    }
+    for (int i = 0; i < GfxDeviceGLES::kRandomWriteSlotCount; ++i)
+    {
+        EXPECT_EQ(device.GetRandomWriteTexture(i), i == 7 ? 3 : 0) << i;
+        EXPECT_EQ(device.GetRandomWriteBuffer(i), i == 2 ? 9 : 0) << i;
+    }
+
+    device.ClearRandomWriteTargets();
+    EXPECT_FALSE(device.HasActiveRandomWriteTarget());
+    EXPECT_EQ(device.GetRandomWriteBuffer(2), 0);
+    EXPECT_EQ(device.GetRandomWriteTexture(7), 0);
+}
+
+TEST(MemoryBarriersGLES, AWriteReadTwiceGetsOneBarrier)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    ASSERT_TRUE(GetGraphicsCaps().hasComputeShader) << "Mesa's ES 3.1 runs compute";
+    MemoryBarriersGLES& barriers = session.device->GetBarriers();
+    GLCallRecorder gl(session.Api());
+
+    // A shader write at the running serial, then a draw that samples it.
+    const uint64_t written = barriers.RunningSerial();
+    barriers.Require(written, gl::kBarrierTextureFetch);
+    session.device->BeforeDrawCall();
+    EXPECT_EQ(gl.Texts(), std::vector<std::string>{GLCallText("glMemoryBarrier", GL_TEXTURE_FETCH_BARRIER_BIT)});
+    EXPECT_EQ(barriers.Pending(), 0u);
+
+    // Sampled again without another write: nothing.
+    gl.Clear();
+    barriers.Require(written, gl::kBarrierTextureFetch);
+    session.device->BeforeDrawCall();
+    EXPECT_EQ(Barriers(gl), 0);
+
+    // Immediate barriers follow the same serials.
+    barriers.MemoryBarrierImmediate(written, gl::kBarrierTextureFetch);
+    EXPECT_EQ(Barriers(gl), 0);
+    const uint64_t later = barriers.RunningSerial();
+    barriers.MemoryBarrierImmediate(later, gl::kBarrierFramebuffer);
+    barriers.MemoryBarrierImmediate(later, gl::kBarrierFramebuffer);
+    EXPECT_EQ(gl.Texts(), std::vector<std::string>{GLCallText("glMemoryBarrier", GL_FRAMEBUFFER_BARRIER_BIT)});
+}
+
+TEST(MemoryBarriersGLES, EachPassFiltersThePendingBitsAndIssuesAtMostOneCall)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    MemoryBarriersGLES& barriers = session.device->GetBarriers();
+    EXPECT_EQ(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_ELEMENT_ARRAY_BARRIER_BIT | GL_UNIFORM_BARRIER_BIT |
+                  GL_TEXTURE_FETCH_BARRIER_BIT | GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_FRAMEBUFFER_BARRIER_BIT |
+                  GL_TRANSFORM_FEEDBACK_BARRIER_BIT | GL_ATOMIC_COUNTER_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT,
+              (GLbitfield)MemoryBarriersGLES::kDrawFilter);
+
+    struct Case
+    {
+        GLbitfield filter;
+        GLbitfield issued;
+    };
+    const GLbitfield all = GL_COMMAND_BARRIER_BIT | GL_BUFFER_UPDATE_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT |
+                           GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT;
+    const Case cases[] = {
+        {MemoryBarriersGLES::kDrawFilter,
+         GL_SHADER_STORAGE_BARRIER_BIT | GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT},
+        {MemoryBarriersGLES::kDispatchFilter, GL_SHADER_STORAGE_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT},
+        {MemoryBarriersGLES::kIndirectDrawFilter, GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT |
+                                                      GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT |
+                                                      GL_TEXTURE_FETCH_BARRIER_BIT},
+    };
+    for (const Case& c : cases)
+    {
+        GLCallRecorder gl(session.Api());
+        const uint64_t written = barriers.RunningSerial();
+        for (gl::MemoryBarrierType t : {gl::kBarrierCommand, gl::kBarrierBufferUpdate, gl::kBarrierShaderStorage,
+                                        gl::kBarrierVertexAttribArray, gl::kBarrierTextureFetch})
+            barriers.Require(written, t);
+        barriers.SetFilter(c.filter);
+        barriers.DoMemoryBarriers();
+        EXPECT_EQ(gl.Texts(), std::vector<std::string>{GLCallText("glMemoryBarrier", c.issued)}) << c.filter;
+        EXPECT_EQ(barriers.Pending(), all & ~c.issued) << "bits the filter held back stay pending";
+        EXPECT_EQ(barriers.Filter(), (GLbitfield)MemoryBarriersGLES::kDrawFilter) << "the filter returns";
+        EXPECT_EQ(barriers.RunningSerial(), written + 1);
+
+        // What stayed pending goes out with the next pass that lets it through, in one call.
+        gl.Clear();
+        barriers.SetFilter(0xFFFFFFFF);
+        barriers.DoMemoryBarriers();
+        EXPECT_EQ(Barriers(gl), 1);
+        EXPECT_EQ(barriers.Pending(), 0u);
+    }
+}
+
+TEST(MemoryBarriersGLES, LevelsWithoutComputeIssueNone)
+{
+    KORVO_REQUIRE_GLES();
+    GLESDeviceSession session; // level 2 (ES 3.0)
+    ASSERT_TRUE(session.Valid());
+    EXPECT_FALSE(GetGraphicsCaps().hasComputeShader);
+    GLCallRecorder gl(session.Api());
+    session.device->BeforeDrawCall();
+    session.device->SetRandomWriteTargetTexture(0, 5);
+    session.device->BeforeDrawCall();
+    EXPECT_EQ(Barriers(gl), 0);
+    EXPECT_EQ(session.device->GetBarriers().RunningSerial(), 1u) << "write serials never advance";
+}
