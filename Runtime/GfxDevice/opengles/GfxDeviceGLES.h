@@ -11,6 +11,8 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
+#include <map>
+
 struct GLESTexture;
 
 class GfxDeviceGLES : public GfxThreadableDevice
@@ -98,6 +100,21 @@ public:
     void ClearRandomWriteTargets() override;
     bool HasActiveRandomWriteTarget() const override { return m_RandomWriteHighest != -1; }
     TextureID GetRandomWriteTexture(int index) const { return m_RandomWriteTextures[index]; }
+
+    // [SECTION] Compute (level 3 and desktop levels; elsewhere every call returns at once)
+    ComputeProgramHandle CreateComputeProgram(const unsigned char* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
+                                unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z) override;
+    // Binds one storage buffer for a draw or dispatch (bind index INT32_MAX: no binding).
+    void SetComputeBuffer(ComputeBufferID buffer, int bindIndex, bool recordRender, bool markWritten);
+    // Size in bytes of a compute buffer, 0 when unknown.
+    size_t GetComputeBufferSize(ComputeBufferID buffer) const;
     ComputeBufferID GetRandomWriteBuffer(int index) const { return m_RandomWriteBuffers[index]; }
 
     // [SECTION] Render targets
@@ -204,6 +221,10 @@ private:
     TextureID m_RandomWriteTextures[kRandomWriteSlotCount] = {};
     ComputeBufferID m_RandomWriteBuffers[kRandomWriteSlotCount] = {};
     int m_RandomWriteHighest = -1;
+
+    struct ComputeBufferGLES;
+    std::map<ComputeBufferID, ComputeBufferGLES*> m_ComputeBuffers;
+    GLint m_MaxWorkGroupCount[3] = {}; // queried on the first dispatch
 };
 
 // The feature level a renderer runs at: 17 -> 13; 11 -> from the shell's selected version (2..5 ->

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 using glestest::GLESDeviceSession;
 
 namespace
@@ -151,4 +154,134 @@ TEST(MemoryBarriersGLES, LevelsWithoutComputeIssueNone)
     session.device->BeforeDrawCall();
     EXPECT_EQ(Barriers(gl), 0);
     EXPECT_EQ(session.device->GetBarriers().RunningSerial(), 1u) << "write serials never advance";
+}
+
+namespace
+{
+const char kFillShader[] = "#version 310 es\n"
+                           "layout(local_size_x = 4) in;\n"
+                           "layout(std430, binding = 0) buffer Values { uint v[]; };\n"
+                           "void main() { v[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x * 3u + 1u; }\n";
+
+ComputeProgramHandle MakeProgram(GfxDevice& device, const char* source)
+{
+    return device.CreateComputeProgram(reinterpret_cast<const unsigned char*>(source), strlen(source) + 1);
+}
+} // namespace
+
+TEST(ComputeGLES, ADispatchFillsAStorageBufferThatReadsBack)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    ComputeProgramHandle program = MakeProgram(device, kFillShader);
+    ASSERT_TRUE(program.IsValid());
+
+    const ComputeBufferID id = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(id, 16, 4, 0);
+    EXPECT_EQ(device.GetComputeBufferSize(id), 64u);
+    std::vector<uint32_t> values(16, 0xFFFFFFFF);
+    device.GetComputeBufferData(id, values.data(), 64);
+    EXPECT_EQ(values, std::vector<uint32_t>(16, 0)) << "new buffers start zeroed";
+
+    GLCallRecorder gl(session.Api());
+    const int bind = 0;
+    device.UpdateComputeResources(0, nullptr, nullptr, 1, &id, &bind);
+    device.DispatchComputeProgram(program, 4, 1, 1);
+    EXPECT_EQ(gl.Count("glDispatchCompute"), 1);
+    device.GetComputeBufferData(id, values.data(), 64);
+    EXPECT_EQ(gl.Find(GLCallText("glMemoryBarrier", GL_BUFFER_UPDATE_BARRIER_BIT)) >= 0, true)
+        << "reading back waits for the shader write";
+    for (uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(values[i], i * 3 + 1) << i;
+
+    // Uploaded data reads back as it was.
+    std::vector<uint32_t> upload(16);
+    for (uint32_t i = 0; i < 16; ++i)
+        upload[i] = 100 + i;
+    device.SetComputeBufferData(id, upload.data(), 64);
+    device.GetComputeBufferData(id, values.data(), 64);
+    EXPECT_EQ(values, upload);
+
+    device.DestroyComputeBuffer(id);
+    EXPECT_EQ(device.GetComputeBufferSize(id), 0u);
+    device.DestroyComputeProgram(program);
+    EXPECT_FALSE(program.IsValid());
+}
+
+TEST(ComputeGLES, BadCountsSizesAndSourcesAreRefused)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    ComputeProgramHandle program = MakeProgram(device, kFillShader);
+    ASSERT_TRUE(program.IsValid());
+    const ComputeBufferID id = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(id, 4, 4, 0);
+
+    GLCallRecorder gl(session.Api());
+    const unsigned groups[][3] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0x7FFFFFFF, 1, 1}, {1, 0xFFFFFFFF, 1}};
+    for (const auto& g : groups)
+    {
+        ConsoleCapture console;
+        device.DispatchComputeProgram(program, g[0], g[1], g[2]);
+        EXPECT_TRUE(console.Contains("thread group count")) << g[0] << " " << g[1] << " " << g[2];
+    }
+    EXPECT_EQ(gl.Count("glDispatchCompute"), 0);
+
+    {
+        ConsoleCapture console;
+        const int binds[] = {-1, 1 << 20};
+        const ComputeBufferID ids[] = {id, id};
+        device.UpdateComputeResources(0, nullptr, nullptr, 2, ids, binds);
+        EXPECT_EQ(console.Lines().size(), 2u);
+        EXPECT_EQ(gl.Count("glBindBufferBase"), 0);
+    }
+
+    // Reads and writes past the buffer's 16 bytes are refused; the destination is untouched.
+    uint32_t big[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    {
+        ConsoleCapture console;
+        device.GetComputeBufferData(id, big, sizeof(big));
+        device.SetComputeBufferData(id, big, sizeof(big));
+        EXPECT_EQ(console.Lines().size(), 2u);
+    }
+    for (uint32_t v : big)
+        EXPECT_EQ(v, 7u);
+    uint32_t four[4] = {1, 1, 1, 1};
+    device.GetComputeBufferData(id, four, sizeof(four));
+    EXPECT_EQ(four[0], 0u) << "the refused write left the buffer as it was";
+
+    {
+        ConsoleCapture console;
+        EXPECT_FALSE(MakeProgram(device, "#version 310 es\nlayout(local_size_x = 1) in;\nvoid main() { nope; }\n")
+                         .IsValid());
+        const ComputeBufferID bad = device.CreateComputeBufferID();
+        device.CreateComputeBuffer(bad, size_t(1) << 40, 16, 0);
+        EXPECT_EQ(device.GetComputeBufferSize(bad), 0u);
+    }
+    device.DestroyComputeBuffer(id);
+    device.DestroyComputeProgram(program);
+}
+
+TEST(ComputeGLES, WithoutComputeEveryCallReturnsAtOnce)
+{
+    KORVO_REQUIRE_GLES();
+    GLESDeviceSession session; // level 2
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    GLCallRecorder gl(session.Api());
+    ComputeProgramHandle program = MakeProgram(device, kFillShader);
+    EXPECT_FALSE(program.IsValid());
+    const ComputeBufferID id = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(id, 4, 4, 0);
+    EXPECT_EQ(device.GetComputeBufferSize(id), 0u);
+    uint32_t data[4] = {5, 5, 5, 5};
+    device.SetComputeBufferData(id, data, sizeof(data));
+    device.GetComputeBufferData(id, data, sizeof(data));
+    device.DispatchComputeProgram(program, 1, 1, 1);
+    EXPECT_EQ(data[0], 5u);
+    EXPECT_TRUE(gl.Calls().empty()) << gl.Texts().front();
 }
