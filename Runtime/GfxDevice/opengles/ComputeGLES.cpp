@@ -2,10 +2,12 @@
 // barrier serial of their last shader write so that later reads wait only when they must.
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <climits>
 #include <cstring>
@@ -212,4 +214,70 @@ void GfxDeviceGLES::DispatchComputeProgram(ComputeProgramHandle program, unsigne
     m_Barriers.SetFilter(MemoryBarriersGLES::kDispatchFilter);
     m_Barriers.DoMemoryBarriers();
     m_Api.glDispatchCompute(x, y, z);
+}
+
+void GfxDeviceGLES::SetComputeUniform(ComputeProgramHandle program, const ComputeShaderParam& param, size_t byteSize,
+                                      const void* data)
+{
+    const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(program.object);
+    if (!cell || !data || param.arraySize < 1 || param.columns < 1 || param.columns > 4 || param.rows < 1 ||
+        param.rows > 4)
+        return;
+    const int expected = param.columns * param.rows * param.arraySize;
+    const size_t given = byteSize / 4;
+    if (given > (size_t)expected)
+        WarningString(Format("ComputeShader: Trying to set uniform with %i elements whereas only %i were expected. "
+                             "The excess data is being discarded.",
+                             (int)std::min(given, (size_t)INT_MAX), expected));
+    else if (given < (size_t)expected)
+    {
+        ErrorString(Format("ComputeShader: Trying to set uniform with %i elements whereas %i were expected. "
+                           "Could not set uniform.",
+                           (int)given, expected));
+        return;
+    }
+    const GLuint p = cell->program;
+    const GLint loc = param.location;
+    const GLsizei n = param.arraySize;
+    const int c = param.columns;
+    if (param.type == kShaderParamFloat)
+    {
+        const GLfloat* v = static_cast<const GLfloat*>(data);
+        using Vec = void (*)(GLuint, GLint, GLsizei, const GLfloat*);
+        using Mat = void (*)(GLuint, GLint, GLsizei, GLboolean, const GLfloat*);
+        if (param.rows == 1)
+        {
+            const Vec fns[4] = {m_Api.glProgramUniform1fv, m_Api.glProgramUniform2fv, m_Api.glProgramUniform3fv,
+                                m_Api.glProgramUniform4fv};
+            if (fns[c - 1])
+                fns[c - 1](p, loc, n, v);
+            return;
+        }
+        // Rows by columns; one column with several rows has no upload.
+        const Mat fns[3][4] = {
+            {nullptr, m_Api.glProgramUniformMatrix2fv, m_Api.glProgramUniformMatrix2x3fv,
+             m_Api.glProgramUniformMatrix2x4fv},
+            {nullptr, m_Api.glProgramUniformMatrix3x2fv, m_Api.glProgramUniformMatrix3fv,
+             m_Api.glProgramUniformMatrix3x4fv},
+            {nullptr, m_Api.glProgramUniformMatrix4x2fv, m_Api.glProgramUniformMatrix4x3fv,
+             m_Api.glProgramUniformMatrix4fv}};
+        if (const Mat fn = fns[param.rows - 2][c - 1])
+            fn(p, loc, n, GL_FALSE, v);
+    }
+    else if (param.type == kShaderParamInt)
+    {
+        using Fn = void (*)(GLuint, GLint, GLsizei, const GLint*);
+        const Fn fns[4] = {m_Api.glProgramUniform1iv, m_Api.glProgramUniform2iv, m_Api.glProgramUniform3iv,
+                           m_Api.glProgramUniform4iv};
+        if (fns[c - 1])
+            fns[c - 1](p, loc, n, static_cast<const GLint*>(data));
+    }
+    else
+    {
+        using Fn = void (*)(GLuint, GLint, GLsizei, const GLuint*);
+        const Fn fns[4] = {m_Api.glProgramUniform1uiv, m_Api.glProgramUniform2uiv, m_Api.glProgramUniform3uiv,
+                           m_Api.glProgramUniform4uiv};
+        if (fns[c - 1])
+            fns[c - 1](p, loc, n, static_cast<const GLuint*>(data));
+    }
 }

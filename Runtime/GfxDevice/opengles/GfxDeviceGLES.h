@@ -111,6 +111,9 @@ public:
     void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
                                 unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds) override;
     void DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z) override;
+    // Uploads byteSize / 4 elements; more than the parameter holds are cut (with a warning), fewer upload nothing.
+    void SetComputeUniform(ComputeProgramHandle program, const ComputeShaderParam& param, size_t byteSize,
+                           const void* data);
     // Binds one storage buffer for a draw or dispatch (bind index INT32_MAX: no binding).
     void SetComputeBuffer(ComputeBufferID buffer, int bindIndex, bool recordRender, bool markWritten);
     // Size in bytes of a compute buffer, 0 when unknown.

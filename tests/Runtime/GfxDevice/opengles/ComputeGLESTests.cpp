@@ -285,3 +285,84 @@ TEST(ComputeGLES, WithoutComputeEveryCallReturnsAtOnce)
     EXPECT_EQ(data[0], 5u);
     EXPECT_TRUE(gl.Calls().empty()) << gl.Texts().front();
 }
+
+TEST(ComputeGLES, UniformsTakeTheParameterShapeAndRefuseTooFewElements)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    ComputeProgramHandle program = MakeProgram(device, "#version 310 es\n"
+                                                       "layout(local_size_x = 16) in;\n"
+                                                       "uniform mat4 m;\n"
+                                                       "layout(std430, binding = 0) buffer Values { float v[]; };\n"
+                                                       "void main() { uint i = gl_GlobalInvocationID.x;\n"
+                                                       "  v[i] = m[i / 4u][i % 4u]; }\n");
+    ASSERT_TRUE(program.IsValid());
+    const GLuint name = *static_cast<const GLuint*>(program.object);
+    ComputeShaderParam param;
+    param.name = "m";
+    param.location = session.Api().glGetUniformLocation(name, "m");
+    param.columns = param.rows = 4;
+    ASSERT_GE(param.location, 0);
+
+    const ComputeBufferID id = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(id, 16, 4, 0);
+    const int bind = 0;
+    auto run = [&] {
+        device.UpdateComputeResources(0, nullptr, nullptr, 1, &id, &bind);
+        device.DispatchComputeProgram(program, 1, 1, 1);
+        std::vector<float> out(16);
+        device.GetComputeBufferData(id, out.data(), 64);
+        return out;
+    };
+
+    std::vector<float> twenty(20);
+    for (int i = 0; i < 20; ++i)
+        twenty[i] = float(i + 1);
+    GLCallRecorder gl(session.Api());
+    {
+        ConsoleCapture console;
+        device.SetComputeUniform(program, param, twenty.size() * 4, twenty.data());
+        EXPECT_TRUE(console.Contains("ComputeShader: Trying to set uniform with 20 elements whereas only 16 were "
+                                     "expected. The excess data is being discarded."));
+    }
+    EXPECT_EQ(gl.Count("glProgramUniformMatrix4fv"), 1);
+    EXPECT_EQ(run(), std::vector<float>(twenty.begin(), twenty.begin() + 16));
+
+    gl.Clear();
+    const std::vector<float> twelve(12, -1.0f);
+    {
+        ConsoleCapture console;
+        device.SetComputeUniform(program, param, twelve.size() * 4, twelve.data());
+        EXPECT_TRUE(console.Contains("ComputeShader: Trying to set uniform with 12 elements whereas 16 were expected. "
+                                     "Could not set uniform."));
+    }
+    EXPECT_EQ(gl.Count("glProgramUniformMatrix4fv"), 0);
+    EXPECT_EQ(run(), std::vector<float>(twenty.begin(), twenty.begin() + 16)) << "the matrix stays as it was";
+
+    // Vector, int and unsigned shapes pick their own upload.
+    struct Shape
+    {
+        int type, columns, rows;
+        const char* call;
+    };
+    const Shape shapes[] = {{0, 3, 1, "glProgramUniform3fv"},     {0, 2, 2, "glProgramUniformMatrix2fv"},
+                            {0, 3, 4, "glProgramUniformMatrix4x3fv"}, {1, 2, 1, "glProgramUniform2iv"},
+                            {2, 4, 1, "glProgramUniform4uiv"}};
+    for (const Shape& s : shapes)
+    {
+        gl.Clear();
+        ConsoleCapture quiet;
+        ComputeShaderParam p;
+        p.type = s.type;
+        p.location = -1; // GL ignores location -1
+        p.columns = s.columns;
+        p.rows = s.rows;
+        device.SetComputeUniform(program, p, 64, twenty.data());
+        EXPECT_EQ(quiet.Lines().size(), s.columns * s.rows < 16 ? 1u : 0u) << s.call;
+        EXPECT_EQ(gl.Count(s.call), 1) << s.call;
+    }
+    device.DestroyComputeBuffer(id);
+    device.DestroyComputeProgram(program);
+}
