@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // [SECTION] Renderers and threading
 enum GfxDeviceRenderer : int32_t
@@ -318,6 +319,16 @@ struct ComputeProgramHandle
 {
     void* object = nullptr;
     bool IsValid() const { return object != nullptr; }
+};
+// One value parameter of a compute kernel: base type 0 float, 1 int, anything else unsigned.
+struct ComputeShaderParam
+{
+    std::string name;
+    int32_t type = 0;
+    int32_t location = -1;
+    int32_t arraySize = 1;
+    int32_t columns = 1;
+    int32_t rows = 1;
 };
 struct ConstantBufferHandle
 {

@@ -728,7 +728,42 @@ void GfxDeviceGLES::BeforeDrawCall()
     GetFramebuffer().Prepare();
     UploadInstanceMatrices();
     m_State.constantBuffers.UpdateBuffers();
-    // Random-write targets and memory barriers come with compute; this back end binds none yet.
+    // Pending barriers for what the draw reads (nothing is ever pending without compute).
+    if (GetGraphicsCaps().hasComputeShader)
+        m_Barriers.DoMemoryBarriers();
+}
+
+static bool RandomWriteSlotInRange(int index)
+{
+    if (index >= 0 && index < GfxDeviceGLES::kRandomWriteSlotCount)
+        return true;
+    WarningString("Random write target index out of bounds");
+    return false;
+}
+
+void GfxDeviceGLES::SetRandomWriteTargetTexture(int index, TextureID texture)
+{
+    if (!RandomWriteSlotInRange(index))
+        return;
+    m_RandomWriteHighest = std::max(m_RandomWriteHighest, index);
+    m_RandomWriteTextures[index] = texture;
+    m_RandomWriteBuffers[index] = 0;
+}
+
+void GfxDeviceGLES::SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer)
+{
+    if (!RandomWriteSlotInRange(index))
+        return;
+    m_RandomWriteHighest = std::max(m_RandomWriteHighest, index);
+    m_RandomWriteBuffers[index] = buffer;
+    m_RandomWriteTextures[index] = 0;
+}
+
+void GfxDeviceGLES::ClearRandomWriteTargets()
+{
+    for (int i = 0; i <= m_RandomWriteHighest; ++i)
+        m_RandomWriteTextures[i] = m_RandomWriteBuffers[i] = 0;
+    m_RandomWriteHighest = -1;
 }
 
 GfxBuffer* GfxDeviceGLES::CreateIndexBuffer()

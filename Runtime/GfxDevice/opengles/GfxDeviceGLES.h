@@ -9,6 +9,9 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
+
+#include <map>
 
 struct GLESTexture;
 
@@ -89,6 +92,33 @@ public:
                      const ChannelAssigns& channels) override;
     void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
     void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset) override;
+
+    // [SECTION] Random-write targets (slots 0-7, each a texture or a compute buffer, never both)
+    enum { kRandomWriteSlotCount = 8 };
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasActiveRandomWriteTarget() const override { return m_RandomWriteHighest != -1; }
+    TextureID GetRandomWriteTexture(int index) const { return m_RandomWriteTextures[index]; }
+
+    // [SECTION] Compute (level 3 and desktop levels; elsewhere every call returns at once)
+    ComputeProgramHandle CreateComputeProgram(const unsigned char* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
+                                unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z) override;
+    // Uploads byteSize / 4 elements; more than the parameter holds are cut (with a warning), fewer upload nothing.
+    void SetComputeUniform(ComputeProgramHandle program, const ComputeShaderParam& param, size_t byteSize,
+                           const void* data);
+    // Binds one storage buffer for a draw or dispatch (bind index INT32_MAX: no binding).
+    void SetComputeBuffer(ComputeBufferID buffer, int bindIndex, bool recordRender, bool markWritten);
+    // Size in bytes of a compute buffer, 0 when unknown.
+    size_t GetComputeBufferSize(ComputeBufferID buffer) const;
+    ComputeBufferID GetRandomWriteBuffer(int index) const { return m_RandomWriteBuffers[index]; }
 
     // [SECTION] Render targets
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
@@ -171,6 +201,7 @@ public:
     GfxContextGLES& GetContext() const { return *m_Context; }
     ApiGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_State; }
+    MemoryBarriersGLES& GetBarriers() { return m_Barriers; }
 
     // Entry points come from this resolver at Init (tests drop names with it); null: the process's.
     static void SetEntryPointResolver(gl::ProcResolver resolver);
@@ -188,6 +219,15 @@ private:
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
     DeviceStateGLES m_State;
+    MemoryBarriersGLES m_Barriers{&m_Api};
+
+    TextureID m_RandomWriteTextures[kRandomWriteSlotCount] = {};
+    ComputeBufferID m_RandomWriteBuffers[kRandomWriteSlotCount] = {};
+    int m_RandomWriteHighest = -1;
+
+    struct ComputeBufferGLES;
+    std::map<ComputeBufferID, ComputeBufferGLES*> m_ComputeBuffers;
+    GLint m_MaxWorkGroupCount[3] = {}; // queried on the first dispatch
 };
 
 // The feature level a renderer runs at: 17 -> 13; 11 -> from the shell's selected version (2..5 ->
