@@ -25,7 +25,7 @@ InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_CreatedBundle(
 InternalCall<void (*)(ScriptingObject*)> s_DisableCompatibilityChecks(
     KORVO_ICALL_SIGNATURE(ReravUveruv_AssetBundleCreateRequest_DisableCompatibilityChecks));
 
-Ref<Array<Ref<Object>>> ObjectArray(ScriptingArray* array)
+Ref<Array<Ref<Object>>> ObjectArrayOf(ScriptingArray* array)
 {
     PrepareArrayOf<Object>();
     return CastToArrayOf<Object>(array);
@@ -65,13 +65,13 @@ Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(String name, Ref<ScriptRunti
 Ref<Array<Ref<Object>>> AssetBundle::LoadAssetWithSubAssets(String name, Ref<ScriptRuntime::TypeObject> type)
 {
     CheckNameAndType(name, type);
-    return ObjectArray(s_LoadAssetWithSubAssets(this, name.Get(), type.Get()));
+    return ObjectArrayOf(s_LoadAssetWithSubAssets(this, name.Get(), type.Get()));
 }
 
 Ref<Array<Ref<Object>>> AssetBundle::LoadAllAssets(Ref<ScriptRuntime::TypeObject> type)
 {
     CheckType(type);
-    return ObjectArray(s_LoadAssetWithSubAssets(this, String("").Get(), type.Get()));
+    return ObjectArrayOf(s_LoadAssetWithSubAssets(this, String("").Get(), type.Get()));
 }
 
 Ref<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync(Ref<ScriptRuntime::TypeObject> type)
@@ -84,7 +84,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) { s_Unload(this, unloadAll
 
 // [SECTION] Requests
 Ref<Object> AssetBundleRequest::get_asset() { return Ref<Object>(static_cast<Object*>(s_RequestAsset(this))); }
-Ref<Array<Ref<Object>>> AssetBundleRequest::get_allAssets() { return ObjectArray(s_RequestAllAssets(this)); }
+Ref<Array<Ref<Object>>> AssetBundleRequest::get_allAssets() { return ObjectArrayOf(s_RequestAllAssets(this)); }
 Ref<AssetBundle> AssetBundleCreateRequest::get_assetBundle() { return CastTo<AssetBundle>(s_CreatedBundle(this)); }
 void AssetBundleCreateRequest::DisableCompatibilityChecks() { s_DisableCompatibilityChecks(this); }
 

@@ -19,32 +19,8 @@ namespace
 // Every frame check allows one step per channel.
 constexpr int kGoldenTolerance = 1;
 
-const char* const kGlsl100 = "#ifdef VERTEX\n"
-                             "attribute vec4 _glesVertex;\n"
-                             "attribute vec4 _glesColor;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\n"
-                             "varying lowp vec4 v_color;\n"
-                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-                             "#endif\n"
-                             "#ifdef FRAGMENT\n"
-                             "uniform lowp vec4 _Color;\n"
-                             "varying lowp vec4 v_color;\n"
-                             "void main() { gl_FragData[0] = v_color * _Color; }\n"
-                             "#endif\n";
-const char* const kGlsl300 = "#version 300 es\n"
-                             "#ifdef VERTEX\n"
-                             "in vec4 _glesVertex;\n"
-                             "in vec4 _glesColor;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\n"
-                             "out lowp vec4 v_color;\n"
-                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-                             "#endif\n"
-                             "#ifdef FRAGMENT\n"
-                             "uniform lowp vec4 _Color;\n"
-                             "in lowp vec4 v_color;\n"
-                             "layout(location = 0) out lowp vec4 _glesFragData;\n"
-                             "void main() { _glesFragData = v_color * _Color; }\n"
-                             "#endif\n";
+const char* const kGlsl100 = glestest::ColorProgramText();
+const char* const kGlsl300 = glestest::ColorProgramText300();
 
 // A shader with a Color property and one pass; the GLSL text holds every stage and sits in the
 // fragment program, the vertex program names the channels. `state` goes into the pass.

@@ -3,6 +3,7 @@
 // parameter buffers written by hand, device vertex and index buffers with their declaration, and
 // a draw of those through DrawBuffers into a render target with depth and stencil.
 
+#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "PixelGLESTest.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -102,23 +103,6 @@ struct ColoredVertex
     float x, y, z;
     uint8_t r, g, b, a;
 };
-
-// GLSL 1.00: the vertex colour times _Color, through the model-view-projection matrix.
-inline const char* ColorProgramText()
-{
-    return "#ifdef VERTEX\n"
-           "attribute vec4 _glesVertex;\n"
-           "attribute vec4 _glesColor;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\n"
-           "varying lowp vec4 v_color;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform lowp vec4 _Color;\n"
-           "varying lowp vec4 v_color;\n"
-           "void main() { gl_FragData[0] = v_color * _Color; }\n"
-           "#endif\n";
-}
 
 class ProgramGLESTest : public PixelGLESTest
 {

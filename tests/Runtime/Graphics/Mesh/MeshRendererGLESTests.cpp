@@ -4,6 +4,7 @@
 // each material sets up its pass and the renderer draws its sub-mesh; the frame is compared with a
 // golden image and a few pixels with colours computed here.
 
+#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
@@ -44,32 +45,8 @@ const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterMeshRendererGL
 constexpr const char kGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
 constexpr int kGoldenTolerance = 1;
 
-const char* const kGlsl100 = "#ifdef VERTEX\n"
-                             "attribute vec4 _glesVertex;\n"
-                             "attribute vec4 _glesColor;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\n"
-                             "varying lowp vec4 v_color;\n"
-                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-                             "#endif\n"
-                             "#ifdef FRAGMENT\n"
-                             "uniform lowp vec4 _Color;\n"
-                             "varying lowp vec4 v_color;\n"
-                             "void main() { gl_FragData[0] = v_color * _Color; }\n"
-                             "#endif\n";
-const char* const kGlsl300 = "#version 300 es\n"
-                             "#ifdef VERTEX\n"
-                             "in vec4 _glesVertex;\n"
-                             "in vec4 _glesColor;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\n"
-                             "out lowp vec4 v_color;\n"
-                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-                             "#endif\n"
-                             "#ifdef FRAGMENT\n"
-                             "uniform lowp vec4 _Color;\n"
-                             "in lowp vec4 v_color;\n"
-                             "layout(location = 0) out lowp vec4 _glesFragData;\n"
-                             "void main() { _glesFragData = v_color * _Color; }\n"
-                             "#endif\n";
+const char* const kGlsl100 = glestest::ColorProgramText();
+const char* const kGlsl300 = glestest::ColorProgramText300();
 
 std::string ShaderText()
 {
