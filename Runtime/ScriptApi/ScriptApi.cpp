@@ -8,7 +8,6 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
-#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -75,7 +74,6 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
     Events::RegisterEventClasses(image);
-    SceneManagement::RegisterSceneManagementClasses(image);
 }
 } // namespace
 
