@@ -191,8 +191,7 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("linked", &EveryKind::linked)
         .Field("cells", &EveryKind::cells)
         .Field("nested", &EveryKind::nested)
-        .Field("point", &EveryKind::point)
-        .Field("onChange", &EveryKind::onChange);
+        .Field("point", &EveryKind::point);
 }
 
 template <ScriptFieldKind K>
