@@ -7,28 +7,11 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
-
-#include <cstdio>
+#include "tests/Runtime/Input/TimeTestSupport.h"
 
 inline void InitializeObjectModelWithInputManager()
 {
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    FILE* quiet = std::fopen("/dev/null", "w");
-    SetConsoleFile(quiet);
-    Object::StaticInitialize();
-    RegisterObjectModelClasses();
-    RegisterClass_TimeManager();
-    RegisterClass_InputManager();
-    RegisterClassTableStandIns();
-    Object::InitializeAllClasses();
-    ManagerContextInitializeClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    SetConsoleFile(nullptr);
-    std::fclose(quiet);
+    InitializeObjectModelWithTimeManager(&RegisterClass_InputManager);
 }
 
 class InputManagerFixture

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-inline void InitializeObjectModelWithTimeManager()
+// registerExtra adds more classes before the classes initialise (the first caller's hook wins).
+inline void InitializeObjectModelWithTimeManager(void (*registerExtra)() = nullptr)
 {
     static bool s_Done = false;
     if (s_Done)
@@ -25,6 +26,8 @@ inline void InitializeObjectModelWithTimeManager()
     Object::StaticInitialize();
     RegisterObjectModelClasses();
     RegisterClass_TimeManager();
+    if (registerExtra)
+        registerExtra();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     ManagerContextInitializeClasses();

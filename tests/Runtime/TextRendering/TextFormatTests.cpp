@@ -116,9 +116,9 @@ TEST(TextFormat, QuadGivesTheImageAndItsPopAtOnePosition)
     EXPECT_EQ(changes[1].position, 1);
     EXPECT_EQ(changes[1].skipCount, 0);
 
-    const TextFormatChanges spec = Parse("<quad material=1 size=20 x=0.1 y=0.1 width=0.5 height=0.5>");
-    ASSERT_EQ(spec.size(), 2u);
-    EXPECT_EQ(spec[0].flags, 0x38);
+    const TextFormatChanges fullQuad = Parse("<quad material=1 size=20 x=0.1 y=0.1 width=0.5 height=0.5>");
+    ASSERT_EQ(fullQuad.size(), 2u);
+    EXPECT_EQ(fullQuad[0].flags, 0x38);
 
     // Repeats: the last one wins; unknown words, b and i are skipped; bad numbers keep the default.
     const TextFormatChanges repeated = Parse("<quad x=0.1 x=0.3 b=2 foo=1 y=zz width=nan height=1e30>");
