@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ Camera* StartUp()
         device->SetLogging(false);
         SetGfxDevice(device);
         InitializeMeshVertexFormatManager();
+        CreateJobQueue("Korvo Job System", "Worker Thread", 0); // geometry jobs run inline
         Camera* camera = ProduceObject<Camera>();
         Matrix4x4f projection;
         projection.SetPerspective(60, 1, 0.3f, 1000);

@@ -3,6 +3,7 @@
 // streamed reader in either byte order or the tolerant reader with that tree.
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h" // kTransferSkipHierarchyLinks
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
