@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(VisibilityListener, false, &VisibilityListener::InitializeClass, nullptr, nullptr)
+KORVO_IMPLEMENT_CLASS(AnimatorStandIn, false)
 
 namespace
 {
@@ -57,6 +59,8 @@ void StartWorld()
         RegisterClass_Renderer();
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
+        RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_AnimatorStandIn();
         RegisterClass_VisibilityListener();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
