@@ -119,8 +119,13 @@ void SetIParticleSystem(IParticleSystem* module);
 
 #include <cstddef>
 
+class AABB;
 class Mesh;
 class Matrix4x4f;
+namespace Korvo
+{
+class GameObject;
+}
 
 class IPhysics
 {
@@ -137,6 +142,15 @@ public:
     virtual void ReleaseNxConvexMesh(void* mesh) {}
     // The script collision object of a 3D contact (null when none can be made).
     virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
+    // The skinned cloth attached to a game object, or null.
+    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
+    // Skinned positions, normals and tangents (null when not skinned) with their stride.
+    virtual void SetUpSkinnedBuffersOnSkinnedCloth(void* cloth, const void* vertices, const void* normals,
+                                                   const void* tangents, int stride, bool initial)
+    {
+    }
+    // The cloth's world bounds; false when it has none.
+    virtual bool GetClothWorldBounds(void* cloth, AABB& out) { return false; }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);

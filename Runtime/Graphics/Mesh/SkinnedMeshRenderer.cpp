@@ -1,6 +1,14 @@
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Graphics/Mesh/MeshRenderingData.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
@@ -134,6 +142,22 @@ public:
     }
 };
 BlendshapePropertyBinding* gBlendshapeBinding = nullptr;
+
+// The bone-matrix job: the animation module's function, then the task's mesh hold is released.
+struct SkinMatricesJob
+{
+    CalculateSkinMatricesTask task;
+    CalculateSkinMatricesFunc function;
+};
+
+void RunSkinMatricesJob(void* user)
+{
+    SkinMatricesJob* job = static_cast<SkinMatricesJob*>(user);
+    job->function(job->task);
+    if (job->task.mesh != nullptr)
+        job->task.mesh->Release(kMemVertexData);
+    delete job;
+}
 } // namespace
 
 // The renderer's messages.
@@ -214,11 +238,25 @@ void SkinnedMeshRenderer::MainThreadCleanup()
     m_MeshNode.RemoveFromList();
     m_ActiveNode.RemoveFromList();
     m_CachedMesh = nullptr;
+    if (IsGfxDevice())
+    {
+        EndCurrentSkinningInstance();
+        GfxDevice& device = GetGfxDevice();
+        if (m_PoseBuffer != nullptr)
+            device.DeleteGPUSkinPoseBuffer(m_PoseBuffer);
+        if (m_SkinnedVertices != nullptr)
+            device.DeleteBuffer(m_SkinnedVertices);
+    }
+    m_PoseBuffer = nullptr;
+    m_SkinnedVertices = nullptr;
+    m_SkinFence = 0;
     Super::MainThreadCleanup();
 }
 
 void SkinnedMeshRenderer::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    if (m_PoseBuffer == nullptr && IsGfxDevice())
+        m_PoseBuffer = GetGfxDevice().CreateGPUSkinPoseBuffer();
     Super::AwakeFromLoad(mode);
     UpdateCachedMesh();
     const Korvo::GameObject* go = GetGameObjectPtr();
@@ -356,7 +394,6 @@ void SkinnedMeshRenderer::UpdateRenderer()
     Super::UpdateRenderer();
 }
 
-void SkinnedMeshRenderer::Render(int, const ChannelAssigns&) {}
 
 // [SECTION] Animator binding
 
@@ -444,19 +481,10 @@ bool SkinnedMeshRenderer::CalculateAnimatedPoses(Matrix4x4f* poses, int count)
     Mesh* mesh = m_CachedMesh;
     if (m_Bones.empty() && mesh != nullptr && !mesh->GetSharedMeshData().m_BindPose.empty())
     {
-        if (m_CachedAnimator == nullptr && !CreateCachedAnimatorBinding())
+        CalculateSkinMatricesTask* task = CreateSkinMatricesTask(poses, count, false, true);
+        if (task == nullptr)
             return false;
-        IAnimation* animation = GetIAnimation();
-        CalculateSkinMatricesFunc fill = animation != nullptr ? animation->GetCalculateSkinMatricesFunc() : nullptr;
-        if (fill == nullptr || int(m_SkeletonIndices.size()) < count)
-            return false;
-        CalculateSkinMatricesTask task;
-        task.animator = m_CachedAnimator;
-        task.boneIndices = m_SkeletonIndices.data();
-        task.rootIndex = m_RootSkeletonIndex;
-        task.count = count;
-        task.outPoses = poses;
-        fill(task);
+        RunSkinMatricesJob(task);
         return true;
     }
     if (count <= 0 || size_t(count) > m_Bones.size())
@@ -604,6 +632,525 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     {
         info.localAABB = m_AABB;
         TransformAABB(m_AABB, rootTR, info.worldAABB);
+    }
+}
+
+// [SECTION] Drawing
+
+void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return;
+    if ((m_SkinNeeded || m_SkinnedVertices == nullptr) && !SkinMeshImmediate())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (m_CustomProperties != nullptr)
+        device.SetShaderPropertiesShared(*m_CustomProperties);
+    EndCurrentSkinningInstance();
+    MeshBuffers buffers;
+    if (m_SkinnedVertices == nullptr || !mesh->GetMeshBuffers(buffers, channels.GetSourceMap()))
+        return;
+    buffers.vertexStreams[0].buffer = m_SkinnedVertices;
+    DrawUtil::DrawMeshBuffersRaw(buffers, *mesh, channels, subsetIndex);
+}
+
+int SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return -1;
+    if (mesh->GetVerticesDirty() || mesh->GetIndicesDirty())
+        mesh->CreateMesh();
+    if ((m_SkinNeeded || m_SkinnedVertices == nullptr) && !SkinMeshImmediate())
+        return -1;
+    EndCurrentSkinningInstance();
+    const int index = FlattenToRenderQueue(queue);
+    RenderNode& node = queue.GetNode(index);
+    node.rendererType = kRendererSkinnedMesh;
+    node.meshIDSmall = GetMeshIDSmall();
+    MeshRenderingData* data = new (queue.AllocateExtraData(node, sizeof(MeshRenderingData))) MeshRenderingData();
+    data->Init(*mesh, nullptr, GetInstanceID(), m_SkinnedVertices);
+    node.drawCallback = &DrawUtil::DrawMeshRawFromNodeQueue;
+    node.cleanupCallback = &DrawUtil::CleanupDrawMeshRawFromNodeQueue;
+    return index;
+}
+
+uint32_t SkinnedMeshRenderer::GetMeshIDSmall() const { return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0; }
+
+// [SECTION] Skinning
+
+namespace
+{
+const unsigned kStackInstructions = 38;
+
+// The channels a vertex data holds in its stream 0.
+uint32_t Stream0Channels(const VertexDataInfo& vertices)
+{
+    uint32_t mask = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if (vertices.GetChannel(c).IsValid() && vertices.GetChannel(c).stream == 0)
+            mask |= 1u << c;
+    return mask;
+}
+
+// The deformation job of the cloth pass: the record stays for the read-back.
+void RunDeformJob(void* user) { DeformSkinnedMesh(*static_cast<SkinMeshInfo*>(user)); }
+} // namespace
+
+CalculateSkinMatricesTask* SkinnedMeshRenderer::CreateSkinMatricesTask(Matrix4x4f* poses, int count, bool holdMesh,
+                                                                       bool posesOnly)
+{
+    if (m_CachedAnimator == nullptr && !CreateCachedAnimatorBinding())
+        return nullptr;
+    IAnimation* animation = GetIAnimation();
+    CalculateSkinMatricesFunc function = animation != nullptr ? animation->GetCalculateSkinMatricesFunc() : nullptr;
+    if (function == nullptr || int(m_SkeletonIndices.size()) < count)
+        return nullptr;
+    SkinMatricesJob* job = new SkinMatricesJob();
+    job->function = function;
+    CalculateSkinMatricesTask& task = job->task;
+    task.animator = m_CachedAnimator;
+    task.boneIndices = m_SkeletonIndices.data();
+    task.rootIndex = m_RootSkeletonIndex;
+    task.count = count;
+    task.outPoses = poses;
+    task.posesOnly = posesOnly;
+    task.mesh = holdMesh && m_CachedMesh != nullptr ? m_CachedMesh->AcquireSharedMeshData() : nullptr;
+    return &job->task; // the task is the job's first member
+}
+
+bool SkinnedMeshRenderer::DoesQualifyForGPUSkinning() const
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return GetCloth() == nullptr && m_PoseBuffer != nullptr && settings != nullptr && settings->gpuSkinning &&
+           GetGraphicsCaps().hasGPUSkinning;
+}
+
+void SkinnedMeshRenderer::PrepareVertexBuffer(GfxDevice& device, size_t size, bool onDevice)
+{
+    if (m_SkinnedVertices == nullptr)
+        m_SkinnedVertices = device.CreateVertexBuffer();
+    if (m_SkinnedVertices == nullptr)
+        return;
+    const GfxBufferMode mode = onDevice                            ? kGfxBufferModeStreamOut
+                               : int(device.GetRenderer()) == 0 ? kGfxBufferModeCircular
+                                                                  : kGfxBufferModeDynamic;
+    if (m_SkinnedVertices->GetSize() != size || m_SkinnedVertices->GetMode() != mode)
+    {
+        EndCurrentSkinningInstance();
+        device.UpdateBuffer(m_SkinnedVertices, mode, kGfxBufferLabelDefault, size, nullptr, 0);
+    }
+}
+
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinCommon(int flags, JobBatchDispatcher* dispatcher)
+{
+    m_SkinNeeded = false;
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
+        return nullptr;
+    const SharedMeshData& shared = mesh->GetSharedMeshData();
+    int boneCount = int(shared.m_BindPose.size());
+    int shapes = 0;
+    const int weightCount = std::min(int(m_BlendShapeWeights.size()), int(mesh->GetBlendShapeData().channels.size()));
+    for (int i = 0; i < weightCount; ++i)
+        if (m_BlendShapeWeights[size_t(i)] > 0.0001f)
+            shapes = i + 1;
+
+    bool bonePath = false;
+    bool onDevice = false;
+    if (boneCount > 0)
+    {
+        if (!mesh->VerifyBoneIndices(boneCount))
+        {
+            ErrorStringObjectID("Bone influences do not match bones.", GetInstanceID());
+            return nullptr;
+        }
+        bonePath = !shared.m_Skin.empty() &&
+                   (!m_Bones.empty() || m_CachedAnimator != nullptr || CreateCachedAnimatorBinding());
+    }
+    if (bonePath)
+        onDevice = (flags & kSkinPrepareAllowGPU) != 0 && shapes == 0 && DoesQualifyForGPUSkinning();
+    else
+        boneCount = 0;
+    void* cloth = GetCloth();
+
+    m_ChannelsInVBO = mesh->GetAvailableChannels();
+    SkinMeshInfo* info = SkinMeshInfo::Allocate(boneCount, shapes);
+    info->vertexCount = int(mesh->GetVertexCount());
+    info->skinOnGPU = onDevice;
+    if (bonePath)
+    {
+        info->bonesPerVertex = GetBonesPerVertex();
+        info->compactSkin = mesh->GetSkinInfluence(info->bonesPerVertex);
+        info->influenceCount = int(shared.m_Skin.size());
+        const Transform* root = GetActualRootBone();
+        const Matrix4x4f rootMatrix = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f::identity;
+        if (m_Bones.empty())
+        {
+            CalculateSkinMatricesTask* task = CreateSkinMatricesTask(info->cachedPose, boneCount, true, false);
+            if (task == nullptr)
+            {
+                SkinMeshInfo::Deallocate(info);
+                return nullptr;
+            }
+            IAnimation* animation = GetIAnimation();
+            JobGroupID* animatorFence =
+                animation != nullptr ? animation->GetReadWriteGlobalSpaceSkeletonPoseFence(m_CachedAnimator) : nullptr;
+            const JobFence dependsOn = animatorFence != nullptr ? *animatorFence : JobFence();
+            JobFence fence;
+            if (dispatcher != nullptr)
+                dispatcher->ScheduleJobDependsInternal(fence, &RunSkinMatricesJob, task, dependsOn);
+            else
+                ScheduleJobDependsInternal(fence, &RunSkinMatricesJob, task, dependsOn);
+            if (animatorFence != nullptr)
+                *animatorFence = fence;
+            m_BoneMatrixFence = fence;
+            info->fence = fence;
+        }
+        else if (!CalculateSkinningMatrices(rootMatrix, info->cachedPose, boneCount))
+        {
+            SkinMeshInfo::Deallocate(info);
+            return nullptr;
+        }
+    }
+    else if (cloth != nullptr)
+    {
+        const Transform* root = GetActualRootBone();
+        Matrix4x4f scale;
+        scale.SetScale(root != nullptr ? root->GetWorldScaleLossy() : Vector3f(1, 1, 1));
+        *info->ReservedMatrices() = scale;
+        info->cachedPose = info->ReservedMatrices();
+    }
+
+    if (shapes > 0)
+    {
+        std::memcpy(info->blendshapeWeights, m_BlendShapeWeights.data(), sizeof(float) * size_t(shapes));
+        info->blendshapeCount = shapes;
+        info->blendshapes = &mesh->GetBlendShapeData();
+    }
+
+    const VertexData& vertices = mesh->GetVertexData();
+    const StreamInfo& stream0 = vertices.GetStream(0);
+    info->inVertices = vertices.GetDataPtr() != nullptr ? vertices.GetDataPtr() + stream0.offset : nullptr;
+    info->inStride = int(stream0.stride);
+    info->outStride = int(stream0.stride);
+    const size_t size = size_t(stream0.stride) * size_t(info->vertexCount);
+    GfxDevice& device = GetGfxDevice();
+    if ((flags & kSkinPrepareNoVertexBuffer) == 0)
+        PrepareVertexBuffer(device, size, onDevice);
+    if (onDevice)
+        return info;
+
+    const ChannelInfo& normal = vertices.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangent = vertices.GetChannel(kShaderChannelTangent);
+    info->skinNormals = normal.IsValid();
+    info->normalOffset = normal.offset;
+    info->skinTangents = tangent.IsValid();
+    info->tangentOffset = tangent.offset;
+    if ((flags & kSkinPrepareToCPUMemory) != 0)
+    {
+        m_CPUVertices.resize_uninitialized(size);
+        info->outVertices = m_CPUVertices.data();
+    }
+    return info;
+}
+
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinGPU(int flags, JobBatchDispatcher* dispatcher)
+{
+    SkinMeshInfo* info = PrepareSkinCommon(flags, dispatcher);
+    if (info != nullptr && info->skinOnGPU)
+        info->sourceBuffer = m_CachedMesh->QueryGpuSkinSourceBuffer(info->bonesPerVertex);
+    return info;
+}
+
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinCustom(const Matrix4x4f& root)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr || mesh->GetSharedMeshData().m_BindPose.empty() || mesh->GetSharedMeshData().m_Skin.empty())
+        return nullptr;
+    if (m_Bones.empty() && m_CachedAnimator == nullptr && !CreateCachedAnimatorBinding())
+        return nullptr;
+    const int boneCount = int(mesh->GetSharedMeshData().m_BindPose.size());
+    if (!mesh->VerifyBoneIndices(boneCount))
+        return nullptr;
+    int shapes = 0;
+    const int weightCount = std::min(int(m_BlendShapeWeights.size()), int(mesh->GetBlendShapeData().channels.size()));
+    for (int i = 0; i < weightCount; ++i)
+        if (m_BlendShapeWeights[size_t(i)] > 0.0001f)
+            shapes = i + 1;
+    SkinMeshInfo* info = SkinMeshInfo::Allocate(boneCount, shapes);
+    info->vertexCount = int(mesh->GetVertexCount());
+    info->bonesPerVertex = GetBonesPerVertex();
+    info->compactSkin = mesh->GetSkinInfluence(info->bonesPerVertex);
+    info->influenceCount = int(mesh->GetSharedMeshData().m_Skin.size());
+    if (shapes > 0)
+    {
+        std::memcpy(info->blendshapeWeights, m_BlendShapeWeights.data(), sizeof(float) * size_t(shapes));
+        info->blendshapeCount = shapes;
+        info->blendshapes = &mesh->GetBlendShapeData();
+    }
+    if (!CalculateSkinningMatrices(root, info->cachedPose, boneCount))
+    {
+        SkinMeshInfo::Deallocate(info);
+        return nullptr;
+    }
+    return info;
+}
+
+void SkinnedMeshRenderer::EndCurrentSkinningInstance()
+{
+    if (m_SkinFence == 0)
+        return;
+    GetGfxDevice().PutGeometryJobFence(m_SkinFence);
+    m_SkinFence = 0;
+}
+
+void SkinnedMeshRenderer::SkinMesh(SkinMeshInfo* info, bool lastDeviceSkin, GfxDevice& device,
+                                   GeometryJobInstruction* instructions, unsigned& count)
+{
+    EndCurrentSkinningInstance();
+    Mesh* mesh = m_CachedMesh;
+    if (info->skinOnGPU)
+    {
+        if (!info->fence.IsNull())
+            CompleteFenceInternal(info->fence);
+        device.UpdateSkinPoseBuffer(m_PoseBuffer, info->cachedPose, info->boneCount);
+        const uint32_t channels = Stream0Channels(mesh->GetVertexData());
+        MeshBuffers buffers;
+        if (mesh->GetMeshBuffers(buffers, channels, nullptr, true) && buffers.vertexStreamCount > 0)
+        {
+            device.SkinOnGPU(buffers.vertexStreams[0], info->sourceBuffer, m_PoseBuffer, m_SkinnedVertices,
+                             info->vertexCount, info->bonesPerVertex, channels, lastDeviceSkin);
+            device.GetFrameStats().AddDeviceSkinnedMesh(uint32_t(info->vertexCount));
+        }
+        SkinMeshInfo::Deallocate(info);
+        return;
+    }
+    if (m_SkinnedVertices == nullptr)
+    {
+        SkinMeshInfo::Deallocate(info);
+        return;
+    }
+    if (info->sharedMesh == nullptr)
+        info->sharedMesh = mesh->AcquireSharedMeshData();
+    m_SkinFence = device.CreateGeometryJobFence();
+    GeometryJobInstruction& instruction = instructions[count++];
+    instruction = GeometryJobInstruction();
+    instruction.fence = m_SkinFence;
+    instruction.data = &info->geometry;
+    instruction.dependsOn = info->fence;
+    instruction.vertexBuffer = m_SkinnedVertices;
+    instruction.vertexOffset = 0;
+    instruction.vertexSize = uint32_t(m_SkinnedVertices->GetSize());
+}
+
+bool SkinnedMeshRenderer::SkinMeshImmediate()
+{
+    GfxDevice& device = GetGfxDevice();
+    const int renderer = int(device.GetRenderer());
+    const int flags = renderer == 11 || renderer == 14 || renderer == 17 ? 0 : kSkinPrepareAllowGPU;
+    SkinMeshInfo* info = PrepareSkinGPU(flags, nullptr);
+    if (info == nullptr)
+        return false;
+    GeometryJobInstruction instruction;
+    unsigned count = 0;
+    SkinMesh(info, flags != 0, device, &instruction, count);
+    if (count != 0)
+        device.ScheduleGeometryJobsInternal(&DeformSkinnedMeshJob, &instruction, count);
+    return true;
+}
+
+void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int kind, dynamic_array<SkinnedMeshRenderer*>* out)
+{
+    struct Prepared
+    {
+        SkinnedMeshRenderer* renderer;
+        SkinMeshInfo* info;
+    };
+    dynamic_array<Prepared> prepared(kMemTempAlloc);
+    JobBatchDispatcher dispatcher;
+    const SkinMeshInfo* lastOnDevice = nullptr;
+    for (ListNode<SkinnedMeshRenderer>& node : gActiveSkinnedMeshes)
+    {
+        SkinnedMeshRenderer* renderer = node.GetData();
+        const bool cloth = renderer->GetCloth() != nullptr;
+        if (cloth != (kind == kSkinUpdateCloth))
+            continue;
+        SkinMeshInfo* info =
+            renderer->PrepareSkinGPU(kind == kSkinUpdateCloth ? kSkinPrepareToCPUMemory : kSkinPrepareAllowGPU, &dispatcher);
+        if (info == nullptr)
+            continue;
+        info->deallocateAfterJob = !cloth;
+        prepared.push_back({renderer, info});
+        if (info->skinOnGPU)
+            lastOnDevice = info;
+    }
+    dispatcher.KickJobs();
+
+    if (kind == kSkinUpdateRender && !prepared.empty())
+    {
+        GfxDevice& device = GetGfxDevice();
+        GeometryJobInstruction onStack[kStackInstructions];
+        dynamic_array<GeometryJobInstruction> onHeap(kMemTempAlloc);
+        GeometryJobInstruction* instructions = onStack;
+        if (prepared.size() > kStackInstructions)
+        {
+            onHeap.resize_uninitialized(prepared.size());
+            instructions = onHeap.data();
+        }
+        unsigned count = 0;
+        for (const Prepared& p : prepared)
+            p.renderer->SkinMesh(p.info, p.info == lastOnDevice, device, instructions, count);
+        if (count != 0)
+            device.ScheduleGeometryJobsInternal(&DeformSkinnedMeshJob, instructions, count);
+    }
+    else if (kind == kSkinUpdateCloth && !prepared.empty())
+    {
+        dynamic_array<JobFence> fences(prepared.size(), kMemTempAlloc);
+        JobBatchDispatcher deform;
+        for (size_t i = 0; i < prepared.size(); ++i)
+            deform.ScheduleJobDependsInternal(fences[i], &RunDeformJob, prepared[i].info, prepared[i].info->fence);
+        deform.KickJobs();
+        for (size_t i = 0; i < prepared.size(); ++i)
+        {
+            CompleteFenceInternal(fences[i]);
+            prepared[i].renderer->ReadSkinningDataForCloth(*prepared[i].info, false);
+            SkinMeshInfo::Deallocate(prepared[i].info);
+        }
+    }
+
+    if (out != nullptr)
+    {
+        out->clear();
+        for (const Prepared& p : prepared)
+            out->push_back(p.renderer);
+    }
+}
+
+// [SECTION] Baking
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& target)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return;
+    const PPtr<Transform> rootBone = m_RootBone;
+    m_RootBone = PPtr<Transform>();
+    SkinMeshInfo* info = PrepareSkinCommon(kSkinPrepareNoVertexBuffer, nullptr);
+    if (info == nullptr)
+    {
+        m_RootBone = rootBone;
+        return;
+    }
+    target.SetBoneWeights(nullptr, 0);
+    const VertexData& source = mesh->GetVertexData();
+    const uint32_t channels = m_ChannelsInVBO;
+    const unsigned vertexCount = source.GetVertexCount();
+    if (&target != mesh)
+    {
+        VertexData& destination = target.GetWritableSharedMeshData().m_VertexData;
+        destination.Resize(vertexCount, channels, destination.GetChannelMask() & ~channels, source.GetStreamsLayout(),
+                           source.GetChannelsLayout());
+        info->outVertices = destination.GetDataPtr();
+        DeformSkinnedMesh(*info);
+        const uint32_t cold = channels & ~Stream0Channels(source);
+        if (cold != 0)
+            CopyVertexDataChannels(vertexCount, cold, source, destination);
+        SkinMeshInfo::Deallocate(info);
+        if (&target.GetSharedMeshData() != &mesh->GetSharedMeshData())
+        {
+            SharedMeshData& to = target.GetWritableSharedMeshData();
+            to.m_IndexBuffer = mesh->GetSharedMeshData().m_IndexBuffer;
+            to.m_SubMeshes = mesh->GetSharedMeshData().m_SubMeshes;
+        }
+    }
+    else
+    {
+        // Baking into the source: deform a copy of its stream 0 back into place.
+        dynamic_array<uint8_t> copy(kMemTempAlloc);
+        const size_t bytes = size_t(info->inStride) * size_t(info->vertexCount);
+        copy.assign(static_cast<const uint8_t*>(info->inVertices), static_cast<const uint8_t*>(info->inVertices) + bytes);
+        info->inVertices = copy.data();
+        VertexData& destination = target.GetWritableSharedMeshData().m_VertexData;
+        info->outVertices = destination.GetDataPtr() + destination.GetStream(0).offset;
+        DeformSkinnedMesh(*info);
+        SkinMeshInfo::Deallocate(info);
+    }
+    target.SetVertexColorsSwizzled(mesh->GetVertexColorsSwizzled());
+    target.SetChannelsDirty(channels, true);
+
+    const int boneCount = int(mesh->GetSharedMeshData().m_BindPose.size());
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    const Transform* own = go != nullptr ? static_cast<const Transform*>(go->QueryComponentTransform()) : nullptr;
+    if (boneCount > 0 && own != nullptr)
+    {
+        dynamic_array<Matrix4x4f> poses(size_t(boneCount), kMemTempAlloc);
+        MinMaxAABB box;
+        if (CalculateAnimatedPosesWithRoot(own->GetWorldToLocalMatrixNoScale(), poses.data(), boneCount) &&
+            CalculateBoneBasedBounds(poses.data(), boneCount, box))
+            target.SetLocalAABB(BoxOrZero(box));
+    }
+    m_RootBone = rootBone;
+}
+
+// [SECTION] Cloth
+
+void* SkinnedMeshRenderer::GetCloth() const
+{
+    IPhysics* physics = GetIPhysics();
+    Korvo::GameObject* go = GetGameObjectPtr();
+    return physics != nullptr && go != nullptr ? physics->GetSkinnedCloth(*go) : nullptr;
+}
+
+void SkinnedMeshRenderer::ReadSkinningDataForCloth(const SkinMeshInfo& info, bool initial)
+{
+    void* cloth = GetCloth();
+    IPhysics* physics = GetIPhysics();
+    if (cloth == nullptr || physics == nullptr || info.outVertices == nullptr)
+        return;
+    const uint8_t* base = static_cast<const uint8_t*>(info.outVertices);
+    physics->SetUpSkinnedBuffersOnSkinnedCloth(cloth, base, info.skinNormals ? base + info.normalOffset : nullptr,
+                                               info.skinTangents ? base + info.tangentOffset : nullptr, info.outStride,
+                                               initial);
+}
+
+void SkinnedMeshRenderer::UpdateClothData()
+{
+    if (GetCloth() == nullptr)
+        return;
+    SkinMeshInfo* info = PrepareSkinCommon(kSkinPrepareNoVertexBuffer | kSkinPrepareToCPUMemory, nullptr);
+    if (info == nullptr)
+        return;
+    DeformSkinnedMesh(*info);
+    ReadSkinningDataForCloth(*info, true);
+    SkinMeshInfo::Deallocate(info);
+}
+
+void SkinnedMeshRenderer::UploadCloths(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    GfxDevice& device = GetGfxDevice();
+    IPhysics* physics = GetIPhysics();
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        if (renderer->m_CPUVertices.empty() || renderer->m_SkinnedVertices == nullptr)
+            continue;
+        renderer->EndCurrentSkinningInstance();
+        const size_t size = std::min(renderer->m_CPUVertices.size(), renderer->m_SkinnedVertices->GetSize());
+        if (void* mapped = device.BeginBufferWrite(renderer->m_SkinnedVertices, 0, size))
+        {
+            std::memcpy(mapped, renderer->m_CPUVertices.data(), size);
+            device.EndBufferWrite(renderer->m_SkinnedVertices, size);
+        }
+        AABB world;
+        void* cloth = renderer->GetCloth();
+        const Transform* root = renderer->GetActualRootBone();
+        if (physics != nullptr && cloth != nullptr && root != nullptr && physics->GetClothWorldBounds(cloth, world))
+        {
+            TransformAABB(world, root->GetWorldToLocalMatrix(), renderer->m_AABB);
+            renderer->m_DirtyAABB = false;
+            renderer->BoundsChanged();
+        }
     }
 }
 

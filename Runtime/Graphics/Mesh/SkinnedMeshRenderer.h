@@ -12,11 +12,34 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Utilities/UniqueIDGenerator.h"
 
 #include <cstdint>
 
+class GfxBuffer;
+class GfxDevice;
+class GPUSkinPoseBuffer;
+class JobBatchDispatcher;
 class Mesh;
 class Transform;
+struct CalculateSkinMatricesTask;
+struct GeometryJobInstruction;
+struct SkinMeshInfo;
+
+// Flags of PrepareSkinCommon.
+enum SkinPrepareFlags
+{
+    kSkinPrepareNoVertexBuffer = 1, // leave the device vertex buffer alone
+    kSkinPrepareToCPUMemory = 2,    // deform into the renderer's CPU vertex array
+    kSkinPrepareAllowGPU = 8,       // the device may skin
+};
+
+// Passes of UpdateAllSkinnedMeshes.
+enum SkinUpdateKind
+{
+    kSkinUpdateCloth = 0,  // renderers with cloth, deformed into CPU memory and handed to the cloth
+    kSkinUpdateRender = 1, // the others, deformed into their device vertex buffers
+};
 
 class SkinnedMeshRenderer : public Renderer
 {
@@ -34,7 +57,11 @@ public:
     // [SECTION] Renderer operations
     void UpdateTransformInfo() override;
     void UpdateRenderer() override;
+    // Skins first when the renderer was not skinned since it became visible; draws the mesh with
+    // stream 0 taken from the skinned vertex buffer.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    int AddAsRenderNode(RenderNodeQueue& queue) override;
+    uint32_t GetMeshIDSmall() const override;
     void BecameVisible();
     void BecameInvisible();
 
@@ -87,6 +114,41 @@ public:
     void ClearCachedAnimatorBinding();
     JobFence& GetBoneMatrixFence() { return m_BoneMatrixFence; }
 
+    // [SECTION] Skinning
+    // One deformation record for the renderer's current state, or null when it cannot be skinned.
+    SkinMeshInfo* PrepareSkinCommon(int flags, JobBatchDispatcher* dispatcher);
+    // PrepareSkinCommon, with the mesh's device skin source when the device skins.
+    SkinMeshInfo* PrepareSkinGPU(int flags, JobBatchDispatcher* dispatcher);
+    // A record with skinning matrices relative to root for callers that read skinned data
+    // themselves; it has no input or output set.
+    SkinMeshInfo* PrepareSkinCustom(const Matrix4x4f& root);
+    // Skins a prepared record on the device, or appends its geometry job at instructions[count].
+    void SkinMesh(SkinMeshInfo* info, bool lastDeviceSkin, GfxDevice& device, GeometryJobInstruction* instructions,
+                  unsigned& count);
+    // Waits for the pending deformation job and forgets it.
+    void EndCurrentSkinningInstance();
+    bool SkinMeshImmediate();
+    bool DoesQualifyForGPUSkinning() const;
+    // Writes the deformed vertices, the topology and the bounds into target (relative to the
+    // renderer's own transform).
+    void BakeMesh(Mesh& target);
+    // The per-frame pass over the active list; out receives the prepared renderers in order.
+    static void UpdateAllSkinnedMeshes(int kind, dynamic_array<SkinnedMeshRenderer*>* out = nullptr);
+
+    GfxBuffer* GetSkinnedVertexBuffer() const { return m_SkinnedVertices; }
+    GPUSkinPoseBuffer* GetPoseBuffer() const { return m_PoseBuffer; }
+    bool HasPendingSkinning() const { return m_SkinFence != 0; }
+    uint32_t GetChannelsInVBO() const { return m_ChannelsInVBO; }
+    const dynamic_array<uint8_t>& GetCPUVertices() const { return m_CPUVertices; }
+
+    // [SECTION] Cloth
+    // The cloth the physics module attaches to the game object, or null.
+    void* GetCloth() const;
+    void UpdateClothData();
+    void ReadSkinningDataForCloth(const SkinMeshInfo& info, bool initial);
+    // Copies each renderer's cloth-skinned CPU vertices to its device buffer and its bounds from the cloth.
+    static void UploadCloths(const dynamic_array<SkinnedMeshRenderer*>& renderers);
+
     // The renderers of the active list, in list order.
     static List<SkinnedMeshRenderer>& GetActiveSkinnedMeshes();
 
@@ -101,6 +163,9 @@ private:
     void UpdateCachedMesh();
     void UpdateVisibleSkinnedMeshQueue(bool active);
     static void OnAnimatorModified(void* user, int kind);
+    // A skin-matrix task for the animation module (the animator binding made when missing).
+    CalculateSkinMatricesTask* CreateSkinMatricesTask(Matrix4x4f* poses, int count, bool holdMesh, bool posesOnly);
+    void PrepareVertexBuffer(GfxDevice& device, size_t size, bool onDevice);
 
     int m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;
@@ -121,6 +186,11 @@ private:
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_ActiveNode;
     JobFence m_BoneMatrixFence;
+    GfxBuffer* m_SkinnedVertices = nullptr; // stream 0 after deformation
+    GPUSkinPoseBuffer* m_PoseBuffer = nullptr;
+    UniqueSmallID m_SkinFence = 0; // the pending deformation's geometry-job fence
+    uint32_t m_ChannelsInVBO = 0;  // the mesh's channels at the last preparation
+    dynamic_array<uint8_t> m_CPUVertices;
 };
 
 void RegisterClass_SkinnedMeshRenderer();

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(VisibilityListener, false, &VisibilityListener::InitializeClass, nullptr, nullptr)
@@ -60,6 +61,7 @@ void StartWorld()
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
         RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_PlayerSettings();
         RegisterClass_AnimatorStandIn();
         RegisterClass_VisibilityListener();
         RegisterClassTableStandIns();

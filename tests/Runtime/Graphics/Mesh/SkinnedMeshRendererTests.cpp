@@ -6,7 +6,12 @@
 
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Modules/AnimationBinding.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,7 +92,14 @@ protected:
         p[0] = Vector3f(0, 1, 0);
         p[1] = Vector3f(0, 2, 0);
         SharedMeshData& data = mesh->GetWritableSharedMeshData();
-        data.m_SubMeshes.resize_initialized(1, SubMesh());
+        const uint16_t triangle[3] = {0, 1, 1};
+        data.m_IndexBuffer.resize_initialized(sizeof triangle, 0);
+        std::memcpy(data.m_IndexBuffer.data(), triangle, sizeof triangle);
+        SubMesh sm;
+        sm.indexCount = 3;
+        sm.vertexCount = 2;
+        data.m_SubMeshes.clear();
+        data.m_SubMeshes.push_back(sm);
         Matrix4x4f bind[2];
         bind[0].SetTranslate(Vector3f(0, -1, 0));
         bind[1].SetTranslate(Vector3f(0, -2, 0));
@@ -109,6 +122,7 @@ protected:
             channel.nameHash = Crc(name);
             shapes.channels.push_back(channel);
         }
+        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
         mesh->RecalculateBounds();
         return mesh;
     }
@@ -365,4 +379,336 @@ TEST_F(SkinnedMeshRendererTest, TransformTypesFollowTheRootAndTheBonesPerVertex)
         EXPECT_EQ(renderer->GetTransformInfo().transformType, c.type)
             << c.weights << " " << c.scale.x << " " << c.quality;
     }
+}
+
+// [SECTION] Skinning: preparation, the frame's pass, drawing and baking
+
+namespace
+{
+// A recording device that may skin on the device: it hands out pose buffers and logs the skinning.
+class SkinningDevice : public RecordingGfxDevice
+{
+public:
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override
+    {
+        ++poseBuffers;
+        return reinterpret_cast<GPUSkinPoseBuffer*>(&poseStorage[poseBuffers % 8]); // never dereferenced
+    }
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) override { --poseBuffers; }
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f* poses, int boneCount) override
+    {
+        uploadedPoses.assign(poses, poses + boneCount);
+    }
+    void SkinOnGPU(const VertexStreamSource&, GfxBuffer*, GPUSkinPoseBuffer*, GfxBuffer*, int vertexCount,
+                   int bonesPerVertex, unsigned channelMask, bool lastThisFrame) override
+    {
+        deviceSkins.push_back(std::to_string(vertexCount) + " " + std::to_string(bonesPerVertex) + " " +
+                              std::to_string(channelMask) + (lastThisFrame ? " last" : ""));
+    }
+    void DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const ChannelAssigns& channels) override
+    {
+        drawnStream0.push_back(streamCount > 0 ? streams[0].buffer : nullptr);
+        RecordingGfxDevice::DrawBuffers(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+    }
+    void SetRendererForTest(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
+    std::vector<GfxBuffer*> drawnStream0;
+    int poseBuffers = 0;
+    int poseStorage[8] = {};
+    std::vector<Matrix4x4f> uploadedPoses;
+    Strings deviceSkins;
+};
+
+// A physics module with one cloth, on the game object it names.
+struct ClothPhysics : IPhysics
+{
+    Korvo::GameObject* owner = nullptr;
+    int cloth = 0;
+    std::vector<Vector3f> positions;
+    int stride = 0;
+    bool initial = false;
+    AABB bounds = AABB(Vector3f(0, 0, 3), Vector3f(1, 1, 1));
+    void* GetSkinnedCloth(Korvo::GameObject& go) override { return &go == owner ? &cloth : nullptr; }
+    void SetUpSkinnedBuffersOnSkinnedCloth(void*, const void* vertices, const void*, const void*, int s,
+                                           bool first) override
+    {
+        positions.clear();
+        for (int i = 0; i < 2; ++i)
+            positions.push_back(*reinterpret_cast<const Vector3f*>(static_cast<const uint8_t*>(vertices) + i * s));
+        stride = s;
+        initial = first;
+    }
+    bool GetClothWorldBounds(void*, AABB& out) override
+    {
+        out = bounds;
+        return true;
+    }
+};
+} // namespace
+
+class SkinnedMeshSkinningTest : public SkinnedMeshRendererTest
+{
+protected:
+    SkinnedMeshSkinningTest()
+    {
+        delete device;
+        skinning = new SkinningDevice();
+        device = skinning;
+        SetGfxDevice(device);
+        CreateJobQueue("Korvo Job System", "Worker Thread", 0); // jobs run inline
+        settings = ProduceObject<PlayerSettings>();
+        SetManagerPtrInContext(kPlayerSettings, settings);
+        savedCaps = GetGraphicsCaps();
+    }
+    ~SkinnedMeshSkinningTest() override
+    {
+        for (Korvo::GameObject* go : objects) // their pending skinning needs the job queue
+            DestroyObjectHighLevel(go, true);
+        objects.clear();
+        SetIPhysics(nullptr);
+        GetGraphicsCaps() = savedCaps;
+        SetManagerPtrInContext(kPlayerSettings, nullptr);
+        DestroySingleObject(settings);
+        DestroyJobQueue();
+    }
+    void AllowDeviceSkinning(bool allow)
+    {
+        settings->gpuSkinning = allow;
+        GetGraphicsCaps().hasGPUSkinning = allow;
+    }
+    // A visible renderer on bones at the given positions.
+    SkinnedMeshRenderer* MakeBoned(Mesh* mesh, std::vector<Vector3f> bones = {Vector3f(5, 0, 0), Vector3f(0, 7, 0)})
+    {
+        SkinnedMeshRenderer* renderer = MakeSkinned(mesh);
+        renderer->SetBones(MakeBones(bones));
+        renderer->SetQuality(1);
+        renderer->BecameVisible();
+        return renderer;
+    }
+    // The positions in the renderer's skinned vertex buffer.
+    std::vector<Vector3f> SkinnedPositions(SkinnedMeshRenderer& renderer)
+    {
+        renderer.EndCurrentSkinningInstance();
+        std::vector<Vector3f> out;
+        const std::vector<uint8_t>& bytes = skinning->BufferBytes(renderer.GetSkinnedVertexBuffer());
+        for (size_t at = 0; at + sizeof(Vector3f) <= bytes.size(); at += 12)
+            out.push_back(*reinterpret_cast<const Vector3f*>(&bytes[at]));
+        return out;
+    }
+    static Vector3f Position(const Mesh& mesh, int i)
+    {
+        return mesh.GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[size_t(i)];
+    }
+
+    SkinningDevice* skinning = nullptr;
+    PlayerSettings* settings = nullptr;
+    GraphicsCaps savedCaps;
+};
+
+TEST_F(SkinnedMeshSkinningTest, TheFramePassSkinsEveryVisibleRendererIntoItsBufferAndDrawingUsesIt)
+{
+    SkinnedMeshRenderer* a = MakeBoned(MakeSkinnedMesh());
+    SkinnedMeshRenderer* b = MakeBoned(MakeSkinnedMesh(), {Vector3f(0, 0, 1), Vector3f(0, 0, 2)});
+    MakeSkinned(MakeSkinnedMesh()); // not visible: not skinned
+
+    dynamic_array<SkinnedMeshRenderer*> prepared;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+    EXPECT_EQ(std::vector<SkinnedMeshRenderer*>(prepared.begin(), prepared.end()),
+              (std::vector<SkinnedMeshRenderer*>{a, b}));
+    EXPECT_TRUE(a->HasPendingSkinning());
+    EXPECT_FALSE(a->GetSkinNeeded());
+    // Bone 0 at (5, 0, 0) takes (0, 1, 0) through its bind pose to (5, 0, 0); bone 1 keeps (0, 7, 0).
+    EXPECT_EQ(SkinnedPositions(*a), (std::vector<Vector3f>{Vector3f(5, 0, 0), Vector3f(0, 7, 0)}));
+    EXPECT_EQ(SkinnedPositions(*b), (std::vector<Vector3f>{Vector3f(0, 0, 1), Vector3f(0, 0, 2)}));
+    EXPECT_EQ(a->GetSkinnedVertexBuffer()->GetMode(), kGfxBufferModeDynamic);
+
+    // Drawn after the pass: no second skinning, stream 0 from the skinned buffer.
+    skinning->Log().Clear();
+    a->Render(0, renderertest::PositionChannels());
+    EXPECT_EQ(skinning->Log().Count("BeginBufferWrite"), 0u);
+    EXPECT_EQ(skinning->drawnStream0, (std::vector<GfxBuffer*>{a->GetSkinnedVertexBuffer()}));
+
+    // Became visible after the pass: skinned when drawn, with the bones' new places.
+    TransformOf(*static_cast<Transform*>(b->GetBones()[0])->GetGameObjectPtr()).SetPosition(Vector3f(0, 0, 9));
+    b->BecameVisible();
+    b->Render(0, renderertest::PositionChannels());
+    EXPECT_EQ(SkinnedPositions(*b)[0], Vector3f(0, 0, 9));
+}
+
+TEST_F(SkinnedMeshSkinningTest, TheDeviceSkinsOnlyWithoutActiveBlendShapes)
+{
+    AllowDeviceSkinning(true);
+    SkinnedMeshRenderer* renderer = MakeBoned(MakeSkinnedMesh());
+    ASSERT_NE(renderer->GetPoseBuffer(), nullptr);
+    EXPECT_TRUE(renderer->DoesQualifyForGPUSkinning());
+
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+    EXPECT_EQ(skinning->deviceSkins, (Strings{"2 1 1 last"}));
+    ASSERT_EQ(skinning->uploadedPoses.size(), 2u);
+    EXPECT_EQ(skinning->uploadedPoses[0].GetPosition(), Vector3f(5, -1, 0));
+    EXPECT_EQ(skinning->GetFrameStats().GetDeviceSkinnedVertices(), 2u);
+    EXPECT_FALSE(renderer->HasPendingSkinning());
+    EXPECT_EQ(renderer->GetSkinnedVertexBuffer()->GetMode(), kGfxBufferModeStreamOut);
+
+    // A weight of 0.0001 is not active; one above it sends the renderer to the CPU.
+    renderer->SetBlendShapeWeight(1, 0.0001f);
+    SkinMeshInfo* info = renderer->PrepareSkinGPU(kSkinPrepareAllowGPU, nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->skinOnGPU);
+    EXPECT_EQ(info->blendshapeCount, 0);
+    SkinMeshInfo::Deallocate(info);
+    renderer->SetBlendShapeWeight(1, 0.5f);
+    info = renderer->PrepareSkinGPU(kSkinPrepareAllowGPU, nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->skinOnGPU);
+    EXPECT_EQ(info->blendshapeCount, 2); // up to the last active channel
+    SkinMeshInfo::Deallocate(info);
+
+    // The OpenGL ES 3 device never skins immediately on the device.
+    skinning->deviceSkins.clear();
+    renderer->SetBlendShapeWeight(1, 0);
+    skinning->SetRendererForTest(kGfxRendererGLES3);
+    ASSERT_TRUE(renderer->SkinMeshImmediate());
+    EXPECT_TRUE(skinning->deviceSkins.empty());
+    EXPECT_TRUE(renderer->HasPendingSkinning());
+}
+
+TEST_F(SkinnedMeshSkinningTest, BadBoneIndicesSkipTheRendererAndItIsNotDrawn)
+{
+    Mesh* mesh = MakeSkinnedMesh();
+    SkinnedMeshRenderer* renderer = MakeBoned(mesh);
+    BoneInfluence skin[2];
+    skin[0].weight[0] = 1;
+    skin[1].weight[0] = 1;
+    skin[1].boneIndex[0] = 5; // past the two bind poses
+    mesh->SetBoneWeights(skin, 2);
+    Messages().clear();
+    dynamic_array<SkinnedMeshRenderer*> prepared;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+    EXPECT_TRUE(prepared.empty());
+    EXPECT_NE(std::find(Messages().begin(), Messages().end(), "Bone influences do not match bones."), Messages().end());
+    skinning->Log().Clear();
+    renderer->Render(0, renderertest::PositionChannels());
+    EXPECT_EQ(skinning->Log().Count("DrawBuffers"), 0u);
+    RenderNodeQueue queue;
+    EXPECT_EQ(renderer->AddAsRenderNode(queue), -1);
+}
+
+TEST_F(SkinnedMeshSkinningTest, BlendShapesAloneDeformAMeshWithoutWeights)
+{
+    Mesh* mesh = MakeSkinnedMesh(false);
+    BlendShapeData& shapes = mesh->GetWritableBlendShapeData();
+    BlendShapeVertex moved;
+    moved.vertex = Vector3f(0, 0, 2);
+    moved.index = 1;
+    shapes.vertices.push_back(moved);
+    MeshBlendShape shape;
+    shape.firstVertex = 0;
+    shape.vertexCount = 1;
+    shapes.shapes.push_back(shape);
+    shapes.fullWeights.push_back(100);
+    shapes.channels[0].frameIndex = 0;
+    shapes.channels[0].frameCount = 1;
+    SkinnedMeshRenderer* renderer = MakeBoned(mesh);
+    renderer->SetBlendShapeWeight(0, 50);
+
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+    EXPECT_EQ(SkinnedPositions(*renderer), (std::vector<Vector3f>{Vector3f(0, 1, 0), Vector3f(0, 2, 1)}));
+}
+
+TEST_F(SkinnedMeshSkinningTest, AnAnimatorsBoneMatricesRunAsAJobAfterItsPose)
+{
+    struct PosedAnimation : SkeletonAnimation
+    {
+        JobFence poseFence;
+        JobGroupID* GetReadWriteGlobalSpaceSkeletonPoseFence(Object*) override { return &poseFence; }
+    } animation;
+    animation.paths = {Crc("Body"), Crc("Hip"), Crc("Hip/Knee")};
+    SetIAnimation(&animation);
+    Korvo::GameObject* rig = MakeObject("Rig");
+    Add<AnimatorStandIn>(*rig);
+    Korvo::GameObject* body = MakeObject("Body");
+    TransformOf(*body).SetParent(&TransformOf(*rig));
+    objects.pop_back(); // destroyed with the rig
+    SkinnedMeshRenderer* renderer = MakeSkinned(MakeSkinnedMesh(), body);
+    renderer->SetQuality(1);
+    renderer->BecameVisible();
+
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+    EXPECT_FALSE(animation.poseFence.IsNull()); // the animator's fence is now the matrices' job
+    // The module's matrices move each vertex by its skeleton index along x.
+    EXPECT_EQ(SkinnedPositions(*renderer), (std::vector<Vector3f>{Vector3f(1, 1, 0), Vector3f(2, 2, 0)}));
+    CompleteFenceInternal(animation.poseFence);
+    renderer->ClearCachedAnimatorBinding();
+}
+
+TEST_F(SkinnedMeshSkinningTest, BakingWritesTheDeformedMeshRelativeToTheRendererAndKeepsTheRootBone)
+{
+    Mesh* source = MakeSkinnedMesh();
+    SkinnedMeshRenderer* renderer = MakeBoned(source);
+    TransformOf(*renderer->GetGameObjectPtr()).SetPosition(Vector3f(1, 0, 0));
+    const PPtr<Transform> root = renderer->GetBones()[1];
+    renderer->SetRootBone(root);
+    Mesh* baked = ProduceObject<Mesh>();
+    meshIDs.push_back(baked->GetInstanceID());
+
+    renderer->BakeMesh(*baked);
+    EXPECT_EQ(renderer->GetRootBone(), root);
+    ASSERT_EQ(baked->GetVertexCount(), 2u);
+    EXPECT_EQ(Position(*baked, 0), Vector3f(4, 0, 0)); // relative to the renderer at (1, 0, 0)
+    EXPECT_EQ(Position(*baked, 1), Vector3f(-1, 7, 0));
+    EXPECT_TRUE(baked->GetSharedMeshData().m_Skin.empty());
+    EXPECT_EQ(baked->GetSubMeshCount(), 1);
+    EXPECT_EQ(baked->GetSharedMeshData().m_IndexBuffer.size(), 6u);
+    EXPECT_TRUE(baked->GetVerticesDirty());
+    EXPECT_EQ(baked->GetLocalAABB().GetMin(), Vector3f(-1, 0, 0));
+    EXPECT_EQ(baked->GetLocalAABB().GetMax(), Vector3f(4, 7, 0));
+    EXPECT_EQ(Position(*source, 0), Vector3f(0, 1, 0)); // the source is untouched
+}
+
+TEST_F(SkinnedMeshSkinningTest, TheClothPassHandsSkinnedVerticesToTheClothAndUploadsThem)
+{
+    ClothPhysics physics;
+    SetIPhysics(&physics);
+    SkinnedMeshRenderer* plain = MakeBoned(MakeSkinnedMesh());
+    SkinnedMeshRenderer* clothed = MakeBoned(MakeSkinnedMesh(), {Vector3f(0, 0, 1), Vector3f(0, 0, 2)});
+    physics.owner = clothed->GetGameObjectPtr();
+
+    dynamic_array<SkinnedMeshRenderer*> prepared;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateCloth, &prepared);
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0], clothed);
+    EXPECT_EQ(physics.positions, (std::vector<Vector3f>{Vector3f(0, 0, 1), Vector3f(0, 0, 2)}));
+    EXPECT_EQ(physics.stride, 12);
+    EXPECT_FALSE(plain->HasPendingSkinning());
+
+    SkinnedMeshRenderer::UploadCloths(prepared);
+    EXPECT_EQ(SkinnedPositions(*clothed), (std::vector<Vector3f>{Vector3f(0, 0, 1), Vector3f(0, 0, 2)}));
+    EXPECT_FALSE(clothed->GetDirtyAABB());
+    EXPECT_EQ(clothed->GetStoredAABB().GetCenter(), Vector3f(0, 0, 3)); // the root is the renderer at the origin
+
+    // The render pass leaves the clothed renderer to the cloth.
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+    EXPECT_EQ(std::vector<SkinnedMeshRenderer*>(prepared.begin(), prepared.end()),
+              (std::vector<SkinnedMeshRenderer*>{plain}));
+    clothed->UpdateClothData();
+    EXPECT_TRUE(physics.initial);
+}
+
+TEST_F(SkinnedMeshSkinningTest, ARenderNodeDrawsTheMeshWithTheSkinnedStreamZero)
+{
+    SkinnedMeshRenderer* renderer = MakeBoned(MakeSkinnedMesh());
+    RenderNodeQueue queue;
+    const int index = renderer->AddAsRenderNode(queue);
+    ASSERT_GE(index, 0);
+    const RenderNode& node = queue.GetNode(index);
+    EXPECT_EQ(node.rendererType, kRendererSkinnedMesh);
+    EXPECT_EQ(node.meshIDSmall, renderer->GetMesh()->GetMeshID());
+    const MeshRenderingData* data = static_cast<const MeshRenderingData*>(queue.GetExtraData(node));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->stream0Override, renderer->GetSkinnedVertexBuffer());
+    EXPECT_FALSE(renderer->HasPendingSkinning()); // finished before the node was made
+    node.drawCallback(queue, index, renderertest::PositionChannels(), 0);
+    EXPECT_EQ(skinning->drawnStream0, (std::vector<GfxBuffer*>{renderer->GetSkinnedVertexBuffer()}));
 }
