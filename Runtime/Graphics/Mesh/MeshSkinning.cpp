@@ -217,12 +217,16 @@ bool SkinMeshOptimizedMobile(SkinMeshInfo& info)
         return false;
     const TransformVerticesKind kind =
         !info.skinNormals ? kTransformVerticesXYZ : (info.skinTangents ? kTransformVerticesXYZNT : kTransformVerticesXYZN);
+    const int packed = kind == kTransformVerticesXYZ ? 12 : (kind == kTransformVerticesXYZN ? 24 : 40);
+    // The kernels step by the packed size: another layout goes to the generic routines.
+    if (info.inStride != packed || info.outStride != packed || (info.skinNormals && info.normalOffset != 12) ||
+        (info.skinTangents && info.tangentOffset != 24))
+        return false;
     SkinVerticesFunc skin = GetSkinVerticesFunc(info.bonesPerVertex, kind);
     if (skin == nullptr || info.vertexCount <= 0)
         return true; // another bone count: handled, the output untouched
-    const size_t packed = kind == kTransformVerticesXYZ ? 12 : (kind == kTransformVerticesXYZN ? 24 : 40);
     const uint8_t* in = static_cast<const uint8_t*>(info.inVertices);
-    skin(info.cachedPose, in, in + packed * size_t(info.vertexCount), info.compactSkin, info.outVertices);
+    skin(info.cachedPose, in, in + size_t(packed) * size_t(info.vertexCount), info.compactSkin, info.outVertices);
     return true;
 }
 

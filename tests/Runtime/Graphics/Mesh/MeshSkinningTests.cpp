@@ -189,6 +189,19 @@ TEST(MeshSkinning, OddCasesLeaveTheOutputAsTheRulesSay)
     tangentsOnly.info.skinNormals = false;
     EXPECT_FALSE(SkinMeshOptimizedMobile(tangentsOnly.info));
 
+    // A stream wider than the packed layout (a position and 4 more bytes) is skinned by the
+    // generic routines, stride by stride, and the bytes between positions stay as they were.
+    Skin wide(1, 4, 2);
+    wide.in = {1, 0, 0, 99, 2, 0, 0, 99};
+    wide.out = wide.in;
+    wide.info.skinNormals = false;
+    wide.poses = {Translation(0, 5, 0)};
+    wide.influences = Influences(1, 2, {0}, {1});
+    wide.Bind();
+    EXPECT_FALSE(SkinMeshOptimizedMobile(wide.info));
+    DeformSkinnedMesh(wide.info);
+    EXPECT_EQ(wide.out, (std::vector<float>{1, 5, 0, 99, 2, 5, 0, 99}));
+
     // No vertices, and too few influences for the vertices: nothing is written.
     Skin empty(2, kPosition, 0);
     empty.poses = {Matrix4x4f::identity};
