@@ -1,6 +1,6 @@
 // A bent tube on Mesa: a tube of nine rings with a colour per ring (blue at the bottom to red at the
 // top), skinned to two bones, the upper one turned 50 degrees about z at the tube's middle, with the
-// middle ring shared half and half. The frame's skinning pass deforms it on job workers into the
+// middle ring shared half and half, and a blend shape at full weight flaring the top ring. The frame's skinning pass deforms it on job workers into the
 // renderer's vertex buffer, which the OpenGL ES device draws as stream 0 beside the mesh's colour
 // stream, at feature levels 1 and 2; the frame is compared with a golden image.
 
@@ -179,6 +179,24 @@ protected:
         bind[1].SetIdentity();
         mesh->SetBindPoses(bind, 2);
         mesh->SetBoneWeights(skin.data(), skin.size());
+        // "Flare": one frame at full weight 100 doubling the top ring's radius.
+        BlendShapeData& shapes = mesh->GetWritableBlendShapeData();
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const float angle = 6.2831853f * float(s) / float(kSegments);
+            BlendShapeVertex moved;
+            moved.vertex = Vector3f(0.2f * std::cos(angle), 0, 0.2f * std::sin(angle));
+            moved.index = uint32_t((kRings - 1) * kSegments + s);
+            shapes.vertices.push_back(moved);
+        }
+        MeshBlendShape shape;
+        shape.vertexCount = kSegments;
+        shapes.shapes.push_back(shape);
+        shapes.fullWeights.push_back(100);
+        MeshBlendShapeChannel channel;
+        channel.name.assign("Flare", kMemGeometry);
+        channel.frameCount = 1;
+        shapes.channels.push_back(channel);
         mesh->UpdateVertexFormat(); // positions in a stream of their own, as loaded skinned meshes
         mesh->SetChannelsDirty((1u << kShaderChannelVertex) | (1u << kShaderChannelColor), true);
         mesh->RecalculateBounds();
@@ -232,6 +250,7 @@ TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinned
         bones.push_back(PPtr<Transform>(&upper));
         renderer->SetBones(bones);
         renderer->SetQuality(2);
+        renderer->SetBlendShapeWeight(0, 100);
         renderer->SetMaterial(PPtr<Material>(material), 0);
         renderer->BecameVisible();
 

@@ -712,3 +712,30 @@ TEST_F(SkinnedMeshSkinningTest, ARenderNodeDrawsTheMeshWithTheSkinnedStreamZero)
     node.drawCallback(queue, index, renderertest::PositionChannels(), 0);
     EXPECT_EQ(skinning->drawnStream0, (std::vector<GfxBuffer*>{renderer->GetSkinnedVertexBuffer()}));
 }
+
+TEST_F(SkinnedMeshSkinningTest, WorkerThreadsSkinTheSameBytesAsInlineJobsForMoreRenderersThanTheStackHolds)
+{
+    // 40 renderers (more instructions than the 38 kept on the stack), each with its own bone places,
+    // skinned inline and then by three workers.
+    std::vector<SkinnedMeshRenderer*> renderers;
+    for (int i = 0; i < 40; ++i)
+    {
+        SkinnedMeshRenderer* r = MakeBoned(MakeSkinnedMesh(), {Vector3f(float(i), 0, 0), Vector3f(0, float(i), 1)});
+        renderers.push_back(r);
+    }
+    auto pass = [&]() {
+        for (SkinnedMeshRenderer* r : renderers)
+            r->BecameVisible();
+        dynamic_array<SkinnedMeshRenderer*> prepared;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+        EXPECT_EQ(prepared.size(), renderers.size());
+        std::vector<std::vector<Vector3f>> out;
+        for (SkinnedMeshRenderer* r : renderers)
+            out.push_back(SkinnedPositions(*r));
+        return out;
+    };
+    const std::vector<std::vector<Vector3f>> inline_ = pass();
+    EXPECT_EQ(inline_[39], (std::vector<Vector3f>{Vector3f(39, 0, 0), Vector3f(0, 39, 1)}));
+    CreateJobQueue("Korvo Job System", "Worker Thread", 3);
+    EXPECT_EQ(pass(), inline_);
+}
