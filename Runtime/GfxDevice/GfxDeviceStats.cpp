@@ -59,6 +59,8 @@ void GfxDeviceStats::ResetFrame()
     std::memset(m_Client, 0, sizeof(m_Client));
     std::memset(m_FrameValues, 0, sizeof(m_FrameValues));
     m_RenderTextureGrabs = 0;
+    m_DeviceSkinnedMeshes = 0;
+    m_DeviceSkinnedVertices = 0;
 }
 
 void GfxDeviceStats::BeginFrameStats()
@@ -93,6 +95,8 @@ void GfxDeviceStats::CopyAllDrawStats(const GfxDeviceStats& other)
     m_Static = other.m_Static;
     m_SetPassCalls = other.m_SetPassCalls;
     m_RenderTextureGrabs = other.m_RenderTextureGrabs;
+    m_DeviceSkinnedMeshes = other.m_DeviceSkinnedMeshes;
+    m_DeviceSkinnedVertices = other.m_DeviceSkinnedVertices;
     std::memcpy(m_FrameValues, other.m_FrameValues, sizeof(m_FrameValues));
     m_RenderFrameTime = other.m_RenderFrameTime;
 }

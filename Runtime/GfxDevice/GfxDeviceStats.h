@@ -67,6 +67,14 @@ public:
     void ChangeRenderTextureBytes(int64_t delta) { m_RenderTextureBytes += delta; }
     int64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
     void AddRenderTextureGrab() { ++m_RenderTextureGrabs; }
+    // One mesh skinned on the device this frame.
+    void AddDeviceSkinnedMesh(uint32_t vertices)
+    {
+        ++m_DeviceSkinnedMeshes;
+        m_DeviceSkinnedVertices += vertices;
+    }
+    uint32_t GetDeviceSkinnedMeshes() const { return m_DeviceSkinnedMeshes; }
+    uint32_t GetDeviceSkinnedVertices() const { return m_DeviceSkinnedVertices; }
     uint32_t GetRenderTextureGrabs() const { return m_RenderTextureGrabs; }
 
 private:
@@ -84,6 +92,8 @@ private:
     float m_RenderFrameTime;
     int64_t m_RenderTextureBytes = 0;
     uint32_t m_RenderTextureGrabs = 0;
+    uint32_t m_DeviceSkinnedMeshes = 0;
+    uint32_t m_DeviceSkinnedVertices = 0;
 };
 
 // Open-addressing map TextureID -> native handle. The keys -1 (empty) and -2 (deleted) are reserved.

@@ -11,6 +11,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
+#include <cstdint>
+
 namespace Korvo
 {
 namespace Animation
@@ -18,6 +20,25 @@ namespace Animation
 class IAnimationBinding;
 }
 }
+
+class Object;
+class Matrix4x4f;
+struct JobGroupID;
+struct SharedMeshData;
+
+// A skin-matrix task of the animation module: it fills outPoses with the matrices of the count
+// skeleton bones named by the indices (root index and poses-only flag as the module reads them).
+struct CalculateSkinMatricesTask
+{
+    Object* animator = nullptr;
+    const uint16_t* boneIndices = nullptr;
+    int rootIndex = -1;
+    int count = 0;
+    const SharedMeshData* mesh = nullptr; // a held reference, or null
+    bool posesOnly = false;
+    Matrix4x4f* outPoses = nullptr;
+};
+typedef void (*CalculateSkinMatricesFunc)(const CalculateSkinMatricesTask& task);
 
 class IAnimation
 {
@@ -31,6 +52,18 @@ public:
         (void)customType;
         (void)binding;
     }
+    // The skeleton index of each transform path hash under the animator; false when one is missing.
+    virtual bool PathHashesToIndices(Object* animator, const uint32_t* hashes, int count, uint16_t* outIndices)
+    {
+        return false;
+    }
+    // The job function that fills a skin-matrix task; null when the module offers none.
+    virtual CalculateSkinMatricesFunc GetCalculateSkinMatricesFunc() { return nullptr; }
+    // The fence guarding the animator's skeleton pose (null without one).
+    virtual JobGroupID* GetReadWriteGlobalSpaceSkeletonPoseFence(Object* animator) { return nullptr; }
+    // Modification events of an animator (kind 3: its skeleton changed).
+    virtual void AddAnimatorModifiedListener(Object* animator, void (*callback)(void* user, int kind), void* user) {}
+    virtual void RemoveAnimatorModifiedListener(Object* animator, void (*callback)(void* user, int kind), void* user) {}
 };
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* module);
@@ -97,8 +130,13 @@ void SetIParticleSystem(IParticleSystem* module);
 
 #include <cstddef>
 
+class AABB;
 class Mesh;
 class Matrix4x4f;
+namespace Korvo
+{
+class GameObject;
+}
 
 class IPhysics
 {
@@ -115,6 +153,15 @@ public:
     virtual void ReleaseNxConvexMesh(void* mesh) {}
     // The script collision object of a 3D contact (null when none can be made).
     virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
+    // The skinned cloth attached to a game object, or null.
+    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
+    // Skinned positions, normals and tangents (null when not skinned) with their stride.
+    virtual void SetUpSkinnedBuffersOnSkinnedCloth(void* cloth, const void* vertices, const void* normals,
+                                                   const void* tangents, int stride, bool initial)
+    {
+    }
+    // The cloth's world bounds; false when it has none.
+    virtual bool GetClothWorldBounds(void* cloth, AABB& out) { return false; }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -84,6 +85,7 @@ void RegisterAllClasses()
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterClass_LineRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_DelayedCallManager();

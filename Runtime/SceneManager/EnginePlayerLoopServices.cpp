@@ -4,6 +4,7 @@
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -48,6 +49,11 @@ void EnginePlayerLoopServices::UpdatePreloading()
 }
 
 void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }
+
+void EnginePlayerLoopServices::UpdateAllSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);
+}
 
 int EnginePlayerLoopServices::DynamicVBONextFrame() { return int(DynamicVBO::NextFrame()); }
 

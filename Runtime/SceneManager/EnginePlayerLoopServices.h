@@ -1,7 +1,7 @@
 #pragma once
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
-// preload queue, the renderers' update, the dynamic geometry buffer's frame and the broken shaders.
+// preload queue, the renderers' update, the skinning pass, the dynamic geometry buffer's frame and the broken shaders.
 // Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -26,6 +26,8 @@ public:
     void UpdatePreloading() override;
     // The renderers' scene nodes, once a frame (until the render manager does it).
     void UpdateAllRenderers() override;
+    // The skinning pass over the visible skinned renderers.
+    void UpdateAllSkinnedMeshes() override;
     // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.
     int DynamicVBONextFrame() override;
     // The shaders found broken while drawing are reduced or reset to the error shader.

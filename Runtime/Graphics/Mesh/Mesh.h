@@ -155,6 +155,10 @@ public:
     bool GetIndicesDirty() const { return (m_StateFlags & kIndicesDirty) != 0; }
     bool GetIsDynamic() const { return (m_StateFlags & kIsDynamic) != 0; }
     bool GetVertexColorsSwizzled() const { return (m_StateFlags & kVertexColorsSwizzled) != 0; }
+    void SetVertexColorsSwizzled(bool swizzled)
+    {
+        m_StateFlags = uint8_t(swizzled ? m_StateFlags | kVertexColorsSwizzled : m_StateFlags & ~kVertexColorsSwizzled);
+    }
     uint8_t GetStateFlags() const { return m_StateFlags; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     uint32_t GetMeshID() const { return m_MeshID; }

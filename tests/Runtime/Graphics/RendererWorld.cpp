@@ -9,15 +9,18 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 KORVO_IMPLEMENT_CLASS_INIT(VisibilityListener, false, &VisibilityListener::InitializeClass, nullptr, nullptr)
+KORVO_IMPLEMENT_CLASS(AnimatorStandIn, false)
 
 namespace
 {
@@ -59,6 +62,9 @@ void StartWorld()
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
         RegisterClass_LineRenderer();
+        RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_PlayerSettings();
+        RegisterClass_AnimatorStandIn();
         RegisterClass_VisibilityListener();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();

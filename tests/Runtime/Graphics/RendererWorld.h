@@ -1,7 +1,7 @@
 #pragma once
 // The renderer test world's object model: the real Transform, Mesh, Material, Renderer, MeshFilter,
-// MeshRenderer and LineRenderer, and a component that records the visibility messages (started once
-// per program; used by the tests and the fuzzers).
+// MeshRenderer, LineRenderer and SkinnedMeshRenderer, an animator stand-in, and a component that
+// records the visibility messages (started once per program; used by the tests and the fuzzers).
 
 #include "Runtime/BaseClasses/GameObject.h"
 
@@ -18,6 +18,15 @@ public:
     static std::vector<std::string>& Messages();
 };
 void RegisterClass_VisibilityListener();
+
+// A component under the animator's class ID, for the renderers that look for their animator.
+class AnimatorStandIn : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(AnimatorStandIn, Korvo::Component, 95)
+public:
+    AnimatorStandIn(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+};
+void RegisterClass_AnimatorStandIn();
 
 namespace renderertest
 {

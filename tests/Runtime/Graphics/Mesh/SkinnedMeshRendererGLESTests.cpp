@@ -1,0 +1,274 @@
+// A bent tube on Mesa: a tube of nine rings with a colour per ring (blue at the bottom to red at the
+// top), skinned to two bones, the upper one turned 50 degrees about z at the tube's middle, with the
+// middle ring shared half and half, and a blend shape at full weight flaring the top ring. The frame's skinning pass deforms it on job workers into the
+// renderer's vertex buffer, which the OpenGL ES device draws as stream 0 beside the mesh's colour
+// stream, at feature levels 1 and 2; the frame is compared with a golden image.
+
+#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
+#include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/GfxDeviceGLESFixture.h"
+#include "tests/Shared/GoldenImage.h"
+
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Korvo::Material;
+
+namespace
+{
+void RegisterSkinnedGLESClasses()
+{
+    RegisterShaderAssetClasses();
+    RegisterClass_Transform();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_SkinnedMeshRenderer();
+}
+const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterSkinnedGLESClasses, true);
+
+constexpr const char kGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
+constexpr int kGoldenTolerance = 1;
+constexpr int kRings = 9;
+constexpr int kSegments = 12;
+
+std::string ShaderText()
+{
+    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color \"\"";
+    return "Shader \"Test/SkinColor\" {\n"
+           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader { Pass {\nCull Off ZTest Always ZWrite Off\n"
+           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
+           "  Program \"fp\" { SubProgram \"gles \" { \"" + glestest::ColorProgramText() +
+           "\" } SubProgram \"gles3 \" { \"" + glestest::ColorProgramText300() + "\" } }\n"
+           "} }\nFallback Off\n}\n";
+}
+
+struct Level
+{
+    const char* name;
+    int api;
+    GfxDeviceRenderer renderer;
+};
+const Level kLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2}, {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
+} // namespace
+
+class SkinnedMeshRendererGLESTest : public ShaderAssetFixture
+{
+protected:
+    SkinnedMeshRendererGLESTest()
+    {
+        (void)kClassesAdded;
+        CreateJobQueue("Korvo Job System", "Worker Thread", 2);
+    }
+    ~SkinnedMeshRendererGLESTest() override { DestroyJobQueue(); }
+    void TearDown() override { EndSession(); }
+
+    bool StartSession(const Level& level)
+    {
+        EndSession();
+        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
+        if (!m_Session->Valid())
+            return false;
+        device = m_Session->device;
+        // Orthographic over x in [-2, 2] and y in [-1, 1] on the 2:1 surface.
+        Matrix4x4f projection;
+        projection.SetOrtho(-2, 2, -1, 1, -10, 10);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device->SetProjectionMatrix(projection);
+        device->SetViewMatrix(identity);
+        device->SetWorldMatrix(identity);
+        device->BeginFrame();
+        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
+        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        return true;
+    }
+    void EndSession()
+    {
+        if (!m_Session)
+            return;
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObjectHighLevel(*it, true);
+        m_Objects.clear();
+        for (Object* object : m_Assets)
+            DestroySingleObject(object);
+        m_Assets.clear();
+        CleanupMeshVertexFormatManager();
+        InitializeMeshVertexFormatManager();
+        m_Session.reset();
+        device = nullptr;
+        SetGfxDevice(&Device());
+    }
+
+    Transform& MakeTransform(const char* name)
+    {
+        Korvo::GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        m_Objects.push_back(go);
+        return *static_cast<Transform*>(go->QueryComponentTransform());
+    }
+
+    // The tube: radius 0.2 from y = -0.9 to 0.9, ring r at y = -0.9 + 0.225 r. Rings below the
+    // middle follow bone 0 (at y = -0.9), rings above it bone 1 (at the origin), the middle ring both.
+    Mesh* MakeTube()
+    {
+        Mesh* mesh = ProduceObject<Mesh>();
+        mesh->SetName("Tube");
+        const unsigned count = kRings * kSegments;
+        mesh->ResizeVertices(count, (1u << kShaderChannelVertex) | (1u << kShaderChannelColor));
+        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        StrideIterator<ColorRGBA32> c = mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+        std::vector<BoneInfluence> skin(count);
+        for (int r = 0; r < kRings; ++r)
+            for (int s = 0; s < kSegments; ++s)
+            {
+                const int i = r * kSegments + s;
+                const float angle = 6.2831853f * float(s) / float(kSegments);
+                p[i] = Vector3f(0.2f * std::cos(angle), -0.9f + 0.225f * float(r), 0.2f * std::sin(angle));
+                const uint8_t t = uint8_t(255 * r / (kRings - 1));
+                c[i] = ColorRGBA32(t, 40, uint8_t(255 - t), 255);
+                BoneInfluence& b = skin[size_t(i)];
+                if (r == kRings / 2)
+                {
+                    b.boneIndex[0] = 0;
+                    b.boneIndex[1] = 1;
+                    b.weight[0] = b.weight[1] = 0.5f;
+                }
+                else
+                {
+                    b.boneIndex[0] = r < kRings / 2 ? 0 : 1;
+                    b.weight[0] = 1;
+                }
+            }
+        SharedMeshData& data = mesh->GetWritableSharedMeshData();
+        data.m_IndexBuffer.clear();
+        data.m_SubMeshes.clear();
+        for (int r = 0; r + 1 < kRings; ++r)
+            for (int s = 0; s < kSegments; ++s)
+            {
+                const uint16_t a = uint16_t(r * kSegments + s), b = uint16_t(r * kSegments + (s + 1) % kSegments);
+                for (uint16_t index : {a, b, uint16_t(b + kSegments), a, uint16_t(b + kSegments), uint16_t(a + kSegments)})
+                {
+                    const size_t at = data.m_IndexBuffer.size();
+                    data.m_IndexBuffer.resize_initialized(at + 2, 0);
+                    std::memcpy(&data.m_IndexBuffer[at], &index, 2);
+                }
+            }
+        SubMesh sm;
+        sm.indexCount = uint32_t(data.m_IndexBuffer.size() / 2);
+        sm.vertexCount = count;
+        data.m_SubMeshes.push_back(sm);
+        Matrix4x4f bind[2];
+        bind[0].SetTranslate(Vector3f(0, 0.9f, 0)); // the inverse of bone 0's rest place
+        bind[1].SetIdentity();
+        mesh->SetBindPoses(bind, 2);
+        mesh->SetBoneWeights(skin.data(), skin.size());
+        // "Flare": one frame at full weight 100 doubling the top ring's radius.
+        BlendShapeData& shapes = mesh->GetWritableBlendShapeData();
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const float angle = 6.2831853f * float(s) / float(kSegments);
+            BlendShapeVertex moved;
+            moved.vertex = Vector3f(0.2f * std::cos(angle), 0, 0.2f * std::sin(angle));
+            moved.index = uint32_t((kRings - 1) * kSegments + s);
+            shapes.vertices.push_back(moved);
+        }
+        MeshBlendShape shape;
+        shape.vertexCount = kSegments;
+        shapes.shapes.push_back(shape);
+        shapes.fullWeights.push_back(100);
+        MeshBlendShapeChannel channel;
+        channel.name.assign("Flare", kMemGeometry);
+        channel.frameCount = 1;
+        shapes.channels.push_back(channel);
+        mesh->UpdateVertexFormat(); // positions in a stream of their own, as loaded skinned meshes
+        mesh->SetChannelsDirty((1u << kShaderChannelVertex) | (1u << kShaderChannelColor), true);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    RGBA8Image Frame()
+    {
+        return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0, m_Session->Width(),
+                                          m_Session->Height());
+    }
+
+    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
+    GfxDeviceGLES* device = nullptr;
+    std::vector<Korvo::GameObject*> m_Objects;
+    std::vector<Object*> m_Assets;
+    int m_Files = 0;
+};
+
+TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinnedStream)
+{
+    KORVO_REQUIRE_GLES();
+    for (const Level& level : kLevels)
+    {
+        SCOPED_TRACE(level.name);
+        ASSERT_TRUE(StartSession(level));
+        ShaderAssetContent content = Content("Test/SkinColor", ShaderText());
+        ASSERT_TRUE(BakeShaderPrograms(content));
+        const std::string file = "skin" + std::to_string(++m_Files) + ".assets";
+        WriteShaders(file.c_str(), {{1, content}});
+        Shader* shader = Load<Shader>(file.c_str(), 1);
+        ASSERT_NE(shader, nullptr);
+        ASSERT_TRUE(shader->IsSupported());
+        Material* material = Material::CreateMaterial(*shader, 0);
+        Mesh* mesh = MakeTube();
+        m_Assets = {material, mesh, shader};
+        ASSERT_EQ(mesh->GetVertexData().GetStream(0).stride, 12u);
+
+        Transform& lower = MakeTransform("Lower");
+        lower.SetPosition(Vector3f(0, -0.9f, 0));
+        Transform& upper = MakeTransform("Upper");
+        upper.SetRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.87266f)); // 50 degrees, leaning right
+        Transform& body = MakeTransform("Body");
+        std::string error;
+        SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponent(*body.GetGameObjectPtr(), SkinnedMeshRenderer::GetClassIDStatic(), nullptr, &error));
+        ASSERT_NE(renderer, nullptr) << error;
+        renderer->SetMesh(mesh);
+        dynamic_array<PPtr<Transform>> bones;
+        bones.push_back(PPtr<Transform>(&lower));
+        bones.push_back(PPtr<Transform>(&upper));
+        renderer->SetBones(bones);
+        renderer->SetQuality(2);
+        renderer->SetBlendShapeWeight(0, 100);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        renderer->BecameVisible();
+
+        dynamic_array<SkinnedMeshRenderer*> prepared;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+        ASSERT_EQ(prepared.size(), 1u);
+        EXPECT_TRUE(renderer->HasPendingSkinning());
+
+        Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+        const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+        ASSERT_NE(channels, nullptr);
+        const uint32_t calls = device->GetFrameStats().GetDrawStats().calls;
+        renderer->Render(0, *channels);
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, calls + 1);
+        EXPECT_FALSE(renderer->HasPendingSkinning());
+
+        const RGBA8Image frame = Frame();
+        EXPECT_TRUE(korvotest::MatchesGolden(frame, kGoldenDir, "bent_tube", kGoldenTolerance));
+        renderer->BecameInvisible();
+    }
+}
