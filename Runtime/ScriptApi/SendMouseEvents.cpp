@@ -24,9 +24,9 @@ const char* const kMouseMessageNameTable[] = {
 };
 static_assert(std::size(kMouseMessageNameTable) == size_t(MouseMessage::Drag) + 1, "one name per mouse message");
 
-bool IsAlive(const Object* object) { return object != nullptr && Object::IsNativeObjectAlive(object); }
+bool IsLiveMouseEventObject(const Object* object) { return object != nullptr && Object::IsNativeObjectAlive(object); }
 
-bool PointerInRect(const Vector3& p, const Rect& r)
+bool PointerInCameraRect(const Vector3& p, const Rect& r)
 {
     return r.m_XMin <= p.x && p.x < r.m_XMin + r.m_Width && r.m_YMin <= p.y && p.y < r.m_YMin + r.m_Height;
 }
@@ -41,7 +41,7 @@ float MouseRayDistance(MouseEventCameras& cameras, const Ref<Camera>& camera, co
 }
 
 // Clear flags 1 (skybox) and 2 (solid colour) hide what the earlier cameras drew.
-bool ClearsColour(int32_t clearFlags) { return clearFlags == 1 || clearFlags == 2; }
+bool CameraClearsColour(int32_t clearFlags) { return clearFlags == 1 || clearFlags == 2; }
 } // namespace
 
 const char* MouseMessageName(MouseMessage message)
@@ -54,7 +54,7 @@ void SetMouseEventCameras(MouseEventCameras* cameras) { s_MouseEventCameras = ca
 MouseEventCameras* GetMouseEventCameras() { return s_MouseEventCameras; }
 
 // [SECTION] HitInfo
-bool HitInfo::IsValid() const { return IsAlive(target.Get()) && IsAlive(camera.Get()); }
+bool HitInfo::IsValid() const { return IsLiveMouseEventObject(target.Get()) && IsLiveMouseEventObject(camera.Get()); }
 
 void HitInfo::SendMessage(const char* name) const
 {
@@ -100,14 +100,14 @@ void SendMouseEvents::DoSendMouseEvents(int32_t skipRTCameras)
         {
             // A copy: a camera query may not hold on to the buffer's slot.
             const Ref<Camera> camera = (*s_CameraBuffer)[c];
-            if (!IsAlive(camera.Get()) || (skipRTCameras != 0 && cameras->HasLiveTargetTexture(camera)))
+            if (!IsLiveMouseEventObject(camera.Get()) || (skipRTCameras != 0 && cameras->HasLiveTargetTexture(camera)))
                 continue;
-            if (!PointerInRect(p, cameras->pixelRect(camera)))
+            if (!PointerInCameraRect(p, cameras->pixelRect(camera)))
                 continue;
 
             Ref<GameObject> element;
             if (cameras->GUILayerHitTest(camera, p, element))
-                s_CurrentHits[kGUILayerChannel] = IsAlive(element.Get()) ? HitInfo{element, camera} : HitInfo();
+                s_CurrentHits[kGUILayerChannel] = IsLiveMouseEventObject(element.Get()) ? HitInfo{element, camera} : HitInfo();
 
             const int32_t eventMask = cameras->eventMask(camera);
             if (eventMask == 0)
@@ -115,16 +115,16 @@ void SendMouseEvents::DoSendMouseEvents(int32_t skipRTCameras)
             const Ray ray = cameras->ScreenPointToRay(camera, p);
             const float distance = MouseRayDistance(*cameras, camera, ray);
             const int32_t layers = cameras->cullingMask(camera) & eventMask;
-            const bool hides = ClearsColour(cameras->clearFlags(camera));
+            const bool hides = CameraClearsColour(cameras->clearFlags(camera));
 
             Ref<GameObject> hit = cameras->RaycastTry(camera, ray, distance, layers);
-            if (IsAlive(hit.Get()))
+            if (IsLiveMouseEventObject(hit.Get()))
                 s_CurrentHits[kPhysicsChannel] = HitInfo{hit, camera};
             else if (hides)
                 s_CurrentHits[kPhysicsChannel] = HitInfo();
 
             hit = cameras->RaycastTry2D(camera, ray, distance, layers);
-            if (IsAlive(hit.Get()))
+            if (IsLiveMouseEventObject(hit.Get()))
                 s_CurrentHits[kPhysics2DChannel] = HitInfo{hit, camera};
             else if (hides)
                 s_CurrentHits[kPhysics2DChannel] = HitInfo();
