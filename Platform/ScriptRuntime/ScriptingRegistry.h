@@ -30,6 +30,10 @@
 #include <typeindex>
 #include <utility>
 
+// The mouse messages the mouse-event dispatch sends to the objects under the pointer.
+#define KORVO_MOUSE_MESSAGE_NAMES(X) \
+    X(OnMouseDown) X(OnMouseUp) X(OnMouseUpAsButton) X(OnMouseEnter) X(OnMouseExit) X(OnMouseOver) X(OnMouseDrag)
+
 // The message methods the engine calls by name; Messages() registers those a class itself declares.
 #define KORVO_SCRIPT_MESSAGE_NAMES(X)                                                                  \
     X(Update) X(LateUpdate) X(FixedUpdate) X(Awake) X(Start) X(Main) X(OnRenderObject) X(OnEnable)     \
@@ -41,8 +45,7 @@
     X(OnWillRenderObject) X(OnTriggerEnter) X(OnTriggerExit) X(OnTriggerStay) X(OnCollisionEnter)      \
     X(OnCollisionExit) X(OnCollisionStay) X(OnTriggerEnter2D) X(OnTriggerExit2D) X(OnTriggerStay2D)    \
     X(OnCollisionEnter2D) X(OnCollisionExit2D) X(OnCollisionStay2D) X(OnControllerColliderHit)         \
-    X(OnJointBreak) X(OnParticleCollision) X(OnMouseDown) X(OnMouseUp) X(OnMouseUpAsButton)            \
-    X(OnMouseEnter) X(OnMouseExit) X(OnMouseOver) X(OnMouseDrag) X(OnTransformParentChanged)           \
+    X(OnJointBreak) X(OnParticleCollision) KORVO_MOUSE_MESSAGE_NAMES(X) X(OnTransformParentChanged)    \
     X(OnTransformChildrenChanged) X(OnAnimatorMove) X(OnAnimatorIK) X(OnRectTransformDimensionsChange) \
     X(OnConnectedToServer) X(OnDisconnectedFromServer) X(OnServerInitialized) X(OnPlayerConnected)     \
     X(OnPlayerDisconnected) X(OnFailedToConnect) X(OnNetworkInstantiate) X(OnSerializeNetworkView)

@@ -10,7 +10,11 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/Shader.h"
 
 void EnginePlayerLoopServices::AsyncUploadTimeSlicedUpdate()
@@ -75,6 +79,24 @@ void EnginePlayerLoopServices::ResetInputAxes()
 {
     if (InputManager* input = GetInputManagerPtr())
         input->ResetInputAxes();
+}
+
+bool EnginePlayerLoopServices::UsesOnMouseEvents()
+{
+    BuildSettings* settings = GetBuildSettingsPtr();
+    return settings && settings->GetUsesOnMouseEvents();
+}
+
+void EnginePlayerLoopServices::SendMouseEvents()
+{
+    if (GetZamoManagerPtr() == nullptr)
+        return;
+    const ScriptingMethod method = GetCoreScriptingClasses().doSendMouseEvents;
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(1);
+    invocation.Invoke();
 }
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()

@@ -1,8 +1,8 @@
 #pragma once
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
-// preload queue, the renderers' update, the skinning pass, the dynamic geometry buffer's frame and the broken shaders.
-// Everything else keeps the null defaults.
+// preload queue, the scripts' mouse events, the renderers' update, the skinning pass, the dynamic
+// geometry buffer's frame and the broken shaders. Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
 
@@ -36,6 +36,10 @@ public:
     void ProcessInput() override;
     bool GetTextFieldInput() override;
     void ResetInputAxes() override;
+    // The build settings' usesOnMouseEvents; false before the settings exist.
+    bool UsesOnMouseEvents() override;
+    // The scripts' SendMouseEvents.DoSendMouseEvents(1); skipped while no script manager is loaded.
+    void SendMouseEvents() override;
 };
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

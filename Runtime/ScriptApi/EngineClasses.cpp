@@ -217,7 +217,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
     StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});
-    StandIn<SendMouseEvents>(image, ns, "SendMouseEvents", {"DoSendMouseEvents", "SetMouseMoved"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

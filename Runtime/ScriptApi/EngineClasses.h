@@ -226,7 +226,7 @@ enum class TerrainChangedFlags : int32_t
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription) X(Application) X(AudioSettings)                                  \
-    X(CullingGroup) X(Display) X(SendMouseEvents) X(Collision) X(Collision2D)
+    X(CullingGroup) X(Display) X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \
     {                                                \

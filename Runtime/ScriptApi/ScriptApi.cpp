@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -65,6 +66,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterEngineClasses(image);
     RegisterTextAssetClass(image);
     RegisterInputClasses(image);
+    RegisterSendMouseEventsClasses(image);
     RegisterCachingClasses(image);
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);
