@@ -29,7 +29,9 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -887,4 +889,51 @@ TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
     const unsigned before = DynamicVBO::GetFrame();
     EXPECT_EQ(GetEnginePlayerLoopServices().DynamicVBONextFrame(), int(before + 1));
     EXPECT_EQ(DynamicVBO::GetFrame(), before + 1);
+}
+
+// [SECTION] Scene loads from scripts
+TEST_F(DefaultDataScene, ScriptLoadWithHeldActivationReachesNineTenthsAndIsRenamedToTheAskedText)
+{
+    RegisterAllInternalCalls();
+    using ReravUveruv::SceneManagement::LoadSceneMode;
+    using ReravUveruv::SceneManagement::SceneManager;
+    ScriptRuntime::Ref<ReravUveruv::AsyncOperation> handle = SceneManager::LoadSceneAsync("LEVEL0", LoadSceneMode::Additive);
+    ASSERT_TRUE(handle);
+    handle->set_allowSceneActivation(false);
+    auto& operation = *static_cast<PreloadManagerOperation*>(static_cast<AsyncOperation*>(handle->m_Ptr));
+    StepUntilPerformed(operation);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_FLOAT_EQ(handle->get_progress(), 0.9f);
+    EXPECT_FALSE(handle->get_isDone());
+    // The new record (the last) carries the asked text, not the name its path gives.
+    KorvoScene* record = GetSceneManager().GetSceneAt(GetSceneManager().GetSceneCount() - 1);
+    const ReravUveruv::SceneManagement::Scene scene{record->GetHandle()};
+    EXPECT_NE(SceneManager::GetSceneByName("LEVEL0").handle(), 0);
+    EXPECT_EQ(scene.name().ToUTF8(), "LEVEL0");
+    EXPECT_FALSE(scene.isLoaded());
+
+    handle->set_allowSceneActivation(true);
+    EXPECT_TRUE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_TRUE(handle->get_isDone());
+    EXPECT_TRUE(scene.isLoaded());
+    EXPECT_EQ(scene.rootCount(), 1) << "the one World of level0";
+    handle->InternalDestroy();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(GetSceneManager().GetScene(scene.handle())));
+    ScriptRuntime::SafePoint();
+}
+
+TEST_F(DefaultDataScene, ScriptLoadSceneCompletesInTheNextFramesLoadingStep)
+{
+    RegisterAllInternalCalls();
+    using ReravUveruv::SceneManagement::LoadSceneMode;
+    using ReravUveruv::SceneManagement::SceneManager;
+    SceneManager::LoadScene("level0", LoadSceneMode::Additive);
+    ScriptRuntime::SafePoint(); // the dropped handle goes; the queue keeps the operation
+    const int scenes = GetSceneManager().GetSceneCount();
+    KorvoScene* loading = GetSceneManager().GetSceneAt(scenes - 1);
+    EXPECT_EQ(loading->GetLoadingState(), KorvoScene::kLoading);
+    GetPreloadManager().UpdatePreloading(); // the next frame's loading step
+    EXPECT_TRUE(loading->IsLoaded());
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(loading));
 }
