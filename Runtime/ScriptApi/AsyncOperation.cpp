@@ -63,7 +63,9 @@ Ref<Object> ResourceRequest::get_asset() { return Resources::Load(m_Path, m_Type
 void RegisterAsyncOperationClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
+    // The last release deletes the engine operation, which unregisters from engine state.
     image.Class<AsyncOperation>(ns, "AsyncOperation")
+        .FinalizeOnMainThread()
         .Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate)
         .Method<&AsyncOperation::InternalDestroy>("InternalDestroy")
         .Method<&AsyncOperation::Finalize>("Finalize")

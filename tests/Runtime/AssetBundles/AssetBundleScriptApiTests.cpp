@@ -71,6 +71,9 @@ protected:
     void TearDown() override
     {
         front = nullptr;
+        // Handles the test dropped release their operations now, while the calls are registered and
+        // the bundle is loaded; the runtime's reset clears the calls before it frees objects.
+        ScriptRuntime::SafePoint();
         BundleTest::TearDown();
         Scripting::SetClassIDToScriptingClassLookup(nullptr);
         ScriptRuntime::ResetForTests();
@@ -154,40 +157,85 @@ TEST_F(BundleScriptApiTest, WrapperOfADestroyedBundleRaisesAnEmptyNullReference)
     EXPECT_EQ(Raised([&] { front->LoadAsset("hero"); }), gone);
 }
 
-TEST_F(BundleScriptApiTest, RequestHasNoAssetUntilTheLoadIsDone)
+// The assets of this bundle are in no serialized file, so a request selects nothing to load: it is
+// done at once with no asset. (A request that waits on the loading queue is tested on a bundle read
+// from its file, with a coroutine.)
+TEST_F(BundleScriptApiTest, RequestThatSelectsNothingIsDoneAtOnceWithNoAsset)
 {
-    Ref<RU::AssetBundleRequest> queued = front->LoadAssetAsync("hero", TypeOf<RU::Texture>());
-    ASSERT_TRUE(queued);
-    EXPECT_EQ(scripting_object_get_class(queued.Get()), GetCoreScriptingClasses().assetBundleRequest);
-    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-    EXPECT_TRUE(queued->get_isDone());
-
-    // An operation that has not run yet.
-    auto* pending = new AssetBundleLoadAssetOperation(*bundle, "hero", TypeOf<RU::Texture>().Get(), false);
-    Ref<RU::AssetBundleRequest> request(static_cast<RU::AssetBundleRequest*>(
-        Scripting::CreateScriptingAsyncOperation(GetCoreScriptingClasses().assetBundleRequest, pending)));
-    EXPECT_EQ(request->get_asset(), nullptr);
-    ASSERT_TRUE(request->get_allAssets());
-    EXPECT_EQ(request->get_allAssets()->GetLength(), 0u);
-    request->InternalDestroy();
-    EXPECT_EQ(Raised([&] { request->get_asset(); }).second, "GetRef");
+    for (const char* name : {"villain", "hero"})
+    {
+        SCOPED_TRACE(name);
+        Ref<RU::AssetBundleRequest> request = front->LoadAssetAsync(name, TypeOf<RU::Texture>());
+        ASSERT_TRUE(request);
+        EXPECT_EQ(scripting_object_get_class(request.Get()), GetCoreScriptingClasses().assetBundleRequest);
+        EXPECT_TRUE(request->get_isDone());
+        EXPECT_FLOAT_EQ(request->get_progress(), 1.0f);
+        EXPECT_EQ(request->get_asset(), nullptr);
+        ASSERT_TRUE(request->get_allAssets());
+        EXPECT_EQ(request->get_allAssets()->GetLength(), 0u);
+    }
+    Ref<RU::AssetBundleRequest> all = front->LoadAllAssetsAsync(TypeOf<RU::Object>());
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(all->get_isDone());
+    EXPECT_EQ(all->get_allAssets()->GetLength(), 0u);
 }
 
-TEST_F(BundleScriptApiTest, CreateRequestWithoutABundleIsNullAndDisablesItsChecks)
+TEST_F(BundleScriptApiTest, RequestHandleOwnsOneReferenceToItsOperation)
+{
+    Ref<RU::AssetBundleRequest> request = front->LoadAssetAsync("hero", TypeOf<RU::Texture>());
+    ASSERT_TRUE(request);
+    auto* operation = static_cast<::AsyncOperation*>(request->m_Ptr);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->GetRetainCount(), 1) << "the creator's reference went to the handle";
+
+    // Dropped and freed: the finalizer gives the reference back.
+    operation->Retain();
+    request = nullptr;
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(operation->GetRetainCount(), 1);
+
+    // An explicit release clears the field: every later call raises "GetRef", and the finalizer
+    // releases nothing more.
+    Ref<RU::AssetBundleRequest> held(static_cast<RU::AssetBundleRequest*>(
+        Scripting::CreateScriptingAsyncOperation(GetCoreScriptingClasses().assetBundleRequest, operation)));
+    operation->Retain();
+    held->InternalDestroy();
+    EXPECT_EQ(operation->GetRetainCount(), 1);
+    EXPECT_EQ(Raised([&] { held->get_asset(); }).second, "GetRef");
+    EXPECT_EQ(Raised([&] { held->get_allAssets(); }).second, "GetRef");
+    held = nullptr;
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(operation->GetRetainCount(), 1);
+    operation->Release();
+}
+
+TEST_F(BundleScriptApiTest, FailedCreateRequestHasNoBundleAndDisablesItsChecks)
 {
     struct Probe : AssetBundleLoadFromAsyncOperation
     {
         using AssetBundleLoadFromAsyncOperation::AssetBundleLoadFromAsyncOperation;
         bool PerformsChecks() const { return m_PerformCompatibilityChecks; }
     };
+    // As a load hands it to a script: the creator's reference goes to the handle, the operation's own
+    // is given back when it is integrated.
     auto* operation = new Probe("fixture");
     EXPECT_TRUE(operation->PerformsChecks());
     Ref<RU::AssetBundleCreateRequest> request(static_cast<RU::AssetBundleCreateRequest*>(
         Scripting::CreateScriptingAsyncOperation(GetCoreScriptingClasses().assetBundleCreateRequest, operation)));
-    EXPECT_EQ(request->get_assetBundle(), nullptr) << "no bundle was made";
     request->DisableCompatibilityChecks();
     EXPECT_FALSE(operation->PerformsChecks());
+    EXPECT_FALSE(request->get_isDone());
+    EXPECT_EQ(request->get_assetBundle(), nullptr) << "no bundle yet";
+
+    ConsoleCapture console;
+    operation->SetResult(AssetBundleLoadFromAsyncOperation::kReadFailed, "The fixture could not be read.");
+    operation->IntegrateImmediately();
+    EXPECT_TRUE(console.Contains("The fixture could not be read.")) << console.Text();
+    EXPECT_TRUE(request->get_isDone());
+    EXPECT_EQ(request->get_assetBundle(), nullptr) << "the load failed";
+    EXPECT_EQ(operation->GetRetainCount(), 1) << "only the handle's reference is left";
     request->InternalDestroy();
+    EXPECT_EQ(Raised([&] { request->DisableCompatibilityChecks(); }).second, "GetRef");
 }
 
 TEST(StringVectorToScripting, MakesOneScriptStringPerElementInOrder)

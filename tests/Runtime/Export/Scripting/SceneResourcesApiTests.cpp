@@ -86,7 +86,11 @@ protected:
         for (int id : assetIDs)
             if (::Object* asset = ::Object::IDToPointer(id))
                 DestroySingleObject(asset);
+        // The container goes with the test: an engine object kept past the runtime's reset would
+        // keep the address of a wrapper the reset frees.
         SetManagerPtrInContext(kResourceManager, nullptr);
+        if (::Object* resources = ::Object::IDToPointer(resourcesID))
+            DestroySingleObject(resources);
         // Handles dropped by the test release their operations while the calls are registered.
         ScriptRuntime::SafePoint();
         EXPECT_EQ(FakeOperation::s_Live, 0) << "an operation outlived its handle";
@@ -109,6 +113,14 @@ protected:
         assetIDs.push_back(asset->GetInstanceID());
         return Ref<ReravUveruv::TextAsset>(static_cast<ReravUveruv::TextAsset*>(Scripting::ScriptingWrapperFor(asset)));
     }
+    // The resources container of the test, installed in its manager slot.
+    ResourceManager* MakeResources()
+    {
+        ResourceManager* resources = ProduceObject<ResourceManager>();
+        resourcesID = resources->GetInstanceID();
+        SetManagerPtrInContext(kResourceManager, resources);
+        return resources;
+    }
     KorvoScene* MakeScene()
     {
         KorvoScene* scene = GetSceneManager().CreateScene();
@@ -124,6 +136,7 @@ protected:
     }
 
     std::vector<int> assetIDs;
+    int resourcesID = 0;
     std::vector<KorvoScene*> madeScenes;
 };
 } // namespace
@@ -214,8 +227,7 @@ TEST_F(SceneResourcesApiTest, DroppedHandleReleasesItsOperationWhenFreed)
 // [SECTION] Resources
 TEST_F(SceneResourcesApiTest, LoadFindsTheFirstEntryOfTheTypeTestedInTheEngine)
 {
-    ResourceManager* resources = ProduceObject<ResourceManager>();
-    SetManagerPtrInContext(kResourceManager, resources);
+    ResourceManager* resources = MakeResources();
     Ref<ReravUveruv::TextAsset> text = MakeAsset("hero");
     Ref<GameObject> prefab = Make("HeroPrefab");
     Ref<Enemy> enemy = Add<Enemy>(prefab);
