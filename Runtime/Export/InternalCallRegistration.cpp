@@ -7,7 +7,9 @@
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
+#include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
 #include "Runtime/Export/Scripting/ObjectInternalCalls.h"
+#include "Runtime/Export/Scripting/SceneInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/Scripting/TextAsset.h"
 

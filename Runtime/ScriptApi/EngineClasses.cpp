@@ -137,7 +137,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Texture>(ns, "Texture");
     image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
-    image.Class<AssetBundle>(ns, "AssetBundle");
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");
@@ -149,10 +148,8 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Coroutine>(ns, "Coroutine")
         .FinalizeOnMainThread()
         .Field("m_Ptr", &Coroutine::m_Ptr, kFieldAttributePrivate);
-    image.Class<AsyncOperation>(ns, "AsyncOperation").Field("m_Ptr", &AsyncOperation::m_Ptr, kFieldAttributePrivate);
-    image.Class<AssetBundleCreateRequest>(ns, "AssetBundleCreateRequest");
-    image.Class<AssetBundleRequest>(ns, "AssetBundleRequest");
-    image.Class<ResourceRequest>(ns, "ResourceRequest");
+    RegisterAsyncOperationClasses(image);
+    RegisterAssetBundleClasses(image);
 
     // Attributes.
 #define KORVO_REGISTER_ENGINE_ATTRIBUTE(Name) RegisterAttribute<Name>(image, ns, #Name);

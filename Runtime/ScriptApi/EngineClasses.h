@@ -78,9 +78,44 @@ class Texture2D : public Texture
 {
     KORVO_SCRIPT_CLASS(Texture2D, Texture)
 };
+// A loaded asset bundle (AssetBundle.cpp). The loading calls refuse a bundle of streamed scenes with
+// InvalidOperationException; Contains and Unload do not.
+class AssetBundleRequest;
+namespace AssetBundleText
+{
+inline constexpr char kNullName[] = "The asset name is null.";
+inline constexpr char kEmptyName[] = "The asset name is empty.";
+inline constexpr char kNullType[] = "The asset type is null.";
+}
 class AssetBundle : public Object
 {
     KORVO_SCRIPT_CLASS(AssetBundle, Object)
+public:
+    bool Contains(String name);
+    Ref<Object> LoadAsset(String name) { return LoadAsset(name, SystemTypeOf<Object>()); }
+    // A null name raises NullReferenceException, an empty one ArgumentException, then a null type
+    // NullReferenceException.
+    Ref<Object> LoadAsset(String name, Ref<ScriptRuntime::TypeObject> type);
+    template <class T>
+    Ref<T> LoadAsset(String name)
+    {
+        return CastTo<T>(LoadAsset(name, SystemTypeOf<T>()).Get());
+    }
+    Ref<AssetBundleRequest> LoadAssetAsync(String name) { return LoadAssetAsync(name, SystemTypeOf<Object>()); }
+    Ref<AssetBundleRequest> LoadAssetAsync(String name, Ref<ScriptRuntime::TypeObject> type);
+    Ref<Array<Ref<Object>>> LoadAssetWithSubAssets(String name, Ref<ScriptRuntime::TypeObject> type);
+    Ref<Array<Ref<Object>>> LoadAllAssets() { return LoadAllAssets(SystemTypeOf<Object>()); }
+    Ref<Array<Ref<Object>>> LoadAllAssets(Ref<ScriptRuntime::TypeObject> type);
+    Ref<AssetBundleRequest> LoadAllAssetsAsync(Ref<ScriptRuntime::TypeObject> type);
+    template <class T>
+    Ref<AssetBundleRequest> LoadAllAssetsAsync()
+    {
+        return LoadAllAssetsAsync(SystemTypeOf<T>());
+    }
+    void Unload(bool unloadAllLoadedObjects);
+
+private:
+    static void CheckNameAndType(const String& name, const Ref<ScriptRuntime::TypeObject>& type);
 };
 
 // [SECTION] Yield instructions and asynchronous operations
@@ -121,23 +156,52 @@ public:
     ScriptingObject* Current() override { return nullptr; }
     void Reset() override {}
 };
+// The handle of an engine operation: m_Ptr owns one reference to it (AsyncOperation.cpp).
 class AsyncOperation : public YieldInstruction
 {
     KORVO_SCRIPT_CLASS(AsyncOperation, YieldInstruction)
 public:
     void* m_Ptr;
+
+    // The finalizer: InternalDestroy, then the base finalizer, then the exception of the release
+    // raised again. The destructor runs it for a handle still holding its operation and drops the
+    // exception (a destructor cannot raise).
+    ~AsyncOperation() override;
+    void Finalize();
+    // Releases the operation's reference and clears the field; without one raises "GetRef".
+    void InternalDestroy();
+    bool get_isDone();
+    float get_progress();
+    int32_t get_priority();
+    // A negative priority logs an error and stores 0.
+    void set_priority(int32_t priority);
+    bool get_allowSceneActivation();
+    void set_allowSceneActivation(bool allow);
 };
 class AssetBundleCreateRequest : public AsyncOperation
 {
     KORVO_SCRIPT_CLASS(AssetBundleCreateRequest, AsyncOperation)
+public:
+    // Null while no bundle exists (and after a failed load).
+    Ref<AssetBundle> get_assetBundle();
+    void DisableCompatibilityChecks();
 };
 class AssetBundleRequest : public AsyncOperation
 {
     KORVO_SCRIPT_CLASS(AssetBundleRequest, AsyncOperation)
+public:
+    // Null and an empty array before the load is done.
+    Ref<Object> get_asset();
+    Ref<Array<Ref<Object>>> get_allAssets();
 };
 class ResourceRequest : public AsyncOperation
 {
     KORVO_SCRIPT_CLASS(ResourceRequest, AsyncOperation)
+public:
+    String m_Path;
+    Ref<ScriptRuntime::TypeObject> m_Type;
+    // Loads the asset synchronously when read.
+    Ref<Object> get_asset();
 };
 
 // [SECTION] Attributes the engine reads (the component rules and serialization marks: Attributes.h)
@@ -272,4 +336,8 @@ KORVO_DECLARE_ENGINE_STAND_IN(GcUserProfileData)
 
 // Registers the classes above into the engine image (called by RegisterScriptApiClasses).
 void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image);
+// AsyncOperation and ResourceRequest (AsyncOperation.cpp).
+void RegisterAsyncOperationClasses(ScriptRuntime::ImageBuilder& image);
+// AssetBundle and its requests (AssetBundle.cpp).
+void RegisterAssetBundleClasses(ScriptRuntime::ImageBuilder& image);
 }

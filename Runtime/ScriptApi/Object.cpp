@@ -1,4 +1,5 @@
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
@@ -34,6 +35,11 @@ InternalCall<ScriptingObject* (*)(ScriptingString*)> s_CreateInstance(
 InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_CreateInstanceFromType(
     KORVO_ICALL_SIGNATURE(ReravUveruv_ScriptableObject_CreateInstanceFromType));
 InternalCall<void (*)(ScriptingObject*)> s_UnloadAsset(KORVO_ICALL_SIGNATURE(ReravUveruv_Resources_UnloadAsset));
+InternalCall<ScriptingObject* (*)(ScriptingString*, ScriptingObject*)> s_ResourcesLoad(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Resources_Load));
+InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_FindObjectsOfTypeAll(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Resources_FindObjectsOfTypeAll));
+InternalCall<ScriptingObject* (*)()> s_UnloadUnusedAssets(KORVO_ICALL_SIGNATURE(ReravUveruv_Resources_UnloadUnusedAssets));
 
 Ref<Object> AsObject(ScriptingObject* object)
 {
@@ -185,7 +191,20 @@ bool TrackedReference::Equals(ScriptingObject* other) const
 }
 
 // [SECTION] Resources
+Ref<Object> Resources::Load(String path, Ref<TypeObject> type)
+{
+    return Ref<Object>(static_cast<Object*>(s_ResourcesLoad(path.Get(), type.Get())));
+}
+Ref<Array<Ref<Object>>> Resources::FindObjectsOfTypeAll(Ref<TypeObject> type)
+{
+    PrepareArrayOf<Object>();
+    return CastToArrayOf<Object>(s_FindObjectsOfTypeAll(type.Get()));
+}
 void Resources::UnloadAsset(Ref<Object> assetToUnload) { s_UnloadAsset(assetToUnload.Get()); }
+Ref<AsyncOperation> Resources::UnloadUnusedAssets()
+{
+    return CastTo<AsyncOperation>(s_UnloadUnusedAssets());
+}
 
 void RegisterObjectClasses(ScriptRuntime::ImageBuilder& image)
 {

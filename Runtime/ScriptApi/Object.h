@@ -201,12 +201,39 @@ public:
 };
 
 // [SECTION] Resources
+class AsyncOperation;
 class Resources : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(Resources, ScriptingObject)
 public:
-    // Unloads one asset read from a file; anything else is refused with an error.
+    // The first asset of the resources container at the path whose class is the type or derives
+    // from it (the engine tests the type); null when none is.
+    static Ref<Object> Load(String path) { return Load(path, SystemTypeOf<Object>()); }
+    static Ref<Object> Load(String path, Ref<TypeObject> type);
+    // Null stays null; a result that is no T raises InvalidCastException.
+    template <class T>
+    static Ref<T> Load(String path)
+    {
+        return CastTo<T>(Load(path, SystemTypeOf<T>()).Get());
+    }
+    // A T array of the same length: nulls kept, a non-T raises InvalidCastException; null gives null.
+    template <class T>
+    static Ref<Array<Ref<T>>> ConvertObjects(const Ref<Array<Ref<Object>>>& objects)
+    {
+        if (!objects)
+            return nullptr;
+        Ref<Array<Ref<T>>> converted = ScriptRuntime::NewArray<Ref<T>>(objects->GetLength());
+        for (size_t i = 0; i < objects->GetLength(); ++i)
+            (*converted)[i] = CastTo<T>((*objects)[i].Get());
+        return converted;
+    }
+    // Every loaded object of the type: assets, inactive objects and don't-save objects included.
+    static Ref<Array<Ref<Object>>> FindObjectsOfTypeAll(Ref<TypeObject> type);
+    // Unloads one asset read from a file; anything else is refused with an error. The argument is
+    // read unchecked: a destroyed object passes as null.
     static void UnloadAsset(Ref<Object> assetToUnload);
+    // The handle of the collection of unused assets; done after the collection.
+    static Ref<AsyncOperation> UnloadUnusedAssets();
 };
 
 void RegisterObjectClasses(ScriptRuntime::ImageBuilder& image);

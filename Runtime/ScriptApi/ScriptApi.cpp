@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
@@ -74,6 +75,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
+    SceneManagement::RegisterSceneManagementClasses(image);
 }
 } // namespace
 

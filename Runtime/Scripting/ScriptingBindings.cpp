@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptingBindings.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
 namespace Scripting
 {
 namespace
@@ -75,6 +77,20 @@ ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* 
                 SetScriptingArrayObjectElementImpl(items, i, nullptr);
     }
     return items;
+}
+
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings)
+{
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> array =
+        ScriptRuntime::NewArray<ScriptRuntime::String>(strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+        (*array)[i] = ScriptRuntime::String(strings[i]);
+    return array.Get();
+}
+
+ScriptingArray* GetScriptingListBackingArray(ScriptingObject* list)
+{
+    return static_cast<ScriptingArray*>(ReferenceAt(list, scripting_field_get_offset(BackingArrayField(list))).Get());
 }
 
 void FinishScriptingListFill(ScriptingObject* list, size_t count)

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 class Object;
@@ -160,6 +161,10 @@ T* ScriptingArrayStructElements(ScriptingArray* array)
     return static_cast<T*>(scripting_array_element_ptr(array, 0, sizeof(T)));
 }
 
+// A new array of the script string class, one string per element (UTF-8 converted), in order. The
+// caller's reference takes it before the next safe point.
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings);
+
 // [SECTION] Filling a list
 // What happens to the elements of a longer backing array past the result: component searches clear
 // them, the other list thunks leave them.
@@ -180,6 +185,9 @@ void RaiseIfNullResultList(ScriptingObject* list);
 ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* elementClass, size_t count,
                                          ListSurplus surplus);
 void FinishScriptingListFill(ScriptingObject* list, size_t count);
+// The list's backing array as it stands (null when it has none); a list that is not a generic list
+// raises ArgumentException.
+ScriptingArray* GetScriptingListBackingArray(ScriptingObject* list);
 
 // Fills the list with count wrappers or structs in one go.
 void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elementClass, Object* const* objects,

@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 
 #include <atomic>
+#include <typeinfo>
 
 namespace Scripting
 {
@@ -13,30 +14,56 @@ namespace
 {
 std::atomic<ClassIDToScriptingClassLookup> s_ClassIDLookup{nullptr};
 
+// The script class Object, looked up without raising (null until the engine image is registered)
+// and kept once found: the class registry outlives runtime resets.
+ScriptingClass* WrapperBaseClass()
+{
+    static std::atomic<ScriptingClass*> s_WrapperBaseClass{nullptr};
+    ScriptingClass* klass = s_WrapperBaseClass.load(std::memory_order_acquire);
+    if (klass == nullptr)
+    {
+        klass = ScriptRuntime::FindClassForNativeType(typeid(ReravUveruv::Object));
+        if (klass != nullptr)
+            s_WrapperBaseClass.store(klass, std::memory_order_release);
+    }
+    return klass;
+}
+
+// The object as a wrapper when its class is Object or derives from it; null for any other script
+// object (a pointer-field object, a list, a plain game class), which has no such fields to touch.
 ReravUveruv::Object* AsWrapper(ScriptingObject* wrapper)
 {
+    if (wrapper == nullptr)
+        return nullptr;
+    ScriptingClass* base = WrapperBaseClass();
+    if (base == nullptr || !scripting_class_has_parent(scripting_object_get_class(wrapper), base))
+        return nullptr;
     return static_cast<ReravUveruv::Object*>(wrapper);
 }
 }
 
 void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
 {
-    return wrapper ? AsWrapper(wrapper)->m_CachedPtr : nullptr;
+    ReravUveruv::Object* object = AsWrapper(wrapper);
+    return object != nullptr ? object->m_CachedPtr : nullptr;
 }
 
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer)
 {
-    AsWrapper(wrapper)->m_CachedPtr = pointer;
+    if (ReravUveruv::Object* object = AsWrapper(wrapper))
+        object->m_CachedPtr = pointer;
 }
 
 int GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper)
 {
-    return wrapper ? AsWrapper(wrapper)->m_InstanceID : 0;
+    ReravUveruv::Object* object = AsWrapper(wrapper);
+    return object != nullptr ? object->m_InstanceID : 0;
 }
 
 void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int instanceID)
 {
-    AsWrapper(wrapper)->m_InstanceID = instanceID;
+    if (ReravUveruv::Object* object = AsWrapper(wrapper))
+        object->m_InstanceID = instanceID;
 }
 
 void SetClassIDToScriptingClassLookup(ClassIDToScriptingClassLookup lookup)

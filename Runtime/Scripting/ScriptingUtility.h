@@ -14,7 +14,8 @@ namespace Scripting
 {
 // [SECTION] Wrapper access
 // The engine object's instance ID and cached pointer sit first after the object header of every
-// ReravUveruv.Object. The getters are null-safe; the setters need a wrapper.
+// ReravUveruv.Object. Only an object whose class is Object or derives from it is read or written:
+// for null or any other script object the getters give null and 0 and the setters do nothing.
 void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer);
 int GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);

@@ -20,15 +20,6 @@ std::string ToUTF8(ScriptingString* text)
     return ICallString(text).AsUTF8();
 }
 
-ScriptingArray* ToStringArray(const std::vector<std::string>& items)
-{
-    Ref<Array<String>> array = ScriptRuntime::NewArray<String>(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[i] = String(items[i]);
-    ScriptingArray* result = array.Get();
-    return result; // the caller's reference takes it before the next safe point
-}
-
 ::Hash128 ToEngine(const Hash128& hash)
 {
     ::Hash128 out;
@@ -42,14 +33,14 @@ ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundles(ScriptingObject* s
 {
     std::vector<std::string> names;
     ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference().GetAllAssetBundles(names);
-    return ToStringArray(names);
+    return Scripting::StringVectorToScripting(names);
 }
 
 ScriptingArray* AssetBundleManifest_CUSTOM_GetAllAssetBundlesWithVariant(ScriptingObject* self)
 {
     std::vector<std::string> names;
     ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference().GetAllAssetBundlesWithVariant(names);
-    return ToStringArray(names);
+    return Scripting::StringVectorToScripting(names);
 }
 
 void AssetBundleManifest_CUSTOM_INTERNAL_CALL_GetAssetBundleHash(ScriptingObject* self, ScriptingString* name,
@@ -65,7 +56,7 @@ ScriptingArray* AssetBundleManifest_CUSTOM_GetAllDependencies(ScriptingObject* s
     const ::AssetBundleManifest& manifest = ReadOnlyScriptingObjectOfType<::AssetBundleManifest>(self).GetReference();
     std::vector<std::string> names;
     manifest.CollectAllDependencies(ToUTF8(name), names);
-    return ToStringArray(names);
+    return Scripting::StringVectorToScripting(names);
 }
 
 bool Caching_CUSTOM_CleanCache()

@@ -246,7 +246,7 @@
     X(ReravUveruv_WWW_get_assetBundle, "ReravUveruv.WWW", "get_assetBundle",                                          \
       "()", WWW_Get_Custom_PropAssetBundle)
 
-// Object, ScriptableObject, Behaviour and Resources (identity, creation and destruction of engine objects).
+// Object, ScriptableObject and Behaviour (identity, creation and destruction of engine objects).
 #define KORVO_ICALLS_OBJECT(X) \
     X(ReravUveruv_Object_Internal_CloneSingle, "ReravUveruv.Object", "Internal_CloneSingle", "(ReravUveruv.Object)", Object_CUSTOM_Internal_CloneSingle) \
     X(ReravUveruv_Object_INTERNAL_CALL_Internal_InstantiateSingle, "ReravUveruv.Object", "INTERNAL_CALL_Internal_InstantiateSingle", "(ReravUveruv.Object,ReravUveruv.Vector3&,ReravUveruv.Quaternion&)", Object_CUSTOM_INTERNAL_CALL_Internal_InstantiateSingle) \
@@ -268,8 +268,42 @@
     X(ReravUveruv_ScriptableObject_CreateInstanceFromType, "ReravUveruv.ScriptableObject", "CreateInstanceFromType", "(System.Type)", ScriptableObject_CUSTOM_CreateInstanceFromType) \
     X(ReravUveruv_Behaviour_get_enabled, "ReravUveruv.Behaviour", "get_enabled", "()", Behaviour_Get_Custom_PropEnabled) \
     X(ReravUveruv_Behaviour_set_enabled, "ReravUveruv.Behaviour", "set_enabled", "(System.Boolean)", Behaviour_Set_Custom_PropEnabled) \
-    X(ReravUveruv_Behaviour_get_isActiveAndEnabled, "ReravUveruv.Behaviour", "get_isActiveAndEnabled", "()", Behaviour_Get_Custom_PropIsActiveAndEnabled) \
-    X(ReravUveruv_Resources_UnloadAsset, "ReravUveruv.Resources", "UnloadAsset", "(ReravUveruv.Object)", Resources_CUSTOM_UnloadAsset)
+    X(ReravUveruv_Behaviour_get_isActiveAndEnabled, "ReravUveruv.Behaviour", "get_isActiveAndEnabled", "()", Behaviour_Get_Custom_PropIsActiveAndEnabled)
+
+// AssetBundle and its requests (loading assets of a loaded bundle, and its unloading).
+#define KORVO_ICALLS_ASSET_BUNDLE(X) \
+    X(ReravUveruv_AssetBundle_Contains, "ReravUveruv.AssetBundle", "Contains", "(System.String)", AssetBundle_CUSTOM_Contains) \
+    X(ReravUveruv_AssetBundle_LoadAsset_Internal, "ReravUveruv.AssetBundle", "LoadAsset_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAsset_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetAsync_Internal, "ReravUveruv.AssetBundle", "LoadAssetAsync_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetAsync_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetWithSubAssets_Internal, "ReravUveruv.AssetBundle", "LoadAssetWithSubAssets_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal) \
+    X(ReravUveruv_AssetBundle_LoadAssetWithSubAssetsAsync_Internal, "ReravUveruv.AssetBundle", "LoadAssetWithSubAssetsAsync_Internal", "(System.String,System.Type)", AssetBundle_CUSTOM_LoadAssetWithSubAssetsAsync_Internal) \
+    X(ReravUveruv_AssetBundle_Unload, "ReravUveruv.AssetBundle", "Unload", "(System.Boolean)", AssetBundle_CUSTOM_Unload) \
+    X(ReravUveruv_AssetBundleRequest_get_asset, "ReravUveruv.AssetBundleRequest", "get_asset", "()", AssetBundleRequest_Get_Custom_PropAsset) \
+    X(ReravUveruv_AssetBundleRequest_get_allAssets, "ReravUveruv.AssetBundleRequest", "get_allAssets", "()", AssetBundleRequest_Get_Custom_PropAllAssets) \
+    X(ReravUveruv_AssetBundleCreateRequest_get_assetBundle, "ReravUveruv.AssetBundleCreateRequest", "get_assetBundle", "()", AssetBundleCreateRequest_Get_Custom_PropAssetBundle) \
+    X(ReravUveruv_AssetBundleCreateRequest_DisableCompatibilityChecks, "ReravUveruv.AssetBundleCreateRequest", "DisableCompatibilityChecks", "()", AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks)
+
+// AsyncOperation, Resources, SceneManager and Scene (scenes, resources and the handles to wait on).
+#define KORVO_ICALLS_SCENES_AND_RESOURCES(X) \
+    X(ReravUveruv_AsyncOperation_InternalDestroy, "ReravUveruv.AsyncOperation", "InternalDestroy", "()", AsyncOperation_CUSTOM_InternalDestroy) \
+    X(ReravUveruv_AsyncOperation_get_isDone, "ReravUveruv.AsyncOperation", "get_isDone", "()", AsyncOperation_Get_Custom_PropIsDone) \
+    X(ReravUveruv_AsyncOperation_get_progress, "ReravUveruv.AsyncOperation", "get_progress", "()", AsyncOperation_Get_Custom_PropProgress) \
+    X(ReravUveruv_AsyncOperation_get_priority, "ReravUveruv.AsyncOperation", "get_priority", "()", AsyncOperation_Get_Custom_PropPriority) \
+    X(ReravUveruv_AsyncOperation_set_priority, "ReravUveruv.AsyncOperation", "set_priority", "(System.Int32)", AsyncOperation_Set_Custom_PropPriority) \
+    X(ReravUveruv_AsyncOperation_get_allowSceneActivation, "ReravUveruv.AsyncOperation", "get_allowSceneActivation", "()", AsyncOperation_Get_Custom_PropAllowSceneActivation) \
+    X(ReravUveruv_AsyncOperation_set_allowSceneActivation, "ReravUveruv.AsyncOperation", "set_allowSceneActivation", "(System.Boolean)", AsyncOperation_Set_Custom_PropAllowSceneActivation) \
+    X(ReravUveruv_Resources_UnloadAsset, "ReravUveruv.Resources", "UnloadAsset", "(ReravUveruv.Object)", Resources_CUSTOM_UnloadAsset) \
+    X(ReravUveruv_Resources_Load, "ReravUveruv.Resources", "Load", "(System.String,System.Type)", Resources_CUSTOM_Load) \
+    X(ReravUveruv_Resources_FindObjectsOfTypeAll, "ReravUveruv.Resources", "FindObjectsOfTypeAll", "(System.Type)", Resources_CUSTOM_FindObjectsOfTypeAll) \
+    X(ReravUveruv_Resources_UnloadUnusedAssets, "ReravUveruv.Resources", "UnloadUnusedAssets", "()", Resources_CUSTOM_UnloadUnusedAssets) \
+    X(ReravUveruv_SceneManagement_SceneManager_INTERNAL_CALL_GetActiveScene, "ReravUveruv.SceneManagement.SceneManager", "INTERNAL_CALL_GetActiveScene", "(ReravUveruv.SceneManagement.Scene&)", SceneManager_CUSTOM_INTERNAL_CALL_GetActiveScene) \
+    X(ReravUveruv_SceneManagement_SceneManager_INTERNAL_CALL_GetSceneByName, "ReravUveruv.SceneManagement.SceneManager", "INTERNAL_CALL_GetSceneByName", "(System.String,ReravUveruv.SceneManagement.Scene&)", SceneManager_CUSTOM_INTERNAL_CALL_GetSceneByName) \
+    X(ReravUveruv_SceneManagement_SceneManager_LoadSceneAsyncNameIndexInternal, "ReravUveruv.SceneManagement.SceneManager", "LoadSceneAsyncNameIndexInternal", "(System.String,System.Int32,System.Boolean,System.Boolean)", SceneManager_CUSTOM_LoadSceneAsyncNameIndexInternal) \
+    X(ReravUveruv_SceneManagement_Scene_IsValidInternal, "ReravUveruv.SceneManagement.Scene", "IsValidInternal", "(System.Int32)", Scene_CUSTOM_IsValidInternal) \
+    X(ReravUveruv_SceneManagement_Scene_GetNameInternal, "ReravUveruv.SceneManagement.Scene", "GetNameInternal", "(System.Int32)", Scene_CUSTOM_GetNameInternal) \
+    X(ReravUveruv_SceneManagement_Scene_GetIsLoadedInternal, "ReravUveruv.SceneManagement.Scene", "GetIsLoadedInternal", "(System.Int32)", Scene_CUSTOM_GetIsLoadedInternal) \
+    X(ReravUveruv_SceneManagement_Scene_GetRootCountInternal, "ReravUveruv.SceneManagement.Scene", "GetRootCountInternal", "(System.Int32)", Scene_CUSTOM_GetRootCountInternal) \
+    X(ReravUveruv_SceneManagement_Scene_GetRootGameObjectsInternal, "ReravUveruv.SceneManagement.Scene", "GetRootGameObjectsInternal", "(System.Int32,System.Object)", Scene_CUSTOM_GetRootGameObjectsInternal)
 
 // Component and GameObject (component queries, activity, tags and by-name messages).
 #define KORVO_ICALLS_GAME_OBJECT(X) \
@@ -351,6 +385,7 @@
 
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
+    KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
@@ -362,6 +397,7 @@
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
+    KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_TRANSFORM(X)                                                                                         \

@@ -29,7 +29,9 @@
 #include "Runtime/SceneManager/StartupManagers.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -582,6 +584,36 @@ public:
     void OnLevelWasLoaded(int32_t level) { Received().push_back(level); }
 };
 
+// What the loader's coroutines saw on the way.
+struct LoaderSeen
+{
+    bool started = false;
+    float heldProgress = -1.0f;
+    bool doneWhileHeld = true;
+    int sceneHandle = 0;
+    bool sceneLoaded = false;
+    bool pendingHadAsset = true;
+    size_t pendingAllAssets = 99;
+    bool doneBeforeResume = false;
+    bool resumed = false;
+    std::string assetName = "<none>";
+};
+inline LoaderSeen& Seen()
+{
+    static LoaderSeen s_Seen;
+    return s_Seen;
+}
+
+// A game script that loads a scene and a bundle's asset from its coroutines.
+class Loader : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(Loader, ReravUveruv::ViroZizuvadez)
+public:
+    // Holds the activation until the load waits at nine tenths, then lets it go and waits for it.
+    ReravUveruv::IEnumeratorRef LoadSceneHeld(ScriptRuntime::String name);
+    ReravUveruv::IEnumeratorRef LoadHero(ScriptRuntime::Ref<ReravUveruv::AssetBundle> bundle);
+};
+
 }
 
 namespace
@@ -589,6 +621,7 @@ namespace
 void RegisterSceneLoadGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<sceneload::LevelListener>("Game", "LevelListener").Messages();
+    image.Class<sceneload::Loader>("Game", "Loader");
 }
 }
 
@@ -887,4 +920,236 @@ TEST(EngineServices, EachFrameAdvancesTheDynamicGeometryFrame)
     const unsigned before = DynamicVBO::GetFrame();
     EXPECT_EQ(GetEnginePlayerLoopServices().DynamicVBONextFrame(), int(before + 1));
     EXPECT_EQ(DynamicVBO::GetFrame(), before + 1);
+}
+
+// [SECTION] Scene loads from scripts
+TEST_F(DefaultDataScene, ScriptLoadWithHeldActivationReachesNineTenthsAndIsRenamedToTheAskedText)
+{
+    RegisterAllInternalCalls();
+    using ReravUveruv::SceneManagement::LoadSceneMode;
+    using ReravUveruv::SceneManagement::SceneManager;
+    ScriptRuntime::Ref<ReravUveruv::AsyncOperation> handle = SceneManager::LoadSceneAsync("LEVEL0", LoadSceneMode::Additive);
+    ASSERT_TRUE(handle);
+    handle->set_allowSceneActivation(false);
+    auto& operation = *static_cast<PreloadManagerOperation*>(static_cast<AsyncOperation*>(handle->m_Ptr));
+    StepUntilPerformed(operation);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_FLOAT_EQ(handle->get_progress(), 0.9f);
+    EXPECT_FALSE(handle->get_isDone());
+    // The new record (the last) carries the asked text, not the name its path gives.
+    KorvoScene* record = GetSceneManager().GetSceneAt(GetSceneManager().GetSceneCount() - 1);
+    const ReravUveruv::SceneManagement::Scene scene{record->GetHandle()};
+    EXPECT_NE(SceneManager::GetSceneByName("LEVEL0").handle(), 0);
+    EXPECT_EQ(scene.name().ToUTF8(), "LEVEL0");
+    EXPECT_FALSE(scene.isLoaded());
+
+    handle->set_allowSceneActivation(true);
+    EXPECT_TRUE(GetPreloadManager().UpdatePreloadingSingleStep(kUpdatePreloadingNormal, 4));
+    EXPECT_TRUE(handle->get_isDone());
+    EXPECT_TRUE(scene.isLoaded());
+    EXPECT_EQ(scene.rootCount(), 1) << "the one World of level0";
+    handle->InternalDestroy();
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(GetSceneManager().GetScene(scene.handle())));
+    ScriptRuntime::SafePoint();
+}
+
+TEST_F(DefaultDataScene, ScriptLoadSceneCompletesInTheNextFramesLoadingStep)
+{
+    RegisterAllInternalCalls();
+    using ReravUveruv::SceneManagement::LoadSceneMode;
+    using ReravUveruv::SceneManagement::SceneManager;
+    SceneManager::LoadScene("level0", LoadSceneMode::Additive);
+    ScriptRuntime::SafePoint(); // the dropped handle goes; the queue keeps the operation
+    const int scenes = GetSceneManager().GetSceneCount();
+    KorvoScene* loading = GetSceneManager().GetSceneAt(scenes - 1);
+    EXPECT_EQ(loading->GetLoadingState(), KorvoScene::kLoading);
+    GetPreloadManager().UpdatePreloading(); // the next frame's loading step
+    EXPECT_TRUE(loading->IsLoaded());
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(loading));
+}
+
+// [SECTION] Coroutines of a game script waiting on its loads
+namespace sceneload
+{
+KORVO_COROUTINE ReravUveruv::IEnumeratorRef Loader::LoadSceneHeld(ScriptRuntime::String name)
+{
+    using ReravUveruv::SceneManagement::LoadSceneMode;
+    using ReravUveruv::SceneManagement::SceneManager;
+    Seen().started = true;
+    ScriptRuntime::Ref<ReravUveruv::AsyncOperation> load = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
+    if (!load)
+        co_return;
+    load->set_allowSceneActivation(false);
+    while (load->get_progress() < 0.9f)
+        co_yield nullptr;
+    // One more frame: held, the load stays where it is.
+    co_yield nullptr;
+    Seen().heldProgress = load->get_progress();
+    Seen().doneWhileHeld = load->get_isDone();
+    load->set_allowSceneActivation(true);
+    co_yield load;
+    const ReravUveruv::SceneManagement::Scene scene = SceneManager::GetSceneByName(name);
+    Seen().sceneHandle = scene.handle();
+    Seen().sceneLoaded = scene.isLoaded();
+}
+
+KORVO_COROUTINE ReravUveruv::IEnumeratorRef Loader::LoadHero(ScriptRuntime::Ref<ReravUveruv::AssetBundle> bundle)
+{
+    Seen().started = true;
+    ScriptRuntime::Ref<ReravUveruv::AssetBundleRequest> request =
+        bundle->LoadAssetAsync(ScriptRuntime::String("hero"), ReravUveruv::SystemTypeOf<ReravUveruv::Texture2D>());
+    Seen().pendingHadAsset = request->get_asset() != nullptr;
+    Seen().pendingAllAssets = request->get_allAssets()->GetLength();
+    co_yield request;
+    Seen().resumed = true;
+    Seen().doneBeforeResume = request->get_isDone();
+    ScriptRuntime::Ref<ReravUveruv::Texture2D> texture = ReravUveruv::CastTo<ReravUveruv::Texture2D>(request->get_asset().Get());
+    if (texture)
+        Seen().assetName = texture->get_name().ToUTF8();
+}
+} // namespace sceneload
+
+namespace
+{
+// A root game object carrying the loader, and the loop that runs frames until a condition holds.
+class LoaderScene
+{
+public:
+    LoaderScene()
+    {
+        sceneload::Seen() = sceneload::LoaderSeen();
+        go = MakeRootGameObject("Loader");
+        go->Activate();
+        std::string error;
+        auto* behaviour = static_cast<::ViroZizuvadez*>(
+            AddComponent(*go, kScriptBehaviourClassID, ScriptRuntime::ClassOf<sceneload::Loader>(), &error));
+        EXPECT_NE(behaviour, nullptr) << error;
+        script = behaviour != nullptr ? static_cast<sceneload::Loader*>(behaviour->GetInstance()) : nullptr;
+    }
+    ~LoaderScene()
+    {
+        script = nullptr;
+        if (Object::IDToPointer(go->GetInstanceID()) != nullptr)
+            DestroyObjectHighLevel(go);
+        ScriptRuntime::SafePoint();
+    }
+    // Frames (with the loading thread given time) until the condition holds; false after ten seconds.
+    template <class Condition>
+    bool RunFramesUntil(Condition condition)
+    {
+        for (int i = 0; i < 5000 && !condition(); ++i)
+        {
+            PlayerLoop(true, false, nullptr);
+            ScriptRuntime::SafePoint();
+            usleep(2000);
+        }
+        return condition();
+    }
+
+    Korvo::GameObject* go = nullptr;
+    sceneload::Loader* script = nullptr;
+};
+} // namespace
+
+TEST_F(DefaultDataScene, CoroutineHoldsASceneLoadAtNineTenthsReleasesItAndGetsTheScene)
+{
+    RegisterAllInternalCalls();
+    // The scenes already loaded answer to other names meanwhile, so the look-up by name can only
+    // find the new one.
+    std::vector<std::pair<int, std::string>> renamed;
+    for (int i = 0; i < GetSceneManager().GetSceneCount(); ++i)
+    {
+        KorvoScene* loaded = GetSceneManager().GetSceneAt(i);
+        renamed.emplace_back(loaded->GetHandle(), loaded->GetName());
+        loaded->SetName("kept " + loaded->GetName());
+    }
+    struct Restore
+    {
+        std::vector<std::pair<int, std::string>>& names;
+        ~Restore()
+        {
+            for (const auto& [handle, name] : names)
+                if (KorvoScene* scene = GetSceneManager().GetScene(handle))
+                    scene->SetName(name);
+        }
+    } restore{renamed};
+    const int before = GetSceneManager().GetSceneCount();
+
+    LoaderScene world;
+    ASSERT_NE(world.script, nullptr);
+    world.script->StartCoroutine(world.script->LoadSceneHeld(ScriptRuntime::String("Level0")));
+    ASSERT_TRUE(sceneload::Seen().started);
+    ASSERT_TRUE(world.RunFramesUntil([] { return sceneload::Seen().sceneHandle != 0; }))
+        << "the coroutine never resumed after the load";
+    EXPECT_FLOAT_EQ(sceneload::Seen().heldProgress, 0.9f);
+    EXPECT_FALSE(sceneload::Seen().doneWhileHeld);
+    EXPECT_TRUE(sceneload::Seen().sceneLoaded);
+    ASSERT_EQ(GetSceneManager().GetSceneCount(), before + 1);
+    KorvoScene* scene = GetSceneManager().GetSceneAt(before);
+    EXPECT_EQ(scene->GetHandle(), sceneload::Seen().sceneHandle) << "the coroutine found the new scene";
+    EXPECT_EQ(scene->GetName(), "Level0") << "named by the asked text";
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+}
+
+TEST_F(DefaultDataScene, CoroutineYieldsABundleAssetLoadAndResumesWithTheTexture)
+{
+    RegisterAllInternalCalls();
+    WrittenFiles files;
+    const std::string bundleFile = files.Path("hero_bundle.assets");
+    PersistentManager& pm = *GetSerializedFilePersistentManager();
+    {
+        Texture2D* hero = MakeTexture("hero");
+        TextAsset* notes = MakeTextAsset("hero");
+        SerializedFileWriter writer;
+        writer.AddObject(*hero, 1);
+        writer.AddObject(*notes, 2);
+        ASSERT_TRUE(writer.WriteToFile(bundleFile));
+        DestroySingleObject(hero);
+        DestroySingleObject(notes);
+    }
+    const int heroID = pm.GetInstanceIDFromPathAndFileID(bundleFile, 1);
+    const int notesID = pm.GetInstanceIDFromPathAndFileID(bundleFile, 2);
+    ASSERT_EQ(Object::IDToPointer(heroID), nullptr) << "not loaded before the request";
+
+    // The fixture bundle: the notes first under the same short name, so the type picks the texture.
+    AssetBundle* bundle = ProduceObject<AssetBundle>();
+    bundle->m_PreloadTable.resize(2);
+    bundle->m_PreloadTable[0].SetInstanceID(notesID);
+    bundle->m_PreloadTable[1].SetInstanceID(heroID);
+    AssetBundle::AssetInfo notesInfo, heroInfo;
+    notesInfo.preloadIndex = 0;
+    notesInfo.preloadSize = 1;
+    notesInfo.asset.SetInstanceID(notesID);
+    heroInfo.preloadIndex = 1;
+    heroInfo.preloadSize = 1;
+    heroInfo.asset.SetInstanceID(heroID);
+    bundle->m_Container.emplace("assets/notes/hero.txt", notesInfo);
+    bundle->m_Container.emplace("assets/textures/hero.png", heroInfo);
+    bundle->BuildLookupAndNameContainerFromPathContainer();
+    bundle->m_AssetBundleName.assign("heroes", kMemDefault);
+    GetAssetBundleManager().RegisterAssetBundle(bundle);
+    ScriptRuntime::Ref<ReravUveruv::AssetBundle> front(
+        static_cast<ReravUveruv::AssetBundle*>(Scripting::ScriptingWrapperFor(bundle)));
+    ASSERT_TRUE(front);
+    ASSERT_EQ(scripting_object_get_class(front.Get()), ScriptRuntime::ClassOf<ReravUveruv::AssetBundle>());
+
+    {
+        LoaderScene world;
+        ASSERT_NE(world.script, nullptr);
+        world.script->StartCoroutine(world.script->LoadHero(front));
+        ASSERT_TRUE(sceneload::Seen().started);
+        EXPECT_FALSE(sceneload::Seen().pendingHadAsset) << "no asset before the load is done";
+        EXPECT_EQ(sceneload::Seen().pendingAllAssets, 0u);
+        ASSERT_TRUE(world.RunFramesUntil([] { return sceneload::Seen().resumed; }))
+            << "the coroutine never resumed after the load";
+        EXPECT_TRUE(sceneload::Seen().doneBeforeResume);
+        EXPECT_EQ(sceneload::Seen().assetName, "hero");
+        EXPECT_NE(Object::IDToPointer(heroID), nullptr) << "loaded on the loading thread";
+    }
+
+    front = nullptr;
+    ScriptRuntime::SafePoint();
+    GetAssetBundleManager().UnloadAssetBundle(bundle);
+    DestroySingleObject(bundle);
 }

@@ -132,6 +132,20 @@ TEST_F(UtilityTest, WrapperFieldsReadAndWriteAndTheGettersAreNullSafe)
     ScriptingClass* klass = scripting_object_get_class(wrapper.Get());
     EXPECT_EQ(-2468, *reinterpret_cast<const int32_t*>(
                          bytes + scripting_field_get_offset(scripting_class_get_field_from_name(klass, "m_InstanceID"))));
+
+    // A script object that is no Object (here two ints where a wrapper keeps its fields) is neither
+    // read nor written.
+    if (!ScriptRuntime::FindImage("BridgeUtility.dll"))
+        ScriptRuntime::RegisterImage("BridgeUtility.dll", &RegisterUtilityClasses);
+    Ref<FakeList> other = ScriptRuntime::New<FakeList>();
+    other->a = 7;
+    other->b = 9;
+    EXPECT_EQ(0, Scripting::GetInstanceIDFromScriptingWrapper(other.Get()));
+    EXPECT_EQ(nullptr, Scripting::GetCachedPtrFromScriptingWrapper(other.Get()));
+    Scripting::SetInstanceIDOnScriptingWrapper(other.Get(), -1);
+    Scripting::SetCachedPtrOnScriptingWrapper(other.Get(), &engineObject);
+    EXPECT_EQ(7, other->a);
+    EXPECT_EQ(9, other->b);
 }
 
 TEST_F(UtilityTest, AWrapperIsMadeOfTheNearestBaseWithAScriptClass)
