@@ -854,6 +854,7 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     if (!buffer)
         return;
     OnDeleteBuffer(buffer);
+    TransformFeedbackSkinning::ForgetBuffer(buffer);
     if (buffer->GetTarget() == kGfxBufferTargetIndex)
     {
         IndexBufferGLES* b = static_cast<IndexBufferGLES*>(buffer);

@@ -55,7 +55,7 @@ GLuint s_TFFragShader = 0;
 // Four 32-bit floats per texel.
 constexpr gl::TexFormat kTFBoneTextureFormat = 25;
 
-bool IsLevelES(int level) { return level >= 1 && level <= 4; }
+bool IsTFLevelES(int level) { return level >= 1 && level <= 4; }
 
 int MaxUniformBones()
 {
@@ -410,7 +410,7 @@ int BoneStreamStride(int bonesPerVertex)
 
 std::string FragmentShaderSource(int featureLevel)
 {
-    const bool es = IsLevelES(featureLevel);
+    const bool es = IsTFLevelES(featureLevel);
     std::string s = "#version ";
     s += es ? "300 es" : "150";
     s += "\n";
@@ -424,7 +424,7 @@ std::string FragmentShaderSource(int featureLevel)
 
 std::string VertexShaderSource(int featureLevel, unsigned mask, int bonesPerVertex, int kind, int boneCount)
 {
-    const bool es = IsLevelES(featureLevel);
+    const bool es = IsTFLevelES(featureLevel);
     const char* P = es ? " highp " : " ";
     const bool normals = (mask & kChannelNormal) != 0;
     const bool tangents = (mask & kChannelTangent) != 0;
@@ -552,6 +552,17 @@ void SkinMesh(const VertexStreamSource& source, GfxBuffer* boneWeights, GPUSkinP
     }
     if (lastThisBatch)
         RunTFQueue(api, *state);
+}
+
+void ForgetBuffer(const GfxBuffer* buffer)
+{
+    std::multimap<GLuint, DeferredSkinningOperation>& queue = TFQueue();
+    for (auto it = queue.begin(); it != queue.end();)
+    {
+        const DeferredSkinningOperation& op = it->second;
+        const bool uses = op.source.buffer == buffer || op.boneWeights == buffer || op.destination == buffer;
+        it = uses ? queue.erase(it) : std::next(it);
+    }
 }
 
 void CleanupTransformFeedbackShaders()

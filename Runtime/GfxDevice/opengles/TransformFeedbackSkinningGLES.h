@@ -147,6 +147,8 @@ enum ChannelMask : uint32_t
 // Queues one request; lastThisBatch runs the queue.
 void SkinMesh(const VertexStreamSource& source, GfxBuffer* boneWeights, GPUSkinPoseBuffer* pose,
               GfxBuffer* destination, int vertexCount, int bonesPerVertex, unsigned channelMask, bool lastThisBatch);
+// Drops queued requests that read or write the buffer (it is being deleted).
+void ForgetBuffer(const GfxBuffer* buffer);
 // Deletes every generated program and the shared fragment shader.
 void CleanupTransformFeedbackShaders();
 

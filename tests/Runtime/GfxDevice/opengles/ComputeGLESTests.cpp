@@ -942,3 +942,71 @@ TEST(ComputeGLES, WithoutComputeTheNewOperationsReturnAtOnce)
               0);
     EXPECT_EQ(device.GetBarriers().RunningSerial(), 1u);
 }
+
+TEST(ComputeGLES, KernelBindingsPastTheLimitsAreRefused)
+{
+    KORVO_REQUIRE_GLES();
+    ComputeSession session;
+    ASSERT_TRUE(session.Valid());
+    GfxDeviceGLES& device = *session.device;
+    RenderSurfaceBase* image = device.CreateRenderColorSurface(device.CreateTextureID(), 4, 4, 1, 1, kTexDim2D, 0, 0);
+    const ComputeBufferID buffer = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(buffer, 4, 4, 2);
+    const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
+
+    struct Case
+    {
+        const char* what;
+        uint32_t textureUnit, imageUnit;
+        ComputeBufferCounter counter;
+    };
+    const Case cases[] = {{"texture unit", 40, 0, {}},
+                          {"image unit", 0, 1000, {}},
+                          {"counter binding", 0, 0, {g.maxAtomicCounterBufferBindings, 0}},
+                          {"counter offset", 0, 0, {0, 1024}}};
+    for (const Case& c : cases)
+    {
+        GfxDeviceGLES::ComputeResourcesGLES r;
+        const TextureID texture = image->textureID;
+        const TextureDimension dim = kTexDim2D;
+        const uint32_t sampler = 0;
+        const uint32_t binds[2] = {0x80000000u | c.imageUnit, 0};
+        const ComputeBufferID buffers[2] = {0, buffer};
+        const TextureID textures[2] = {texture, 0};
+        const ComputeBufferCounter counters[2] = {{}, c.counter};
+        if (c.textureUnit)
+        {
+            r.textureCount = 1;
+            r.textures = &texture;
+            r.textureDimensions = &dim;
+            r.textureUnits = &c.textureUnit;
+            r.samplers = &sampler;
+        }
+        else
+        {
+            r.targetCount = 2;
+            r.targetBinds = binds;
+            r.targetBuffers = buffers;
+            r.targetTextures = textures;
+            r.targetCounters = counters;
+        }
+        GLCallRecorder gl(session.Api());
+        ConsoleCapture console;
+        device.UpdateComputeResources(r);
+        EXPECT_EQ(console.Lines().size(), 1u) << c.what;
+        if (c.textureUnit)
+            EXPECT_EQ(gl.Count("glBindTexture") + gl.Count("glActiveTexture"), 0) << c.what;
+        else if (c.imageUnit)
+            EXPECT_EQ(gl.Count("glBindImageTexture"), 0) << c.what;
+        else
+        {
+            for (const GLCall& call : gl.Calls())
+                if (std::string(call.name) == "glBindBufferBase")
+                    EXPECT_NE(call.args[0], GL_ATOMIC_COUNTER_BUFFER) << c.what;
+            EXPECT_EQ(device.GetCounterSlotOwner(0), 0) << c.what;
+        }
+    }
+    device.DestroyComputeBuffer(buffer);
+    RenderSurfaceHandle handle(image);
+    device.DestroyRenderSurface(handle);
+}

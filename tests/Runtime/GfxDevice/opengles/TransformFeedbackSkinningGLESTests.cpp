@@ -604,6 +604,26 @@ TEST(TransformFeedbackSkinningGLES, VertexCountsPastTheBuffersAreRefused)
     EXPECT_TRUE(console.Contains("GPU skinning: 5 vertices do not fit"));
     EXPECT_EQ(gl.Count("glBeginTransformFeedback"), 0);
     EXPECT_EQ(mesh.ReadBack(), std::vector<float>(12, 42.0f));
+    // Requests whose buffers or pose go away before the run are dropped with them.
+    mesh.vertexCount = 4;
+    mesh.Skin(pose.pose, false);
+    EXPECT_EQ(tfs::GetQueuedCount(), 1u);
+    {
+        SkinMesh other(device, FourVertices(), TwoBoneInfluences(), 2, tfs::kChannelPosition);
+        other.Skin(pose.pose, false);
+        EXPECT_EQ(tfs::GetQueuedCount(), 2u);
+    }
+    EXPECT_EQ(tfs::GetQueuedCount(), 1u);
+    {
+        TFPose transient(device);
+        device.UpdateSkinPoseBuffer(transient.pose, bones.data(), 3);
+        mesh.Skin(transient.pose, false);
+        EXPECT_EQ(tfs::GetQueuedCount(), 2u);
+    }
+    EXPECT_EQ(tfs::GetQueuedCount(), 1u);
+    mesh.Skin(nullptr, true);
+    EXPECT_EQ(tfs::GetQueuedCount(), 0u);
+    gl.Clear();
     // A pose buffer that was never updated has nothing to skin with.
     TFPose empty(device);
     mesh.vertexCount = 4;
