@@ -469,6 +469,14 @@ TEST(ComputeGLES, BuffersSharingACounterOffsetKeepTheirOwnCounts)
     device.GetComputeBufferData(a, contents.data(), 64);
     EXPECT_EQ(contents[10], 110u);
 
+    // A reset while taking the slot from another buffer reaches the slot the shader counts in.
+    ASSERT_EQ(device.GetCounterSlotOwner(0), a);
+    device.SetComputeBuffer(b, 0, values.counter, true, false, true);
+    EXPECT_EQ(device.GetCounterSlotOwner(0), b);
+    device.DispatchComputeProgram(program, 2, 1, 1);
+    EXPECT_EQ(CounterOf(device, b, scratch), 2u) << "counted from 0, not from b's earlier 2";
+    EXPECT_EQ(CounterOf(device, a, scratch), 11u);
+
     // Copies that would leave the destination are refused.
     {
         ConsoleCapture console;
