@@ -23,7 +23,7 @@
 
 class DataBufferGLES;
 class GfxBuffer;
-struct Matrix4x4f;
+class Matrix4x4f;
 
 class TFMethod
 {
