@@ -5,10 +5,13 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GpuProgramParamsGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -20,6 +23,11 @@ struct GfxDeviceGLES::ComputeBufferGLES
     uint32_t stride = 0;
     uint32_t flags = 0;
     uint64_t writeSerial = 0;
+    DataBufferGLES* counterBuffer = nullptr; // own 4-byte counter storage (append and counter buffers)
+    int32_t counterBinding = -1;
+    int32_t counterOffset = 0;
+    int32_t counterSlot = -1;
+    uint64_t counterSerial = 0;
 };
 
 namespace
@@ -30,7 +38,56 @@ struct ComputeProgramCell
 };
 
 constexpr uint32_t kComputeBufferIndirectArguments = 0x100;
+constexpr uint32_t kComputeBufferWithCounter = 2 | 4; // append or counter
+
+// Bounded by the caps' limit when the caps know one.
+bool ComputeBindingInRangeGLES(const char* what, int bind, int limit)
+{
+    if (bind >= 0 && (limit <= 0 || bind < limit))
+        return true;
+    ErrorString(Format("ComputeShader: %s binding %d is out of range", what, bind));
+    return false;
+}
 } // namespace
+
+GfxDeviceGLES::ComputeBufferGLES* GfxDeviceGLES::FindComputeBuffer(ComputeBufferID id) const
+{
+    auto it = m_ComputeBuffers.find(id);
+    return it == m_ComputeBuffers.end() ? nullptr : it->second;
+}
+
+void GfxDeviceGLES::StampShaderWrites()
+{
+    const uint64_t serial = m_State.barriers.RunningSerial();
+    for (const ShaderWriteGLES& write : m_ShaderWrites)
+    {
+        if (write.kind == ShaderWriteGLES::kImage)
+        {
+            if (GLESTexture* texture = gles::FindTexture(write.id))
+                texture->imageStoreSerial = serial;
+        }
+        else if (ComputeBufferGLES* buffer = FindComputeBuffer(write.id))
+            (write.kind == ShaderWriteGLES::kStorage ? buffer->writeSerial : buffer->counterSerial) = serial;
+    }
+    m_ShaderWrites.clear();
+}
+
+GLuint GfxDeviceGLES::ComputeBufferName(ComputeBufferID id) const
+{
+    const ComputeBufferGLES* record = FindComputeBuffer(id);
+    return record ? record->buffer->GetBuffer() : 0;
+}
+
+uint64_t GfxDeviceGLES::ComputeBufferWriteSerial(ComputeBufferID id) const
+{
+    const ComputeBufferGLES* record = FindComputeBuffer(id);
+    return record ? record->writeSerial : 0;
+}
+
+ComputeBufferID GfxDeviceGLES::GetCounterSlotOwner(int slot) const
+{
+    return slot >= 0 && slot < kCounterSlotCount ? m_CounterSlotOwners[slot] : 0;
+}
 
 ComputeProgramHandle GfxDeviceGLES::CreateComputeProgram(const unsigned char* code, size_t size)
 {
@@ -88,6 +145,13 @@ void GfxDeviceGLES::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t
     record->count = (uint32_t)count;
     record->stride = (uint32_t)stride;
     record->flags = flags;
+    if (flags & kComputeBufferWithCounter)
+    {
+        const uint32_t zero = 0;
+        record->counterBuffer = GetBufferManagerGLES().AcquireBuffer(4, DataBufferGLES::kComputeBuffer, false);
+        record->counterBuffer->EnsureStorage(4);
+        record->counterBuffer->Upload(0, 4, &zero);
+    }
     m_ComputeBuffers[id] = record;
 }
 
@@ -96,9 +160,70 @@ void GfxDeviceGLES::DestroyComputeBuffer(ComputeBufferID id)
     auto it = m_ComputeBuffers.find(id);
     if (it == m_ComputeBuffers.end())
         return;
-    it->second->buffer->Release();
-    KORVO_DELETE(it->second, kMemGfxDevice);
+    ComputeBufferGLES* record = it->second;
+    record->buffer->Release();
+    if (record->counterBuffer)
+        record->counterBuffer->Release();
+    if (record->counterSlot >= 0 && m_CounterSlotOwners[record->counterSlot] == id)
+        m_CounterSlotOwners[record->counterSlot] = 0;
+    for (int i = 0; i < kRandomWriteSlotCount; ++i)
+        if (m_RandomWriteBuffers[i] == id)
+            m_RandomWriteBuffers[i] = 0;
+    KORVO_DELETE(record, kMemGfxDevice);
     m_ComputeBuffers.erase(it);
+}
+
+void GfxDeviceGLES::ReleaseComputeResources()
+{
+    for (auto& entry : m_ComputeBuffers)
+    {
+        entry.second->buffer->Release();
+        if (entry.second->counterBuffer)
+            entry.second->counterBuffer->Release();
+        KORVO_DELETE(entry.second, kMemGfxDevice);
+    }
+    m_ComputeBuffers.clear();
+    for (auto& entry : m_ComputeConstantBuffers)
+        entry.second->Release();
+    m_ComputeConstantBuffers.clear();
+    if (m_CounterBuffer)
+        m_CounterBuffer->Release();
+    m_CounterBuffer = nullptr;
+    std::fill(std::begin(m_CounterSlotOwners), std::end(m_CounterSlotOwners), 0);
+}
+
+void GfxDeviceGLES::SetComputeBufferCounterValue(ComputeBufferID id, uint32_t value)
+{
+    ComputeBufferGLES* record = FindComputeBuffer(id);
+    if (!record || !record->counterBuffer)
+        return;
+    record->counterBuffer->Upload(0, 4, &value);
+    if (m_CounterBuffer && record->counterSlot >= 0 && m_CounterSlotOwners[record->counterSlot] == id)
+        m_CounterBuffer->Upload(record->counterSlot * 4, 4, &value);
+}
+
+void GfxDeviceGLES::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, unsigned offset)
+{
+    ComputeBufferGLES* src = FindComputeBuffer(source);
+    ComputeBufferGLES* dst = FindComputeBuffer(destination);
+    if (!src || !dst || src->counterBinding < 0 || !m_CounterBuffer)
+        return;
+    const size_t capacity = size_t(dst->count) * dst->stride;
+    if ((size_t)offset > capacity || capacity - offset < 4 || (offset & 3))
+    {
+        ErrorString(Format("ComputeBuffer: CopyCount offset %u does not leave 4 aligned bytes in the destination's %zu",
+                           offset, capacity));
+        return;
+    }
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    barriers.MemoryBarrierImmediate(src->writeSerial, gl::kBarrierBufferUpdate);
+    // The counter moves with its own uses as well as with the buffer's writes.
+    barriers.MemoryBarrierImmediate(std::max(src->writeSerial, src->counterSerial), gl::kBarrierAtomicCounter);
+    barriers.MemoryBarrierImmediate(dst->writeSerial, gl::kBarrierBufferUpdate);
+    if (src->counterSlot >= 0 && m_CounterSlotOwners[src->counterSlot] == source)
+        dst->buffer->CopySubData(*m_CounterBuffer, src->counterSlot * 4, (int)offset, 4);
+    else if (src->counterBuffer)
+        dst->buffer->CopySubData(*src->counterBuffer, 0, (int)offset, 4);
 }
 
 size_t GfxDeviceGLES::GetComputeBufferSize(ComputeBufferID id) const
@@ -129,10 +254,10 @@ void GfxDeviceGLES::SetComputeBufferData(ComputeBufferID id, const void* data, s
         buffer->EnsureStorage(bytes);
     }
     else
-        m_Barriers.MemoryBarrierImmediate(record.writeSerial, gl::kBarrierBufferUpdate);
+        m_State.barriers.MemoryBarrierImmediate(record.writeSerial, gl::kBarrierBufferUpdate);
     buffer->Upload(0, (int)size, data);
-    record.writeSerial = m_Barriers.RunningSerial();
-    m_Barriers.Require(record.writeSerial, gl::kBarrierBufferUpdate);
+    record.writeSerial = m_State.barriers.RunningSerial();
+    m_State.barriers.Require(record.writeSerial, gl::kBarrierBufferUpdate);
 }
 
 void GfxDeviceGLES::GetComputeBufferData(ComputeBufferID id, void* destination, size_t size)
@@ -148,7 +273,7 @@ void GfxDeviceGLES::GetComputeBufferData(ComputeBufferID id, void* destination, 
                     std::to_string(capacity) + " bytes");
         return;
     }
-    m_Barriers.MemoryBarrierImmediate(record.writeSerial, gl::kBarrierBufferUpdate);
+    m_State.barriers.MemoryBarrierImmediate(record.writeSerial, gl::kBarrierBufferUpdate);
     if (const void* data = record.buffer->Map(0, (int)size, GL_MAP_READ_BIT))
     {
         memcpy(destination, data, size);
@@ -156,42 +281,197 @@ void GfxDeviceGLES::GetComputeBufferData(ComputeBufferID id, void* destination, 
     }
 }
 
-void GfxDeviceGLES::SetComputeBuffer(ComputeBufferID id, int bindIndex, bool recordRender, bool markWritten)
+void GfxDeviceGLES::SetComputeBuffer(ComputeBufferID id, int bindIndex, const ComputeBufferCounter& counter,
+                                     bool resetCounter, bool recordRender, bool markWritten)
 {
-    auto it = m_ComputeBuffers.find(id);
-    if (id == 0 || it == m_ComputeBuffers.end())
+    ComputeBufferGLES* found = id == 0 ? nullptr : FindComputeBuffer(id);
+    if (!found)
         return;
-    ComputeBufferGLES& record = *it->second;
+    ComputeBufferGLES& record = *found;
+    MemoryBarriersGLES& barriers = m_State.barriers;
     if (bindIndex != INT_MAX)
         m_Api.BindShaderStorageBuffer(bindIndex, record.buffer->GetBuffer());
     if (recordRender)
         record.buffer->RecordRender();
-    m_Barriers.Require(record.writeSerial, gl::kBarrierShaderStorage);
+    barriers.Require(record.writeSerial, gl::kBarrierShaderStorage);
     if (record.flags & kComputeBufferIndirectArguments)
-        m_Barriers.Require(record.writeSerial, gl::kBarrierCommand);
+        barriers.Require(record.writeSerial, gl::kBarrierCommand);
     if (markWritten)
     {
-        record.writeSerial = m_Barriers.RunningSerial();
+        record.writeSerial = barriers.RunningSerial();
         record.buffer->RecordUpdate();
+        NoteShaderWrite(ShaderWriteGLES::kStorage, id);
     }
+
+    if (counter.bindIndex < 0 || counter.offset < 0 || !record.counterBuffer)
+        return;
+    const int slot = counter.offset / 4;
+    if (slot >= kCounterSlotCount ||
+        !ComputeBindingInRangeGLES("counter", counter.bindIndex, GetGraphicsCaps().gles.maxAtomicCounterBufferBindings))
+    {
+        if (slot >= kCounterSlotCount)
+            ErrorString(Format("ComputeShader: counter offset %d is past the counter buffer", counter.offset));
+        return;
+    }
+    record.counterBinding = counter.bindIndex;
+    record.counterOffset = counter.offset;
+    if (!m_CounterBuffer)
+    {
+        m_CounterBuffer = GetBufferManagerGLES().AcquireBuffer(kCounterBufferBytes, DataBufferGLES::kAtomicCounterBuffer,
+                                                               false);
+        const uint32_t zeros[kCounterSlotCount] = {};
+        m_CounterBuffer->EnsureStorage(kCounterBufferBytes);
+        m_CounterBuffer->Upload(0, kCounterBufferBytes, zeros);
+    }
+    const ComputeBufferID owner = m_CounterSlotOwners[slot];
+    if (owner != 0 && owner != id)
+    {
+        // The slot's owner keeps its value in its own storage until it takes a slot again.
+        if (ComputeBufferGLES* previous = FindComputeBuffer(owner))
+        {
+            barriers.MemoryBarrierImmediate(previous->counterSerial, gl::kBarrierAtomicCounter);
+            if (previous->counterBuffer)
+                previous->counterBuffer->CopySubData(*m_CounterBuffer, slot * 4, 0, 4);
+            previous->counterSlot = -1;
+        }
+        m_CounterSlotOwners[slot] = 0;
+    }
+    if (m_CounterSlotOwners[slot] == id)
+        barriers.Require(record.counterSerial, gl::kBarrierAtomicCounter);
+    else
+    {
+        barriers.MemoryBarrierImmediate(record.counterSerial, gl::kBarrierAtomicCounter);
+        if (record.counterSlot >= 0 && m_CounterSlotOwners[record.counterSlot] == id)
+            m_CounterBuffer->CopySubData(*m_CounterBuffer, record.counterSlot * 4, slot * 4, 4);
+        else
+            m_CounterBuffer->CopySubData(*record.counterBuffer, 0, slot * 4, 4);
+    }
+    record.counterSerial = barriers.RunningSerial();
+    NoteShaderWrite(ShaderWriteGLES::kCounter, id);
+    if (record.counterSlot >= 0 && record.counterSlot != slot && m_CounterSlotOwners[record.counterSlot] == id)
+        m_CounterSlotOwners[record.counterSlot] = 0;
+    m_CounterSlotOwners[slot] = id;
+    record.counterSlot = slot;
+    // Reset once the slot is this buffer's, so that the value the shader reads is the reset one.
+    if (resetCounter)
+        SetComputeBufferCounterValue(id, 0);
+    m_Api.BindAtomicCounterBuffer(counter.bindIndex, m_CounterBuffer->GetBuffer());
 }
 
-void GfxDeviceGLES::UpdateComputeResources(unsigned, const TextureID*, const int*, unsigned bufferCount,
-                                           const ComputeBufferID* buffers, const int* bufferBinds)
+void GfxDeviceGLES::BindProgramComputeBuffer(ComputeBufferID buffer, int bindIndex, int counterBinding,
+                                             int counterOffset)
 {
-    if (!GetGraphicsCaps().hasComputeShader || !buffers || !bufferBinds)
+    ComputeBufferCounter counter;
+    counter.bindIndex = counterBinding;
+    counter.offset = counterOffset;
+    SetComputeBuffer(buffer, bindIndex, counter, false, false, false);
+}
+
+void GfxDeviceGLES::SetImageTexture(TextureID texture, int unit)
+{
+    if (texture == 0 || !GetGraphicsCaps().hasComputeShader)
         return;
-    const int maxBindings = GetGraphicsCaps().gles.maxShaderStorageBufferBindings;
-    for (unsigned i = 0; i < bufferCount; ++i)
+    GLESTexture* record = gles::FindTexture(texture);
+    const int format = record ? record->renderTextureFormat : -1;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!record || record->texture == 0 || format < 0 || format >= (int)std::size(caps.supportsRandomWriteFormat) ||
+        !caps.supportsRandomWriteFormat[format])
     {
-        if (bufferBinds[i] < 0 || (maxBindings > 0 && bufferBinds[i] >= maxBindings))
-        {
-            ErrorString("ComputeShader: buffer binding " + std::to_string(bufferBinds[i]) + " is out of range");
-            continue;
-        }
-        // Without a separate list of written buffers every bound storage buffer may be written.
-        SetComputeBuffer(buffers[i], bufferBinds[i], true, true);
+        WarningString("Bad render texture format for random writes: Not supported as GL image unit format.");
+        return;
     }
+    if (m_MaxImageUnits < 0)
+    {
+        m_MaxImageUnits = 0;
+        m_Api.glGetIntegerv(GL_MAX_IMAGE_UNITS, &m_MaxImageUnits);
+    }
+    if (!ComputeBindingInRangeGLES("image", unit, m_MaxImageUnits))
+        return;
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    barriers.Require(record->imageStoreSerial, gl::kBarrierShaderImageAccess);
+    record->imageStoreSerial = barriers.RunningSerial();
+    NoteShaderWrite(ShaderWriteGLES::kImage, texture);
+    const GLboolean layered = record->dimension == kTexDim2D ? GL_FALSE : GL_TRUE;
+    m_Api.glBindImageTexture((GLuint)unit, record->texture, 0, layered, 0, GL_WRITE_ONLY,
+                             m_Api.translate->GetRenderFormatDesc(format, 0).internalFormat);
+}
+
+void GfxDeviceGLES::UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
+                                           unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds)
+{
+    // Without separate lists of read and written buffers every bound storage buffer may be written.
+    std::vector<TextureDimension> dimensions;
+    std::vector<uint32_t> units, samplers, binds;
+    for (unsigned i = 0; textures && textureBinds && i < textureCount; ++i)
+    {
+        const GLESTexture* record = gles::FindTexture(textures[i]);
+        dimensions.push_back(record ? record->dimension : kTexDim2D);
+        units.push_back((uint32_t)textureBinds[i]);
+        samplers.push_back((uint32_t)kSamplerNone << 16);
+    }
+    std::vector<ComputeBufferID> written;
+    for (unsigned i = 0; buffers && bufferBinds && i < bufferCount; ++i)
+        if (ComputeBindingInRangeGLES("buffer", bufferBinds[i], GetGraphicsCaps().gles.maxShaderStorageBufferBindings))
+        {
+            binds.push_back((uint32_t)bufferBinds[i]);
+            written.push_back(buffers[i]);
+        }
+    ComputeResourcesGLES resources;
+    resources.textureCount = (unsigned)units.size();
+    resources.textures = textures;
+    resources.textureDimensions = dimensions.data();
+    resources.textureUnits = units.data();
+    resources.samplers = samplers.data();
+    resources.targetCount = (unsigned)binds.size();
+    resources.targetBinds = binds.data();
+    resources.targetBuffers = written.data();
+    UpdateComputeResources(resources);
+}
+
+void GfxDeviceGLES::UpdateComputeResources(const ComputeResourcesGLES& r)
+{
+    if (!GetGraphicsCaps().hasComputeShader)
+        return;
+    const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    const ComputeBufferCounter none;
+    if (r.textures && r.textureUnits)
+        for (unsigned i = 0; i < r.textureCount; ++i)
+        {
+            if (r.textures[i] == 0)
+                continue;
+            const unsigned unit = r.textureUnits[i] & 0xFFFF;
+            const unsigned sampler = r.samplers ? r.samplers[i] >> 16 : (unsigned)kSamplerNone;
+            if (!ComputeBindingInRangeGLES("texture", (int)unit, std::min<int>(GetGraphicsCaps().maxTexUnits,
+                                                                               DeviceStateGLES::kTextureUnitCount)))
+                continue;
+            const GLESTexture* record = gles::FindTexture(r.textures[i]);
+            if (record)
+                barriers.Require(record->imageStoreSerial, gl::kBarrierTextureFetch);
+            const TextureDimension dim = r.textureDimensions ? r.textureDimensions[i]
+                                                             : (record ? record->dimension : kTexDim2D);
+            gles::SetTexture(m_State, record ? record->texture : 0, dim, unit,
+                             sampler <= (unsigned)kSamplerNone ? (BuiltinSamplerState)sampler : kSamplerNone);
+        }
+    if (r.buffers && r.bufferBinds)
+        for (unsigned i = 0; i < r.bufferCount; ++i)
+            if (ComputeBindingInRangeGLES("buffer", r.bufferBinds[i], g.maxShaderStorageBufferBindings))
+                SetComputeBuffer(r.buffers[i], r.bufferBinds[i], r.bufferCounters ? r.bufferCounters[i] : none,
+                                 false, true, false);
+    if (r.targetBinds)
+        for (unsigned i = 0; i < r.targetCount; ++i)
+        {
+            const uint32_t bind = r.targetBinds[i];
+            if (bind & 0x80000000u)
+            {
+                if (r.targetTextures)
+                    SetImageTexture(r.targetTextures[i], (int)(bind & 0x7FFFFFFF));
+            }
+            else if (r.targetBuffers &&
+                     ComputeBindingInRangeGLES("buffer", (int)bind, g.maxShaderStorageBufferBindings))
+                SetComputeBuffer(r.targetBuffers[i], (int)bind, r.targetCounters ? r.targetCounters[i] : none, false,
+                                 false, true);
+        }
 }
 
 void GfxDeviceGLES::DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z)
@@ -211,8 +491,9 @@ void GfxDeviceGLES::DispatchComputeProgram(ComputeProgramHandle program, unsigne
             return;
         }
     gles::UseGLSLProgram(m_State, cell->program, false, 0);
-    m_Barriers.SetFilter(MemoryBarriersGLES::kDispatchFilter);
-    m_Barriers.DoMemoryBarriers();
+    m_State.barriers.SetFilter(MemoryBarriersGLES::kDispatchFilter);
+    m_State.barriers.DoMemoryBarriers();
+    StampShaderWrites();
     m_Api.glDispatchCompute(x, y, z);
 }
 
@@ -279,5 +560,208 @@ void GfxDeviceGLES::SetComputeUniform(ComputeProgramHandle program, const Comput
                            m_Api.glProgramUniform4uiv};
         if (fns[c - 1])
             fns[c - 1](p, loc, n, static_cast<const GLuint*>(data));
+    }
+}
+
+// [SECTION] Reflection into the kernel
+namespace
+{
+template <typename Entry>
+Entry* FindComputeEntryByName(std::vector<Entry>& entries, const std::string& name)
+{
+    for (Entry& e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+ComputeShaderParam ComputeParamOf(const GpuProgramParameters::ValueParameter& v)
+{
+    ComputeShaderParam p;
+    const char* name = v.name.IsValid() ? v.name.GetName() : nullptr;
+    p.name = name ? name : "";
+    p.type = v.type;
+    p.location = v.index;
+    p.arraySize = v.arraySize;
+    p.columns = v.colCount;
+    p.rows = v.rowCount;
+    return p;
+}
+
+std::string ComputeNameOf(const Vistrel::FastPropertyName& name)
+{
+    const char* text = name.IsValid() ? name.GetName() : nullptr;
+    return text ? text : "";
+}
+} // namespace
+
+void GfxDeviceGLES::ResolveComputeProgramResources(ComputeProgramHandle program, ComputeShaderKernel& kernel,
+                                                   std::vector<ComputeShaderCB>& cbs,
+                                                   std::vector<ComputeShaderParam>& params, bool preserve)
+{
+    const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(program.object);
+    if (!cell)
+        return;
+    if (!preserve)
+    {
+        kernel.textures.clear();
+        kernel.builtinSamplers.clear();
+        kernel.inBuffers.clear();
+        kernel.outBuffers.clear();
+    }
+    kernel.cbs.clear();
+    gles::UseGLSLProgram(m_State, cell->program, false, 0);
+    GpuProgramParameters reflected;
+    FillParamsBaseGLES(cell->program, reflected, nullptr);
+
+    // 1. Values outside constant buffers.
+    for (const GpuProgramParameters::ValueParameter& v : reflected.GetValueParams())
+        params.push_back(ComputeParamOf(v));
+    // 2. Constant buffers, shared by name between the kernels of one shader.
+    for (const GpuProgramParameters::ConstantBuffer& cb : reflected.GetConstantBuffers())
+    {
+        const std::string name = ComputeNameOf(cb.name);
+        ComputeShaderCB* entry = FindComputeEntryByName(cbs, name);
+        if (!entry)
+        {
+            cbs.push_back(ComputeShaderCB{name, cb.size, {}});
+            entry = &cbs.back();
+        }
+        if (entry->params.empty())
+            for (const GpuProgramParameters::ValueParameter& v : cb.valueParams)
+                entry->params.push_back(ComputeParamOf(v));
+        kernel.cbs.push_back(ComputeShaderResource{name, -1, cb.bindIndex, {}});
+    }
+    // 3. Storage buffers with their counters.
+    for (const GpuProgramParameters::BufferParameter& b : reflected.GetBufferParams())
+    {
+        if (!b.name.IsValid())
+            continue; // a binding no block uses
+        const std::string name = ComputeNameOf(b.name);
+        ComputeBufferCounter counter;
+        if (b.counterIndex >= 0)
+        {
+            counter.bindIndex = b.counterIndex;
+            counter.offset = b.counterOffset;
+        }
+        if (!preserve)
+            kernel.inBuffers.push_back(ComputeShaderResource{name, -1, b.index, counter});
+        else if (ComputeShaderResource* in = FindComputeEntryByName(kernel.inBuffers, name))
+        {
+            in->bindPoint = b.index;
+            in->counter = counter;
+        }
+        else if (ComputeShaderResource* out = FindComputeEntryByName(kernel.outBuffers, name))
+        {
+            out->bindPoint = b.index;
+            out->counter = counter;
+        }
+    }
+    // 4. Textures, each with its built-in sampler entry.
+    const std::vector<GpuProgramParameters::TextureParameter>& textures = reflected.GetTextureParams();
+    if (!preserve)
+        for (const GpuProgramParameters::TextureParameter& t : textures)
+        {
+            kernel.textures.push_back(ComputeShaderResource{ComputeNameOf(t.name), -1, t.index, {}});
+            kernel.builtinSamplers.push_back(ComputeShaderBuiltinSampler{kSamplerNone, 0});
+        }
+    else
+        for (size_t i = kernel.textures.size(); i-- > 0;)
+        {
+            const GpuProgramParameters::TextureParameter* match = nullptr;
+            for (const GpuProgramParameters::TextureParameter& t : textures)
+                if (ComputeNameOf(t.name) == kernel.textures[i].name)
+                    match = &t;
+            const bool hasSampler = i < kernel.builtinSamplers.size();
+            if (match)
+            {
+                kernel.textures[i].bindPoint =
+                    (int32_t)(((uint32_t)kernel.textures[i].bindPoint & 0xFFFF0000u) | ((uint32_t)match->index & 0xFFFF));
+                if (hasSampler)
+                    kernel.builtinSamplers[i].bindPoint = match->index;
+            }
+            else
+            {
+                kernel.textures.erase(kernel.textures.begin() + (std::ptrdiff_t)i);
+                if (hasSampler)
+                    kernel.builtinSamplers.erase(kernel.builtinSamplers.begin() + (std::ptrdiff_t)i);
+            }
+        }
+    // 5. Images are written targets.
+    for (const GpuProgramParameters::ImageParameter& image : reflected.GetImageParams())
+    {
+        const std::string name = ComputeNameOf(image.name);
+        if (!preserve)
+            kernel.outBuffers.push_back(ComputeShaderResource{name, -1, image.unit, {}});
+        else if (ComputeShaderResource* out = FindComputeEntryByName(kernel.outBuffers, name))
+            out->bindPoint = image.unit;
+    }
+}
+
+// [SECTION] Compute constant buffers
+void GfxDeviceGLES::CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ConstantBufferHandle* out)
+{
+    if (!out)
+        return;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        out[i].object = nullptr;
+        if (!GetGraphicsCaps().hasComputeShader || !sizes || sizes[i] == 0 || sizes[i] > (uint32_t)INT_MAX)
+            continue;
+        const ComputeBufferID id = CreateComputeBufferID();
+        m_ComputeConstantBuffers[id] =
+            GetBufferManagerGLES().AcquireBuffer((int)sizes[i], DataBufferGLES::kUniformBuffer, false);
+        out[i].object = (void*)(intptr_t)id;
+    }
+}
+
+void GfxDeviceGLES::DestroyComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers)
+{
+    for (unsigned i = 0; buffers && i < count; ++i)
+    {
+        auto it = m_ComputeConstantBuffers.find(ConstantBufferID(buffers[i]));
+        if (it == m_ComputeConstantBuffers.end())
+            continue;
+        it->second->Release();
+        m_ComputeConstantBuffers.erase(it);
+        buffers[i].object = nullptr;
+    }
+}
+
+void GfxDeviceGLES::UpdateComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                                 const unsigned char* data, const uint32_t* sizes,
+                                                 const uint32_t* offsets, const int* bindPoints)
+{
+    if (!buffers || !bindPoints)
+        return;
+    const int maxBindings = std::min<int>(GetGraphicsCaps().gles.maxUniformBufferBindings,
+                                          ApiGLES::kMaxUniformBufferBindings);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (bindPoints[i] < 0)
+            continue;
+        auto it = m_ComputeConstantBuffers.find(ConstantBufferID(buffers[i]));
+        if (it == m_ComputeConstantBuffers.end() || !ComputeBindingInRangeGLES("constant buffer", bindPoints[i], maxBindings))
+            continue;
+        DataBufferGLES*& buffer = it->second;
+        if (i < 32 && (dirtyMask & (1u << i)) && data && sizes && offsets)
+        {
+            const int size = (int)std::min<uint32_t>(sizes[i], (uint32_t)INT_MAX);
+            if (size > buffer->GetSize())
+            {
+                ErrorString(Format("ComputeShader: constant buffer update of %d bytes exceeds its %d bytes", size,
+                                   buffer->GetSize()));
+                continue;
+            }
+            if (BufferUpdateCausesStallGLES(*buffer))
+            {
+                const int bytes = buffer->GetSize();
+                buffer->Release();
+                buffer = GetBufferManagerGLES().AcquireBuffer(bytes, DataBufferGLES::kUniformBuffer, false);
+            }
+            buffer->Upload(0, size, data + offsets[i]);
+        }
+        m_Api.BindUniformBuffer(bindPoints[i], buffer->GetBuffer());
+        buffer->RecordRender();
     }
 }

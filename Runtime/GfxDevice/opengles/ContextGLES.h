@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
@@ -91,6 +92,17 @@ struct TextureUnitStateGLES
     TextureDimension dimension = kTexDimNone;
 };
 
+// Binds the storage buffers a program's prepared parameters name (the device implements it).
+class ComputeBufferBinderGLES
+{
+public:
+    virtual void BindProgramComputeBuffer(ComputeBufferID buffer, int bindIndex, int counterBinding,
+                                          int counterOffset) = 0;
+
+protected:
+    ~ComputeBufferBinderGLES() = default;
+};
+
 // The device's record of the state it sent to GL.
 struct DeviceStateGLES
 {
@@ -103,6 +115,9 @@ struct DeviceStateGLES
     ApiGLES* api = nullptr;
     // Creates the render-state objects the invalidation resets to; none when null.
     GfxDevice* stateObjectSource = nullptr;
+    ComputeBufferBinderGLES* computeBuffers = nullptr;
+    // Lazy memory barriers after shader writes (nothing is ever pending without compute).
+    MemoryBarriersGLES barriers;
 
     uint32_t transformDirtyFlags = 0; // bits 0-2: world, view, projection
     Matrix4x4f worldMatrix, projectionMatrix, worldViewMatrix;

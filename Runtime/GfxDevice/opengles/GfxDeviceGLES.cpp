@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
@@ -64,6 +65,8 @@ void GfxDeviceGLES::SetEntryPointResolver(gl::ProcResolver resolver) { s_EntryPo
 GfxDeviceGLES::GfxDeviceGLES()
 {
     m_State.api = &m_Api;
+    m_State.barriers.SetApi(&m_Api);
+    m_State.computeBuffers = this;
 }
 
 bool GfxDeviceGLES::Init(GfxDeviceLevelGL level)
@@ -141,6 +144,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     DeleteDynamicVBO();
     if (m_State.api == &m_Api && gGL == &m_Api)
     {
+        TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
+        ReleaseComputeResources();
         m_State.constantBuffers.Clear();
         ReleaseBufferManagerGLES();
         if (GetGraphicsCaps().gles.hasSamplerObjects)
@@ -359,6 +364,9 @@ void GfxDeviceGLES::SetTextures(ShaderType, int count, const GfxTextureParam* te
         const int unit = textures[i].samplerUnit;
         if (unit < 0)
             continue;
+        // Sampling what a shader wrote waits for the write.
+        if (record)
+            m_State.barriers.Require(record->imageStoreSerial, gl::kBarrierTextureFetch);
         gles::SetTexture(m_State, record ? record->texture : 0, record ? record->dimension : kTexDim2D, (unsigned)unit,
                          kSamplerNone);
     }
@@ -479,11 +487,13 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
     }
     RenderSurfaceGLES* src = static_cast<RenderSurfaceGLES*>(source.object);
     RenderSurfaceGLES* dst = static_cast<RenderSurfaceGLES*>(destination.object);
-    if (!gles::FindTexture(dst->textureID) || src->colorBuffer == 0 || gles::GetTextureName(dst->textureID) == 0)
+    const GLESTexture* record = gles::FindTexture(dst->textureID);
+    if (!record || src->colorBuffer == 0 || record->texture == 0)
     {
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
+    m_State.barriers.MemoryBarrierImmediate(record->imageStoreSerial, gl::kBarrierFramebuffer);
     GetFramebuffer().Prepare();
     GetFramebuffer().ReadbackResolveMSAA(dst, src);
 }
@@ -545,6 +555,9 @@ bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface,
         return false;
     }
     gles::CreateColorRenderSurface(&m_Api, rs, glFormat);
+    // Image binding needs the engine format of the texture under the surface.
+    if (GLESTexture* record = surface->textureID ? gles::FindTexture(surface->textureID) : nullptr)
+        record->renderTextureFormat = format;
     return true;
 }
 
@@ -623,6 +636,8 @@ bool GfxDeviceGLES::HandleInvalidState()
 void GfxDeviceGLES::ReloadResources()
 {
     GetBufferManagerGLES().InvalidateAll();
+    // Every program was lost with the context; skinning programs are rebuilt on demand.
+    TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
     DeleteDynamicVBO();
     GetDynamicVBO();
     CommonReloadResources(7);
@@ -728,9 +743,33 @@ void GfxDeviceGLES::BeforeDrawCall()
     GetFramebuffer().Prepare();
     UploadInstanceMatrices();
     m_State.constantBuffers.UpdateBuffers();
-    // Pending barriers for what the draw reads (nothing is ever pending without compute).
+    // Random-write targets, then the barriers for what the draw reads (nothing is ever pending
+    // without compute).
     if (GetGraphicsCaps().hasComputeShader)
-        m_Barriers.DoMemoryBarriers();
+    {
+        BindRandomWriteTargets();
+        m_State.barriers.DoMemoryBarriers();
+        StampShaderWrites();
+    }
+}
+
+void GfxDeviceGLES::BindRandomWriteTargets()
+{
+    const GpuProgramParameters* params = m_State.activeProgramParams;
+    const size_t bufferParams = params ? params->GetBufferParams().size() : 0;
+    for (int i = 0; i <= m_RandomWriteHighest; ++i)
+    {
+        if (m_RandomWriteTextures[i] != 0)
+            SetImageTexture(m_RandomWriteTextures[i], i);
+        else if (m_RandomWriteBuffers[i] != 0 && (size_t)i < bufferParams)
+        {
+            const GpuProgramParameters::BufferParameter& p = params->GetBufferParams()[(size_t)i];
+            ComputeBufferCounter counter;
+            counter.bindIndex = p.counterIndex;
+            counter.offset = p.counterOffset;
+            SetComputeBuffer(m_RandomWriteBuffers[i], i, counter, true, false, true);
+        }
+    }
 }
 
 static bool RandomWriteSlotInRange(int index)
@@ -815,6 +854,7 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     if (!buffer)
         return;
     OnDeleteBuffer(buffer);
+    TransformFeedbackSkinning::ForgetBuffer(buffer);
     if (buffer->GetTarget() == kGfxBufferTargetIndex)
     {
         IndexBufferGLES* b = static_cast<IndexBufferGLES*>(buffer);
@@ -923,9 +963,24 @@ void GfxDeviceGLES::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount,
     m_Api.DrawArrays(topology, 0, vertexCount, instanceCount);
 }
 
-void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, unsigned)
+void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset)
 {
-    // Arguments come from a compute buffer; this back end knows none yet, so nothing is drawn.
+    // The arguments are four words (count, instances, first, reserved) inside a known compute buffer.
+    const size_t size = GetComputeBufferSize(arguments);
+    if (size == 0 || !ActiveProgramCanDraw())
+        return;
+    if ((offset & 3) || (size_t)offset > size || size - offset < 16)
+    {
+        ErrorString(Format("DrawNullGeometryIndirect: arguments at offset %u do not fit the buffer's %zu bytes",
+                           offset, size));
+        return;
+    }
+    // Arguments a shader wrote are read by the draw command itself.
+    m_State.barriers.Require(ComputeBufferWriteSerial(arguments), gl::kBarrierCommand);
+    m_State.barriers.SetFilter(MemoryBarriersGLES::kIndirectDrawFilter);
+    BeforeDrawCall();
+    m_Api.BindDrawIndirectBuffer(ComputeBufferName(arguments));
+    m_Api.DrawIndirect(topology, (intptr_t)offset);
 }
 
 // [SECTION] Names, formats, dynamic buffer
@@ -985,4 +1040,37 @@ void GfxDeviceGLESAdoptShellTarget(const KorvoRenderSurface* color, const KorvoR
         return;
     device->UpdateDefaultFramebuffer(ShellSurfaceRecord(color, true), ShellSurfaceRecord(depth, false),
                                      KorvoRegisteredFBO(color, depth));
+}
+
+// [SECTION] GPU skinning
+GPUSkinPoseBuffer* GfxDeviceGLES::CreateGPUSkinPoseBuffer()
+{
+    if (!GetGraphicsCaps().hasGPUSkinning)
+        return nullptr;
+    return KORVO_NEW(TransformFeedbackSkinPoseBuffer, kMemGfxDevice)();
+}
+
+void GfxDeviceGLES::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    TransformFeedbackSkinPoseBuffer* pose = static_cast<TransformFeedbackSkinPoseBuffer*>(buffer);
+    KORVO_DELETE(pose, kMemGfxDevice);
+}
+
+void GfxDeviceGLES::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* poses, int boneCount)
+{
+    if (buffer)
+        static_cast<TransformFeedbackSkinPoseBuffer*>(buffer)->Update(poses, boneCount);
+}
+
+void GfxDeviceGLES::SkinOnGPU(const VertexStreamSource& source, GfxBuffer* skinBuffer, GPUSkinPoseBuffer* poses,
+                              GfxBuffer* destination, int vertexCount, int bonesPerVertex, unsigned channelMask,
+                              bool lastThisFrame)
+{
+    // Draws need a complete framebuffer even while rasterization is discarded.
+    if (lastThisFrame)
+        GetFramebuffer().Prepare();
+    TransformFeedbackSkinning::SkinMesh(source, skinBuffer, poses, destination, vertexCount, bonesPerVertex,
+                                        channelMask, lastThisFrame);
 }

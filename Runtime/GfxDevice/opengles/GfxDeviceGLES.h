@@ -5,6 +5,7 @@
 // nothing changes. The back buffer is the shell's own framebuffer. Drawing, programs, render
 // surfaces with storage, texture uploads and read-back come with their own units.
 
+#include "Runtime/GfxDevice/ComputeShaderKernel.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
@@ -12,10 +13,11 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 #include <map>
+#include <vector>
 
 struct GLESTexture;
 
-class GfxDeviceGLES : public GfxThreadableDevice
+class GfxDeviceGLES : public GfxThreadableDevice, private ComputeBufferBinderGLES
 {
 public:
     GfxDeviceGLES();
@@ -102,23 +104,79 @@ public:
     TextureID GetRandomWriteTexture(int index) const { return m_RandomWriteTextures[index]; }
 
     // [SECTION] Compute (level 3 and desktop levels; elsewhere every call returns at once)
+    using GfxDevice::ResolveComputeProgramResources;
+    using GfxDevice::SetComputeUniform;
+    using GfxDevice::UpdateComputeResources;
     ComputeProgramHandle CreateComputeProgram(const unsigned char* code, size_t size) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    // Reflects the program into the kernel's lists; with preserve the kernel's entries keep their
+    // order and only take the program's binding points (textures the program lacks are dropped).
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeShaderKernel& kernel,
+                                        std::vector<ComputeShaderCB>& cbs, std::vector<ComputeShaderParam>& params,
+                                        bool preserve);
+    void CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ConstantBufferHandle* out) override;
+    void DestroyComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers) override;
+    void UpdateComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                      const unsigned char* data, const uint32_t* sizes, const uint32_t* offsets,
+                                      const int* bindPoints) override;
     void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, unsigned flags) override;
     void DestroyComputeBuffer(ComputeBufferID buffer) override;
     void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
     void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void SetComputeBufferCounterValue(ComputeBufferID buffer, uint32_t value);
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, unsigned offset) override;
+    // Textures bound by unit, every buffer as a written storage buffer at its binding.
     void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
                                 unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds) override;
+    // The full form: textures (unit in the low 16 bits of a unit word, built-in sampler state in the
+    // high 16 bits of a sampler word), input buffers, and written targets (a negative bind value is
+    // an image unit, bind & 0x7FFFFFFF, for the texture; otherwise a storage binding for the buffer).
+    struct ComputeResourcesGLES
+    {
+        unsigned textureCount = 0;
+        const TextureID* textures = nullptr;
+        const TextureDimension* textureDimensions = nullptr;
+        const uint32_t* textureUnits = nullptr;
+        const uint32_t* samplers = nullptr;
+        unsigned bufferCount = 0;
+        const ComputeBufferID* buffers = nullptr;
+        const int* bufferBinds = nullptr;
+        const ComputeBufferCounter* bufferCounters = nullptr;
+        unsigned targetCount = 0;
+        const uint32_t* targetBinds = nullptr;
+        const ComputeBufferID* targetBuffers = nullptr;
+        const TextureID* targetTextures = nullptr;
+        const ComputeBufferCounter* targetCounters = nullptr;
+    };
+    void UpdateComputeResources(const ComputeResourcesGLES& resources);
     void DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z) override;
     // Uploads byteSize / 4 elements; more than the parameter holds are cut (with a warning), fewer upload nothing.
     void SetComputeUniform(ComputeProgramHandle program, const ComputeShaderParam& param, size_t byteSize,
                            const void* data);
-    // Binds one storage buffer for a draw or dispatch (bind index INT32_MAX: no binding).
-    void SetComputeBuffer(ComputeBufferID buffer, int bindIndex, bool recordRender, bool markWritten);
+    // Binds one storage buffer for a draw or dispatch (bind index INT32_MAX: no binding), with its
+    // counter when the counter names a binding and an offset.
+    void SetComputeBuffer(ComputeBufferID buffer, int bindIndex, const ComputeBufferCounter& counter,
+                          bool resetCounter, bool recordRender, bool markWritten);
+    // Binds a render texture as a write-only image for the next draw or dispatch.
+    void SetImageTexture(TextureID texture, int unit);
     // Size in bytes of a compute buffer, 0 when unknown.
     size_t GetComputeBufferSize(ComputeBufferID buffer) const;
     ComputeBufferID GetRandomWriteBuffer(int index) const { return m_RandomWriteBuffers[index]; }
+    // The compute buffer that holds the shared atomic-counter slot (0 none).
+    ComputeBufferID GetCounterSlotOwner(int slot) const;
+    // The compute buffer ID a constant-buffer handle stands for.
+    static ComputeBufferID ConstantBufferID(const ConstantBufferHandle& handle)
+    {
+        return (ComputeBufferID)(intptr_t)handle.object;
+    }
+
+    // [SECTION] GPU skinning by transform feedback (null without transform-feedback buffers)
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* poses, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, GfxBuffer* skinBuffer, GPUSkinPoseBuffer* poses,
+                   GfxBuffer* destination, int vertexCount, int bonesPerVertex, unsigned channelMask,
+                   bool lastThisFrame) override;
 
     // [SECTION] Render targets
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
@@ -201,7 +259,7 @@ public:
     GfxContextGLES& GetContext() const { return *m_Context; }
     ApiGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_State; }
-    MemoryBarriersGLES& GetBarriers() { return m_Barriers; }
+    MemoryBarriersGLES& GetBarriers() { return m_State.barriers; }
 
     // Entry points come from this resolver at Init (tests drop names with it); null: the process's.
     static void SetEntryPointResolver(gl::ProcResolver resolver);
@@ -219,15 +277,37 @@ private:
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
     DeviceStateGLES m_State;
-    MemoryBarriersGLES m_Barriers{&m_Api};
 
     TextureID m_RandomWriteTextures[kRandomWriteSlotCount] = {};
     ComputeBufferID m_RandomWriteBuffers[kRandomWriteSlotCount] = {};
     int m_RandomWriteHighest = -1;
 
+    void BindProgramComputeBuffer(ComputeBufferID buffer, int bindIndex, int counterBinding,
+                                  int counterOffset) override;
+    void BindRandomWriteTargets();
+    // Shader writes bound for the coming draw or dispatch happen after its barrier pass: they take
+    // the serial that follows the pass, so that the next use waits for them.
+    struct ShaderWriteGLES
+    {
+        enum Kind : int32_t { kImage, kStorage, kCounter } kind;
+        int32_t id;
+    };
+    void NoteShaderWrite(ShaderWriteGLES::Kind kind, int32_t id) { m_ShaderWrites.push_back({kind, id}); }
+    void StampShaderWrites();
+    std::vector<ShaderWriteGLES> m_ShaderWrites;
+    void ReleaseComputeResources();
+
     struct ComputeBufferGLES;
+    ComputeBufferGLES* FindComputeBuffer(ComputeBufferID id) const;
+    GLuint ComputeBufferName(ComputeBufferID id) const;
+    uint64_t ComputeBufferWriteSerial(ComputeBufferID id) const;
     std::map<ComputeBufferID, ComputeBufferGLES*> m_ComputeBuffers;
+    std::map<ComputeBufferID, DataBufferGLES*> m_ComputeConstantBuffers;
+    enum { kCounterBufferBytes = 1024, kCounterSlotCount = kCounterBufferBytes / 4 };
+    DataBufferGLES* m_CounterBuffer = nullptr; // shared by every counter, made on first use
+    ComputeBufferID m_CounterSlotOwners[kCounterSlotCount] = {};
     GLint m_MaxWorkGroupCount[3] = {}; // queried on the first dispatch
+    GLint m_MaxImageUnits = -1;        // queried on the first image binding
 };
 
 // The feature level a renderer runs at: 17 -> 13; 11 -> from the shell's selected version (2..5 ->

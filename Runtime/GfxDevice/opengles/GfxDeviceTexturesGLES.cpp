@@ -32,6 +32,8 @@ GLESTexture* GfxDeviceGLES::PrepareUpload(TextureID texture, TextureDimension di
         record->texture = m_Api.GenTexture();
         record->dimension = dim;
     }
+    // An upload over what a shader wrote waits for the write.
+    m_State.barriers.Require(record->imageStoreSerial, gl::kBarrierTextureUpdate);
     return record;
 }
 
@@ -114,6 +116,8 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHa
 {
     if (!depth.IsValid())
         return;
+    if (const GLESTexture* record = gles::FindTexture(depth.object->textureID))
+        m_State.barriers.MemoryBarrierImmediate(record->imageStoreSerial, gl::kBarrierFramebuffer);
     GfxFramebufferGLES& framebuffer = GetFramebuffer();
     framebuffer.Prepare();
     framebuffer.ReadbackDepthIntoRenderTexture(static_cast<RenderSurfaceGLES*>(depth.object));

@@ -360,6 +360,27 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
             p += (v.isMatrix || v.arraySize != 1) ? 64 : 16;
         }
     }
-    if (GfxDevice* device = GetUncheckedRealGfxDevice())
-        SetTextureParametersOnGfxDevice(p, *device, kShaderFragment, params);
+    GfxDevice* device = GetUncheckedRealGfxDevice();
+    if (!device)
+        return;
+    p = SetTextureParametersOnGfxDevice(p, *device, kShaderFragment, params);
+    // The buffer section: (position, compute buffer) pairs bound at the parameter's binding.
+    DeviceStateGLES* state = DeviceState();
+    const dynamic_array<GpuProgramParameters::BufferParameter>& buffers = params.GetBufferParams();
+    while (true)
+    {
+        int32_t position;
+        std::memcpy(&position, p, 4);
+        p += 4;
+        if (position < 0)
+            break;
+        if ((size_t)position >= buffers.size())
+            return;
+        ComputeBufferID id;
+        std::memcpy(&id, p, 4);
+        p += 4;
+        const GpuProgramParameters::BufferParameter& b = buffers[(size_t)position];
+        if (id != 0 && b.index >= 0 && state && state->computeBuffers)
+            state->computeBuffers->BindProgramComputeBuffer(id, b.index, b.counterIndex, b.counterOffset);
+    }
 }

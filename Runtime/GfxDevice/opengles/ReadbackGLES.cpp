@@ -263,6 +263,17 @@ bool GfxFramebufferGLES::ReadbackImage(ImageReference& image, int x, int y, int 
 }
 
 // [SECTION] Grab
+namespace
+{
+// A grab writes the destination texture: it waits for what a shader wrote into it.
+void GrabBarrierGLES(const RenderSurfaceGLES* dst, gl::MemoryBarrierType type)
+{
+    const GLESTexture* record = gles::FindTexture(dst->textureID);
+    if (record && g_DeviceStateGLES)
+        g_DeviceStateGLES->barriers.MemoryBarrierImmediate(record->imageStoreSerial, type);
+}
+}
+
 void GfxFramebufferGLES::GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, int y, int width, int height)
 {
     RenderSurfaceGLES* src = static_cast<RenderSurfaceGLES*>(m_CurrentSetup.color[0].object);
@@ -291,6 +302,7 @@ void GfxFramebufferGLES::GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, in
         if (x == 0 && y == 0 && width == src->width && height == src->height &&
             (sf == df || CopyRuleHolds(m_Api, sf, df)))
         {
+            GrabBarrierGLES(dst, gl::kBarrierFramebuffer);
             ReadbackResolveMSAA(dst, src);
             m_Api.BindFramebuffer(gl::kDrawFramebuffer, drawBinding);
             m_Api.BindFramebuffer(gl::kReadFramebuffer, readBinding);
@@ -304,6 +316,7 @@ void GfxFramebufferGLES::GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, in
     param.textureID = dst->textureID;
     param.samplerUnit = 0;
     device->SetTextures(kShaderFragment, 1, &param);
+    GrabBarrierGLES(dst, gl::kBarrierTextureUpdate);
 
     const gl::TexFormat S = RenderSurfaceFormat(m_Api, source), D = RenderSurfaceFormat(m_Api, dst);
     const bool sourceTexture = gles::GetTextureName(source->textureID) != 0 && source->colorBuffer == 0;
@@ -335,6 +348,7 @@ void GfxFramebufferGLES::GrabIntoRenderTexture(RenderSurfaceGLES* dst, int x, in
     {
         const size_t bytes = (size_t)width * height * 4;
         uint8_t* buffer = (uint8_t*)KORVO_MALLOC_ALIGNED(kMemTempAlloc, bytes, 16);
+        GrabBarrierGLES(dst, gl::kBarrierPixelBuffer);
         m_Api.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
         // Immutable storage cannot be re-specified: its level 0 is written instead.
         const GLuint name = gles::GetTextureName(dst->textureID);

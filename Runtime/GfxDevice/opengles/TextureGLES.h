@@ -11,6 +11,7 @@ struct GLESTexture
     GLuint texture = 0;            // 0: not created yet
     uint64_t imageStoreSerial = 0; // 0: never written by a shader
     TextureDimension dimension = kTexDim2D;
+    int32_t renderTextureFormat = -1; // the format of the colour surface over it; -1: not a render texture
 };
 
 namespace gles
