@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/ExtractInstances.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
@@ -18,8 +19,6 @@ List<Renderer> gRenderersToUpdate;
 List<Renderer> gNextFrameUpdateRenderers;
 Transform* gIdentityTransform = nullptr;
 
-void (*s_InstallAnimationBindings)() = nullptr;
-void (*s_CleanupAnimationBindings)() = nullptr;
 RendererLODDataFunc s_LODData = nullptr;
 RendererLODRemoveFunc s_LODRemove = nullptr;
 
@@ -62,8 +61,7 @@ void Renderer::InitializeClass()
 {
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageParameterInt);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kLayerChanged, &OnLayerChanged, kMessageParameterNone);
-    if (GetIAnimation() != nullptr && s_InstallAnimationBindings)
-        s_InstallAnimationBindings();
+    InitializeRendererAnimationBindingInterface();
     GlobalCallbacks::Get().didUnloadScene.Register(&DidUnloadScene);
 }
 
@@ -85,14 +83,7 @@ void Renderer::CleanupClass()
 {
     gIdentityTransform = nullptr;
     GlobalCallbacks::Get().didUnloadScene.Unregister(&DidUnloadScene);
-    if (s_CleanupAnimationBindings)
-        s_CleanupAnimationBindings();
-}
-
-void Renderer::SetAnimationBindingHooks(void (*install)(), void (*cleanup)())
-{
-    s_InstallAnimationBindings = install;
-    s_CleanupAnimationBindings = cleanup;
+    CleanupRendererAnimationBindingInterface();
 }
 
 Transform* Renderer::GetIdentityTransform() { return gIdentityTransform; }

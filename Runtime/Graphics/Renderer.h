@@ -122,8 +122,6 @@ public:
     static void InitializeClass();
     static void PostInitializeClass();
     static void CleanupClass();
-    // Installs the renderer's animation bindings when an animation module is present.
-    static void SetAnimationBindingHooks(void (*install)(), void (*cleanup)());
     // The hidden transform that statically batched renderers without a root draw with.
     static Transform* GetIdentityTransform();
 

@@ -76,10 +76,21 @@ public:
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
 
+class Renderer;
+struct ColorRGBAf;
+
 class IEnlighten
 {
 public:
     virtual ~IEnlighten() {}
+    // Updates the renderer's emissive colour in its realtime GI system and schedules the system's
+    // update; false when the renderer is in none.
+    virtual bool FastUpdateEmissive(Renderer* renderer, const ColorRGBAf& color)
+    {
+        (void)renderer;
+        (void)color;
+        return false;
+    }
 };
 IEnlighten* GetIEnlighten();
 void SetIEnlighten(IEnlighten* module);

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -83,6 +84,7 @@ void RegisterAllClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_LineRenderer();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Behaviour();
     RegisterClass_Camera();

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -60,6 +61,7 @@ void StartWorld()
         RegisterClass_Renderer();
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
+        RegisterClass_LineRenderer();
         RegisterClass_SkinnedMeshRenderer();
         RegisterClass_PlayerSettings();
         RegisterClass_AnimatorStandIn();

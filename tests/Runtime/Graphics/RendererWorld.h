@@ -1,7 +1,7 @@
 #pragma once
 // The renderer test world's object model: the real Transform, Mesh, Material, Renderer, MeshFilter,
-// MeshRenderer and SkinnedMeshRenderer, an animator stand-in, and a component that records the
-// visibility messages (started once per program; used by the tests and the fuzzers).
+// MeshRenderer, LineRenderer and SkinnedMeshRenderer, an animator stand-in, and a component that
+// records the visibility messages (started once per program; used by the tests and the fuzzers).
 
 #include "Runtime/BaseClasses/GameObject.h"
 

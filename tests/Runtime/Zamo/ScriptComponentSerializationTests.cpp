@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/FakeAnimationModule.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GameCode/CloneObject.h"
@@ -96,22 +97,6 @@ struct SwapOne : GenerateIDFunctor
     {
         seen.push_back(instanceID);
         return instanceID == from ? to : instanceID;
-    }
-};
-
-// An animation module that records what is registered with it.
-struct FakeAnimation : IAnimation
-{
-    struct Registration
-    {
-        int classID;
-        int customType;
-        Korvo::Animation::IAnimationBinding* binding;
-    };
-    std::vector<Registration> registrations;
-    void RegisterIAnimationBinding(int classID, int customType, Korvo::Animation::IAnimationBinding* binding) override
-    {
-        registrations.push_back({classID, customType, binding});
     }
 };
 } // namespace

@@ -3,6 +3,7 @@
 // renderer read with any materials and subset indices draws, bounds and flattens within its mesh's
 // sub-meshes.
 
+#include "tests/Runtime/Graphics/RendererFuzzSupport.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
@@ -13,18 +14,13 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TypeTree.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace
 {
-const TransferInstructionFlags kFlags = kTransferSkipHierarchyLinks;
+using rendererfuzz::Read;
 
 // A mesh of three triangle sub-meshes over four vertices.
 Mesh* SharedMesh()
@@ -63,46 +59,6 @@ void StartUp()
         return true;
     }();
     (void)s_Started;
-}
-
-template <class T>
-const TypeTree& TreeOf()
-{
-    static TypeTree* s_Tree = [] {
-        TypeTree* tree = new TypeTree();
-        T* shape = ProduceObject<T>();
-        ProxyTransfer proxy(*tree, kFlags, shape, int(sizeof(T)));
-        shape->VirtualRedirectTransfer(proxy);
-        DestroySingleObject(shape);
-        return tree;
-    }();
-    return *s_Tree;
-}
-
-template <class T>
-void Read(T& object, const dynamic_array<uint8_t>& bytes, int reader)
-{
-    MemoryCacheReader cacher(bytes);
-    if (reader < 2)
-    {
-        if (reader == 0)
-        {
-            StreamedBinaryRead<false> streamed(kFlags);
-            streamed.GetCachedReader().InitRead(cacher, 0, bytes.size());
-            object.VirtualRedirectTransfer(streamed);
-        }
-        else
-        {
-            StreamedBinaryRead<true> streamed(kFlags);
-            streamed.GetCachedReader().InitRead(cacher, 0, bytes.size());
-            object.VirtualRedirectTransfer(streamed);
-        }
-        return;
-    }
-    SafeBinaryRead safe;
-    safe.Init(TreeOf<T>().Root(), 0, bytes.size(), kFlags | (reader == 3 ? kSwapByteOrderTransfer : 0))
-        .InitRead(cacher, 0, bytes.size());
-    object.VirtualRedirectTransfer(safe);
 }
 
 // What trusts the stored materials and subsets: bounds, each material's draw, the render node.

@@ -18,12 +18,12 @@ namespace
 {
 enum Channels
 {
-    kPosition = 3,
-    kPositionNormal = 6,
-    kPositionNormalTangent = 10,
+    kFloatsPosition = 3,
+    kFloatsPositionNormal = 6,
+    kFloatsPositionNormalTangent = 10,
 };
 
-Matrix4x4f Translation(float x, float y, float z)
+Matrix4x4f SkinTranslation(float x, float y, float z)
 {
     Matrix4x4f m;
     m.SetTranslate(Vector3f(x, y, z));
@@ -31,7 +31,7 @@ Matrix4x4f Translation(float x, float y, float z)
 }
 
 // Influence records for `bones` per vertex, all naming the given bones and weights.
-std::vector<uint8_t> Influences(int bones, int vertexCount, const std::vector<int32_t>& index,
+std::vector<uint8_t> SkinInfluences(int bones, int vertexCount, const std::vector<int32_t>& index,
                                 const std::vector<float>& weight)
 {
     std::vector<uint8_t> out;
@@ -51,14 +51,14 @@ std::vector<uint8_t> Influences(int bones, int vertexCount, const std::vector<in
     return out;
 }
 
-struct Skin
+struct SkinCase
 {
     std::vector<float> in, out;
     std::vector<uint8_t> influences;
     std::vector<Matrix4x4f> poses;
     SkinMeshInfo info;
 
-    Skin(int bones, int floats, int vertexCount)
+    SkinCase(int bones, int floats, int vertexCount)
     {
         in.assign(size_t(floats * vertexCount), 0.0f);
         out.assign(in.size(), -7.0f);
@@ -66,8 +66,8 @@ struct Skin
         info.inStride = info.outStride = floats * 4;
         info.normalOffset = 12;
         info.tangentOffset = 24;
-        info.skinNormals = floats >= kPositionNormal;
-        info.skinTangents = floats == kPositionNormalTangent;
+        info.skinNormals = floats >= kFloatsPositionNormal;
+        info.skinTangents = floats == kFloatsPositionNormalTangent;
         info.vertexCount = vertexCount;
         info.influenceCount = vertexCount;
     }
@@ -85,15 +85,15 @@ struct Skin
 TEST(MeshSkinning, KnownPosesForEveryBoneCountAndChannelSet)
 {
     for (int bones : {1, 2, 4})
-        for (int floats : {kPosition, kPositionNormal, kPositionNormalTangent})
+        for (int floats : {kFloatsPosition, kFloatsPositionNormal, kFloatsPositionNormalTangent})
         {
             SCOPED_TRACE(testing::Message() << bones << " bones, " << floats << " floats");
             // Identity through bone 0 leaves a vertex unchanged.
-            Skin identity(bones, floats, 1);
+            SkinCase identity(bones, floats, 1);
             for (int i = 0; i < floats; ++i)
                 identity.in[size_t(i)] = float(i + 1) * 0.5f;
             identity.poses = {Matrix4x4f::identity, Matrix4x4f::identity};
-            identity.influences = Influences(bones, 1, {0, 0, 0, 0}, {1, 0, 0, 0});
+            identity.influences = SkinInfluences(bones, 1, {0, 0, 0, 0}, {1, 0, 0, 0});
             identity.Bind();
             DeformSkinnedMesh(identity.info);
             EXPECT_EQ(identity.out, identity.in);
@@ -102,21 +102,21 @@ TEST(MeshSkinning, KnownPosesForEveryBoneCountAndChannelSet)
                 continue;
             // Half on a bone moving by (2, 0, 0) and half on one moving by (0, 2, 0): the origin
             // goes to (1, 1, 0); normals and tangents see only the upper 3x3 (here none); w is kept.
-            Skin blend(bones, floats, 1);
-            if (floats == kPositionNormalTangent)
+            SkinCase blend(bones, floats, 1);
+            if (floats == kFloatsPositionNormalTangent)
                 blend.in = {0, 0, 0, 0, 0, 1, 1, 0, 0, -1};
-            else if (floats == kPositionNormal)
+            else if (floats == kFloatsPositionNormal)
                 blend.in = {0, 0, 0, 0, 0, 1};
-            blend.poses = {Translation(2, 0, 0), Translation(0, 2, 0)};
-            blend.influences = Influences(bones, 1, {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0});
+            blend.poses = {SkinTranslation(2, 0, 0), SkinTranslation(0, 2, 0)};
+            blend.influences = SkinInfluences(bones, 1, {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0});
             blend.Bind();
             DeformSkinnedMesh(blend.info);
             EXPECT_EQ(std::vector<float>(blend.out.begin(), blend.out.begin() + 3), (std::vector<float>{1, 1, 0}));
-            if (floats >= kPositionNormal)
+            if (floats >= kFloatsPositionNormal)
             {
                 EXPECT_EQ(std::vector<float>(blend.out.begin() + 3, blend.out.begin() + 6), (std::vector<float>{0, 0, 1}));
             }
-            if (floats == kPositionNormalTangent)
+            if (floats == kFloatsPositionNormalTangent)
             {
                 EXPECT_EQ(std::vector<float>(blend.out.begin() + 6, blend.out.end()), (std::vector<float>{1, 0, 0, -1}));
             }
@@ -129,10 +129,10 @@ TEST(MeshSkinning, VectorKernelsEqualTheGenericRoutinesOnThePackedLayout)
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
     const int kVertices = 37, kBones = 5;
     for (int bones : {1, 2, 4})
-        for (int floats : {kPosition, kPositionNormal, kPositionNormalTangent})
+        for (int floats : {kFloatsPosition, kFloatsPositionNormal, kFloatsPositionNormalTangent})
         {
             SCOPED_TRACE(testing::Message() << bones << " bones, " << floats << " floats");
-            Skin generic(bones, floats, kVertices);
+            SkinCase generic(bones, floats, kVertices);
             for (float& f : generic.in)
                 f = value(random);
             for (int b = 0; b < kBones; ++b)
@@ -145,11 +145,11 @@ TEST(MeshSkinning, VectorKernelsEqualTheGenericRoutinesOnThePackedLayout)
             for (int v = 0; v < kVertices; ++v)
             {
                 const std::vector<uint8_t> one =
-                    Influences(bones, 1, {v % kBones, (v + 1) % kBones, (v + 2) % kBones, (v + 3) % kBones},
+                    SkinInfluences(bones, 1, {v % kBones, (v + 1) % kBones, (v + 2) % kBones, (v + 3) % kBones},
                                {0.4f, 0.3f, 0.2f, 0.1f});
                 generic.influences.insert(generic.influences.end(), one.begin(), one.end());
             }
-            Skin fast = generic;
+            SkinCase fast = generic;
             generic.Bind();
             fast.Bind();
             SkinMeshMathLib(generic.info);
@@ -161,7 +161,7 @@ TEST(MeshSkinning, VectorKernelsEqualTheGenericRoutinesOnThePackedLayout)
 TEST(MeshSkinning, OddCasesLeaveTheOutputAsTheRulesSay)
 {
     // No bones and no shapes: a plain copy, then the first matrix's 3x3 on the positions when set.
-    Skin copy(1, kPositionNormal, 2);
+    SkinCase copy(1, kFloatsPositionNormal, 2);
     copy.in = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     copy.Bind();
     copy.info.boneCount = 0;
@@ -176,7 +176,7 @@ TEST(MeshSkinning, OddCasesLeaveTheOutputAsTheRulesSay)
     EXPECT_EQ(copy.out, (std::vector<float>{2, 4, 6, 4, 5, 6, 14, 16, 18, 10, 11, 12}));
 
     // Three bones per vertex: both routines leave the output untouched.
-    Skin three(3, kPosition, 2);
+    SkinCase three(3, kFloatsPosition, 2);
     three.poses = {Matrix4x4f::identity};
     three.influences.assign(64, 0);
     three.Bind();
@@ -185,32 +185,32 @@ TEST(MeshSkinning, OddCasesLeaveTheOutputAsTheRulesSay)
     EXPECT_EQ(three.out, std::vector<float>(6, -7.0f));
 
     // Tangents without normals are not the kernels' case.
-    Skin tangentsOnly(1, kPositionNormalTangent, 1);
+    SkinCase tangentsOnly(1, kFloatsPositionNormalTangent, 1);
     tangentsOnly.info.skinNormals = false;
     EXPECT_FALSE(SkinMeshOptimizedMobile(tangentsOnly.info));
 
     // A stream wider than the packed layout (a position and 4 more bytes) is skinned by the
     // generic routines, stride by stride, and the bytes between positions stay as they were.
-    Skin wide(1, 4, 2);
+    SkinCase wide(1, 4, 2);
     wide.in = {1, 0, 0, 99, 2, 0, 0, 99};
     wide.out = wide.in;
     wide.info.skinNormals = false;
-    wide.poses = {Translation(0, 5, 0)};
-    wide.influences = Influences(1, 2, {0}, {1});
+    wide.poses = {SkinTranslation(0, 5, 0)};
+    wide.influences = SkinInfluences(1, 2, {0}, {1});
     wide.Bind();
     EXPECT_FALSE(SkinMeshOptimizedMobile(wide.info));
     DeformSkinnedMesh(wide.info);
     EXPECT_EQ(wide.out, (std::vector<float>{1, 5, 0, 99, 2, 5, 0, 99}));
 
     // No vertices, and too few influences for the vertices: nothing is written.
-    Skin empty(2, kPosition, 0);
+    SkinCase empty(2, kFloatsPosition, 0);
     empty.poses = {Matrix4x4f::identity};
     empty.Bind();
     SkinMeshMathLib(empty.info);
     DeformSkinnedMesh(empty.info);
-    Skin shortSkin(4, kPosition, 3);
+    SkinCase shortSkin(4, kFloatsPosition, 3);
     shortSkin.poses = {Matrix4x4f::identity};
-    shortSkin.influences = Influences(4, 1, {0, 0, 0, 0}, {1, 0, 0, 0});
+    shortSkin.influences = SkinInfluences(4, 1, {0, 0, 0, 0}, {1, 0, 0, 0});
     shortSkin.Bind();
     shortSkin.info.influenceCount = 1;
     DeformSkinnedMesh(shortSkin.info);
@@ -307,7 +307,7 @@ TEST_F(BlendShapeTest, ShapesApplyBeforeTheBonesAndChannelsAreFoundByNameOrHash)
     EXPECT_EQ(size_t(reinterpret_cast<uint8_t*>(info->cachedPose) - reinterpret_cast<uint8_t*>(info)),
               (sizeof(SkinMeshInfo) + 63) / 64 * 64); // the record, then the matrices
     EXPECT_EQ(reinterpret_cast<uint8_t*>(info->blendshapeWeights), reinterpret_cast<uint8_t*>(info->cachedPose + 1));
-    info->cachedPose[0] = Translation(0, 0, 5);
+    info->cachedPose[0] = SkinTranslation(0, 0, 5);
     info->blendshapeWeights[0] = 100;
     info->blendshapeWeights[1] = 0;
     const int32_t bone = 0;
