@@ -860,7 +860,13 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinGPU(int flags, JobBatchDispatcher*
 {
     SkinMeshInfo* info = PrepareSkinCommon(flags, dispatcher);
     if (info != nullptr && info->skinOnGPU)
-        info->sourceBuffer = m_CachedMesh->QueryGpuSkinSourceBuffer(info->bonesPerVertex);
+    {
+        // Uploading a dirty mesh drops its skin sources: upload first so the record's stays alive.
+        Mesh& mesh = *m_CachedMesh;
+        if (mesh.GetVerticesDirty() || mesh.GetIndicesDirty())
+            mesh.CreateMesh();
+        info->sourceBuffer = mesh.QueryGpuSkinSourceBuffer(info->bonesPerVertex);
+    }
     return info;
 }
 
@@ -920,6 +926,8 @@ void SkinnedMeshRenderer::SkinMesh(SkinMeshInfo* info, bool lastDeviceSkin, GfxD
         MeshBuffers buffers;
         if (mesh->GetMeshBuffers(buffers, channels, nullptr, true) && buffers.vertexStreamCount > 0)
         {
+            // The mesh may have been uploaded again since preparation, which renews its skin source.
+            info->sourceBuffer = mesh->QueryGpuSkinSourceBuffer(info->bonesPerVertex);
             device.SkinOnGPU(buffers.vertexStreams[0], info->sourceBuffer, m_PoseBuffer, m_SkinnedVertices,
                              info->vertexCount, info->bonesPerVertex, channels, lastDeviceSkin);
             device.GetFrameStats().AddDeviceSkinnedMesh(uint32_t(info->vertexCount));

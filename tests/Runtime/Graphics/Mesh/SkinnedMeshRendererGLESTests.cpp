@@ -10,6 +10,7 @@
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 #include "tests/Shared/GoldenImage.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -18,12 +19,16 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +45,7 @@ void RegisterSkinnedGLESClasses()
     RegisterClass_Mesh();
     RegisterClass_Renderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_PlayerSettings();
 }
 const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterSkinnedGLESClasses, true);
 
@@ -203,6 +209,7 @@ protected:
         return mesh;
     }
 
+    RGBA8Image DrawTube(float flare, bool onDevice);
     RGBA8Image Frame()
     {
         return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0, m_Session->Width(),
@@ -216,6 +223,70 @@ protected:
     int m_Files = 0;
 };
 
+// The tube under its two bones, skinned by the frame's pass and drawn; returns the frame.
+RGBA8Image SkinnedMeshRendererGLESTest::DrawTube(float flare, bool onDevice)
+{
+    ShaderAssetContent content = Content("Test/SkinColor", ShaderText());
+    EXPECT_TRUE(BakeShaderPrograms(content));
+    const std::string file = "skin" + std::to_string(++m_Files) + ".assets";
+    WriteShaders(file.c_str(), {{1, content}});
+    Shader* shader = Load<Shader>(file.c_str(), 1);
+    if (shader == nullptr || !shader->IsSupported())
+    {
+        ADD_FAILURE() << "the shader did not load";
+        return RGBA8Image();
+    }
+    Material* material = Material::CreateMaterial(*shader, 0);
+    Mesh* mesh = MakeTube();
+    m_Assets.insert(m_Assets.end(), {material, mesh, shader});
+    EXPECT_EQ(mesh->GetVertexData().GetStream(0).stride, 12u);
+
+    Transform& lower = MakeTransform("Lower");
+    lower.SetPosition(Vector3f(0, -0.9f, 0));
+    Transform& upper = MakeTransform("Upper");
+    upper.SetRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.87266f)); // 50 degrees, leaning right
+    Transform& body = MakeTransform("Body");
+    std::string error;
+    SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(
+        AddComponent(*body.GetGameObjectPtr(), SkinnedMeshRenderer::GetClassIDStatic(), nullptr, &error));
+    if (renderer == nullptr)
+    {
+        ADD_FAILURE() << error;
+        return RGBA8Image();
+    }
+    renderer->SetMesh(mesh);
+    dynamic_array<PPtr<Transform>> bones;
+    bones.push_back(PPtr<Transform>(&lower));
+    bones.push_back(PPtr<Transform>(&upper));
+    renderer->SetBones(bones);
+    renderer->SetQuality(2);
+    renderer->SetBlendShapeWeight(0, flare);
+    renderer->SetMaterial(PPtr<Material>(material), 0);
+    renderer->BecameVisible();
+    EXPECT_EQ(renderer->DoesQualifyForGPUSkinning(), onDevice);
+
+    const uint32_t skinnedOnDevice = device->GetFrameStats().GetDeviceSkinnedMeshes();
+    dynamic_array<SkinnedMeshRenderer*> prepared;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
+    EXPECT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(renderer->HasPendingSkinning(), !onDevice); // a geometry job on the CPU path
+    EXPECT_EQ(device->GetFrameStats().GetDeviceSkinnedMeshes(), skinnedOnDevice + (onDevice ? 1 : 0));
+
+    Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+    const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+    if (channels == nullptr)
+    {
+        ADD_FAILURE() << "no pass";
+        return RGBA8Image();
+    }
+    const uint32_t calls = device->GetFrameStats().GetDrawStats().calls;
+    renderer->Render(0, *channels);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, calls + 1);
+    EXPECT_FALSE(renderer->HasPendingSkinning());
+    renderer->BecameInvisible();
+    return Frame();
+}
+
 TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinnedStream)
 {
     KORVO_REQUIRE_GLES();
@@ -223,52 +294,34 @@ TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinned
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
-        ShaderAssetContent content = Content("Test/SkinColor", ShaderText());
-        ASSERT_TRUE(BakeShaderPrograms(content));
-        const std::string file = "skin" + std::to_string(++m_Files) + ".assets";
-        WriteShaders(file.c_str(), {{1, content}});
-        Shader* shader = Load<Shader>(file.c_str(), 1);
-        ASSERT_NE(shader, nullptr);
-        ASSERT_TRUE(shader->IsSupported());
-        Material* material = Material::CreateMaterial(*shader, 0);
-        Mesh* mesh = MakeTube();
-        m_Assets = {material, mesh, shader};
-        ASSERT_EQ(mesh->GetVertexData().GetStream(0).stride, 12u);
-
-        Transform& lower = MakeTransform("Lower");
-        lower.SetPosition(Vector3f(0, -0.9f, 0));
-        Transform& upper = MakeTransform("Upper");
-        upper.SetRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.87266f)); // 50 degrees, leaning right
-        Transform& body = MakeTransform("Body");
-        std::string error;
-        SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(
-            AddComponent(*body.GetGameObjectPtr(), SkinnedMeshRenderer::GetClassIDStatic(), nullptr, &error));
-        ASSERT_NE(renderer, nullptr) << error;
-        renderer->SetMesh(mesh);
-        dynamic_array<PPtr<Transform>> bones;
-        bones.push_back(PPtr<Transform>(&lower));
-        bones.push_back(PPtr<Transform>(&upper));
-        renderer->SetBones(bones);
-        renderer->SetQuality(2);
-        renderer->SetBlendShapeWeight(0, 100);
-        renderer->SetMaterial(PPtr<Material>(material), 0);
-        renderer->BecameVisible();
-
-        dynamic_array<SkinnedMeshRenderer*> prepared;
-        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender, &prepared);
-        ASSERT_EQ(prepared.size(), 1u);
-        EXPECT_TRUE(renderer->HasPendingSkinning());
-
-        Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
-        const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
-        ASSERT_NE(channels, nullptr);
-        const uint32_t calls = device->GetFrameStats().GetDrawStats().calls;
-        renderer->Render(0, *channels);
-        EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, calls + 1);
-        EXPECT_FALSE(renderer->HasPendingSkinning());
-
-        const RGBA8Image frame = Frame();
-        EXPECT_TRUE(korvotest::MatchesGolden(frame, kGoldenDir, "bent_tube", kGoldenTolerance));
-        renderer->BecameInvisible();
+        EXPECT_TRUE(korvotest::MatchesGolden(DrawTube(100, false), kGoldenDir, "bent_tube", kGoldenTolerance));
     }
+}
+
+// Level 2 skins by transform feedback when the project allows it (and no blend shape is active):
+// the same picture as the CPU's. The pass prepares the mesh before its first upload, which renews
+// its skin source: the device must get the renewed one.
+TEST_F(SkinnedMeshRendererGLESTest, TheDeviceSkinsTheTubeAsTheCPUDoes)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartSession(kLevels[1]));
+    if (!GetGraphicsCaps().hasGPUSkinning)
+        GTEST_SKIP() << "the driver has no transform feedback";
+    const RGBA8Image cpu = DrawTube(0, false);
+    ASSERT_TRUE(StartSession(kLevels[1]));
+    PlayerSettings* settings = ProduceObject<PlayerSettings>();
+    settings->gpuSkinning = true;
+    SetManagerPtrInContext(kPlayerSettings, settings);
+    const RGBA8Image gpu = DrawTube(0, true);
+    SetManagerPtrInContext(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
+    ASSERT_EQ(cpu.pixels.size(), gpu.pixels.size());
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < cpu.pixels.size(); ++i)
+    {
+        worst = std::max(worst, std::abs(int(cpu.pixels[i]) - int(gpu.pixels[i])));
+        lit += (i % 4 == 2 && cpu.pixels[i] > 100) ? 1 : 0;
+    }
+    EXPECT_LE(worst, kGoldenTolerance);
+    EXPECT_GT(lit, 500); // the tube is there
 }
