@@ -17,7 +17,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
-#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -82,6 +82,7 @@ void RegisterAllClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_LODGroup();
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_DelayedCallManager();
@@ -166,7 +167,6 @@ bool EngineCore::InitializeEngineNoGraphics()
     Korvo::GameObject::InitializeMessageIdentifiers();
     Step("ManagerContextInitializeClasses");
     ManagerContextInitializeClasses();
-    InitializeLODGroupManager();
     Step("InitializeRenderBufferManager");
     services.InitializeRenderBufferManager();
     Step("ModuleSetup");
@@ -323,7 +323,6 @@ void EngineCore::CleanupEngine()
     CleanupAllObjects();
     Step("CleanupAllClasses");
     Object::CleanupAllClasses();
-    CleanupLODGroupManager();
     Step("ModuleCleanup");
     ModuleManager::Get().InvokeCleanupAllModules();
     Step("ReleaseSkyboxVertexBuffers");
