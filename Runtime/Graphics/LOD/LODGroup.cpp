@@ -52,6 +52,8 @@ void LODGroupRendererLODData(LODGroup& group, const Renderer& renderer, uint16_t
 
 void LODGroupRendererRemoved(LODGroup& group, Renderer& renderer) { group.RemoveFromCachedRenderers(renderer); }
 
+void LODGroupIndexChanged(LODGroup& group, int newIndex) { group.NotifyLODGroupManagerIndexChange(newIndex); }
+
 SceneNode* LODGroupSceneNodeOf(const Renderer& renderer)
 {
     if (!renderer.IsInScene())
@@ -71,12 +73,14 @@ void LODGroup::InitializeClass()
                                               kMessageParameterInt);
     SetRendererLODDataFunc(&LODGroupRendererLODData);
     SetRendererLODRemoveFunc(&LODGroupRendererRemoved);
+    SetLODGroupIndexChangeFunc(&LODGroupIndexChanged);
 }
 
 void LODGroup::CleanupClass()
 {
     SetRendererLODDataFunc(nullptr);
     SetRendererLODRemoveFunc(nullptr);
+    SetLODGroupIndexChangeFunc(nullptr);
 }
 
 // [SECTION] Life cycle

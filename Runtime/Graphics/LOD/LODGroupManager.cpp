@@ -30,6 +30,7 @@ struct LODManagerIDPool
 
 LODManagerIDPool* s_LODManagerIDPool = nullptr;
 LODGroupManager* s_LODGroupManager = nullptr;
+LODGroupIndexChangeFunc s_LODGroupIndexChange = nullptr;
 
 LODManagerIDPool& LODManagerIDs()
 {
@@ -98,7 +99,7 @@ bool CalculateAnimatedCrossFade(float code, uint32_t b, float step, uint8_t& mas
 }
 
 // A fade handed to culling is a number: anything else (a degenerate record) does not fade.
-float DefinedFade(float fade) { return std::isfinite(fade) ? fade : kLODFadeDisabled; }
+float DefinedLODFade(float fade) { return std::isfinite(fade) ? fade : kLODFadeDisabled; }
 } // namespace
 
 // [SECTION] Global manager
@@ -119,6 +120,8 @@ void CleanupLODGroupManager()
         s_LODManagerIDPool = nullptr;
     }
 }
+
+void SetLODGroupIndexChangeFunc(LODGroupIndexChangeFunc func) { s_LODGroupIndexChange = func; }
 
 LODGroupManager& GetLODGroupManager() { return *s_LODGroupManager; }
 LODGroupManager* GetLODGroupManagerPtr() { return s_LODGroupManager; }
@@ -174,8 +177,9 @@ void LODGroupManager::RemoveLODGroup(int slot)
         return;
     if (slot != last)
     {
-        if (LODGroup* moved = m_SelectionData[size_t(last)].lodGroup)
-            moved->NotifyLODGroupManagerIndexChange(slot);
+        LODGroup* moved = m_SelectionData[size_t(last)].lodGroup;
+        if (moved != nullptr && s_LODGroupIndexChange != nullptr)
+            s_LODGroupIndexChange(*moved, slot);
         m_SelectionData[size_t(slot)] = m_SelectionData[size_t(last)];
     }
     m_SelectionData.pop_back();
@@ -380,7 +384,7 @@ void LODGroupManager::CalculateLODMask(const LODSelectionData& record, float rel
                 if (distance - relativeDistance < code)
                 {
                     mask = uint8_t(b | (b << 1));
-                    fade = DefinedFade((distance - relativeDistance) / code);
+                    fade = DefinedLODFade((distance - relativeDistance) / code);
                 }
                 else
                 {
@@ -392,7 +396,7 @@ void LODGroupManager::CalculateLODMask(const LODSelectionData& record, float rel
             {
                 const float base = i == 0 ? record.worldSize : record.distances[i - 1];
                 mask = uint8_t(b);
-                fade = DefinedFade((relativeDistance - base) / (distance - base));
+                fade = DefinedLODFade((relativeDistance - base) / (distance - base));
             }
             else if (IsAnimatedFadeCode(code) && CalculateAnimatedCrossFade(code, b, animationStep, mask, fade))
             {

@@ -6,8 +6,9 @@
 // a renderer's LOD mask into its fade with CalculateLODFade.
 //
 // There is one global manager between InitializeLODGroupManager and CleanupLODGroupManager (the
-// runtime's initialise and clean-up run both). Every manager takes an ID from one pool. Main thread
-// only; culling jobs only read the arrays handed out.
+// runtime's initialise and clean-up run both). Every manager takes an ID from one pool. The manager
+// reads its groups' stored LODs and needs nothing else of the group class but the slot-change hook.
+// Main thread only; culling jobs only read the arrays handed out.
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/LOD/CameraLODData.h"
@@ -124,3 +125,7 @@ LODGroupManager& GetLODGroupManager();
 LODGroupManager* GetLODGroupManagerPtr();
 // Managers alive now (each holds one pool ID).
 int GetLiveLODGroupManagerCount();
+// How a group learns the slot its record moved to (LODGroup::NotifyLODGroupManagerIndexChange);
+// the LOD group class installs it.
+typedef void (*LODGroupIndexChangeFunc)(LODGroup& group, int newIndex);
+void SetLODGroupIndexChangeFunc(LODGroupIndexChangeFunc func);
