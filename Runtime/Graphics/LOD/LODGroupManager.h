@@ -6,9 +6,10 @@
 // a renderer's LOD mask into its fade with CalculateLODFade.
 //
 // There is one global manager between InitializeLODGroupManager and CleanupLODGroupManager (the
-// runtime's initialise and clean-up run both). Every manager takes an ID from one pool. The manager
-// reads its groups' stored LODs and needs nothing else of the group class but the slot-change hook.
-// Main thread only; culling jobs only read the arrays handed out.
+// runtime's initialise and clean-up run both). Every manager takes an ID from one pool. AddLODGroup
+// and UpdateLODGroupParameters, which read a group's stored LODs, are built with the LOD group class
+// (korvo_lod); the rest sees the group class by name only and tells a group of its new slot through
+// a hook. Main thread only; culling jobs only read the arrays handed out.
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/LOD/CameraLODData.h"
