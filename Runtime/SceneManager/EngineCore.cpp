@@ -17,7 +17,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
-#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/LineRenderer.h"
@@ -86,6 +86,7 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_LineRenderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_LODGroup();
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_DelayedCallManager();
@@ -170,7 +171,6 @@ bool EngineCore::InitializeEngineNoGraphics()
     Korvo::GameObject::InitializeMessageIdentifiers();
     Step("ManagerContextInitializeClasses");
     ManagerContextInitializeClasses();
-    InitializeLODGroupManager();
     Step("InitializeRenderBufferManager");
     services.InitializeRenderBufferManager();
     Step("ModuleSetup");
@@ -327,7 +327,6 @@ void EngineCore::CleanupEngine()
     CleanupAllObjects();
     Step("CleanupAllClasses");
     Object::CleanupAllClasses();
-    CleanupLODGroupManager();
     Step("ModuleCleanup");
     ModuleManager::Get().InvokeCleanupAllModules();
     Step("ReleaseSkyboxVertexBuffers");
