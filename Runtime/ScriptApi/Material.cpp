@@ -9,20 +9,20 @@ namespace ReravUveruv
 {
 namespace
 {
-using SelfCall = InternalCall<void (*)(ScriptingObject*)>;
-using IntGetCall = InternalCall<int32_t (*)(ScriptingObject*)>;
-using IntSetCall = InternalCall<void (*)(ScriptingObject*, int32_t)>;
-using BoolGetCall = InternalCall<uint8_t (*)(ScriptingObject*)>;
-using StringSetCall = InternalCall<void (*)(ScriptingObject*, ScriptingString*)>;
-using CreateCall = InternalCall<void (*)(ScriptingObject*, ScriptingObject*)>;
-using ColorCall = InternalCall<void (*)(ScriptingObject*, int32_t, Color&)>;
-using PlacementCall = InternalCall<void (*)(ScriptingObject*, ScriptingString*, Vector2&)>;
+using MaterialFrontSelfCall = InternalCall<void (*)(ScriptingObject*)>;
+using MaterialFrontIntGetCall = InternalCall<int32_t (*)(ScriptingObject*)>;
+using MaterialFrontIntSetCall = InternalCall<void (*)(ScriptingObject*, int32_t)>;
+using MaterialFrontBoolGetCall = InternalCall<uint8_t (*)(ScriptingObject*)>;
+using MaterialFrontStringSetCall = InternalCall<void (*)(ScriptingObject*, ScriptingString*)>;
+using MaterialFrontCreateCall = InternalCall<void (*)(ScriptingObject*, ScriptingObject*)>;
+using MaterialFrontColorCall = InternalCall<void (*)(ScriptingObject*, int32_t, Color&)>;
+using MaterialFrontPlacementCall = InternalCall<void (*)(ScriptingObject*, ScriptingString*, Vector2&)>;
 
 // Shader
 InternalCall<ScriptingObject* (*)(ScriptingString*)> s_ShaderFind(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_Find));
-BoolGetCall s_ShaderIsSupported(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_get_isSupported));
+MaterialFrontBoolGetCall s_ShaderIsSupported(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_get_isSupported));
 InternalCall<void (*)(int32_t)> s_ShaderSetGlobalMaximumLOD(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_set_globalMaximumLOD));
-BoolGetCall s_ShaderDisableBatching(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_get_disableBatching));
+MaterialFrontBoolGetCall s_ShaderDisableBatching(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_get_disableBatching));
 InternalCall<int32_t (*)(ScriptingString*)> s_ShaderPropertyToID(KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_PropertyToID));
 InternalCall<void (*)(int32_t, Color&)> s_ShaderSetGlobalColor(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_INTERNAL_CALL_SetGlobalColor));
@@ -30,20 +30,20 @@ InternalCall<void (*)(int32_t, ScriptingObject*)> s_ShaderSetGlobalTexture(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Shader_SetGlobalTexture));
 
 // Material
-CreateCall s_MaterialCreateWithShader(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_Internal_CreateWithShader));
-CreateCall s_MaterialCreateWithMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_Internal_CreateWithMaterial));
+MaterialFrontCreateCall s_MaterialCreateWithShader(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_Internal_CreateWithShader));
+MaterialFrontCreateCall s_MaterialCreateWithMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_Internal_CreateWithMaterial));
 InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_MaterialGetShader(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_get_shader));
 InternalCall<void (*)(ScriptingObject*, ScriptingObject*)> s_MaterialSetShader(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_set_shader));
-ColorCall s_MaterialSetColor(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetColor));
-ColorCall s_MaterialGetColor(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_GetColor));
+MaterialFrontColorCall s_MaterialSetColor(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetColor));
+MaterialFrontColorCall s_MaterialGetColor(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_GetColor));
 InternalCall<void (*)(ScriptingObject*, int32_t, ScriptingObject*)> s_MaterialSetTexture(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_SetTexture));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, int32_t)> s_MaterialGetTexture(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_GetTexture));
-PlacementCall s_MaterialSetTextureOffset(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetTextureOffset));
-PlacementCall s_MaterialSetTextureScale(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetTextureScale));
+MaterialFrontPlacementCall s_MaterialSetTextureOffset(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetTextureOffset));
+MaterialFrontPlacementCall s_MaterialSetTextureScale(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetTextureScale));
 InternalCall<void (*)(ScriptingObject*, int32_t, Matrix4x4&)> s_MaterialSetMatrix(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_INTERNAL_CALL_SetMatrix));
 InternalCall<void (*)(ScriptingObject*, int32_t, float)> s_MaterialSetFloat(
@@ -51,30 +51,30 @@ InternalCall<void (*)(ScriptingObject*, int32_t, float)> s_MaterialSetFloat(
 InternalCall<float (*)(ScriptingObject*, int32_t)> s_MaterialGetFloat(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_GetFloat));
 InternalCall<uint8_t (*)(ScriptingObject*, int32_t)> s_MaterialHasProperty(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_HasProperty));
-IntGetCall s_MaterialPassCount(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_get_passCount));
+MaterialFrontIntGetCall s_MaterialPassCount(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_get_passCount));
 InternalCall<uint8_t (*)(ScriptingObject*, int32_t)> s_MaterialSetPass(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_SetPass));
-IntSetCall s_MaterialSetRenderQueue(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_set_renderQueue));
-StringSetCall s_MaterialEnableKeyword(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_EnableKeyword));
-StringSetCall s_MaterialDisableKeyword(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_DisableKeyword));
+MaterialFrontIntSetCall s_MaterialSetRenderQueue(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_set_renderQueue));
+MaterialFrontStringSetCall s_MaterialEnableKeyword(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_EnableKeyword));
+MaterialFrontStringSetCall s_MaterialDisableKeyword(KORVO_ICALL_SIGNATURE(ReravUveruv_Material_DisableKeyword));
 InternalCall<ScriptingArray* (*)(ScriptingObject*)> s_MaterialGetShaderKeywords(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_get_shaderKeywords));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_MaterialSetShaderKeywords(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Material_set_shaderKeywords));
 
 // ShaderVariantCollection
-SelfCall s_VariantCollectionWarmUp(KORVO_ICALL_SIGNATURE(ReravUveruv_ShaderVariantCollection_WarmUp));
+MaterialFrontSelfCall s_VariantCollectionWarmUp(KORVO_ICALL_SIGNATURE(ReravUveruv_ShaderVariantCollection_WarmUp));
 
 template <class T>
-Ref<T> AsFront(ScriptingObject* object)
+Ref<T> AsMaterialFront(ScriptingObject* object)
 {
     return Ref<T>(static_cast<T*>(object));
 }
 
-Ref<Material> NewUnboundMaterial() { return ScriptRuntime::New<Material>(); }
+Ref<Material> NewUnboundMaterialFront() { return ScriptRuntime::New<Material>(); }
 }
 
 // [SECTION] Shader
-Ref<Shader> Shader::Find(String name) { return AsFront<Shader>(s_ShaderFind(name.Get())); }
+Ref<Shader> Shader::Find(String name) { return AsMaterialFront<Shader>(s_ShaderFind(name.Get())); }
 bool Shader::get_isSupported() { return s_ShaderIsSupported(this) != 0; }
 void Shader::set_globalMaximumLOD(int32_t lod) { s_ShaderSetGlobalMaximumLOD(lod); }
 bool Shader::get_disableBatching() { return s_ShaderDisableBatching(this) != 0; }
@@ -91,14 +91,14 @@ void Shader::SetGlobalTexture(int32_t nameID, Ref<Texture> texture) { s_ShaderSe
 // [SECTION] Material
 Ref<Material> Material::New(Ref<Shader> shader)
 {
-    Ref<Material> self = NewUnboundMaterial();
+    Ref<Material> self = NewUnboundMaterialFront();
     Internal_CreateWithShader(self, shader);
     return self;
 }
 
 Ref<Material> Material::New(Ref<Material> source)
 {
-    Ref<Material> self = NewUnboundMaterial();
+    Ref<Material> self = NewUnboundMaterialFront();
     Internal_CreateWithMaterial(self, source);
     return self;
 }
@@ -113,7 +113,7 @@ void Material::Internal_CreateWithMaterial(Ref<Material> self, Ref<Material> sou
     s_MaterialCreateWithMaterial(self.Get(), source.Get());
 }
 
-Ref<Shader> Material::get_shader() { return AsFront<Shader>(s_MaterialGetShader(this)); }
+Ref<Shader> Material::get_shader() { return AsMaterialFront<Shader>(s_MaterialGetShader(this)); }
 void Material::set_shader(Ref<Shader> shader) { s_MaterialSetShader(this, shader.Get()); }
 Color Material::get_color() { return GetColor(kMainColorName); }
 void Material::set_color(Color color) { SetColor(kMainColorName, color); }
@@ -148,7 +148,7 @@ void Material::SetTexture(String propertyName, Ref<Texture> texture)
 }
 void Material::SetTexture(int32_t nameID, Ref<Texture> texture) { s_MaterialSetTexture(this, nameID, texture.Get()); }
 Ref<Texture> Material::GetTexture(String propertyName) { return GetTexture(Shader::PropertyToID(propertyName)); }
-Ref<Texture> Material::GetTexture(int32_t nameID) { return AsFront<Texture>(s_MaterialGetTexture(this, nameID)); }
+Ref<Texture> Material::GetTexture(int32_t nameID) { return AsMaterialFront<Texture>(s_MaterialGetTexture(this, nameID)); }
 void Material::SetTextureOffset(String propertyName, Vector2 offset)
 {
     s_MaterialSetTextureOffset(this, propertyName.Get(), offset);

@@ -7,42 +7,42 @@ namespace ReravUveruv
 {
 namespace
 {
-using ObjectGetCall = InternalCall<ScriptingObject* (*)(ScriptingObject*)>;
-using ObjectSetCall = InternalCall<void (*)(ScriptingObject*, ScriptingObject*)>;
-using ArrayGetCall = InternalCall<ScriptingArray* (*)(ScriptingObject*)>;
-using IntGetCall = InternalCall<int32_t (*)(ScriptingObject*)>;
-using IntSetCall = InternalCall<void (*)(ScriptingObject*, int32_t)>;
-using BoolGetCall = InternalCall<uint8_t (*)(ScriptingObject*)>;
-using BoolSetCall = InternalCall<void (*)(ScriptingObject*, uint8_t)>;
-using Vector4GetCall = InternalCall<void (*)(ScriptingObject*, Vector4&)>;
+using RendererFrontObjectGetCall = InternalCall<ScriptingObject* (*)(ScriptingObject*)>;
+using RendererFrontObjectSetCall = InternalCall<void (*)(ScriptingObject*, ScriptingObject*)>;
+using RendererFrontArrayGetCall = InternalCall<ScriptingArray* (*)(ScriptingObject*)>;
+using RendererFrontIntGetCall = InternalCall<int32_t (*)(ScriptingObject*)>;
+using RendererFrontIntSetCall = InternalCall<void (*)(ScriptingObject*, int32_t)>;
+using RendererFrontBoolGetCall = InternalCall<uint8_t (*)(ScriptingObject*)>;
+using RendererFrontBoolSetCall = InternalCall<void (*)(ScriptingObject*, uint8_t)>;
+using RendererFrontVector4GetCall = InternalCall<void (*)(ScriptingObject*, Vector4&)>;
 
-ObjectSetCall s_RendererSetStaticBatchRoot(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_staticBatchRootTransform));
-IntGetCall s_RendererGetStaticBatchIndex(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_staticBatchIndex));
+RendererFrontObjectSetCall s_RendererSetStaticBatchRoot(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_staticBatchRootTransform));
+RendererFrontIntGetCall s_RendererGetStaticBatchIndex(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_staticBatchIndex));
 InternalCall<void (*)(ScriptingObject*, int32_t, int32_t)> s_RendererSetSubsetIndex(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_SetSubsetIndex));
-BoolGetCall s_RendererGetEnabled(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_enabled));
-BoolSetCall s_RendererSetEnabled(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_enabled));
-IntSetCall s_RendererSetShadowCastingMode(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_shadowCastingMode));
-BoolSetCall s_RendererSetReceiveShadows(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_receiveShadows));
-ObjectGetCall s_RendererGetMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_material));
-ObjectSetCall s_RendererSetMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_material));
-ObjectGetCall s_RendererGetSharedMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sharedMaterial));
-ObjectSetCall s_RendererSetSharedMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sharedMaterial));
-ArrayGetCall s_RendererGetMaterials(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_materials));
-ArrayGetCall s_RendererGetSharedMaterials(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sharedMaterials));
+RendererFrontBoolGetCall s_RendererGetEnabled(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_enabled));
+RendererFrontBoolSetCall s_RendererSetEnabled(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_enabled));
+RendererFrontIntSetCall s_RendererSetShadowCastingMode(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_shadowCastingMode));
+RendererFrontBoolSetCall s_RendererSetReceiveShadows(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_receiveShadows));
+RendererFrontObjectGetCall s_RendererGetMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_material));
+RendererFrontObjectSetCall s_RendererSetMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_material));
+RendererFrontObjectGetCall s_RendererGetSharedMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sharedMaterial));
+RendererFrontObjectSetCall s_RendererSetSharedMaterial(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sharedMaterial));
+RendererFrontArrayGetCall s_RendererGetMaterials(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_materials));
+RendererFrontArrayGetCall s_RendererGetSharedMaterials(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sharedMaterials));
 InternalCall<void (*)(ScriptingObject*, ScriptingArray*)> s_RendererSetSharedMaterials(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sharedMaterials));
 InternalCall<void (*)(ScriptingObject*, Bounds&)> s_RendererGetBounds(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_INTERNAL_get_bounds));
-IntGetCall s_RendererGetLightmapIndex(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_lightmapIndex));
-Vector4GetCall s_RendererGetLightmapScaleOffset(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_INTERNAL_get_lightmapScaleOffset));
-Vector4GetCall s_RendererGetRealtimeLightmapScaleOffset(
+RendererFrontIntGetCall s_RendererGetLightmapIndex(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_lightmapIndex));
+RendererFrontVector4GetCall s_RendererGetLightmapScaleOffset(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_INTERNAL_get_lightmapScaleOffset));
+RendererFrontVector4GetCall s_RendererGetRealtimeLightmapScaleOffset(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_INTERNAL_get_realtimeLightmapScaleOffset));
-BoolGetCall s_RendererGetIsVisible(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_isVisible));
-IntGetCall s_RendererGetSortingLayerID(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sortingLayerID));
-IntSetCall s_RendererSetSortingLayerID(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sortingLayerID));
-IntGetCall s_RendererGetSortingOrder(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sortingOrder));
-IntSetCall s_RendererSetSortingOrder(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sortingOrder));
+RendererFrontBoolGetCall s_RendererGetIsVisible(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_isVisible));
+RendererFrontIntGetCall s_RendererGetSortingLayerID(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sortingLayerID));
+RendererFrontIntSetCall s_RendererSetSortingLayerID(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sortingLayerID));
+RendererFrontIntGetCall s_RendererGetSortingOrder(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_get_sortingOrder));
+RendererFrontIntSetCall s_RendererSetSortingOrder(KORVO_ICALL_SIGNATURE(ReravUveruv_Renderer_set_sortingOrder));
 
 Ref<Material> AsRendererMaterial(ScriptingObject* object) { return Ref<Material>(static_cast<Material*>(object)); }
 
@@ -53,7 +53,7 @@ Ref<Array<Ref<Material>>> AsMaterialArray(ScriptingArray* array)
 }
 
 // A structure result: the engine writes into a zero-filled local.
-Vector4 RendererVector4(Vector4GetCall& call, Renderer* self)
+Vector4 RendererVector4(RendererFrontVector4GetCall& call, Renderer* self)
 {
     Vector4 value;
     call(self, value);

@@ -61,9 +61,6 @@ void StartRenderingApiShadersOnce()
     }();
     (void)s_Started;
 }
-
-const std::string kRenderingApiPass =
-    "Program \"vp\" { SubProgram \"gles3 \" { \"v\" } } Program \"fp\" { SubProgram \"gles3 \" { \"f\" } }";
 } // namespace
 
 const char* const kTwoPassShader = R"(Shader "Game/TwoPass" {
