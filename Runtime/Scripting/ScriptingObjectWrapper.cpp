@@ -237,6 +237,8 @@ ScriptingClass* GetFirstNonGenericParentClass(ScriptingClass* klass, ScriptingCl
 
 int ScriptingStringToProperty(ICallString& name)
 {
+    if (name.IsNull())
+        return -1;
     return Vistrel::GetFastPropertyIndexByName(name.AsUTF8().c_str());
 }
 

@@ -68,7 +68,7 @@ ScriptingClass* GetFirstNonGenericParentClass(ScriptingClass* klass, ScriptingCl
 void InstallObjectScriptingHooks();
 }
 
-// A script string as a shader property index, interned when new; null is the empty name.
+// A script string as a shader property index, interned when new; -1 for null.
 int ScriptingStringToProperty(ICallString& name);
 // A new script string array with one element per string, in order.
 ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings);

@@ -312,8 +312,11 @@ TEST_F(MaterialFrontTest, PropertyToIDInternsNames)
     EXPECT_EQ(ScriptShader::PropertyToID(String("_RenderingApiBrandNew")), first);
     EXPECT_NE(ScriptShader::PropertyToID(String("_RenderingApiOther")), first);
     EXPECT_EQ(first, Vistrel::FastPropertyName("_RenderingApiBrandNew").index);
-    // Null is the empty name.
-    EXPECT_EQ(ScriptShader::PropertyToID(String()), Vistrel::FastPropertyName("").index);
+    // Null names no property; using it changes no named property.
+    EXPECT_EQ(ScriptShader::PropertyToID(String()), -1);
+    material->SetFloat(String(), 1.0f);
+    material->SetTextureOffset(String(), Vector2(1, 1));
+    EXPECT_EQ(material->GetFloat(String("_Glossiness")), 0.5f);
 }
 
 TEST_F(MaterialFrontTest, GlobalPropertiesLandInTheSharedPassContext)

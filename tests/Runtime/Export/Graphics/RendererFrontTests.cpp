@@ -125,6 +125,17 @@ TEST_F(RendererFrontTest, MaterialIsTheRenderersOwnCopyMadeOnce)
     EXPECT_EQ(materials[0]->GetFloat(Vistrel::FastPropertyName("_Glossiness")), 0.5f) << "the shared one is untouched";
 }
 
+TEST_F(RendererFrontTest, MaterialOfARendererWithoutMaterialsCopiesTheDefaultDiffuseMaterial)
+{
+    MakeShader("Shader \"Standard\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { \"v\" } } Program "
+               "\"fp\" { SubProgram \"gles3 \" { \"f\" } } } } Fallback Off }");
+    Ref<ScriptRenderer> renderer = MakeRenderer("Bare", {});
+    Ref<ScriptMaterial> own = renderer->get_material();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->get_name().ToUTF8(), "Standard (Instance)");
+    EXPECT_EQ(SlotIDs(NativeOf(renderer)), std::vector<int>{own->GetInstanceID()});
+}
+
 TEST_F(RendererFrontTest, MaterialsReplacesEverySlotByItsCopy)
 {
     Ref<ScriptRenderer> renderer = MakeRenderer("Ship", {materials[0], materials[1]});
