@@ -6,7 +6,9 @@
 #include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -76,6 +78,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
     SceneManagement::RegisterSceneManagementClasses(image);
+    RegisterMaterialClasses(image);
+    RegisterRendererClasses(image);
 }
 } // namespace
 
