@@ -34,6 +34,13 @@ public:
     void ProcessInput() override;
     bool GetTextFieldInput() override;
     void ResetInputAxes() override;
+    // The script side's deliveries, installed with the internal calls (SetScriptMessageDelivery).
+    void DeliverQueuedScriptLogMessages() override;
+    void ProcessSendMessages() override;
 };
+
+// The functions the two deliveries run: the log entries other threads queued for the scripts' log
+// events, and the messages native code queued for scripts. Null: nothing.
+void SetScriptMessageDelivery(void (*queuedLogMessages)(), void (*sendMessages)());
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();
