@@ -37,7 +37,7 @@ void StartFuzzSceneOnce()
     if (s_Started)
         return;
     s_Started = true;
-    InitializeObjectModelWithTimeManager();
+    InitializeObjectModelWithTimeManager([] { RegisterClass_Transform(); });
     SetConsoleFile(std::fopen("/dev/null", "w"));
     Korvo::GameObject* root = MakeFuzzSceneObject("Root", nullptr, true);
     MakeFuzzSceneObject("Child", static_cast<Transform*>(root->QueryComponentTransform()), true);

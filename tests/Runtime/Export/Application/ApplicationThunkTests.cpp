@@ -30,6 +30,7 @@
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -375,7 +376,10 @@ TEST_F(ApplicationThunkTest, TheKeyboardNeverRaisesAndOwnsItsEngineKeyboard)
     EXPECT_EQ(shell.text, "pin") << "the destroyed keyboard set nothing";
     shell.done = false;
     KeyboardOnScreen::Hide();
-    // `secure` keeps its engine keyboard until its finaliser runs.
+    // `secure` still owns its engine keyboard: its finaliser frees it (the leak check sees it).
+    secure = nullptr;
+    keyboard = nullptr;
+    ScriptRuntime::SafePoint();
 }
 
 TEST_F(ApplicationThunkTest, CursorCallsReachTheCursorAndScreenManagers)
