@@ -1,10 +1,13 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 
+#include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
+#include "Runtime/Export/Input/KeyboardCursorInternalCalls.h"
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Export/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Scripting/TextAsset.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
@@ -44,6 +48,8 @@ void RegisterAllInternalCalls()
 {
     RegisterAllStrippedInternalCalls();
     InstallWWWCoroutineHooks(); // a yielded script WWW waits for its engine request
+    // The frame delivers the log entries of other threads and the messages of native code.
+    SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }
 
 std::map<std::string, int> CountInternalCallsByClass()

@@ -136,6 +136,7 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
         s_FirstFrameClock = now;
     s_FrameTime = now - s_FirstFrameClock;
 
+    services.DeliverQueuedScriptLogMessages();
     PlayerUpdateTime();
     services.AsyncUploadTimeSlicedUpdate();
     PLAYER_LOOP_SLOT(Reserved18);

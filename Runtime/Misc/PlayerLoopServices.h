@@ -18,6 +18,9 @@ class PlayerLoopServices
 public:
     virtual ~PlayerLoopServices() {}
 
+    // First in the frame: log entries other threads queued for the scripts' log events.
+    virtual void DeliverQueuedScriptLogMessages() {}
+
     // Loading, uploads and background jobs.
     virtual void AsyncUploadTimeSlicedUpdate() {}
     virtual void ExecuteMainThreadJobs() {} // completion steps of finished background jobs

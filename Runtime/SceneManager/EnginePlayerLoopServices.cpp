@@ -99,6 +99,30 @@ void EnginePlayerLoopServices::SendMouseEvents()
     invocation.Invoke();
 }
 
+namespace
+{
+void (*s_QueuedScriptLogDelivery)() = nullptr;
+void (*s_SendMessageDelivery)() = nullptr;
+}
+
+void SetScriptMessageDelivery(void (*queuedLogMessages)(), void (*sendMessages)())
+{
+    s_QueuedScriptLogDelivery = queuedLogMessages;
+    s_SendMessageDelivery = sendMessages;
+}
+
+void EnginePlayerLoopServices::DeliverQueuedScriptLogMessages()
+{
+    if (s_QueuedScriptLogDelivery)
+        s_QueuedScriptLogDelivery();
+}
+
+void EnginePlayerLoopServices::ProcessSendMessages()
+{
+    if (s_SendMessageDelivery)
+        s_SendMessageDelivery();
+}
+
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()
 {
     static EnginePlayerLoopServices s_Services;

@@ -40,6 +40,13 @@ public:
     bool UsesOnMouseEvents() override;
     // The scripts' SendMouseEvents.DoSendMouseEvents(1); skipped while no script manager is loaded.
     void SendMouseEvents() override;
+    // The script side's deliveries, installed with the internal calls (SetScriptMessageDelivery).
+    void DeliverQueuedScriptLogMessages() override;
+    void ProcessSendMessages() override;
 };
+
+// The functions the two deliveries run: the log entries other threads queued for the scripts' log
+// events, and the messages native code queued for scripts. Null: nothing.
+void SetScriptMessageDelivery(void (*queuedLogMessages)(), void (*sendMessages)());
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices();

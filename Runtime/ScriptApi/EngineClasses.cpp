@@ -210,7 +210,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
-    StandIn<Application>(image, ns, "Application", {"CallLogCallback"});
     StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
     StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});

@@ -289,7 +289,7 @@ enum class TerrainChangedFlags : int32_t
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
-    X(ProceduralPropertyDescription) X(Application) X(AudioSettings)                                  \
+    X(ProceduralPropertyDescription) X(AudioSettings)                                                \
     X(CullingGroup) X(Display) X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

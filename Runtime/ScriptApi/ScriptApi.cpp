@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 
+#include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Caching.h"
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -18,6 +19,8 @@
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/ScriptApi/Time.h"
+#include "Runtime/ScriptApi/TouchScreenKeyboard.h"
 #include "Runtime/ScriptApi/WWW.h"
 
 namespace ReravUveruv
@@ -80,6 +83,9 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterApplicationClasses(image); // after LogType
+    RegisterTimeAndCursorClasses(image);
+    RegisterTouchScreenKeyboardClass(image);
 }
 } // namespace
 

@@ -17,12 +17,16 @@ void AbortProcess() { std::abort(); }
 std::atomic<NativeUnhandledExceptionExit> s_UnhandledExit{&AbortProcess};
 } // namespace
 
+const char* const kScriptLogSourceFile = "Runtime/Export/Logging/LogInternalCalls.cpp";
+
 namespace ReravUveruv
 {
+// A null message logs the empty text; a destroyed context still gives its instance ID.
 void DebugLogHandler_CUSTOM_Internal_Log(int logType, ScriptingString* message, ScriptingObject* context)
 {
     const std::string text = scripting_cpp_string_for(message);
-    DebugStringToFile(text.c_str(), 0, "", 0, ModeFromScriptLogType(logType), Scripting::GetInstanceIDFromScriptingWrapper(context));
+    DebugStringToFile(text.c_str(), 0, kScriptLogSourceFile, kScriptLogSourceLine, ModeFromScriptLogType(logType),
+                      Scripting::GetInstanceIDFromScriptingWrapper(context));
 }
 
 void DebugLogHandler_CUSTOM_Internal_LogException(ScriptingException* exception, ScriptingObject* context)

@@ -6,6 +6,10 @@ class ScriptingObject;
 class ScriptingString;
 class ScriptingException;
 
+// The source location every script log message carries: this binding's file and a fixed line.
+extern const char* const kScriptLogSourceFile;
+constexpr int kScriptLogSourceLine = 37;
+
 namespace ReravUveruv
 {
 void DebugLogHandler_CUSTOM_Internal_Log(int logType, ScriptingString* message, ScriptingObject* context);

@@ -385,9 +385,97 @@
     X(ReravUveruv_RectTransform_INTERNAL_get_pivot, "ReravUveruv.RectTransform", "INTERNAL_get_pivot", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_get_pivot) \
     X(ReravUveruv_RectTransform_INTERNAL_set_pivot, "ReravUveruv.RectTransform", "INTERNAL_set_pivot", "(ReravUveruv.Vector2&)", RectTransform_CUSTOM_INTERNAL_set_pivot)
 
+// Application (identity, paths, services, the log hook) and PlayerPrefs.
+#define KORVO_ICALLS_APPLICATION(X) \
+    X(ReravUveruv_Application_Quit, "ReravUveruv.Application", "Quit", "()", Application_CUSTOM_Quit) \
+    X(ReravUveruv_Application_get_isPlaying, "ReravUveruv.Application", "get_isPlaying", "()", Application_Get_Custom_PropIsPlaying) \
+    X(ReravUveruv_Application_get_isEditor, "ReravUveruv.Application", "get_isEditor", "()", Application_Get_Custom_PropIsEditor) \
+    X(ReravUveruv_Application_get_platform, "ReravUveruv.Application", "get_platform", "()", Application_Get_Custom_PropPlatform) \
+    X(ReravUveruv_Application_CaptureScreenshot, "ReravUveruv.Application", "CaptureScreenshot", "(System.String,System.Int32)", Application_CUSTOM_CaptureScreenshot) \
+    X(ReravUveruv_Application_get_dataPath, "ReravUveruv.Application", "get_dataPath", "()", Application_Get_Custom_PropDataPath) \
+    X(ReravUveruv_Application_get_persistentDataPath, "ReravUveruv.Application", "get_persistentDataPath", "()", Application_Get_Custom_PropPersistentDataPath) \
+    X(ReravUveruv_Application_Internal_ExternalCall, "ReravUveruv.Application", "Internal_ExternalCall", "(System.String)", Application_CUSTOM_Internal_ExternalCall) \
+    X(ReravUveruv_Application_get_korvoVersion, "ReravUveruv.Application", "get_korvoVersion", "()", Application_Get_Custom_PropKorvoVersion) \
+    X(ReravUveruv_Application_get_version, "ReravUveruv.Application", "get_version", "()", Application_Get_Custom_PropVersion) \
+    X(ReravUveruv_Application_get_productName, "ReravUveruv.Application", "get_productName", "()", Application_Get_Custom_PropProductName) \
+    X(ReravUveruv_Application_OpenURL, "ReravUveruv.Application", "OpenURL", "(System.String)", Application_CUSTOM_OpenURL) \
+    X(ReravUveruv_Application_get_systemLanguage, "ReravUveruv.Application", "get_systemLanguage", "()", Application_Get_Custom_PropSystemLanguage) \
+    X(ReravUveruv_Application_SetLogCallbackDefined, "ReravUveruv.Application", "SetLogCallbackDefined", "(System.Boolean)", Application_CUSTOM_SetLogCallbackDefined) \
+    X(ReravUveruv_Application_get_internetReachability, "ReravUveruv.Application", "get_internetReachability", "()", Application_Get_Custom_PropInternetReachability) \
+    X(ReravUveruv_Application_RequestUserAuthorization, "ReravUveruv.Application", "RequestUserAuthorization", "(ReravUveruv.UserAuthorization)", Application_CUSTOM_RequestUserAuthorization) \
+    X(ReravUveruv_Application_HasUserAuthorization, "ReravUveruv.Application", "HasUserAuthorization", "(ReravUveruv.UserAuthorization)", Application_CUSTOM_HasUserAuthorization) \
+    X(ReravUveruv_PlayerPrefs_TrySetInt, "ReravUveruv.PlayerPrefs", "TrySetInt", "(System.String,System.Int32)", PlayerPrefs_CUSTOM_TrySetInt) \
+    X(ReravUveruv_PlayerPrefs_TrySetSetString, "ReravUveruv.PlayerPrefs", "TrySetSetString", "(System.String,System.String)", PlayerPrefs_CUSTOM_TrySetSetString) \
+    X(ReravUveruv_PlayerPrefs_GetInt, "ReravUveruv.PlayerPrefs", "GetInt", "(System.String,System.Int32)", PlayerPrefs_CUSTOM_GetInt) \
+    X(ReravUveruv_PlayerPrefs_GetString, "ReravUveruv.PlayerPrefs", "GetString", "(System.String,System.String)", PlayerPrefs_CUSTOM_GetString) \
+    X(ReravUveruv_PlayerPrefs_HasKey, "ReravUveruv.PlayerPrefs", "HasKey", "(System.String)", PlayerPrefs_CUSTOM_HasKey) \
+    X(ReravUveruv_PlayerPrefs_DeleteKey, "ReravUveruv.PlayerPrefs", "DeleteKey", "(System.String)", PlayerPrefs_CUSTOM_DeleteKey) \
+    X(ReravUveruv_PlayerPrefs_Save, "ReravUveruv.PlayerPrefs", "Save", "()", PlayerPrefs_CUSTOM_Save)
+
+// SystemInfo and Profiler (device and graphics facts).
+#define KORVO_ICALLS_SYSTEM_INFO(X) \
+    X(ReravUveruv_SystemInfo_get_operatingSystem, "ReravUveruv.SystemInfo", "get_operatingSystem", "()", SystemInfo_Get_Custom_PropOperatingSystem) \
+    X(ReravUveruv_SystemInfo_get_processorType, "ReravUveruv.SystemInfo", "get_processorType", "()", SystemInfo_Get_Custom_PropProcessorType) \
+    X(ReravUveruv_SystemInfo_get_processorCount, "ReravUveruv.SystemInfo", "get_processorCount", "()", SystemInfo_Get_Custom_PropProcessorCount) \
+    X(ReravUveruv_SystemInfo_get_systemMemorySize, "ReravUveruv.SystemInfo", "get_systemMemorySize", "()", SystemInfo_Get_Custom_PropSystemMemorySize) \
+    X(ReravUveruv_SystemInfo_get_graphicsMemorySize, "ReravUveruv.SystemInfo", "get_graphicsMemorySize", "()", SystemInfo_Get_Custom_PropGraphicsMemorySize) \
+    X(ReravUveruv_SystemInfo_get_graphicsDeviceName, "ReravUveruv.SystemInfo", "get_graphicsDeviceName", "()", SystemInfo_Get_Custom_PropGraphicsDeviceName) \
+    X(ReravUveruv_SystemInfo_get_graphicsDeviceVendor, "ReravUveruv.SystemInfo", "get_graphicsDeviceVendor", "()", SystemInfo_Get_Custom_PropGraphicsDeviceVendor) \
+    X(ReravUveruv_SystemInfo_get_graphicsDeviceID, "ReravUveruv.SystemInfo", "get_graphicsDeviceID", "()", SystemInfo_Get_Custom_PropGraphicsDeviceID) \
+    X(ReravUveruv_SystemInfo_get_graphicsDeviceVendorID, "ReravUveruv.SystemInfo", "get_graphicsDeviceVendorID", "()", SystemInfo_Get_Custom_PropGraphicsDeviceVendorID) \
+    X(ReravUveruv_SystemInfo_get_graphicsDeviceVersion, "ReravUveruv.SystemInfo", "get_graphicsDeviceVersion", "()", SystemInfo_Get_Custom_PropGraphicsDeviceVersion) \
+    X(ReravUveruv_SystemInfo_get_graphicsShaderLevel, "ReravUveruv.SystemInfo", "get_graphicsShaderLevel", "()", SystemInfo_Get_Custom_PropGraphicsShaderLevel) \
+    X(ReravUveruv_SystemInfo_get_graphicsMultiThreaded, "ReravUveruv.SystemInfo", "get_graphicsMultiThreaded", "()", SystemInfo_Get_Custom_PropGraphicsMultiThreaded) \
+    X(ReravUveruv_SystemInfo_get_supportsRenderTextures, "ReravUveruv.SystemInfo", "get_supportsRenderTextures", "()", SystemInfo_Get_Custom_PropSupportsRenderTextures) \
+    X(ReravUveruv_SystemInfo_get_supportsRenderToCubemap, "ReravUveruv.SystemInfo", "get_supportsRenderToCubemap", "()", SystemInfo_Get_Custom_PropSupportsRenderToCubemap) \
+    X(ReravUveruv_SystemInfo_get_supportsImageEffects, "ReravUveruv.SystemInfo", "get_supportsImageEffects", "()", SystemInfo_Get_Custom_PropSupportsImageEffects) \
+    X(ReravUveruv_SystemInfo_get_supportsComputeShaders, "ReravUveruv.SystemInfo", "get_supportsComputeShaders", "()", SystemInfo_Get_Custom_PropSupportsComputeShaders) \
+    X(ReravUveruv_SystemInfo_SupportsRenderTextureFormat, "ReravUveruv.SystemInfo", "SupportsRenderTextureFormat", "(ReravUveruv.RenderTextureFormat)", SystemInfo_CUSTOM_SupportsRenderTextureFormat) \
+    X(ReravUveruv_SystemInfo_get_npotSupport, "ReravUveruv.SystemInfo", "get_npotSupport", "()", SystemInfo_Get_Custom_PropNpotSupport) \
+    X(ReravUveruv_SystemInfo_get_deviceName, "ReravUveruv.SystemInfo", "get_deviceName", "()", SystemInfo_Get_Custom_PropDeviceName) \
+    X(ReravUveruv_SystemInfo_get_deviceModel, "ReravUveruv.SystemInfo", "get_deviceModel", "()", SystemInfo_Get_Custom_PropDeviceModel) \
+    X(ReravUveruv_SystemInfo_get_deviceType, "ReravUveruv.SystemInfo", "get_deviceType", "()", SystemInfo_Get_Custom_PropDeviceType) \
+    X(ReravUveruv_Profiler_get_usedHeapSize, "ReravUveruv.Profiler", "get_usedHeapSize", "()", Profiler_Get_Custom_PropUsedHeapSize)
+
+// Time (the clocks of the time manager).
+#define KORVO_ICALLS_TIME(X) \
+    X(ReravUveruv_Time_get_time, "ReravUveruv.Time", "get_time", "()", Time_Get_Custom_PropTime) \
+    X(ReravUveruv_Time_get_timeSinceLevelLoad, "ReravUveruv.Time", "get_timeSinceLevelLoad", "()", Time_Get_Custom_PropTimeSinceLevelLoad) \
+    X(ReravUveruv_Time_get_deltaTime, "ReravUveruv.Time", "get_deltaTime", "()", Time_Get_Custom_PropDeltaTime) \
+    X(ReravUveruv_Time_get_fixedTime, "ReravUveruv.Time", "get_fixedTime", "()", Time_Get_Custom_PropFixedTime) \
+    X(ReravUveruv_Time_get_unscaledTime, "ReravUveruv.Time", "get_unscaledTime", "()", Time_Get_Custom_PropUnscaledTime) \
+    X(ReravUveruv_Time_get_unscaledDeltaTime, "ReravUveruv.Time", "get_unscaledDeltaTime", "()", Time_Get_Custom_PropUnscaledDeltaTime) \
+    X(ReravUveruv_Time_get_fixedDeltaTime, "ReravUveruv.Time", "get_fixedDeltaTime", "()", Time_Get_Custom_PropFixedDeltaTime) \
+    X(ReravUveruv_Time_get_smoothDeltaTime, "ReravUveruv.Time", "get_smoothDeltaTime", "()", Time_Get_Custom_PropSmoothDeltaTime) \
+    X(ReravUveruv_Time_get_timeScale, "ReravUveruv.Time", "get_timeScale", "()", Time_Get_Custom_PropTimeScale) \
+    X(ReravUveruv_Time_set_timeScale, "ReravUveruv.Time", "set_timeScale", "(System.Single)", Time_Set_Custom_PropTimeScale) \
+    X(ReravUveruv_Time_get_frameCount, "ReravUveruv.Time", "get_frameCount", "()", Time_Get_Custom_PropFrameCount) \
+    X(ReravUveruv_Time_get_realtimeSinceStartup, "ReravUveruv.Time", "get_realtimeSinceStartup", "()", Time_Get_Custom_PropRealtimeSinceStartup) \
+    X(ReravUveruv_Time_set_captureFramerate, "ReravUveruv.Time", "set_captureFramerate", "(System.Int32)", Time_Set_Custom_PropCaptureFramerate)
+
+// Cursor and TouchScreenKeyboard.
+#define KORVO_ICALLS_KEYBOARD_CURSOR(X) \
+    X(ReravUveruv_Cursor_INTERNAL_CALL_SetCursor, "ReravUveruv.Cursor", "INTERNAL_CALL_SetCursor", "(ReravUveruv.Texture2D,ReravUveruv.Vector2&,ReravUveruv.CursorMode)", Cursor_CUSTOM_INTERNAL_CALL_SetCursor) \
+    X(ReravUveruv_Cursor_set_visible, "ReravUveruv.Cursor", "set_visible", "(System.Boolean)", Cursor_Set_Custom_PropVisible) \
+    X(ReravUveruv_Cursor_get_lockState, "ReravUveruv.Cursor", "get_lockState", "()", Cursor_Get_Custom_PropLockState) \
+    X(ReravUveruv_Cursor_set_lockState, "ReravUveruv.Cursor", "set_lockState", "(ReravUveruv.CursorLockMode)", Cursor_Set_Custom_PropLockState) \
+    X(ReravUveruv_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "ReravUveruv.TouchScreenKeyboard", "TouchScreenKeyboard_InternalConstructorHelper", "(ReravUveruv.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)", TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper) \
+    X(ReravUveruv_TouchScreenKeyboard_Destroy, "ReravUveruv.TouchScreenKeyboard", "Destroy", "()", TouchScreenKeyboard_CUSTOM_Destroy) \
+    X(ReravUveruv_TouchScreenKeyboard_get_text, "ReravUveruv.TouchScreenKeyboard", "get_text", "()", TouchScreenKeyboard_Get_Custom_PropText) \
+    X(ReravUveruv_TouchScreenKeyboard_set_text, "ReravUveruv.TouchScreenKeyboard", "set_text", "(System.String)", TouchScreenKeyboard_Set_Custom_PropText) \
+    X(ReravUveruv_TouchScreenKeyboard_set_hideInput, "ReravUveruv.TouchScreenKeyboard", "set_hideInput", "(System.Boolean)", TouchScreenKeyboard_Set_Custom_PropHideInput) \
+    X(ReravUveruv_TouchScreenKeyboard_get_active, "ReravUveruv.TouchScreenKeyboard", "get_active", "()", TouchScreenKeyboard_Get_Custom_PropActive) \
+    X(ReravUveruv_TouchScreenKeyboard_set_active, "ReravUveruv.TouchScreenKeyboard", "set_active", "(System.Boolean)", TouchScreenKeyboard_Set_Custom_PropActive) \
+    X(ReravUveruv_TouchScreenKeyboard_get_done, "ReravUveruv.TouchScreenKeyboard", "get_done", "()", TouchScreenKeyboard_Get_Custom_PropDone) \
+    X(ReravUveruv_TouchScreenKeyboard_get_wasCanceled, "ReravUveruv.TouchScreenKeyboard", "get_wasCanceled", "()", TouchScreenKeyboard_Get_Custom_PropWasCanceled)
+
 // Every list, in registration order.
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
+    KORVO_ICALLS_APPLICATION(X)                                                                                       \
+    KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
+    KORVO_ICALLS_TIME(X)                                                                                              \
+    KORVO_ICALLS_KEYBOARD_CURSOR(X)                                                                                   \
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
