@@ -4,6 +4,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/RectOffset.h"
@@ -72,6 +73,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
+    Events::RegisterEventClasses(image);
 }
 } // namespace
 
