@@ -43,6 +43,18 @@ class MulticastDelegate final : public ScriptingObject
     static MulticastDelegate* Single(DelegateEntry entry);
     // Runs every entry of the delegate with the argument slots (as a thunk takes them).
     static void InvokeEntries(const MulticastDelegate* delegate, void* const* args);
+
+    // The entries' targets, for the collection of cycles.
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const
+    {
+        for (const DelegateEntry& entry : entries)
+            visitor.Visit(entry.target.Get());
+    }
+    void DropReferences()
+    {
+        for (DelegateEntry& entry : entries)
+            entry.target = nullptr;
+    }
 };
 
 // True for null and for a wrapper whose engine object is destroyed.

@@ -255,6 +255,20 @@ void InvokableCallList::Invoke(ObjectArray* args)
     }
 }
 
+void InvokableCallList::VisitReferences(ScriptingReferenceVisitor& visitor) const
+{
+    for (const std::vector<Ref<BaseInvokableCall>>* list : {&m_PersistentCalls, &m_RuntimeCalls, &m_ExecutingCalls})
+        for (const Ref<BaseInvokableCall>& call : *list)
+            visitor.Visit(call.Get());
+}
+
+void InvokableCallList::DropReferences()
+{
+    m_PersistentCalls.clear();
+    m_RuntimeCalls.clear();
+    m_ExecutingCalls.clear();
+}
+
 // [SECTION] Events
 
 void KorvoEventBase::Init()
@@ -451,11 +465,14 @@ void RegisterEventClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<FormerlySerializedAsAttribute>(&MakeFormerName<kListeners>);
 
     image.Class<BaseInvokableCall>(ns, "BaseInvokableCall");
-    image.Class<InvokableCall<>>(ns, "InvokableCall");
+    ScriptRuntime::ClassBuilder<InvokableCall<>> call = image.Class<InvokableCall<>>(ns, "InvokableCall");
+    InvokableCall<>::FillScriptClass(call);
     for (const char* name : {"InvokableCall`1", "InvokableCall`2", "InvokableCall`3", "InvokableCall`4"})
         image.GenericDefinition(ns, name, name[sizeof("InvokableCall`") - 1] - '0', ClassOf<BaseInvokableCall>());
     image.GenericDefinition(ns, "CachedInvokableCall`1", 1);
-    image.Class<InvokableCallList>(ns, "InvokableCallList").Constructor<&InvokableCallList::Init>();
+    image.Class<InvokableCallList>(ns, "InvokableCallList")
+        .Constructor<&InvokableCallList::Init>()
+        .NativeReferences<&InvokableCallList::VisitReferences, &InvokableCallList::DropReferences>();
 
     ScriptRuntime::ClassBuilder<KorvoEventBase> base = image.Class<KorvoEventBase>(ns, "KorvoEventBase");
     base.Serializable()
@@ -466,6 +483,7 @@ void RegisterEventClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<FormerlySerializedAsAttribute>(&MakeFormerName<kPersistentListeners>)
         .Field("m_TypeName", &KorvoEventBase::m_TypeName, kPrivate)
         .FieldAttribute<SerializeField>()
+        .NativeReferences<&KorvoEventBase::VisitReferences, &KorvoEventBase::DropReferences>()
         .Method<&KorvoEventBase::RemoveAllListeners>("RemoveAllListeners")
         .Method<&KorvoEventBase::GetPersistentEventCount>("GetPersistentEventCount")
         .VirtualMethod<&KorvoEventBase::OnBeforeSerialize>("OnBeforeSerialize")

@@ -243,7 +243,13 @@ public:
             return ScriptRuntime::CloseGeneric<InvokableCall>(Detail::GenericDefinition(ScriptName()),
                                                               {ScriptRuntime::SlotClassOf<T>()...});
     }
-    static void FillScriptClass(ScriptRuntime::ClassBuilder<InvokableCall>&) {}
+    static void FillScriptClass(ScriptRuntime::ClassBuilder<InvokableCall>& builder)
+    {
+        builder.template NativeReferences<&InvokableCall::VisitReferences, &InvokableCall::DropReferences>();
+    }
+    // The delegate, for the collection of cycles: a call whose target holds its event is one.
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const { visitor.Visit(m_Delegate.Get()); }
+    void DropReferences() { m_Delegate = nullptr; }
 
 protected:
     template <size_t... I>
@@ -289,7 +295,12 @@ public:
         return ScriptRuntime::CloseGeneric<CachedInvokableCall>(Detail::GenericDefinition("CachedInvokableCall`1"),
                                                                 {ScriptRuntime::SlotClassOf<T>()});
     }
-    static void FillScriptClass(ScriptRuntime::ClassBuilder<CachedInvokableCall>&) {}
+    static void FillScriptClass(ScriptRuntime::ClassBuilder<CachedInvokableCall>& builder)
+    {
+        builder.template NativeReferences<&CachedInvokableCall::VisitReferences, &CachedInvokableCall::DropReferences>();
+    }
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const { visitor.Visit(m_Arg1.Get()); }
+    void DropReferences() { m_Arg1 = nullptr; }
 };
 
 // The bound calls of one event; never stored.
@@ -310,6 +321,9 @@ public:
     void Clear();
     void ClearPersistent();
     void Invoke(ObjectArray* args);
+
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const;
+    void DropReferences();
 };
 
 // [SECTION] Events
@@ -351,7 +365,9 @@ public:
     int GetCallCount() const { return m_Calls ? m_Calls->Count() : 0; }
     int GetPersistentEventCount() const;
 
-    static void FillBaseScriptClass(ScriptRuntime::ClassBuilder<KorvoEventBase>& builder);
+    // The bound calls (the stored fields are registered), for the collection of cycles.
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const { visitor.Visit(m_Calls.Get()); }
+    void DropReferences() { m_Calls = nullptr; }
 };
 
 template <class... T>
@@ -407,7 +423,10 @@ public:
     {
         builder.Serializable().template Constructor<&KorvoEvent::Init>();
         builder.template MethodAttribute<RequiredByNativeCodeAttribute>();
+        builder.template NativeReferences<&KorvoEvent::VisitReferences, &KorvoEvent::DropReferences>();
     }
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const { visitor.Visit(m_InvokeArray.Get()); }
+    void DropReferences() { m_InvokeArray = nullptr; }
 };
 
 // Registers the event classes in the engine image.

@@ -200,6 +200,12 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
         DestroySingleObject(object);
     if (PersistentManager* pm = GetSerializedFilePersistentManager())
         pm->UnloadStream(path);
+    // Each behaviour's event calls back into it: the cycle goes with the destroyed components.
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<Listener>()));
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<FloatEvent>()));
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>()));
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>()));
     unlink(path.c_str());
     rmdir(dir);
 }
