@@ -14,6 +14,7 @@
 // thread at its safe point only, where no script code of that thread is running.
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
