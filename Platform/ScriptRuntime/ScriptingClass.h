@@ -36,6 +36,8 @@ struct ScriptingField
     size_t offset = 0;
     void* staticAddress = nullptr;
     std::vector<ScriptingAttribute> attributes;
+    // The C++ member holds a counted reference (a Ref or a String), not a plain pointer.
+    bool retains = false;
 };
 
 // Runs a method: target is the object (null for a static method), args[i] the address of value
@@ -86,6 +88,17 @@ struct ScriptingImage
     std::vector<ScriptingClass*> classes; // in registration order
 };
 
+// Visits the references an object's C++ members hold beside its registered fields.
+struct ScriptingReferenceVisitor
+{
+    void (*visit)(ScriptingReferenceVisitor& self, ScriptingObject* target) = nullptr;
+    void Visit(const ScriptingObject* target)
+    {
+        if (target)
+            visit(*this, const_cast<ScriptingObject*>(target));
+    }
+};
+
 struct ScriptingClassLifecycle
 {
     size_t size = 0; // sizeof the C++ type; for a value type, of its raw value
@@ -100,6 +113,10 @@ struct ScriptingClassLifecycle
     void (*scriptConstructor)(ScriptingObject* object) = nullptr;
     // A wrapper of an engine object: true once that object is destroyed (null: never).
     bool (*isScriptNull)(const ScriptingObject* object) = nullptr;
+    // The counted references this class's own C++ members hold (not its registered fields, not its
+    // base's members), and their release; null when it holds none the collection of cycles can free.
+    void (*visitNativeReferences)(const ScriptingObject* object, ScriptingReferenceVisitor& visitor) = nullptr;
+    void (*dropNativeReferences)(ScriptingObject* object) = nullptr;
 };
 
 struct ScriptingClass

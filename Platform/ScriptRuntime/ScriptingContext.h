@@ -86,6 +86,10 @@ struct Context
     std::vector<std::unique_ptr<ScriptingThread>> threads;
     std::atomic<uint64_t> threadGeneration{1};
 
+    std::mutex cyclesLock;
+    std::vector<ScriptingObject*> releasedWrappers; // each counted once, for the collection of cycles
+    std::atomic<bool> hasReleasedWrappers{false};
+
     std::mutex hooksLock;
     std::vector<std::pair<std::string, void (*)()>> resetHooks;
 
@@ -99,4 +103,8 @@ size_t DrainAllQueuesForReset();
 // Frees an object now (its count is zero and it is no longer queued anywhere).
 void DestroyObject(ScriptingObject* object);
 bool IsReferenceType(const ScriptingType* type);
+// A wrapper the engine let go of while something still counts it: examined for cycles at the main
+// thread's next safe point. Dropping the notes gives their counts back.
+void NoteReleasedWrapper(ScriptingObject* wrapper);
+void DropReleasedWrappers();
 }

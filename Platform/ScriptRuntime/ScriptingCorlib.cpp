@@ -128,7 +128,9 @@ void RegisterClasses(ImageBuilder& image)
         .Implements<IEnumerator>()
         .TypeAttributes(kTypeAttributeSealed);
 
-    image.Class<MulticastDelegate>("System", "MulticastDelegate").TypeAttributes(kTypeAttributeSealed);
+    image.Class<MulticastDelegate>("System", "MulticastDelegate")
+        .TypeAttributes(kTypeAttributeSealed)
+        .NativeReferences<&MulticastDelegate::VisitReferences, &MulticastDelegate::DropReferences>();
 
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
     RegisterDictionaryClasses(image);

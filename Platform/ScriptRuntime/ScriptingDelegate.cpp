@@ -73,14 +73,24 @@ void MulticastDelegate::InvokeEntries(const MulticastDelegate* delegate, void* c
 
 namespace Detail
 {
-void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types)
+void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types,
+                            bool narrowing)
 {
     if (!method || !method->thunk)
         ThrowCorlibException("ArgumentException", "A delegate needs a method that can be called.");
     bool same = method->parameters.size() == types.size();
     size_t i = 0;
     for (const ScriptingType* type : types)
-        same = same && method->parameters[i++] == type;
+    {
+        const ScriptingType* parameter = same ? method->parameters[i++] : nullptr;
+        if (!same || parameter == type)
+            continue;
+        same = narrowing && parameter->code == kScriptingTypeClass && type->code == kScriptingTypeClass;
+        const ScriptingClass* klass = same ? parameter->klass : nullptr;
+        while (klass && klass != type->klass)
+            klass = klass->parent;
+        same = klass != nullptr;
+    }
     if (!same)
         ThrowCorlibException("ArgumentException",
                              Format("The method %s does not match the delegate's parameters.", method->name.c_str())

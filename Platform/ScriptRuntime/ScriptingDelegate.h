@@ -43,6 +43,18 @@ class MulticastDelegate final : public ScriptingObject
     static MulticastDelegate* Single(DelegateEntry entry);
     // Runs every entry of the delegate with the argument slots (as a thunk takes them).
     static void InvokeEntries(const MulticastDelegate* delegate, void* const* args);
+
+    // The entries' targets, for the collection of cycles.
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const
+    {
+        for (const DelegateEntry& entry : entries)
+            visitor.Visit(entry.target.Get());
+    }
+    void DropReferences()
+    {
+        for (DelegateEntry& entry : entries)
+            entry.target = nullptr;
+    }
 };
 
 // True for null and for a wrapper whose engine object is destroyed.
@@ -70,7 +82,9 @@ void* ArgumentSlot(A& value)
 }
 
 // The method takes exactly these parameter types; otherwise an ArgumentException.
-void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types);
+// With narrowing, a reference parameter may also be of a class derived from the delegate's.
+void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types,
+                            bool narrowing = false);
 }
 
 template <class Signature>
@@ -105,6 +119,16 @@ public:
     static Delegate FromMethod(ScriptingObject* target, const ScriptingMethodRecord* method)
     {
         Detail::CheckDelegateSignature(method, {TypeOf<Args>()...});
+        DelegateEntry entry;
+        entry.target = method->IsStatic() ? nullptr : target;
+        entry.method = method;
+        return Delegate(MulticastDelegate::Single(std::move(entry)));
+    }
+    // As FromMethod, for a method whose reference parameters may be of classes derived from those
+    // of Args; the caller passes only arguments that fit the method's own parameter classes.
+    static Delegate FromMethodNarrowing(ScriptingObject* target, const ScriptingMethodRecord* method)
+    {
+        Detail::CheckDelegateSignature(method, {TypeOf<Args>()...}, true);
         DelegateEntry entry;
         entry.target = method->IsStatic() ? nullptr : target;
         entry.method = method;

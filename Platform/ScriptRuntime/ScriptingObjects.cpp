@@ -173,7 +173,16 @@ bool IsMainThread()
 
 size_t SafePoint()
 {
-    return Drain(ThisThreadQueue(), IsMainThread());
+    const bool onMainThread = IsMainThread();
+    size_t freed = Drain(ThisThreadQueue(), onMainThread);
+    // Cycles are looked for once what was queued is gone (it no longer counts); what the
+    // collection lets go of is freed here too.
+    if (onMainThread && GetContext().hasReleasedWrappers.load(std::memory_order_acquire))
+    {
+        CollectReleasedCycles();
+        freed += Drain(ThisThreadQueue(), onMainThread);
+    }
+    return freed;
 }
 
 size_t DrainAllQueuesForReset()

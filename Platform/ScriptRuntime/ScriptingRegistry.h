@@ -354,6 +354,7 @@ public:
         if (m_Class->IsValueType())
             offset += kObjectHeaderSize;
         m_Last = Detail::AddField(m_Class, name, TypeOf<M>(), flags & ~uint32_t(kFieldAttributeStatic), offset, nullptr);
+        m_Last->retains = IsRef<std::remove_cv_t<M>>::value || std::is_same_v<std::remove_cv_t<M>, String>;
         return *this;
     }
     template <class M>
@@ -421,6 +422,18 @@ public:
     {
         m_Class->lifecycle.scriptConstructor = [](ScriptingObject* object) { (static_cast<T*>(object)->*M)(); };
         Method<M>(".ctor", kMethodPublic | kMethodConstructor);
+        return *this;
+    }
+
+    // The counted references of T's own C++ members that are no registered fields: Visit calls
+    // visitor.Visit with each, Drop releases them all. The collection of cycles uses both.
+    template <auto Visit, auto Drop>
+    ClassBuilder& NativeReferences()
+    {
+        m_Class->lifecycle.visitNativeReferences = [](const ScriptingObject* object, ScriptingReferenceVisitor& visitor) {
+            (static_cast<const T*>(object)->*Visit)(visitor);
+        };
+        m_Class->lifecycle.dropNativeReferences = [](ScriptingObject* object) { (static_cast<T*>(object)->*Drop)(); };
         return *this;
     }
 

@@ -24,6 +24,11 @@ bool IsMainThread();
 // Returns how many were freed.
 size_t SafePoint();
 
+// Frees the objects that only their own references keep, among those reachable from the wrappers
+// the engine let go of since the last call (a destroyed component whose event calls back into it).
+// The main thread's safe point runs it; elsewhere it does nothing. Returns how many were released.
+size_t CollectReleasedCycles();
+
 // Script objects alive now, in all and of one class (its subclasses not included).
 int64_t LiveObjectCount();
 int64_t LiveObjectCount(const ScriptingClass* klass);

@@ -58,8 +58,12 @@ void scripting_gchandle_free(uint32_t handle)
         context.handles[handle - 1] = nullptr;
         context.freeHandles.push_back(handle);
     }
-    if (object)
-        object->Release();
+    if (!object)
+        return;
+    // A wrapper the engine lets go of may be kept only by a cycle of its own.
+    if (object->GetScriptingClass()->lifecycle.isScriptNull)
+        NoteReleasedWrapper(object);
+    object->Release();
 }
 
 void scripting_gc_collect_unsafe(int)
@@ -332,6 +336,7 @@ int64_t ResetForTests()
         if (hook.second)
             hook.second();
 
+    DropReleasedWrappers();
     std::vector<ScriptingObject*> held;
     {
         std::lock_guard<std::mutex> guard(context.handlesLock);

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
@@ -86,6 +87,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterTouchScreenKeyboardClass(image);
+    Events::RegisterEventClasses(image);
 }
 } // namespace
 

@@ -126,8 +126,9 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     }
     if (!found)
     {
-        const AllowNameConversions::OldNames* oldNames =
-            GetAllowNameConversions(GetGlobalAllowNameConversions(), parent.currentTypeName, name);
+        // Script fields' former names may be added meanwhile: the set is read under the lock.
+        const GlobalNameConversionsReader conversions;
+        const AllowNameConversions::OldNames* oldNames = conversions.Find(parent.currentTypeName, name);
         position = parent.bytePosition;
         for (found = parent.type.Children(); found; found = found.Next())
         {

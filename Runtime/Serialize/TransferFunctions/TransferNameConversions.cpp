@@ -7,6 +7,13 @@ namespace
 {
 AllowNameConversions* gAllowNameConversion = nullptr;
 
+std::shared_mutex& GlobalNameConversionLock()
+{
+    static std::shared_mutex s_Lock;
+    return s_Lock;
+}
+
+
 // Fields the engine's classes renamed over time: (type, old name, current name).
 const char* const kEngineRenames[][3] = {
     {"Camera", "is ortho graphic", "orthographic"},
@@ -39,6 +46,15 @@ const char* const kEngineRenames[][3] = {
     {"CharacterInfo", "width", "advance"},
 };
 
+void InitializeGlobalNameConversionLocked()
+{
+    if (gAllowNameConversion != nullptr)
+        return;
+    gAllowNameConversion = KORVO_NEW(AllowNameConversions, kMemSerialization)(false);
+    for (const auto& rename : kEngineRenames)
+        gAllowNameConversion->Add(rename[0], rename[1], rename[2]);
+}
+
 void InitializeCallback(void*)
 {
     InitializeGlobalNameConversion();
@@ -56,9 +72,9 @@ AllowNameConversions::~AllowNameConversions()
         free_alloc_internal(const_cast<char*>(copy), kMemSerialization);
 }
 
-const char* AllowNameConversions::Keep(const char* text)
+const char* AllowNameConversions::Keep(const char* text, bool copyText)
 {
-    if (!m_CopyNames)
+    if (!copyText)
         return text;
     auto it = m_Copies.find(text);
     if (it != m_Copies.end())
@@ -72,8 +88,18 @@ const char* AllowNameConversions::Keep(const char* text)
 
 void AllowNameConversions::Add(const char* typeName, const char* oldName, const char* newName)
 {
-    const std::pair<const char*, const char*> key(Keep(typeName), Keep(newName));
-    m_Table[key].insert(Keep(oldName));
+    const std::pair<const char*, const char*> key(Keep(typeName, m_CopyNames), Keep(newName, m_CopyNames));
+    m_Table[key].insert(Keep(oldName, m_CopyNames));
+}
+
+void AllowNameConversions::AddCopies(const char* typeName, const char* oldName, const char* newName)
+{
+    // Looked up first: an entry already there keeps the names it has.
+    auto it = m_Table.find(std::pair<const char*, const char*>(typeName, newName));
+    if (it != m_Table.end() && it->second.count(oldName) != 0)
+        return;
+    const std::pair<const char*, const char*> key(Keep(typeName, true), Keep(newName, true));
+    m_Table[key].insert(Keep(oldName, true));
 }
 
 const AllowNameConversions::OldNames* AllowNameConversions::Find(const char* typeName, const char* name) const
@@ -90,9 +116,25 @@ void RegisterAllowNameConversion(AllowNameConversions& table, const char* typeNa
 
 void RegisterAllowNameConversion(const char* typeName, const char* oldName, const char* newName)
 {
-    if (gAllowNameConversion == nullptr)
-        InitializeGlobalNameConversion();
+    std::unique_lock<std::shared_mutex> lock(GlobalNameConversionLock());
+    InitializeGlobalNameConversionLocked();
     gAllowNameConversion->Add(typeName, oldName, newName);
+}
+
+void RegisterScriptFieldFormerName(const char* className, const char* oldName, const char* fieldName)
+{
+    if (className == nullptr || oldName == nullptr || fieldName == nullptr || *oldName == '\0')
+        return;
+    std::unique_lock<std::shared_mutex> lock(GlobalNameConversionLock());
+    InitializeGlobalNameConversionLocked();
+    gAllowNameConversion->AddCopies(className, oldName, fieldName);
+}
+
+GlobalNameConversionsReader::GlobalNameConversionsReader() : m_Lock(GlobalNameConversionLock()) {}
+
+const AllowNameConversions::OldNames* GlobalNameConversionsReader::Find(const char* typeName, const char* name) const
+{
+    return GetAllowNameConversions(gAllowNameConversion, typeName, name);
 }
 
 const AllowNameConversions::OldNames* GetAllowNameConversions(const AllowNameConversions* table, const char* typeName,
@@ -108,14 +150,12 @@ const AllowNameConversions* GetGlobalAllowNameConversions()
 
 void InitializeGlobalNameConversion()
 {
-    if (gAllowNameConversion != nullptr)
-        return;
-    gAllowNameConversion = KORVO_NEW(AllowNameConversions, kMemSerialization)(false);
-    for (const auto& rename : kEngineRenames)
-        gAllowNameConversion->Add(rename[0], rename[1], rename[2]);
+    std::unique_lock<std::shared_mutex> lock(GlobalNameConversionLock());
+    InitializeGlobalNameConversionLocked();
 }
 
 void CleanupGlobalNameConversion()
 {
+    std::unique_lock<std::shared_mutex> lock(GlobalNameConversionLock());
     KORVO_DELETE(gAllowNameConversion, kMemSerialization);
 }

@@ -2,12 +2,15 @@
 // Old field names: for (type name, current field name) the set of names the field was stored
 // under before. The tolerant reader falls back to them when a field is not found by its own name.
 //
-// The global table is filled during engine initialisation and only read afterwards, so lookups
-// take no lock.
+// The global table takes the engine classes' renames during engine initialisation and the former
+// names of script fields whenever a script class's commands are built, which may be on the loading
+// thread while another reads: it is guarded by a reader-writer lock, and a lookup's result is used
+// under a GlobalNameConversionsReader.
 
 #include <cstring>
 #include <map>
 #include <set>
+#include <shared_mutex>
 #include <utility>
 
 struct smaller_cstring
@@ -36,10 +39,13 @@ public:
     AllowNameConversions& operator=(const AllowNameConversions&) = delete;
 
     void Add(const char* typeName, const char* oldName, const char* newName);
+    // As Add, keeping copies of the names whatever the table's setting (names that do not live as
+    // long as the table).
+    void AddCopies(const char* typeName, const char* oldName, const char* newName);
     const OldNames* Find(const char* typeName, const char* name) const;
 
 private:
-    const char* Keep(const char* text);
+    const char* Keep(const char* text, bool copyText);
 
     std::map<std::pair<const char*, const char*>, OldNames, smaller_cstring_pair> m_Table;
     std::set<const char*, smaller_cstring> m_Copies;
@@ -52,7 +58,21 @@ void RegisterAllowNameConversion(AllowNameConversions& table, const char* typeNa
 // The old names of (typeName, name), or null (also for a null table).
 const AllowNameConversions::OldNames* GetAllowNameConversions(const AllowNameConversions* table, const char* typeName,
                                                               const char* name);
+// The global table; a lookup in it is made under a GlobalNameConversionsReader.
 const AllowNameConversions* GetGlobalAllowNameConversions();
+// Adds a former name of a script field under the class read: the names are copied.
+void RegisterScriptFieldFormerName(const char* className, const char* oldName, const char* fieldName);
+
+// Holds the global table's read lock: its sets stay valid while the reader lives.
+class GlobalNameConversionsReader
+{
+public:
+    GlobalNameConversionsReader();
+    const AllowNameConversions::OldNames* Find(const char* typeName, const char* name) const;
+
+private:
+    std::shared_lock<std::shared_mutex> m_Lock;
+};
 
 // Creates the global table with the engine classes' renamed fields; the static registry runs them.
 void InitializeGlobalNameConversion();

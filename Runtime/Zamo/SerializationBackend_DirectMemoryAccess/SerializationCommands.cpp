@@ -2,9 +2,13 @@
 
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
+
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -18,6 +22,32 @@ bool IsEngineTopClass(ScriptingClass* klass, const CoreScriptingClasses& core)
 void AppendQueue(SerializationCommandQueue& to, const SerializationCommandQueue& from)
 {
     to.insert(to.end(), from.begin(), from.end());
+}
+
+// The names older data stored a field under (its FormerlySerializedAsAttribute marks) go to the
+// tolerant reader's table, under the class whose stored node holds the field: the class being
+// read, which for a base class's field is the derived one.
+void RegisterFormerNamesOfField(ScriptingClass* classRead, ScriptingField* field, const CoreScriptingClasses& core)
+{
+    ScriptingClass* attributeClass = core.formerlySerializedAsAttribute;
+    if (!attributeClass || !classRead || !field)
+        return;
+    ScriptingField* oldNameField = nullptr;
+    for (const ScriptingAttribute& attribute : field->attributes)
+    {
+        if (attribute.klass != attributeClass)
+            continue;
+        if (!oldNameField)
+            oldNameField = scripting_class_get_field_from_name(attributeClass, "m_oldName");
+        ScriptRuntime::Ref<ScriptingObject> made(ScriptRuntime::MakeAttribute(attribute));
+        if (!oldNameField || !made)
+            return;
+        ScriptingString* oldName = nullptr;
+        std::memcpy(&oldName, reinterpret_cast<const char*>(made.Get()) + scripting_field_get_offset(oldNameField),
+                    sizeof oldName);
+        const std::string text = scripting_cpp_string_for(oldName);
+        RegisterScriptFieldFormerName(scripting_class_get_name(classRead), text.c_str(), scripting_field_get_name(field));
+    }
 }
 }
 
@@ -202,9 +232,12 @@ void BuildSerializationCommandQueueFor(const SerializationFunctionTable& functio
     for (ScriptingField* field : fields)
     {
         TransferField_Info info;
-        if (InitializeTransferFieldFromScriptingField(info, field, args.klass, args.depth, args.signature, args.core,
-                                                      builder.report))
-            EmitSerializationCommandsForField(functions, info, builder);
+        if (!InitializeTransferFieldFromScriptingField(info, field, args.klass, args.depth, args.signature, args.core,
+                                                       builder.report))
+            continue;
+        if (args.signature.kind == kTransferKindSafeRead)
+            RegisterFormerNamesOfField(args.rootClass, field, core);
+        EmitSerializationCommandsForField(functions, info, builder);
     }
     if (!isBaseClassStep)
         EmitInvokeInterfaceMethodCommandIfRequired(functions, core.onAfterDeserialize, core.iSerializationCallbackReceiver,

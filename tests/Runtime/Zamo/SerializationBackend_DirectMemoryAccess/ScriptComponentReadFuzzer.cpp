@@ -1,6 +1,7 @@
 // Fuzzes reading a script component (class 114) whose class holds every stored field form: values,
-// strings, references, native classes, arrays, lists and nested objects, through the exact reader
-// (both byte orders) and the tolerant one (the component's own tree, or a stored tree from the input).
+// strings, references, native classes, arrays, lists, nested objects and an event (invoked after the
+// read, so its persistent calls bind from what was read), through the exact reader (both byte
+// orders) and the tolerant one (the component's own tree, or a stored tree from the input).
 // Input: a mode byte (reader = mode % 4; unless mode / 4 % 4 is 3, the engine fields' references are
 // cleared so the script stays and its fields are read), then the bytes the reader reads.
 
@@ -140,6 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!every->items.IsNull() && every->items->Count() > 0)
             if (Item* last = (*every->items)[every->items->Count() - 1].Get())
                 last->label.ToUTF8();
+        // Stored persistent calls bind by name from what was read; what does not fit binds nothing.
+        if (!every->onChange.IsNull())
+            every->onChange->Invoke();
     }
     DestroySingleObject(behaviour);
     ScriptRuntime::SafePoint();

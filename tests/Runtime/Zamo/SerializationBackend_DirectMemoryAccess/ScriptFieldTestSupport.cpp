@@ -191,7 +191,8 @@ void RegisterSFieldGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("linked", &EveryKind::linked)
         .Field("cells", &EveryKind::cells)
         .Field("nested", &EveryKind::nested)
-        .Field("point", &EveryKind::point);
+        .Field("point", &EveryKind::point)
+        .Field("onChange", &EveryKind::onChange);
 }
 
 template <ScriptFieldKind K>

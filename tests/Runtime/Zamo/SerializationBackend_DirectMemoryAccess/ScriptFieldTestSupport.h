@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
@@ -418,6 +419,7 @@ public:
     Ref<Array<Ref<Cell>>> cells;
     Ref<Item> nested;
     Point point;
+    Ref<ReravUveruv::Events::KorvoEvent<>> onChange;
 };
 
 const char* const kSFieldGameImage = "SFieldGame.dll";
