@@ -175,6 +175,15 @@ unsigned GetTransformedChannels(const VertexBufferData& data, unsigned channelMa
     return channels;
 }
 
+unsigned GetTransformedVertexSize(const VertexBufferData& data, unsigned channelMask, GfxTransformVerticesFlags flags)
+{
+    BatchVertexSource source;
+    if (!DescribeBatchVertexSource(data, channelMask, source))
+        return 0;
+    return unsigned(GetTransformedVertexStride(source.normalOffset >= 0, source.tangentOffset >= 0, source.copySize,
+                                               EffectiveBatchFlags(source, data, channelMask, flags)));
+}
+
 unsigned long TransformVertices(unsigned char* dst, const Matrix4x4f& matrix, const VertexBufferData& data,
                                 unsigned long firstVertex, unsigned long vertexCount, unsigned channelMask,
                                 GfxTransformVerticesFlags flags)
@@ -278,6 +287,9 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     const unsigned long needed = sourceCount + (join ? 2 : 0) + (strip && (sourceCount & 1) ? 1 : 0);
     if (batch.vertexCount + vertexCount > batch.reservedVertices || batch.indexCount + needed > batch.reservedIndices ||
         (sourceCount != 0 && indices == nullptr))
+        return;
+    // The mesh's vertices must come out in the batch's layout, or they would not fit its stride.
+    if (GetTransformedVertexSize(vertices, batch.channelMask, flags) != batch.stride)
         return;
     if (TransformVertices(batch.vertices + size_t(batch.vertexCount) * batch.stride, matrix, vertices, firstVertex,
                           vertexCount, batch.channelMask, flags) != vertexCount)

@@ -49,6 +49,8 @@ bool CanTransformVertices(const VertexBufferData& data, unsigned channelMask);
 // The channels TransformVertices writes for data and mask under flags (the missing channels the
 // flags fill are added; a generated first texture coordinate needs a source without colour).
 unsigned GetTransformedChannels(const VertexBufferData& data, unsigned channelMask, GfxTransformVerticesFlags flags);
+// Bytes of one vertex TransformVertices writes for data and mask under flags; 0 when it cannot.
+unsigned GetTransformedVertexSize(const VertexBufferData& data, unsigned channelMask, GfxTransformVerticesFlags flags);
 // Transforms vertexCount vertices from firstVertex into one interleaved stream in channel order:
 // positions by the matrix, normals by its 3x3 part (its inverse transpose under flag 0x10),
 // tangents without the translation keeping w, colour and texture coordinates copied; flags 1-8

@@ -279,3 +279,18 @@ TEST_F(ImmediateDeviceTest, AnUnknownShapeLogsAndDrawsNothing)
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back(), "Unknown ImmediateShape");
 }
+
+TEST_F(ImmediateDeviceTest, WithoutABufferBeginRecordsNothingAndEndDrawsNothing)
+{
+    BatchingTestDevice device(true); // the dynamic buffer grants no chunk
+    device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    EXPECT_FALSE(device.GetImmediate()->IsOpen());
+    for (int i = 0; i < 3; ++i)
+        device.ImmediateVertex(float(i), 0, 0);
+    device.ImmediateEnd();
+    EXPECT_TRUE(device.draws.empty());
+    // The device's state invalidation resets the current vertex.
+    device.ImmediateColor(0, 0, 0, 0);
+    device.InvalidateState();
+    EXPECT_EQ(device.GetImmediate()->GetCurrentVertex().color[0], 1.0f);
+}

@@ -371,6 +371,15 @@ TEST_F(DeviceBatching, MeshesBeyondTheReservationOrOutsideTheirDataAreSkipped)
     device.EndDynamicBatching(0);
     EXPECT_EQ(device.Log().Filter({"AddBatchingStats"}).Lines(),
               (std::vector<std::string>{"AddBatchingStats(1, 3, 1)"}));
+    // A mesh whose transformed vertices would not fit the batch's stride (24 bytes into 12).
+    TestVertices withNormals({kPos, kNormal}, 3);
+    device.Log().Clear();
+    device.BeginDynamicBatching(PositionOnly(), 3, 12, nullptr, 3, 3, kPrimitiveTriangles);
+    device.DynamicBatchMesh(Matrix4x4f(), withNormals.data, 0, 3, tri, 3, 0);
+    device.EndDynamicBatching(0);
+    EXPECT_EQ(device.Log().Filter({"DrawBuffers", "AddBatchingStats"}).Size(), 0u);
+    EXPECT_EQ(GetTransformedVertexSize(withNormals.data, 3, 0), 24u);
+    EXPECT_EQ(GetTransformedVertexSize(withNormals.data, 0x8F, 0xF), 52u);
     // Without Begin the calls do nothing.
     device.Log().Clear();
     device.DynamicBatchMesh(Matrix4x4f(), a.data, 0, 3, tri, 3, 0);
