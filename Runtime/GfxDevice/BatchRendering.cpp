@@ -40,7 +40,7 @@ struct BatchMeshSource
     uint32_t channels = 0; // of the mesh's vertex data
 };
 
-bool IsStrip(GfxPrimitiveType topology) { return topology == kPrimitiveTriangleStrip; }
+bool IsBatchStrip(GfxPrimitiveType topology) { return topology == kPrimitiveTriangleStrip; }
 
 // The channel mask with the run of colour and texture-coordinate channels from the lowest to the
 // highest one read filled in.
@@ -147,7 +147,7 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
             continue;
         }
         const GfxPrimitiveType topology = first.subMesh.topology;
-        const bool strip = IsStrip(topology);
+        const bool strip = IsBatchStrip(topology);
 
         // A static batch: one draw over the ranges of consecutive members.
         if (first.staticBatchIndex != 0)

@@ -79,7 +79,7 @@ public:
         kPresentBeforeUpdate = 0,
         kPresentAfterDraw = 1,
     };
-    enum ImmediateShapeType
+    enum ImmediateShapeType : int
     {
         kShapeCube = 0,
         kShapeDodecahedron = 1,

@@ -12,8 +12,6 @@
 
 namespace
 {
-const unsigned kBatchCopiedChannels = 0x7C; // colour and texture coordinates 0-3
-
 bool BatchChannelIs(const ChannelInfo& c, uint8_t format, uint8_t dimension)
 {
     return c.format == format && c.dimension == dimension;
@@ -75,7 +73,15 @@ bool DescribeBatchVertexSource(const VertexBufferData& data, unsigned mask, Batc
         out.copiedChannels |= 1u << c;
     }
     out.copySize = out.copyStream < 0 ? 0 : end - out.copyOffset;
-    return out.copySize % 4 == 0;
+    if (out.copySize % 4 != 0)
+        return false;
+    // Every channel read lies inside one vertex of its stream.
+    const unsigned positionStride = data.streams[position.stream].stride;
+    if (positionStride == 0 || position.offset + 12u > positionStride ||
+        (out.normalOffset >= 0 && normal.offset + 12u > positionStride) ||
+        (out.tangentOffset >= 0 && tangent.offset + 16u > positionStride))
+        return false;
+    return out.copyStream < 0 || unsigned(end) <= data.streams[out.copyStream].stride;
 }
 
 // The flags that really fill something for this source (a generated first texture coordinate
@@ -195,9 +201,8 @@ unsigned long TransformVertices(unsigned char* dst, const Matrix4x4f& matrix, co
         return 0;
     const StreamInfo& positions = data.streams[source.positionStream];
     // The last vertex read must end inside the data.
-    const uint64_t lastEnd = uint64_t(positions.offset) + uint64_t(firstVertex + vertexCount - 1) * positions.stride +
-                             data.channels[kShaderChannelVertex].offset + positions.stride;
-    if (positions.stride == 0 || lastEnd > data.bufferSize)
+    const uint64_t lastEnd = uint64_t(positions.offset) + uint64_t(firstVertex + vertexCount) * positions.stride;
+    if (lastEnd > data.bufferSize)
         return 0;
     const uint8_t* base = static_cast<const uint8_t*>(data.buffer);
     const uint8_t* position = base + positions.offset + size_t(firstVertex) * positions.stride +
@@ -207,8 +212,7 @@ unsigned long TransformVertices(unsigned char* dst, const Matrix4x4f& matrix, co
     if (source.copyStream >= 0)
     {
         const StreamInfo& copies = data.streams[source.copyStream];
-        const uint64_t copyEnd =
-            uint64_t(copies.offset) + uint64_t(firstVertex + vertexCount - 1) * copies.stride + copies.stride;
+        const uint64_t copyEnd = uint64_t(copies.offset) + uint64_t(firstVertex + vertexCount) * copies.stride;
         if (copyEnd > data.bufferSize)
             return 0;
         copy = base + copies.offset + size_t(firstVertex) * copies.stride + source.copyOffset;

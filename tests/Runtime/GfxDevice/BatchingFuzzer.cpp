@@ -42,33 +42,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (int mesh = 0; mesh < 8 && in.size > 0; ++mesh)
     {
-        // The vertex data: random records over a block of random size.
-        std::vector<uint8_t> bytes(in.Take<uint16_t>() % 8192);
-        for (uint8_t& b : bytes)
-            b = in.Take<uint8_t>();
         VertexBufferData vertices;
-        for (ChannelInfo& c : vertices.channels)
+        const uint8_t kind = in.Take<uint8_t>();
+        if (kind & 1)
         {
-            c.stream = in.Take<uint8_t>() % 6; // past the four streams too
-            c.offset = in.Take<uint8_t>();
-            c.format = in.Take<uint8_t>() % 6; // past the known formats too
-            c.dimension = in.Take<uint8_t>() % 6;
+            // A well-formed interleaved layout of some channels, as meshes have it.
+            const uint8_t channelsOfMesh = in.Take<uint8_t>() | 1;
+            const uint8_t dims[8] = {3, 3, 4, 2, 2, 2, 2, 4};
+            unsigned offset = 0;
+            for (int c = 0; c < kShaderChannelCount; ++c)
+            {
+                if ((channelsOfMesh & (1u << c)) == 0)
+                    continue;
+                ChannelInfo& info = vertices.channels[c];
+                info.offset = uint8_t(offset);
+                info.format = c == kShaderChannelColor ? kChannelFormatColor : kChannelFormatFloat;
+                info.dimension = dims[c];
+                offset += unsigned(GetChannelFormatSize(info.format)) * info.dimension;
+            }
+            vertices.streams[0].channelMask = channelsOfMesh;
+            vertices.streams[0].stride = uint8_t(offset);
+            vertices.vertexCount = in.Take<uint8_t>();
+            // Sometimes half a vertex short of the vertex count.
+            const unsigned whole = vertices.vertexCount * offset;
+            vertices.bufferSize = (kind & 2) && whole >= offset / 2 ? whole - offset / 2 : whole;
         }
-        for (StreamInfo& s : vertices.streams)
+        else
         {
-            s.channelMask = in.Take<uint8_t>();
-            s.offset = in.Take<uint16_t>() % 9000;
-            s.stride = in.Take<uint8_t>();
+            // Any records over a block of any size.
+            for (ChannelInfo& c : vertices.channels)
+            {
+                c.stream = in.Take<uint8_t>() % 6; // past the four streams too
+                c.offset = in.Take<uint8_t>();
+                c.format = in.Take<uint8_t>() % 6; // past the known formats too
+                c.dimension = in.Take<uint8_t>() % 6;
+            }
+            for (StreamInfo& st : vertices.streams)
+            {
+                st.channelMask = in.Take<uint8_t>();
+                st.offset = in.Take<uint16_t>() % 9000;
+                st.stride = in.Take<uint8_t>();
+            }
+            vertices.vertexCount = in.Take<uint16_t>() % 1024;
+            vertices.bufferSize = in.Take<uint16_t>() % 8192;
         }
+        // The block holds exactly bufferSize bytes, so a read past it is caught.
+        std::vector<uint8_t> bytes(vertices.bufferSize);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = uint8_t(i * 37 + kind);
         vertices.buffer = bytes.empty() ? nullptr : bytes.data();
-        vertices.bufferSize = uint32_t(bytes.size());
-        vertices.vertexCount = in.Take<uint16_t>() % 1024;
 
         std::vector<uint16_t> indices(in.Take<uint16_t>() % 1024);
-        for (uint16_t& i : indices)
-            i = in.Take<uint16_t>();
-        const unsigned firstVertex = in.Take<uint16_t>() % 1100;
-        const unsigned vertexCount = in.Take<uint16_t>() % 1100;
+        const uint16_t indexSeed = in.Take<uint16_t>();
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint16_t(indexSeed + i * 7);
+        const unsigned firstVertex = in.Take<uint8_t>() % 64;
+        const unsigned vertexCount = in.Take<uint16_t>() % 300;
         const GfxTransformVerticesFlags flags = in.Take<uint8_t>() & 0x1F;
         Matrix4x4f matrix;
         matrix[12] = float(in.Take<int8_t>());
