@@ -251,6 +251,9 @@ void GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, unsigned ch
                                      unsigned long maxIndices, GfxPrimitiveType topology)
 {
     DynamicBatchingState& batch = m_DynamicBatching;
+    // A batch begun and never ended gives its chunk back unwritten.
+    if (batch.active)
+        GetDynamicVBO().ReleaseChunk(batch.chunk, 0, 0);
     const DynamicVBOChunkHandle chunk = batch.chunk;
     batch = DynamicBatchingState();
     batch.chunk = chunk;

@@ -249,6 +249,13 @@ TEST_F(DeviceBatching, RangesOutsideTheDataAndUnreadableLayoutsWriteNothing)
     EXPECT_TRUE(CanTransformVertices(half.data, 1)); // without the normal it is fine
     TestVertices flat({{kShaderChannelVertex, kChannelFormatFloat, 2}}, 1);
     EXPECT_FALSE(CanTransformVertices(flat.data, 1));
+    // A channel record reaching past its stream's vertex, or into a stream that does not exist.
+    VertexBufferData pastStride = v.data;
+    pastStride.channels[kShaderChannelNormal].offset = 16; // 16 + 12 > 24
+    EXPECT_FALSE(CanTransformVertices(pastStride, 3));
+    VertexBufferData badStream = v.data;
+    badStream.channels[kShaderChannelVertex].stream = 4;
+    EXPECT_FALSE(CanTransformVertices(badStream, 1));
     // A vertex data size that does not cover the vertex count.
     VertexBufferData truncated = v.data;
     truncated.bufferSize = 3 * 24;
