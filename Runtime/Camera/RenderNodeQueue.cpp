@@ -83,26 +83,3 @@ int BaseRenderer::FlattenToRenderQueue(RenderNodeQueue& queue)
     }
     return index;
 }
-
-void RenderMultipleMeshes(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels, bool)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const RenderMultipleMeshEntry& entry = entries[i];
-        if (entry.renderer == nullptr)
-            continue;
-        SetupObjectMatrix(entry.worldMatrix, entry.transformType);
-        entry.renderer->Render(entry.subsetIndex, channels);
-    }
-}
-
-void RenderMultipleMeshesFromNodeQueue(const RenderNodeQueue& queue, const RenderNodeBatchEntry* entries, int count,
-                                       const ChannelAssigns& channels)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const RenderNode& node = queue.GetNode(entries[i].nodeIndex);
-        if (node.drawCallback)
-            node.drawCallback(queue, entries[i].nodeIndex, channels, entries[i].subsetIndex);
-    }
-}

@@ -119,13 +119,3 @@ private:
     dynamic_array<int> m_SubsetIndices = dynamic_array<int>(kMemRenderer);
     dynamic_array<uint8_t> m_ExtraData = dynamic_array<uint8_t>(kMemRenderer);
 };
-
-struct RenderMultipleMeshEntry;
-
-// The device's drawing of a list of renderers with one material pass: each entry with its matrix.
-// (Static-batch ranges and dynamic batches are not combined here yet; every entry is its own draw.)
-void RenderMultipleMeshes(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
-                          bool allowStaticBatching);
-// The same for render nodes: each node through its own draw callback.
-void RenderMultipleMeshesFromNodeQueue(const RenderNodeQueue& queue, const RenderNodeBatchEntry* entries, int count,
-                                       const ChannelAssigns& channels);

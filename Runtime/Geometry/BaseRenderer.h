@@ -12,6 +12,7 @@
 
 class BaseRenderer;
 class ChannelAssigns;
+class Mesh;
 class RenderNodeQueue;
 class ShaderPropertySheet;
 class Transform;
@@ -73,6 +74,8 @@ public:
     virtual PPtr<Korvo::Material> GetMaterial(int index) const { return PPtr<Korvo::Material>(); }
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
+    // The mesh of renderers of type 10 and above, which batching reads (null for the others).
+    virtual Mesh* GetMesh() const { return nullptr; }
     virtual uint32_t GetMeshIDSmall() const { return 0; }
     virtual int GetDistanceSortPriority() const { return 0; }
     // Recomputes the cached transform info from the renderer's transform and geometry.

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/DrawImmediate.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
@@ -65,7 +66,7 @@ GfxDevice::GfxDevice()
       m_GlobalDepthBias(0.0f), m_GlobalSlopeDepthBias(0.0f), m_StencilRefWhenSkipped(0),
       m_InvertProjectionMatrix(false), m_UserBackfaceMode(false), m_ForceCullMode(kCullUnknown),
       m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1), m_BackBufferColor(nullptr), m_BackBufferDepth(nullptr),
-      m_DynamicVBO(nullptr)
+      m_DynamicVBO(nullptr), m_Immediate(nullptr)
 {
     m_Stats.ResetFrame();
     m_SavedStats.ResetFrame();
@@ -73,11 +74,15 @@ GfxDevice::GfxDevice()
         b = nullptr;
     for (const BuiltinShaderParamIndices*& p : m_BuiltinParamIndices)
         p = &m_NullParamIndices;
+    m_Immediate = KORVO_NEW(DrawImmediate, kMemGfxDevice)(*this);
 }
 
 GfxDevice::~GfxDevice()
 {
     EndGeometryJobFrame();
+    // A back end normally deleted the collector in CleanupSharedBuffers already.
+    KORVO_DELETE(m_Immediate, kMemGfxDevice);
+    m_Immediate = nullptr;
     DeleteDynamicVBO();
     // Buffers still in the lists belong to the back end; the lists only forget them.
     for (GfxBufferList& list : m_BufferLists)
@@ -89,6 +94,8 @@ void GfxDevice::InvalidateState()
 {
     m_UserBackfaceMode = false;
     m_ForceCullMode = kCullUnknown;
+    if (m_Immediate)
+        m_Immediate->Invalidate();
 }
 
 void GfxDevice::BeforePluginRender() { InvalidateState(); }
@@ -443,6 +450,8 @@ void GfxDevice::OnDeleteBuffer(GfxBuffer* buffer)
 
 void GfxDevice::CleanupSharedBuffers()
 {
+    KORVO_DELETE(m_Immediate, kMemGfxDevice);
+    m_Immediate = nullptr;
     for (GfxBuffer*& buffer : m_DefaultVertexBuffers)
     {
         if (buffer)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -23,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-class ChannelAssigns;
+class DrawImmediate;
 class GpuProgram;
 class GpuProgramParameters;
 class GPUSkinPoseBuffer;
@@ -78,9 +79,10 @@ public:
         kPresentBeforeUpdate = 0,
         kPresentAfterDraw = 1,
     };
-    enum ImmediateShapeType
+    enum ImmediateShapeType : int
     {
         kShapeCube = 0,
+        kShapeDodecahedron = 1,
     };
 
     GfxDevice();
@@ -181,17 +183,15 @@ public:
 
     // [SECTION] Batching (slots 65-70)
     virtual void AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects);
+    // A dynamic batch: one chunk of the dynamic buffer that the meshes are transformed into, drawn
+    // by EndDynamicBatching under an identity world matrix. Without a chunk the calls do nothing.
     virtual void BeginDynamicBatching(const ChannelAssigns& channels, unsigned channelMask, unsigned stride,
                                       VertexDeclaration* declaration, unsigned long maxVertices,
-                                      unsigned long maxIndices, GfxPrimitiveType topology)
-    {
-    }
+                                      unsigned long maxIndices, GfxPrimitiveType topology);
     virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, unsigned firstVertex,
                                   unsigned vertexCount, const unsigned short* indices, unsigned indexCount,
-                                  GfxTransformVerticesFlags flags)
-    {
-    }
-    virtual void EndDynamicBatching(TransformType type) {}
+                                  GfxTransformVerticesFlags flags);
+    virtual void EndDynamicBatching(TransformType type);
     virtual void AddBatchingStats(int primitives, int vertices, int objects);
     virtual void AddSetPassStat();
 
@@ -290,14 +290,15 @@ public:
     virtual void ReleaseThreadOwnership() {}
 
     // [SECTION] Immediate mode (slots 130-137)
-    virtual void ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape) {}
-    virtual void ImmediateVertex(float x, float y, float z) {}
-    virtual void ImmediateNormal(float x, float y, float z) {}
-    virtual void ImmediateColor(float r, float g, float b, float a) {}
-    virtual void ImmediateTexCoordAll(float x, float y, float z) {}
-    virtual void ImmediateTexCoord(int unit, float x, float y, float z) {}
-    virtual void ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels) {}
-    virtual void ImmediateEnd() {}
+    // Forwarded to the device's immediate collector (DrawImmediate).
+    virtual void ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape);
+    virtual void ImmediateVertex(float x, float y, float z);
+    virtual void ImmediateNormal(float x, float y, float z);
+    virtual void ImmediateColor(float r, float g, float b, float a);
+    virtual void ImmediateTexCoordAll(float x, float y, float z);
+    virtual void ImmediateTexCoord(int unit, float x, float y, float z);
+    virtual void ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels);
+    virtual void ImmediateEnd();
 
     // [SECTION] Read-back (slots 138-140)
     virtual bool CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba) = 0;
@@ -416,6 +417,9 @@ public:
     static int GetMaxStaticBatchIndices() { return 0xC000; }
     static void FlipRectForViewport(RectInt& rect, int targetHeight);
 
+    // The immediate collector; null after CleanupSharedBuffers.
+    DrawImmediate* GetImmediate() const { return m_Immediate; }
+
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     const BuiltinShaderParamIndices& GetBuiltinParamIndices(ShaderType stage) const
@@ -432,6 +436,26 @@ public:
     BuiltinShaderParamValues m_BuiltinParamValues;
 
 protected:
+    // The state of the dynamic batch between BeginDynamicBatching and EndDynamicBatching.
+    struct DynamicBatchingState
+    {
+        DynamicVBOChunkHandle chunk;
+        uint8_t* vertices = nullptr;
+        uint16_t* indices = nullptr;
+        unsigned stride = 0;
+        unsigned channelMask = 0;
+        VertexDeclaration* declaration = nullptr;
+        ChannelAssigns channels;
+        unsigned long reservedVertices = 0;
+        unsigned long reservedIndices = 0;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
+        unsigned long vertexCount = 0;
+        unsigned long indexCount = 0;
+        unsigned long meshCount = 0;
+        uint64_t startTime = 0; // mach_absolute_time
+        bool active = false;    // a chunk was granted
+    };
+
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame;
@@ -452,6 +476,8 @@ protected:
     RenderSurfaceBase* m_BackBufferColor;
     RenderSurfaceBase* m_BackBufferDepth;
     DynamicVBO* m_DynamicVBO;
+    DrawImmediate* m_Immediate;
+    DynamicBatchingState m_DynamicBatching;
     GfxBufferList m_BufferLists[2];
     GeometryJobTasks m_GeometryJobs;
     UniqueIDGenerator m_GeometryJobFenceIds{kMemDynamicArray};

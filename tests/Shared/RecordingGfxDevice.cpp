@@ -902,14 +902,67 @@ void RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, Com
 {
     LogCall("DrawNullGeometryIndirect", int(topology), int(arguments), offset);
 }
-void RecordingGfxDevice::ImmediateVertex(float x, float y, float z) { LogCall("ImmediateVertex", x, y, z); }
-void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a) { LogCall("ImmediateColor", r, g, b, a); }
-void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z) { LogCall("ImmediateTexCoordAll", x, y, z); }
+// The immediate calls are logged, then collected and drawn by the base device's collector.
+void RecordingGfxDevice::ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape)
+{
+    LogCall("ImmediateShape", x, y, z, size, int(shape));
+    GfxDevice::ImmediateShape(x, y, z, size, shape);
+}
+void RecordingGfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    LogCall("ImmediateVertex", x, y, z);
+    GfxDevice::ImmediateVertex(x, y, z);
+}
+void RecordingGfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    LogCall("ImmediateNormal", x, y, z);
+    GfxDevice::ImmediateNormal(x, y, z);
+}
+void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    LogCall("ImmediateColor", r, g, b, a);
+    GfxDevice::ImmediateColor(r, g, b, a);
+}
+void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    LogCall("ImmediateTexCoordAll", x, y, z);
+    GfxDevice::ImmediateTexCoordAll(x, y, z);
+}
+void RecordingGfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    LogCall("ImmediateTexCoord", unit, x, y, z);
+    GfxDevice::ImmediateTexCoord(unit, x, y, z);
+}
 void RecordingGfxDevice::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels)
 {
     LogCall("ImmediateBegin", int(type), channels ? Fmt(*channels) : std::string("null"));
+    GfxDevice::ImmediateBegin(type, channels);
 }
-void RecordingGfxDevice::ImmediateEnd() { LogCall("ImmediateEnd"); }
+void RecordingGfxDevice::ImmediateEnd()
+{
+    LogCall("ImmediateEnd");
+    GfxDevice::ImmediateEnd();
+}
+void RecordingGfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, unsigned channelMask, unsigned stride,
+                                              VertexDeclaration* declaration, unsigned long maxVertices,
+                                              unsigned long maxIndices, GfxPrimitiveType topology)
+{
+    LogCall("BeginDynamicBatching", channels, channelMask, stride, Ref(declaration), maxVertices, maxIndices,
+            int(topology));
+    GfxDevice::BeginDynamicBatching(channels, channelMask, stride, declaration, maxVertices, maxIndices, topology);
+}
+void RecordingGfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
+                                          unsigned firstVertex, unsigned vertexCount, const unsigned short* indices,
+                                          unsigned indexCount, GfxTransformVerticesFlags flags)
+{
+    LogCall("DynamicBatchMesh", matrix, firstVertex, vertexCount, indexCount, unsigned(flags));
+    GfxDevice::DynamicBatchMesh(matrix, vertices, firstVertex, vertexCount, indices, indexCount, flags);
+}
+void RecordingGfxDevice::EndDynamicBatching(TransformType type)
+{
+    LogCall("EndDynamicBatching", int(type));
+    GfxDevice::EndDynamicBatching(type);
+}
 void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye) { LogCall("SetStereoTarget", eye); }
 bool RecordingGfxDevice::SetDisplayTarget(unsigned display)
 {

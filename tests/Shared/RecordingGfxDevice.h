@@ -268,11 +268,21 @@ public:
     ComputeBufferID CreateComputeBufferID() override;
     void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
     void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset) override;
+    void ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape) override;
     void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
     void ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels) override;
     void ImmediateEnd() override;
+    void BeginDynamicBatching(const ChannelAssigns& channels, unsigned channelMask, unsigned stride,
+                              VertexDeclaration* declaration, unsigned long maxVertices, unsigned long maxIndices,
+                              GfxPrimitiveType topology) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, unsigned firstVertex,
+                          unsigned vertexCount, const unsigned short* indices, unsigned indexCount,
+                          GfxTransformVerticesFlags flags) override;
+    void EndDynamicBatching(TransformType type) override;
     void SetStereoTarget(StereoscopicEye eye) override;
     bool SetDisplayTarget(unsigned display) override;
     void CopyContextDataFrom(const GfxDevice* other) override;

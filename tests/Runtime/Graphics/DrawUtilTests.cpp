@@ -250,7 +250,13 @@ TEST_F(DrawUtilTest, DrawQuadIsOneWhiteQuadWithItsTextureCoordinatesMirroredByFl
             "ImmediateVertex(1, 0, 0.1)",
             "ImmediateEnd()",
         };
-        EXPECT_EQ(device->Log().Lines(), expected) << flip;
+        // (The collector's own buffer and draw calls follow the immediate calls in the log.)
+        EXPECT_EQ(device->Log()
+                      .Filter({"ImmediateBegin", "ImmediateColor", "ImmediateTexCoordAll", "ImmediateVertex",
+                               "ImmediateEnd"})
+                      .Lines(),
+                  expected)
+            << flip;
     }
 }
 

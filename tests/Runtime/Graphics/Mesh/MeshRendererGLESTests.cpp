@@ -267,3 +267,94 @@ TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
         EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kGoldenDir, "first_mesh", kGoldenTolerance));
     }
 }
+
+// Three turned cubes drawn as a run of renderers are merged into one dynamic batch per material
+// pass; the picture is the one the same instances give drawn one by one (mirrored instances are
+// never batched, and the pass culls nothing). An immediate-mode quad of four colours is drawn in
+// the corner on top.
+TEST_F(MeshRendererGLESTest, BatchedCubesLookLikeSingleDrawsAndAnImmediateQuadShowsItsColours)
+{
+    KORVO_REQUIRE_GLES();
+    for (const Level& level : kLevels)
+    {
+        SCOPED_TRACE(level.name);
+        ASSERT_TRUE(StartSession(level));
+        Shader* shader = MakeShader();
+        ASSERT_NE(shader, nullptr);
+        Mesh* mesh = MakeCube();
+        Material* materials[2] = {Material::CreateMaterial(*shader, 0), Material::CreateMaterial(*shader, 0)};
+        materials[1]->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1));
+        m_Objects = {materials[0], materials[1], mesh, shader};
+        std::vector<MeshRenderer*> renderers;
+        for (int i = 0; i < 3; ++i)
+        {
+            MeshRenderer* r = ProduceObject<MeshRenderer>();
+            r->SetSharedMesh(PPtr<Mesh>(mesh));
+            renderers.push_back(r);
+            m_Objects.insert(m_Objects.begin(), r);
+        }
+        const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.785398f) *
+                                 AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.610865f);
+        Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+
+        auto drawScene = [&](int transformType) {
+            device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
+            device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+            for (int sub = 0; sub < 2; ++sub)
+            {
+                const ChannelAssigns* channels = materials[sub]->SetPassFast(pass, g_SharedPassContext, shader, 0);
+                ASSERT_NE(channels, nullptr);
+                RenderMultipleMeshEntry entries[3];
+                for (int i = 0; i < 3; ++i)
+                {
+                    entries[i].worldMatrix.SetTRS(Vector3f(-1.1f + 1.1f * i, 0.1f * i, 0), turn,
+                                                  Vector3f(0.6f, 0.6f, 0.6f));
+                    entries[i].transformType = transformType;
+                    entries[i].renderer = renderers[size_t(i)];
+                    entries[i].subsetIndex = sub;
+                }
+                renderers[0]->RenderMultiple(entries, 3, *channels);
+            }
+            // The quad: red, green, blue and white corners, in the upper left.
+            const ChannelAssigns* channels = materials[0]->SetPassFast(pass, g_SharedPassContext, shader, 0);
+            ASSERT_NE(channels, nullptr);
+            Matrix4x4f identity;
+            device->SetWorldMatrix(identity);
+            const float corners[4][2] = {{-1.9f, 0.55f}, {-1.9f, 0.95f}, {-1.3f, 0.95f}, {-1.3f, 0.55f}};
+            const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+            device->ImmediateBegin(kPrimitiveQuads, channels);
+            for (int k = 0; k < 4; ++k)
+            {
+                device->ImmediateColor(colours[k][0], colours[k][1], colours[k][2], 1);
+                device->ImmediateVertex(corners[k][0], corners[k][1], -0.5f);
+            }
+            device->ImmediateEnd();
+        };
+
+        device->ResetFrameStats();
+        drawScene(0);
+        const RGBA8Image batched = Frame();
+        EXPECT_EQ(device->GetFrameStats().GetDynamicBatching().batches, 2u);
+        EXPECT_EQ(device->GetFrameStats().GetDynamicBatching().objects, 6u);
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 3u); // two batches and the quad
+
+        device->ResetFrameStats();
+        drawScene(kTransformOddNegativeScale);
+        const RGBA8Image single = Frame();
+        EXPECT_EQ(device->GetFrameStats().GetDynamicBatching().batches, 0u);
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 7u);
+        ASSERT_EQ(batched.pixels.size(), single.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < batched.pixels.size(); ++i)
+            differing += std::abs(int(batched.pixels[i]) - int(single.pixels[i])) > kGoldenTolerance;
+        EXPECT_EQ(differing, 0);
+
+        // The quad's corners keep their own colours (the quad is drawn as two triangles).
+        const int w = m_Session->Width(), h = m_Session->Height();
+        const int left = int((1 - 1.85f * float(h) / float(w)) * 0.5f * float(w)); // x = -1.85 in pixels
+        const std::vector<int> nearRed = Pixel(left, int((0.6f + 1) * 0.5f * float(h)));
+        EXPECT_GT(nearRed[0], 180) << nearRed[0] << " " << nearRed[1] << " " << nearRed[2];
+        EXPECT_LT(nearRed[1], 100);
+        EXPECT_TRUE(korvotest::MatchesGolden(batched, kGoldenDir, "batched_cubes", kGoldenTolerance));
+    }
+}

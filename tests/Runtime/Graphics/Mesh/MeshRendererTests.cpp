@@ -5,6 +5,7 @@
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -188,7 +189,9 @@ TEST_F(MeshRendererTest, RenderMultipleDrawsEachEntryWithItsMatrix)
     MeshRenderer* a = MakeDrawn(mesh, "A");
     MeshRenderer* b = MakeDrawn(mesh, "B");
     EXPECT_TRUE(a->AllowsBatching());
+    // Mirrored entries are never batched: each is drawn with its own matrix.
     RenderMultipleMeshEntry entries[2];
+    entries[0].transformType = entries[1].transformType = kTransformOddNegativeScale;
     entries[0].worldMatrix.SetTranslate(Vector3f(1, 0, 0));
     entries[0].renderer = a;
     entries[0].subsetIndex = 0;
@@ -247,7 +250,9 @@ TEST_F(MeshRendererTest, RenderNodesCarryTheMeshDataAndTheirCallbacksAndUploadAD
     device->Log().Clear();
     RenderNodeBatchEntry batch[2] = {{index, 0}, {index, 5}}; // 5: clamped to the last
     node.drawMultipleCallback(queue, batch, 2, channels);
+    // The node has properties of its own: drawn one by one, each with them.
     EXPECT_EQ(DrawnRanges(), (Strings{"0:0+18", "0:36+18"}));
+    EXPECT_EQ(device->Log().Count("SetShaderPropertiesShared"), 2u);
 
     // The queue's extra data grows by doubling, or to what is needed.
     for (int i = 0; i < 3; ++i)
