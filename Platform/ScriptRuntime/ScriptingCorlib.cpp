@@ -91,6 +91,7 @@ void RegisterClasses(ImageBuilder& image)
     KORVO_CORLIB_EXCEPTIONS(KORVO_REGISTER_EXCEPTION)
 #undef KORVO_REGISTER_EXCEPTION
     image.Class<SecurityException>("System.Security", "SecurityException").Serializable();
+    image.Class<MarshalDirectiveException>("System.Runtime.InteropServices", "MarshalDirectiveException").Serializable();
 
     image.Interface<IEnumerator>("System.Collections", "IEnumerator")
         .Method<&IEnumerator::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual)

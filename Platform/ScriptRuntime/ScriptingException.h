@@ -92,6 +92,7 @@ UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler
     };
 KORVO_CORLIB_EXCEPTIONS(KORVO_DECLARE_EXCEPTION)
 KORVO_DECLARE_EXCEPTION(SecurityException, SystemException) // System.Security
+KORVO_DECLARE_EXCEPTION(MarshalDirectiveException, SystemException) // System.Runtime.InteropServices
 #undef KORVO_DECLARE_EXCEPTION
 
 // The image the class of RaiseZamoException is looked up in: the script manager's assembly of index

@@ -1,6 +1,8 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
+#include "Runtime/Export/Graphics/MaterialInternalCalls.h"
+#include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Logging/LogInternalCalls.h"

@@ -117,6 +117,8 @@ public:
     void SetLightmapIndex(int index) { m_LightmapIndex = uint16_t(index); }
     // 0xFFFE and 0xFFFF name no realtime lightmap.
     bool HasRealtimeLightmap() const { return m_LightmapIndexDynamic < 0xFFFE; }
+    const Vector4f& GetLightmapST() const { return m_LightmapST; }
+    const Vector4f& GetLightmapSTDynamic() const { return m_LightmapSTDynamic; }
     int GetCastShadows() const { return m_CastShadows; }
     void SetCastShadows(int mode) { m_CastShadows = uint8_t(mode); }
     bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }

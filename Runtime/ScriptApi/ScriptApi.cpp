@@ -6,7 +6,9 @@
 #include "Runtime/ScriptApi/Gradient.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/RectOffset.h"
+#include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -72,6 +74,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);
+    RegisterMaterialClasses(image);
+    RegisterRendererClasses(image);
 }
 } // namespace
 

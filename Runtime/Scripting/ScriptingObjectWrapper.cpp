@@ -241,3 +241,19 @@ int ScriptingStringToProperty(ICallString& name)
         return -1;
     return Vistrel::GetFastPropertyIndexByName(name.AsUTF8().c_str());
 }
+
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings)
+{
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::String>> array =
+        ScriptRuntime::NewArray<ScriptRuntime::String>(strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+        (*array)[i] = ScriptRuntime::String(strings[i]);
+    return array.Get(); // the caller's reference takes it before the next safe point
+}
+
+void StringScriptingToVector(ScriptingArray* strings, std::vector<std::string>& out)
+{
+    const size_t count = GetScriptingArraySize(strings);
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(scripting_cpp_string_for(Scripting::GetScriptingArrayStringElementNoRefImpl(strings, i)));
+}

@@ -5,6 +5,9 @@
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
+#include <string>
+#include <vector>
+
 class Object;
 
 // An engine record that is not an Object (an animation state, ...) but has a script wrapper, a
@@ -65,5 +68,9 @@ ScriptingClass* GetFirstNonGenericParentClass(ScriptingClass* klass, ScriptingCl
 void InstallObjectScriptingHooks();
 }
 
-// A script string as a shader property index; -1 for null.
+// A script string as a shader property index, interned when new; -1 for null.
 int ScriptingStringToProperty(ICallString& name);
+// A new script string array with one element per string, in order.
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings);
+// Appends the UTF-8 text of every element in order (null elements give ""); a null array gives none.
+void StringScriptingToVector(ScriptingArray* strings, std::vector<std::string>& out);

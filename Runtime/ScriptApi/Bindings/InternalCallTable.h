@@ -10,6 +10,8 @@
 // (KORVO_ICALL_SIGNATURE below) and the counts the registration tests check. Within a list the rows
 // are grouped by class.
 
+#include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
+
 // Vector3, Quaternion, Matrix4x4, Mathf and AnimationCurve.
 #define KORVO_ICALLS_MATH(X)                                                                                          \
     X(ReravUveruv_Vector3_INTERNAL_CALL_Internal_OrthoNormalize2, "ReravUveruv.Vector3",                              \
@@ -358,10 +360,12 @@
     KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \
     KORVO_ICALLS_LOGGING(X)                                                                                           \
+    KORVO_ICALLS_MATERIAL(X)                                                                                          \
     KORVO_ICALLS_MATH(X)                                                                                              \
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
+    KORVO_ICALLS_RENDERER(X)                                                                                          \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_TRANSFORM(X)                                                                                         \

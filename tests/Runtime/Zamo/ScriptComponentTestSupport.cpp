@@ -139,6 +139,12 @@ public:
 const auto* s_Environment = ::testing::AddGlobalTestEnvironment(new ScriptComponentEnvironment());
 }
 
+void (*&ScriptComponentExtraClasses())()
+{
+    static void (*s_Extra)() = +[] {};
+    return s_Extra;
+}
+
 void InitializeScriptComponentWorld()
 {
     static bool s_Done = false;
@@ -158,6 +164,7 @@ void InitializeScriptComponentWorld()
     RegisterClass_ZamoScript();
     RegisterClass_ZamoManager();
     RegisterClass_ViroZizuvadez();
+    ScriptComponentExtraClasses()();
     RegisterClassTableStandIns();
     InitializeRegisteredClasses();
     ReravUveruv::RegisterScriptApiClasses();

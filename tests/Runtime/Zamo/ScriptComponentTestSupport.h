@@ -232,6 +232,8 @@ public:
 
 // The object model and the images, once per binary.
 void InitializeScriptComponentWorld();
+// Engine classes a binary adds before the object model starts (set from a static initialiser).
+void (*&ScriptComponentExtraClasses())();
 
 class ScriptComponentTest : public ::testing::Test
 {

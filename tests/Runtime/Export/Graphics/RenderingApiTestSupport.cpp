@@ -1,0 +1,165 @@
+#include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Scripting/ScriptingGraphicsState.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+
+namespace RenderingApiTests
+{
+namespace
+{
+void RegisterRenderingApiClasses()
+{
+    RegisterClass_Shader();
+    RegisterClass_ShaderVariantCollection();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    Korvo::RegisterClass_Material();
+    RegisterClass_ScriptMapper();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
+}
+const bool s_RenderingApiClassesAdded =
+    (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);
+
+void StartRenderingApiShadersOnce()
+{
+    static bool s_Started = [] {
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
+        keywords::Initialize();
+        shadertag::Initialize();
+        RecordingGfxDeviceOptions options;
+        options.renderer = kGfxRendererGLES3;
+        RecordingGfxDevice* device = new RecordingGfxDevice(options);
+        device->SetLogging(false);
+        SetGfxDevice(device);
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.gles.shaderTargetTags[0] = "gles3 ";
+        caps.gles.shaderTargetTagCount = 1;
+        caps.gles.featureLevel = 2;
+        return true;
+    }();
+    (void)s_Started;
+}
+} // namespace
+
+const char* const kTwoPassShader = R"(Shader "Game/TwoPass" {
+Properties {
+  _Color ("Color", Color) = (0.5, 0.5, 0.5, 1)
+  _Glossiness ("Gloss", Float) = 0.5
+  _MainTex ("Tex", 2D) = "white" { }
+}
+SubShader {
+  Pass { Program "vp" { SubProgram "gles3 " { "v" } } Program "fp" { SubProgram "gles3 " { "f" } } }
+  Pass { Tags { "RequireOptions" = "SoftVegetation" }
+    Program "vp" { SubProgram "gles3 " { "v" } } Program "fp" { SubProgram "gles3 " { "f" } } }
+}
+Fallback Off
+})";
+
+void RenderingApiTest::SetUp()
+{
+    (void)s_RenderingApiClassesAdded;
+    ObjectApiTest::SetUp();
+    StartRenderingApiShadersOnce();
+    mapper = ProduceObject<ScriptMapper>();
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    s_ScriptingCurrentShader = 0;
+    s_ScriptingCurrentChannels = nullptr;
+}
+
+void RenderingApiTest::TearDown()
+{
+    s_ScriptingCurrentShader = 0;
+    s_ScriptingCurrentChannels = nullptr;
+    Shader::SetGlobalMaximumShaderLOD(2147483647);
+    g_SharedPassContext.properties.Clear(false);
+    // Every material the scripts or renderers made and the assets made here go before the script
+    // objects are counted; renderers keep only instance IDs of them.
+    dynamic_array<Object*> found;
+    Object::FindObjectsOfType(Korvo::Material::GetClassIDStatic(), found, false);
+    for (Object* object : found)
+        if (object != Korvo::Material::s_DefaultMaterial && object != Korvo::Material::s_DefaultDiffuseMaterial)
+            DestroySingleObject(object);
+    for (int id : assets)
+        if (Object* object = Object::IDToPointer(id))
+            DestroySingleObject(object);
+    assets.clear();
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+    DestroySingleObject(mapper);
+    mapper = nullptr;
+    ObjectApiTest::TearDown();
+}
+
+Shader* RenderingApiTest::MakeShader(const std::string& source)
+{
+    Shader* shader = ProduceObject<Shader>();
+    shader->SetScript(source);
+    mapper->GetShaders().Add(shader, shader->GetName());
+    assets.push_back(shader->GetInstanceID());
+    return shader;
+}
+
+Korvo::Material* RenderingApiTest::MakeMaterial(Shader& shader, const char* name)
+{
+    Korvo::Material* material = Korvo::Material::CreateMaterial(shader, 0);
+    material->SetName(name);
+    return material;
+}
+
+Texture2D* RenderingApiTest::MakeTexture(const char* name)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->SetName(name);
+    assets.push_back(texture->GetInstanceID());
+    return texture;
+}
+
+ShaderVariantCollection* RenderingApiTest::MakeVariantCollection()
+{
+    ShaderVariantCollection* collection = ProduceObject<ShaderVariantCollection>();
+    assets.push_back(collection->GetInstanceID());
+    return collection;
+}
+
+Ref<ScriptRenderer> RenderingApiTest::MakeRenderer(const char* name, const std::vector<Korvo::Material*>& materials)
+{
+    Ref<ReravUveruv::GameObject> gameObject = Make(name);
+    auto* native = static_cast<Korvo::GameObject*>(static_cast<Object*>(gameObject->GetCachedPtr()));
+    std::string error;
+    auto* renderer = static_cast<::Renderer*>(AddComponent(*native, MeshRenderer::GetClassIDStatic(), nullptr, &error));
+    EXPECT_NE(renderer, nullptr) << error;
+    renderer->SetMaterialCount(int(materials.size()));
+    for (size_t i = 0; i < materials.size(); ++i)
+        renderer->SetMaterial(PPtr<Korvo::Material>(materials[i]), int(i));
+    return gameObject->GetComponent<ScriptRenderer>();
+}
+
+::Renderer& RenderingApiTest::NativeOf(const Ref<ScriptRenderer>& renderer)
+{
+    return *static_cast<::Renderer*>(static_cast<Object*>(renderer->GetCachedPtr()));
+}
+
+std::vector<float> Floats(const Color& color) { return {color.r, color.g, color.b, color.a}; }
+std::vector<float> Floats(const Vector4& vector) { return {vector.x, vector.y, vector.z, vector.w}; }
+}
