@@ -138,6 +138,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
     image.Class<AssetBundle>(ns, "AssetBundle");
+    image.Class<Mesh>(ns, "Mesh");
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");

@@ -82,6 +82,11 @@ class AssetBundle : public Object
 {
     KORVO_SCRIPT_CLASS(AssetBundle, Object)
 };
+// No members yet: renderers hand meshes over by reference.
+class Mesh : public Object
+{
+    KORVO_SCRIPT_CLASS(Mesh, Object)
+};
 
 // [SECTION] Yield instructions and asynchronous operations
 class YieldInstruction : public ScriptingObject

@@ -9,6 +9,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -76,6 +77,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterWWWClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterSkinnedMeshRendererClasses(image);
 }
 } // namespace
 
