@@ -117,6 +117,11 @@ public:
 private:
     static void CheckNameAndType(const String& name, const Ref<ScriptRuntime::TypeObject>& type);
 };
+// No members yet: renderers hand meshes over by reference.
+class Mesh : public Object
+{
+    KORVO_SCRIPT_CLASS(Mesh, Object)
+};
 
 // [SECTION] Yield instructions and asynchronous operations
 class YieldInstruction : public ScriptingObject

@@ -13,6 +13,7 @@
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
+#include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -88,6 +89,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTimeAndCursorClasses(image);
     RegisterTouchScreenKeyboardClass(image);
     Events::RegisterEventClasses(image);
+    RegisterSkinnedMeshRendererClasses(image);
 }
 } // namespace
 

@@ -107,3 +107,36 @@
       Renderer_Get_Custom_PropSortingOrder)                                                                           \
     X(ReravUveruv_Renderer_set_sortingOrder, "ReravUveruv.Renderer", "set_sortingOrder", "(System.Int32)",            \
       Renderer_Set_Custom_PropSortingOrder)
+
+// SkinnedMeshRenderer.
+#define KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                         \
+    X(ReravUveruv_SkinnedMeshRenderer_get_bones, "ReravUveruv.SkinnedMeshRenderer", "get_bones", "()",                \
+      SkinnedMeshRenderer_Get_Custom_PropBones)                                                                       \
+    X(ReravUveruv_SkinnedMeshRenderer_set_bones, "ReravUveruv.SkinnedMeshRenderer", "set_bones",                      \
+      "(ReravUveruv.Transform[])", SkinnedMeshRenderer_Set_Custom_PropBones)                                          \
+    X(ReravUveruv_SkinnedMeshRenderer_get_rootBone, "ReravUveruv.SkinnedMeshRenderer", "get_rootBone", "()",          \
+      SkinnedMeshRenderer_Get_Custom_PropRootBone)                                                                    \
+    X(ReravUveruv_SkinnedMeshRenderer_set_rootBone, "ReravUveruv.SkinnedMeshRenderer", "set_rootBone",                \
+      "(ReravUveruv.Transform)", SkinnedMeshRenderer_Set_Custom_PropRootBone)                                         \
+    X(ReravUveruv_SkinnedMeshRenderer_get_quality, "ReravUveruv.SkinnedMeshRenderer", "get_quality", "()",            \
+      SkinnedMeshRenderer_Get_Custom_PropQuality)                                                                     \
+    X(ReravUveruv_SkinnedMeshRenderer_set_quality, "ReravUveruv.SkinnedMeshRenderer", "set_quality",                  \
+      "(ReravUveruv.SkinQuality)", SkinnedMeshRenderer_Set_Custom_PropQuality)                                        \
+    X(ReravUveruv_SkinnedMeshRenderer_get_sharedMesh, "ReravUveruv.SkinnedMeshRenderer", "get_sharedMesh", "()",      \
+      SkinnedMeshRenderer_Get_Custom_PropSharedMesh)                                                                  \
+    X(ReravUveruv_SkinnedMeshRenderer_set_sharedMesh, "ReravUveruv.SkinnedMeshRenderer", "set_sharedMesh",            \
+      "(ReravUveruv.Mesh)", SkinnedMeshRenderer_Set_Custom_PropSharedMesh)                                            \
+    X(ReravUveruv_SkinnedMeshRenderer_get_updateWhenOffscreen, "ReravUveruv.SkinnedMeshRenderer",                     \
+      "get_updateWhenOffscreen", "()", SkinnedMeshRenderer_Get_Custom_PropUpdateWhenOffscreen)                        \
+    X(ReravUveruv_SkinnedMeshRenderer_set_updateWhenOffscreen, "ReravUveruv.SkinnedMeshRenderer",                     \
+      "set_updateWhenOffscreen", "(System.Boolean)", SkinnedMeshRenderer_Set_Custom_PropUpdateWhenOffscreen)          \
+    X(ReravUveruv_SkinnedMeshRenderer_INTERNAL_get_localBounds, "ReravUveruv.SkinnedMeshRenderer",                    \
+      "INTERNAL_get_localBounds", "(ReravUveruv.Bounds&)", SkinnedMeshRenderer_CUSTOM_INTERNAL_get_localBounds)       \
+    X(ReravUveruv_SkinnedMeshRenderer_INTERNAL_set_localBounds, "ReravUveruv.SkinnedMeshRenderer",                    \
+      "INTERNAL_set_localBounds", "(ReravUveruv.Bounds&)", SkinnedMeshRenderer_CUSTOM_INTERNAL_set_localBounds)       \
+    X(ReravUveruv_SkinnedMeshRenderer_BakeMesh, "ReravUveruv.SkinnedMeshRenderer", "BakeMesh", "(ReravUveruv.Mesh)",  \
+      SkinnedMeshRenderer_CUSTOM_BakeMesh)                                                                            \
+    X(ReravUveruv_SkinnedMeshRenderer_GetBlendShapeWeight, "ReravUveruv.SkinnedMeshRenderer", "GetBlendShapeWeight",  \
+      "(System.Int32)", SkinnedMeshRenderer_CUSTOM_GetBlendShapeWeight)                                               \
+    X(ReravUveruv_SkinnedMeshRenderer_SetBlendShapeWeight, "ReravUveruv.SkinnedMeshRenderer", "SetBlendShapeWeight",  \
+      "(System.Int32,System.Single)", SkinnedMeshRenderer_CUSTOM_SetBlendShapeWeight)

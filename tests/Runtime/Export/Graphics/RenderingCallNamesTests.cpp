@@ -1,6 +1,7 @@
 // The rendering fronts' internal calls as scripts reach them without the engine world: every name
-// of Material, Shader, ShaderVariantCollection and Renderer pinned, an unregistered call failing on
-// each call until it is registered, and the binding conventions the rendering fronts share
+// of Material, Shader, ShaderVariantCollection, Renderer and SkinnedMeshRenderer pinned, an
+// unregistered call failing on each call until it is registered, and the binding conventions the
+// rendering fronts share
 // (KorvoException length, "GetRef", structure conversion, multicast order).
 
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -26,7 +27,7 @@
 
 namespace
 {
-// Every call of the four classes, as the script side asks for it.
+// Every call of the five classes, as the script side asks for it.
 const char* const kRenderingSignatures[] = {
     "ReravUveruv.Material::Internal_CreateWithShader(ReravUveruv.Material,ReravUveruv.Shader)",
     "ReravUveruv.Material::Internal_CreateWithMaterial(ReravUveruv.Material,ReravUveruv.Material)",
@@ -80,12 +81,27 @@ const char* const kRenderingSignatures[] = {
     "ReravUveruv.Renderer::set_sortingLayerID(System.Int32)",
     "ReravUveruv.Renderer::get_sortingOrder()",
     "ReravUveruv.Renderer::set_sortingOrder(System.Int32)",
+    "ReravUveruv.SkinnedMeshRenderer::get_bones()",
+    "ReravUveruv.SkinnedMeshRenderer::set_bones(ReravUveruv.Transform[])",
+    "ReravUveruv.SkinnedMeshRenderer::get_rootBone()",
+    "ReravUveruv.SkinnedMeshRenderer::set_rootBone(ReravUveruv.Transform)",
+    "ReravUveruv.SkinnedMeshRenderer::get_quality()",
+    "ReravUveruv.SkinnedMeshRenderer::set_quality(ReravUveruv.SkinQuality)",
+    "ReravUveruv.SkinnedMeshRenderer::get_sharedMesh()",
+    "ReravUveruv.SkinnedMeshRenderer::set_sharedMesh(ReravUveruv.Mesh)",
+    "ReravUveruv.SkinnedMeshRenderer::get_updateWhenOffscreen()",
+    "ReravUveruv.SkinnedMeshRenderer::set_updateWhenOffscreen(System.Boolean)",
+    "ReravUveruv.SkinnedMeshRenderer::INTERNAL_get_localBounds(ReravUveruv.Bounds&)",
+    "ReravUveruv.SkinnedMeshRenderer::INTERNAL_set_localBounds(ReravUveruv.Bounds&)",
+    "ReravUveruv.SkinnedMeshRenderer::BakeMesh(ReravUveruv.Mesh)",
+    "ReravUveruv.SkinnedMeshRenderer::GetBlendShapeWeight(System.Int32)",
+    "ReravUveruv.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)",
 };
 
 bool IsRenderingClassCall(const std::string& name)
 {
     for (const char* prefix : {"ReravUveruv.Material::", "ReravUveruv.Shader::", "ReravUveruv.ShaderVariantCollection::",
-                               "ReravUveruv.Renderer::"})
+                               "ReravUveruv.Renderer::", "ReravUveruv.SkinnedMeshRenderer::"})
         if (name.rfind(prefix, 0) == 0)
             return true;
     return false;
@@ -121,10 +137,11 @@ protected:
 
 // [SECTION] Names
 
-TEST_F(RenderingCallNamesTest, EveryNameOfTheFourClassesIsPinned)
+TEST_F(RenderingCallNamesTest, EveryNameOfTheFiveClassesIsPinned)
 {
     std::set<std::string> expected(std::begin(kRenderingSignatures), std::end(kRenderingSignatures));
-    ASSERT_EQ(expected.size(), 52u) << "21 Material, 7 Shader, 1 ShaderVariantCollection and 23 Renderer calls";
+    ASSERT_EQ(expected.size(), 67u)
+        << "21 Material, 7 Shader, 1 ShaderVariantCollection, 23 Renderer and 15 SkinnedMeshRenderer calls";
     std::set<std::string> rows;
     for (int i = 0; i < kInternalCallRowCount; ++i)
         if (IsRenderingClassCall(kInternalCallRows[i].name))
