@@ -6,7 +6,8 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
-#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,21 @@ using namespace ReravUveruv;
 // No game-code classes are needed here.
 void RegisterGameCodeClassesForTests() {}
 
+namespace
+{
+// Only the layer rows: the whole table would link the real components this world stands in for.
+void RegisterLayerCallsForTests()
+{
+#define KORVO_REGISTER_LAYER_ROW(Id, className, methodName, parameters, thunk)                                       \
+    scripting_add_internal_call(className "::" methodName, (const void*)&thunk);
+    KORVO_ICALLS_LAYER(KORVO_REGISTER_LAYER_ROW)
+#undef KORVO_REGISTER_LAYER_ROW
+}
+}
+
 TEST(LayerMaskTagManager, NameToLayerReadsTheGlobalTagManager)
 {
-    RegisterAllInternalCalls();
+    RegisterLayerCallsForTests();
     TagManager* tags = ProduceObject<TagManager>();
     tags->Reset();
     tags->RegisterLayer(8, "Enemies");
