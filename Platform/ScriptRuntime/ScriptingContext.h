@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,10 @@ struct Context
     std::vector<std::unique_ptr<ScriptingThread>> threads;
     std::atomic<uint64_t> threadGeneration{1};
 
+    std::mutex asyncLock; // asynchronous delegate calls still running on their threads
+    std::condition_variable asyncEnded;
+    size_t asyncRunning = 0;
+
     std::mutex cyclesLock;
     std::vector<ScriptingObject*> releasedWrappers; // each counted once, for the collection of cycles
     std::atomic<bool> hasReleasedWrappers{false};
@@ -98,6 +103,8 @@ struct Context
 
 Context& GetContext();
 
+// Waits until every asynchronous delegate call has ended and its thread let go of the runtime.
+void WaitForAsyncCalls();
 // Frees what every thread's queue holds, as the main thread; returns how many were freed.
 size_t DrainAllQueuesForReset();
 // Frees an object now (its count is zero and it is no longer queued anywhere).

@@ -131,6 +131,11 @@ void RegisterClasses(ImageBuilder& image)
     image.Class<MulticastDelegate>("System", "MulticastDelegate")
         .TypeAttributes(kTypeAttributeSealed)
         .NativeReferences<&MulticastDelegate::VisitReferences, &MulticastDelegate::DropReferences>();
+    image.Class<AsyncResult>("System.Runtime.Remoting.Messaging", "AsyncResult")
+        .TypeAttributes(kTypeAttributeSealed)
+        .Field("async_state", &AsyncResult::asyncState, kFieldAttributePrivate)
+        .Method<&AsyncResult::IsCompleted>("get_IsCompleted")
+        .Property("IsCompleted", "get_IsCompleted");
 
     image.GenericDefinition("System.Collections.Generic", "List`1", 1)->typeAttributes |= kTypeAttributeSerializable;
     RegisterDictionaryClasses(image);

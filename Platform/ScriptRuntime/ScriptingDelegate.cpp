@@ -1,5 +1,12 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingContext.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <thread>
+
 namespace ScriptRuntime
 {
 namespace
@@ -71,8 +78,99 @@ void MulticastDelegate::InvokeEntries(const MulticastDelegate* delegate, void* c
     }
 }
 
+bool AsyncResult::IsCompleted() const
+{
+    std::lock_guard<std::mutex> guard(progress->lock);
+    return progress->completed;
+}
+
+void AsyncResult::Wait() const
+{
+    std::unique_lock<std::mutex> guard(progress->lock);
+    progress->done.wait(guard, [&] { return progress->completed; });
+}
+
+void AsyncResult::End()
+{
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> guard(progress->lock);
+        if (progress->ended)
+            ThrowCorlibException("InvalidOperationException",
+                                 "EndInvoke can only be called once for each asynchronous operation.");
+        progress->ended = true;
+        progress->done.wait(guard, [&] { return progress->completed; });
+        error = std::exchange(progress->error, nullptr);
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void WaitForAsyncCalls()
+{
+    Context& context = GetContext();
+    std::unique_lock<std::mutex> guard(context.asyncLock);
+    context.asyncEnded.wait(guard, [&] { return context.asyncRunning == 0; });
+}
+
 namespace Detail
 {
+Ref<AsyncResult> BeginAsyncCall(std::function<void()> work, Ref<MulticastDelegate> callback, ScriptingObject* asyncState)
+{
+    Ref<AsyncResult> result = New<AsyncResult>();
+    result->asyncState = asyncState;
+    Context& context = GetContext();
+    {
+        std::lock_guard<std::mutex> guard(context.asyncLock);
+        ++context.asyncRunning;
+    }
+    std::thread([result, work = std::move(work), callback]() mutable {
+        ScriptingThread* thread = scripting_thread_attach(scripting_domain_get());
+        {
+            const std::shared_ptr<AsyncResult::Progress> progress = result->progress;
+            std::exception_ptr error;
+            try
+            {
+                work();
+            }
+            catch (...)
+            {
+                error = std::current_exception();
+            }
+            work = nullptr; // the boxed arguments go before anyone is told
+            std::lock_guard<std::mutex> guard(progress->lock);
+            progress->error = std::move(error);
+            progress->completed = true;
+            progress->done.notify_all();
+        }
+        if (callback)
+        {
+            try
+            {
+                void* slots[2] = {result.Get(), nullptr};
+                MulticastDelegate::InvokeEntries(callback.Get(), slots);
+            }
+            catch (...)
+            {
+                UnhandledException(ExceptionFromCurrent());
+            }
+        }
+        // Everything this thread counts goes now, and is freed (or handed to the main thread) while
+        // it is still attached.
+        callback = nullptr;
+        result = nullptr;
+        SafePoint();
+        scripting_thread_detach(thread);
+        Context& context = GetContext();
+        {
+            std::lock_guard<std::mutex> guard(context.asyncLock);
+            --context.asyncRunning;
+        }
+        context.asyncEnded.notify_all();
+    }).detach();
+    return result;
+}
+
 void CheckDelegateSignature(const ScriptingMethodRecord* method, std::initializer_list<const ScriptingType*> types,
                             bool narrowing)
 {

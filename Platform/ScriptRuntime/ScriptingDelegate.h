@@ -10,11 +10,19 @@
 // member pointer holds the very method record the registry holds, so it equals one bound by name;
 // a lambda is removable only through the delegate made from it. Exceptions of a listener reach the
 // caller of the invoke.
+//
+// BeginInvoke copies (boxes) the arguments and runs the invocation on a new thread attached to the
+// runtime; the AsyncResult it returns completes when the entries have run, then the callback, if
+// any, gets it on that thread. EndInvoke waits and raises again what the invocation raised.
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace ScriptRuntime
@@ -56,6 +64,39 @@ class MulticastDelegate final : public ScriptingObject
             entry.target = nullptr;
     }
 };
+
+// An asynchronous delegate call (System.IAsyncResult).
+class AsyncResult final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(AsyncResult, ScriptingObject)
+    // The state object given to BeginInvoke.
+    Ref<ScriptingObject> asyncState;
+
+    bool IsCompleted() const;
+    // Blocks until the call has ended; returns at once once it has.
+    void Wait() const;
+    // Waits, then raises again the exception the call raised. Only once per call: a second end
+    // raises InvalidOperationException.
+    void End();
+
+    // Shared with the thread that runs the call.
+    struct Progress
+    {
+        mutable std::mutex lock;
+        mutable std::condition_variable done;
+        bool completed = false;
+        bool ended = false;
+        std::exception_ptr error;
+    };
+    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+};
+
+namespace Detail
+{
+// Starts the work on a new attached thread; the callback delegate (taking the AsyncResult) runs
+// after it there. An exception the callback lets out has nobody to reach: it is unhandled.
+Ref<AsyncResult> BeginAsyncCall(std::function<void()> work, Ref<MulticastDelegate> callback, ScriptingObject* asyncState);
+}
 
 // True for null and for a wrapper whose engine object is destroyed.
 inline bool IsScriptNull(const ScriptingObject* object)
@@ -161,6 +202,28 @@ public:
         MulticastDelegate::InvokeEntries(m_List.Get(), slots);
     }
     void operator()(Args... args) const { Invoke(args...); }
+
+    // The asynchronous form: the arguments are copied now; the entries as of this call run on
+    // another thread. `callback` takes the returned result.
+    Ref<AsyncResult> BeginInvoke(Args... args, const Delegate<void(Ref<AsyncResult>)>& callback = nullptr,
+                                 ScriptingObject* asyncState = nullptr) const
+    {
+        auto work = [list = m_List, boxed = std::tuple<std::remove_cvref_t<Args>...>(args...)]() mutable {
+            std::apply(
+                [&](auto&... values) {
+                    void* slots[sizeof...(Args) + 1] = {Detail::ArgumentSlot(values)...};
+                    MulticastDelegate::InvokeEntries(list.Get(), slots);
+                },
+                boxed);
+        };
+        return Detail::BeginAsyncCall(std::move(work), Ref<MulticastDelegate>(callback.Get()), asyncState);
+    }
+    static void EndInvoke(AsyncResult* result)
+    {
+        if (!result)
+            ThrowCorlibException("ArgumentNullException", "The IAsyncResult object is null.");
+        result->End();
+    }
 
     bool IsNull() const { return !m_List; }
     explicit operator bool() const { return !IsNull(); }

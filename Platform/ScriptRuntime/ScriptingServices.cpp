@@ -326,6 +326,7 @@ int64_t ResetForTests()
 {
     Context& context = GetContext();
     SetMainThread();
+    WaitForAsyncCalls();
 
     std::vector<std::pair<std::string, void (*)()>> hooks;
     {

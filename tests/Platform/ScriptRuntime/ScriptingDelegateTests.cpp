@@ -1,11 +1,13 @@
 // Multicast delegates: combine order, removal of the last equal entry, self-removal while invoking,
-// member-pointer and by-name delegates comparing equal, destroyed targets skipped, lambdas.
+// member-pointer and by-name delegates comparing equal, destroyed targets skipped, lambdas, and the
+// asynchronous invocation.
 
 #include "ScriptRuntimeTestSupport.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -156,4 +158,71 @@ TEST_F(DelegateTest, AListenerExceptionReachesTheCaller)
     event += Event::From([&] { ++after; });
     EXPECT_THROW(event(), ScriptRuntime::ThrownScriptException);
     EXPECT_EQ(0, after);
+}
+
+TEST_F(DelegateTest, BeginInvokeRunsTheEntriesElsewhereWithCopiedArgumentsAndEndInvokeWaits)
+{
+    using Event = Action<int32_t, ScriptRuntime::String>;
+    std::vector<std::string> calls;
+    std::thread::id ranOn;
+    Event event = Event::From([&](int32_t value, ScriptRuntime::String text) {
+        ranOn = std::this_thread::get_id();
+        calls.push_back("first:" + std::to_string(value) + text.ToUTF8());
+    });
+    event += Event::From([&](int32_t value, ScriptRuntime::String) { calls.push_back("second:" + std::to_string(value)); });
+
+    int32_t value = 4;
+    Ref<ScriptRuntime::AsyncResult> result;
+    {
+        ScriptRuntime::String text("!"); // only the boxed copy keeps it
+        result = event.BeginInvoke(value, text);
+    }
+    value = 5;
+    event += Event::From([&](int32_t, ScriptRuntime::String) { calls.push_back("added later"); });
+    Event::EndInvoke(result.Get());
+    EXPECT_TRUE(result->IsCompleted());
+    EXPECT_EQ((std::vector<std::string>{"first:4!", "second:4"}), calls);
+    EXPECT_NE(std::this_thread::get_id(), ranOn);
+
+    EXPECT_THROW(Event::EndInvoke(result.Get()), ScriptRuntime::ThrownScriptException); // only once
+    EXPECT_THROW(Event::EndInvoke(nullptr), ScriptRuntime::ThrownScriptException);
+}
+
+TEST_F(DelegateTest, EndInvokeRaisesWhatTheInvocationRaisedAndTheCallbackGetsTheResult)
+{
+    using Event = Action<>;
+    Event event = Event::From([] { Scripting::RaiseInvalidOperationException("%s", "listener failed"); });
+    int after = 0;
+    event += Event::From([&] { ++after; });
+
+    ScriptRuntime::String state("state");
+    std::mutex lock;
+    std::condition_variable called;
+    ScriptingObject* seenState = nullptr;
+    bool seenCompleted = false;
+    using Callback = Action<Ref<ScriptRuntime::AsyncResult>>;
+    const Callback callback = Callback::From([&](Ref<ScriptRuntime::AsyncResult> done) {
+        std::lock_guard<std::mutex> guard(lock);
+        seenState = done->asyncState.Get();
+        seenCompleted = done->IsCompleted();
+        called.notify_all();
+    });
+    Ref<ScriptRuntime::AsyncResult> result = event.BeginInvoke(callback, state.Get());
+    try
+    {
+        Event::EndInvoke(result.Get());
+        ADD_FAILURE() << "EndInvoke did not raise";
+    }
+    catch (const ScriptRuntime::ThrownScriptException& raised)
+    {
+        EXPECT_EQ("System.InvalidOperationException", raised.GetTypeName());
+        EXPECT_EQ("listener failed", raised.GetException()->message.ToUTF8());
+    }
+    EXPECT_EQ(0, after);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        called.wait(guard, [&] { return seenState != nullptr; });
+    }
+    EXPECT_EQ(state.Get(), seenState);
+    EXPECT_TRUE(seenCompleted);
 }
