@@ -74,14 +74,16 @@ GfxDevice::GfxDevice()
         b = nullptr;
     for (const BuiltinShaderParamIndices*& p : m_BuiltinParamIndices)
         p = &m_NullParamIndices;
-    m_Immediate = KORVO_NEW(DrawImmediate, kMemGfxDevice)(*this);
+    // Plain new: the engine never deletes its device, so the device can outlive the engine's
+    // allocators, and its parts must not need them to be freed.
+    m_Immediate = new DrawImmediate(*this);
 }
 
 GfxDevice::~GfxDevice()
 {
     EndGeometryJobFrame();
     // A back end normally deleted the collector in CleanupSharedBuffers already.
-    KORVO_DELETE(m_Immediate, kMemGfxDevice);
+    delete m_Immediate;
     m_Immediate = nullptr;
     DeleteDynamicVBO();
     // Buffers still in the lists belong to the back end; the lists only forget them.
@@ -450,7 +452,7 @@ void GfxDevice::OnDeleteBuffer(GfxBuffer* buffer)
 
 void GfxDevice::CleanupSharedBuffers()
 {
-    KORVO_DELETE(m_Immediate, kMemGfxDevice);
+    delete m_Immediate;
     m_Immediate = nullptr;
     for (GfxBuffer*& buffer : m_DefaultVertexBuffers)
     {
