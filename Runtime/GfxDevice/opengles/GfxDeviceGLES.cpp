@@ -361,7 +361,9 @@ void GfxDeviceGLES::SetTextures(ShaderType, int count, const GfxTextureParam* te
     for (int i = 0; i < count; ++i)
     {
         const GLESTexture* record = gles::FindTexture(textures[i].textureID);
-        const int unit = textures[i].samplerUnit;
+        // GL samplers read the unit their uniform names: the entry's texture index. The sampler
+        // index is -1 here (each texture keeps its own sampling state).
+        const int unit = textures[i].nameIndex;
         if (unit < 0)
             continue;
         // Sampling what a shader wrote waits for the write.

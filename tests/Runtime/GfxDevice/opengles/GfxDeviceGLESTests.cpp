@@ -143,6 +143,25 @@ TEST_F(DeviceGLESTest, HandleInvalidStateWithoutReloadForgetsWhatGLIsBelievedToH
     EXPECT_EQ(gl.Count("glViewport"), 1);
 }
 
+TEST_F(DeviceGLESTest, SetTexturesBindsEachTextureOnItsTextureIndex)
+{
+    device->BeginFrame();
+    glestest::TestTexture first = glestest::MakeTestTexture(*device, 4, 4);
+    glestest::TestTexture second = glestest::MakeTestTexture(*device, 2, 2);
+    // As the GL program's prepared parameters hand them over: the unit, no separate sampler.
+    const GfxTextureParam params[2] = {{3, -1, first.id}, {1, -1, second.id}};
+    device->SetTextures(kShaderFragment, 2, params);
+    const auto boundOn = [](int unit) {
+        GLint name = 0;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return (GLuint)name;
+    };
+    EXPECT_EQ(boundOn(3), first.name);
+    EXPECT_EQ(boundOn(1), second.name);
+    device->InvalidateState();
+}
+
 // [SECTION] Setters
 TEST_F(DeviceGLESTest, ScissorEnablesOnceAndDisablesOnlyWhenOn)
 {
