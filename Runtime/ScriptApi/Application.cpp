@@ -201,7 +201,18 @@ bool IsNumberClass(const ScriptingClass* klass)
 }
 }
 
-String Application::ObjectToJSString(Ref<ScriptingObject> value)
+namespace
+{
+// Lists nested deeper than this (an array that holds itself) are written as their text.
+const int kMaxJSListDepth = 32;
+String ObjectToJSStringAt(Ref<ScriptingObject> value, int depth);
+}
+
+String Application::ObjectToJSString(Ref<ScriptingObject> value) { return ObjectToJSStringAt(std::move(value), 0); }
+
+namespace
+{
+String ObjectToJSStringAt(Ref<ScriptingObject> value, int depth)
 {
     if (!value)
         return String(ExternalCallText::kNull);
@@ -217,7 +228,7 @@ String Application::ObjectToJSString(Ref<ScriptingObject> value)
             return String(ExternalCallText::kQuoteCharacter);
         return String(std::u16string(u"\"") + unit + u'"');
     }
-    if (klass->kind == ScriptingClassKind::kArray)
+    if (klass->kind == ScriptingClassKind::kArray && depth < kMaxJSListDepth)
     {
         auto* array = static_cast<ScriptingArray*>(value.Get());
         ScriptingClass* element = array->GetElementClass();
@@ -230,13 +241,15 @@ String Application::ObjectToJSString(Ref<ScriptingObject> value)
             Ref<ScriptingObject> item = element->IsValueType()
                                             ? Ref<ScriptingObject>(ScriptRuntime::BoxValue(element, slot))
                                             : Ref<ScriptingObject>(*reinterpret_cast<ScriptingObject* const*>(slot));
-            out += ObjectToJSString(item).Units();
+            out += ObjectToJSStringAt(item, depth + 1).Units();
         }
         out += String(ExternalCallText::kListClose).Units();
         return String(out);
     }
-    return ObjectToJSString(Ref<ScriptingObject>(String(ScriptRuntime::ObjectToString(value.Get())).Get()));
+    return ObjectToJSStringAt(Ref<ScriptingObject>(String(ScriptRuntime::ObjectToString(value.Get())).Get()), depth);
 }
+}
+
 String Application::get_korvoVersion() { return String(s_AppKorvoVersion()); }
 String Application::get_version() { return String(s_AppVersion()); }
 String Application::get_productName() { return String(s_AppProductName()); }

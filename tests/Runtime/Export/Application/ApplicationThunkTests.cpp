@@ -524,6 +524,13 @@ TEST_F(ApplicationThunkTest, ScriptValuesBecomeHostPageLiterals)
     for (const Case& c : cases)
         EXPECT_EQ(Application::ObjectToJSString(c.value).ToUTF8(), c.literal) << c.name;
 
+    // An array that holds itself ends, 32 levels down, in its quoted type name.
+    Ref<Array<Ref<ScriptingObject>>> loop = Arguments({Ref<ScriptingObject>()});
+    (*loop)[0] = Ref<ScriptingObject>(loop.Get());
+    const std::string deep = Application::ObjectToJSString(Ref<ScriptingObject>(loop.Get())).ToUTF8();
+    (*loop)[0] = nullptr; // the cycle would outlive the test
+    EXPECT_EQ(deep, std::string(32, '[') + "\"System.Object[]\"" + std::string(32, ']'));
+
     LogCapture log;
     Application::ExternalCall(String("show"), Arguments({Text("%s"), Boxed<int32_t>(3)}));
     Application::ExternalCall(String("ping"), Arguments({}));
