@@ -1,6 +1,7 @@
 #pragma once
 // The static script classes of the application and the device: Application (identity, paths,
-// services and the log-message events), SystemInfo, Profiler and PlayerPrefs with its exception.
+// services and the log-message events), SystemInfo, Profiler, PlayerPrefs with its exception and
+// AndroidJavaClass.
 // Every engine call is an internal call.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
