@@ -332,6 +332,7 @@ void UserDefaults::LoadLocked()
     }
 
     size_t start = 0;
+    size_t skipped = 0;
     while (start < bytes.size())
     {
         size_t end = bytes.find('\n', start);
@@ -343,6 +344,10 @@ void UserDefaults::LoadLocked()
         UserDefaultValue value;
         if (ParseLine(bytes.data() + start, bytes.data() + lineEnd, key, value))
             m_Values[key] = value;
+        else if (lineEnd > start)
+            ++skipped;
         start = end + 1;
     }
+    if (skipped != 0)
+        WarningString(Format("User defaults: %zu damaged line(s) of '%s' were skipped", skipped, m_Path.c_str()));
 }

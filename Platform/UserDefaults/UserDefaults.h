@@ -9,7 +9,8 @@
 //
 // File format: one entry per line, "<kind>\t<key>\t<value>\n" with kind b, i, f or s; a backslash,
 // tab, line break or carriage return inside a key or value is written as "\\", "\t", "\n" or
-// "\r". A line may also end in "\r\n". Lines that do not parse are skipped when loading.
+// "\r". A line may also end in "\r\n". Lines that do not parse are skipped when loading, with one
+// warning naming their count.
 //
 // A file that exists but cannot be read whole (larger than the size bound, or a read error) loads
 // as an empty store with one log line, and is never saved over: Synchronize fails until a reload

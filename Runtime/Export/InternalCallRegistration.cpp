@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
+#include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"

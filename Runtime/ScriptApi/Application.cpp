@@ -3,9 +3,13 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <atomic>
+#include <string>
 
 namespace ReravUveruv
 {
@@ -136,6 +140,116 @@ void Application::CaptureScreenshot(String filename, int32_t superSize) { s_AppC
 String Application::get_dataPath() { return String(s_AppDataPath()); }
 String Application::get_persistentDataPath() { return String(s_AppPersistentDataPath()); }
 void Application::Internal_ExternalCall(String script) { s_AppExternalCall(script.Get()); }
+
+void Application::ExternalCall(String functionName, Ref<Array<Ref<ScriptingObject>>> args)
+{
+    if (!args)
+        Scripting::RaiseNullException("%s", "Object reference not set to an instance of an object");
+    std::u16string call(functionName.Units());
+    call += u'(';
+    for (size_t i = 0; i < args->GetLength(); ++i)
+    {
+        if (i > 0)
+            call += String(ExternalCallText::kSeparator).Units();
+        call += ObjectToJSString((*args)[i]).Units();
+    }
+    call += u");";
+    Internal_ExternalCall(String(call));
+}
+
+void Application::ExternalEval(String script)
+{
+    if (script.IsNull())
+        Scripting::RaiseNullException("%s", "Object reference not set to an instance of an object");
+    const std::u16string_view text = script.Units();
+    if (!text.empty() && text.back() != u';')
+        Internal_ExternalCall(String(std::u16string(text) + u';'));
+    else
+        Internal_ExternalCall(script);
+}
+
+namespace
+{
+// The string as a double-quoted literal.
+std::u16string QuotedJSString(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (char16_t unit : text)
+    {
+        switch (unit)
+        {
+        case u'\\': out += u"\\\\"; break;
+        case u'"': out += u"\\\""; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        case u'\t': out += u"\\t"; break;
+        default: out += unit;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+bool IsNumberClass(const ScriptingClass* klass)
+{
+    for (const char* name : {"Int32", "UInt32", "Int16", "UInt16", "Byte", "Single", "Double"})
+        if (klass == ScriptRuntime::CorlibClass(name))
+            return true;
+    return false;
+}
+}
+
+namespace
+{
+// Lists nested deeper than this (an array that holds itself) are written as their text.
+const int kMaxJSListDepth = 32;
+String ObjectToJSStringAt(Ref<ScriptingObject> value, int depth);
+}
+
+String Application::ObjectToJSString(Ref<ScriptingObject> value) { return ObjectToJSStringAt(std::move(value), 0); }
+
+namespace
+{
+String ObjectToJSStringAt(Ref<ScriptingObject> value, int depth)
+{
+    if (!value)
+        return String(ExternalCallText::kNull);
+    ScriptingClass* klass = scripting_object_get_class(value.Get());
+    if (klass == ScriptRuntime::ClassOf<ScriptingString>())
+        return String(QuotedJSString(static_cast<ScriptingString*>(value.Get())->View()));
+    if (IsNumberClass(klass))
+        return String(ScriptRuntime::ObjectToString(value.Get()));
+    if (klass == ScriptRuntime::CorlibClass("Char"))
+    {
+        const char16_t unit = *static_cast<const char16_t*>(ScriptRuntime::UnboxValue(value.Get()));
+        if (unit == u'"')
+            return String(ExternalCallText::kQuoteCharacter);
+        return String(std::u16string(u"\"") + unit + u'"');
+    }
+    if (klass->kind == ScriptingClassKind::kArray && depth < kMaxJSListDepth)
+    {
+        auto* array = static_cast<ScriptingArray*>(value.Get());
+        ScriptingClass* element = array->GetElementClass();
+        std::u16string out(String(ExternalCallText::kListOpen).Units());
+        for (size_t i = 0; i < array->GetLength(); ++i)
+        {
+            if (i > 0)
+                out += String(ExternalCallText::kSeparator).Units();
+            const char* slot = static_cast<const char*>(array->GetElements()) + i * element->arrayElementSize;
+            Ref<ScriptingObject> item = element->IsValueType()
+                                            ? Ref<ScriptingObject>(ScriptRuntime::BoxValue(element, slot))
+                                            : Ref<ScriptingObject>(*reinterpret_cast<ScriptingObject* const*>(slot));
+            out += ObjectToJSStringAt(item, depth + 1).Units();
+        }
+        out += String(ExternalCallText::kListClose).Units();
+        return String(out);
+    }
+    return ObjectToJSStringAt(Ref<ScriptingObject>(String(ScriptRuntime::ObjectToString(value.Get())).Get()), depth);
+}
+}
+
 String Application::get_korvoVersion() { return String(s_AppKorvoVersion()); }
 String Application::get_version() { return String(s_AppVersion()); }
 String Application::get_productName() { return String(s_AppProductName()); }
@@ -198,6 +312,14 @@ bool PlayerPrefs::HasKey(String key) { return s_PrefsHasKey(key.Get()); }
 void PlayerPrefs::DeleteKey(String key) { s_PrefsDeleteKey(key.Get()); }
 void PlayerPrefs::Save() { s_PrefsSave(); }
 
+// [SECTION] AndroidJavaClass
+Ref<AndroidJavaClass> AndroidJavaClass::New(String className)
+{
+    Ref<AndroidJavaClass> javaClass = ScriptRuntime::New<AndroidJavaClass>();
+    javaClass->className = className;
+    return javaClass;
+}
+
 void RegisterApplicationClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
@@ -216,6 +338,8 @@ void RegisterApplicationClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Application::get_dataPath>("get_dataPath")
         .Method<&Application::get_persistentDataPath>("get_persistentDataPath")
         .Method<&Application::Internal_ExternalCall>("Internal_ExternalCall")
+        .Method<&Application::ExternalCall>("ExternalCall")
+        .Method<&Application::ExternalEval>("ExternalEval")
         .Method<&Application::get_korvoVersion>("get_korvoVersion")
         .Method<&Application::get_version>("get_version")
         .Method<&Application::get_productName>("get_productName")
@@ -232,5 +356,6 @@ void RegisterApplicationClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&PlayerPrefs::TrySetSetString>("TrySetSetString")
         .Method<&PlayerPrefs::SetInt>("SetInt")
         .Method<&PlayerPrefs::SetString>("SetString");
+    image.Class<AndroidJavaClass>(ns, "AndroidJavaClass").Field("className", &AndroidJavaClass::className, kFieldAttributePrivate);
 }
 }

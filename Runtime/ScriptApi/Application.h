@@ -1,12 +1,14 @@
 #pragma once
 // The static script classes of the application and the device: Application (identity, paths,
-// services and the log-message events), SystemInfo, Profiler and PlayerPrefs with its exception.
+// services and the log-message events), SystemInfo, Profiler, PlayerPrefs with its exception and
+// AndroidJavaClass.
 // Every engine call is an internal call.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Logging.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace ReravUveruv
 {
@@ -51,6 +53,15 @@ public:
     static String get_dataPath();
     static String get_persistentDataPath();
     static void Internal_ExternalCall(String script);
+    // "functionName(arg, ...);" with each argument in its script-literal form; null args raise
+    // NullReferenceException.
+    static void ExternalCall(String functionName, Ref<Array<Ref<ScriptingObject>>> args);
+    // The text with ";" appended unless it is empty or ends with one; null raises
+    // NullReferenceException.
+    static void ExternalEval(String script);
+    // A value as a script literal: null, quoted and escaped strings and characters, numbers in the
+    // invariant culture, arrays as lists; anything else as its quoted text.
+    static String ObjectToJSString(Ref<ScriptingObject> value);
     static String get_korvoVersion();
     static String get_version();
     static String get_productName();
@@ -119,6 +130,33 @@ public:
     static bool HasKey(String key);
     static void DeleteKey(String key);
     static void Save();
+};
+
+// The literals of ObjectToJSString.
+namespace ExternalCallText
+{
+inline constexpr const char* kNull = "null";
+inline constexpr const char* kSeparator = ",";
+inline constexpr const char* kListOpen = "[";
+inline constexpr const char* kListClose = "]";
+inline constexpr const char* kQuoteCharacter = "'\\\"'"; // the character '"' as '\"'
+}
+
+// Calls of static Java methods, which this device does not have.
+class AndroidJavaClass : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(AndroidJavaClass, ScriptingObject)
+public:
+    String className;
+
+    static Ref<AndroidJavaClass> New(String className);
+    // Does nothing and returns the result type's default value.
+    template <class R = void>
+    R CallStatic(String /*methodName*/, Ref<Array<Ref<ScriptingObject>>> /*args*/ = nullptr)
+    {
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
 };
 
 void RegisterApplicationClasses(ScriptRuntime::ImageBuilder& image);

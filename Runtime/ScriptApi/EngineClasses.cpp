@@ -183,9 +183,9 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Field("color", &GradientColorKey::color)
         .Field("time", &GradientColorKey::time);
     image.ValueType<Resolution>(ns, "Resolution")
-        .Field("m_Width", &Resolution::m_Width, kFieldAttributePrivate)
-        .Field("m_Height", &Resolution::m_Height, kFieldAttributePrivate)
-        .Field("m_RefreshRate", &Resolution::m_RefreshRate, kFieldAttributePrivate);
+        .Field("width", &Resolution::width)
+        .Field("height", &Resolution::height)
+        .Field("refreshRateHz", &Resolution::refreshRateHz);
     image.ValueType<NetworkPlayer>(ns, "NetworkPlayer").Field("index", &NetworkPlayer::index, kFieldAttributePrivate);
     image.ValueType<NetworkViewID>(ns, "NetworkViewID")
         .Field("a", &NetworkViewID::a, kFieldAttributePrivate)
@@ -213,7 +213,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<Collision2D>(image, ns, "Collision2D");
     StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
-    StandIn<Display>(image, ns, "Display", {"FireDisplaysUpdated", "RecreateDisplayList"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

@@ -247,9 +247,13 @@ struct GradientColorKey
     Color color;
     float time;
 };
+// Screen's resolution value (Screen.h).
 struct Resolution
 {
-    int32_t m_Width, m_Height, m_RefreshRate;
+    int32_t width, height, refreshRateHz;
+
+    // The three values in that order (kResolutionFormat).
+    String ToString() const;
 };
 struct NetworkPlayer
 {
@@ -295,7 +299,7 @@ enum class TerrainChangedFlags : int32_t
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription) X(AudioSettings)                                                \
-    X(CullingGroup) X(Display) X(Collision) X(Collision2D)
+    X(CullingGroup) X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \
     {                                                \

@@ -12,6 +12,7 @@
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
@@ -87,6 +88,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRendererClasses(image);
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
+    RegisterScreenClasses(image);
     RegisterTouchScreenKeyboardClass(image);
     Events::RegisterEventClasses(image);
     RegisterSkinnedMeshRendererClasses(image);

@@ -19,8 +19,10 @@
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Platform/ScriptRuntime/ScriptingString.h"
 
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 const char* const kKorvoVersion = "5.3.6p1";
@@ -172,12 +174,37 @@ ScriptingObject* Application_CUSTOM_RequestUserAuthorization(int mode)
 bool Application_CUSTOM_HasUserAuthorization(int mode) { return GetAVCapturePermissionMultiple(mode) == 1; }
 
 // [SECTION] PlayerPrefs
+namespace
+{
+// A lone surrogate has no UTF-8 form: the store would keep another text than the one given.
+bool HasUTF8Form(ScriptingString* text)
+{
+    if (!text)
+        return true;
+    const std::u16string_view units = text->View();
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            ++i;
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            return false;
+    }
+    return true;
+}
+}
+
+// A key or value that cannot be stored as given is refused.
 bool PlayerPrefs_CUSTOM_TrySetInt(ScriptingString* key, int value)
 {
+    if (!HasUTF8Form(key))
+        return false;
     return PlayerPrefs::SetInt(ICallString(key).AsUTF8(), value);
 }
 bool PlayerPrefs_CUSTOM_TrySetSetString(ScriptingString* key, ScriptingString* value)
 {
+    if (!HasUTF8Form(key) || !HasUTF8Form(value))
+        return false;
     return PlayerPrefs::SetString(ICallString(key).AsUTF8(), ICallString(value).AsUTF8());
 }
 int PlayerPrefs_CUSTOM_GetInt(ScriptingString* key, int defaultValue)

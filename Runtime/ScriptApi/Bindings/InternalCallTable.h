@@ -453,6 +453,16 @@
     X(ReravUveruv_Time_get_realtimeSinceStartup, "ReravUveruv.Time", "get_realtimeSinceStartup", "()", Time_Get_Custom_PropRealtimeSinceStartup) \
     X(ReravUveruv_Time_set_captureFramerate, "ReravUveruv.Time", "set_captureFramerate", "(System.Int32)", Time_Set_Custom_PropCaptureFramerate)
 
+// Screen (the screen manager).
+#define KORVO_ICALLS_SCREEN(X) \
+    X(ReravUveruv_Screen_get_currentResolution, "ReravUveruv.Screen", "get_currentResolution", "()", Screen_Get_Custom_PropCurrentResolution) \
+    X(ReravUveruv_Screen_SetResolution, "ReravUveruv.Screen", "SetResolution", "(System.Int32,System.Int32,System.Boolean,System.Int32)", Screen_CUSTOM_SetResolution) \
+    X(ReravUveruv_Screen_get_width, "ReravUveruv.Screen", "get_width", "()", Screen_Get_Custom_PropWidth) \
+    X(ReravUveruv_Screen_get_height, "ReravUveruv.Screen", "get_height", "()", Screen_Get_Custom_PropHeight) \
+    X(ReravUveruv_Screen_get_dpi, "ReravUveruv.Screen", "get_dpi", "()", Screen_Get_Custom_PropDpi) \
+    X(ReravUveruv_Screen_get_fullScreen, "ReravUveruv.Screen", "get_fullScreen", "()", Screen_Get_Custom_PropFullScreen) \
+    X(ReravUveruv_Screen_set_fullScreen, "ReravUveruv.Screen", "set_fullScreen", "(System.Boolean)", Screen_Set_Custom_PropFullScreen)
+
 // Cursor and TouchScreenKeyboard.
 #define KORVO_ICALLS_KEYBOARD_CURSOR(X) \
     X(ReravUveruv_Cursor_INTERNAL_CALL_SetCursor, "ReravUveruv.Cursor", "INTERNAL_CALL_SetCursor", "(ReravUveruv.Texture2D,ReravUveruv.Vector2&,ReravUveruv.CursorMode)", Cursor_CUSTOM_INTERNAL_CALL_SetCursor) \
@@ -475,6 +485,7 @@
     KORVO_ICALLS_APPLICATION(X)                                                                                       \
     KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
     KORVO_ICALLS_TIME(X)                                                                                              \
+    KORVO_ICALLS_SCREEN(X)                                                                                            \
     KORVO_ICALLS_KEYBOARD_CURSOR(X)                                                                                   \
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -349,5 +350,46 @@ TEST_F(UserDefaultsTest, FilesThatCannotBeReadWholeAreLeftAsTheyAre)
             EXPECT_TRUE(store.synchronize());
             EXPECT_TRUE(UserDefaults(m_Path).hasKey("a"));
         }
+    }
+}
+
+// A damaged or cut-off file never crashes the reader: what still parses is kept, the rest is skipped
+// with one warning, and a file with nothing readable gives an empty store.
+TEST_F(UserDefaultsTest, DamagedAndTruncatedFilesLoadWhatParsesWithOneWarning)
+{
+    const std::string good = "i\tlevel\t12\ns\tname\tKa\\tI\n";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> kept;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"intact", good, {"level", "name"}, false},
+        {"cut inside the last value", good.substr(0, good.size() - 2), {"level", "name"}, false},
+        {"cut inside an escape", "i\tlevel\t12\ns\tname\tKa\\", {"level"}, true},
+        {"cut before the value", "i\tlevel\t12\ns\tna", {"level"}, true},
+        {"binary garbage", std::string("\x00\xff\xfe\x01\x80\t\t\x00\n\x7f", 10), {}, true},
+        {"zeros", std::string(4096, '\0'), {}, true},
+        {"damage between good lines", std::string("i\tlevel\t12\n\xc3\x28\x00junk\ns\tname\tx\n", 28), {"level", "name"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_Path, c.bytes);
+        ConsoleCapture console;
+        UserDefaults store(m_Path);
+        for (const char* key : {"level", "name"})
+            EXPECT_EQ(store.hasKey(key), std::find_if(c.kept.begin(), c.kept.end(), [key](const char* k) {
+                                             return std::string(k) == key;
+                                         }) != c.kept.end())
+                << key;
+        EXPECT_EQ(console.Contains("damaged line"), c.warned) << console.Text();
+        EXPECT_LE(console.Lines().size(), 1u) << console.Text();
+        store.setInteger("after", 1);
+        EXPECT_TRUE(store.synchronize()) << "a damaged file is replaced by a sound one";
+        UserDefaults reread(m_Path);
+        EXPECT_TRUE(reread.hasKey("after"));
     }
 }

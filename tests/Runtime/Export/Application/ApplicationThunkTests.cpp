@@ -39,6 +39,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ApplicationThunkTests
 {
@@ -473,5 +475,194 @@ TEST_F(ApplicationThunkTest, AnUnhandledExceptionEndsTheProcessThroughTheCrashPa
         },
         "");
     SetNativeUnhandledExceptionExit(previous);
+}
+
+// [SECTION] Script-side members: calls to a hosting page, Java classes, null and awkward texts
+template <class T>
+Ref<ScriptingObject> Boxed(T value)
+{
+    return Ref<ScriptingObject>(ScriptRuntime::BoxValue(ScriptRuntime::ClassOf<T>(), &value));
+}
+Ref<Array<Ref<ScriptingObject>>> Arguments(std::initializer_list<Ref<ScriptingObject>> values)
+{
+    Ref<Array<Ref<ScriptingObject>>> args = ScriptRuntime::NewArray<Ref<ScriptingObject>>(values.size());
+    size_t i = 0;
+    for (const Ref<ScriptingObject>& value : values)
+        (*args)[i++] = value;
+    return args;
+}
+Ref<ScriptingObject> Text(const char* utf8) { return Ref<ScriptingObject>(String(utf8).Get()); }
+
+TEST_F(ApplicationThunkTest, ScriptValuesBecomeHostPageLiterals)
+{
+    Ref<Array<int32_t>> numbers = ScriptRuntime::NewArray<int32_t>(2);
+    (*numbers)[0] = 1;
+    (*numbers)[1] = -2;
+    Ref<Array<Ref<ScriptingObject>>> nested = Arguments({Text("a"), Ref<ScriptingObject>(), Ref<ScriptingObject>(numbers.Get())});
+    struct Case
+    {
+        const char* name;
+        Ref<ScriptingObject> value;
+        const char* literal;
+    } cases[] = {
+        {"null", Ref<ScriptingObject>(), "null"},
+        {"plain string", Text("hello"), "\"hello\""},
+        {"escapes", Text("say \"hi\"\\\n\r\t"), "\"say \\\"hi\\\"\\\\\\n\\r\\t\""},
+        {"int", Boxed<int32_t>(-42), "-42"},
+        {"uint", Boxed<uint32_t>(4000000000u), "4000000000"},
+        {"short", Boxed<int16_t>(-7), "-7"},
+        {"ushort", Boxed<uint16_t>(65535), "65535"},
+        {"byte", Boxed<uint8_t>(255), "255"},
+        {"float", Boxed<float>(1.5f), "1.5"},
+        {"double", Boxed<double>(-0.25), "-0.25"},
+        {"char", Boxed<char16_t>(u'x'), "\"x\""},
+        {"the quote character", Boxed<char16_t>(u'"'), "'\\\"'"},
+        {"bool, by its text", Boxed<bool>(true), "\"True\""},
+        {"int array", Ref<ScriptingObject>(numbers.Get()), "[1,-2]"},
+        {"nested list", Ref<ScriptingObject>(nested.Get()), "[\"a\",null,[1,-2]]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Application::ObjectToJSString(c.value).ToUTF8(), c.literal) << c.name;
+
+    // An array that holds itself ends, 32 levels down, in its quoted type name.
+    Ref<Array<Ref<ScriptingObject>>> loop = Arguments({Ref<ScriptingObject>()});
+    (*loop)[0] = Ref<ScriptingObject>(loop.Get());
+    const std::string deep = Application::ObjectToJSString(Ref<ScriptingObject>(loop.Get())).ToUTF8();
+    (*loop)[0] = nullptr; // the cycle would outlive the test
+    EXPECT_EQ(deep, std::string(32, '[') + "\"System.Object[]\"" + std::string(32, ']'));
+
+    LogCapture log;
+    Application::ExternalCall(String("show"), Arguments({Text("%s"), Boxed<int32_t>(3)}));
+    Application::ExternalCall(String("ping"), Arguments({}));
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"External Call: show(\"%s\",3);", "External Call: ping();"}));
+}
+
+TEST_F(ApplicationThunkTest, ExternalEvalEndsTheTextWithOneSemicolon)
+{
+    struct Case
+    {
+        const char* script;
+        const char* passed;
+    } cases[] = {{"a()", "a();"}, {"a();", "a();"}, {"", ""}, {";", ";"}, {"a(); ", "a(); ;"}};
+    LogCapture log;
+    for (const Case& c : cases)
+        Application::ExternalEval(String(c.script));
+    ASSERT_EQ(log.Entries().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(log.Entries()[i].message, std::string("External Call: ") + cases[i].passed) << cases[i].script;
+}
+
+// Null texts raise only where the script side reads them; the engine calls take them as empty.
+TEST_F(ApplicationThunkTest, NullTextsRaiseOnlyWhereTheScriptSideReadsThem)
+{
+    const std::string path = korvotest::MakeTempDir("prefs-null") + "/test.defaults";
+    auto store = std::make_unique<UserDefaults>(path);
+    ::PlayerPrefs::SetUserDefaultsForTests(store.get());
+    ClearOpenURLRequestsForTests();
+    LogCapture log;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* raised;
+    } cases[] = {
+        {"ExternalEval", [] { Application::ExternalEval(String()); }, "System.NullReferenceException"},
+        {"ExternalCall args", [] { Application::ExternalCall(String("f"), nullptr); }, "System.NullReferenceException"},
+        {"ExternalCall name", [] { Application::ExternalCall(String(), Arguments({})); }, ""},
+        {"OpenURL", [] { Application::OpenURL(String()); }, ""},
+        {"SetInt", [] { ScriptPrefs::SetInt(String(), 5); }, ""},
+        {"SetString", [] { ScriptPrefs::SetString(String("n"), String()); }, ""},
+        {"GetInt", [] { EXPECT_EQ(ScriptPrefs::GetInt(String(), 1), 5); }, ""},
+        {"GetString", [] { EXPECT_EQ(ScriptPrefs::GetString(String("missing"), String()).ToUTF8(), ""); }, ""},
+        {"HasKey", [] { EXPECT_TRUE(ScriptPrefs::HasKey(String())); }, ""},
+        {"DeleteKey", [] { ScriptPrefs::DeleteKey(String()); }, ""},
+        {"Internal_ExternalCall", [] { Application::Internal_ExternalCall(String()); }, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RaisedBy(c.call).type, c.raised) << c.name;
+    EXPECT_FALSE(ScriptPrefs::HasKey(String("")));
+    ::PlayerPrefs::SetUserDefaultsForTests(nullptr);
+}
+
+TEST_F(ApplicationThunkTest, AwkwardPreferenceTextsRoundTripOrAreRefused)
+{
+    const std::string path = korvotest::MakeTempDir("prefs-awkward") + "/test.defaults";
+    auto store = std::make_unique<UserDefaults>(path);
+    ::PlayerPrefs::SetUserDefaultsForTests(store.get());
+    const std::u16string nul(u"a\0b", 3);
+    const std::u16string big(size_t(1) << 20, u'\u00E9');
+    const std::u16string texts[] = {u"a@b", nul, u"tab\there\nline\\", u"\U0001F680 rocket", big, u""};
+    for (const std::u16string& text : texts)
+    {
+        EXPECT_TRUE(ScriptPrefs::TrySetSetString(String(text), String(text)));
+        EXPECT_TRUE(ScriptPrefs::TrySetInt(String(text + u"#"), 9));
+    }
+    ScriptPrefs::Save();
+    auto reread = std::make_unique<UserDefaults>(path);
+    ::PlayerPrefs::SetUserDefaultsForTests(reread.get());
+    for (const std::u16string& text : texts)
+    {
+        SCOPED_TRACE(text.size());
+        EXPECT_TRUE(ScriptPrefs::GetString(String(text), String("missing")).Units() == text);
+        EXPECT_EQ(ScriptPrefs::GetInt(String(text + u"#"), 0), 9);
+    }
+    EXPECT_TRUE(ScriptPrefs::HasKey(String("a_b"))) << "'@' is stored as '_'";
+
+    // A lone surrogate has no UTF-8 form: refused, nothing stored.
+    for (const std::u16string& bad : {std::u16string(u"x\xD800"), std::u16string(u"\xDC00y")})
+    {
+        EXPECT_FALSE(ScriptPrefs::TrySetInt(String(bad), 1));
+        EXPECT_FALSE(ScriptPrefs::TrySetSetString(String(u"ok"), String(bad)));
+        EXPECT_FALSE(ScriptPrefs::TrySetSetString(String(bad), String(u"ok")));
+        EXPECT_EQ(RaisedBy([&] { ScriptPrefs::SetString(String(bad), String(u"ok")); }).type,
+                  "ReravUveruv.PlayerPrefsException");
+    }
+    EXPECT_FALSE(ScriptPrefs::HasKey(String(u"ok")));
+    ::PlayerPrefs::SetUserDefaultsForTests(nullptr);
+}
+
+// One process writes and saves through the script class; a new one reads the file.
+TEST_F(ApplicationThunkTest, SavedPreferencesAreReadByANewProcess)
+{
+    const std::string path = korvotest::MakeTempDir("prefs-process") + "/test.defaults";
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0)
+    {
+        UserDefaults store(path);
+        ::PlayerPrefs::SetUserDefaultsForTests(&store);
+        ScriptPrefs::SetInt(String("level"), 31);
+        ScriptPrefs::SetString(String("captain"), String("Ka\xC3\xAF"));
+        ScriptPrefs::SetInt(String("before save"), 1);
+        ScriptPrefs::Save();
+        ScriptPrefs::SetInt(String("after save"), 1);
+        _exit(0); // no clean-up: what was saved must be on disk
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0)
+    {
+        UserDefaults store(path);
+        ::PlayerPrefs::SetUserDefaultsForTests(&store);
+        const bool ok = ScriptPrefs::GetInt(String("level")) == 31 &&
+                        ScriptPrefs::GetString(String("captain")).ToUTF8() == "Ka\xC3\xAF" &&
+                        ScriptPrefs::HasKey(String("before save")) && !ScriptPrefs::HasKey(String("after save"));
+        _exit(ok ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the new process read other values";
+}
+
+TEST_F(ApplicationThunkTest, JavaClassCallsDoNothingAndGiveTheDefault)
+{
+    Ref<AndroidJavaClass> java = AndroidJavaClass::New(String("com.example.Plugin"));
+    EXPECT_EQ(java->CallStatic<int32_t>(String("count")), 0);
+    EXPECT_FALSE(java->CallStatic<bool>(String("ready"), Arguments({Boxed<int32_t>(1)})));
+    EXPECT_TRUE(java->CallStatic<String>(String("name")).IsNull());
+    java->CallStatic(String("start"));
 }
 }

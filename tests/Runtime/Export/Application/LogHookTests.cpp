@@ -9,6 +9,7 @@
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/Threads/Thread.h"
+#include "tests/Runtime/BaseClasses/LogCapture.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
@@ -160,6 +161,50 @@ TEST_F(LogHookTest, WithoutTheHookOtherThreadsLinesAreNotKept)
     Application::SetLogCallbackDefined(false);
     EXPECT_EQ(GetQueuedScriptLogCallbackCount(), 0u);
     loop->Frame();
+    EXPECT_TRUE(s_SeenLines.empty());
+}
+
+void IgnoreLogLine(const std::string&, const std::string&, int, bool) {}
+
+// A full callback list refuses the hook with the engine's error; lines then reach no script handler,
+// and the hook goes in once there is room.
+TEST_F(LogHookTest, AFullCallbackListRefusesTheHookAndScriptsHearNothing)
+{
+    LogCapture log; // takes one entry of the list itself
+    auto& list = GlobalCallbacks::Get().logMessage;
+    const unsigned before = list.Count();
+    while (list.Count() < kMaxCallback)
+        ASSERT_TRUE(list.Register(&IgnoreLogLine));
+    Application::add_logMessageReceived(Recorder("main"));
+    EXPECT_EQ(HookRegistrations(), 0);
+    EXPECT_TRUE(log.Contains("Callback registration failed. Increase kMaxCallback."));
+    LogString("unheard");
+    EXPECT_TRUE(s_SeenLines.empty());
+
+    list.Unregister(&IgnoreLogLine);
+    Application::add_logMessageReceivedThreaded(Recorder("threaded"));
+    EXPECT_EQ(HookRegistrations(), 1);
+    LogString("heard");
+    ASSERT_EQ(s_SeenLines.size(), 2u);
+    EXPECT_EQ(s_SeenLines[0].handler, "main");
+    EXPECT_EQ(s_SeenLines[1].handler, "threaded");
+    while (list.Count() > before + 1)
+        list.Unregister(&IgnoreLogLine);
+}
+
+// Removing every handler, and the legacy replacement, never take the hook out.
+TEST_F(LogHookTest, TheHookStaysThroughEveryRemoval)
+{
+    const ScriptLogCallback a = Recorder("a");
+    const ScriptLogCallback b = Recorder("b");
+    Application::add_logMessageReceived(a);
+    Application::add_logMessageReceivedThreaded(b);
+    Application::remove_logMessageReceived(a);
+    Application::remove_logMessageReceivedThreaded(b);
+    Application::RegisterLogCallback(a, true);
+    Application::RegisterLogCallback(ScriptLogCallback());
+    EXPECT_EQ(HookRegistrations(), 1);
+    LogString("nobody listens");
     EXPECT_TRUE(s_SeenLines.empty());
 }
 }
