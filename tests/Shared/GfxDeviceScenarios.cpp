@@ -1,5 +1,6 @@
 #include "tests/Shared/GfxDeviceScenarios.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -574,7 +575,8 @@ void ScenarioImmediateShapes(GfxDevice& device)
     device.ImmediateShape(1, 2, 3, 0.5f, GfxDevice::kShapeDodecahedron);
 }
 
-// Fills the mapped bytes with 1, 2, 3 ... and the indices with 200 + i.
+// Writes 1, 2, 3 ... into as many vertex bytes and 200 + i into as many index bytes as the job's
+// counts say (bytes in the mapped form, at most that many in the dynamic form).
 void ScenarioFillGeometry(GeometryJobData* data)
 {
     if (data->vertexData)
@@ -582,7 +584,7 @@ void ScenarioFillGeometry(GeometryJobData* data)
             static_cast<uint8_t*>(data->vertexData)[i] = uint8_t(i + 1);
     if (data->indexData)
         for (uint32_t i = 0; i < data->indexCount; ++i)
-            static_cast<uint16_t*>(data->indexData)[i] = uint16_t(200 + i);
+            static_cast<uint8_t*>(data->indexData)[i] = uint8_t(200 + i);
 }
 
 void ScenarioGeometryJobs(GfxDevice& device)
@@ -728,7 +730,8 @@ void ScenarioContexts(GfxDevice& device)
 void ScenarioSharedData(GfxDevice& device)
 {
     device.ReleaseSharedMeshData(nullptr);
-    device.ReleaseSharedTextureData(new SharedTextureData(kMemTexture, 4, 4, kTexFormatRGBA32, 64, 1, 1, true, true));
+    device.ReleaseSharedTextureData(
+        KORVO_NEW(SharedTextureData, kMemTexture)(kMemTexture, 4, 4, kTexFormatRGBA32, 64, 1, 1, true, true));
     device.ReleaseSharedTextureData(nullptr);
     device.ReleaseAsyncCommandHeader(nullptr);
 }

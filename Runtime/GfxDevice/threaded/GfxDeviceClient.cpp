@@ -610,13 +610,9 @@ void GfxDeviceClient::SetShadersMainThread(Vistrel::SubProgram** programs, const
         m_RealDevice->SetShadersMainThread(programs, local, global);
         return;
     }
-    // Stages without a program pass null, as the preparation expects.
-    Vistrel::SubProgram* variants[kShaderTypeCount];
-    for (int stage = 0; stage < kShaderTypeCount; ++stage)
-    {
-        Vistrel::SubProgram* program = programs ? programs[stage] : nullptr;
-        variants[stage] = program && program->GetGpuProgram() ? program : nullptr;
-    }
+    Vistrel::SubProgram* variants[kShaderTypeCount] = {};
+    if (programs)
+        std::copy(programs, programs + kShaderTypeCount, variants);
     GpuProgram* gpuPrograms[kShaderTypeCount];
     const GpuProgramParameters* params[kShaderTypeCount];
     const unsigned char* values[kShaderTypeCount];
@@ -984,10 +980,10 @@ void GfxDeviceClient::SetRenderTargets(const GfxRenderTargetSetup& setup)
     GfxRenderTargetSetup real = setup;
     const RenderSurfaceHandle backColor = m_RealDevice->GetBackBufferColorSurface();
     const RenderSurfaceHandle backDepth = m_RealDevice->GetBackBufferDepthSurface();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
     {
-        RenderSurfaceBase* surface = RealSurface(setup.color[i].object);
-        real.color[i] = surface ? RenderSurfaceHandle(surface) : backColor;
+        RenderSurfaceBase* surface = i < count ? RealSurface(setup.color[i].object) : nullptr;
+        real.color[i] = surface ? RenderSurfaceHandle(surface) : i < count ? backColor : RenderSurfaceHandle();
     }
     RenderSurfaceBase* realDepth = RealSurface(setup.depth.object);
     real.depth = realDepth ? RenderSurfaceHandle(realDepth) : backDepth;
@@ -1105,7 +1101,19 @@ void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, R
     CLIENT_OP(SetBackBufferColorDepthSurface, S);
     if (m_RealDevice)
         m_RealDevice->SetBackBufferColorDepthSurface(RealSurface(color), RealSurface(depth));
-    GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+    // The base operation on the client's own records; the real device updated its records itself,
+    // so no description copy is forwarded (it would clear the real records' back-buffer flag).
+    auto adopt = [](RenderSurfaceBase* record, const RenderSurfaceBase* source) {
+        if (!record || !source)
+            return;
+        ClientDeviceRenderSurface* target = static_cast<ClientDeviceRenderSurface*>(record);
+        RenderSurfaceBase* keep = target->realSurface;
+        *target = *static_cast<const ClientDeviceRenderSurface*>(source);
+        target->realSurface = keep;
+        target->backBuffer = true;
+    };
+    adopt(m_BackBufferColor, color);
+    adopt(m_BackBufferDepth, depth);
 }
 
 // [SECTION] Render surfaces

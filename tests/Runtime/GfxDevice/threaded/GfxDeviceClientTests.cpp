@@ -268,6 +268,26 @@ TEST_F(GfxClient, CopyingASurfaceDescriptionKeepsTheDestinationsRealSurface)
     client.DeallocRenderSurface(destination);
 }
 
+TEST_F(GfxClient, NewBackBufferSurfacesKeepEveryRecordABackBuffer)
+{
+    RenderSurfaceBase* color = client.CreateRenderColorSurface(0, 48, 24, 1, 1, kTexDim2D, 0, 0);
+    RenderSurfaceBase* depth = client.CreateRenderDepthSurface(0, 48, 24, 1, kTexDim2D, kDepthFormat24, 0);
+    client.SetBackBufferColorDepthSurface(color, depth);
+    RenderSurfaceBase* backColor = client.GetBackBufferColorSurface().object;
+    EXPECT_EQ(backColor->width, 48);
+    EXPECT_TRUE(backColor->backBuffer);
+    EXPECT_TRUE(client.GetBackBufferDepthSurface().object->backBuffer);
+    EXPECT_EQ(RealOf(backColor), real.BackBufferColorRecord());
+    EXPECT_EQ(real.BackBufferColorRecord()->width, 48);
+    EXPECT_TRUE(real.BackBufferColorRecord()->backBuffer);
+    EXPECT_TRUE(real.BackBufferDepthRecord()->backBuffer);
+    for (RenderSurfaceBase* s : {color, depth})
+    {
+        RenderSurfaceHandle h(s);
+        client.DestroyRenderSurface(h);
+    }
+}
+
 TEST_F(GfxClient, MismatchedTargetsAreReportedAndStillSet)
 {
     RenderSurfaceBase* color = client.CreateRenderColorSurface(0, 64, 32, 1, 1, kTexDim2D, 0, 0);
