@@ -597,6 +597,7 @@ void GfxDeviceClient::SetShadersMainThread(Vistrel::SubProgram** programs, const
         Vistrel::SubProgram* program = programs ? programs[stage] : nullptr;
         if (!program || !program->GetGpuProgram())
             continue;
+        program->GetParameters().MakeReady();
         const int kind = program->GetGpuProgram()->GetProgramKind();
         context.shadersActive[stage] = kind == stage;
         if (kind == kGpuProgramKindGLSL)
