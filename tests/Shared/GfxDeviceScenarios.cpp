@@ -437,22 +437,11 @@ void ScenarioApplyPrograms(GfxDevice& device, Vistrel::SubProgram** variants, co
         device.SetShadersMainThread(variants, local, global);
 }
 
-Vistrel::SubProgram* ScenarioSubProgram(const char* text, const char* valueName)
-{
-    dynamic_array<unsigned char> bytes;
-    const unsigned char* begin = reinterpret_cast<const unsigned char*>(text);
-    bytes.assign(begin, begin + std::strlen(text));
-    Vistrel::SubProgram* program = new Vistrel::SubProgram(1, bytes, nullptr);
-    program->GetParameters().AddVectorParam(0, kShaderParamFloat, 4, valueName, -1, nullptr);
-    program->EnsureCompiled();
-    return program;
-}
-
 void ScenarioShaderPrograms(GfxDevice& device)
 {
     ScenarioCurrentDevice current(device);
-    Vistrel::SubProgram* vertex = ScenarioSubProgram("scenario vertex", "_ScenarioTint");
-    Vistrel::SubProgram* fragment = ScenarioSubProgram("scenario fragment", "_ScenarioColor");
+    Vistrel::SubProgram* vertex = CreateScenarioSubProgram("scenario vertex", "_ScenarioTint");
+    Vistrel::SubProgram* fragment = CreateScenarioSubProgram("scenario fragment", "_ScenarioColor");
     ShaderPropertySheet local(kMemShader), global(kMemShader);
     local.SetVector(Vistrel::FastPropertyName("_ScenarioTint"), Vector4f(1, 2, 3, 4), false);
     global.SetVector(Vistrel::FastPropertyName("_ScenarioColor"), Vector4f(0.5f, 0.25f, 0, 1), false);
@@ -813,6 +802,17 @@ void ScenarioStereoAndDisplays(GfxDevice& device)
     (void)device.SetDisplayTarget(0);
 }
 } // namespace
+
+Vistrel::SubProgram* CreateScenarioSubProgram(const char* text, const char* valueName)
+{
+    dynamic_array<unsigned char> bytes;
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(text);
+    bytes.assign(begin, begin + std::strlen(text));
+    Vistrel::SubProgram* program = new Vistrel::SubProgram(1, bytes, nullptr);
+    program->GetParameters().AddVectorParam(0, kShaderParamFloat, 4, valueName, -1, nullptr);
+    program->EnsureCompiled();
+    return program;
+}
 
 const std::vector<GfxDeviceScenario>& GetGfxDeviceScenarios()
 {

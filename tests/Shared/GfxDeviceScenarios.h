@@ -12,6 +12,10 @@
 
 class GfxCallLog;
 class GfxDevice;
+namespace Vistrel
+{
+class SubProgram;
+}
 
 struct GfxDeviceScenario
 {
@@ -20,6 +24,10 @@ struct GfxDeviceScenario
 };
 
 const std::vector<GfxDeviceScenario>& GetGfxDeviceScenarios();
+
+// A variant of program type 1 holding the text as its code, with one float4 value parameter of
+// the name, compiled on the current device.
+Vistrel::SubProgram* CreateScenarioSubProgram(const char* text, const char* valueName);
 
 // The ways a recording device's log may differ when the device sits behind the device client
 // instead of being called directly, each with its reason; NormalizeClientComparisonLog applies

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -379,13 +380,8 @@ protected:
     Vistrel::SubProgram* Variant(int kind, const char* valueName)
     {
         real.nextKind = kind;
-        dynamic_array<unsigned char> bytes;
-        bytes.assign(reinterpret_cast<const unsigned char*>(valueName),
-                     reinterpret_cast<const unsigned char*>(valueName) + std::strlen(valueName));
-        Vistrel::SubProgram* program = new Vistrel::SubProgram(1, bytes, nullptr);
-        program->GetParameters().AddVectorParam(0, kShaderParamFloat, 4, valueName, -1, nullptr);
         SetGfxDevice(&client);
-        program->EnsureCompiled();
+        Vistrel::SubProgram* program = CreateScenarioSubProgram(valueName, valueName);
         SetGfxDevice(nullptr);
         real.nextKind = kGpuProgramKindBase;
         owned.emplace_back(program);
