@@ -276,8 +276,8 @@ void GfxDeviceClient::RenderTargetBarrier()
 DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
 {
     CLIENT_OP(CreateBlendState, S);
-    if (IsDefaultBlend(state))
-        return &m_FastBlendStates[state.colorWriteMask & 15];
+    if (IsDefaultBlend(state) && state.colorWriteMask < 16)
+        return &m_FastBlendStates[state.colorWriteMask];
     auto inserted = m_BlendMap.try_emplace(state);
     ClientDeviceBlendState& record = inserted.first->second;
     if (inserted.second)

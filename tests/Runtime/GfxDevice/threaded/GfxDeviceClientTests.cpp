@@ -189,6 +189,11 @@ TEST_F(GfxClient, DefaultBlendingComesFromTheFastTableAndAlphaToMaskFromTheMap)
     client.SetBlendState(mapped);
     EXPECT_EQ(real.CurrentBlendState(), static_cast<ClientDeviceBlendState*>(mapped)->realState);
     EXPECT_TRUE(real.CurrentBlendState()->sourceState.alphaToMask);
+
+    // A mask outside the four colour bits is no table entry.
+    DeviceBlendState* wide = client.CreateBlendState(Blend(0x1F));
+    EXPECT_EQ(wide->sourceState.colorWriteMask, 0x1Fu);
+    EXPECT_EQ(client.BlendMapSize(), 2u);
 }
 
 TEST_F(GfxClient, RasterStatesWithBiasGoThroughTheMap)
