@@ -634,6 +634,8 @@ void GfxDeviceClient::DestroySubProgram(Vistrel::SubProgram* program)
     CLIENT_OP(DestroySubProgram, S);
     if (m_RealDevice)
         m_RealDevice->DestroySubProgram(program);
+    else
+        delete program;
 }
 
 void GfxDeviceClient::DestroyGpuProgram(const GpuProgram* program)
@@ -641,6 +643,8 @@ void GfxDeviceClient::DestroyGpuProgram(const GpuProgram* program)
     CLIENT_OP(DestroyGpuProgram, T);
     if (m_RealDevice)
         m_RealDevice->DestroyGpuProgram(program);
+    else
+        GfxDevice::DestroyGpuProgram(program);
 }
 
 void GfxDeviceClient::SetConstantBufferInfo(int id, int size)

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,6 +58,29 @@ TEST_F(GfxClientScenarioCoverage, TheScenariosCallEveryOperation)
             missing += std::string(missing.empty() ? "" : ", ") + kGfxClientOpNames[op];
     EXPECT_EQ(missing, "");
     EXPECT_GE(GetGfxDeviceScenarios().size(), 40u);
+}
+
+TEST_F(GfxClientScenarioCoverage, AClientWithoutARealDeviceRunsEveryScenario)
+{
+    GfxDeviceClient client(false, kGfxCreateClientWithoutWorker);
+    for (const GfxDeviceScenario& scenario : GetGfxDeviceScenarios())
+        scenario.run(client);
+    EXPECT_EQ(client.GetRealDevice(), nullptr);
+    EXPECT_EQ(client.GetBufferList(kGfxBufferTargetVertex).Count(), 0u);
+}
+
+TEST_F(GfxClientScenarioCoverage, AThreadedClientIsRefusedUntilTheCommandStreamExists)
+{
+    RecordingGfxDevice behind;
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent);
+    client.SetRealGfxDevice(&behind);
+    EXPECT_FALSE(client.IsThreaded());
+    EXPECT_FALSE(client.IsSerializing());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().front().find("threaded mode needs the command stream"), std::string::npos);
+    behind.Log().Clear();
+    client.SetViewport(RectInt(0, 0, 8, 8));
+    EXPECT_EQ(behind.Log().Lines(), (std::vector<std::string>{"SetViewport((0, 0, 8, 8))"}));
 }
 
 TEST_F(GfxClientScenarioCoverage, EachDifferenceNamesOperationsOfTheInterfaceOnce)
