@@ -24,7 +24,9 @@ enum
     kShaderVecProjectionParams = 38,
     kShaderVecLODFade = 60,
     kShaderVecCameraWorldClipPlanes0 = 88, // six planes: left, right, bottom, top, near, far
+    kShaderMatView = 0,
     kShaderMatProj = 1,
+    kShaderMatViewProj = 2,
 };
 
 // Flags of a built-in name interned as a property name.

@@ -250,7 +250,7 @@ RecordingGfxDevice::RecordingGfxDevice(const RecordingGfxDeviceOptions& options)
     Made(m_BackBufferDepth);
     m_ActiveColor[0] = RenderSurfaceHandle(m_BackBufferColor);
     m_ActiveDepth = RenderSurfaceHandle(m_BackBufferDepth);
-    m_IsInitialized = true;
+    m_IsInitialized = options.initialized;
 }
 
 RecordingGfxDevice::~RecordingGfxDevice()
@@ -662,7 +662,7 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderColorSurface(TextureID textur
         m_Options.nullColorSurfaces
             ? nullptr
             : GfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, flags);
-    if (surface)
+    if (surface && !IdOf(surface))
         Made(surface);
     LogCall("CreateRenderColorSurface", texture, width, height, samples, depth, int(dim), format, flags,
            "-> " + Ref(surface));
@@ -676,7 +676,7 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderDepthSurface(TextureID textur
                                      ? nullptr
                                      : GfxDevice::CreateRenderDepthSurface(texture, width, height, samples, dim,
                                                                            format, flags);
-    if (surface)
+    if (surface && !IdOf(surface))
         Made(surface);
     LogCall("CreateRenderDepthSurface", texture, width, height, samples, int(dim), int(format), flags,
            "-> " + Ref(surface));
@@ -689,6 +689,19 @@ void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
     GfxDevice::DestroyRenderSurface(surface);
     if (object && !surface.IsValid())
         Forget(object);
+}
+// A record is named when it is allocated, so one allocated by a client in front of this device
+// has the same name as one this device creates itself.
+RenderSurfaceBase* RecordingGfxDevice::AllocRenderSurface(bool colorSurface)
+{
+    RenderSurfaceBase* surface = GfxDevice::AllocRenderSurface(colorSurface);
+    Made(surface);
+    return surface;
+}
+void RecordingGfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface)
+{
+    Forget(surface);
+    GfxDevice::DeallocRenderSurface(surface);
 }
 void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
@@ -810,6 +823,8 @@ void RecordingGfxDevice::SwapDynamicVBOBuffers(unsigned frame)
     LogCall("SwapDynamicVBOBuffers", frame);
     GfxDevice::SwapDynamicVBOBuffers(frame);
 }
+void RecordingGfxDevice::AcquireThreadOwnership() { LogCall("AcquireThreadOwnership"); }
+void RecordingGfxDevice::ReleaseThreadOwnership() { LogCall("ReleaseThreadOwnership"); }
 void RecordingGfxDevice::FinishRendering() { LogCall("FinishRendering"); }
 bool RecordingGfxDevice::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba)
 {

@@ -71,6 +71,8 @@ struct RecordingGfxDeviceOptions
     bool nullColorSurfaces = false;
     bool nullDepthSurfaces = false;
     bool validState = true;
+    // The device's initialised flag (a back end sets it once its context is up).
+    bool initialized = true;
     // The answer to IsRenderTargetConfigValid; empty: the base rule (the size within the capability
     // record's maximum render texture size).
     std::function<bool(unsigned width, unsigned height, RenderTextureFormat, DepthBufferFormat)> configValid;
@@ -222,6 +224,8 @@ public:
                                    DepthBufferFormat depth) override;
     void IgnoreNextUnresolveOnRS(RenderSurfaceHandle surface) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    RenderSurfaceBase* AllocRenderSurface(bool colorSurface) override;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) override;
     RenderTextureFormat GetDefaultRTFormat() const override { return m_Options.defaultRTFormat; }
     RenderTextureFormat GetDefaultHDRRTFormat() const override { return m_Options.defaultHDRRTFormat; }
     // The options' config answer can be changed while the device lives.
@@ -249,6 +253,8 @@ public:
     void PresentFrame() override;
     void SwapDynamicVBOBuffers(unsigned frame) override;
     bool IsValidState() override { return m_Options.validState; }
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
     void FinishRendering() override;
     bool CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,

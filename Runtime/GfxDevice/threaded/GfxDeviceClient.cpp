@@ -1,0 +1,1980 @@
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderImpl/Program.h"
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+#include <vector>
+
+// [SECTION] Routing
+// Every override opens with CLIENT_OP: its class must be the one the routing table gives, and a
+// call from outside the client is counted. Operations that queue (S, T, U) write their command
+// where the assertion stands once the command stream exists; until then a client is never built
+// threaded and never records, so they always forward.
+class GfxDeviceClient::OpScope
+{
+public:
+    OpScope(const GfxDeviceClient& client, GfxClientOp op) : m_Client(client)
+    {
+        if (m_Client.m_OpDepth++ == 0)
+            ++m_Client.m_OpCalls[op];
+    }
+    ~OpScope() { --m_Client.m_OpDepth; }
+    OpScope(const OpScope&) = delete;
+    OpScope& operator=(const OpScope&) = delete;
+
+private:
+    const GfxDeviceClient& m_Client;
+};
+
+#define CLIENT_OP(name, route)                                                                                        \
+    static_assert(GetGfxClientRoute(kGfxClientOp_##name) == GfxClientRoute::route,                                 \
+                  #name " is implemented with the class the routing table gives it");                               \
+    const OpScope clientOpScope(*this, kGfxClientOp_##name);                                                         \
+    assert(!Serializes(GfxClientRoute::route))
+
+bool GfxDeviceClient::Serializes(GfxClientRoute route) const
+{
+    switch (route)
+    {
+    case GfxClientRoute::S: return m_Serialize;
+    case GfxClientRoute::T: return m_Threaded;
+    case GfxClientRoute::U: return m_Threaded || m_Serialize;
+    default: return false;
+    }
+}
+
+namespace
+{
+GfxBuffer* RealBuffer(GfxBuffer* buffer) { return buffer ? static_cast<ThreadedBuffer*>(buffer)->realBuffer : nullptr; }
+
+RenderSurfaceBase* RealSurface(const RenderSurfaceBase* surface)
+{
+    return surface ? static_cast<const ClientDeviceRenderSurface*>(surface)->realSurface : nullptr;
+}
+
+RenderSurfaceHandle RealHandle(RenderSurfaceHandle handle) { return RenderSurfaceHandle(RealSurface(handle.object)); }
+
+VertexDeclaration* RealDeclaration(VertexDeclaration* declaration)
+{
+    return declaration ? static_cast<ThreadedVertexDeclaration*>(declaration)->realDeclaration : nullptr;
+}
+
+ComputeProgramHandle RealProgram(ComputeProgramHandle handle)
+{
+    return handle.IsValid() ? static_cast<ClientComputeProgramCell*>(handle.object)->realProgram
+                            : ComputeProgramHandle();
+}
+
+// The constant-buffer cells' real buffers, in a copy the real device may write.
+std::vector<ConstantBufferHandle> RealConstantBuffers(unsigned count, const ConstantBufferHandle* buffers)
+{
+    std::vector<ConstantBufferHandle> real(count);
+    for (unsigned i = 0; i < count && buffers; ++i)
+        if (buffers[i].object)
+            real[i] = static_cast<ClientConstantBufferCell*>(buffers[i].object)->realBuffer;
+    return real;
+}
+
+bool IsDefaultBlend(const GfxBlendState& d)
+{
+    return d.sourceBlend == 1 && d.destinationBlend == 0 && d.sourceBlendAlpha == 1 && d.destinationBlendAlpha == 0 &&
+           d.blendOperation == 0 && d.blendOperationAlpha == 0 && !d.alphaToMask;
+}
+} // namespace
+
+// [SECTION] Vertex declaration records
+class GfxDeviceClient::Declarations : public VertexDeclarationCache
+{
+public:
+    ~Declarations() override { Clear(); }
+
+protected:
+    VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo&) override
+    {
+        return new ThreadedVertexDeclaration();
+    }
+    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
+};
+
+// [SECTION] Construction and the real device
+GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
+    : m_CreationFlags(flags), m_Threaded(threaded), m_Serialize(threaded), m_Declarations(new Declarations())
+{
+    if (m_Threaded)
+    {
+        // The command stream and its render thread are not part of this build.
+        ErrorString("GfxDeviceClient: threaded mode needs the command stream; the client forwards instead");
+        m_Threaded = m_Serialize = false;
+    }
+    for (int mask = 0; mask < 16; ++mask)
+    {
+        GfxBlendState& d = m_FastBlendStates[mask].sourceState;
+        std::memset(&d, 0, sizeof(d));
+        d.colorWriteMask = uint32_t(mask);
+        d.sourceBlend = d.sourceBlendAlpha = 1;
+    }
+    for (int write = 0; write < 2; ++write)
+        for (int compare = 0; compare < 9; ++compare)
+        {
+            GfxDepthState& d = m_FastDepthStates[write][compare].sourceState;
+            std::memset(&d, 0, sizeof(d));
+            d.writeDepth = write != 0;
+            d.compareFunction = uint8_t(compare);
+        }
+    for (int cull = 0; cull < 3; ++cull)
+    {
+        GfxRasterState& d = m_FastRasterStates[cull].sourceState;
+        std::memset(&d, 0, sizeof(d));
+        d.cullMode = cull;
+    }
+    m_ClientTargetWord = -1;
+    for (int matrix : {int(kShaderMatView), int(kShaderMatProj), int(kShaderMatViewProj)})
+        m_BuiltinParamValues.matrices[matrix].SetIdentity();
+    m_CurrentCommandQueue = m_Contexts[0].commandQueue;
+
+    ClientDeviceRenderSurface* color = NewSurfaceRecord(true);
+    ClientDeviceRenderSurface* depth = NewSurfaceRecord(false);
+    color->backBuffer = depth->backBuffer = true;
+    m_BackBufferColor = color;
+    m_BackBufferDepth = depth;
+}
+
+GfxDeviceClient::~GfxDeviceClient()
+{
+    CleanupSharedBuffers();
+    DeleteDynamicVBO();
+    m_Declarations.reset();
+    m_CurrentCommandQueue = nullptr;
+    m_CurrentContext = nullptr;
+    FreeSurfaceRecord(static_cast<ClientDeviceRenderSurface*>(m_BackBufferColor));
+    FreeSurfaceRecord(static_cast<ClientDeviceRenderSurface*>(m_BackBufferDepth));
+    m_BackBufferColor = m_BackBufferDepth = nullptr;
+}
+
+void GfxDeviceClient::SetRealGfxDevice(GfxThreadableDevice* real)
+{
+    m_RealDevice = real;
+    if (!real)
+    {
+        m_Renderer = GfxDeviceRenderer(0);
+        m_MaxBufferedFrames = 1;
+        m_CurrentGPU = 0;
+        return;
+    }
+    m_Renderer = real->GetRenderer();
+    m_MaxBufferedFrames = real->GetMaxBufferedFrames();
+    m_IsInitialized = real->IsInitialized();
+    m_CurrentGPU = real->GetCurrentGPU();
+    static_cast<ClientDeviceRenderSurface*>(m_BackBufferColor)->realSurface = real->GetBackBufferColorSurface().object;
+    static_cast<ClientDeviceRenderSurface*>(m_BackBufferDepth)->realSurface = real->GetBackBufferDepthSurface().object;
+    AcquireThreadOwnership();
+    MakeFastRasterStates();
+    MakeFastDepthStates();
+    MakeFastBlendStates();
+    ReleaseThreadOwnership();
+}
+
+void GfxDeviceClient::MakeFastRasterStates()
+{
+    for (ClientDeviceRasterState& entry : m_FastRasterStates)
+        entry.realState = m_RealDevice->CreateRasterState(entry.sourceState);
+}
+
+void GfxDeviceClient::MakeFastDepthStates()
+{
+    for (auto& row : m_FastDepthStates)
+        for (ClientDeviceDepthState& entry : row)
+            entry.realState = m_RealDevice->CreateDepthState(entry.sourceState);
+}
+
+void GfxDeviceClient::MakeFastBlendStates()
+{
+    for (ClientDeviceBlendState& entry : m_FastBlendStates)
+        entry.realState = m_RealDevice->CreateBlendState(entry.sourceState);
+}
+
+void GfxDeviceClient::UpdateShadersActive(const bool flags[kShaderTypeCount])
+{
+    std::copy(flags, flags + kShaderTypeCount, m_CurrentContext->shadersActive);
+}
+
+// [SECTION] Lifetime and state invalidation
+void GfxDeviceClient::InvalidateState()
+{
+    CLIENT_OP(InvalidateState, S);
+    GfxDevice::InvalidateState();
+    m_WorldMatrix.SetIdentity();
+    m_ProjectionMatrix.SetIdentity();
+    m_WorldViewMatrix.SetIdentity();
+    m_BuiltinParamValues.matrices[kShaderMatView].SetIdentity();
+    m_BuiltinParamValues.matrices[kShaderMatProj].SetIdentity();
+    m_BuiltinParamValues.matrices[kShaderMatViewProj].SetIdentity();
+    m_MatrixDirty = 7;
+    if (m_RealDevice)
+        m_RealDevice->InvalidateState();
+}
+
+void GfxDeviceClient::BeforePluginRender() { CLIENT_OP(BeforePluginRender, L); }
+void GfxDeviceClient::AfterPluginRender() { CLIENT_OP(AfterPluginRender, L); }
+
+int GfxDeviceClient::GetDeviceLevel() const
+{
+    CLIENT_OP(GetDeviceLevel, D);
+    return m_RealDevice ? m_RealDevice->GetDeviceLevel() : 0;
+}
+
+void GfxDeviceClient::SetMaxBufferedFrames(int frames)
+{
+    CLIENT_OP(SetMaxBufferedFrames, S);
+    m_MaxBufferedFrames = frames;
+    if (m_RealDevice)
+        m_RealDevice->SetMaxBufferedFrames(frames);
+}
+
+// [SECTION] Clearing and render states
+void GfxDeviceClient::Clear(unsigned flags, const ColorRGBAf& color, float depth, unsigned stencil)
+{
+    CLIENT_OP(Clear, S);
+    if (StatsRunning())
+    {
+        if (flags & 1)
+            for (int i = 0; i < m_ActiveColorCount && i < kMaxSupportedRenderTargets; ++i)
+                SetUsage(m_ActiveColorSurfaces[i], kClientSurfaceCleared);
+        if (flags & 6)
+            SetUsage(m_ActiveDepthSurface, kClientSurfaceCleared);
+    }
+    if (m_RealDevice)
+        m_RealDevice->Clear(flags, color, depth, stencil);
+}
+
+void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
+{
+    CLIENT_OP(SetInvertProjectionMatrix, S);
+    if (invert == m_InvertProjectionMatrix)
+        return;
+    GfxDevice::SetInvertProjectionMatrix(invert);
+    if (m_RealDevice)
+        m_RealDevice->SetInvertProjectionMatrix(invert);
+}
+
+void GfxDeviceClient::RenderTargetBarrier()
+{
+    CLIENT_OP(RenderTargetBarrier, S);
+    if (m_RealDevice)
+        m_RealDevice->RenderTargetBarrier();
+}
+
+DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
+{
+    CLIENT_OP(CreateBlendState, S);
+    if (IsDefaultBlend(state) && state.colorWriteMask < 16)
+        return &m_FastBlendStates[state.colorWriteMask];
+    auto inserted = m_BlendMap.try_emplace(state);
+    ClientDeviceBlendState& record = inserted.first->second;
+    if (inserted.second)
+    {
+        record.sourceState = state;
+        if (m_RealDevice)
+            record.realState = m_RealDevice->CreateBlendState(state);
+    }
+    return &record;
+}
+
+DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
+{
+    CLIENT_OP(CreateDepthState, S);
+    return &m_FastDepthStates[state.writeDepth ? 1 : 0][std::min<int>(state.compareFunction, 8)];
+}
+
+DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& state)
+{
+    CLIENT_OP(CreateStencilState, S);
+    auto inserted = m_StencilMap.try_emplace(state);
+    ClientDeviceStencilState& record = inserted.first->second;
+    if (inserted.second)
+    {
+        record.sourceState = state;
+        if (m_RealDevice)
+            record.realState = m_RealDevice->CreateStencilState(state);
+    }
+    return &record;
+}
+
+DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& state)
+{
+    CLIENT_OP(CreateRasterState, S);
+    if (state.depthBiasUnits == 0 && state.slopeDepthBias == 0.0f && state.cullMode >= 0 && state.cullMode < 3)
+        return &m_FastRasterStates[state.cullMode];
+    auto inserted = m_RasterMap.try_emplace(state);
+    ClientDeviceRasterState& record = inserted.first->second;
+    if (inserted.second)
+    {
+        record.sourceState = state;
+        if (m_RealDevice)
+            record.realState = m_RealDevice->CreateRasterState(state);
+    }
+    return &record;
+}
+
+void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)
+{
+    CLIENT_OP(SetBlendState, S);
+    if (m_RealDevice)
+        m_RealDevice->SetBlendState(state ? static_cast<const ClientDeviceBlendState*>(state)->realState : nullptr);
+}
+
+void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
+{
+    CLIENT_OP(SetRasterState, S);
+    if (m_RealDevice)
+        m_RealDevice->SetRasterState(state ? static_cast<const ClientDeviceRasterState*>(state)->realState : nullptr);
+}
+
+void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
+{
+    CLIENT_OP(SetDepthState, S);
+    if (m_RealDevice)
+        m_RealDevice->SetDepthState(state ? static_cast<const ClientDeviceDepthState*>(state)->realState : nullptr);
+}
+
+void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stencilRef)
+{
+    CLIENT_OP(SetStencilState, S);
+    if (m_RealDevice)
+        m_RealDevice->SetStencilState(state ? static_cast<const ClientDeviceStencilState*>(state)->realState : nullptr,
+                                      stencilRef);
+}
+
+void GfxDeviceClient::SetStencilRefWhenStencilWasSkipped(int stencilRef)
+{
+    CLIENT_OP(SetStencilRefWhenStencilWasSkipped, L);
+    m_StencilRefWhenSkipped = stencilRef;
+    m_CurrentContext->stencilRefWhenSkipped = stencilRef;
+}
+
+void GfxDeviceClient::SetSRGBWrite(bool enable)
+{
+    CLIENT_OP(SetSRGBWrite, S);
+    m_SRGBWrite = enable;
+    if (m_RealDevice)
+        m_RealDevice->SetSRGBWrite(enable);
+}
+
+bool GfxDeviceClient::GetSRGBWrite()
+{
+    CLIENT_OP(GetSRGBWrite, L);
+    return m_SRGBWrite;
+}
+
+void GfxDeviceClient::SetUserBackfaceMode(bool enable)
+{
+    CLIENT_OP(SetUserBackfaceMode, S);
+    m_UserBackfaceMode = enable;
+    if (m_RealDevice)
+        m_RealDevice->SetUserBackfaceMode(enable);
+}
+
+void GfxDeviceClient::SetForceCullMode(CullMode mode)
+{
+    CLIENT_OP(SetForceCullMode, S);
+    m_ForceCullMode = mode;
+    if (m_RealDevice)
+        m_RealDevice->SetForceCullMode(mode);
+}
+
+void GfxDeviceClient::SetWireframe(bool wire)
+{
+    CLIENT_OP(SetWireframe, S);
+    m_Wireframe = wire;
+    if (m_RealDevice)
+        m_RealDevice->SetWireframe(wire);
+}
+
+bool GfxDeviceClient::GetWireframe() const
+{
+    CLIENT_OP(GetWireframe, L);
+    return m_Wireframe;
+}
+
+// [SECTION] Transforms
+void GfxDeviceClient::SetWorldMatrixAndType(const Matrix4x4f& matrix, TransformType type)
+{
+    CLIENT_OP(SetWorldMatrixAndType, B);
+    GfxDevice::SetWorldMatrixAndType(matrix, type);
+}
+
+void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    CLIENT_OP(SetWorldMatrix, S);
+    m_MatrixDirty |= 1;
+    m_WorldMatrix = matrix;
+    if (m_RealDevice)
+        m_RealDevice->SetWorldMatrix(matrix);
+}
+
+void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    CLIENT_OP(SetViewMatrix, S);
+    m_MatrixDirty |= 3;
+    m_BuiltinParamValues.matrices[kShaderMatView] = matrix;
+    MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[kShaderMatProj], &matrix,
+                        &m_BuiltinParamValues.matrices[kShaderMatViewProj]);
+    m_WorldMatrix.SetIdentity();
+    if (m_RealDevice)
+        m_RealDevice->SetViewMatrix(matrix);
+}
+
+void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    CLIENT_OP(SetProjectionMatrix, S);
+    m_MatrixDirty |= 4;
+    m_ProjectionMatrix = matrix;
+    Matrix4x4f& device = m_BuiltinParamValues.matrices[kShaderMatProj];
+    device = matrix;
+    const GfxDevice& converter = m_RealDevice ? static_cast<const GfxDevice&>(*m_RealDevice) : *this;
+    converter.CalculateDeviceProjectionMatrix(device, GetGraphicsCaps().usesGLConventions, m_InvertProjectionMatrix);
+    if (m_RealDevice)
+        m_RealDevice->SetProjectionMatrix(matrix);
+}
+
+const Matrix4x4f& GfxDeviceClient::GetWorldViewMatrix() const
+{
+    CLIENT_OP(GetWorldViewMatrix, L);
+    if (m_MatrixDirty & 3)
+    {
+        MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[kShaderMatView], &m_WorldMatrix, &m_WorldViewMatrix);
+        m_MatrixDirty &= ~3u;
+    }
+    return m_WorldViewMatrix;
+}
+
+const Matrix4x4f& GfxDeviceClient::GetWorldMatrix() const
+{
+    CLIENT_OP(GetWorldMatrix, L);
+    return m_WorldMatrix;
+}
+
+const Matrix4x4f& GfxDeviceClient::GetViewMatrix() const
+{
+    CLIENT_OP(GetViewMatrix, L);
+    return m_BuiltinParamValues.matrices[kShaderMatView];
+}
+
+const Matrix4x4f& GfxDeviceClient::GetProjectionMatrix() const
+{
+    CLIENT_OP(GetProjectionMatrix, L);
+    return m_ProjectionMatrix;
+}
+
+const Matrix4x4f& GfxDeviceClient::GetDeviceProjectionMatrix() const
+{
+    CLIENT_OP(GetDeviceProjectionMatrix, L);
+    return m_BuiltinParamValues.matrices[kShaderMatProj];
+}
+
+void GfxDeviceClient::CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLConventions,
+                                                      bool invertY) const
+{
+    CLIENT_OP(CalculateDeviceProjectionMatrix, B);
+    GfxDevice::CalculateDeviceProjectionMatrix(matrix, usesOpenGLConventions, invertY);
+}
+
+void GfxDeviceClient::SetLODFade(float value)
+{
+    CLIENT_OP(SetLODFade, S);
+    GfxDevice::SetLODFade(value);
+    if (m_RealDevice)
+        m_RealDevice->SetLODFade(value);
+}
+
+void GfxDeviceClient::SetBackfaceMode(bool backface)
+{
+    CLIENT_OP(SetBackfaceMode, S);
+    if (m_RealDevice)
+        m_RealDevice->SetBackfaceMode(backface);
+}
+
+// [SECTION] Viewport and scissor
+void GfxDeviceClient::SetViewport(const RectInt& rect)
+{
+    CLIENT_OP(SetViewport, S);
+    m_Viewport = rect;
+    if (m_RealDevice)
+        m_RealDevice->SetViewport(rect);
+}
+
+RectInt GfxDeviceClient::GetViewport() const
+{
+    CLIENT_OP(GetViewport, L);
+    return m_Viewport;
+}
+
+void GfxDeviceClient::SetScissorRect(const RectInt& rect)
+{
+    CLIENT_OP(SetScissorRect, S);
+    m_ScissorRect = rect;
+    m_ScissorState = 1;
+    if (m_RealDevice)
+        m_RealDevice->SetScissorRect(rect);
+}
+
+void GfxDeviceClient::DisableScissor()
+{
+    CLIENT_OP(DisableScissor, S);
+    m_ScissorState = 0;
+    if (m_RealDevice)
+        m_RealDevice->DisableScissor();
+}
+
+bool GfxDeviceClient::IsScissorEnabled() const
+{
+    CLIENT_OP(IsScissorEnabled, L);
+    return m_ScissorState == 1;
+}
+
+RectInt GfxDeviceClient::GetScissorRect() const
+{
+    CLIENT_OP(GetScissorRect, L);
+    return m_ScissorRect;
+}
+
+// [SECTION] Textures, properties and GPU programs
+void GfxDeviceClient::SetTextures(ShaderType stage, int count, const GfxTextureParam* textures)
+{
+    CLIENT_OP(SetTextures, S);
+    if (m_RealDevice)
+        m_RealDevice->SetTextures(stage, count, textures);
+}
+
+void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter,
+                                       TextureWrapMode wrap, int anisoLevel, float mipBias, bool hasMipMap,
+                                       TextureColorSpace colorSpace, ShadowSamplingMode shadowSampling)
+{
+    CLIENT_OP(SetTextureParams, U);
+    if (m_RealDevice)
+        m_RealDevice->SetTextureParams(texture, dim, filter, wrap, anisoLevel, mipBias, hasMipMap, colorSpace,
+                                       shadowSampling);
+}
+
+void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
+{
+    CLIENT_OP(SetShaderPropertiesCopied, S);
+    if (m_RealDevice)
+        m_RealDevice->SetShaderPropertiesCopied(properties);
+}
+
+void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
+{
+    CLIENT_OP(SetShaderPropertiesShared, S);
+    if (m_RealDevice)
+        m_RealDevice->SetShaderPropertiesShared(properties);
+}
+
+GpuProgram* GfxDeviceClient::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
+                                              CreateGpuProgramOutput& output)
+{
+    CLIENT_OP(CreateGpuProgram, T);
+    return m_RealDevice ? m_RealDevice->CreateGpuProgram(type, source, output) : nullptr;
+}
+
+void GfxDeviceClient::SetShadersMainThread(Vistrel::SubProgram** programs, const ShaderPropertySheet* local,
+                                           const ShaderPropertySheet* global)
+{
+    CLIENT_OP(SetShadersMainThread, S);
+    DisplayListContext& context = *m_CurrentContext;
+    std::fill(context.shadersActive, context.shadersActive + kShaderTypeCount, false);
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+    {
+        Vistrel::SubProgram* program = programs ? programs[stage] : nullptr;
+        if (!program || !program->GetGpuProgram())
+            continue;
+        program->GetParameters().MakeReady();
+        const int kind = program->GetGpuProgram()->GetProgramKind();
+        context.shadersActive[stage] = kind == stage;
+        if (kind == kGpuProgramKindGLSL)
+            context.shadersActive[kShaderFragment] = context.shadersActive[kShaderGeometry] = true;
+    }
+    context.hasSetShaders = true;
+    if (!m_RealDevice)
+        return;
+    if (!m_RealDevice->IsInitialized())
+    {
+        m_RealDevice->SetShadersMainThread(programs, local, global);
+        return;
+    }
+    Vistrel::SubProgram* variants[kShaderTypeCount] = {};
+    if (programs)
+        std::copy(programs, programs + kShaderTypeCount, variants);
+    GpuProgram* gpuPrograms[kShaderTypeCount];
+    const GpuProgramParameters* params[kShaderTypeCount];
+    const unsigned char* values[kShaderTypeCount];
+    m_ParamsBuffer.clear();
+    GraphicsHelper::PrepareShaderParameterBuffer(m_ParamsBuffer, gpuPrograms, params, values, variants, local,
+                                                 global);
+    m_RealDevice->SetShadersThreadable(gpuPrograms, params, values);
+}
+
+bool GfxDeviceClient::IsShaderActive(ShaderType stage) const
+{
+    CLIENT_OP(IsShaderActive, L);
+    return stage >= 0 && stage < kShaderTypeCount && m_CurrentContext->shadersActive[stage];
+}
+
+void GfxDeviceClient::DestroySubProgram(Vistrel::SubProgram* program)
+{
+    CLIENT_OP(DestroySubProgram, S);
+    if (m_RealDevice)
+        m_RealDevice->DestroySubProgram(program);
+    else
+        delete program;
+}
+
+void GfxDeviceClient::DestroyGpuProgram(const GpuProgram* program)
+{
+    CLIENT_OP(DestroyGpuProgram, T);
+    if (m_RealDevice)
+        m_RealDevice->DestroyGpuProgram(program);
+    else
+        GfxDevice::DestroyGpuProgram(program);
+}
+
+void GfxDeviceClient::SetConstantBufferInfo(int id, int size)
+{
+    CLIENT_OP(SetConstantBufferInfo, S);
+    if (m_RealDevice)
+        m_RealDevice->SetConstantBufferInfo(id, size);
+}
+
+// [SECTION] Buffers and drawing
+GfxBuffer* GfxDeviceClient::CreateIndexBuffer()
+{
+    CLIENT_OP(CreateIndexBuffer, S);
+    ThreadedBuffer* buffer = new ThreadedBuffer(kGfxBufferTargetIndex);
+    OnCreateBuffer(buffer);
+    if (m_RealDevice)
+        buffer->realBuffer = m_RealDevice->CreateIndexBuffer();
+    return buffer;
+}
+
+GfxBuffer* GfxDeviceClient::CreateVertexBuffer()
+{
+    CLIENT_OP(CreateVertexBuffer, S);
+    ThreadedBuffer* buffer = new ThreadedBuffer(kGfxBufferTargetVertex);
+    OnCreateBuffer(buffer);
+    if (m_RealDevice)
+        buffer->realBuffer = m_RealDevice->CreateVertexBuffer();
+    return buffer;
+}
+
+void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, unsigned long size,
+                                   const void* data, unsigned flags)
+{
+    CLIENT_OP(UpdateBuffer, S);
+    if (!buffer)
+        return;
+    static_cast<ThreadedBuffer*>(buffer)->RecordContents(mode, label, size);
+    if (m_RealDevice)
+        m_RealDevice->UpdateBuffer(RealBuffer(buffer), mode, label, size, data, flags);
+}
+
+void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size)
+{
+    CLIENT_OP(BeginBufferWrite, S);
+    return m_RealDevice && buffer ? m_RealDevice->BeginBufferWrite(RealBuffer(buffer), offset, size) : nullptr;
+}
+
+void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWritten)
+{
+    CLIENT_OP(EndBufferWrite, S);
+    if (m_RealDevice && buffer)
+        m_RealDevice->EndBufferWrite(RealBuffer(buffer), bytesWritten);
+}
+
+void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
+{
+    CLIENT_OP(DeleteBuffer, S);
+    if (!buffer)
+        return;
+    OnDeleteBuffer(buffer);
+    if (m_RealDevice)
+        m_RealDevice->DeleteBuffer(RealBuffer(buffer));
+    delete static_cast<ThreadedBuffer*>(buffer);
+}
+
+VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsInfo& layout)
+{
+    CLIENT_OP(GetVertexDeclaration, T);
+    ThreadedVertexDeclaration* record = static_cast<ThreadedVertexDeclaration*>(m_Declarations->GetVertexDecl(layout));
+    if (!record->created)
+    {
+        if (m_RealDevice)
+            record->realDeclaration = m_RealDevice->GetVertexDeclaration(layout);
+        record->created = true;
+    }
+    return record;
+}
+
+void GfxDeviceClient::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                                  const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                                  const ChannelAssigns& channels)
+{
+    CLIENT_OP(DrawBuffers, T);
+    if (streamCount < 0 || streamCount > kMaxClientVertexStreams)
+    {
+        ErrorString("GfxDeviceClient: DrawBuffers with " + std::to_string(streamCount) +
+                    " vertex streams refused; at most 4 are allowed");
+        return;
+    }
+    VertexStreamSource realStreams[kMaxClientVertexStreams];
+    for (int i = 0; i < streamCount && streams; ++i)
+    {
+        realStreams[i].buffer = RealBuffer(streams[i].buffer);
+        realStreams[i].stride = streams[i].stride;
+    }
+    if (m_RealDevice)
+        m_RealDevice->DrawBuffers(RealBuffer(indices), streams ? realStreams : nullptr, streamCount, ranges,
+                                  rangeCount, RealDeclaration(declaration), channels);
+}
+
+// [SECTION] Geometry jobs
+// Callers take fence ids from the client; the real device completes only fences it handed out
+// itself, so each client fence is paired with one of the real device's when its jobs are forwarded.
+UniqueSmallID GfxDeviceClient::RealGeometryJobFence(UniqueSmallID fence)
+{
+    auto found = m_RealGeometryJobFences.find(fence);
+    if (found != m_RealGeometryJobFences.end())
+        return found->second;
+    const UniqueSmallID real = m_RealDevice->CreateGeometryJobFence();
+    m_RealGeometryJobFences.emplace(fence, real);
+    return real;
+}
+
+void GfxDeviceClient::ScheduleGeometryJobsInternal(void (*job)(GeometryJobData*),
+                                                   const GeometryJobInstruction* instructions, unsigned count)
+{
+    CLIENT_OP(ScheduleGeometryJobsInternal, T);
+    if (!m_RealDevice || !instructions)
+        return;
+    std::vector<GeometryJobInstruction> real(instructions, instructions + count);
+    for (GeometryJobInstruction& instruction : real)
+    {
+        instruction.fence = RealGeometryJobFence(instruction.fence);
+        instruction.vertexBuffer = RealBuffer(instruction.vertexBuffer);
+        instruction.indexBuffer = RealBuffer(instruction.indexBuffer);
+    }
+    m_RealDevice->ScheduleGeometryJobsInternal(job, real.data(), count);
+}
+
+void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(void (*job)(GeometryJobData*),
+                                                             GeometryJobInstruction* instructions, unsigned count,
+                                                             GfxPrimitiveType primitive, DynamicVBOChunkHandle* chunk)
+{
+    CLIENT_OP(ScheduleDynamicVBOGeometryJobsInternal, T);
+    if (!m_RealDevice || !instructions)
+        return;
+    std::vector<GeometryJobInstruction> real(instructions, instructions + count);
+    for (GeometryJobInstruction& instruction : real)
+        instruction.fence = RealGeometryJobFence(instruction.fence);
+    m_RealDevice->ScheduleDynamicVBOGeometryJobsInternal(job, real.data(), count, primitive, chunk);
+}
+
+void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
+{
+    CLIENT_OP(PutGeometryJobFence, T);
+    if (!m_GeometryJobFenceIds.Exists(fence))
+        return;
+    m_GeometryJobFenceIds.DestroyID(fence);
+    auto found = m_RealGeometryJobFences.find(fence);
+    if (found == m_RealGeometryJobFences.end())
+        return;
+    const UniqueSmallID real = found->second;
+    m_RealGeometryJobFences.erase(found);
+    if (m_RealDevice)
+        m_RealDevice->PutGeometryJobFence(real);
+}
+
+void GfxDeviceClient::EndGeometryJobFrame()
+{
+    CLIENT_OP(EndGeometryJobFrame, T);
+    if (m_RealDevice)
+        m_RealDevice->EndGeometryJobFrame();
+    m_RealGeometryJobFences.clear();
+    m_GeometryJobFenceIds.DestroyAllIndices();
+}
+
+// [SECTION] Batching
+void GfxDeviceClient::AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects)
+{
+    CLIENT_OP(AddStaticBatchStats, T);
+    if (m_RealDevice)
+        m_RealDevice->AddStaticBatchStats(primitives, vertices, objects);
+}
+
+void GfxDeviceClient::BeginDynamicBatching(const ChannelAssigns& channels, unsigned channelMask, unsigned stride,
+                                           VertexDeclaration* declaration, unsigned long maxVertices,
+                                           unsigned long maxIndices, GfxPrimitiveType topology)
+{
+    CLIENT_OP(BeginDynamicBatching, T);
+    if (m_RealDevice)
+        m_RealDevice->BeginDynamicBatching(channels, channelMask, stride, RealDeclaration(declaration), maxVertices,
+                                           maxIndices, topology);
+}
+
+void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
+                                       unsigned firstVertex, unsigned vertexCount, const unsigned short* indices,
+                                       unsigned indexCount, GfxTransformVerticesFlags flags)
+{
+    CLIENT_OP(DynamicBatchMesh, T);
+    if (m_RealDevice)
+        m_RealDevice->DynamicBatchMesh(matrix, vertices, firstVertex, vertexCount, indices, indexCount, flags);
+}
+
+void GfxDeviceClient::EndDynamicBatching(TransformType type)
+{
+    CLIENT_OP(EndDynamicBatching, T);
+    if (m_RealDevice)
+        m_RealDevice->EndDynamicBatching(type);
+}
+
+void GfxDeviceClient::AddBatchingStats(int primitives, int vertices, int objects)
+{
+    CLIENT_OP(AddBatchingStats, T);
+    if (m_RealDevice)
+        m_RealDevice->AddBatchingStats(primitives, vertices, objects);
+}
+
+void GfxDeviceClient::AddSetPassStat()
+{
+    CLIENT_OP(AddSetPassStat, T);
+    if (m_RealDevice)
+        m_RealDevice->AddSetPassStat();
+}
+
+// [SECTION] Shared data release
+void GfxDeviceClient::ReleaseSharedMeshData(SharedMeshData* data)
+{
+    CLIENT_OP(ReleaseSharedMeshData, T);
+    if (m_RealDevice)
+        m_RealDevice->ReleaseSharedMeshData(data);
+    else
+        GfxDevice::ReleaseSharedMeshData(data);
+}
+
+void GfxDeviceClient::ReleaseSharedTextureData(SharedTextureData* data)
+{
+    CLIENT_OP(ReleaseSharedTextureData, T);
+    if (m_RealDevice)
+        m_RealDevice->ReleaseSharedTextureData(data);
+    else
+        GfxDevice::ReleaseSharedTextureData(data);
+}
+
+void GfxDeviceClient::ReleaseAsyncCommandHeader(GfxDeviceAsyncCommand::Arg* arg)
+{
+    CLIENT_OP(ReleaseAsyncCommandHeader, T);
+    if (m_RealDevice)
+        m_RealDevice->ReleaseAsyncCommandHeader(arg);
+    else
+        GfxDevice::ReleaseAsyncCommandHeader(arg);
+}
+
+// [SECTION] GPU skinning
+GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
+{
+    CLIENT_OP(CreateGPUSkinPoseBuffer, T);
+    ThreadedGPUSkinPoseBuffer* record = new ThreadedGPUSkinPoseBuffer();
+    if (m_RealDevice)
+        record->realPoses = m_RealDevice->CreateGPUSkinPoseBuffer();
+    return record;
+}
+
+void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer)
+{
+    CLIENT_OP(DeleteGPUSkinPoseBuffer, T);
+    if (!buffer)
+        return;
+    ThreadedGPUSkinPoseBuffer* record = static_cast<ThreadedGPUSkinPoseBuffer*>(buffer);
+    if (m_RealDevice)
+        m_RealDevice->DeleteGPUSkinPoseBuffer(record->realPoses);
+    delete record;
+}
+
+void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* poses, int boneCount)
+{
+    CLIENT_OP(UpdateSkinPoseBuffer, T);
+    if (!buffer)
+        return;
+    ThreadedGPUSkinPoseBuffer* record = static_cast<ThreadedGPUSkinPoseBuffer*>(buffer);
+    record->boneCount = boneCount;
+    if (m_RealDevice)
+        m_RealDevice->UpdateSkinPoseBuffer(record->realPoses, poses, boneCount);
+}
+
+void GfxDeviceClient::SkinOnGPU(const VertexStreamSource& source, GfxBuffer* skinBuffer, GPUSkinPoseBuffer* poses,
+                                GfxBuffer* destination, int vertexCount, int bonesPerVertex, unsigned channelMask,
+                                bool lastThisFrame)
+{
+    CLIENT_OP(SkinOnGPU, T);
+    if (!m_RealDevice)
+        return;
+    VertexStreamSource realSource;
+    realSource.buffer = RealBuffer(source.buffer);
+    realSource.stride = source.stride;
+    GPUSkinPoseBuffer* realPoses = poses ? static_cast<ThreadedGPUSkinPoseBuffer*>(poses)->realPoses : nullptr;
+    m_RealDevice->SkinOnGPU(realSource, RealBuffer(skinBuffer), realPoses, RealBuffer(destination), vertexCount,
+                            bonesPerVertex, channelMask, lastThisFrame);
+}
+
+// [SECTION] Render targets
+void GfxDeviceClient::SetUsage(RenderSurfaceBase* surface, uint32_t usage)
+{
+    if (surface)
+        static_cast<ClientDeviceRenderSurface*>(surface)->usage = usage;
+}
+
+void GfxDeviceClient::ClearBackBufferUsage()
+{
+    SetUsage(m_BackBufferColor, kClientSurfaceUnused);
+    SetUsage(m_BackBufferDepth, kClientSurfaceUnused);
+}
+
+void GfxDeviceClient::SetRenderTargets(const GfxRenderTargetSetup& setup)
+{
+    CLIENT_OP(SetRenderTargets, S);
+    const int count = std::clamp(int(setup.colorCount), 0, int(kMaxSupportedRenderTargets));
+    if (StatsRunning())
+    {
+        auto inNewSetup = [&](const RenderSurfaceBase* surface) {
+            if (surface == setup.depth.object)
+                return true;
+            for (int i = 0; i < count; ++i)
+                if (setup.color[i].object == surface)
+                    return true;
+            return false;
+        };
+        auto retire = [&](RenderSurfaceBase* surface) {
+            if (surface && !inNewSetup(surface) && static_cast<ClientDeviceRenderSurface*>(surface)->usage != 0)
+                SetUsage(surface, kClientSurfaceResolveNeeded);
+        };
+        for (int i = 0; i < m_ActiveColorCount && i < kMaxSupportedRenderTargets; ++i)
+            retire(m_ActiveColorSurfaces[i]);
+        retire(m_ActiveDepthSurface);
+    }
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+        m_ActiveColorSurfaces[i] = i < count ? setup.color[i].object : nullptr;
+    m_ActiveDepthSurface = setup.depth.object;
+    m_ActiveColorCount = setup.colorCount;
+    m_ClientTargetWord = setup.cubemapFace;
+
+    const RenderSurfaceBase* color0 = m_ActiveColorSurfaces[0];
+    const RenderSurfaceBase* depth = m_ActiveDepthSurface;
+    if (color0 && !color0->backBuffer && depth && (color0->width != depth->width || color0->height != depth->height))
+        ErrorString("Dimensions of color surface does not match dimensions of depth surface");
+
+    if (!m_RealDevice)
+        return;
+    GfxRenderTargetSetup real = setup;
+    const RenderSurfaceHandle backColor = m_RealDevice->GetBackBufferColorSurface();
+    const RenderSurfaceHandle backDepth = m_RealDevice->GetBackBufferDepthSurface();
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+    {
+        RenderSurfaceBase* surface = i < count ? RealSurface(setup.color[i].object) : nullptr;
+        real.color[i] = surface ? RenderSurfaceHandle(surface) : i < count ? backColor : RenderSurfaceHandle();
+    }
+    RenderSurfaceBase* realDepth = RealSurface(setup.depth.object);
+    real.depth = realDepth ? RenderSurfaceHandle(realDepth) : backDepth;
+    m_RealDevice->SetRenderTargets(real);
+}
+
+RenderSurfaceBase* GfxDeviceClient::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                             int depth, TextureDimension dim,
+                                                             RenderTextureFormat format, unsigned flags)
+{
+    CLIENT_OP(CreateRenderColorSurface, B);
+    return GfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, flags);
+}
+
+RenderSurfaceBase* GfxDeviceClient::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                             TextureDimension dim, DepthBufferFormat format,
+                                                             unsigned flags)
+{
+    CLIENT_OP(CreateRenderDepthSurface, B);
+    return GfxDevice::CreateRenderDepthSurface(texture, width, height, samples, dim, format, flags);
+}
+
+void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    CLIENT_OP(DestroyRenderSurface, B);
+    GfxDevice::DestroyRenderSurface(surface);
+}
+
+void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
+{
+    CLIENT_OP(ResolveColorSurface, S);
+    if (m_RealDevice)
+        m_RealDevice->ResolveColorSurface(RealHandle(source), RealHandle(destination));
+}
+
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    CLIENT_OP(ResolveDepthIntoTexture, S);
+    if (m_RealDevice)
+        m_RealDevice->ResolveDepthIntoTexture(RealHandle(color), RealHandle(depth));
+}
+
+void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
+{
+    CLIENT_OP(DiscardContents, S);
+    if (!surface.IsValid())
+        return;
+    SetUsage(surface.object, kClientSurfaceUnused);
+    if (m_RealDevice)
+    {
+        RenderSurfaceHandle real = RealHandle(surface);
+        m_RealDevice->DiscardContents(real);
+    }
+}
+
+void GfxDeviceClient::IgnoreNextUnresolveOnCurrentRenderTarget()
+{
+    CLIENT_OP(IgnoreNextUnresolveOnCurrentRenderTarget, L);
+    for (int i = 0; i < m_ActiveColorCount && i < kMaxSupportedRenderTargets; ++i)
+        SetUsage(m_ActiveColorSurfaces[i], kClientSurfaceUnused);
+    SetUsage(m_ActiveDepthSurface, kClientSurfaceUnused);
+}
+
+void GfxDeviceClient::IgnoreNextUnresolveOnRS(RenderSurfaceHandle surface)
+{
+    CLIENT_OP(IgnoreNextUnresolveOnRS, L);
+    SetUsage(surface.object, kClientSurfaceUnused);
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index) const
+{
+    CLIENT_OP(GetActiveRenderColorSurface, L);
+    return index >= 0 && index < kMaxSupportedRenderTargets ? RenderSurfaceHandle(m_ActiveColorSurfaces[index])
+                                                            : RenderSurfaceHandle();
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetActiveRenderDepthSurface() const
+{
+    CLIENT_OP(GetActiveRenderDepthSurface, L);
+    return RenderSurfaceHandle(m_ActiveDepthSurface);
+}
+
+int GfxDeviceClient::GetActiveRenderTargetCount() const
+{
+    CLIENT_OP(GetActiveRenderTargetCount, L);
+    return m_ActiveColorCount;
+}
+
+int GfxDeviceClient::GetActiveRenderSurfaceWidth() const
+{
+    CLIENT_OP(GetActiveRenderSurfaceWidth, L);
+    return m_ActiveColorSurfaces[0] ? m_ActiveColorSurfaces[0]->width : 0;
+}
+
+int GfxDeviceClient::GetActiveRenderSurfaceHeight() const
+{
+    CLIENT_OP(GetActiveRenderSurfaceHeight, L);
+    return m_ActiveColorSurfaces[0] ? m_ActiveColorSurfaces[0]->height : 0;
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetBackBufferColorSurface()
+{
+    CLIENT_OP(GetBackBufferColorSurface, B);
+    return GfxDevice::GetBackBufferColorSurface();
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetBackBufferDepthSurface()
+{
+    CLIENT_OP(GetBackBufferDepthSurface, B);
+    return GfxDevice::GetBackBufferDepthSurface();
+}
+
+void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    CLIENT_OP(SetBackBufferColorDepthSurface, S);
+    if (m_RealDevice)
+        m_RealDevice->SetBackBufferColorDepthSurface(RealSurface(color), RealSurface(depth));
+    // The base operation on the client's own records; the real device updated its records itself,
+    // so no description copy is forwarded (it would clear the real records' back-buffer flag).
+    auto adopt = [](RenderSurfaceBase* record, const RenderSurfaceBase* source) {
+        if (!record || !source)
+            return;
+        ClientDeviceRenderSurface* target = static_cast<ClientDeviceRenderSurface*>(record);
+        RenderSurfaceBase* keep = target->realSurface;
+        *target = *static_cast<const ClientDeviceRenderSurface*>(source);
+        target->realSurface = keep;
+        target->backBuffer = true;
+    };
+    adopt(m_BackBufferColor, color);
+    adopt(m_BackBufferDepth, depth);
+}
+
+// [SECTION] Render surfaces
+ClientDeviceRenderSurface* GfxDeviceClient::NewSurfaceRecord(bool colorSurface)
+{
+    void* memory = malloc_internal(sizeof(ClientDeviceRenderSurface), 16, kMemGfxDevice, 0, __FILE__, __LINE__);
+    std::memset(memory, 0, sizeof(ClientDeviceRenderSurface));
+    ClientDeviceRenderSurface* record = new (memory) ClientDeviceRenderSurface;
+    record->samples = 1;
+    record->dim = kTexDim2D;
+    record->colorSurface = colorSurface;
+    return record;
+}
+
+void GfxDeviceClient::FreeSurfaceRecord(ClientDeviceRenderSurface* record)
+{
+    if (record)
+        free_alloc_internal(record, kMemGfxDevice);
+}
+
+size_t GfxDeviceClient::RenderSurfaceStructMemorySize(bool)
+{
+    CLIENT_OP(RenderSurfaceStructMemorySize, L);
+    return sizeof(ClientDeviceRenderSurface);
+}
+
+RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool colorSurface)
+{
+    CLIENT_OP(AllocRenderSurface, S);
+    ClientDeviceRenderSurface* record = NewSurfaceRecord(colorSurface);
+    if (m_RealDevice)
+        record->realSurface = m_RealDevice->AllocRenderSurface(colorSurface);
+    return record;
+}
+
+void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
+{
+    CLIENT_OP(DeallocRenderSurface, S);
+    if (!surface)
+        return;
+    ClientDeviceRenderSurface* record = static_cast<ClientDeviceRenderSurface*>(surface);
+    if (m_RealDevice && record->realSurface)
+        m_RealDevice->DeallocRenderSurface(record->realSurface);
+    FreeSurfaceRecord(record);
+}
+
+bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format)
+{
+    CLIENT_OP(CreateColorRenderSurfacePlatform, S);
+    RenderSurfaceBase* real = RealSurface(surface);
+    if (!m_RealDevice || !real)
+        return false;
+    *real = *static_cast<RenderSurfaceBase*>(surface);
+    return m_RealDevice->CreateColorRenderSurfacePlatform(real, format);
+}
+
+bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format)
+{
+    CLIENT_OP(CreateDepthRenderSurfacePlatform, S);
+    RenderSurfaceBase* real = RealSurface(surface);
+    if (!m_RealDevice || !real)
+        return false;
+    *real = *static_cast<RenderSurfaceBase*>(surface);
+    return m_RealDevice->CreateDepthRenderSurfacePlatform(real, format);
+}
+
+void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
+{
+    CLIENT_OP(DestroyRenderSurfacePlatform, S);
+    if (m_RealDevice && RealSurface(surface))
+        m_RealDevice->DestroyRenderSurfacePlatform(RealSurface(surface));
+}
+
+void GfxDeviceClient::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
+{
+    CLIENT_OP(CopyRenderSurfaceDesc, S);
+    if (!destination || !source)
+        return;
+    ClientDeviceRenderSurface* dst = static_cast<ClientDeviceRenderSurface*>(destination);
+    const ClientDeviceRenderSurface* src = static_cast<const ClientDeviceRenderSurface*>(source);
+    RenderSurfaceBase* keep = dst->realSurface;
+    *dst = *src;
+    dst->realSurface = keep;
+    if (m_RealDevice && keep && src->realSurface)
+        m_RealDevice->CopyRenderSurfaceDesc(keep, src->realSurface);
+}
+
+bool GfxDeviceClient::IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat color,
+                                                DepthBufferFormat depth)
+{
+    CLIENT_OP(IsRenderTargetConfigValid, D);
+    return m_RealDevice ? m_RealDevice->IsRenderTargetConfigValid(width, height, color, depth)
+                        : GfxDevice::IsRenderTargetConfigValid(width, height, color, depth);
+}
+
+void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned mask)
+{
+    CLIENT_OP(SetSurfaceFlags, S);
+    if (m_RealDevice)
+        m_RealDevice->SetSurfaceFlags(RealHandle(surface), flags, mask);
+}
+
+// [SECTION] Texture ids and uploads
+TextureID GfxDeviceClient::CreateTextureID()
+{
+    CLIENT_OP(CreateTextureID, B);
+    return GfxDevice::CreateTextureID();
+}
+
+void GfxDeviceClient::FreeTextureID(TextureID texture)
+{
+    CLIENT_OP(FreeTextureID, B);
+    GfxDevice::FreeTextureID(texture);
+}
+
+void GfxDeviceClient::RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim)
+{
+    CLIENT_OP(RegisterNativeTexture, S);
+    if (m_RealDevice)
+        m_RealDevice->RegisterNativeTexture(texture, native, dim);
+}
+
+void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
+{
+    CLIENT_OP(UnregisterNativeTexture, S);
+    if (m_RealDevice)
+        m_RealDevice->UnregisterNativeTexture(texture);
+}
+
+void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dim, const unsigned char* data, int dataSize,
+                                      int width, int height, TextureFormat format, int mipCount, unsigned uploadFlags,
+                                      TextureUsageMode usage, TextureColorSpace colorSpace)
+{
+    CLIENT_OP(UploadTexture2D, U);
+    if (m_RealDevice)
+        m_RealDevice->UploadTexture2D(texture, dim, data, dataSize, width, height, format, mipCount, uploadFlags,
+                                      usage, colorSpace);
+}
+
+void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const unsigned char* data, int dataSize, int mipLevel,
+                                             int x, int y, int width, int height, TextureFormat format,
+                                             TextureColorSpace colorSpace)
+{
+    CLIENT_OP(UploadTextureSubData2D, U);
+    if (m_RealDevice)
+        m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format,
+                                             colorSpace);
+}
+
+void GfxDeviceClient::UploadTextureCube(TextureID texture, const unsigned char* data, int dataSize, int faceDataSize,
+                                        int size, TextureFormat format, int mipCount, unsigned uploadFlags,
+                                        TextureColorSpace colorSpace)
+{
+    CLIENT_OP(UploadTextureCube, U);
+    if (m_RealDevice)
+        m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
+                                        colorSpace);
+}
+
+void GfxDeviceClient::UploadTexture3D(TextureID texture, const unsigned char* data, int dataSize, int width,
+                                      int height, int depth, TextureFormat format, int mipCount, unsigned uploadFlags)
+{
+    CLIENT_OP(UploadTexture3D, U);
+    if (m_RealDevice)
+        m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
+}
+
+void GfxDeviceClient::DeleteTexture(TextureID texture)
+{
+    CLIENT_OP(DeleteTexture, S);
+    if (m_RealDevice)
+        m_RealDevice->DeleteTexture(texture);
+}
+
+std::pair<int, int> GfxDeviceClient::CreateSparseTexture(TextureID texture, int width, int height,
+                                                         TextureFormat format, int mipCount,
+                                                         TextureColorSpace colorSpace)
+{
+    CLIENT_OP(CreateSparseTexture, S);
+    return m_RealDevice ? m_RealDevice->CreateSparseTexture(texture, width, height, format, mipCount, colorSpace)
+                        : std::pair<int, int>(1, 1);
+}
+
+void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mip,
+                                              const unsigned char* data, int dataSize, int rowBytes)
+{
+    CLIENT_OP(UploadSparseTextureTile, S);
+    if (m_RealDevice)
+        m_RealDevice->UploadSparseTextureTile(texture, tileX, tileY, mip, data, dataSize, rowBytes);
+}
+
+// [SECTION] Frames
+GfxDevice::PresentMode GfxDeviceClient::GetPresentMode()
+{
+    CLIENT_OP(GetPresentMode, L);
+    if (m_Threaded)
+        return kPresentAfterDraw;
+    return m_RealDevice ? m_RealDevice->GetPresentMode() : kPresentBeforeUpdate;
+}
+
+void GfxDeviceClient::BeginFrame()
+{
+    CLIENT_OP(BeginFrame, S);
+    m_InsideFrame = true;
+    if (m_RealDevice)
+    {
+        m_RealDevice->BeginFrame();
+        m_CurrentGPU = m_RealDevice->GetCurrentGPU();
+    }
+}
+
+void GfxDeviceClient::EndFrame()
+{
+    CLIENT_OP(EndFrame, S);
+    if (!m_InsideFrame)
+        return;
+    m_InsideFrame = false;
+    if (m_RealDevice)
+        m_RealDevice->EndFrame();
+}
+
+void GfxDeviceClient::PresentFrame()
+{
+    CLIENT_OP(PresentFrame, S);
+    ClearBackBufferUsage();
+    if (m_RealDevice)
+        m_RealDevice->PresentFrame();
+}
+
+void GfxDeviceClient::PresentFrame(const ChannelAssigns* channels)
+{
+    CLIENT_OP(PresentFrameWithAssigns, S);
+    ClearBackBufferUsage();
+    if (m_RealDevice)
+        m_RealDevice->PresentFrame(channels);
+}
+
+void GfxDeviceClient::SwapDynamicVBOBuffers(unsigned frame)
+{
+    CLIENT_OP(SwapDynamicVBOBuffers, T);
+    if (m_RealDevice)
+        m_RealDevice->SwapDynamicVBOBuffers(frame);
+}
+
+bool GfxDeviceClient::IsValidState()
+{
+    CLIENT_OP(IsValidState, D);
+    return m_RealDevice ? m_RealDevice->IsValidState() : true;
+}
+
+bool GfxDeviceClient::HandleInvalidState()
+{
+    CLIENT_OP(HandleInvalidState, D);
+    if (!m_RealDevice || m_RealDevice->IsValidState())
+        return true;
+    EndGeometryJobFrame();
+    const bool insideFrame = m_InsideFrame;
+    if (insideFrame)
+        EndFrame();
+    AcquireThreadOwnership();
+    const bool recovered = m_RealDevice->HandleInvalidState();
+    ReleaseThreadOwnership();
+    if (insideFrame && recovered)
+        BeginFrame();
+    return recovered;
+}
+
+void GfxDeviceClient::ResetDynamicResources()
+{
+    CLIENT_OP(ResetDynamicResources, D);
+    if (m_RealDevice)
+        m_RealDevice->ResetDynamicResources();
+}
+
+void GfxDeviceClient::FinishRendering()
+{
+    CLIENT_OP(FinishRendering, S);
+    if (m_RealDevice)
+        m_RealDevice->FinishRendering();
+}
+
+// [SECTION] Fences and thread ownership
+uint32_t GfxDeviceClient::InsertCPUFence()
+{
+    CLIENT_OP(InsertCPUFence, T);
+    return m_RealDevice ? m_RealDevice->InsertCPUFence() : 0;
+}
+
+uint32_t GfxDeviceClient::GetNextCPUFence()
+{
+    CLIENT_OP(GetNextCPUFence, L);
+    return m_Threaded ? m_CurrentCPUFence + 1 : 0;
+}
+
+void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
+{
+    CLIENT_OP(WaitOnCPUFence, T);
+    if (m_RealDevice)
+        m_RealDevice->WaitOnCPUFence(fence);
+}
+
+void GfxDeviceClient::AcquireThreadOwnership()
+{
+    CLIENT_OP(AcquireThreadOwnership, T);
+    ++m_OwnershipDepth;
+    if (m_RealDevice)
+        m_RealDevice->AcquireThreadOwnership();
+}
+
+void GfxDeviceClient::ReleaseThreadOwnership()
+{
+    CLIENT_OP(ReleaseThreadOwnership, T);
+    if (m_OwnershipDepth > 0)
+        --m_OwnershipDepth;
+    if (m_RealDevice)
+        m_RealDevice->ReleaseThreadOwnership();
+}
+
+// [SECTION] Immediate mode
+void GfxDeviceClient::ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape)
+{
+    CLIENT_OP(ImmediateShape, B);
+    GfxDevice::ImmediateShape(x, y, z, size, shape);
+}
+
+void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
+{
+    CLIENT_OP(ImmediateVertex, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateVertex(x, y, z);
+}
+
+void GfxDeviceClient::ImmediateNormal(float x, float y, float z)
+{
+    CLIENT_OP(ImmediateNormal, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateNormal(x, y, z);
+}
+
+void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a)
+{
+    CLIENT_OP(ImmediateColor, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateColor(r, g, b, a);
+}
+
+void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z)
+{
+    CLIENT_OP(ImmediateTexCoordAll, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateTexCoordAll(x, y, z);
+}
+
+void GfxDeviceClient::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    CLIENT_OP(ImmediateTexCoord, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateTexCoord(unit, x, y, z);
+}
+
+void GfxDeviceClient::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels)
+{
+    CLIENT_OP(ImmediateBegin, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateBegin(type, channels);
+}
+
+void GfxDeviceClient::ImmediateEnd()
+{
+    CLIENT_OP(ImmediateEnd, S);
+    if (m_RealDevice)
+        m_RealDevice->ImmediateEnd();
+}
+
+// [SECTION] Read-back
+bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba)
+{
+    CLIENT_OP(CaptureScreenshot, S);
+    return m_RealDevice && m_RealDevice->CaptureScreenshot(x, y, width, height, rgba);
+}
+
+bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
+{
+    CLIENT_OP(ReadbackImage, S);
+    return m_RealDevice && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
+}
+
+void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                            int width, int height)
+{
+    CLIENT_OP(GrabIntoRenderTexture, S);
+    if (m_RealDevice)
+        m_RealDevice->GrabIntoRenderTexture(RealHandle(color), RealHandle(depth), x, y, width, height);
+}
+
+// [SECTION] Draw calls and contexts
+void GfxDeviceClient::BeforeDrawCall()
+{
+    CLIENT_OP(BeforeDrawCall, L);
+    if (!StatsRunning())
+        return;
+    for (int i = 0; i < m_ActiveColorCount && i < kMaxSupportedRenderTargets; ++i)
+        SetUsage(m_ActiveColorSurfaces[i], kClientSurfaceDrawn);
+    SetUsage(m_ActiveDepthSurface, kClientSurfaceDrawn);
+}
+
+void GfxDeviceClient::AfterDrawCall()
+{
+    CLIENT_OP(AfterDrawCall, B);
+    GfxDevice::AfterDrawCall();
+}
+
+void GfxDeviceClient::SetActiveContext(void* context)
+{
+    CLIENT_OP(SetActiveContext, S);
+    if (m_RealDevice)
+        m_RealDevice->SetActiveContext(context);
+}
+
+// [SECTION] Statistics
+void GfxDeviceClient::ResetFrameStats()
+{
+    CLIENT_OP(ResetFrameStats, S);
+    m_Stats.ResetClientStats();
+    if (m_RealDevice)
+        m_RealDevice->ResetFrameStats();
+}
+
+void GfxDeviceClient::BeginFrameStats()
+{
+    CLIENT_OP(BeginFrameStats, S);
+    m_Stats.BeginFrameStats();
+    ClearBackBufferUsage();
+    if (m_RealDevice)
+        m_RealDevice->BeginFrameStats();
+}
+
+void GfxDeviceClient::EndFrameStats()
+{
+    CLIENT_OP(EndFrameStats, S);
+    m_Stats.EndClientFrameStats();
+    if (m_RealDevice)
+        m_RealDevice->EndFrameStats();
+}
+
+void GfxDeviceClient::SaveDrawStats()
+{
+    CLIENT_OP(SaveDrawStats, S);
+    m_SavedStats.CopyAllDrawStats(m_Stats);
+    m_SavedStats.CopyClientStats(m_Stats);
+    if (m_RealDevice)
+        m_RealDevice->SaveDrawStats();
+}
+
+void GfxDeviceClient::RestoreDrawStats()
+{
+    CLIENT_OP(RestoreDrawStats, S);
+    m_Stats.CopyAllDrawStats(m_SavedStats);
+    m_Stats.CopyClientStats(m_SavedStats);
+    if (m_RealDevice)
+        m_RealDevice->RestoreDrawStats();
+}
+
+void GfxDeviceClient::SynchronizeStats()
+{
+    CLIENT_OP(SynchronizeStats, T);
+    if (m_RealDevice)
+        m_Stats.CopyAllDrawStats(m_RealDevice->GetFrameStats());
+}
+
+// [SECTION] Depth bias, debug names, reload
+void GfxDeviceClient::SetGlobalDepthBias(float factor, float units)
+{
+    CLIENT_OP(SetGlobalDepthBias, S);
+    GfxDevice::SetGlobalDepthBias(factor, units);
+    if (m_RealDevice)
+        m_RealDevice->SetGlobalDepthBias(factor, units);
+}
+
+void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
+{
+    CLIENT_OP(SetTextureName, S);
+    if (m_RealDevice)
+        m_RealDevice->SetTextureName(texture, name);
+}
+
+void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    CLIENT_OP(SetRenderSurfaceName, S);
+    if (m_RealDevice)
+        m_RealDevice->SetRenderSurfaceName(RealSurface(surface), name);
+}
+
+void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    CLIENT_OP(SetBufferName, S);
+    if (m_RealDevice)
+        m_RealDevice->SetBufferName(RealBuffer(buffer), name);
+}
+
+void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    CLIENT_OP(SetGpuProgramName, S);
+    if (m_RealDevice)
+        m_RealDevice->SetGpuProgramName(program, name);
+}
+
+void GfxDeviceClient::ReloadResources() { CLIENT_OP(ReloadResources, L); }
+
+// Wakes a render thread waiting for commands; without a command stream there is none.
+void GfxDeviceClient::WakeRenderThread() { CLIENT_OP(WakeRenderThread, L); }
+
+// [SECTION] Formats and native objects
+RenderTextureFormat GfxDeviceClient::GetDefaultRTFormat() const
+{
+    CLIENT_OP(GetDefaultRTFormat, D);
+    return m_RealDevice ? m_RealDevice->GetDefaultRTFormat() : GfxDevice::GetDefaultRTFormat();
+}
+
+RenderTextureFormat GfxDeviceClient::GetDefaultHDRRTFormat() const
+{
+    CLIENT_OP(GetDefaultHDRRTFormat, D);
+    return m_RealDevice ? m_RealDevice->GetDefaultHDRRTFormat() : GfxDevice::GetDefaultHDRRTFormat();
+}
+
+void* GfxDeviceClient::GetNativeGfxDevice()
+{
+    CLIENT_OP(GetNativeGfxDevice, D);
+    if (!m_RealDevice)
+        return nullptr;
+    AcquireThreadOwnership();
+    void* native = m_RealDevice->GetNativeGfxDevice();
+    ReleaseThreadOwnership();
+    return native;
+}
+
+intptr_t GfxDeviceClient::GetNativeTexturePointer(TextureID texture)
+{
+    CLIENT_OP(GetNativeTexturePointer, D);
+    if (!m_RealDevice)
+        return 0;
+    AcquireThreadOwnership();
+    const intptr_t native = m_RealDevice->GetNativeTexturePointer(texture);
+    ReleaseThreadOwnership();
+    return native;
+}
+
+// [SECTION] Plugin markers
+void GfxDeviceClient::InsertCustomMarker(int eventId)
+{
+    CLIENT_OP(InsertCustomMarker, S);
+    if (m_RealDevice)
+        m_RealDevice->InsertCustomMarker(eventId);
+}
+
+void GfxDeviceClient::InsertCustomMarkerCallback(void (*callback)(int), int eventId)
+{
+    CLIENT_OP(InsertCustomMarkerCallback, S);
+    if (m_RealDevice)
+        m_RealDevice->InsertCustomMarkerCallback(callback, eventId);
+}
+
+// [SECTION] Compute
+ComputeBufferID GfxDeviceClient::CreateComputeBufferID()
+{
+    CLIENT_OP(CreateComputeBufferID, B);
+    return GfxDevice::CreateComputeBufferID();
+}
+
+void GfxDeviceClient::FreeComputeBufferID(ComputeBufferID buffer)
+{
+    CLIENT_OP(FreeComputeBufferID, B);
+    GfxDevice::FreeComputeBufferID(buffer);
+}
+
+void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
+{
+    CLIENT_OP(SetComputeBufferData, S);
+    if (m_RealDevice)
+        m_RealDevice->SetComputeBufferData(buffer, data, size);
+}
+
+void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size)
+{
+    CLIENT_OP(GetComputeBufferData, S);
+    if (m_RealDevice)
+        m_RealDevice->GetComputeBufferData(buffer, destination, size);
+}
+
+void GfxDeviceClient::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, unsigned offset)
+{
+    CLIENT_OP(CopyComputeBufferCount, S);
+    if (m_RealDevice)
+        m_RealDevice->CopyComputeBufferCount(source, destination, offset);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetTexture(int index, TextureID texture)
+{
+    CLIENT_OP(SetRandomWriteTargetTexture, S);
+    m_RandomWriteTargetSet = true;
+    if (m_RealDevice)
+        m_RealDevice->SetRandomWriteTargetTexture(index, texture);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer)
+{
+    CLIENT_OP(SetRandomWriteTargetBuffer, S);
+    m_RandomWriteTargetSet = true;
+    if (m_RealDevice)
+        m_RealDevice->SetRandomWriteTargetBuffer(index, buffer);
+}
+
+void GfxDeviceClient::ClearRandomWriteTargets()
+{
+    CLIENT_OP(ClearRandomWriteTargets, S);
+    m_RandomWriteTargetSet = false;
+    if (m_RealDevice)
+        m_RealDevice->ClearRandomWriteTargets();
+}
+
+bool GfxDeviceClient::HasActiveRandomWriteTarget() const
+{
+    CLIENT_OP(HasActiveRandomWriteTarget, L);
+    return GetGraphicsCaps().hasComputeShader && m_RandomWriteTargetSet;
+}
+
+ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const unsigned char* code, size_t size)
+{
+    CLIENT_OP(CreateComputeProgram, S);
+    ClientComputeProgramCell* cell =
+        new (malloc_internal(sizeof(ClientComputeProgramCell), alignof(ClientComputeProgramCell), kMemGfxThread, 0,
+                             __FILE__, __LINE__)) ClientComputeProgramCell();
+    if (m_RealDevice)
+        cell->realProgram = m_RealDevice->CreateComputeProgram(code, size);
+    ComputeProgramHandle handle;
+    handle.object = cell;
+    return handle;
+}
+
+void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
+{
+    CLIENT_OP(DestroyComputeProgram, S);
+    if (!program.IsValid())
+        return;
+    ClientComputeProgramCell* cell = static_cast<ClientComputeProgramCell*>(program.object);
+    if (m_RealDevice && cell->realProgram.IsValid())
+        m_RealDevice->DestroyComputeProgram(cell->realProgram);
+    cell->~ClientComputeProgramCell();
+    free_alloc_internal(cell, kMemGfxThread);
+    program.object = nullptr;
+}
+
+void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle program)
+{
+    CLIENT_OP(ResolveComputeProgramResources, S);
+    if (m_RealDevice && program.IsValid())
+        m_RealDevice->ResolveComputeProgramResources(RealProgram(program));
+}
+
+void GfxDeviceClient::CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ConstantBufferHandle* out)
+{
+    CLIENT_OP(CreateComputeConstantBuffers, S);
+    if (!out || !sizes)
+        return;
+    std::vector<ConstantBufferHandle> real(count);
+    if (m_RealDevice)
+        m_RealDevice->CreateComputeConstantBuffers(count, sizes, real.data());
+    for (unsigned i = 0; i < count; ++i)
+    {
+        ClientConstantBufferCell* cell =
+            new (malloc_internal(sizeof(ClientConstantBufferCell), alignof(ClientConstantBufferCell), kMemGfxThread,
+                                 0, __FILE__, __LINE__)) ClientConstantBufferCell();
+        cell->size = sizes[i];
+        cell->realBuffer = real[i];
+        out[i].object = cell;
+    }
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers)
+{
+    CLIENT_OP(DestroyComputeConstantBuffers, S);
+    if (!buffers)
+        return;
+    std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, buffers);
+    if (m_RealDevice)
+        m_RealDevice->DestroyComputeConstantBuffers(count, real.data());
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (!buffers[i].object)
+            continue;
+        ClientConstantBufferCell* cell = static_cast<ClientConstantBufferCell*>(buffers[i].object);
+        cell->~ClientConstantBufferCell();
+        free_alloc_internal(cell, kMemGfxThread);
+        buffers[i].object = nullptr;
+    }
+}
+
+void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, unsigned flags)
+{
+    CLIENT_OP(CreateComputeBuffer, S);
+    if (m_RealDevice)
+        m_RealDevice->CreateComputeBuffer(buffer, count, stride, flags);
+}
+
+void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID buffer)
+{
+    CLIENT_OP(DestroyComputeBuffer, S);
+    if (m_RealDevice && buffer != 0)
+        m_RealDevice->DestroyComputeBuffer(buffer);
+}
+
+void GfxDeviceClient::SetComputeUniform(ComputeProgramHandle program, int location, size_t size, const void* data)
+{
+    CLIENT_OP(SetComputeUniform, B);
+    GfxDevice::SetComputeUniform(program, location, size, data);
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                                   const unsigned char* data, const uint32_t* sizes,
+                                                   const uint32_t* offsets, const int* bindPoints)
+{
+    CLIENT_OP(UpdateComputeConstantBuffers, S);
+    if (!m_RealDevice)
+        return;
+    std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, buffers);
+    m_RealDevice->UpdateComputeConstantBuffers(count, real.data(), dirtyMask, data, sizes, offsets, bindPoints);
+}
+
+void GfxDeviceClient::UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* textureBinds,
+                                             unsigned bufferCount, const ComputeBufferID* buffers,
+                                             const int* bufferBinds)
+{
+    CLIENT_OP(UpdateComputeResources, S);
+    if (m_RealDevice)
+        m_RealDevice->UpdateComputeResources(textureCount, textures, textureBinds, bufferCount, buffers, bufferBinds);
+}
+
+void GfxDeviceClient::SetComputeProgram(ComputeProgramHandle program)
+{
+    CLIENT_OP(SetComputeProgram, S);
+    if (m_RealDevice && program.IsValid())
+        m_RealDevice->SetComputeProgram(RealProgram(program));
+}
+
+void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z)
+{
+    CLIENT_OP(DispatchComputeProgram, S);
+    if (m_RealDevice && program.IsValid())
+        m_RealDevice->DispatchComputeProgram(RealProgram(program), x, y, z);
+}
+
+void GfxDeviceClient::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount)
+{
+    CLIENT_OP(DrawNullGeometry, S);
+    if (m_RealDevice)
+        m_RealDevice->DrawNullGeometry(topology, vertexCount, instanceCount);
+}
+
+void GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset)
+{
+    CLIENT_OP(DrawNullGeometryIndirect, S);
+    if (m_RealDevice)
+        m_RealDevice->DrawNullGeometryIndirect(topology, arguments, offset);
+}
+
+// [SECTION] Stereo and displays
+void GfxDeviceClient::SetStereoTarget(StereoscopicEye eye)
+{
+    CLIENT_OP(SetStereoTarget, S);
+    if (m_RealDevice)
+        m_RealDevice->SetStereoTarget(eye);
+}
+
+void GfxDeviceClient::BeginFrameVR(unsigned frame)
+{
+    CLIENT_OP(BeginFrameVR, S);
+    if (m_RealDevice)
+        m_RealDevice->BeginFrameVR(frame);
+}
+
+void GfxDeviceClient::EndFrameVR(unsigned frame)
+{
+    CLIENT_OP(EndFrameVR, S);
+    if (m_RealDevice)
+        m_RealDevice->EndFrameVR(frame);
+}
+
+void GfxDeviceClient::EndEyeVR(unsigned eye)
+{
+    CLIENT_OP(EndEyeVR, S);
+    if (m_RealDevice)
+        m_RealDevice->EndEyeVR(eye);
+}
+
+int GfxDeviceClient::GetMultiGPUCount()
+{
+    CLIENT_OP(GetMultiGPUCount, D);
+    return m_RealDevice ? m_RealDevice->GetMultiGPUCount() : 1;
+}
+
+int GfxDeviceClient::GetCurrentGPU()
+{
+    CLIENT_OP(GetCurrentGPU, L);
+    return m_CurrentGPU;
+}
+
+bool GfxDeviceClient::ActivateDisplay(unsigned display)
+{
+    CLIENT_OP(ActivateDisplay, B);
+    return GfxDevice::ActivateDisplay(display);
+}
+
+bool GfxDeviceClient::SetDisplayTarget(unsigned display)
+{
+    CLIENT_OP(SetDisplayTarget, S);
+    if (m_RealDevice)
+        m_RealDevice->SetDisplayTarget(display);
+    return true;
+}
+
+// [SECTION] Uploads, context copies, async work and the dynamic buffer
+void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
+{
+    CLIENT_OP(AsyncResourceUpload, S);
+    if (m_RealDevice)
+        m_RealDevice->AsyncResourceUpload(timeSliceMs, bufferSizeMB);
+}
+
+void GfxDeviceClient::SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB)
+{
+    CLIENT_OP(SyncAsyncResourceUpload, S);
+    if (m_RealDevice)
+        m_RealDevice->SyncAsyncResourceUpload(texture, fence, bufferSizeMB);
+}
+
+void GfxDeviceClient::CopyContextDataFrom(const GfxDevice* other)
+{
+    CLIENT_OP(CopyContextDataFrom, L);
+    if (other && other != this)
+        m_BuiltinParamValues = other->m_BuiltinParamValues;
+    std::fill(m_ActiveColorSurfaces, m_ActiveColorSurfaces + kMaxSupportedRenderTargets, nullptr);
+    m_ActiveDepthSurface = nullptr;
+    m_ActiveColorCount = 0;
+}
+
+void GfxDeviceClient::ExecuteAsync(void (*function)(void*), GfxDeviceAsyncCommand::Arg* arg, JobFence& fence)
+{
+    CLIENT_OP(ExecuteAsync, B);
+    GfxDevice::ExecuteAsync(function, arg, fence);
+}
+
+// The client's dynamic buffer keeps its vertex and index buffers as the client's own records, so
+// its draws route like any other.
+DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
+{
+    CLIENT_OP(CreateDynamicVBO, L);
+    return new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0);
+}
