@@ -5,6 +5,7 @@
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
+#include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"

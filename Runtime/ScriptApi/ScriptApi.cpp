@@ -11,6 +11,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
@@ -85,6 +86,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterRenderTextureClasses(image);
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterTouchScreenKeyboardClass(image);

@@ -489,6 +489,7 @@
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_RENDERER(X)                                                                                          \
+    KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                    \
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
     KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                             \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \

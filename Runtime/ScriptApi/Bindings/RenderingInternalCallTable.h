@@ -140,3 +140,51 @@
       "(System.Int32)", SkinnedMeshRenderer_CUSTOM_GetBlendShapeWeight)                                               \
     X(ReravUveruv_SkinnedMeshRenderer_SetBlendShapeWeight, "ReravUveruv.SkinnedMeshRenderer", "SetBlendShapeWeight",  \
       "(System.Int32,System.Single)", SkinnedMeshRenderer_CUSTOM_SetBlendShapeWeight)
+
+// RenderTexture, and the colour space of QualitySettings that script-made render textures read.
+#define KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                \
+    X(ReravUveruv_RenderTexture_Internal_CreateRenderTexture, "ReravUveruv.RenderTexture",                            \
+      "Internal_CreateRenderTexture", "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_CreateRenderTexture) \
+    X(ReravUveruv_RenderTexture_set_depth, "ReravUveruv.RenderTexture", "set_depth", "(System.Int32)",                \
+      RenderTexture_Set_Custom_PropDepth)                                                                             \
+    X(ReravUveruv_RenderTexture_set_format, "ReravUveruv.RenderTexture", "set_format",                                \
+      "(ReravUveruv.RenderTextureFormat)", RenderTexture_Set_Custom_PropFormat)                                       \
+    X(ReravUveruv_RenderTexture_Internal_SetSRGBReadWrite, "ReravUveruv.RenderTexture", "Internal_SetSRGBReadWrite",  \
+      "(ReravUveruv.RenderTexture,System.Boolean)", RenderTexture_CUSTOM_Internal_SetSRGBReadWrite)                   \
+    X(ReravUveruv_RenderTexture_GetTemporary, "ReravUveruv.RenderTexture", "GetTemporary",                            \
+      "(System.Int32,System.Int32,System.Int32,ReravUveruv.RenderTextureFormat,ReravUveruv.RenderTextureReadWrite,"   \
+      "System.Int32)",                                                                                                \
+      RenderTexture_CUSTOM_GetTemporary)                                                                              \
+    X(ReravUveruv_RenderTexture_ReleaseTemporary, "ReravUveruv.RenderTexture", "ReleaseTemporary",                    \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_ReleaseTemporary)                                           \
+    X(ReravUveruv_RenderTexture_Internal_GetWidth, "ReravUveruv.RenderTexture", "Internal_GetWidth",                  \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_GetWidth)                                          \
+    X(ReravUveruv_RenderTexture_Internal_SetWidth, "ReravUveruv.RenderTexture", "Internal_SetWidth",                  \
+      "(ReravUveruv.RenderTexture,System.Int32)", RenderTexture_CUSTOM_Internal_SetWidth)                             \
+    X(ReravUveruv_RenderTexture_Internal_GetHeight, "ReravUveruv.RenderTexture", "Internal_GetHeight",                \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_GetHeight)                                         \
+    X(ReravUveruv_RenderTexture_Internal_SetHeight, "ReravUveruv.RenderTexture", "Internal_SetHeight",                \
+      "(ReravUveruv.RenderTexture,System.Int32)", RenderTexture_CUSTOM_Internal_SetHeight)                            \
+    X(ReravUveruv_RenderTexture_set_isPowerOfTwo, "ReravUveruv.RenderTexture", "set_isPowerOfTwo",                    \
+      "(System.Boolean)", RenderTexture_Set_Custom_PropIsPowerOfTwo)                                                  \
+    X(ReravUveruv_RenderTexture_get_format, "ReravUveruv.RenderTexture", "get_format", "()",                          \
+      RenderTexture_Get_Custom_PropFormat)                                                                            \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_Create, "ReravUveruv.RenderTexture", "INTERNAL_CALL_Create",            \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_INTERNAL_CALL_Create)                                       \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_DiscardContents, "ReravUveruv.RenderTexture",                           \
+      "INTERNAL_CALL_DiscardContents", "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_INTERNAL_CALL_DiscardContents) \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_MarkRestoreExpected, "ReravUveruv.RenderTexture",                       \
+      "INTERNAL_CALL_MarkRestoreExpected", "(ReravUveruv.RenderTexture)",                                              \
+      RenderTexture_CUSTOM_INTERNAL_CALL_MarkRestoreExpected)                                                         \
+    X(ReravUveruv_RenderTexture_GetColorBuffer, "ReravUveruv.RenderTexture", "GetColorBuffer",                        \
+      "(ReravUveruv.RenderBuffer&)", RenderTexture_CUSTOM_GetColorBuffer)                                             \
+    X(ReravUveruv_RenderTexture_GetDepthBuffer, "ReravUveruv.RenderTexture", "GetDepthBuffer",                        \
+      "(ReravUveruv.RenderBuffer&)", RenderTexture_CUSTOM_GetDepthBuffer)                                             \
+    X(ReravUveruv_RenderTexture_get_active, "ReravUveruv.RenderTexture", "get_active", "()",                          \
+      RenderTexture_Get_Custom_PropActive)                                                                            \
+    X(ReravUveruv_RenderTexture_set_active, "ReravUveruv.RenderTexture", "set_active", "(ReravUveruv.RenderTexture)", \
+      RenderTexture_Set_Custom_PropActive)                                                                            \
+    X(ReravUveruv_RenderTexture_Internal_GetTexelOffset, "ReravUveruv.RenderTexture", "Internal_GetTexelOffset",      \
+      "(ReravUveruv.RenderTexture,ReravUveruv.Vector2&)", RenderTexture_CUSTOM_Internal_GetTexelOffset)               \
+    X(ReravUveruv_QualitySettings_get_activeColorSpace, "ReravUveruv.QualitySettings", "get_activeColorSpace", "()",  \
+      QualitySettings_Get_Custom_PropActiveColorSpace)
