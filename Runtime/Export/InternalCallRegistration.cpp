@@ -3,6 +3,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
+#include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"

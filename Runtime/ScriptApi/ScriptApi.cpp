@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Gradient.h"
+#include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -87,6 +88,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
     RegisterRenderTextureClasses(image);
+    RegisterGraphicsClasses(image);
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterTouchScreenKeyboardClass(image);

@@ -479,6 +479,7 @@
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
+    KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \

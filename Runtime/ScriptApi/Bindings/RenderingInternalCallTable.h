@@ -188,3 +188,56 @@
       "(ReravUveruv.RenderTexture,ReravUveruv.Vector2&)", RenderTexture_CUSTOM_Internal_GetTexelOffset)               \
     X(ReravUveruv_QualitySettings_get_activeColorSpace, "ReravUveruv.QualitySettings", "get_activeColorSpace", "()",  \
       QualitySettings_Get_Custom_PropActiveColorSpace)
+
+// GL, Graphics and Gizmos.
+#define KORVO_ICALLS_GL_GRAPHICS(X)                                                                                    \
+    X(ReravUveruv_GL_Vertex3, "ReravUveruv.GL", "Vertex3",                                                             \
+      "(System.Single,System.Single,System.Single)", GL_CUSTOM_Vertex3)                                                \
+    X(ReravUveruv_GL_INTERNAL_CALL_Color, "ReravUveruv.GL", "INTERNAL_CALL_Color",                                     \
+      "(ReravUveruv.Color&)", GL_CUSTOM_INTERNAL_CALL_Color)                                                           \
+    X(ReravUveruv_GL_INTERNAL_CALL_TexCoord, "ReravUveruv.GL", "INTERNAL_CALL_TexCoord",                               \
+      "(ReravUveruv.Vector3&)", GL_CUSTOM_INTERNAL_CALL_TexCoord)                                                      \
+    X(ReravUveruv_GL_TexCoord2, "ReravUveruv.GL", "TexCoord2",                                                         \
+      "(System.Single,System.Single)", GL_CUSTOM_TexCoord2)                                                            \
+    X(ReravUveruv_GL_Begin, "ReravUveruv.GL", "Begin",                                                                 \
+      "(System.Int32)", GL_CUSTOM_Begin)                                                                               \
+    X(ReravUveruv_GL_End, "ReravUveruv.GL", "End",                                                                     \
+      "()", GL_CUSTOM_End)                                                                                             \
+    X(ReravUveruv_GL_LoadOrtho, "ReravUveruv.GL", "LoadOrtho",                                                         \
+      "()", GL_CUSTOM_LoadOrtho)                                                                                       \
+    X(ReravUveruv_GL_LoadPixelMatrixArgs, "ReravUveruv.GL", "LoadPixelMatrixArgs",                                     \
+      "(System.Single,System.Single,System.Single,System.Single)", GL_CUSTOM_LoadPixelMatrixArgs)                      \
+    X(ReravUveruv_GL_INTERNAL_CALL_Viewport, "ReravUveruv.GL", "INTERNAL_CALL_Viewport",                               \
+      "(ReravUveruv.Rect&)", GL_CUSTOM_INTERNAL_CALL_Viewport)                                                         \
+    X(ReravUveruv_GL_INTERNAL_CALL_LoadProjectionMatrix, "ReravUveruv.GL", "INTERNAL_CALL_LoadProjectionMatrix",       \
+      "(ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_LoadProjectionMatrix)                                        \
+    X(ReravUveruv_GL_LoadIdentity, "ReravUveruv.GL", "LoadIdentity",                                                   \
+      "()", GL_CUSTOM_LoadIdentity)                                                                                    \
+    X(ReravUveruv_GL_INTERNAL_CALL_MultMatrix, "ReravUveruv.GL", "INTERNAL_CALL_MultMatrix",                           \
+      "(ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_MultMatrix)                                                  \
+    X(ReravUveruv_GL_PushMatrix, "ReravUveruv.GL", "PushMatrix",                                                       \
+      "()", GL_CUSTOM_PushMatrix)                                                                                      \
+    X(ReravUveruv_GL_PopMatrix, "ReravUveruv.GL", "PopMatrix",                                                         \
+      "()", GL_CUSTOM_PopMatrix)                                                                                       \
+    X(ReravUveruv_GL_INTERNAL_CALL_GetGPUProjectionMatrix, "ReravUveruv.GL", "INTERNAL_CALL_GetGPUProjectionMatrix",   \
+      "(ReravUveruv.Matrix4x4&,System.Boolean,ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_GetGPUProjectionMatrix) \
+    X(ReravUveruv_GL_INTERNAL_CALL_Internal_Clear, "ReravUveruv.GL", "INTERNAL_CALL_Internal_Clear",                   \
+      "(System.Boolean,System.Boolean,ReravUveruv.Color&,System.Single)", GL_CUSTOM_INTERNAL_CALL_Internal_Clear)      \
+    X(ReravUveruv_GL_ClearWithSkybox, "ReravUveruv.GL", "ClearWithSkybox",                                             \
+      "(System.Boolean,ReravUveruv.Camera)", GL_CUSTOM_ClearWithSkybox)                                                \
+    X(ReravUveruv_Graphics_DrawTexture, "ReravUveruv.Graphics", "DrawTexture",                                         \
+      "(ReravUveruv.InternalDrawTextureArguments&)", Graphics_CUSTOM_DrawTexture)                                      \
+    X(ReravUveruv_Graphics_Blit, "ReravUveruv.Graphics", "Blit",                                                       \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture)", Graphics_CUSTOM_Blit)                                         \
+    X(ReravUveruv_Graphics_Internal_BlitMaterial, "ReravUveruv.Graphics", "Internal_BlitMaterial",                     \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture,ReravUveruv.Material,System.Int32,System.Boolean)", Graphics_CUSTOM_Internal_BlitMaterial) \
+    X(ReravUveruv_Graphics_Internal_BlitMultiTap, "ReravUveruv.Graphics", "Internal_BlitMultiTap",                     \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture,ReravUveruv.Material,ReravUveruv.Vector2[])", Graphics_CUSTOM_Internal_BlitMultiTap) \
+    X(ReravUveruv_Graphics_Internal_SetNullRT, "ReravUveruv.Graphics", "Internal_SetNullRT",                           \
+      "()", Graphics_CUSTOM_Internal_SetNullRT)                                                                        \
+    X(ReravUveruv_Graphics_Internal_SetRTSimple, "ReravUveruv.Graphics", "Internal_SetRTSimple",                       \
+      "(ReravUveruv.RenderBuffer&,ReravUveruv.RenderBuffer&,System.Int32,ReravUveruv.CubemapFace)", Graphics_CUSTOM_Internal_SetRTSimple) \
+    X(ReravUveruv_Gizmos_INTERNAL_CALL_DrawSphere, "ReravUveruv.Gizmos", "INTERNAL_CALL_DrawSphere",                   \
+      "(ReravUveruv.Vector3&,System.Single)", Gizmos_CUSTOM_INTERNAL_CALL_DrawSphere)                                  \
+    X(ReravUveruv_Gizmos_INTERNAL_set_color, "ReravUveruv.Gizmos", "INTERNAL_set_color",                               \
+      "(ReravUveruv.Color&)", Gizmos_CUSTOM_INTERNAL_set_color)
