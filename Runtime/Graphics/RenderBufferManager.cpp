@@ -55,7 +55,8 @@ RenderBufferManager* GetRenderBufferManagerPtr() { return s_RenderBufferManager;
 
 bool RenderBufferManager::IsReusableWithParameters(const FreeEntry& entry, const RenderTextureParameters& parameters)
 {
-    return LiveTexture(entry.texture) != nullptr && entry.parameters == parameters;
+    // The cheap comparison first: most entries differ in their description.
+    return entry.parameters == parameters && LiveTexture(entry.texture) != nullptr;
 }
 
 RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBufferFormat depthFormat,
