@@ -27,7 +27,7 @@ void DestroyPooledTexture(const PPtr<RenderTexture>& texture)
         DestroySingleObject(live);
 }
 
-bool IsPowerOfTwoSize(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool IsPooledCubeSize(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // The viewport dimension for a requested size of 0 or below: -n divides it by n.
 int SizeFromViewport(int requested, int viewport) { return requested < 0 ? viewport / -requested : viewport; }
@@ -90,7 +90,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBu
     }
     if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
         return nullptr;
-    if (cube && (width != height || !IsPowerOfTwoSize(width)))
+    if (cube && (width != height || !IsPooledCubeSize(width)))
         return nullptr;
 
     RenderTextureParameters parameters;

@@ -125,20 +125,9 @@ protected:
         s_CopyMaterial = nullptr;
         if (m_Session)
         {
-            RenderTexture::SetActive(nullptr);
-            dynamic_array<Object*> found;
-            Object::FindObjectsOfType(RenderTexture::GetClassIDStatic(), found, false);
-            for (Object* object : found)
-                DestroySingleObject(object);
-            dynamic_array<Object*> materials;
-            Object::FindObjectsOfType(Korvo::Material::GetClassIDStatic(), materials, false);
-            for (Object* object : materials)
-                if (object != Korvo::Material::s_DefaultMaterial && object != Korvo::Material::s_DefaultDiffuseMaterial)
-                    DestroySingleObject(object);
-            for (int id : assets)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            assets.clear();
+            // The device objects go while the device that made them is current.
+            DestroyAllRenderTextures();
+            DestroyMadeObjects();
             m_Session.reset();
         }
         SetGfxDevice(m_Recording);

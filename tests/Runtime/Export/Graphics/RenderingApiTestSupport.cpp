@@ -103,6 +103,15 @@ void RenderingApiTest::TearDown()
     g_SharedPassContext.properties.Clear(false);
     // Every material the scripts or renderers made and the assets made here go before the script
     // objects are counted; renderers keep only instance IDs of them.
+    DestroyMadeObjects();
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+    DestroySingleObject(mapper);
+    mapper = nullptr;
+    ObjectApiTest::TearDown();
+}
+
+void RenderingApiTest::DestroyMadeObjects()
+{
     dynamic_array<Object*> found;
     Object::FindObjectsOfType(Korvo::Material::GetClassIDStatic(), found, false);
     for (Object* object : found)
@@ -112,10 +121,16 @@ void RenderingApiTest::TearDown()
         if (Object* object = Object::IDToPointer(id))
             DestroySingleObject(object);
     assets.clear();
-    SetManagerPtrInContext(kScriptMapper, nullptr);
-    DestroySingleObject(mapper);
-    mapper = nullptr;
-    ObjectApiTest::TearDown();
+}
+
+void DestroyAllRenderTextures()
+{
+    RenderTexture::SetActive(nullptr);
+    GetRenderBufferManager().Cleanup();
+    dynamic_array<Object*> found;
+    Object::FindObjectsOfType(RenderTexture::GetClassIDStatic(), found, false);
+    for (Object* object : found)
+        DestroySingleObject(object);
 }
 
 Shader* RenderingApiTest::MakeShader(const std::string& source)
@@ -185,12 +200,7 @@ void RenderTargetApiTest::SetUp()
 void RenderTargetApiTest::TearDown()
 {
     device->SetLogging(false);
-    RenderTexture::SetActive(nullptr);
-    GetRenderBufferManager().Cleanup();
-    dynamic_array<Object*> found;
-    Object::FindObjectsOfType(RenderTexture::GetClassIDStatic(), found, false);
-    for (Object* object : found)
-        DestroySingleObject(object);
+    DestroyAllRenderTextures();
     GetGraphicsCaps().hasRenderToTexture = false;
     RenderingApiTest::TearDown();
 }

@@ -64,10 +64,15 @@ protected:
     // empty); its script Renderer, found as game code finds it.
     Ref<ScriptRenderer> MakeRenderer(const char* name, const std::vector<Korvo::Material*>& materials);
     ::Renderer& NativeOf(const Ref<ScriptRenderer>& renderer);
+    // Destroys the materials made since SetUp (not the defaults) and the assets made here.
+    void DestroyMadeObjects();
 
     ScriptMapper* mapper = nullptr;
     std::vector<int> assets;
 };
+
+// Unbinds any target, empties the temporary pool and destroys every render texture.
+void DestroyAllRenderTextures();
 
 // The rendering API world with render textures the device can create (no half-texel offset) and
 // the recording device logging; render textures and the temporary pool are emptied afterwards.
