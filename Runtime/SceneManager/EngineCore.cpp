@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -172,7 +173,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Step("ManagerContextInitializeClasses");
     ManagerContextInitializeClasses();
     Step("InitializeRenderBufferManager");
-    services.InitializeRenderBufferManager();
+    RenderBufferManager::InitRenderBufferManager();
     Step("ModuleSetup");
     ModuleManager::Get().InvokeSetup();
     Step("InitializeScreenManager");
@@ -267,7 +268,8 @@ void CleanupAllObjects()
     Step("ReleaseCaches");
     if (TextRendering::ITextRendering* text = TextRendering::GetITextRendering())
         text->ReleaseCaches();
-    services.ReleaseRenderBuffers();
+    if (RenderBufferManager* renderBuffers = GetRenderBufferManagerPtr())
+        renderBuffers->Cleanup();
     services.TemporaryRenderTexturesReleased();
 
     const ClassIDType gameManager = GameManager::GetClassIDStatic();
@@ -332,7 +334,7 @@ void EngineCore::CleanupEngine()
     Step("ReleaseSkyboxVertexBuffers");
     services.ReleaseSkyboxVertexBuffers();
     Step("CleanupRenderBufferManager");
-    services.CleanupRenderBufferManager();
+    RenderBufferManager::CleanupRenderBufferManager();
     Step("CleanupEngineGraphics");
     CleanupEngineGraphics();
     Step("CleanupBatchDelete");

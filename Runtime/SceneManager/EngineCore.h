@@ -26,16 +26,13 @@ void RegisterAllClasses();
 // identifiers, manager-context classes, CallInitializeClass, CallPostInitializeClass, message handlers.
 void InitializeRegisteredClasses();
 
-// The start-up and shutdown steps whose owners are not part of this tree yet (render buffers,
-// screen and display managers, graphics settings, skybox, renderer scene, shader passes and
-// materials). The null services do nothing; the shell or a test installs its own.
+// The start-up and shutdown steps whose owners are not part of this tree yet (screen and display
+// managers, graphics settings, skybox, renderer scene, shader passes and materials). The null
+// services do nothing; the shell or a test installs its own.
 class EngineStartupServices
 {
 public:
     virtual ~EngineStartupServices() {}
-    virtual void InitializeRenderBufferManager() {}
-    virtual void ReleaseRenderBuffers() {} // every buffer nobody holds
-    virtual void CleanupRenderBufferManager() {}
     virtual void InitializeScreenManager() {}
     virtual void ReleaseScreenManager() {}
     virtual void InitializeDisplayManager() {}

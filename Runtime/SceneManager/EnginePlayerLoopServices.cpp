@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -50,6 +51,12 @@ void EnginePlayerLoopServices::UpdatePreloading()
 {
     if (PreloadManager* manager = GetPreloadManagerPtr())
         manager->UpdatePreloading();
+}
+
+void EnginePlayerLoopServices::RenderBufferGarbageCollect(int framesUnused)
+{
+    if (RenderBufferManager* renderBuffers = GetRenderBufferManagerPtr())
+        renderBuffers->GarbageCollect(framesUnused);
 }
 
 void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }

@@ -1,7 +1,7 @@
 #pragma once
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
-// preload queue, the scripts' mouse events, the renderers' update, the skinning pass, the dynamic
+// preload queue, the scripts' mouse events, the temporary render textures' collection, the renderers' update, the skinning pass, the dynamic
 // geometry buffer's frame and the broken shaders. Everything else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -24,6 +24,9 @@ public:
     void UpdateAllWebStreams() override;
     // Skipped while no preload manager exists.
     void UpdatePreloading() override;
+    // The temporary render texture pool's collection (15 once a frame, 0 after a scene load);
+    // skipped while there is no pool.
+    void RenderBufferGarbageCollect(int framesUnused) override;
     // The renderers' scene nodes, once a frame (until the render manager does it).
     void UpdateAllRenderers() override;
     // The skinning pass over the visible skinned renderers.

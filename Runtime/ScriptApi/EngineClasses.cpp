@@ -135,7 +135,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
     image.Class<Texture>(ns, "Texture");
-    image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
     image.Class<Mesh>(ns, "Mesh");
 

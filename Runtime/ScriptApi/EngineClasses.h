@@ -70,10 +70,6 @@ class Texture : public Object
 {
     KORVO_SCRIPT_CLASS(Texture, Object)
 };
-class RenderTexture : public Texture
-{
-    KORVO_SCRIPT_CLASS(RenderTexture, Texture)
-};
 class Texture2D : public Texture
 {
     KORVO_SCRIPT_CLASS(Texture2D, Texture)

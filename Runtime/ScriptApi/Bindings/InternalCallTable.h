@@ -490,6 +490,7 @@
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
+    KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \
@@ -500,6 +501,7 @@
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
     KORVO_ICALLS_RENDERER(X)                                                                                          \
+    KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                    \
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
     KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                             \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \

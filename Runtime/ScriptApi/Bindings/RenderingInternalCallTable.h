@@ -140,3 +140,104 @@
       "(System.Int32)", SkinnedMeshRenderer_CUSTOM_GetBlendShapeWeight)                                               \
     X(ReravUveruv_SkinnedMeshRenderer_SetBlendShapeWeight, "ReravUveruv.SkinnedMeshRenderer", "SetBlendShapeWeight",  \
       "(System.Int32,System.Single)", SkinnedMeshRenderer_CUSTOM_SetBlendShapeWeight)
+
+// RenderTexture, and the colour space of QualitySettings that script-made render textures read.
+#define KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                \
+    X(ReravUveruv_RenderTexture_Internal_CreateRenderTexture, "ReravUveruv.RenderTexture",                            \
+      "Internal_CreateRenderTexture", "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_CreateRenderTexture) \
+    X(ReravUveruv_RenderTexture_set_depth, "ReravUveruv.RenderTexture", "set_depth", "(System.Int32)",                \
+      RenderTexture_Set_Custom_PropDepth)                                                                             \
+    X(ReravUveruv_RenderTexture_set_format, "ReravUveruv.RenderTexture", "set_format",                                \
+      "(ReravUveruv.RenderTextureFormat)", RenderTexture_Set_Custom_PropFormat)                                       \
+    X(ReravUveruv_RenderTexture_Internal_SetSRGBReadWrite, "ReravUveruv.RenderTexture", "Internal_SetSRGBReadWrite",  \
+      "(ReravUveruv.RenderTexture,System.Boolean)", RenderTexture_CUSTOM_Internal_SetSRGBReadWrite)                   \
+    X(ReravUveruv_RenderTexture_GetTemporary, "ReravUveruv.RenderTexture", "GetTemporary",                            \
+      "(System.Int32,System.Int32,System.Int32,ReravUveruv.RenderTextureFormat,ReravUveruv.RenderTextureReadWrite,"   \
+      "System.Int32)",                                                                                                \
+      RenderTexture_CUSTOM_GetTemporary)                                                                              \
+    X(ReravUveruv_RenderTexture_ReleaseTemporary, "ReravUveruv.RenderTexture", "ReleaseTemporary",                    \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_ReleaseTemporary)                                           \
+    X(ReravUveruv_RenderTexture_Internal_GetWidth, "ReravUveruv.RenderTexture", "Internal_GetWidth",                  \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_GetWidth)                                          \
+    X(ReravUveruv_RenderTexture_Internal_SetWidth, "ReravUveruv.RenderTexture", "Internal_SetWidth",                  \
+      "(ReravUveruv.RenderTexture,System.Int32)", RenderTexture_CUSTOM_Internal_SetWidth)                             \
+    X(ReravUveruv_RenderTexture_Internal_GetHeight, "ReravUveruv.RenderTexture", "Internal_GetHeight",                \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_Internal_GetHeight)                                         \
+    X(ReravUveruv_RenderTexture_Internal_SetHeight, "ReravUveruv.RenderTexture", "Internal_SetHeight",                \
+      "(ReravUveruv.RenderTexture,System.Int32)", RenderTexture_CUSTOM_Internal_SetHeight)                            \
+    X(ReravUveruv_RenderTexture_set_isPowerOfTwo, "ReravUveruv.RenderTexture", "set_isPowerOfTwo",                    \
+      "(System.Boolean)", RenderTexture_Set_Custom_PropIsPowerOfTwo)                                                  \
+    X(ReravUveruv_RenderTexture_get_format, "ReravUveruv.RenderTexture", "get_format", "()",                          \
+      RenderTexture_Get_Custom_PropFormat)                                                                            \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_Create, "ReravUveruv.RenderTexture", "INTERNAL_CALL_Create",            \
+      "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_INTERNAL_CALL_Create)                                       \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_DiscardContents, "ReravUveruv.RenderTexture",                           \
+      "INTERNAL_CALL_DiscardContents", "(ReravUveruv.RenderTexture)", RenderTexture_CUSTOM_INTERNAL_CALL_DiscardContents) \
+    X(ReravUveruv_RenderTexture_INTERNAL_CALL_MarkRestoreExpected, "ReravUveruv.RenderTexture",                       \
+      "INTERNAL_CALL_MarkRestoreExpected", "(ReravUveruv.RenderTexture)",                                              \
+      RenderTexture_CUSTOM_INTERNAL_CALL_MarkRestoreExpected)                                                         \
+    X(ReravUveruv_RenderTexture_GetColorBuffer, "ReravUveruv.RenderTexture", "GetColorBuffer",                        \
+      "(ReravUveruv.RenderBuffer&)", RenderTexture_CUSTOM_GetColorBuffer)                                             \
+    X(ReravUveruv_RenderTexture_GetDepthBuffer, "ReravUveruv.RenderTexture", "GetDepthBuffer",                        \
+      "(ReravUveruv.RenderBuffer&)", RenderTexture_CUSTOM_GetDepthBuffer)                                             \
+    X(ReravUveruv_RenderTexture_get_active, "ReravUveruv.RenderTexture", "get_active", "()",                          \
+      RenderTexture_Get_Custom_PropActive)                                                                            \
+    X(ReravUveruv_RenderTexture_set_active, "ReravUveruv.RenderTexture", "set_active", "(ReravUveruv.RenderTexture)", \
+      RenderTexture_Set_Custom_PropActive)                                                                            \
+    X(ReravUveruv_RenderTexture_Internal_GetTexelOffset, "ReravUveruv.RenderTexture", "Internal_GetTexelOffset",      \
+      "(ReravUveruv.RenderTexture,ReravUveruv.Vector2&)", RenderTexture_CUSTOM_Internal_GetTexelOffset)               \
+    X(ReravUveruv_QualitySettings_get_activeColorSpace, "ReravUveruv.QualitySettings", "get_activeColorSpace", "()",  \
+      QualitySettings_Get_Custom_PropActiveColorSpace)
+
+// GL, Graphics and Gizmos.
+#define KORVO_ICALLS_GL_GRAPHICS(X)                                                                                    \
+    X(ReravUveruv_GL_Vertex3, "ReravUveruv.GL", "Vertex3",                                                             \
+      "(System.Single,System.Single,System.Single)", GL_CUSTOM_Vertex3)                                                \
+    X(ReravUveruv_GL_INTERNAL_CALL_Color, "ReravUveruv.GL", "INTERNAL_CALL_Color",                                     \
+      "(ReravUveruv.Color&)", GL_CUSTOM_INTERNAL_CALL_Color)                                                           \
+    X(ReravUveruv_GL_INTERNAL_CALL_TexCoord, "ReravUveruv.GL", "INTERNAL_CALL_TexCoord",                               \
+      "(ReravUveruv.Vector3&)", GL_CUSTOM_INTERNAL_CALL_TexCoord)                                                      \
+    X(ReravUveruv_GL_TexCoord2, "ReravUveruv.GL", "TexCoord2",                                                         \
+      "(System.Single,System.Single)", GL_CUSTOM_TexCoord2)                                                            \
+    X(ReravUveruv_GL_Begin, "ReravUveruv.GL", "Begin",                                                                 \
+      "(System.Int32)", GL_CUSTOM_Begin)                                                                               \
+    X(ReravUveruv_GL_End, "ReravUveruv.GL", "End",                                                                     \
+      "()", GL_CUSTOM_End)                                                                                             \
+    X(ReravUveruv_GL_LoadOrtho, "ReravUveruv.GL", "LoadOrtho",                                                         \
+      "()", GL_CUSTOM_LoadOrtho)                                                                                       \
+    X(ReravUveruv_GL_LoadPixelMatrixArgs, "ReravUveruv.GL", "LoadPixelMatrixArgs",                                     \
+      "(System.Single,System.Single,System.Single,System.Single)", GL_CUSTOM_LoadPixelMatrixArgs)                      \
+    X(ReravUveruv_GL_INTERNAL_CALL_Viewport, "ReravUveruv.GL", "INTERNAL_CALL_Viewport",                               \
+      "(ReravUveruv.Rect&)", GL_CUSTOM_INTERNAL_CALL_Viewport)                                                         \
+    X(ReravUveruv_GL_INTERNAL_CALL_LoadProjectionMatrix, "ReravUveruv.GL", "INTERNAL_CALL_LoadProjectionMatrix",       \
+      "(ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_LoadProjectionMatrix)                                        \
+    X(ReravUveruv_GL_LoadIdentity, "ReravUveruv.GL", "LoadIdentity",                                                   \
+      "()", GL_CUSTOM_LoadIdentity)                                                                                    \
+    X(ReravUveruv_GL_INTERNAL_CALL_MultMatrix, "ReravUveruv.GL", "INTERNAL_CALL_MultMatrix",                           \
+      "(ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_MultMatrix)                                                  \
+    X(ReravUveruv_GL_PushMatrix, "ReravUveruv.GL", "PushMatrix",                                                       \
+      "()", GL_CUSTOM_PushMatrix)                                                                                      \
+    X(ReravUveruv_GL_PopMatrix, "ReravUveruv.GL", "PopMatrix",                                                         \
+      "()", GL_CUSTOM_PopMatrix)                                                                                       \
+    X(ReravUveruv_GL_INTERNAL_CALL_GetGPUProjectionMatrix, "ReravUveruv.GL", "INTERNAL_CALL_GetGPUProjectionMatrix",   \
+      "(ReravUveruv.Matrix4x4&,System.Boolean,ReravUveruv.Matrix4x4&)", GL_CUSTOM_INTERNAL_CALL_GetGPUProjectionMatrix) \
+    X(ReravUveruv_GL_INTERNAL_CALL_Internal_Clear, "ReravUveruv.GL", "INTERNAL_CALL_Internal_Clear",                   \
+      "(System.Boolean,System.Boolean,ReravUveruv.Color&,System.Single)", GL_CUSTOM_INTERNAL_CALL_Internal_Clear)      \
+    X(ReravUveruv_GL_ClearWithSkybox, "ReravUveruv.GL", "ClearWithSkybox",                                             \
+      "(System.Boolean,ReravUveruv.Camera)", GL_CUSTOM_ClearWithSkybox)                                                \
+    X(ReravUveruv_Graphics_DrawTexture, "ReravUveruv.Graphics", "DrawTexture",                                         \
+      "(ReravUveruv.InternalDrawTextureArguments&)", Graphics_CUSTOM_DrawTexture)                                      \
+    X(ReravUveruv_Graphics_Blit, "ReravUveruv.Graphics", "Blit",                                                       \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture)", Graphics_CUSTOM_Blit)                                         \
+    X(ReravUveruv_Graphics_Internal_BlitMaterial, "ReravUveruv.Graphics", "Internal_BlitMaterial",                     \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture,ReravUveruv.Material,System.Int32,System.Boolean)", Graphics_CUSTOM_Internal_BlitMaterial) \
+    X(ReravUveruv_Graphics_Internal_BlitMultiTap, "ReravUveruv.Graphics", "Internal_BlitMultiTap",                     \
+      "(ReravUveruv.Texture,ReravUveruv.RenderTexture,ReravUveruv.Material,ReravUveruv.Vector2[])", Graphics_CUSTOM_Internal_BlitMultiTap) \
+    X(ReravUveruv_Graphics_Internal_SetNullRT, "ReravUveruv.Graphics", "Internal_SetNullRT",                           \
+      "()", Graphics_CUSTOM_Internal_SetNullRT)                                                                        \
+    X(ReravUveruv_Graphics_Internal_SetRTSimple, "ReravUveruv.Graphics", "Internal_SetRTSimple",                       \
+      "(ReravUveruv.RenderBuffer&,ReravUveruv.RenderBuffer&,System.Int32,ReravUveruv.CubemapFace)", Graphics_CUSTOM_Internal_SetRTSimple) \
+    X(ReravUveruv_Gizmos_INTERNAL_CALL_DrawSphere, "ReravUveruv.Gizmos", "INTERNAL_CALL_DrawSphere",                   \
+      "(ReravUveruv.Vector3&,System.Single)", Gizmos_CUSTOM_INTERNAL_CALL_DrawSphere)                                  \
+    X(ReravUveruv_Gizmos_INTERNAL_set_color, "ReravUveruv.Gizmos", "INTERNAL_set_color",                               \
+      "(ReravUveruv.Color&)", Gizmos_CUSTOM_INTERNAL_set_color)

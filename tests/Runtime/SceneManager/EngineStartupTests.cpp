@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -62,9 +63,6 @@ void FakeModuleBCleanup() { s_Trace.push_back("module B cleanup"); }
 class RecordingStartupServices : public EngineStartupServices
 {
 public:
-    void InitializeRenderBufferManager() override { s_Trace.push_back("svc InitializeRenderBufferManager"); }
-    void ReleaseRenderBuffers() override { s_Trace.push_back("svc ReleaseRenderBuffers"); }
-    void CleanupRenderBufferManager() override { s_Trace.push_back("svc CleanupRenderBufferManager"); }
     void InitializeScreenManager() override { s_Trace.push_back("svc InitializeScreenManager"); }
     void ReleaseScreenManager() override { s_Trace.push_back("svc ReleaseScreenManager"); }
     void InitializeDisplayManager() override { s_Trace.push_back("svc InitializeDisplayManager"); }
@@ -94,11 +92,12 @@ TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
     const std::vector<std::string> noGraphics = {
         "RecordMainThread", "InitializeBatchDelete", "RegisterAllClasses", "InitializeAsyncReadManager",
         "InitializeMessageIdentifiers", "ManagerContextInitializeClasses", "InitializeRenderBufferManager",
-        "svc InitializeRenderBufferManager", "ModuleSetup", "module A setup", "module B setup",
+        "ModuleSetup", "module A setup", "module B setup",
         "InitializeScreenManager", "svc InitializeScreenManager", "InitializeDisplayManager",
         "svc InitializeDisplayManager", "svc SetFloatingPointExceptionMode", "CallInitializeClass"};
     // Modules the build links set themselves up too; only the fake ones are traced.
     EXPECT_EQ(s_Trace, noGraphics);
+    EXPECT_NE(GetRenderBufferManagerPtr(), nullptr) << "the temporary render texture pool is made at start-up";
 
     {
         ConsoleCapture console;
@@ -137,16 +136,17 @@ TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
     core.CleanupEngine();
     const std::vector<std::string> cleanup = {
         "FinishRendering", "CleanupAllObjects", "BeforeCleanupAllObjects", "DestroySceneGameObjects",
-        "DestroyDontSaveGameObjects", "ReleaseCaches", "svc ReleaseRenderBuffers",
+        "DestroyDontSaveGameObjects", "ReleaseCaches",
         "svc TemporaryRenderTexturesReleased", "DeleteSavedNonManagers", "MidCleanup", "DeleteNonManagers",
         "DeleteManagers", "manager 26", "manager 23", "manager 12", "manager 1", "DeleteRemaining", "manager 0",
         "ClearMaterialProperties", "FinishAllCaptureScreenshot",
         "CleanupAllClasses", "ModuleCleanup", "module A cleanup", "module B cleanup", "ReleaseSkyboxVertexBuffers",
-        "svc ReleaseSkyboxVertexBuffers", "CleanupRenderBufferManager", "svc CleanupRenderBufferManager",
+        "svc ReleaseSkyboxVertexBuffers", "CleanupRenderBufferManager",
         "CleanupEngineGraphics", "CleanupShaders", "DestroyAllResources", "CleanupBatchDelete",
         "ShutdownBackgroundJobQueue", "DestroyJobSystem", "CleanupCursors", "ReleaseScreenManager",
         "svc ReleaseScreenManager"};
     EXPECT_EQ(From(first), cleanup);
+    EXPECT_EQ(GetRenderBufferManagerPtr(), nullptr);
     EXPECT_TRUE(s_KeptAliveAfterFirstPass);
     EXPECT_TRUE(s_SceneGoneAfterFirstPass);
     EXPECT_TRUE(s_KeptGoneAfterSecondPass);

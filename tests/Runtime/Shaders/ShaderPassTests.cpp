@@ -50,6 +50,12 @@ protected:
         GraphicsStandInTrace().clear();
         return trace;
     }
+    // The temporary pool's taken and free textures.
+    static std::vector<size_t> PoolCounts()
+    {
+        const RenderBufferManager& pool = GetRenderBufferManager();
+        return {pool.GetTakenCount(), pool.GetFreeCount()};
+    }
 
     TestScreenManager m_Screen;
     RenderTexture* m_Intermediate = nullptr;
@@ -156,11 +162,13 @@ TEST_F(ShaderPassTest, NamedGrabsCaptureOncePerFrameAndShareTheTexture)
     Pass* second = Grab("_Refraction");
     EXPECT_EQ(first->ApplyPass(0, nullptr, m_Context, nullptr, 0), nullptr);
     second->ApplyPass(0, nullptr, m_Context, nullptr, 0);
-    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
-                               "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                           }));
+    EXPECT_EQ(PoolCounts(), (std::vector<size_t>{1, 0})) << "one temporary texture for both grabs";
     ASSERT_EQ(s_GrabState.namedTextures.size(), 1u);
     RenderTexture* texture = s_GrabState.namedTextures[0].texture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 640);
+    EXPECT_EQ(texture->GetHeight(), 480);
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat24);
     EXPECT_EQ(std::string(texture->GetName()), "GrabPass Temp");
     EXPECT_EQ(texture->GetSettings().m_FilterMode, 1);
     // One capture of the camera's render rectangle, into the texture the grab created.
@@ -177,12 +185,12 @@ TEST_F(ShaderPassTest, NamedGrabsCaptureOncePerFrameAndShareTheTexture)
 
     // The render loop ends: the texture goes back; the next frame captures again.
     ClearGrabPassFrameState();
-    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"RenderBufferManager::ReleaseTempBuffer(rt1)"}));
+    EXPECT_EQ(PoolCounts(), (std::vector<size_t>{0, 1}));
     EXPECT_TRUE(s_GrabState.namedTextures.empty());
     second->ApplyPass(0, nullptr, m_Context, nullptr, 0);
-    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
-                               "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                           }));
+    ASSERT_EQ(s_GrabState.namedTextures.size(), 1u);
+    EXPECT_EQ(s_GrabState.namedTextures[0].texture, texture) << "the returned texture is reused";
+    EXPECT_EQ(PoolCounts(), (std::vector<size_t>{1, 0}));
     EXPECT_EQ(Device().Log().Count("GrabIntoRenderTexture"), 2u);
     ClearGrabPassFrameState();
     delete first;
@@ -193,12 +201,11 @@ TEST_F(ShaderPassTest, UnnamedGrabsCaptureEachTimeAndReleaseTheEarlierTexture)
 {
     Pass* grab = Grab(nullptr);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
+    RenderTexture* first = s_GrabState.unnamedTexture;
+    ASSERT_NE(first, nullptr);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
-    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
-                               "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                               "RenderBufferManager::ReleaseTempBuffer(rt1)",
-                               "RenderBufferManager::GetTempBuffer(640, 480, 2, 7, 0, 0, 1) -> rt1",
-                           }));
+    EXPECT_EQ(s_GrabState.unnamedTexture, first) << "released, then taken again for the second grab";
+    EXPECT_EQ(PoolCounts(), (std::vector<size_t>{1, 0}));
     EXPECT_EQ(Device().Log().Count("GrabIntoRenderTexture"), 2u);
     EXPECT_GE(m_Context.properties.FindPropertyOffset(Name("_GrabTexture"), ShaderPropertySheet::kTexture), 0);
     ClearGrabPassFrameState();
@@ -216,14 +223,16 @@ TEST_F(ShaderPassTest, TheBufferFollowsTheActiveTargetAndTheCameraHDRFlag)
     ASSERT_TRUE(RenderTexture::SetActive(target, 0, kCubeFaceUnknown, 0));
     ASSERT_EQ(RenderTexture::GetActive(0), target);
     m_Camera->SetUsingHDRForRender(true);
-    GraphicsStandInTrace().clear();
+    GetGraphicsCaps().supportsRenderTextureFormat[Device().GetDefaultHDRRTFormat()] = true;
     Pass* grab = Grab("_Behind");
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
-    const std::vector<std::string> trace = TakeTrace();
-    ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace[0].substr(0, trace[0].find(" -> ")), "RenderBufferManager::GetTempBuffer(512, 256, 2, 9, 0, 0, 1)");
     ASSERT_EQ(s_GrabState.namedTextures.size(), 1u);
-    EXPECT_EQ(s_GrabState.namedTextures[0].texture->GetColorFormat(), 9);
+    const RenderTexture* texture = s_GrabState.namedTextures[0].texture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 512);
+    EXPECT_EQ(texture->GetHeight(), 256);
+    EXPECT_EQ(texture->GetColorFormat(), Device().GetDefaultHDRRTFormat()) << "the HDR default, resolved";
+    GetGraphicsCaps().supportsRenderTextureFormat[Device().GetDefaultHDRRTFormat()] = false;
     ClearGrabPassFrameState();
     RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
     DestroySingleObject(target);
@@ -237,18 +246,19 @@ TEST_F(ShaderPassTest, WithoutCameraOrBufferAGrabDoesNothing)
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     EXPECT_TRUE(TakeTrace().empty());
 
-    // A zero-sized camera gets no buffer: nothing is grabbed or published, and the name stays
-    // remembered without a texture until the frame ends.
-    m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
+    // A buffer the device cannot create is not handed out: nothing is grabbed or published, and
+    // the name stays remembered without a texture until the frame ends.
+    GetGraphicsCaps().supportsRenderTextureFormat[0] = false;
     SetCurrentCamera(m_Camera);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
     grab->ApplyPass(0, nullptr, m_Context, nullptr, 0);
-    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{
-                               "RenderBufferManager::GetTempBuffer(0, 0, 2, 7, 0, 0, 1) -> null",
-                               "RenderBufferManager::GetTempBuffer(0, 0, 2, 7, 0, 0, 1) -> null",
-                           }));
+    ASSERT_FALSE(s_GrabState.namedTextures.empty());
+    for (const GrabPassState::NamedTexture& entry : s_GrabState.namedTextures)
+        EXPECT_EQ(entry.texture, nullptr);
+    EXPECT_EQ(PoolCounts(), (std::vector<size_t>{0, 0})) << "the unusable textures were not kept";
     ClearGrabPassFrameState();
     EXPECT_TRUE(TakeTrace().empty());
+    GetGraphicsCaps().supportsRenderTextureFormat[0] = true;
     delete grab;
 }
 

@@ -1,11 +1,13 @@
 // The cost of the rendering fronts against the engine work behind them, in the same run:
 // - Material.SetFloat by ID through its resolved cell and thunk, against Korvo::Material::SetFloat;
 // - the first call of a method, whose cell resolves the name (a fresh cell per call);
-// - Renderer.sharedMaterials of 8 materials, against filling the same script array directly.
+// - Renderer.sharedMaterials of 8 materials, against filling the same script array directly;
+// - 1,000 GL.Vertex3 calls, against 1,000 ImmediateVertex calls on the device.
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
+#include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
@@ -193,4 +196,40 @@ void BM_DirectMaterialArray8(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DirectMaterialArray8);
+} // namespace
+
+// 1,000 GL.Vertex3 calls through the script fronts against 1,000 ImmediateVertex calls on the
+// recording device (logging off); both inside one triangle list begun and ended the same way.
+namespace
+{
+constexpr int kImmediateVertices = 1000;
+
+void BM_ScriptGLVertex3x1000(benchmark::State& state)
+{
+    World();
+    for (auto _ : state)
+    {
+        ReravUveruv::GL::Begin(ReravUveruv::GL::TRIANGLES);
+        for (int i = 0; i < kImmediateVertices; ++i)
+            ReravUveruv::GL::Vertex3(float(i), 1.0f, 2.0f);
+        ReravUveruv::GL::End();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kImmediateVertices);
+}
+BENCHMARK(BM_ScriptGLVertex3x1000);
+
+void BM_DeviceImmediateVertexx1000(benchmark::State& state)
+{
+    World();
+    GfxDevice& device = GetGfxDevice();
+    for (auto _ : state)
+    {
+        device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+        for (int i = 0; i < kImmediateVertices; ++i)
+            device.ImmediateVertex(float(i), 1.0f, 2.0f);
+        device.ImmediateEnd();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kImmediateVertices);
+}
+BENCHMARK(BM_DeviceImmediateVertexx1000);
 } // namespace

@@ -7,6 +7,9 @@
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -32,6 +35,8 @@ void RegisterRenderingApiClasses()
     RegisterClass_ShaderVariantCollection();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
+    RegisterClass_RenderTexture();
+    RegisterClass_Camera();
     Korvo::RegisterClass_Material();
     RegisterClass_ScriptMapper();
     RegisterClass_Mesh();
@@ -98,6 +103,15 @@ void RenderingApiTest::TearDown()
     g_SharedPassContext.properties.Clear(false);
     // Every material the scripts or renderers made and the assets made here go before the script
     // objects are counted; renderers keep only instance IDs of them.
+    DestroyMadeObjects();
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+    DestroySingleObject(mapper);
+    mapper = nullptr;
+    ObjectApiTest::TearDown();
+}
+
+void RenderingApiTest::DestroyMadeObjects()
+{
     dynamic_array<Object*> found;
     Object::FindObjectsOfType(Korvo::Material::GetClassIDStatic(), found, false);
     for (Object* object : found)
@@ -107,10 +121,16 @@ void RenderingApiTest::TearDown()
         if (Object* object = Object::IDToPointer(id))
             DestroySingleObject(object);
     assets.clear();
-    SetManagerPtrInContext(kScriptMapper, nullptr);
-    DestroySingleObject(mapper);
-    mapper = nullptr;
-    ObjectApiTest::TearDown();
+}
+
+void DestroyAllRenderTextures()
+{
+    RenderTexture::SetActive(nullptr);
+    GetRenderBufferManager().Cleanup();
+    dynamic_array<Object*> found;
+    Object::FindObjectsOfType(RenderTexture::GetClassIDStatic(), found, false);
+    for (Object* object : found)
+        DestroySingleObject(object);
 }
 
 Shader* RenderingApiTest::MakeShader(const std::string& source)
@@ -160,6 +180,34 @@ Ref<ScriptRenderer> RenderingApiTest::MakeRenderer(const char* name, const std::
 ::Renderer& RenderingApiTest::NativeOf(const Ref<ScriptRenderer>& renderer)
 {
     return *static_cast<::Renderer*>(static_cast<Object*>(renderer->GetCachedPtr()));
+}
+
+void RenderTargetApiTest::SetUp()
+{
+    RenderingApiTest::SetUp();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.npotRenderTextures = 2;
+    caps.supportsRenderTextureFormat[0] = true;
+    caps.needsTexelOffset = false;
+    device = static_cast<RecordingGfxDevice*>(&GetGfxDevice());
+    RenderTexture::SetActive(nullptr);
+    device->Log().Clear();
+    device->SetLogging(true);
+}
+
+void RenderTargetApiTest::TearDown()
+{
+    device->SetLogging(false);
+    DestroyAllRenderTextures();
+    GetGraphicsCaps().hasRenderToTexture = false;
+    RenderingApiTest::TearDown();
+}
+
+::RenderTexture* RenderTargetApiTest::NativeTexture(const Ref<ScriptRenderTexture>& texture)
+{
+    return texture ? static_cast<::RenderTexture*>(static_cast<Object*>(texture->GetCachedPtr())) : nullptr;
 }
 
 std::vector<float> Floats(const Color& color) { return {color.r, color.g, color.b, color.a}; }

@@ -8,6 +8,7 @@
 
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 class Renderer;
+class RecordingGfxDevice;
+class RenderTexture;
 class Shader;
 class ScriptMapper;
 class Texture2D;
@@ -35,6 +38,7 @@ using ReravUveruv::Vector4;
 using ScriptMaterial = ReravUveruv::Material;
 using ScriptRenderer = ReravUveruv::Renderer;
 using ScriptShader = ReravUveruv::Shader;
+using ScriptRenderTexture = ReravUveruv::RenderTexture;
 
 // Two passes; the second requires the soft-vegetation option the default quality level lacks.
 extern const char* const kTwoPassShader;
@@ -60,9 +64,26 @@ protected:
     // empty); its script Renderer, found as game code finds it.
     Ref<ScriptRenderer> MakeRenderer(const char* name, const std::vector<Korvo::Material*>& materials);
     ::Renderer& NativeOf(const Ref<ScriptRenderer>& renderer);
+    // Destroys the materials made since SetUp (not the defaults) and the assets made here.
+    void DestroyMadeObjects();
 
     ScriptMapper* mapper = nullptr;
     std::vector<int> assets;
+};
+
+// Unbinds any target, empties the temporary pool and destroys every render texture.
+void DestroyAllRenderTextures();
+
+// The rendering API world with render textures the device can create (no half-texel offset) and
+// the recording device logging; render textures and the temporary pool are emptied afterwards.
+class RenderTargetApiTest : public RenderingApiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static ::RenderTexture* NativeTexture(const Ref<ScriptRenderTexture>& texture);
+
+    RecordingGfxDevice* device = nullptr;
 };
 
 // Runs the call, expecting the script exception of that full type name and message.
