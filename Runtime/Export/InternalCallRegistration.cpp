@@ -4,6 +4,7 @@
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
+#include "Runtime/Export/Graphics/MeshInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"

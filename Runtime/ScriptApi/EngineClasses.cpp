@@ -137,7 +137,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Texture>(ns, "Texture");
     image.Class<RenderTexture>(ns, "RenderTexture");
     image.Class<Texture2D>(ns, "Texture2D");
-    image.Class<Mesh>(ns, "Mesh");
+    RegisterMeshClasses(image);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");

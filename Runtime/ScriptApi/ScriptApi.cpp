@@ -9,6 +9,7 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
@@ -85,6 +86,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterMeshFilterClasses(image);
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterTouchScreenKeyboardClass(image);
