@@ -122,6 +122,24 @@ class List final : public ScriptingObject
 
     int32_t Count() const { return _size; }
     T& operator[](int32_t index) { return (*_items)[size_t(index)]; }
+    int32_t GetCapacity() const { return _items ? int32_t(_items->GetLength()) : 0; }
+    // A new backing array of that many elements holding the current ones (never fewer than Count).
+    void SetCapacity(int32_t capacity)
+    {
+        if (capacity < _size || capacity == GetCapacity())
+            return;
+        Ref<Array<T>> grown = NewArray<T>(size_t(capacity));
+        for (int32_t i = 0; i < _size; ++i)
+            (*grown)[size_t(i)] = (*_items)[size_t(i)];
+        _items = grown;
+    }
+    void Clear()
+    {
+        for (int32_t i = 0; i < _size; ++i)
+            (*_items)[size_t(i)] = T();
+        _size = 0;
+        ++_version;
+    }
     void Add(const T& value)
     {
         if (!_items || size_t(_size) == _items->GetLength())

@@ -6,6 +6,7 @@
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
+#include "Runtime/Export/Graphics/MeshInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"

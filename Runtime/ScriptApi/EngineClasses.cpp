@@ -136,7 +136,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Collider2D>(ns, "Collider2D");
     image.Class<Texture>(ns, "Texture");
     image.Class<Texture2D>(ns, "Texture2D");
-    image.Class<Mesh>(ns, "Mesh");
+    RegisterMeshClasses(image);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");

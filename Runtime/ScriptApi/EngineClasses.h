@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -112,11 +113,6 @@ public:
 
 private:
     static void CheckNameAndType(const String& name, const Ref<ScriptRuntime::TypeObject>& type);
-};
-// No members yet: renderers hand meshes over by reference.
-class Mesh : public Object
-{
-    KORVO_SCRIPT_CLASS(Mesh, Object)
 };
 
 // [SECTION] Yield instructions and asynchronous operations

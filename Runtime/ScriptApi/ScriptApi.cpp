@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
@@ -90,6 +91,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRendererClasses(image);
     RegisterRenderTextureClasses(image);
     RegisterGraphicsClasses(image);
+    RegisterMeshFilterClasses(image);
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterScreenClasses(image);

@@ -285,7 +285,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         layout.channels[kShaderChannelColor] = floatColors ? ChannelFormatDimension{kChannelFormatFloat, 4}
                                                            : ChannelFormatDimension{kChannelFormatColor, 4};
     }
-    mesh.ResizeVertices(n, mask, layout);
+    mesh.ResizeVertices(n, mask, 0, layout);
     mesh.UnswizzleVertexColors(false);
     VertexData& vertices = data.m_VertexData;
 

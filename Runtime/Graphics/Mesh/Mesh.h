@@ -8,6 +8,9 @@
 #include "Runtime/Containers/List.h"
 #include "Runtime/Dynamics/CollisionMeshData.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Utilities/ConstantString.h"
@@ -170,17 +173,72 @@ public:
 
     // [SECTION] Vertices and skin
     // Gives the mesh vertexCount vertices of exactly the channels of the mask; channels it did not
-    // have take their format from layout. Kept vertices keep their data, new ones are zero.
-    void ResizeVertices(unsigned vertexCount, uint32_t channels,
-                        const VertexChannelsLayout& layout = VertexLayouts::kVertexChannelsDefault);
-    // No weights, or one influence per vertex.
-    void SetBoneWeights(const BoneInfluence* weights, size_t count);
+    // have, and those in formatChangeChannels, take their format from channelsLayout. Kept vertices
+    // keep their data, new ones are zero; bone weights follow the count. Nothing happens when neither
+    // the count nor the channel set changes.
+    void ResizeVertices(unsigned vertexCount, uint32_t channels);
+    void ResizeVertices(unsigned vertexCount, uint32_t channels, uint32_t formatChangeChannels,
+                        const VertexChannelsLayout& channelsLayout);
+    void ResizeVertices(unsigned vertexCount, uint32_t channels, uint32_t formatChangeChannels,
+                        const VertexChannelsLayout& channelsLayout, const VertexStreamsLayout& streamsLayout);
+    // Re-makes one channel in the format (other channels keep theirs). Does not unshare.
+    void CreateCustomFormatChannel(ShaderChannel channel, VertexChannelFormat format, int dimension);
+    // No weights (count 0), or one influence per vertex; the streams are laid out again for the
+    // presence of skin. A count other than the vertex count is refused.
+    bool SetBoneWeights(const BoneInfluence* weights, size_t count);
     void SetBindPoses(const Matrix4x4f* poses, size_t count);
     void SetBoneNameHashes(const uint32_t* hashes, size_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     BlendShapeData& GetWritableBlendShapeData() { return m_Shapes; }
     void SetLocalAABB(const AABB& aabb) { m_LocalAABB = aabb; }
+
+    // [SECTION] Editing
+    // Each edit makes the payload private first, marks what must be uploaded and tells the users.
+    // A refused edit logs an error and leaves the data as it was. Script readability is not checked.
+    // At most 65,535 vertices, so every index fits 16 bits; the vertex count may not drop below an
+    // index in use. A new count recomputes the bounds.
+    void SetVertices(const Vector3f* data, size_t count);
+    // No data or count 0 removes the channel; otherwise the count must equal the vertex count.
+    void SetNormals(const Vector3f* data, size_t count);
+    void SetTangents(const Vector4f* data, size_t count);
+    // Texture coordinate channel 0-3 as Float x dimension (1-4); anything else does nothing.
+    void SetUv(int channel, const float* data, int dimension, size_t count);
+    void SetUv(int channel, const Vector2f* data, size_t count) { SetUv(channel, reinterpret_cast<const float*>(data), 2, count); }
+    // Byte colours stay Color x 4 in the device's byte order; float colours are stored as floats.
+    void SetColors(const ColorRGBA32* data, size_t count);
+    void SetColors(const ColorRGBAf* data, size_t count);
+
+    enum IndexFlags
+    {
+        kIndices16Bit = 1,        // the given indices are 16-bit (else 32-bit, cut to their low 16 bits)
+        kIndicesCollision = 4,    // tell the collision data the geometry changed
+        kIndicesSizeOnly = 8,     // only size the range (data may be null); the caller writes it
+        kIndicesWholeRange = 0x10, // use every vertex and the mesh's bounds instead of computing them
+        kIndicesKeepBounds = 0x20, // do not recompute the sub-mesh's bounds
+    };
+    // 32-bit indices into an existing sub-mesh, with the collision notice.
+    bool SetIndices(const uint32_t* data, size_t count, int submesh, GfxPrimitiveType topology);
+    bool SetIndicesComplex(const void* data, size_t count, int submesh, GfxPrimitiveType topology, int flags);
+    // The storage step alone: resizes the sub-mesh's range, repacks the later ones, writes the indices.
+    void SetIndexData(int submesh, size_t count, const void* data, GfxPrimitiveType topology, int flags);
+    // The sub-mesh's indices widened to 32 bits; out stays empty for a sub-mesh that does not exist.
+    void GetIndices(dynamic_array<uint32_t>& out, int submesh) const;
+    void UpdateSubMeshVertexRange(int submesh);
+    void SetSubMeshCount(unsigned count, bool recalculateBounds);
+    // Empties indices, sub-meshes (one empty one stays), skin and blend shapes; the vertices go to 0,
+    // keeping their channels with keepVertexLayout. The bounds stay.
+    void Clear(bool keepVertexLayout);
+    void SetBounds(const AABB& aabb);
+    // This mesh becomes source with its positions, normals and tangents transformed by matrix;
+    // the bounds are copied, not transformed.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
+    // Read-outs of vertex-count elements (nothing is written for a missing channel).
+    void ExtractVertexArray(Vector3f* out) const;
+    void ExtractColorArray(ColorRGBA32* out) const;
+    void ExtractColorArray(ColorRGBAf* out) const;
+    void ExtractUvArray(int channel, float* out, int dimension) const;
 
     // [SECTION] Topology
     // The device range of a sub-mesh: quads as their triangle list without tessellation, strips

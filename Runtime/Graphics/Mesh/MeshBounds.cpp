@@ -1,4 +1,4 @@
-// Mesh bounds, vertex resizing, bone weights and the skinning caches derived from them.
+// Mesh bounds, bind poses and the skinning caches derived from them.
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
@@ -9,21 +9,7 @@
 
 #include <algorithm>
 
-// [SECTION] Vertices and skin
-
-void Mesh::ResizeVertices(unsigned vertexCount, uint32_t channels, const VertexChannelsLayout& layout)
-{
-    VertexData& v = GetWritableSharedMeshData().m_VertexData;
-    const uint32_t current = v.GetChannelMask();
-    v.Resize(vertexCount, channels & ~current, current & ~channels, VertexLayouts::kVertexStreamsDefault, layout);
-}
-
-void Mesh::SetBoneWeights(const BoneInfluence* weights, size_t count)
-{
-    SharedMeshData& data = GetWritableSharedMeshData();
-    data.m_Skin.assign(weights, weights + count);
-    ClearSkinCache();
-}
+// [SECTION] Skin
 
 void Mesh::SetBindPoses(const Matrix4x4f* poses, size_t count)
 {

@@ -497,6 +497,7 @@
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATERIAL(X)                                                                                          \
     KORVO_ICALLS_MATH(X)                                                                                              \
+    KORVO_ICALLS_MESH(X)                                                                                              \
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \

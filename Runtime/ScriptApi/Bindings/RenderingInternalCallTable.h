@@ -241,3 +241,47 @@
       "(ReravUveruv.Vector3&,System.Single)", Gizmos_CUSTOM_INTERNAL_CALL_DrawSphere)                                  \
     X(ReravUveruv_Gizmos_INTERNAL_set_color, "ReravUveruv.Gizmos", "INTERNAL_set_color",                               \
       "(ReravUveruv.Color&)", Gizmos_CUSTOM_INTERNAL_set_color)
+// Mesh, MeshFilter and MeshRenderer.
+#define KORVO_ICALLS_MESH(X) \
+    X(ReravUveruv_Mesh_Internal_Create, "ReravUveruv.Mesh", "Internal_Create", "(ReravUveruv.Mesh)", Mesh_CUSTOM_Internal_Create) \
+    X(ReravUveruv_Mesh_Clear, "ReravUveruv.Mesh", "Clear", "(System.Boolean)", Mesh_CUSTOM_Clear) \
+    X(ReravUveruv_Mesh_get_canAccess, "ReravUveruv.Mesh", "get_canAccess", "()", Mesh_Get_Custom_PropCanAccess) \
+    X(ReravUveruv_Mesh_get_vertexCount, "ReravUveruv.Mesh", "get_vertexCount", "()", Mesh_Get_Custom_PropVertexCount) \
+    X(ReravUveruv_Mesh_get_subMeshCount, "ReravUveruv.Mesh", "get_subMeshCount", "()", Mesh_Get_Custom_PropSubMeshCount) \
+    X(ReravUveruv_Mesh_get_vertices, "ReravUveruv.Mesh", "get_vertices", "()", Mesh_Get_Custom_PropVertices) \
+    X(ReravUveruv_Mesh_set_vertices, "ReravUveruv.Mesh", "set_vertices", "(ReravUveruv.Vector3[])", Mesh_Set_Custom_PropVertices) \
+    X(ReravUveruv_Mesh_SetVerticesInternal, "ReravUveruv.Mesh", "SetVerticesInternal", "(System.Object)", Mesh_CUSTOM_SetVerticesInternal) \
+    X(ReravUveruv_Mesh_get_normals, "ReravUveruv.Mesh", "get_normals", "()", Mesh_Get_Custom_PropNormals) \
+    X(ReravUveruv_Mesh_set_normals, "ReravUveruv.Mesh", "set_normals", "(ReravUveruv.Vector3[])", Mesh_Set_Custom_PropNormals) \
+    X(ReravUveruv_Mesh_SetNormalsInternal, "ReravUveruv.Mesh", "SetNormalsInternal", "(System.Object)", Mesh_CUSTOM_SetNormalsInternal) \
+    X(ReravUveruv_Mesh_get_tangents, "ReravUveruv.Mesh", "get_tangents", "()", Mesh_Get_Custom_PropTangents) \
+    X(ReravUveruv_Mesh_set_tangents, "ReravUveruv.Mesh", "set_tangents", "(ReravUveruv.Vector4[])", Mesh_Set_Custom_PropTangents) \
+    X(ReravUveruv_Mesh_SetTangentsInternal, "ReravUveruv.Mesh", "SetTangentsInternal", "(System.Object)", Mesh_CUSTOM_SetTangentsInternal) \
+    X(ReravUveruv_Mesh_get_uv, "ReravUveruv.Mesh", "get_uv", "()", Mesh_Get_Custom_PropUv) \
+    X(ReravUveruv_Mesh_set_uv, "ReravUveruv.Mesh", "set_uv", "(ReravUveruv.Vector2[])", Mesh_Set_Custom_PropUv) \
+    X(ReravUveruv_Mesh_get_uv2, "ReravUveruv.Mesh", "get_uv2", "()", Mesh_Get_Custom_PropUv2) \
+    X(ReravUveruv_Mesh_set_uv2, "ReravUveruv.Mesh", "set_uv2", "(ReravUveruv.Vector2[])", Mesh_Set_Custom_PropUv2) \
+    X(ReravUveruv_Mesh_ExtractListData, "ReravUveruv.Mesh", "ExtractListData", "(System.Object)", Mesh_CUSTOM_ExtractListData) \
+    X(ReravUveruv_Mesh_SetUVsInternal, "ReravUveruv.Mesh", "SetUVsInternal", "(System.Array,System.Int32,System.Int32,System.Int32)", Mesh_CUSTOM_SetUVsInternal) \
+    X(ReravUveruv_Mesh_GetUVsInternal, "ReravUveruv.Mesh", "GetUVsInternal", "(System.Array,System.Int32,System.Int32)", Mesh_CUSTOM_GetUVsInternal) \
+    X(ReravUveruv_Mesh_CheckCanAccessUVChannel, "ReravUveruv.Mesh", "CheckCanAccessUVChannel", "(System.Int32)", Mesh_CUSTOM_CheckCanAccessUVChannel) \
+    X(ReravUveruv_Mesh_ResizeList, "ReravUveruv.Mesh", "ResizeList", "(System.Object,System.Int32)", Mesh_CUSTOM_ResizeList) \
+    X(ReravUveruv_Mesh_INTERNAL_get_bounds, "ReravUveruv.Mesh", "INTERNAL_get_bounds", "(ReravUveruv.Bounds&)", Mesh_CUSTOM_INTERNAL_get_bounds) \
+    X(ReravUveruv_Mesh_INTERNAL_set_bounds, "ReravUveruv.Mesh", "INTERNAL_set_bounds", "(ReravUveruv.Bounds&)", Mesh_CUSTOM_INTERNAL_set_bounds) \
+    X(ReravUveruv_Mesh_set_colors, "ReravUveruv.Mesh", "set_colors", "(ReravUveruv.Color[])", Mesh_Set_Custom_PropColors) \
+    X(ReravUveruv_Mesh_get_colors32, "ReravUveruv.Mesh", "get_colors32", "()", Mesh_Get_Custom_PropColors32) \
+    X(ReravUveruv_Mesh_set_colors32, "ReravUveruv.Mesh", "set_colors32", "(ReravUveruv.Color32[])", Mesh_Set_Custom_PropColors32) \
+    X(ReravUveruv_Mesh_SetColors32Internal, "ReravUveruv.Mesh", "SetColors32Internal", "(System.Object)", Mesh_CUSTOM_SetColors32Internal) \
+    X(ReravUveruv_Mesh_RecalculateBounds, "ReravUveruv.Mesh", "RecalculateBounds", "()", Mesh_CUSTOM_RecalculateBounds) \
+    X(ReravUveruv_Mesh_Optimize, "ReravUveruv.Mesh", "Optimize", "()", Mesh_CUSTOM_Optimize) \
+    X(ReravUveruv_Mesh_get_triangles, "ReravUveruv.Mesh", "get_triangles", "()", Mesh_Get_Custom_PropTriangles) \
+    X(ReravUveruv_Mesh_set_triangles, "ReravUveruv.Mesh", "set_triangles", "(System.Int32[])", Mesh_Set_Custom_PropTriangles) \
+    X(ReravUveruv_Mesh_SetTrianglesInternal, "ReravUveruv.Mesh", "SetTrianglesInternal", "(System.Object,System.Int32)", Mesh_CUSTOM_SetTrianglesInternal) \
+    X(ReravUveruv_Mesh_GetIndices, "ReravUveruv.Mesh", "GetIndices", "(System.Int32)", Mesh_CUSTOM_GetIndices) \
+    X(ReravUveruv_Mesh_SetIndices, "ReravUveruv.Mesh", "SetIndices", "(System.Int32[],ReravUveruv.MeshTopology,System.Int32)", Mesh_CUSTOM_SetIndices) \
+    X(ReravUveruv_Mesh_MarkDynamic, "ReravUveruv.Mesh", "MarkDynamic", "()", Mesh_CUSTOM_MarkDynamic) \
+    X(ReravUveruv_MeshFilter_set_mesh, "ReravUveruv.MeshFilter", "set_mesh", "(ReravUveruv.Mesh)", MeshFilter_Set_Custom_PropMesh) \
+    X(ReravUveruv_MeshFilter_get_sharedMesh, "ReravUveruv.MeshFilter", "get_sharedMesh", "()", MeshFilter_Get_Custom_PropSharedMesh) \
+    X(ReravUveruv_MeshFilter_set_sharedMesh, "ReravUveruv.MeshFilter", "set_sharedMesh", "(ReravUveruv.Mesh)", MeshFilter_Set_Custom_PropSharedMesh) \
+    X(ReravUveruv_MeshRenderer_get_additionalVertexStreams, "ReravUveruv.MeshRenderer", "get_additionalVertexStreams", "()", MeshRenderer_Get_Custom_PropAdditionalVertexStreams) \
+    X(ReravUveruv_MeshRenderer_set_additionalVertexStreams, "ReravUveruv.MeshRenderer", "set_additionalVertexStreams", "(ReravUveruv.Mesh)", MeshRenderer_Set_Custom_PropAdditionalVertexStreams)

@@ -3,6 +3,7 @@
 // - the first call of a method, whose cell resolves the name (a fresh cell per call);
 // - Renderer.sharedMaterials of 8 materials, against filling the same script array directly;
 // - 1,000 GL.Vertex3 calls, against 1,000 ImmediateVertex calls on the device.
+// - Mesh.vertices of 65,000 vertices, against the engine's ExtractVertexArray.
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -232,4 +233,55 @@ void BM_DeviceImmediateVertexx1000(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kImmediateVertices);
 }
 BENCHMARK(BM_DeviceImmediateVertexx1000);
+} // namespace
+
+// Mesh.vertices of 65,000 vertices through the front (a new script array each call) against the
+// engine's ExtractVertexArray into a reused buffer. Freed script arrays are reclaimed outside the
+// timing.
+namespace
+{
+const unsigned kFrontMeshVertices = 65000;
+
+Ref<ReravUveruv::Mesh>& FrontBenchMesh()
+{
+    static Ref<ReravUveruv::Mesh>* s_Mesh = [] {
+        World();
+        auto* mesh = new Ref<ReravUveruv::Mesh>(ReravUveruv::Mesh::New());
+        Ref<ScriptRuntime::Array<ReravUveruv::Vector3>> vertices =
+            ScriptRuntime::NewArray<ReravUveruv::Vector3>(kFrontMeshVertices);
+        for (unsigned i = 0; i < kFrontMeshVertices; ++i)
+            (*vertices)[i] = ReravUveruv::Vector3(float(i % 97), float(i % 89), float(i % 83));
+        (*mesh)->set_vertices(vertices);
+        return mesh;
+    }();
+    return *s_Mesh;
+}
+
+void BM_ScriptMeshVertices65000(benchmark::State& state)
+{
+    ReravUveruv::Mesh& mesh = *FrontBenchMesh();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(mesh.get_vertices());
+        state.PauseTiming();
+        ScriptRuntime::SafePoint();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrontMeshVertices);
+}
+BENCHMARK(BM_ScriptMeshVertices65000)->Unit(benchmark::kMicrosecond);
+
+void BM_NativeExtractVertexArray65000(benchmark::State& state)
+{
+    const ::Mesh& mesh = *static_cast<::Mesh*>(static_cast<Object*>(FrontBenchMesh()->GetCachedPtr()));
+    std::vector<Vector3f> out(kFrontMeshVertices);
+    for (auto _ : state)
+    {
+        mesh.ExtractVertexArray(out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrontMeshVertices);
+}
+BENCHMARK(BM_NativeExtractVertexArray65000)->Unit(benchmark::kMicrosecond);
 } // namespace
