@@ -12,6 +12,15 @@
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Jobs/Jobs.h"
+
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace spritetest
@@ -105,6 +114,67 @@ struct StoredSprite
         return s;
     }
 };
+// A dynamic buffer that remembers what it was asked to draw and can refuse vertex memory.
+class DrawRecordingVBO : public GenericDynamicVBO
+{
+public:
+    struct Draw
+    {
+        DynamicVBOChunkHandle chunk;
+        unsigned channels;
+        std::vector<DynamicVBO::DrawParams> ranges; // empty: the whole chunk
+    };
+    explicit DrawRecordingVBO(GfxDevice& device) : GenericDynamicVBO(device, kGfxBufferModeDynamic, 0, 0) {}
+    void DrawChunk(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels, unsigned availableChannels,
+                   VertexDeclaration* declaration, const DrawParams* params, int paramCount) override
+    {
+        draws.push_back({handle, availableChannels, std::vector<DrawParams>(params, params + paramCount)});
+        GenericDynamicVBO::DrawChunk(handle, channels, availableChannels, declaration, params, paramCount);
+    }
+    std::vector<Draw> draws;
+    bool refuseVertices = false;
+
+protected:
+    void* AllocateVB(uint32_t bytes, const DynamicVBOChunkHandle& handle) override
+    {
+        return refuseVertices ? nullptr : GenericDynamicVBO::AllocateVB(bytes, handle);
+    }
+};
+
+// The recording device with that buffer; it keeps the vertex counts of every scheduled job group.
+class SpriteTestDevice : public RecordingGfxDevice
+{
+public:
+    explicit SpriteTestDevice(const RecordingGfxDeviceOptions& options) : RecordingGfxDevice(options) {}
+    DynamicVBO* CreateDynamicVBO() override { return vbo = new DrawRecordingVBO(*this); }
+    void ScheduleDynamicVBOGeometryJobsInternal(void (*job)(GeometryJobData*), GeometryJobInstruction* instructions,
+                                                unsigned count, GfxPrimitiveType primitive,
+                                                DynamicVBOChunkHandle* chunk) override
+    {
+        std::vector<uint32_t> group;
+        for (unsigned i = 0; i < count; ++i)
+            group.push_back(instructions[i].vertexCount);
+        jobGroups.push_back(group);
+        RecordingGfxDevice::ScheduleDynamicVBOGeometryJobsInternal(job, instructions, count, primitive, chunk);
+    }
+    // The bytes of a drawn chunk: its vertices (stride x count) or its indices.
+    std::vector<uint8_t> ChunkBytes(const DynamicVBOChunkHandle& handle, bool indices)
+    {
+        GenericDynamicVBOChunk* chunk = vbo != nullptr ? vbo->HandleToChunk(handle) : nullptr;
+        if (chunk == nullptr)
+            return {};
+        GfxBuffer* buffer = indices ? chunk->indexBuffer : chunk->vertexBuffer;
+        const size_t size = indices ? size_t(chunk->indexCount) * 2 : size_t(chunk->vertexCount) * chunk->stride;
+        const size_t at = indices ? chunk->indexByteOffset : chunk->vertexByteOffset;
+        const std::vector<uint8_t>& bytes = BufferBytes(buffer);
+        if (buffer == nullptr || at + size > bytes.size())
+            return {};
+        return std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + size));
+    }
+
+    DrawRecordingVBO* vbo = nullptr;
+    std::vector<std::vector<uint32_t>> jobGroups;
+};
 } // namespace spritetest
 
 class SpriteWorldFixture : public ShaderAssetFixture
@@ -164,4 +234,72 @@ protected:
     }
 
     std::vector<int> made;
+};
+
+// The sprite world with the recording device that keeps draws and job groups, a job system of
+// `workers` threads (0: jobs run inline) and helpers for sprite renderers on game objects.
+class SpriteRendererFixture : public SpriteWorldFixture
+{
+protected:
+    explicit SpriteRendererFixture(int workers = 0)
+    {
+        RecordingGfxDeviceOptions options;
+        options.renderer = kGfxRendererGLES3;
+        device = new spritetest::SpriteTestDevice(options);
+        device->SetLogging(false);
+        SetGfxDevice(device);
+        device->GetDynamicVBO(); // made now, so the test can reach it
+        CreateJobQueue("Korvo Job System", "Worker Thread", workers);
+    }
+    ~SpriteRendererFixture() override
+    {
+        for (Korvo::GameObject* go : objects)
+            DestroyObjectHighLevel(go, true);
+        device->EndGeometryJobFrame();
+        DestroyJobQueue();
+        SetGfxDevice(&Device());
+        delete device;
+    }
+
+    SpriteRenderer* MakeRenderer(Sprite* sprite, const char* name = "Sprite")
+    {
+        Korvo::GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        objects.push_back(go);
+        std::string error;
+        SpriteRenderer* renderer =
+            static_cast<SpriteRenderer*>(AddComponent(*go, SpriteRenderer::GetClassIDStatic(), nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        if (renderer != nullptr)
+            renderer->SetSprite(PPtr<Sprite>(sprite));
+        return renderer;
+    }
+    // A sprite of vertexCount vertices at the origin and one triangle (loaded, so unchecked by a quad).
+    Sprite* MakeLargeSprite(Texture2D* texture, uint32_t vertexCount)
+    {
+        spritetest::StoredSprite stored = spritetest::StoredSprite::Quad(texture, 0, 0, 32, 32);
+        stored.m_RD.vertices.resize(vertexCount);
+        stored.m_RD.indices = {0, 1, 2};
+        return LoadSprite(stored);
+    }
+    // Batched entries: each renderer at its transform's matrix.
+    static std::vector<RenderMultipleMeshEntry> Entries(const std::vector<SpriteRenderer*>& renderers)
+    {
+        std::vector<RenderMultipleMeshEntry> entries(renderers.size());
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            renderers[i]->UpdateTransformInfoIfDirty();
+            entries[i].worldMatrix = renderers[i]->GetTransformInfo().worldMatrix;
+            entries[i].renderer = renderers[i];
+        }
+        return entries;
+    }
+    static void DrawBatched(const std::vector<SpriteRenderer*>& renderers, const ChannelAssigns& channels)
+    {
+        const std::vector<RenderMultipleMeshEntry> entries = Entries(renderers);
+        if (!renderers.empty())
+            renderers[0]->RenderMultiple(entries.data(), int(entries.size()), channels);
+    }
+
+    spritetest::SpriteTestDevice* device = nullptr;
+    std::vector<Korvo::GameObject*> objects;
 };

@@ -11,5 +11,6 @@ void RegisterSpriteWorldClasses()
     RegisterClass_Transform();
     RegisterClass_Renderer();
     RegisterClass_Sprite();
+    RegisterClass_SpriteRenderer();
 }
 } // namespace spritetest
