@@ -6,6 +6,7 @@
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
+#include "Runtime/Export/Graphics/SpriteInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Input/KeyboardCursorInternalCalls.h"

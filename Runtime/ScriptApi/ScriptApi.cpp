@@ -14,6 +14,7 @@
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
+#include "Runtime/ScriptApi/Sprite.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -90,6 +91,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTouchScreenKeyboardClass(image);
     Events::RegisterEventClasses(image);
     RegisterSkinnedMeshRendererClasses(image);
+    RegisterSpriteClasses(image);
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -39,6 +41,8 @@ void RegisterRenderingApiClasses()
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_Sprite();
+    RegisterClass_SpriteRenderer();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);
