@@ -137,7 +137,8 @@ ColorRGBA32 SpriteVertexColor(const ColorRGBAf& color, bool linear)
     ColorRGBA32 out;
     for (int i = 0; i < 4; ++i)
     {
-        const float v = c[i] < 0.0f ? 0.0f : (c[i] > 1.0f ? 1.0f : c[i]);
+        // Clamped to [0, 1]; a NaN (from a damaged file) counts as 0.
+        const float v = c[i] > 0.0f ? (c[i] < 1.0f ? c[i] : 1.0f) : 0.0f;
         out[i] = uint8_t(v * 255.0f + 0.5f);
     }
     return out;

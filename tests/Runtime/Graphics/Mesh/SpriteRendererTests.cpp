@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -297,6 +298,7 @@ TEST_F(SpriteRendererTest, TintBytesInLinearAndGammaSpace)
         {ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), true, ColorRGBA32(55, 55, 55, 128)},
         {ColorRGBAf(1, 0, 0.02f, 1), true, ColorRGBA32(255, 0, 0, 255)},
         {ColorRGBAf(2, -1, 1, 0), false, ColorRGBA32(255, 0, 255, 0)},
+        {ColorRGBAf(std::nanf(""), 1, std::nanf(""), std::nanf("")), true, ColorRGBA32(0, 255, 0, 0)},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(SpriteVertexColor(c.color, c.linear), c.expected) << c.color.r << " linear " << c.linear;
