@@ -472,6 +472,31 @@ TEST_F(SpriteRendererTest, ASpriteThatFitsNoBatchIsDrawnAloneAndTheWalkGoesOn)
     EXPECT_EQ(RefCount(*huge), 1);
 }
 
+TEST_F(SpriteRendererTest, ABatchOpensAtMost128Jobs)
+{
+    // One-triangle sprites stay far below the vertex limit: the job count ends the batch, after the
+    // first sprite of its 128th job.
+    Sprite* triangle = MakeLargeSprite(texture, 3);
+    const int count = 127 * 64 + 1 + 71;
+    std::vector<RenderMultipleMeshEntry> entries(count);
+    for (RenderMultipleMeshEntry& entry : entries)
+    {
+        SpriteRenderer* renderer = Make<SpriteRenderer>();
+        renderer->SetSprite(PPtr<Sprite>(triangle));
+        entry.renderer = renderer;
+    }
+    static_cast<SpriteRenderer*>(entries[0].renderer)->RenderMultiple(entries.data(), count, SpriteChannels());
+    ASSERT_EQ(device->jobGroups.size(), 2u);
+    ASSERT_EQ(device->jobGroups[0].size(), 128u);
+    EXPECT_EQ(device->jobGroups[0][0], 192u);
+    EXPECT_EQ(device->jobGroups[0][127], 3u);
+    EXPECT_EQ(device->jobGroups[1], (std::vector<uint32_t>{192, 21}));
+    ASSERT_EQ(device->vbo->draws.size(), 2u);
+    EXPECT_EQ(device->vbo->draws[0].ranges.at(0).vertexCount, (127u * 64 + 1) * 3);
+    EXPECT_EQ(device->vbo->draws[1].ranges.at(0).indexCount, 71u * 3);
+    EXPECT_EQ(RefCount(*triangle), 1);
+}
+
 TEST_F(SpriteRendererTest, JobsWithoutMappedBuffersStillGiveTheirReferencesBack)
 {
     std::vector<SpriteRenderer*> renderers;
