@@ -10,6 +10,7 @@
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
+#include "Runtime/Export/Graphics/SpriteInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Input/KeyboardCursorInternalCalls.h"

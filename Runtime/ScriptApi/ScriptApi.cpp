@@ -18,6 +18,7 @@
 #include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
+#include "Runtime/ScriptApi/Sprite.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -98,6 +99,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTouchScreenKeyboardClass(image);
     Events::RegisterEventClasses(image);
     RegisterSkinnedMeshRendererClasses(image);
+    RegisterSpriteClasses(image);
 }
 } // namespace
 

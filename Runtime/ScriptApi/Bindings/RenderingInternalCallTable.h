@@ -285,3 +285,35 @@
     X(ReravUveruv_MeshFilter_set_sharedMesh, "ReravUveruv.MeshFilter", "set_sharedMesh", "(ReravUveruv.Mesh)", MeshFilter_Set_Custom_PropSharedMesh) \
     X(ReravUveruv_MeshRenderer_get_additionalVertexStreams, "ReravUveruv.MeshRenderer", "get_additionalVertexStreams", "()", MeshRenderer_Get_Custom_PropAdditionalVertexStreams) \
     X(ReravUveruv_MeshRenderer_set_additionalVertexStreams, "ReravUveruv.MeshRenderer", "set_additionalVertexStreams", "(ReravUveruv.Mesh)", MeshRenderer_Set_Custom_PropAdditionalVertexStreams)
+// Sprite, SpriteRenderer, Sprites.DataUtility and SortingLayer.
+#define KORVO_ICALLS_SPRITES(X)                                                                                       \
+    X(ReravUveruv_Sprite_INTERNAL_CALL_Create, "ReravUveruv.Sprite", "INTERNAL_CALL_Create",                          \
+      "(ReravUveruv.Texture2D,ReravUveruv.Rect&,ReravUveruv.Vector2&,System.Single,System.UInt32,"                     \
+      "ReravUveruv.SpriteMeshType,ReravUveruv.Vector4&)",                                                             \
+      Sprite_CUSTOM_INTERNAL_CALL_Create)                                                                             \
+    X(ReravUveruv_Sprite_INTERNAL_get_rect, "ReravUveruv.Sprite", "INTERNAL_get_rect", "(ReravUveruv.Rect&)",         \
+      Sprite_CUSTOM_INTERNAL_get_rect)                                                                                \
+    X(ReravUveruv_Sprite_get_pixelsPerUnit, "ReravUveruv.Sprite", "get_pixelsPerUnit", "()",                          \
+      Sprite_Get_Custom_PropPixelsPerUnit)                                                                            \
+    X(ReravUveruv_Sprite_get_texture, "ReravUveruv.Sprite", "get_texture", "()", Sprite_Get_Custom_PropTexture)       \
+    X(ReravUveruv_Sprite_INTERNAL_get_textureRect, "ReravUveruv.Sprite", "INTERNAL_get_textureRect",                  \
+      "(ReravUveruv.Rect&)", Sprite_CUSTOM_INTERNAL_get_textureRect)                                                  \
+    X(ReravUveruv_Sprite_INTERNAL_get_border, "ReravUveruv.Sprite", "INTERNAL_get_border", "(ReravUveruv.Vector4&)",  \
+      Sprite_CUSTOM_INTERNAL_get_border)                                                                              \
+    X(ReravUveruv_SpriteRenderer_SetSprite_INTERNAL, "ReravUveruv.SpriteRenderer", "SetSprite_INTERNAL",              \
+      "(ReravUveruv.Sprite)", SpriteRenderer_CUSTOM_SetSprite_INTERNAL)                                               \
+    X(ReravUveruv_SpriteRenderer_INTERNAL_set_color, "ReravUveruv.SpriteRenderer", "INTERNAL_set_color",              \
+      "(ReravUveruv.Color&)", SpriteRenderer_CUSTOM_INTERNAL_set_color)                                               \
+    X(ReravUveruv_Sprites_DataUtility_INTERNAL_CALL_GetInnerUV, "ReravUveruv.Sprites.DataUtility",                    \
+      "INTERNAL_CALL_GetInnerUV", "(ReravUveruv.Sprite,ReravUveruv.Vector4&)",                                         \
+      DataUtility_CUSTOM_INTERNAL_CALL_GetInnerUV)                                                                    \
+    X(ReravUveruv_Sprites_DataUtility_INTERNAL_CALL_GetOuterUV, "ReravUveruv.Sprites.DataUtility",                    \
+      "INTERNAL_CALL_GetOuterUV", "(ReravUveruv.Sprite,ReravUveruv.Vector4&)",                                         \
+      DataUtility_CUSTOM_INTERNAL_CALL_GetOuterUV)                                                                    \
+    X(ReravUveruv_Sprites_DataUtility_INTERNAL_CALL_GetPadding, "ReravUveruv.Sprites.DataUtility",                    \
+      "INTERNAL_CALL_GetPadding", "(ReravUveruv.Sprite,ReravUveruv.Vector4&)",                                         \
+      DataUtility_CUSTOM_INTERNAL_CALL_GetPadding)                                                                    \
+    X(ReravUveruv_Sprites_DataUtility_Internal_GetMinSize, "ReravUveruv.Sprites.DataUtility", "Internal_GetMinSize",  \
+      "(ReravUveruv.Sprite,ReravUveruv.Vector2&)", DataUtility_CUSTOM_Internal_GetMinSize)                            \
+    X(ReravUveruv_SortingLayer_GetLayerValueFromID, "ReravUveruv.SortingLayer", "GetLayerValueFromID",                \
+      "(System.Int32)", SortingLayer_CUSTOM_GetLayerValueFromID)

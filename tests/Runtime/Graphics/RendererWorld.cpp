@@ -46,9 +46,9 @@ void VisibilityListener::InitializeClass()
 
 namespace renderertest
 {
-void StartWorld()
+void StartWorld(void (*extraClasses)())
 {
-    static bool s_Started = [] {
+    static bool s_Started = [extraClasses] {
         Object::StaticInitialize();
         RegisterObjectModelClasses();
         RegisterClass_Transform();
@@ -66,6 +66,8 @@ void StartWorld()
         RegisterClass_PlayerSettings();
         RegisterClass_AnimatorStandIn();
         RegisterClass_VisibilityListener();
+        if (extraClasses != nullptr)
+            extraClasses();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         Korvo::GameObject::InitializeMessageIdentifiers();

@@ -30,5 +30,6 @@ void RegisterClass_AnimatorStandIn();
 
 namespace renderertest
 {
-void StartWorld();
+// extraClasses (once, on the first call) registers a program's own classes with the world's.
+void StartWorld(void (*extraClasses)() = nullptr);
 }

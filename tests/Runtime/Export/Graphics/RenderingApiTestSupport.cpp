@@ -10,6 +10,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -44,6 +46,8 @@ void RegisterRenderingApiClasses()
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_Sprite();
+    RegisterClass_SpriteRenderer();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);

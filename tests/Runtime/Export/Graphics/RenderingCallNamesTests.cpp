@@ -1,7 +1,7 @@
 // The rendering fronts' internal calls as scripts reach them without the engine world: every name
-// of Material, Shader, ShaderVariantCollection, Renderer and SkinnedMeshRenderer pinned, an
-// unregistered call failing on each call until it is registered, and the binding conventions the
-// rendering fronts share
+// of Material, Shader, ShaderVariantCollection, Renderer, SkinnedMeshRenderer, Sprite,
+// SpriteRenderer, Sprites.DataUtility and SortingLayer pinned, an unregistered call failing on each
+// call until it is registered, and the binding conventions the rendering fronts share
 // (KorvoException length, "GetRef", structure conversion, multicast order).
 
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -27,7 +27,7 @@
 
 namespace
 {
-// Every call of the five classes, as the script side asks for it.
+// Every call of the nine classes, as the script side asks for it.
 const char* const kRenderingSignatures[] = {
     "ReravUveruv.Material::Internal_CreateWithShader(ReravUveruv.Material,ReravUveruv.Shader)",
     "ReravUveruv.Material::Internal_CreateWithMaterial(ReravUveruv.Material,ReravUveruv.Material)",
@@ -96,12 +96,28 @@ const char* const kRenderingSignatures[] = {
     "ReravUveruv.SkinnedMeshRenderer::BakeMesh(ReravUveruv.Mesh)",
     "ReravUveruv.SkinnedMeshRenderer::GetBlendShapeWeight(System.Int32)",
     "ReravUveruv.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)",
+    "ReravUveruv.Sprite::INTERNAL_CALL_Create(ReravUveruv.Texture2D,ReravUveruv.Rect&,ReravUveruv.Vector2&,"
+    "System.Single,System.UInt32,ReravUveruv.SpriteMeshType,ReravUveruv.Vector4&)",
+    "ReravUveruv.Sprite::INTERNAL_get_rect(ReravUveruv.Rect&)",
+    "ReravUveruv.Sprite::get_pixelsPerUnit()",
+    "ReravUveruv.Sprite::get_texture()",
+    "ReravUveruv.Sprite::INTERNAL_get_textureRect(ReravUveruv.Rect&)",
+    "ReravUveruv.Sprite::INTERNAL_get_border(ReravUveruv.Vector4&)",
+    "ReravUveruv.SpriteRenderer::SetSprite_INTERNAL(ReravUveruv.Sprite)",
+    "ReravUveruv.SpriteRenderer::INTERNAL_set_color(ReravUveruv.Color&)",
+    "ReravUveruv.Sprites.DataUtility::INTERNAL_CALL_GetInnerUV(ReravUveruv.Sprite,ReravUveruv.Vector4&)",
+    "ReravUveruv.Sprites.DataUtility::INTERNAL_CALL_GetOuterUV(ReravUveruv.Sprite,ReravUveruv.Vector4&)",
+    "ReravUveruv.Sprites.DataUtility::INTERNAL_CALL_GetPadding(ReravUveruv.Sprite,ReravUveruv.Vector4&)",
+    "ReravUveruv.Sprites.DataUtility::Internal_GetMinSize(ReravUveruv.Sprite,ReravUveruv.Vector2&)",
+    "ReravUveruv.SortingLayer::GetLayerValueFromID(System.Int32)",
 };
 
 bool IsRenderingClassCall(const std::string& name)
 {
     for (const char* prefix : {"ReravUveruv.Material::", "ReravUveruv.Shader::", "ReravUveruv.ShaderVariantCollection::",
-                               "ReravUveruv.Renderer::", "ReravUveruv.SkinnedMeshRenderer::"})
+                               "ReravUveruv.Renderer::", "ReravUveruv.SkinnedMeshRenderer::", "ReravUveruv.Sprite::",
+                               "ReravUveruv.SpriteRenderer::", "ReravUveruv.Sprites.DataUtility::",
+                               "ReravUveruv.SortingLayer::"})
         if (name.rfind(prefix, 0) == 0)
             return true;
     return false;
@@ -137,11 +153,12 @@ protected:
 
 // [SECTION] Names
 
-TEST_F(RenderingCallNamesTest, EveryNameOfTheFiveClassesIsPinned)
+TEST_F(RenderingCallNamesTest, EveryNameOfTheNineClassesIsPinned)
 {
     std::set<std::string> expected(std::begin(kRenderingSignatures), std::end(kRenderingSignatures));
-    ASSERT_EQ(expected.size(), 67u)
-        << "21 Material, 7 Shader, 1 ShaderVariantCollection, 23 Renderer and 15 SkinnedMeshRenderer calls";
+    ASSERT_EQ(expected.size(), 80u) << "21 Material, 7 Shader, 1 ShaderVariantCollection, 23 Renderer, 15 "
+                                       "SkinnedMeshRenderer, 6 Sprite, 2 SpriteRenderer, 4 DataUtility and 1 "
+                                       "SortingLayer calls";
     std::set<std::string> rows;
     for (int i = 0; i < kInternalCallRowCount; ++i)
         if (IsRenderingClassCall(kInternalCallRows[i].name))

@@ -1,0 +1,252 @@
+// Sprites on Mesa: twenty sprite renderers showing the four cells of one 64 x 64 atlas, some mirrored
+// in x or y and some tinted, drawn in one batch (geometry jobs on two worker threads writing one
+// chunk of the device's dynamic buffer) through the OpenGL ES device at feature levels 1 and 2 with
+// a texture-times-vertex-colour shader; the frame is compared with a golden image and with colours
+// computed here.
+
+#include "tests/Runtime/Graphics/SpriteTestSupport.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/GfxDeviceGLESFixture.h"
+#include "tests/Shared/GoldenImage.h"
+
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using Korvo::Material;
+
+namespace
+{
+constexpr const char kSpriteGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
+constexpr int kSpriteGoldenTolerance = 2;
+
+const char* SpriteProgram100()
+{
+    return "#ifdef VERTEX\n"
+           "attribute vec4 _glesVertex;\n"
+           "attribute vec4 _glesColor;\n"
+           "attribute vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_FragData[0] = texture2D(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+
+const char* SpriteProgram300()
+{
+    return "#version 300 es\n"
+           "#ifdef VERTEX\n"
+           "in vec4 _glesVertex;\n"
+           "in vec4 _glesColor;\n"
+           "in vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "out lowp vec4 v_color;\n"
+           "out highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "in lowp vec4 v_color;\n"
+           "in highp vec2 v_uv;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { _glesFragData = texture(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+
+std::string SpriteShaderText()
+{
+    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"";
+    return "Shader \"Test/SpriteTexture\" {\n"
+           "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+           "SubShader { Pass {\nCull Off ZTest Always ZWrite Off\n"
+           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
+           "  Program \"fp\" { SubProgram \"gles \" { \"" + SpriteProgram100() +
+           "\" } SubProgram \"gles3 \" { \"" + SpriteProgram300() + "\" } }\n"
+           "} }\nFallback Off\n}\n";
+}
+
+struct SpriteLevel
+{
+    const char* name;
+    int api;
+    GfxDeviceRenderer renderer;
+};
+const SpriteLevel kSpriteLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2},
+                                     {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
+
+// The atlas cells: red, green, blue, grey; each cell's left quarter and its top eighth are white,
+// so a mirrored sprite shows it on the other side.
+ColorRGBA32 AtlasPixel(int x, int y)
+{
+    static const ColorRGBA32 kCells[4] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
+                                          ColorRGBA32(0, 0, 255, 255), ColorRGBA32(128, 128, 128, 255)};
+    const int cell = (x / 32) + 2 * (y / 32);
+    const int cx = x % 32, cy = y % 32;
+    return cx < 8 || cy >= 28 ? ColorRGBA32(255, 255, 255, 255) : kCells[cell];
+}
+} // namespace
+
+class SpriteRendererGLESTest : public SpriteWorldFixture
+{
+protected:
+    SpriteRendererGLESTest() { CreateJobQueue("Korvo Job System", "Worker Thread", 2); }
+    ~SpriteRendererGLESTest() override { DestroyJobQueue(); }
+    void TearDown() override { EndSession(); }
+
+    bool StartSession(const SpriteLevel& level)
+    {
+        EndSession();
+        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
+        if (!m_Session->Valid())
+            return false;
+        device = m_Session->device;
+        device->BeginFrame();
+        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
+        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        DynamicVBO::NextFrame();
+        return true;
+    }
+    void EndSession()
+    {
+        if (!m_Session)
+            return;
+        for (Korvo::GameObject* go : m_Objects)
+            DestroyObjectHighLevel(go, true);
+        m_Objects.clear();
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if (Object* object = Object::IDToPointer(*it))
+                DestroySingleObject(object);
+        made.clear();
+        CleanupMeshVertexFormatManager();
+        InitializeMeshVertexFormatManager();
+        m_Session.reset();
+        device = nullptr;
+        SetGfxDevice(&Device());
+    }
+    SpriteRenderer* MakeSpriteRenderer(Sprite* sprite, float x, float y)
+    {
+        Korvo::GameObject* go = CreateGameObject("Sprite", "Transform", nullptr);
+        m_Objects.push_back(go);
+        static_cast<Transform*>(go->QueryComponentTransform())->SetPosition(Vector3f(x, y, 0));
+        std::string error;
+        SpriteRenderer* renderer =
+            static_cast<SpriteRenderer*>(AddComponent(*go, SpriteRenderer::GetClassIDStatic(), nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        renderer->SetSprite(PPtr<Sprite>(sprite));
+        return renderer;
+    }
+    // The pixel of a world point, from a frame read top row first (the view spans x -4..4, y -2..2).
+    std::vector<int> PixelAt(const RGBA8Image& frame, float x, float y) const
+    {
+        const int w = m_Session->Width(), h = m_Session->Height();
+        const int px = int((x + 4.0f) / 8.0f * float(w));
+        const int py = int((2.0f - y) / 4.0f * float(h));
+        const size_t at = (size_t(py) * size_t(w) + size_t(px)) * 4;
+        return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+    }
+
+    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
+    GfxDeviceGLES* device = nullptr;
+    std::vector<Korvo::GameObject*> m_Objects;
+    int m_Files = 0;
+};
+
+TEST_F(SpriteRendererGLESTest, TwentySpritesOfOneAtlasFlippedAndTintedInOneBatch)
+{
+    KORVO_REQUIRE_GLES();
+    for (const SpriteLevel& level : kSpriteLevels)
+    {
+        SCOPED_TRACE(level.name);
+        ASSERT_TRUE(StartSession(level));
+        ShaderAssetContent content = Content("Test/SpriteTexture", SpriteShaderText());
+        ASSERT_TRUE(BakeShaderPrograms(content));
+        const std::string file = "sprites" + std::to_string(++m_Files) + ".assets";
+        WriteShaders(file.c_str(), {{1, content}});
+        Shader* shader = Load<Shader>(file.c_str(), 1);
+        ASSERT_NE(shader, nullptr);
+        ASSERT_TRUE(shader->IsSupported());
+
+        Texture2D* atlas = Make<Texture2D>();
+        atlas->InitTexture(64, 64, kTexFormatRGBA32, 0, 1, 1);
+        std::vector<ColorRGBA32> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(AtlasPixel(x, y));
+        ASSERT_TRUE(atlas->SetPixels32(0, pixels.data(), int(pixels.size())));
+        atlas->SetFilterMode(kTexFilterNearest);
+        atlas->Apply(false, false);
+        Material* material = Material::CreateMaterial(*shader, 0);
+        made.push_back(material->GetInstanceID());
+        material->SetTexture(Vistrel::FastPropertyName("_MainTex"), atlas);
+
+        Sprite* cells[4];
+        for (int i = 0; i < 4; ++i)
+            cells[i] = MakeSprite(atlas, Rectf(float(32 * (i % 2)), float(32 * (i / 2)), 32, 32), Vector2f(0.5f, 0.5f),
+                                  40.0f);
+        // Five columns, four rows; sprite i shows cell i % 4, every third is mirrored in x, every
+        // fourth in y, every fifth tinted half yellow.
+        std::vector<SpriteRenderer*> renderers;
+        for (int i = 0; i < 20; ++i)
+        {
+            SpriteRenderer* r = MakeSpriteRenderer(cells[i % 4], -3.2f + 1.6f * float(i % 5), 1.5f - float(i / 5));
+            r->SetMaterialCount(1);
+            r->SetMaterial(PPtr<Material>(material), 0);
+            r->SetFlipX(i % 3 == 1);
+            r->SetFlipY(i % 4 == 3);
+            if (i % 5 == 2)
+                r->SetColor(ColorRGBAf(1, 1, 0.5f, 1));
+            renderers.push_back(r);
+        }
+
+        Matrix4x4f view;
+        view.SetScale(Vector3f(1, 1, -1));
+        view.Translate(Vector3f(0, 0, 10));
+        Matrix4x4f projection;
+        projection.SetOrtho(-4, 4, -2, 2, 0.1f, 100);
+        device->SetViewMatrix(view);
+        device->SetProjectionMatrix(projection);
+        Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+        const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+        ASSERT_NE(channels, nullptr);
+        std::vector<RenderMultipleMeshEntry> entries(renderers.size());
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            renderers[i]->UpdateTransformInfoIfDirty();
+            entries[i].worldMatrix = renderers[i]->GetTransformInfo().worldMatrix;
+            entries[i].renderer = renderers[i];
+        }
+        const uint32_t batches = device->GetFrameStats().GetDrawStats().batches;
+        renderers[0]->RenderMultiple(entries.data(), int(entries.size()), *channels);
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().batches, batches + 1); // one chunk, one draw
+
+        const RGBA8Image frame = korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0,
+                                                            m_Session->Width(), m_Session->Height());
+        // Sprite 0 (red, plain) at (-3.2, 1.5): white on its left, red on its right; sprite 1
+        // (green, mirrored in x) at (-1.6, 1.5): white on its right.
+        EXPECT_EQ(PixelAt(frame, -3.5f, 1.4f), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(PixelAt(frame, -2.95f, 1.4f), (std::vector<int>{255, 0, 0, 255}));
+        EXPECT_EQ(PixelAt(frame, -1.3f, 1.4f), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(PixelAt(frame, -1.85f, 1.4f), (std::vector<int>{0, 255, 0, 255}));
+        // Sprite 2 (blue, tinted (1, 1, 0.5)): blue halved.
+        const std::vector<int> tinted = PixelAt(frame, 0.25f, 1.4f);
+        EXPECT_EQ(tinted[0], 0);
+        EXPECT_NEAR(tinted[2], 128, 2);
+        EXPECT_EQ(PixelAt(frame, 3.9f, -1.9f), (std::vector<int>{0, 0, 0, 255})); // clear
+        EXPECT_TRUE(korvotest::MatchesGolden(frame, kSpriteGoldenDir, "twenty_sprites", kSpriteGoldenTolerance));
+    }
+}
