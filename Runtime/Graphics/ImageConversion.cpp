@@ -16,7 +16,7 @@
 
 namespace
 {
-const char* const kPNGLibraryVersion = "1.6.10";
+const char* const kPNGWriterLibraryVersion = "1.6.10";
 const int kPNGCompressionLevel = 1;
 const size_t kPNGReserveBytes = 4096;
 const size_t kJPGOutputBufferSize = 65535;
@@ -161,7 +161,7 @@ bool ConvertBufferToPNGBuffer(const uint8_t* pixels, int width, int height, int 
     if (pixels == nullptr || width <= 0 || height <= 0)
         return false;
     const int colorType = format == kTexFormatRGB24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_structp png = png_create_write_struct(kPNGLibraryVersion, nullptr, OnPNGWriteError, OnPNGWriteWarning);
+    png_structp png = png_create_write_struct(kPNGWriterLibraryVersion, nullptr, OnPNGWriteError, OnPNGWriteWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

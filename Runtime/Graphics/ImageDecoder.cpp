@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const kPNGLibraryVersion = "1.6.10";
+const char* const kPNGReaderLibraryVersion = "1.6.10";
 const double kPNGDisplayGamma = 2.0;
 const uint32_t kMaxPNGHeight = 1u << 30;
 const size_t kJPGInputBufferSize = 65536;
@@ -274,7 +274,7 @@ void PngDecoder::Destroy()
 
 void PngDecoder::InitDecoder()
 {
-    m_Png = png_create_read_struct(kPNGLibraryVersion, nullptr, nullptr, nullptr);
+    m_Png = png_create_read_struct(kPNGReaderLibraryVersion, nullptr, nullptr, nullptr);
     if (m_Png != nullptr)
         m_Info = png_create_info_struct(m_Png);
     uint32_t width = 0, height = 0;

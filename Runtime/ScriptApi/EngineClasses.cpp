@@ -134,9 +134,8 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Animator>(ns, "Animator");
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
-    image.Class<Texture>(ns, "Texture");
+    RegisterTextureClasses(image);
     image.Class<RenderTexture>(ns, "RenderTexture");
-    image.Class<Texture2D>(ns, "Texture2D");
     image.Class<Mesh>(ns, "Mesh");
 
     // Yield instructions.

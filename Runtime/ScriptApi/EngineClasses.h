@@ -9,6 +9,7 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -66,17 +67,9 @@ class Collider2D : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Collider2D, Behaviour)
 };
-class Texture : public Object
-{
-    KORVO_SCRIPT_CLASS(Texture, Object)
-};
 class RenderTexture : public Texture
 {
     KORVO_SCRIPT_CLASS(RenderTexture, Texture)
-};
-class Texture2D : public Texture
-{
-    KORVO_SCRIPT_CLASS(Texture2D, Texture)
 };
 // A loaded asset bundle (AssetBundle.cpp). The loading calls refuse a bundle of streamed scenes with
 // InvalidOperationException; Contains and Unload do not.
