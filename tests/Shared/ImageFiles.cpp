@@ -45,6 +45,8 @@ std::vector<uint8_t> WritePNGFile(const PNGFileSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, AppendPNGTestBytes, FlushPNGTestBytes);
+    if (spec.compressionLevel >= 0)
+        png_set_compression_level(png, spec.compressionLevel);
     png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
                  spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -16,6 +16,7 @@ struct PNGFileSpec
     int bitDepth = 8;
     bool interlaced = false;
     double gamma = 0.0; // a gamma chunk with this file gamma when above 0
+    int compressionLevel = -1; // zlib's level; -1 the library's default
     std::vector<uint8_t> rows;    // packed rows as the file stores them (16-bit samples big-endian)
     std::vector<uint8_t> palette; // RGB triples
     std::vector<uint8_t> alphas;  // the transparency chunk of a palette file
