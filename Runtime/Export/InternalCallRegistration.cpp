@@ -11,6 +11,7 @@
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
 #include "Runtime/Export/Graphics/SpriteInternalCalls.h"
+#include "Runtime/Export/Graphics/TextureInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"
 #include "Runtime/Export/Input/KeyboardCursorInternalCalls.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Export/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
+#include "Runtime/Graphics/ImageLoader.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Scripting/TextAsset.h"
 
@@ -54,6 +56,9 @@ void RegisterAllInternalCalls()
 {
     RegisterAllStrippedInternalCalls();
     InstallWWWCoroutineHooks(); // a yielded script WWW waits for its engine request
+    // A script WWW's texture decodes its body; a script Texture2D encodes PNG.
+    SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);
+    InstallTexturePNGEncoder();
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }

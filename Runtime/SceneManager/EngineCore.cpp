@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -270,7 +271,7 @@ void CleanupAllObjects()
         text->ReleaseCaches();
     if (RenderBufferManager* renderBuffers = GetRenderBufferManagerPtr())
         renderBuffers->Cleanup();
-    services.TemporaryRenderTexturesReleased();
+    Vistrel::Pass::DidClearAllTempRenderTextures(); // the grab passes held some of them
 
     const ClassIDType gameManager = GameManager::GetClassIDStatic();
     Step("DeleteSavedNonManagers");

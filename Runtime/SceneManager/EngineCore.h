@@ -27,7 +27,7 @@ void RegisterAllClasses();
 void InitializeRegisteredClasses();
 
 // The start-up and shutdown steps whose owners are not part of this tree yet (screen and display
-// managers, graphics settings, skybox, renderer scene, shader passes and materials). The null
+// managers, graphics settings, skybox, renderer scene and materials). The null
 // services do nothing; the shell or a test installs its own.
 class EngineStartupServices
 {
@@ -39,7 +39,6 @@ public:
     virtual void SetFloatingPointExceptionMode() {}
     virtual void WarmupPreloadedShaders() {} // when graphics settings exist
     virtual void ClearIntermediateRenderers() {}
-    virtual void TemporaryRenderTexturesReleased() {} // the shader passes forget them
     virtual void ReleaseSkyboxVertexBuffers() {}
     virtual void ClearMaterialProperties(Object& material) {}
 };

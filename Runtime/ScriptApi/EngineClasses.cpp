@@ -134,8 +134,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Animator>(ns, "Animator");
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
-    image.Class<Texture>(ns, "Texture");
-    image.Class<Texture2D>(ns, "Texture2D");
+    RegisterTextureClasses(image);
     RegisterMeshClasses(image);
 
     // Yield instructions.

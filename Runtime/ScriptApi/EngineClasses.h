@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -66,14 +67,6 @@ class Collider : public Component
 class Collider2D : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Collider2D, Behaviour)
-};
-class Texture : public Object
-{
-    KORVO_SCRIPT_CLASS(Texture, Object)
-};
-class Texture2D : public Texture
-{
-    KORVO_SCRIPT_CLASS(Texture2D, Texture)
 };
 // A loaded asset bundle (AssetBundle.cpp). The loading calls refuse a bundle of streamed scenes with
 // InvalidOperationException; Contains and Unload do not.

@@ -1,5 +1,4 @@
 #pragma once
-// The script Texture that the script RenderTexture derives from. It is the engine image's class of
-// EngineClasses.h until the script Texture gets its members; then this header names that one.
+// The script Texture that the script RenderTexture derives from.
 
-#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Texture.h"

@@ -507,6 +507,7 @@
     KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                             \
     KORVO_ICALLS_SPRITES(X)                                                                                           \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
+    KORVO_ICALLS_TEXTURE(X)                                                                                           \
     KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_TRANSFORM(X)                                                                                         \
     KORVO_ICALLS_ZAMO(X)

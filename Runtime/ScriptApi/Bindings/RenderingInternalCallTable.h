@@ -317,3 +317,48 @@
       "(ReravUveruv.Sprite,ReravUveruv.Vector2&)", DataUtility_CUSTOM_Internal_GetMinSize)                            \
     X(ReravUveruv_SortingLayer_GetLayerValueFromID, "ReravUveruv.SortingLayer", "GetLayerValueFromID",                \
       "(System.Int32)", SortingLayer_CUSTOM_GetLayerValueFromID)
+// Texture and Texture2D.
+#define KORVO_ICALLS_TEXTURE(X)                                                                                       \
+    X(ReravUveruv_Texture_Internal_GetWidth, "ReravUveruv.Texture", "Internal_GetWidth", "(ReravUveruv.Texture)",     \
+      Texture_CUSTOM_Internal_GetWidth)                                                                               \
+    X(ReravUveruv_Texture_Internal_GetHeight, "ReravUveruv.Texture", "Internal_GetHeight", "(ReravUveruv.Texture)",   \
+      Texture_CUSTOM_Internal_GetHeight)                                                                              \
+    X(ReravUveruv_Texture_set_filterMode, "ReravUveruv.Texture", "set_filterMode", "(ReravUveruv.FilterMode)",        \
+      Texture_Set_Custom_PropFilterMode)                                                                              \
+    X(ReravUveruv_Texture_set_anisoLevel, "ReravUveruv.Texture", "set_anisoLevel", "(System.Int32)",                  \
+      Texture_Set_Custom_PropAnisoLevel)                                                                              \
+    X(ReravUveruv_Texture_set_wrapMode, "ReravUveruv.Texture", "set_wrapMode", "(ReravUveruv.TextureWrapMode)",       \
+      Texture_Set_Custom_PropWrapMode)                                                                                \
+    X(ReravUveruv_Texture_INTERNAL_get_texelSize, "ReravUveruv.Texture", "INTERNAL_get_texelSize",                    \
+      "(ReravUveruv.Vector2&)", Texture_CUSTOM_INTERNAL_get_texelSize)                                                \
+    X(ReravUveruv_Texture2D_Internal_Create, "ReravUveruv.Texture2D", "Internal_Create",                              \
+      "(ReravUveruv.Texture2D,System.Int32,System.Int32,ReravUveruv.TextureFormat,System.Boolean,System.Boolean,"      \
+      "System.IntPtr)",                                                                                               \
+      Texture2D_CUSTOM_Internal_Create)                                                                               \
+    X(ReravUveruv_Texture2D_get_format, "ReravUveruv.Texture2D", "get_format", "()", Texture2D_Get_Custom_PropFormat) \
+    X(ReravUveruv_Texture2D_get_whiteTexture, "ReravUveruv.Texture2D", "get_whiteTexture", "()",                      \
+      Texture2D_Get_Custom_PropWhiteTexture)                                                                          \
+    X(ReravUveruv_Texture2D_get_blackTexture, "ReravUveruv.Texture2D", "get_blackTexture", "()",                      \
+      Texture2D_Get_Custom_PropBlackTexture)                                                                          \
+    X(ReravUveruv_Texture2D_INTERNAL_CALL_SetPixel, "ReravUveruv.Texture2D", "INTERNAL_CALL_SetPixel",                \
+      "(ReravUveruv.Texture2D,System.Int32,System.Int32,ReravUveruv.Color&)", Texture2D_CUSTOM_INTERNAL_CALL_SetPixel) \
+    X(ReravUveruv_Texture2D_INTERNAL_CALL_GetPixelBilinear, "ReravUveruv.Texture2D",                                  \
+      "INTERNAL_CALL_GetPixelBilinear", "(ReravUveruv.Texture2D,System.Single,System.Single,ReravUveruv.Color&)",     \
+      Texture2D_CUSTOM_INTERNAL_CALL_GetPixelBilinear)                                                                \
+    X(ReravUveruv_Texture2D_SetPixels, "ReravUveruv.Texture2D", "SetPixels",                                          \
+      "(System.Int32,System.Int32,System.Int32,System.Int32,ReravUveruv.Color[],System.Int32)",                       \
+      Texture2D_CUSTOM_SetPixels)                                                                                     \
+    X(ReravUveruv_Texture2D_SetAllPixels32, "ReravUveruv.Texture2D", "SetAllPixels32",                                \
+      "(ReravUveruv.Color32[],System.Int32)", Texture2D_CUSTOM_SetAllPixels32)                                        \
+    X(ReravUveruv_Texture2D_LoadImage, "ReravUveruv.Texture2D", "LoadImage", "(System.Byte[],System.Boolean)",        \
+      Texture2D_CUSTOM_LoadImage)                                                                                     \
+    X(ReravUveruv_Texture2D_GetPixels, "ReravUveruv.Texture2D", "GetPixels",                                          \
+      "(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)", Texture2D_CUSTOM_GetPixels)               \
+    X(ReravUveruv_Texture2D_GetPixels32, "ReravUveruv.Texture2D", "GetPixels32", "(System.Int32)",                    \
+      Texture2D_CUSTOM_GetPixels32)                                                                                   \
+    X(ReravUveruv_Texture2D_Apply, "ReravUveruv.Texture2D", "Apply", "(System.Boolean,System.Boolean)",               \
+      Texture2D_CUSTOM_Apply)                                                                                         \
+    X(ReravUveruv_Texture2D_INTERNAL_CALL_ReadPixels, "ReravUveruv.Texture2D", "INTERNAL_CALL_ReadPixels",            \
+      "(ReravUveruv.Texture2D,ReravUveruv.Rect&,System.Int32,System.Int32,System.Boolean)",                           \
+      Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels)                                                                      \
+    X(ReravUveruv_Texture2D_EncodeToPNG, "ReravUveruv.Texture2D", "EncodeToPNG", "()", Texture2D_CUSTOM_EncodeToPNG)

@@ -361,7 +361,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeInterleavesTilesShiftsProjectionsAndResto
     EXPECT_EQ(png.rgb[3 + 2], (Pattern(firstRead + 1, 0, 0) >> 16) & 0xFF);
 }
 
-TEST(ImageConversion, PNGRoundTripsRGBAndRGBAAndRefusesOtherFormats)
+TEST(ImageConversion, PNGRoundTripsRGBAndRGBAAndRefusesCompressedFormats)
 {
     const std::string folder = korvotest::MakeTempDir("png");
     for (TextureFormat format : {kTexFormatRGB24, kTexFormatRGBA32})
@@ -386,9 +386,13 @@ TEST(ImageConversion, PNGRoundTripsRGBAndRGBAAndRefusesOtherFormats)
                                            image.GetImageData() + (2 - row) * 5 * bpp))
                 << row;
     }
+    // Other formats are converted first; compressed ones are refused.
     Image alpha(2, 2, kTexFormatAlpha8);
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(ConvertImageToPNGBuffer(alpha, bytes));
+    dynamic_array<uint8_t> bytes;
+    EXPECT_TRUE(ConvertImageToPNGBuffer(alpha, bytes));
+    uint8_t block[8] = {};
+    EXPECT_FALSE(ConvertImageToPNGBuffer(ImageReference(4, 4, 8, kTexFormatDXT1, block), bytes));
+    EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(ConvertImageToPNGFile(Image(2, 2, kTexFormatRGB24), (folder + "/missing/x.png").c_str()));
 }
 } // namespace

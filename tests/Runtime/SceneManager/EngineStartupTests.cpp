@@ -69,7 +69,6 @@ public:
     void SetFloatingPointExceptionMode() override { s_Trace.push_back("svc SetFloatingPointExceptionMode"); }
     void WarmupPreloadedShaders() override { s_Trace.push_back("svc WarmupPreloadedShaders"); }
     void ClearIntermediateRenderers() override { s_Trace.push_back("svc ClearIntermediateRenderers"); }
-    void TemporaryRenderTexturesReleased() override { s_Trace.push_back("svc TemporaryRenderTexturesReleased"); }
     void ReleaseSkyboxVertexBuffers() override { s_Trace.push_back("svc ReleaseSkyboxVertexBuffers"); }
 };
 
@@ -137,7 +136,7 @@ TEST(EngineStartup, StepsRunInTheirOrderAndShutdownLeavesNoObjectAndNoManager)
     const std::vector<std::string> cleanup = {
         "FinishRendering", "CleanupAllObjects", "BeforeCleanupAllObjects", "DestroySceneGameObjects",
         "DestroyDontSaveGameObjects", "ReleaseCaches",
-        "svc TemporaryRenderTexturesReleased", "DeleteSavedNonManagers", "MidCleanup", "DeleteNonManagers",
+        "DeleteSavedNonManagers", "MidCleanup", "DeleteNonManagers",
         "DeleteManagers", "manager 26", "manager 23", "manager 12", "manager 1", "DeleteRemaining", "manager 0",
         "ClearMaterialProperties", "FinishAllCaptureScreenshot",
         "CleanupAllClasses", "ModuleCleanup", "module A cleanup", "module B cleanup", "ReleaseSkyboxVertexBuffers",

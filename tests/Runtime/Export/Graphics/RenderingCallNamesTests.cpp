@@ -196,6 +196,48 @@ TEST_F(RenderingCallNamesTest, AnUnregisteredCallRaisesEveryTimeUntilItIsRegiste
               Vistrel::FastPropertyName("_Glow").index);
 }
 
+TEST_F(RenderingCallNamesTest, EveryNameOfTextureAndTexture2DIsPinned)
+{
+    const std::set<std::string> expected = {
+        "ReravUveruv.Texture::Internal_GetWidth(ReravUveruv.Texture)",
+        "ReravUveruv.Texture::Internal_GetHeight(ReravUveruv.Texture)",
+        "ReravUveruv.Texture::set_filterMode(ReravUveruv.FilterMode)",
+        "ReravUveruv.Texture::set_anisoLevel(System.Int32)",
+        "ReravUveruv.Texture::set_wrapMode(ReravUveruv.TextureWrapMode)",
+        "ReravUveruv.Texture::INTERNAL_get_texelSize(ReravUveruv.Vector2&)",
+        "ReravUveruv.Texture2D::Internal_Create(ReravUveruv.Texture2D,System.Int32,System.Int32,"
+        "ReravUveruv.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)",
+        "ReravUveruv.Texture2D::get_format()",
+        "ReravUveruv.Texture2D::get_whiteTexture()",
+        "ReravUveruv.Texture2D::get_blackTexture()",
+        "ReravUveruv.Texture2D::INTERNAL_CALL_SetPixel(ReravUveruv.Texture2D,System.Int32,System.Int32,"
+        "ReravUveruv.Color&)",
+        "ReravUveruv.Texture2D::INTERNAL_CALL_GetPixelBilinear(ReravUveruv.Texture2D,System.Single,System.Single,"
+        "ReravUveruv.Color&)",
+        "ReravUveruv.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,ReravUveruv.Color[],"
+        "System.Int32)",
+        "ReravUveruv.Texture2D::SetAllPixels32(ReravUveruv.Color32[],System.Int32)",
+        "ReravUveruv.Texture2D::LoadImage(System.Byte[],System.Boolean)",
+        "ReravUveruv.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)",
+        "ReravUveruv.Texture2D::GetPixels32(System.Int32)",
+        "ReravUveruv.Texture2D::Apply(System.Boolean,System.Boolean)",
+        "ReravUveruv.Texture2D::INTERNAL_CALL_ReadPixels(ReravUveruv.Texture2D,ReravUveruv.Rect&,System.Int32,"
+        "System.Int32,System.Boolean)",
+        "ReravUveruv.Texture2D::EncodeToPNG()",
+    };
+    std::set<std::string> rows;
+    for (int i = 0; i < kInternalCallRowCount; ++i)
+    {
+        const std::string name = kInternalCallRows[i].name;
+        if (name.rfind("ReravUveruv.Texture::", 0) == 0 || name.rfind("ReravUveruv.Texture2D::", 0) == 0)
+            rows.insert(kInternalCallRows[i].signature);
+    }
+    EXPECT_EQ(rows, expected);
+    RegisterAllInternalCalls();
+    for (const std::string& signature : expected)
+        EXPECT_NE(scripting_resolve_internal_call(signature.c_str()), nullptr) << signature;
+}
+
 // [SECTION] Conventions
 
 TEST_F(RenderingCallNamesTest, KorvoExceptionMessagesAreCutAt5120BytesWithTheTerminator)
