@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
@@ -53,6 +54,8 @@ void EnginePlayerLoopServices::UpdatePreloading()
 }
 
 void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }
+
+void EnginePlayerLoopServices::RendererSceneNotifyInvisible() { Korvo::GetRendererScene().NotifyInvisible(); }
 
 void EnginePlayerLoopServices::UpdateAllSkinnedMeshes()
 {
