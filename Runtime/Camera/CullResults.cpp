@@ -218,6 +218,7 @@ struct PrepareSceneNodesData
 {
     CullResults* results;
     bool typeFlagged[kRendererTypeCount];
+    bool anyTypeFlagged; // otherwise the renderers themselves are not read
 };
 
 struct PrepareBlocks
@@ -254,6 +255,8 @@ void PrepareSceneNodesJob(void* userData, unsigned blockIndex)
             continue;
         if (node.needsCullCallback)
             block.cullCallbacks->push_back(node.renderer);
+        if (!all.anyTypeFlagged)
+            continue;
         const int type = int(node.renderer->GetRendererType());
         if (type < kRendererTypeCount && all.typeFlagged[type])
             block.typed->push_back(node.renderer);
@@ -274,8 +277,12 @@ void PrepareSceneNodesJobAll(void* userData)
         total += output.visible[i].size;
     }
     results.nodes.resize_uninitialized(size_t(total));
+    data.anyTypeFlagged = false;
     for (int t = 0; t < kRendererTypeCount; ++t)
+    {
         data.typeFlagged[t] = GlobalCallbacks::Get().rendererCullingOutputReady[t].Count() != 0;
+        data.anyTypeFlagged = data.anyTypeFlagged || data.typeFlagged[t];
+    }
 
     // Blocks of at least 500 entries, never across lists.
     BlockRange ranges[kVisibleListCount][kSceneCullingMaxBlocks];

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/BaseRenderer.h"
+#include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -409,6 +410,16 @@ TEST_F(RendererSceneTest, VisibilityNotificationsComeOncePerStretchOfFrames)
     // Seen again later: told again.
     SendDynamicVisible({0});
     EXPECT_EQ(renderers[0]->becameVisible, 2);
+}
+
+TEST_F(RendererSceneTest, ThePlayerLoopServiceClosesTheFramesVisibility)
+{
+    AddRenderers(1);
+    SendDynamicVisible({0});
+    PlayerLoopServices& services = GetEnginePlayerLoopServices();
+    services.RendererSceneNotifyInvisible();
+    services.RendererSceneNotifyInvisible();
+    EXPECT_EQ(renderers[0]->becameInvisible, 1);
 }
 
 TEST_F(RendererSceneTest, ARemovalAskedForByABecameInvisibleHandlerWaitsForTheLoop)
