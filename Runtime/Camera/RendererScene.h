@@ -1,10 +1,15 @@
 #pragma once
-// RendererScene: the culling structure of all renderers in the scene: one node per renderer with
-// the fields culling reads, a bounding-box array parallel to the nodes and the list of nodes whose
-// box changed. Renderers hold the index of their node (their scene handle); removing a node moves
-// the last node into its place and tells that node's renderer its new handle. While adding and
-// removing are suspended (culling reads the arrays), adds are refused and removals are queued until
-// the suspension ends. Stand-in of the render loops' scene with what renderers use; main thread only.
+// RendererScene: the one registry of every renderer that takes part in culling. Each renderer owns
+// one SceneNode and one world-space box, kept in parallel dense arrays indexed by its scene handle
+// (culling streams through them without touching the renderers), and a visibility byte from which
+// the scene sends became-visible and became-invisible notifications.
+//
+// Removing a node moves the last node into its place and tells that renderer its new handle.
+// While changes are prevented (culling callbacks run with jobs reading the arrays), additions are
+// refused and removals only mark their node disabled; EndCameraRender performs them. A renderer
+// whose removal is pending is never called again. With occlusion data the first static-count nodes
+// are the baked static renderers; no occlusion module is installed, so that count is 0.
+// Main thread only.
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
@@ -12,48 +17,84 @@
 #include <cstdint>
 
 class BaseRenderer;
+struct IndexList;
+struct RendererCullData;
 
 struct SceneNode
 {
-    BaseRenderer* renderer = nullptr; // null once a removal is queued
+    BaseRenderer* renderer = nullptr; // null for a hole or placeholder
     uint32_t layer = 0;
+    int32_t pvsHandle = -1;          // index in the occlusion data, -1 none
+    uint16_t lodGroupCollection = 0; // which LOD data array the LOD test reads (renderers write 0)
     uint16_t lodGroupIndex = 0;
-    uint16_t reserved = 0; // kept 0 by renderers
-    uint32_t lodMask = 0;
-    bool needsCullCallback = false; // scripts listen for the visibility messages
+    uint32_t lodIndexMask = 0; // bit i: member of LOD level i; 0 in no LOD group
+    bool needsCullCallback = false; // the game object receives "OnWillRenderObject"
     bool dirtyAABB = false;
+    bool disable = false; // removal pending; culling skips it
+};
+
+// Bits of a node's visibility byte.
+enum SceneVisibilityBits : uint8_t
+{
+    kVisibleThisFrame = 1,
+    kVisiblePreviousFrame = 2,
+    kBecameVisibleSent = 4,
 };
 
 class RendererScene
 {
 public:
-    RendererScene() = default;
+    RendererScene();
+    ~RendererScene();
     RendererScene(const RendererScene&) = delete;
     RendererScene& operator=(const RendererScene&) = delete;
 
-    // Appends a node for the renderer with its layer and world bounds; its handle, or -1 while
-    // adding and removing are suspended.
+    // The renderer's handle, or -1 (nothing added) while changes are prevented.
     int AddRenderer(BaseRenderer& renderer);
-    // Logs "Invalid SceneHandle" for a handle that names no node; queues the removal while
-    // suspended; otherwise removes the node, moving the last one into its place.
-    void RemoveRenderer(int handle);
+    int AddRendererInternal(BaseRenderer* renderer, int layer, const AABB& bounds);
+    // The node's renderer; null after logging "Invalid SceneHandle" for a handle that names no node.
+    BaseRenderer* RemoveRenderer(int handle);
 
-    // Suspends adding and removing; the end of the outermost suspension performs the queued removals.
-    void BeginPreventAddRemove() { ++m_PreventAddRemove; }
-    void EndPreventAddRemove();
-    bool IsPreventingAddRemove() const { return m_PreventAddRemove > 0; }
+    // Counted: true adds one, false takes one away.
+    void SetPreventAddRemoveRenderer(bool prevent);
+    bool IsPreventingAddRemove() const { return m_PreventAddRemoveRenderer > 0; }
+    const dynamic_array<int>& GetPendingRemovals() const { return m_PendingRemoval; }
 
-    int GetNodeCount() const { return int(m_Nodes.size()); }
-    SceneNode& GetNode(int handle) { return m_Nodes[size_t(handle)]; }
-    const SceneNode& GetNode(int handle) const { return m_Nodes[size_t(handle)]; }
+    int GetNodeCount() const { return int(m_RendererNodes.size()); }
+    SceneNode& GetNode(int handle) { return m_RendererNodes[size_t(handle)]; }
+    const SceneNode& GetNode(int handle) const { return m_RendererNodes[size_t(handle)]; }
     AABB& GetBoundingBox(int handle) { return m_BoundingBoxes[size_t(handle)]; }
     const AABB* GetBoundingBoxes() const { return m_BoundingBoxes.data(); }
+    uint8_t GetVisibilityBits(int handle) const { return m_VisibilityBits[size_t(handle)]; }
 
-    // Marks the node's box changed, once until the dirty list is taken.
+    int GetStaticObjectCount() const;
+    int GetDynamicObjectCount() const { return GetNodeCount() - GetStaticObjectCount(); }
+    SceneNode* GetStaticSceneNodes() { return m_RendererNodes.data(); }
+    AABB* GetStaticBoundingBoxes() { return m_BoundingBoxes.data(); }
+    SceneNode* GetDynamicSceneNodes() { return m_RendererNodes.data() + GetStaticObjectCount(); }
+    AABB* GetDynamicBoundingBoxes() { return m_BoundingBoxes.data() + GetStaticObjectCount(); }
+
+    // Sets the node's dirtyAABB and queues its handle, once until the queue is taken.
     void SetDirtyAABB(int handle);
-    const dynamic_array<int>& GetDirtyNodes() const { return m_DirtyNodes; }
-    // Recomputes the boxes of the dirty nodes from their renderers and empties the list.
+    const dynamic_array<int>& GetDirtyNodes() const { return m_DirtyRenderers; }
+    // Recomputes the box of every queued handle still in range whose node is dirty; empties the queue.
     void RecalculateDirtyBounds();
+
+    // Before each camera culls: rebuilds the static part when asked to.
+    void BeginCameraRender();
+    // After each camera rendered: performs the pending removals, highest handle first.
+    void EndCameraRender();
+    // Once per frame before any camera: became-invisible for nodes seen the frame before by no
+    // camera of the frame that ended; then each node's this-frame bit becomes its previous-frame bit.
+    void NotifyInvisible();
+    // After each camera's scene cull: marks the visible static and dynamic nodes and sends
+    // became-visible to those not seen the frame before and not yet told.
+    static void SceneAfterCullingOutputReady(const IndexList* visibleLists, const RendererCullData* renderers);
+    void OnCullingOutputReady(const IndexList* visibleLists);
+
+    void InitializeUmbra();
+    void CleanupUmbra();
+    void RequestStaticPVSRebuild() { m_RequestStaticPVSRebuild = true; }
 
     // Forgets every node (tests and shutdown).
     void Clear();
@@ -61,11 +102,15 @@ public:
 private:
     void RemoveNow(int handle);
 
-    dynamic_array<SceneNode> m_Nodes = dynamic_array<SceneNode>(kMemRenderer);
-    dynamic_array<AABB> m_BoundingBoxes = dynamic_array<AABB>(kMemRenderer);
-    dynamic_array<int> m_DirtyNodes = dynamic_array<int>(kMemRenderer);
-    dynamic_array<int> m_PendingRemovals = dynamic_array<int>(kMemRenderer);
-    int m_PreventAddRemove = 0;
+    dynamic_array<int> m_PendingRemoval;
+    dynamic_array<SceneNode> m_RendererNodes;
+    dynamic_array<AABB> m_BoundingBoxes;
+    dynamic_array<uint8_t> m_VisibilityBits;
+    dynamic_array<int> m_DirtyRenderers;
+    void* m_UmbraQuery = nullptr;
+    const void* m_UmbraTome = nullptr;
+    int m_PreventAddRemoveRenderer = 0;
+    bool m_RequestStaticPVSRebuild = false;
 };
 
 namespace Korvo

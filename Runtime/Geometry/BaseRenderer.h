@@ -30,6 +30,14 @@ enum RendererType : uint8_t
     kRendererSprite = 4,
     kRendererLine = 7,
     kRendererParticleSystem = 8,
+    kRendererIntermediate = 10,
+};
+
+// Which of a renderer's two lightmaps.
+enum LightmapType
+{
+    kStaticLightmap = 0,
+    kDynamicLightmap = 1,
 };
 
 // One renderer of a batch drawn with the same material pass: its matrix and the subset it draws.
@@ -54,6 +62,8 @@ public:
     };
 
     explicit BaseRenderer(RendererType type = kRendererUnknown) : m_RendererType(type) {}
+    // The virtual operations below are declared in slot order (after the two destructor slots);
+    // GetMesh and NotifySceneHandleChange follow the 15 of the render interface.
     virtual ~BaseRenderer() {}
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
@@ -62,7 +72,11 @@ public:
     // Draws one subset with the pass whose channel assignment is given.
     virtual void Render(int subsetIndex, const ChannelAssigns& channels) = 0;
     // Appends this renderer's render node; returns its index, or -1 when it adds none.
-    virtual int AddAsRenderNode(RenderNodeQueue& queue) { return FlattenToRenderQueue(queue); }
+    // userA and userB are stored in the node unchanged; overrideTagID picks each material's tag.
+    virtual int AddAsRenderNode(RenderNodeQueue& queue, int userA = -1, int userB = -1, int overrideTagID = -1)
+    {
+        return FlattenToRenderQueue(queue, *this, userA, userB, overrideTagID);
+    }
     virtual bool AllowsBatching() const { return false; }
     // Draws every entry with the current pass (renderers that allow batching only).
     virtual void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) {}
@@ -74,12 +88,12 @@ public:
     virtual PPtr<Korvo::Material> GetMaterial(int index) const { return PPtr<Korvo::Material>(); }
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
-    // The mesh of renderers of type 10 and above, which batching reads (null for the others).
-    virtual Mesh* GetMesh() const { return nullptr; }
     virtual uint32_t GetMeshIDSmall() const { return 0; }
     virtual int GetDistanceSortPriority() const { return 0; }
     // Recomputes the cached transform info from the renderer's transform and geometry.
     virtual void UpdateTransformInfo() = 0;
+    // The mesh of renderers of type 10 and above, which batching reads (null for the others).
+    virtual Mesh* GetMesh() const { return nullptr; }
     // The renderer scene moved this renderer's node to another index.
     virtual void NotifySceneHandleChange(int handle) {}
 
@@ -111,13 +125,32 @@ public:
     bool IsVisibleInScene() const { return m_IsVisibleInScene != 0; }
     ShaderPropertySheet* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetSortingKey() const { return m_SortingKey; }
+    void SetSortingKey(uint32_t key) { m_SortingKey = key; }
+    // One unsigned comparison orders by sorting layer value, then by order (both signed 16-bit).
+    static uint32_t MakeSortingKey(int layerValue, int order)
+    {
+        return ((uint32_t(layerValue) << 16) ^ 0x80000000u) | (uint32_t(order + 0x8000) & 0xFFFFu);
+    }
     int GetLightProbeUsage() const { return m_LightProbeUsage; }
     void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
+    int GetLightProbeIndex() const { return m_LightProbeIndex; }
+    void SetLightProbeIndex(int index) { m_LightProbeIndex = index; }
     int GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
     void SetReflectionProbeUsage(int usage) { m_ReflectionProbeUsage = usage; }
     // 0xFFFF reads as -1 (no lightmap).
     int GetLightmapIndex() const { return m_LightmapIndex == 0xFFFF ? -1 : int(m_LightmapIndex); }
     void SetLightmapIndex(int index) { m_LightmapIndex = uint16_t(index); }
+    void SetLightmapIndexDynamic(int index) { m_LightmapIndexDynamic = uint16_t(index); }
+    // The baked or realtime index, 0xFFFF reading as -1.
+    int GetLightmapIndexInt(LightmapType type) const
+    {
+        const uint16_t index = type == kStaticLightmap ? m_LightmapIndex : m_LightmapIndexDynamic;
+        return index == 0xFFFF ? -1 : int(index);
+    }
+    uint16_t GetLightmapIndexRaw(LightmapType type) const
+    {
+        return type == kStaticLightmap ? m_LightmapIndex : m_LightmapIndexDynamic;
+    }
     // 0xFFFE and 0xFFFF name no realtime lightmap.
     bool HasRealtimeLightmap() const { return m_LightmapIndexDynamic < 0xFFFE; }
     const Vector4f& GetLightmapST() const { return m_LightmapST; }
@@ -127,9 +160,15 @@ public:
     bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive ? 1 : 0; }
 
-    // Appends a render node with this renderer's matrix, bounds, materials, lightmap and probe data
-    // and batching flags; returns its index (defined with the render node queue).
-    int FlattenToRenderQueue(RenderNodeQueue& queue);
+    void SetCustomProperties(ShaderPropertySheet* properties) { m_CustomProperties = properties; }
+    PPtr<Transform> GetProbeAnchor() const { return m_ProbeAnchor; }
+    void SetProbeAnchor(PPtr<Transform> anchor) { m_ProbeAnchor = anchor; }
+
+    // Appends a render node with the renderer's matrix, bounds, materials (each acquired once),
+    // lightmap and probe data and flags; returns its index (defined with the render node queue).
+    static int FlattenToRenderQueue(RenderNodeQueue& queue, BaseRenderer& renderer, int userA, int userB,
+                                    int overrideTagID);
+    int FlattenToRenderQueue(RenderNodeQueue& queue) { return FlattenToRenderQueue(queue, *this, -1, -1, -1); }
 
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
@@ -144,9 +183,10 @@ protected:
     uint8_t m_CastShadows = 1; // 0 none; 2 is passed on to the render node as a flag of its own
     uint8_t m_ReceiveShadows = 1;
     uint8_t m_IsVisibleInScene = 0;
-    int32_t m_ReflectionProbeUsage = 1;
+    int32_t m_ReflectionProbeUsage = 0;
     ShaderPropertySheet* m_CustomProperties = nullptr; // shared, reference counted
     uint32_t m_SortingKey = 0x80008000;
-    int32_t m_LightProbeUsage = 1;
+    int32_t m_LightProbeUsage = 0; // 0 none, 1 interpolated, 2 one probe by index
+    int32_t m_LightProbeIndex = -1;
     PPtr<Transform> m_ProbeAnchor;
 };

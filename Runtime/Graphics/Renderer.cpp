@@ -96,6 +96,9 @@ void SetRendererLODRemoveFunc(RendererLODRemoveFunc func) { s_LODRemove = func; 
 Renderer::Renderer(RendererType type, MemLabelIdentifier label, ObjectCreationMode mode)
     : Korvo::Component(label, mode), BaseRenderer(type), m_UpdateNode(this)
 {
+    // Scene renderers use light probes and blend reflection probes unless told otherwise.
+    m_LightProbeUsage = 1;
+    m_ReflectionProbeUsage = 1;
 }
 
 Renderer::~Renderer()
@@ -395,8 +398,8 @@ void Renderer::UpdateSceneHandle()
     if (m_LODGroup && s_LODData)
         s_LODData(*m_LODGroup, *this, lodIndex, lodMask);
     node.lodGroupIndex = lodIndex;
-    node.lodMask = lodMask;
-    node.reserved = 0;
+    node.lodIndexMask = lodMask;
+    node.lodGroupCollection = 0;
 }
 
 void Renderer::UpdateAllRenderersInternal(bool includeDeferred)

@@ -82,10 +82,7 @@ public:
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     int16_t GetSortingLayerValue() const { return m_SortingLayer; }
     // High half: layer value + 32768; low half: order + 32768 (both modulo 65536).
-    static uint32_t PackSortingKey(int layerValue, int order)
-    {
-        return (uint32_t(uint16_t(layerValue + 32768)) << 16) | uint32_t(uint16_t(order + 32768));
-    }
+    static uint32_t PackSortingKey(int layerValue, int order) { return MakeSortingKey(int16_t(layerValue), order); }
 
     // [SECTION] Scene membership
     void SetEnabled(bool enabled);

@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
@@ -60,6 +61,8 @@ void EnginePlayerLoopServices::RenderBufferGarbageCollect(int framesUnused)
 }
 
 void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }
+
+void EnginePlayerLoopServices::RendererSceneNotifyInvisible() { Korvo::GetRendererScene().NotifyInvisible(); }
 
 void EnginePlayerLoopServices::UpdateAllSkinnedMeshes()
 {

@@ -29,6 +29,8 @@ public:
     void RenderBufferGarbageCollect(int framesUnused) override;
     // The renderers' scene nodes, once a frame (until the render manager does it).
     void UpdateAllRenderers() override;
+    // Became-invisible for the renderers no camera saw during the frame that ended.
+    void RendererSceneNotifyInvisible() override;
     // The skinning pass over the visible skinned renderers.
     void UpdateAllSkinnedMeshes() override;
     // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.

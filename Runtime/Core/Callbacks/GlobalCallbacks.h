@@ -11,9 +11,9 @@ class AwakeFromLoadQueue;
 class BaseRenderer;
 class Camera;
 class KorvoScene;
-struct CullingOutput;
 struct GarbageCollectorThreadState;
 struct IndexList;
+struct RendererCullData;
 
 typedef void (*LogMessageCallback)(const std::string& message, const std::string& stackTrace, int logType,
                                    bool isMainThread);
@@ -59,7 +59,7 @@ struct GlobalCallbacks
     Plain exitPlayMode;                                                     // 24
     CallbackArrayBase<void (*)(Camera* camera)> cameraRender;               // 25
     CallbackArrayBase<void (*)(Camera* camera)> cameraStandaloneRender;     // 26
-    CallbackArrayBase<void (*)(IndexList& visible, CullingOutput& output)> cullingOutputReady; // 27
+    CallbackArrayBase<void (*)(const IndexList* visibleLists, const RendererCullData* renderers)> cullingOutputReady; // 27: five lists each
     CallbackArrayBase<RendererCullingCallback> rendererCullingOutputReady[kRendererTypeCount]; // 28-38
     CallbackArrayBase<LogMessageCallback> logMessage;                       // 39: every log entry
     CallbackArrayBase<void (*)(KorvoScene* previous, KorvoScene* next)> activeSceneChanged; // 40

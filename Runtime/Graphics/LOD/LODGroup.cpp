@@ -265,14 +265,14 @@ void LODGroup::RegisterCachedRenderers()
                 if (SceneNode* node = LODGroupSceneNodeOf(*renderer))
                 {
                     node->lodGroupIndex = index;
-                    node->lodMask = bit;
+                    node->lodIndexMask = bit;
                 }
                 m_CachedRenderers.push_back(renderer);
             }
             else if (owner == this)
             {
                 if (SceneNode* node = LODGroupSceneNodeOf(*renderer))
-                    node->lodMask |= bit;
+                    node->lodIndexMask |= bit;
             }
             else
                 WarningStringObjectID(Format("Renderer '%s' is registered with more than one LODGroup ('%s' and '%s').",
@@ -290,7 +290,7 @@ void LODGroup::ClearCachedRenderers()
         if (SceneNode* node = LODGroupSceneNodeOf(*renderer))
         {
             node->lodGroupIndex = 0;
-            node->lodMask = 0;
+            node->lodIndexMask = 0;
         }
     }
     m_CachedRenderers.clear();

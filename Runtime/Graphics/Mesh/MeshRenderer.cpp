@@ -147,13 +147,13 @@ void MeshRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int co
     RenderMultipleMeshes(entries, count, channels, true);
 }
 
-int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
+int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int userA, int userB, int overrideTagID)
 {
     if (m_CachedMesh == nullptr)
         return -1;
     if (m_CachedMesh->GetVerticesDirty() || m_CachedMesh->GetIndicesDirty())
         m_CachedMesh->CreateMesh();
-    const int index = FlattenToRenderQueue(queue);
+    const int index = FlattenToRenderQueue(queue, *this, userA, userB, overrideTagID);
     RenderNode& node = queue.GetNode(index);
     node.rendererType = kRendererMesh;
     node.meshIDSmall = GetMeshIDSmall();

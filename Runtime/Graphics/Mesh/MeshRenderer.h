@@ -26,7 +26,7 @@ public:
     void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     // -1 without a mesh; a mesh with pending changes uploads first.
-    int AddAsRenderNode(RenderNodeQueue& queue) override;
+    int AddAsRenderNode(RenderNodeQueue& queue, int userA = -1, int userB = -1, int overrideTagID = -1) override;
     int GetStaticBatchIndex() const override { return GetMeshStaticBatchIndex(); }
     uint32_t GetMeshIDSmall() const override;
 

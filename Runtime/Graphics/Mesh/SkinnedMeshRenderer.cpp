@@ -655,7 +655,7 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
     DrawUtil::DrawMeshBuffersRaw(buffers, *mesh, channels, subsetIndex);
 }
 
-int SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
+int SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int userA, int userB, int overrideTagID)
 {
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr)
@@ -665,7 +665,7 @@ int SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
     if ((m_SkinNeeded || m_SkinnedVertices == nullptr) && !SkinMeshImmediate())
         return -1;
     EndCurrentSkinningInstance();
-    const int index = FlattenToRenderQueue(queue);
+    const int index = FlattenToRenderQueue(queue, *this, userA, userB, overrideTagID);
     RenderNode& node = queue.GetNode(index);
     node.rendererType = kRendererSkinnedMesh;
     node.meshIDSmall = GetMeshIDSmall();

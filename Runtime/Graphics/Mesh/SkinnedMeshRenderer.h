@@ -60,7 +60,7 @@ public:
     // Skins first when the renderer was not skinned since it became visible; draws the mesh with
     // stream 0 taken from the skinned vertex buffer.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
-    int AddAsRenderNode(RenderNodeQueue& queue) override;
+    int AddAsRenderNode(RenderNodeQueue& queue, int userA = -1, int userB = -1, int overrideTagID = -1) override;
     uint32_t GetMeshIDSmall() const override;
     void BecameVisible();
     void BecameInvisible();

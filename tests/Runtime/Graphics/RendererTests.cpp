@@ -246,8 +246,8 @@ TEST_F(RendererTest, ARendererThatLinksItselfDuringTheWalkWaitsForTheNextFullUpd
     EXPECT_TRUE(plain->IsInScene());
     const SceneNode& node = Scene().GetNode(relinking->GetSceneHandle());
     EXPECT_EQ(node.lodGroupIndex, 5);
-    EXPECT_EQ(node.lodMask, 0x30u);
-    EXPECT_EQ(node.reserved, 0);
+    EXPECT_EQ(node.lodIndexMask, 0x30u);
+    EXPECT_EQ(node.lodGroupCollection, 0);
 
     Renderer::UpdateAllRenderersInternal(false); // culling's call leaves the deferred list alone
     EXPECT_EQ(s_LODCalls, 1);
@@ -259,7 +259,7 @@ TEST_F(RendererTest, ARendererThatLinksItselfDuringTheWalkWaitsForTheNextFullUpd
     SetRendererLODDataFunc(nullptr);
     relinking->SetLODGroup(nullptr);
     Renderer::UpdateAllRenderersInternal(true);
-    EXPECT_EQ(Scene().GetNode(relinking->GetSceneHandle()).lodMask, 0u);
+    EXPECT_EQ(Scene().GetNode(relinking->GetSceneHandle()).lodIndexMask, 0u);
     EXPECT_EQ(Renderer::GetDeferredUpdateListCount(), 0u);
 }
 
@@ -309,14 +309,15 @@ TEST_F(RendererTest, SuspendedSceneRefusesAddsAndQueuesRemovals)
     Renderer::UpdateAllRenderersInternal(true);
     ASSERT_EQ(Scene().GetNodeCount(), 3);
 
-    Scene().BeginPreventAddRemove();
+    Scene().SetPreventAddRemoveRenderer(true);
     a->SetEnabled(false);
     b->SetEnabled(false);
     EXPECT_EQ(Scene().GetNodeCount(), 3); // queued
     b->SetEnabled(true);
     Renderer::UpdateAllRenderersInternal(true);
     EXPECT_FALSE(b->IsInScene()); // refused while suspended
-    Scene().EndPreventAddRemove();
+    Scene().SetPreventAddRemoveRenderer(false);
+    Scene().EndCameraRender();
     ASSERT_EQ(Scene().GetNodeCount(), 1);
     EXPECT_EQ(c->GetSceneHandle(), 0);
     EXPECT_EQ(Scene().GetNode(0).renderer, static_cast<BaseRenderer*>(c));

@@ -42,6 +42,20 @@ void VisibilityListener::InitializeClass()
 {
     Korvo::GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &RecordMessage, 0);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &RecordMessage, 0);
+    Korvo::GameObject::RegisterMessageHandler(
+        kClassID, kOnWillRenderObject,
+        [](void* receiver, int messageID, MessageData& data) {
+            RecordMessage(receiver, messageID, data);
+            if (VisibilityListener::WillRender())
+                VisibilityListener::WillRender()(*static_cast<VisibilityListener*>(static_cast<Object*>(receiver)));
+        },
+        0);
+}
+
+std::function<void(VisibilityListener&)>& VisibilityListener::WillRender()
+{
+    static std::function<void(VisibilityListener&)> s_Hook;
+    return s_Hook;
 }
 
 namespace renderertest

@@ -5,10 +5,12 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// Records the visibility messages it receives, as "<game object>:<message>".
+// Records the visibility messages it receives, as "<game object>:<message>". It also receives
+// "OnWillRenderObject" (so its game object asks culling for that callback) and then runs WillRender.
 class VisibilityListener : public Korvo::Component
 {
     KORVO_DECLARE_OBJECT(VisibilityListener, Korvo::Component, 54)
@@ -16,6 +18,8 @@ public:
     VisibilityListener(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
     static void InitializeClass();
     static std::vector<std::string>& Messages();
+    static std::function<void(VisibilityListener&)>& WillRender();
+    int CalculateSupportedMessages() override { return kWillRenderObject; }
 };
 void RegisterClass_VisibilityListener();
 

@@ -242,8 +242,8 @@ TEST_F(LODGroupTest, RegisteredGroupClaimsItsRenderersWithItsSlotAndTheirLODs)
     EXPECT_EQ(Manager().GetSelectionData(slot).lodGroup, group);
     EXPECT_EQ(both->GetLODGroup(), group);
     EXPECT_EQ(NodeOf(*both).lodGroupIndex, slot);
-    EXPECT_EQ(NodeOf(*both).lodMask, 0b101u);
-    EXPECT_EQ(NodeOf(*middle).lodMask, 0b010u);
+    EXPECT_EQ(NodeOf(*both).lodIndexMask, 0b101u);
+    EXPECT_EQ(NodeOf(*middle).lodIndexMask, 0b010u);
     EXPECT_EQ(group->GetCachedRenderers().size(), 2u);
 
     uint32_t index = 99, mask = 99;
@@ -255,7 +255,7 @@ TEST_F(LODGroupTest, RegisteredGroupClaimsItsRenderersWithItsSlotAndTheirLODs)
     both->BoundsChanged();
     both->UpdateRenderer();
     EXPECT_EQ(NodeOf(*both).lodGroupIndex, slot);
-    EXPECT_EQ(NodeOf(*both).lodMask, 0b101u);
+    EXPECT_EQ(NodeOf(*both).lodIndexMask, 0b101u);
 }
 
 TEST_F(LODGroupTest, DisabledGroupClaimsItsRenderersWithIndexZeroAndHoldsNoRecord)
@@ -268,7 +268,7 @@ TEST_F(LODGroupTest, DisabledGroupClaimsItsRenderersWithIndexZeroAndHoldsNoRecor
     EXPECT_EQ(Manager().GetSelectionDataCount(), before);
     EXPECT_EQ(r->GetLODGroup(), group);
     EXPECT_EQ(NodeOf(*r).lodGroupIndex, 0);
-    EXPECT_EQ(NodeOf(*r).lodMask, 0b11u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 0b11u);
 
     group->GetGameObject().Deactivate(kNormalDeactivate);
     EXPECT_FALSE(group->IsRegistered());
@@ -285,7 +285,7 @@ TEST_F(LODGroupTest, RendererJoiningTheSceneLaterGetsItsLODDataFromTheGroup)
     Renderer::UpdateAllRenderersInternal(true);
     ASSERT_TRUE(r->IsInScene());
     EXPECT_EQ(NodeOf(*r).lodGroupIndex, group->GetLODGroupManagerIndex());
-    EXPECT_EQ(NodeOf(*r).lodMask, 0b10u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 0b10u);
 }
 
 TEST_F(LODGroupTest, ARendererListedBySecondGroupWarnsAndStaysWithTheFirst)
@@ -295,7 +295,7 @@ TEST_F(LODGroupTest, ARendererListedBySecondGroupWarnsAndStaysWithTheFirst)
     LODGroup* second = MakeGroup({MakeLOD(0.5f), MakeLOD(0.2f, 0, {r})}, "Second");
     EXPECT_EQ(r->GetLODGroup(), first);
     EXPECT_EQ(NodeOf(*r).lodGroupIndex, first->GetLODGroupManagerIndex());
-    EXPECT_EQ(NodeOf(*r).lodMask, 0b1u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 0b1u);
     EXPECT_TRUE(second->GetCachedRenderers().empty());
     const std::vector<lodtest::LoggedLine> lines = Logged("more than one LODGroup");
     ASSERT_FALSE(lines.empty());
@@ -377,7 +377,7 @@ TEST_F(LODGroupTest, RemovingTheGroupInSlotThreeOfFiveMovesTheLastGroupThereWith
     EXPECT_EQ(Manager().GetSelectionData(3).lodGroup, groups[4]);
     EXPECT_EQ(NodeOf(*renderers[4]).lodGroupIndex, 3);
     EXPECT_EQ(NodeOf(*renderers[2]).lodGroupIndex, 0);
-    EXPECT_EQ(NodeOf(*renderers[2]).lodMask, 0u);
+    EXPECT_EQ(NodeOf(*renderers[2]).lodIndexMask, 0u);
     EXPECT_EQ(renderers[2]->GetLODGroup(), nullptr);
     clock.Advance(0.01);
     arrays = Manager().CalculateLODDataArray(lodtest::Perspective(Vector3f()), camera, 0.0f);
@@ -395,7 +395,7 @@ TEST_F(LODGroupTest, DeactivatingReleasesTheRenderersAndActivatingClaimsThemAgai
     EXPECT_EQ(Manager().GetSelectionDataCount(), records - 1);
     EXPECT_EQ(r->GetLODGroup(), nullptr);
     EXPECT_EQ(NodeOf(*r).lodGroupIndex, 0);
-    EXPECT_EQ(NodeOf(*r).lodMask, 0u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 0u);
     // Transform changes of an unregistered group are ignored.
     TransformOf(group->GetGameObject()).SetLocalScale(Vector3f(2, 2, 2));
     EXPECT_EQ(Manager().GetSelectionDataCount(), records - 1);
@@ -404,7 +404,7 @@ TEST_F(LODGroupTest, DeactivatingReleasesTheRenderersAndActivatingClaimsThemAgai
     EXPECT_GE(group->GetLODGroupManagerIndex(), 1);
     EXPECT_EQ(Manager().GetSelectionData(group->GetLODGroupManagerIndex()).worldSize, 2.0f);
     EXPECT_EQ(r->GetLODGroup(), group);
-    EXPECT_EQ(NodeOf(*r).lodMask, 1u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 1u);
 }
 
 TEST_F(LODGroupTest, ACleanedUpRendererLeavesTheCacheByMovingTheLastOne)
@@ -433,7 +433,7 @@ TEST_F(LODGroupTest, AGroupDestroyedWithoutDeactivationLeavesTheManagerAndItsRen
     DestroySingleObject(group);
     EXPECT_EQ(Manager().GetSelectionDataCount(), records - 1);
     EXPECT_EQ(r->GetLODGroup(), nullptr);
-    EXPECT_EQ(NodeOf(*r).lodMask, 0u);
+    EXPECT_EQ(NodeOf(*r).lodIndexMask, 0u);
 }
 
 TEST_F(LODGroupTest, AGroupRegisteredWithAnEarlierManagerLeavesTheNewOneAlone)

@@ -146,7 +146,7 @@ void CheckFrames(LODGroupManager& manager)
                     continue;
                 const SceneNode& node = Korvo::GetRendererScene().GetNode(r->GetSceneHandle());
                 Require(node.lodGroupIndex < a.count, "node names a missing slot");
-                const float fade = LODGroupManager::CalculateLODFade(node.lodGroupIndex, node.lodMask, a.masks, a.fades);
+                const float fade = LODGroupManager::CalculateLODFade(node.lodGroupIndex, node.lodIndexMask, a.masks, a.fades);
                 Require(!std::isnan(fade), "renderer fade is not a number");
             }
         }

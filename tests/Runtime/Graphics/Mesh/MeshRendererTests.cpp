@@ -233,7 +233,12 @@ TEST_F(MeshRendererTest, RenderNodesCarryTheMeshDataAndTheirCallbacksAndUploadAD
     // The mesh rendering data of the mesh, the extra streams mesh and the renderer's ID: 24 bytes
     // with 4-byte pointers, 48 here.
     EXPECT_EQ(node.extraDataSize, sizeof(MeshRenderingData));
-    EXPECT_EQ(queue.GetExtraDataSize(), sizeof(MeshRenderingData));
+    // One buffer holds each node's material pairs, its sub-mesh indices and its mesh data, each
+    // block rounded up to 16 bytes.
+    auto rounded = [](size_t n) { return (n + 15) & ~size_t(15); };
+    const size_t perNode =
+        rounded(2 * sizeof(RenderNodeMaterial)) + rounded(2 * sizeof(int32_t)) + rounded(sizeof(MeshRenderingData));
+    EXPECT_EQ(queue.GetExtraDataSize(), perNode);
     const MeshRenderingData* data = static_cast<const MeshRenderingData*>(queue.GetExtraData(node));
     EXPECT_EQ(data->sharedMeshData, &mesh->GetSharedMeshData());
     EXPECT_EQ(data->instanceID, renderer->GetInstanceID());
@@ -257,8 +262,9 @@ TEST_F(MeshRendererTest, RenderNodesCarryTheMeshDataAndTheirCallbacksAndUploadAD
     // The queue's extra data grows by doubling, or to what is needed.
     for (int i = 0; i < 3; ++i)
         renderer->AddAsRenderNode(queue);
-    EXPECT_EQ(queue.GetExtraDataSize(), 4 * sizeof(MeshRenderingData));
-    EXPECT_EQ(queue.GetExtraDataCapacity(), 4 * sizeof(MeshRenderingData));
+    EXPECT_EQ(queue.GetExtraDataSize(), 4 * perNode);
+    EXPECT_GE(queue.GetExtraDataCapacity(), 4 * perNode);
+    EXPECT_LE(queue.GetExtraDataCapacity(), 8 * perNode);
     EXPECT_EQ(mesh->GetSharedMeshData().GetRefCount(), 5);
 
     // Clearing runs each node's clean-up: the references are given back.

@@ -1,0 +1,83 @@
+#pragma once
+// CullResults: what one camera's scene cull produced: the visible indices of every renderer list,
+// one VisibleNode per visible renderer with its transform data copied out (list 0 first, each list
+// in index order), the renderers that asked for "OnWillRenderObject" and, per renderer type with
+// registered callbacks, the visible renderers of that type.
+//
+// CullScene runs the scene culling jobs (a job set over the non-empty lists, at most 16 blocks a
+// list, each followed by a combine job that compacts the list in ascending order) and the node
+// preparation job on the job system, then, on the main thread with the renderer scene locked, the
+// after-culling callbacks, "OnWillRenderObject" and the per-type callbacks. Lights, per-object
+// lights, shadow casters and the occlusion module are not part of these results yet: cullLights
+// has no effect and the fences of that work stay clear.
+
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Geometry/BaseRenderer.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Jobs/Jobs.h"
+
+class Camera;
+
+struct alignas(16) VisibleNode
+{
+    BaseRenderer::TransformInfo transformInfo;
+    BaseRenderer* renderer = nullptr;
+    float lodFade = 0.0f; // kLODFadeDisabled outside LOD groups
+    bool hasOffscreenLights = false;
+};
+
+enum
+{
+    kSceneCullingMinIndicesPerJob = 256,
+    kSceneCullingMaxBlocks = 16,
+    kPrepareSceneNodesMinIndicesPerJob = 500,
+};
+
+struct CullResults
+{
+    CullResults();
+    ~CullResults();
+    CullResults(const CullResults&) = delete;
+    CullResults& operator=(const CullResults&) = delete;
+
+    // Without occlusion data the static list is sized with the others by InitDynamic.
+    void Init(const void* umbraTome);
+    // Visible lists 1 to 4 (and 0 without an occlusion buffer) get room for their renderer counts.
+    void InitDynamic(const RendererCullData* renderers);
+
+    JobFence occlusionCullingFence;
+    JobFence sceneCullingFence;
+    CullingOutput sceneCullingOutput;
+    JobFence prepareSceneNodesFence;
+    dynamic_array<VisibleNode> nodes;
+    dynamic_array<BaseRenderer*> cullCallbackRenderers;
+    dynamic_array<BaseRenderer*> rendererTypeNodes[kRendererTypeCount];
+    JobFence perObjectLightCullingFence;
+    SceneCullingParameters sceneCullParameters;
+    dynamic_array<LODDataArray> lodDataArrays;
+    JobFence combinedDynamicVisibleListFence;
+    bool isValid = false;
+};
+
+// The scene's static and dynamic halves as renderer lists 0 and 1; lists 2 to 4 empty.
+void FillSceneRendererLists(class RendererScene& scene, RendererCullData* renderers);
+
+// The culling sequence: jobs, after-culling callbacks, "OnWillRenderObject", per-type callbacks,
+// transform copies. The parameters' renderer lists and LOD data must stay in place until it returns.
+void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullResults& results);
+// Schedules the scene culling jobs of every non-empty list into jobSetFence (nothing for none).
+void CullDynamicScene(JobFence& jobSetFence, const JobFence& dependency, const SceneCullingParameters& parameters,
+                      CullingOutput& output);
+// Schedules the node preparation after the scene culling (nothing when every list is empty).
+void PrepareSceneNodes(CullResults& results);
+// Waits for every job that may still write into the results.
+void SyncFenceCullResults(CullResults& results);
+// Sends "OnWillRenderObject" to the game object of each renderer, with the renderer scene locked.
+void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers);
+int CountListsWithValidRendererCount(const RendererCullData* renderers);
+
+// The blocks one list is culled in: 1 without workers (or when singleBlock), otherwise
+// min(ceil(count / 256), 2 + 2 * workers, 16) blocks of ceil(count / blocks), the rest in the last.
+int CalculateSceneCullingBlocks(int count, bool singleBlock, unsigned workerCount, BlockRange* ranges);

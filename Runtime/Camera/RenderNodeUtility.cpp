@@ -1,0 +1,113 @@
+#include "Runtime/Camera/RenderNodeUtility.h"
+
+#include "Runtime/Camera/RendererLookups.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+namespace
+{
+struct LightmapKeywords
+{
+    ShaderKeyword lightmapOn = keywords::Create("LIGHTMAP_ON");
+    ShaderKeyword lightmapOff = keywords::Create("LIGHTMAP_OFF");
+    ShaderKeyword dirOff = keywords::Create("DIRLIGHTMAP_OFF");
+    ShaderKeyword dirCombined = keywords::Create("DIRLIGHTMAP_COMBINED");
+    ShaderKeyword dirSeparate = keywords::Create("DIRLIGHTMAP_SEPARATE");
+    ShaderKeyword dynamicOn = keywords::Create("DYNAMICLIGHTMAP_ON");
+    ShaderKeyword dynamicOff = keywords::Create("DYNAMICLIGHTMAP_OFF");
+};
+
+const LightmapKeywords& Keywords()
+{
+    static const LightmapKeywords s_Keywords;
+    return s_Keywords;
+}
+
+const Vistrel::FastPropertyName kLightmapHDR("korvo_Lightmap_HDR");
+const Vistrel::FastPropertyName kDynamicLightmapHDR("korvo_DynamicLightmap_HDR");
+
+void BindBuiltinTexture(const char* name, TextureID texture)
+{
+    int index = -1;
+    if (!IsTexEnvBuiltinParam(name, &index))
+        return;
+    GetGfxDevice().m_BuiltinParamValues.texEnvs[index].SetTextureInfo(texture, kTexDim2D,
+                                                                      Vistrel::FastPropertyName(name));
+}
+} // namespace
+
+int CalculateSubShaderIndexToUse(const Shader& shader, const Shader* replacementShader, int replacementTagID,
+                                 int overrideTag)
+{
+    if (replacementShader == nullptr || replacementTagID < 0)
+        return replacementShader != nullptr ? 0 : shader.GetActiveSubShaderIndex();
+    if (overrideTag < 0)
+    {
+        const Vistrel::IntShader* parsed = shader.GetParsedShader();
+        overrideTag = parsed != nullptr ? parsed->GetTag(replacementTagID, true) : -1;
+        if (overrideTag < 0)
+            return -1;
+    }
+    return replacementShader->GetSubShaderWithTagValue(replacementTagID, overrideTag);
+}
+
+void SetupObjectLightmaps(const LightmapTables& tables, LightmapIndices indices, ShaderPassContext& passContext)
+{
+    const LightmapKeywords& k = Keywords();
+    ShaderKeywordSet& set = passContext.keywords;
+    const bool baked = indices.baked <= 0xFFFD;
+    const bool realtime = indices.realtime != 0xFFFF;
+    const int mode = tables.GetLightmapsMode();
+
+    ShaderKeyword dir = k.dirOff;
+    if (baked || realtime)
+        dir = mode == 1 ? k.dirCombined : mode == 2 ? k.dirSeparate : k.dirOff;
+    set.Disable(k.dirOff);
+    set.Disable(k.dirCombined);
+    set.Disable(k.dirSeparate);
+    set.Enable(dir);
+
+    if (!baked)
+    {
+        set.Enable(k.lightmapOff);
+        set.Disable(k.lightmapOn);
+    }
+    else
+    {
+        set.Enable(k.lightmapOn);
+        set.Disable(k.lightmapOff);
+        TextureID color = 0, direction = 0;
+        tables.GetBakedLightmap(indices.baked, color, direction);
+        BindBuiltinTexture("korvo_Lightmap", color);
+        BindBuiltinTexture("korvo_LightmapInd", direction);
+    }
+
+    if (!realtime)
+    {
+        set.Enable(k.dynamicOff);
+        set.Disable(k.dynamicOn);
+    }
+    else
+    {
+        set.Enable(k.dynamicOn);
+        set.Disable(k.dynamicOff);
+        TextureID color = 0, directionality = 0, normal = 0;
+        tables.GetRealtimeLightmap(indices.realtime, color, directionality, normal);
+        BindBuiltinTexture("korvo_DynamicLightmap", color);
+        if (mode != 0)
+            BindBuiltinTexture("korvo_DynamicDirectionality", directionality);
+        if (mode == 2)
+            BindBuiltinTexture("korvo_DynamicNormal", normal);
+    }
+}
+
+void SetupLightmaps(const LightmapTables& tables, ShaderPassContext& passContext)
+{
+    passContext.properties.SetVector(kLightmapHDR, tables.GetLightmapDecodeValues(), false);
+    passContext.properties.SetVector(kDynamicLightmapHDR, tables.GetRealtimeLightmapDecodeValues(), false);
+}
