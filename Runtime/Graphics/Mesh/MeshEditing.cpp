@@ -213,54 +213,52 @@ void Mesh::SetUv(int channel, const float* data, int dimension, size_t count)
     SetChannelsDirty(bit, false);
 }
 
+namespace
+{
+// The start of the colour setters: no data removes the channel, a count other than the vertex count
+// is refused. True when the colours are to be written.
+bool BeginColorsEdit(Mesh& mesh, VertexData& v, const void* data, size_t count)
+{
+    if (data == nullptr || count == 0)
+    {
+        v.Resize(mesh.GetVertexCount(), 0, kColorBit, mesh.CalculateStreamsLayout());
+        mesh.SetChannelsDirty(kColorBit, false);
+        mesh.SetVertexColorsSwizzled(false);
+        return false;
+    }
+    if (count != mesh.GetVertexCount())
+    {
+        LogCountMismatch("colors");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void Mesh::SetColors(const ColorRGBA32* data, size_t count)
 {
     UnshareMeshData();
     VertexData& v = m_SharedMeshData->m_VertexData;
-    if (data == nullptr || count == 0)
-    {
-        v.Resize(GetVertexCount(), 0, kColorBit, CalculateStreamsLayout());
-        m_StateFlags |= kVerticesDirty;
-        NotifyObjectUsers(kDidModifyMesh);
-        SetVertexColorsSwizzled(false);
+    if (!BeginColorsEdit(*this, v, data, count))
         return;
-    }
-    if (count != GetVertexCount())
-    {
-        LogCountMismatch("colors");
-        return;
-    }
     if (!IsChannelIn(v, kShaderChannelColor, kChannelFormatColor, 4))
         v.Resize(GetVertexCount(), kColorBit, 0, CalculateStreamsLayout(), VertexLayouts::kVertexChannelsDefault);
     // The platform's conversion to the device's byte order keeps the bytes as they are here.
     SetVertexColorsSwizzled(GetGraphicsCaps().needsVertexColorSwizzle);
     CopyIntoChannel(v, kShaderChannelColor, data, count);
-    m_StateFlags |= kVerticesDirty;
-    NotifyObjectUsers(kDidModifyMesh);
+    SetChannelsDirty(kColorBit, false);
 }
 
 void Mesh::SetColors(const ColorRGBAf* data, size_t count)
 {
     UnshareMeshData();
     VertexData& v = m_SharedMeshData->m_VertexData;
-    if (data == nullptr || count == 0)
-    {
-        v.Resize(GetVertexCount(), 0, kColorBit, CalculateStreamsLayout());
-        m_StateFlags |= kVerticesDirty;
-        NotifyObjectUsers(kDidModifyMesh);
-        SetVertexColorsSwizzled(false);
+    if (!BeginColorsEdit(*this, v, data, count))
         return;
-    }
-    if (count != GetVertexCount())
-    {
-        LogCountMismatch("colors");
-        return;
-    }
     CreateCustomFormatChannel(kShaderChannelColor, kChannelFormatFloat, 4);
     SetVertexColorsSwizzled(false);
     CopyIntoChannel(v, kShaderChannelColor, data, count);
-    m_StateFlags |= kVerticesDirty;
-    NotifyObjectUsers(kDidModifyMesh);
+    SetChannelsDirty(kColorBit, false);
 }
 
 bool Mesh::SetBoneWeights(const BoneInfluence* weights, size_t count)
