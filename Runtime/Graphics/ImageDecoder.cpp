@@ -246,6 +246,15 @@ void ImageDecoder::Fail()
     m_Height = 0;
 }
 
+bool ImageDecoder::SetSize(uint32_t width, uint32_t height)
+{
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return false;
+    m_Width = int(width);
+    m_Height = int(height);
+    return true;
+}
+
 size_t ImageDecoder::ReadMemory(void* context, uint8_t* buffer, size_t count)
 {
     ImageDecoder* decoder = static_cast<ImageDecoder*>(context);
@@ -288,15 +297,11 @@ void PngDecoder::InitDecoder()
     // Before the header: a mismatch in any chunk, the header's among them, is ignored.
     if (!m_CheckCRC)
         png_set_crc_action(m_Png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-    if (!ReadPNGHeader(m_Png, m_Info, &width, &height) || width == 0 || height == 0 || width > 0x7FFFFFFFu ||
-        height > 0x7FFFFFFFu)
+    if (!ReadPNGHeader(m_Png, m_Info, &width, &height) || width == 0 || height == 0 || !SetSize(width, height))
     {
         Fail();
         Destroy();
-        return;
     }
-    m_Width = int(width);
-    m_Height = int(height);
 }
 
 void PngDecoder::DecodePixelsImpl(uint8_t* pixels, int rowBytes, bool flip, TextureFormat format)
@@ -349,15 +354,11 @@ void JpegDecoder::InitDecoder()
     std::memset(m_ErrorRecord, 0, sizeof(JpegErrorRecord));
     m_Decompress->err = InstallJpegErrorManager(*m_ErrorRecord);
     uint32_t width = 0, height = 0;
-    if (!ReadJPGHeader(m_Decompress, m_ErrorRecord, this, &width, &height) || width > 0x7FFFFFFFu ||
-        height > 0x7FFFFFFFu)
+    if (!ReadJPGHeader(m_Decompress, m_ErrorRecord, this, &width, &height) || !SetSize(width, height))
     {
         Fail();
         Destroy();
-        return;
     }
-    m_Width = int(width);
-    m_Height = int(height);
 }
 
 void JpegDecoder::DecodePixelsImpl(uint8_t* pixels, int rowBytes, bool flip, TextureFormat format)

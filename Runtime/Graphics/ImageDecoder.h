@@ -38,6 +38,9 @@ public:
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
 
+    // Called by the libraries' read and source callbacks.
+    size_t ReadForLibrary(uint8_t* buffer, size_t count) { return Read(buffer, count); }
+
 protected:
     virtual void InitDecoder() = 0;
     virtual void DecodePixelsImpl(uint8_t* pixels, int rowBytes, bool flip, TextureFormat format) = 0;
@@ -45,6 +48,8 @@ protected:
     size_t Read(uint8_t* buffer, size_t count) { return m_ReadFunction(m_ReadContext, buffer, count); }
     // Sets the error flag and zeroes the size.
     void Fail();
+    // Takes the header's size; false, with nothing set, when a side does not fit an int.
+    bool SetSize(uint32_t width, uint32_t height);
 
     bool m_Error = false;
     int m_Width = 0;
@@ -69,9 +74,6 @@ public:
     // Clear (the default): mismatches in every chunk, the header's too, are ignored and the data used.
     void SetCheckCRC(bool check) { m_CheckCRC = check; }
 
-    // Called by the library's read callback.
-    size_t ReadForLibrary(uint8_t* buffer, size_t count) { return Read(buffer, count); }
-
 protected:
     void InitDecoder() override;
     void DecodePixelsImpl(uint8_t* pixels, int rowBytes, bool flip, TextureFormat format) override;
@@ -90,9 +92,6 @@ class JpegDecoder : public ImageDecoder
 {
 public:
     ~JpegDecoder() override;
-
-    // Called by the library's source callbacks.
-    size_t ReadForLibrary(uint8_t* buffer, size_t count) { return Read(buffer, count); }
 
 protected:
     void InitDecoder() override;
