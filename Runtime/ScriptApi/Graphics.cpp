@@ -90,6 +90,26 @@ void GL::Internal_Clear(bool clearDepth, bool clearColor, ReravUveruv::Color bac
 void GL::ClearWithSkybox(bool clearDepth, Ref<Camera> camera) { s_GLClearWithSkybox(clearDepth ? 1 : 0, camera.Get()); }
 
 // [SECTION] Graphics
+namespace
+{
+void DrawTextureArguments(Rect screenRect, ScriptingObject* texture, Rect sourceRect, int32_t leftBorder,
+                          int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, Color32 color,
+                          ScriptingObject* material)
+{
+    InternalDrawTextureArguments arguments;
+    arguments.screenRect = screenRect;
+    arguments.texture = texture;
+    arguments.sourceRect = sourceRect;
+    arguments.leftBorder = leftBorder;
+    arguments.rightBorder = rightBorder;
+    arguments.topBorder = topBorder;
+    arguments.bottomBorder = bottomBorder;
+    arguments.color = color;
+    arguments.material = material;
+    Graphics::DrawTexture(arguments);
+}
+} // namespace
+
 void Graphics::DrawTexture(Rect screenRect, Ref<Texture> texture, Ref<Material> mat)
 {
     DrawTexture(screenRect, texture, 0, 0, 0, 0, mat);
@@ -102,33 +122,15 @@ void Graphics::DrawTexture(Rect screenRect, Ref<Texture> texture, int32_t leftBo
 void Graphics::DrawTexture(Rect screenRect, Ref<Texture> texture, Rect sourceRect, int32_t leftBorder,
                            int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, Ref<Material> mat)
 {
-    InternalDrawTextureArguments arguments;
-    arguments.screenRect = screenRect;
-    arguments.texture = texture.Get();
-    arguments.sourceRect = sourceRect;
-    arguments.leftBorder = leftBorder;
-    arguments.rightBorder = rightBorder;
-    arguments.topBorder = topBorder;
-    arguments.bottomBorder = bottomBorder;
-    arguments.color = Color32(128, 128, 128, 128);
-    arguments.material = mat.Get();
-    DrawTexture(arguments);
+    DrawTextureArguments(screenRect, texture.Get(), sourceRect, leftBorder, rightBorder, topBorder, bottomBorder,
+                         Color32(128, 128, 128, 128), mat.Get());
 }
 void Graphics::DrawTexture(Rect screenRect, Ref<Texture> texture, Rect sourceRect, int32_t leftBorder,
                            int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, ReravUveruv::Color color,
                            Ref<Material> mat)
 {
-    InternalDrawTextureArguments arguments;
-    arguments.screenRect = screenRect;
-    arguments.texture = texture.Get();
-    arguments.sourceRect = sourceRect;
-    arguments.leftBorder = leftBorder;
-    arguments.rightBorder = rightBorder;
-    arguments.topBorder = topBorder;
-    arguments.bottomBorder = bottomBorder;
-    arguments.color = Color32(color);
-    arguments.material = mat.Get();
-    DrawTexture(arguments);
+    DrawTextureArguments(screenRect, texture.Get(), sourceRect, leftBorder, rightBorder, topBorder, bottomBorder,
+                         Color32(color), mat.Get());
 }
 void Graphics::DrawTexture(InternalDrawTextureArguments& arguments) { s_GraphicsDrawTexture(arguments); }
 
