@@ -67,6 +67,14 @@ GpuProgram* ConstructGlslProgram(ShaderGpuProgramType type, const dynamic_array<
 {
     return new GlslGpuProgramGLES(type, source, output);
 }
+
+// Reads the position that starts an entry of a parameter buffer section; false at the section's end.
+bool ReadEntryPosition(const unsigned char*& p, int32_t& position)
+{
+    std::memcpy(&position, p, 4);
+    p += 4;
+    return position >= 0;
+}
 } // namespace
 
 void RegisterGlslGpuProgramGLES() { SetGpuProgramConstructor(kGpuProgramBackEndGLES, &ConstructGlslProgram); }
@@ -306,13 +314,9 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
         return;
     ApiGLES& api = *gGL;
     const unsigned char* p = buffer;
-    while (true)
+    int32_t position;
+    while (ReadEntryPosition(p, position))
     {
-        int32_t position;
-        std::memcpy(&position, p, 4);
-        p += 4;
-        if (position < 0)
-            break;
         if ((size_t)position >= values.size())
             return; // not a buffer prepared for these parameters
         const GpuProgramParameters::ValueParameter& v = values[(size_t)position];
@@ -347,13 +351,8 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
     for (size_t c = 0; c < params.GetConstantBuffers().size(); ++c)
     {
         const GpuProgramParameters::ConstantBuffer& cb = params.GetConstantBuffers()[c];
-        while (true)
+        while (ReadEntryPosition(p, position))
         {
-            int32_t position;
-            std::memcpy(&position, p, 4);
-            p += 4;
-            if (position < 0)
-                break;
             if ((size_t)position >= cb.valueParams.size())
                 return;
             const GpuProgramParameters::ValueParameter& v = cb.valueParams[(size_t)position];
@@ -367,13 +366,8 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
     // The buffer section: (position, compute buffer) pairs bound at the parameter's binding.
     DeviceStateGLES* state = DeviceState();
     const dynamic_array<GpuProgramParameters::BufferParameter>& buffers = params.GetBufferParams();
-    while (true)
+    while (ReadEntryPosition(p, position))
     {
-        int32_t position;
-        std::memcpy(&position, p, 4);
-        p += 4;
-        if (position < 0)
-            break;
         if ((size_t)position >= buffers.size())
             return;
         ComputeBufferID id;
