@@ -248,24 +248,33 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
     m_RD.uvsDirty = true;
 }
 
+namespace
+{
+// The reciprocal of the texture's size; false without a texture.
+bool GetTexelScale(const Texture2D* texture, float& rW, float& rH)
+{
+    if (texture == nullptr)
+        return false;
+    rW = 1.0f / float(texture->GetGLWidth());
+    rH = 1.0f / float(texture->GetGLHeight());
+    return true;
+}
+} // namespace
+
 Vector4f Sprite::GetOuterUVs(bool) const
 {
-    const Texture2D* texture = m_RD.texture;
-    if (texture == nullptr)
+    float rW = 0.0f, rH = 0.0f;
+    if (!GetTexelScale(m_RD.texture, rW, rH))
         return Vector4f(0, 0, 1, 1);
-    const float rW = 1.0f / float(texture->GetGLWidth());
-    const float rH = 1.0f / float(texture->GetGLHeight());
     const Rectf& t = m_RD.textureRect;
     return Vector4f(t.x * rW, t.y * rH, (t.x + t.width) * rW, (t.y + t.height) * rH);
 }
 
 Vector4f Sprite::GetInnerUVs(bool) const
 {
-    const Texture2D* texture = m_RD.texture;
-    if (texture == nullptr)
+    float rW = 0.0f, rH = 0.0f;
+    if (!GetTexelScale(m_RD.texture, rW, rH))
         return Vector4f(0, 0, 1, 1);
-    const float rW = 1.0f / float(texture->GetGLWidth());
-    const float rH = 1.0f / float(texture->GetGLHeight());
     const Rectf& t = m_RD.textureRect;
     const float ox = m_RD.textureRectOffset.x, oy = m_RD.textureRectOffset.y;
     const float rw = m_Rect.width, rh = m_Rect.height;
