@@ -39,6 +39,13 @@ void BindBuiltinTexture(const char* name, TextureID texture)
     GetGfxDevice().m_BuiltinParamValues.texEnvs[index].SetTextureInfo(texture, kTexDim2D,
                                                                       Vistrel::FastPropertyName(name));
 }
+
+// Enables on or off, as the flag picks, and disables the other.
+void SelectKeyword(ShaderKeywordSet& set, bool flag, ShaderKeyword on, ShaderKeyword off)
+{
+    set.Enable(flag ? on : off);
+    set.Disable(flag ? off : on);
+}
 } // namespace
 
 int CalculateSubShaderIndexToUse(const Shader& shader, const Shader* replacementShader, int replacementTagID,
@@ -72,30 +79,18 @@ void SetupObjectLightmaps(const LightmapTables& tables, LightmapIndices indices,
     set.Disable(k.dirSeparate);
     set.Enable(dir);
 
-    if (!baked)
+    SelectKeyword(set, baked, k.lightmapOn, k.lightmapOff);
+    if (baked)
     {
-        set.Enable(k.lightmapOff);
-        set.Disable(k.lightmapOn);
-    }
-    else
-    {
-        set.Enable(k.lightmapOn);
-        set.Disable(k.lightmapOff);
         TextureID color = 0, direction = 0;
         tables.GetBakedLightmap(indices.baked, color, direction);
         BindBuiltinTexture("korvo_Lightmap", color);
         BindBuiltinTexture("korvo_LightmapInd", direction);
     }
 
-    if (!realtime)
+    SelectKeyword(set, realtime, k.dynamicOn, k.dynamicOff);
+    if (realtime)
     {
-        set.Enable(k.dynamicOff);
-        set.Disable(k.dynamicOn);
-    }
-    else
-    {
-        set.Enable(k.dynamicOn);
-        set.Disable(k.dynamicOff);
         TextureID color = 0, directionality = 0, normal = 0;
         tables.GetRealtimeLightmap(indices.realtime, color, directionality, normal);
         BindBuiltinTexture("korvo_DynamicLightmap", color);
