@@ -571,35 +571,37 @@ void Mesh::ExtractVertexArray(Vector3f* out) const
     ConvertChannelInto(GetVertexData(), kShaderChannelVertex, out, kChannelFormatFloat, 3);
 }
 
+namespace
+{
+// Reads a colour channel held as Color x 4 through convert; false when it holds another format.
+template <class T, class Convert>
+bool ReadByteColors(const VertexData& v, T* out, Convert convert)
+{
+    if (!IsChannelIn(v, kShaderChannelColor, kChannelFormatColor, 4))
+        return false;
+    StrideIterator<ColorRGBA32> in = v.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+    if (!in.IsNull())
+        for (unsigned i = 0; i < v.GetVertexCount(); ++i)
+            out[i] = convert(in[i]);
+    return true;
+}
+} // namespace
+
 void Mesh::ExtractColorArray(ColorRGBA32* out) const
 {
     const VertexData& v = GetVertexData();
-    const ChannelInfo& c = v.GetChannel(kShaderChannelColor);
-    if (c.IsValid() && c.format == kChannelFormatColor && c.dimension == 4)
-    {
-        // Back from the device's byte order: the bytes are kept as they are here.
-        StrideIterator<ColorRGBA32> in = v.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
-        if (!in.IsNull())
-            for (unsigned i = 0; i < v.GetVertexCount(); ++i)
-                out[i] = in[i];
-        return;
-    }
-    ConvertChannelInto(v, kShaderChannelColor, out, kChannelFormatColor, 4);
+    // Back from the device's byte order: the bytes are kept as they are here.
+    if (!ReadByteColors(v, out, [](const ColorRGBA32& c) { return c; }))
+        ConvertChannelInto(v, kShaderChannelColor, out, kChannelFormatColor, 4);
 }
 
 void Mesh::ExtractColorArray(ColorRGBAf* out) const
 {
     const VertexData& v = GetVertexData();
-    const ChannelInfo& c = v.GetChannel(kShaderChannelColor);
-    if (c.IsValid() && c.format == kChannelFormatColor && c.dimension == 4)
-    {
-        StrideIterator<ColorRGBA32> in = v.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
-        if (!in.IsNull())
-            for (unsigned i = 0; i < v.GetVertexCount(); ++i)
-                out[i] = ColorRGBAf(in[i].r / 255.0f, in[i].g / 255.0f, in[i].b / 255.0f, in[i].a / 255.0f);
-        return;
-    }
-    ConvertChannelInto(v, kShaderChannelColor, out, kChannelFormatFloat, 4);
+    if (!ReadByteColors(v, out, [](const ColorRGBA32& c) {
+            return ColorRGBAf(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        }))
+        ConvertChannelInto(v, kShaderChannelColor, out, kChannelFormatFloat, 4);
 }
 
 void Mesh::ExtractUvArray(int channel, float* out, int dimension) const
