@@ -96,16 +96,8 @@ void DrawTextureArguments(Rect screenRect, ScriptingObject* texture, Rect source
                           int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, Color32 color,
                           ScriptingObject* material)
 {
-    InternalDrawTextureArguments arguments;
-    arguments.screenRect = screenRect;
-    arguments.texture = texture;
-    arguments.sourceRect = sourceRect;
-    arguments.leftBorder = leftBorder;
-    arguments.rightBorder = rightBorder;
-    arguments.topBorder = topBorder;
-    arguments.bottomBorder = bottomBorder;
-    arguments.color = color;
-    arguments.material = material;
+    InternalDrawTextureArguments arguments{
+        screenRect, texture, sourceRect, leftBorder, rightBorder, topBorder, bottomBorder, color, material};
     Graphics::DrawTexture(arguments);
 }
 } // namespace
