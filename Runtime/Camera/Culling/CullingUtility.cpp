@@ -53,44 +53,41 @@ void ProcessIndexListIsNodeVisibleStep1(const SceneCullingParameters& parameters
     list.size = write;
 }
 
-void ProcessIndexListIsNodeVisibleStep2(const CullingParameters& parameters, const SceneNode* nodes,
-                                        const AABB* bounds, IndexList& list)
+namespace
+{
+// Keeps, in order, the listed indices that pass.
+template <class Pass>
+void KeepListedIndices(IndexList& list, Pass pass)
 {
     int write = 0;
     for (int i = 0; i < list.size; ++i)
     {
         const int index = list.indices[i];
-        if (IsNodeVisibleSlow(nodes[index], bounds[index], parameters))
+        if (pass(index))
             list.indices[write++] = index;
     }
     list.size = write;
+}
+} // namespace
+
+void ProcessIndexListIsNodeVisibleStep2(const CullingParameters& parameters, const SceneNode* nodes,
+                                        const AABB* bounds, IndexList& list)
+{
+    KeepListedIndices(list, [&](int index) { return IsNodeVisibleSlow(nodes[index], bounds[index], parameters); });
 }
 
 void ProcessIndexListIsNodeVisibleInOut(const SceneCullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list)
 {
-    int write = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (IsNodeVisible(nodes[index], bounds[index], parameters))
-            list.indices[write++] = index;
-    }
-    list.size = write;
+    KeepListedIndices(list, [&](int index) { return IsNodeVisible(nodes[index], bounds[index], parameters); });
 }
 
 void CullObjectsWithoutUmbra(const CullingParameters& parameters, const AABB* bounds, IndexList& list)
 {
     const Vector4f* planes = parameters.optimizedCullingPlanes;
     const int planeCount = parameters.optimizedPlaneCount;
-    int write = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (IntersectAABBPlaneBoundsOptimized(bounds[index], planes, planeCount))
-            list.indices[write++] = index;
-    }
-    list.size = write;
+    KeepListedIndices(list,
+                      [&](int index) { return IntersectAABBPlaneBoundsOptimized(bounds[index], planes, planeCount); });
 }
 
 void CullShadowCastersWithoutUmbra(IndexList& list, const CullingParameters& parameters, const AABB* bounds,
