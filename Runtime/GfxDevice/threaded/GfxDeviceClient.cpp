@@ -89,6 +89,21 @@ bool IsDefaultBlend(const GfxBlendState& d)
     return d.sourceBlend == 1 && d.destinationBlend == 0 && d.sourceBlendAlpha == 1 && d.destinationBlendAlpha == 0 &&
            d.blendOperation == 0 && d.blendOperationAlpha == 0 && !d.alphaToMask;
 }
+
+// The record of state in the map, made on first use with the real device's state (when there is one).
+template <class Map, class State, class Device, class CreateReal>
+typename Map::mapped_type* StateRecord(Map& map, const State& state, Device* realDevice, CreateReal createReal)
+{
+    auto inserted = map.try_emplace(state);
+    typename Map::mapped_type& record = inserted.first->second;
+    if (inserted.second)
+    {
+        record.sourceState = state;
+        if (realDevice)
+            record.realState = createReal(*realDevice);
+    }
+    return &record;
+}
 } // namespace
 
 // [SECTION] Vertex declaration records
@@ -278,15 +293,8 @@ DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
     CLIENT_OP(CreateBlendState, S);
     if (IsDefaultBlend(state) && state.colorWriteMask < 16)
         return &m_FastBlendStates[state.colorWriteMask];
-    auto inserted = m_BlendMap.try_emplace(state);
-    ClientDeviceBlendState& record = inserted.first->second;
-    if (inserted.second)
-    {
-        record.sourceState = state;
-        if (m_RealDevice)
-            record.realState = m_RealDevice->CreateBlendState(state);
-    }
-    return &record;
+    return StateRecord(m_BlendMap, state, m_RealDevice,
+                       [&](GfxThreadableDevice& device) { return device.CreateBlendState(state); });
 }
 
 DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
@@ -298,15 +306,8 @@ DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
 DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& state)
 {
     CLIENT_OP(CreateStencilState, S);
-    auto inserted = m_StencilMap.try_emplace(state);
-    ClientDeviceStencilState& record = inserted.first->second;
-    if (inserted.second)
-    {
-        record.sourceState = state;
-        if (m_RealDevice)
-            record.realState = m_RealDevice->CreateStencilState(state);
-    }
-    return &record;
+    return StateRecord(m_StencilMap, state, m_RealDevice,
+                       [&](GfxThreadableDevice& device) { return device.CreateStencilState(state); });
 }
 
 DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& state)
@@ -314,15 +315,8 @@ DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& stat
     CLIENT_OP(CreateRasterState, S);
     if (state.depthBiasUnits == 0 && state.slopeDepthBias == 0.0f && state.cullMode >= 0 && state.cullMode < 3)
         return &m_FastRasterStates[state.cullMode];
-    auto inserted = m_RasterMap.try_emplace(state);
-    ClientDeviceRasterState& record = inserted.first->second;
-    if (inserted.second)
-    {
-        record.sourceState = state;
-        if (m_RealDevice)
-            record.realState = m_RealDevice->CreateRasterState(state);
-    }
-    return &record;
+    return StateRecord(m_RasterMap, state, m_RealDevice,
+                       [&](GfxThreadableDevice& device) { return device.CreateRasterState(state); });
 }
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)
