@@ -1,15 +1,19 @@
 #pragma once
 // The scaffolding of the golden-image tests that draw through the OpenGL ES device: the two feature
 // levels they run at, a shader text with a GLSL program per level, and a fixture mixin holding the
-// device session with the frame read-backs. Base is the test's own fixture (it gives Device(), the
-// device put back when a session ends, and the shader asset helpers Content, WriteShaders, Load).
+// device session, the objects made for it and the frame read-backs. Base is the test's own fixture
+// (it gives Device(), the device put back when a session ends, and the shader asset helpers
+// Content, WriteShaders, Load).
 
 #include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 #include "tests/Shared/GoldenImage.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Jobs/Jobs.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,38 @@ template <class Base>
 class GLESGoldenFixture : public Base
 {
 protected:
+    // jobWorkers > 0: a job queue of that many workers lives as long as the fixture.
+    explicit GLESGoldenFixture(int jobWorkers = 0) : m_JobQueue(jobWorkers > 0)
+    {
+        if (m_JobQueue)
+            CreateJobQueue("Korvo Job System", "Worker Thread", jobWorkers);
+    }
+    ~GLESGoldenFixture() override
+    {
+        if (m_JobQueue)
+            DestroyJobQueue();
+    }
+    void TearDown() override { EndSession(); }
+
+    // Objects holding device resources go before their device.
+    virtual void EndSession()
+    {
+        if (!m_Session)
+            return;
+        DestroySessionObjects();
+        CloseSession();
+    }
+    // The game objects, children (made later) before their parents, then the assets in order.
+    void DestroySessionObjects()
+    {
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            DestroyObjectHighLevel(*it, true);
+        m_GameObjects.clear();
+        for (Object* object : m_Assets)
+            DestroySingleObject(object);
+        m_Assets.clear();
+    }
+
     // A device at the level, current; false without OpenGL ES.
     bool OpenSession(const GLESLevel& level)
     {
@@ -122,6 +158,11 @@ protected:
 
     std::unique_ptr<GLESDeviceSession> m_Session;
     GfxDeviceGLES* device = nullptr;
+    std::vector<Korvo::GameObject*> m_GameObjects;
+    std::vector<Object*> m_Assets;
     int m_Files = 0;
+
+private:
+    bool m_JobQueue;
 };
 }

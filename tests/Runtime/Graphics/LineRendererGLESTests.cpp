@@ -46,13 +46,7 @@ constexpr int kGoldenTolerance = 1;
 class LineRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    LineRendererGLESTest()
-    {
-        (void)kClassesAdded;
-        CreateJobQueue("Korvo Job System", "Worker Thread", 2);
-    }
-    ~LineRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    LineRendererGLESTest() : GLESGoldenFixture(2) { (void)kClassesAdded; }
 
     bool StartSession(const glestest::GLESLevel& level)
     {
@@ -63,24 +57,12 @@ protected:
         DynamicVBO::NextFrame();
         return true;
     }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it) // children before their parents
-            DestroyObjectHighLevel(*it, true);
-        m_Objects.clear();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        m_Assets.clear();
-        CloseSession();
-    }
 
     LineRenderer* MakeLine(Transform* parent, const std::vector<Vector3f>& points, float startWidth, float endWidth,
                            ColorRGBA32 start, ColorRGBA32 end)
     {
         Korvo::GameObject* go = CreateGameObject("Line", "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         if (parent)
             static_cast<Transform*>(go->QueryComponentTransform())->SetParent(parent);
         std::string error;
@@ -92,8 +74,6 @@ protected:
         return line;
     }
 
-    std::vector<Korvo::GameObject*> m_Objects;
-    std::vector<Object*> m_Assets;
 };
 
 TEST_F(LineRendererGLESTest, ThreeLinesOneInLocalSpaceDrawnFromOneChunk)
@@ -117,7 +97,7 @@ TEST_F(LineRendererGLESTest, ThreeLinesOneInLocalSpaceDrawnFromOneChunk)
         LineRenderer* growing = MakeLine(nullptr, {Vector3f(-3.5f, 1.6f, 0), Vector3f(3.5f, 1.6f, 0)}, 0.2f, 0.8f,
                                          ColorRGBA32(0, 255, 0, 255), ColorRGBA32(0, 255, 255, 255));
         Korvo::GameObject* parent = CreateGameObject("Parent", "Transform", nullptr);
-        m_Objects.push_back(parent);
+        m_GameObjects.push_back(parent);
         Transform* parentTransform = static_cast<Transform*>(parent->QueryComponentTransform());
         LineRenderer* local = MakeLine(parentTransform, {Vector3f(-1, 0, 0), Vector3f(1, 0, 0)}, 0.6f, 0.6f,
                                        ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 0, 255, 255));

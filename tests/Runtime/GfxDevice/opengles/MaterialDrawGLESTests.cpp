@@ -49,8 +49,6 @@ const Vertex kTriangle[3] = {{-0.8f, -0.8f, 0, 255, 0, 0, 255},
 class MaterialDrawGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    void TearDown() override { EndSession(); }
-
     // A device at the level, current, drawing into the back buffer with identity transforms.
     bool StartSession(const glestest::GLESLevel& level)
     {
@@ -66,7 +64,7 @@ protected:
         return true;
     }
     // Objects holding GL programs and buffers go before their device.
-    void EndSession()
+    void EndSession() override
     {
         if (!m_Session)
             return;
@@ -74,9 +72,7 @@ protected:
             for (GfxBuffer* buffer : m_Buffers)
                 device->DeleteBuffer(buffer);
         m_Buffers.clear();
-        for (Object* object : m_Objects)
-            DestroySingleObject(object);
-        m_Objects.clear();
+        DestroySessionObjects();
         CloseSession(false);
     }
 
@@ -86,13 +82,13 @@ protected:
     {
         Shader* shader = BakeAndLoadShader(name, text, "shader");
         if (shader)
-            m_Objects.push_back(shader);
+            m_Assets.push_back(shader);
         return shader;
     }
     Material* MakeMaterial(Shader& shader)
     {
         Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        m_Assets.insert(m_Assets.begin(), material);
         return material;
     }
 
@@ -144,7 +140,6 @@ protected:
     }
 
     std::vector<GfxBuffer*> m_Buffers;
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(MaterialDrawGLESTest, FirstPictureAVertexColouredTriangleTintedByTheMaterial)
@@ -242,7 +237,7 @@ TEST_F(MaterialDrawGLESTest, BuiltinErrorAndClearShadersDrawTheirColours)
             WriteShaders(file.c_str(), {{1, BakedBuiltin(builtin.name)}});
             Shader* shader = Load<Shader>(file.c_str(), 1);
             ASSERT_NE(shader, nullptr);
-            m_Objects.push_back(shader);
+            m_Assets.push_back(shader);
             Material* material = MakeMaterial(*shader);
             material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
             DrawTriangle(*material, *shader);

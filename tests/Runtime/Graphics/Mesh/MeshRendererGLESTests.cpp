@@ -61,7 +61,6 @@ class MeshRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixtu
 {
 protected:
     MeshRendererGLESTest() { (void)kClassesAdded; }
-    void TearDown() override { EndSession(); }
 
     bool StartSession(const glestest::GLESLevel& level)
     {
@@ -80,16 +79,6 @@ protected:
         BeginBlackFrame();
         return true;
     }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (Object* object : m_Objects) // renderer, materials, mesh, shader
-            DestroySingleObject(object);
-        m_Objects.clear();
-        CloseSession();
-    }
-
     Shader* MakeShader()
     {
         return BakeAndLoadShader(
@@ -137,7 +126,6 @@ protected:
         return mesh;
     }
 
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
@@ -158,7 +146,7 @@ TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
         renderer->SetMaterialCount(2);
         for (int i = 0; i < 2; ++i)
             renderer->SetMaterial(PPtr<Material>(materials[i]), i);
-        m_Objects = {renderer, materials[0], materials[1], mesh, shader};
+        m_Assets = {renderer, materials[0], materials[1], mesh, shader};
 
         // Turned so that three faces show: 35 degrees about x, then 45 about y, a little smaller.
         Matrix4x4f world;
@@ -231,14 +219,14 @@ TEST_F(MeshRendererGLESTest, BatchedCubesLookLikeSingleDrawsAndAnImmediateQuadSh
         Mesh* mesh = MakeCube();
         Material* materials[2] = {Material::CreateMaterial(*shader, 0), Material::CreateMaterial(*shader, 0)};
         materials[1]->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1));
-        m_Objects = {materials[0], materials[1], mesh, shader};
+        m_Assets = {materials[0], materials[1], mesh, shader};
         std::vector<MeshRenderer*> renderers;
         for (int i = 0; i < 3; ++i)
         {
             MeshRenderer* r = ProduceObject<MeshRenderer>();
             r->SetSharedMesh(PPtr<Mesh>(mesh));
             renderers.push_back(r);
-            m_Objects.insert(m_Objects.begin(), r);
+            m_Assets.insert(m_Assets.begin(), r);
         }
         const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.785398f) *
                                  AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.610865f);

@@ -54,13 +54,7 @@ constexpr int kSegments = 12;
 class SkinnedMeshRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    SkinnedMeshRendererGLESTest()
-    {
-        (void)kClassesAdded;
-        CreateJobQueue("Korvo Job System", "Worker Thread", 2);
-    }
-    ~SkinnedMeshRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    SkinnedMeshRendererGLESTest() : GLESGoldenFixture(2) { (void)kClassesAdded; }
 
     bool StartSession(const glestest::GLESLevel& level)
     {
@@ -78,23 +72,11 @@ protected:
         BeginBlackFrame();
         return true;
     }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObjectHighLevel(*it, true);
-        m_Objects.clear();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        m_Assets.clear();
-        CloseSession();
-    }
 
     Transform& MakeTransform(const char* name)
     {
         Korvo::GameObject* go = CreateGameObject(name, "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         return *static_cast<Transform*>(go->QueryComponentTransform());
     }
 
@@ -178,9 +160,6 @@ protected:
     }
 
     RGBA8Image DrawTube(float flare, bool onDevice);
-
-    std::vector<Korvo::GameObject*> m_Objects;
-    std::vector<Object*> m_Assets;
 };
 
 // The tube under its two bones, skinned by the frame's pass and drawn; returns the frame.

@@ -88,9 +88,7 @@ ColorRGBA32 AtlasPixel(int x, int y)
 class SpriteRendererGLESTest : public glestest::GLESGoldenFixture<SpriteWorldFixture>
 {
 protected:
-    SpriteRendererGLESTest() { CreateJobQueue("Korvo Job System", "Worker Thread", 2); }
-    ~SpriteRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    SpriteRendererGLESTest() : GLESGoldenFixture(2) {}
 
     bool StartSession(const glestest::GLESLevel& level)
     {
@@ -101,13 +99,11 @@ protected:
         DynamicVBO::NextFrame();
         return true;
     }
-    void EndSession()
+    void EndSession() override
     {
         if (!m_Session)
             return;
-        for (Korvo::GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go, true);
-        m_Objects.clear();
+        DestroySessionObjects();
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if (Object* object = Object::IDToPointer(*it))
                 DestroySingleObject(object);
@@ -117,7 +113,7 @@ protected:
     SpriteRenderer* MakeSpriteRenderer(Sprite* sprite, float x, float y)
     {
         Korvo::GameObject* go = CreateGameObject("Sprite", "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         static_cast<Transform*>(go->QueryComponentTransform())->SetPosition(Vector3f(x, y, 0));
         std::string error;
         SpriteRenderer* renderer =
@@ -126,8 +122,6 @@ protected:
         renderer->SetSprite(PPtr<Sprite>(sprite));
         return renderer;
     }
-
-    std::vector<Korvo::GameObject*> m_Objects;
 };
 
 TEST_F(SpriteRendererGLESTest, TwentySpritesOfOneAtlasFlippedAndTintedInOneBatch)
