@@ -73,7 +73,6 @@ protected:
         line->SetColors(start, end);
         return line;
     }
-
 };
 
 TEST_F(LineRendererGLESTest, ThreeLinesOneInLocalSpaceDrawnFromOneChunk)

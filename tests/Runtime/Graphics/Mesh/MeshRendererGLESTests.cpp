@@ -125,7 +125,6 @@ protected:
         mesh->RecalculateBounds();
         return mesh;
     }
-
 };
 
 TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
