@@ -2,6 +2,7 @@
 // by name and type, the requests and an unloaded bundle's wrapper.
 #include "tests/Runtime/AssetBundles/AssetBundleTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -37,19 +38,7 @@ ScriptingClass* BundleApiFrontClass(int classID)
     }
 }
 
-template <class F>
-std::pair<std::string, std::string> Raised(F&& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return {thrown.GetTypeName(), thrown.GetException()->message.ToUTF8()};
-    }
-    return {"nothing", ""};
-}
+using scripttest::Raised;
 
 class BundleScriptApiTest : public BundleTest
 {

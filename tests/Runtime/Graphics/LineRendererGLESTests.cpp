@@ -5,16 +5,12 @@
 // golden image and with colours computed here.
 
 #include "tests/Runtime/Graphics/LineRendererTestSupport.h"
-#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
-#include "tests/Shared/GLTestSupport.h"
-#include "tests/Shared/GfxDeviceGLESFixture.h"
-#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GLESGoldenFixture.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/LineRenderer.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -45,74 +41,28 @@ const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterLineGLESClasse
 
 constexpr const char kGoldenDir[] = "tests/Runtime/Graphics/golden";
 constexpr int kGoldenTolerance = 1;
-
-std::string ShaderText()
-{
-    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color \"\"";
-    return "Shader \"Test/LineColor\" {\n"
-           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-           "SubShader { Pass {\nCull Off ZTest Always ZWrite Off\n"
-           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
-           "  Program \"fp\" { SubProgram \"gles \" { \"" + glestest::ColorProgramText() +
-           "\" } SubProgram \"gles3 \" { \"" + glestest::ColorProgramText300() + "\" } }\n"
-           "} }\nFallback Off\n}\n";
-}
-
-struct Level
-{
-    const char* name;
-    int api;
-    GfxDeviceRenderer renderer;
-};
-const Level kLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2}, {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
 } // namespace
 
-class LineRendererGLESTest : public ShaderAssetFixture
+class LineRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    LineRendererGLESTest()
-    {
-        (void)kClassesAdded;
-        CreateJobQueue("Korvo Job System", "Worker Thread", 2);
-    }
-    ~LineRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    LineRendererGLESTest() : GLESGoldenFixture(2) { (void)kClassesAdded; }
 
-    bool StartSession(const Level& level)
+    bool StartSession(const glestest::GLESLevel& level)
     {
         EndSession();
-        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
-        if (!m_Session->Valid())
+        if (!OpenSession(level))
             return false;
-        device = m_Session->device;
-        device->BeginFrame();
-        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
-        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        BeginBlackFrame();
         DynamicVBO::NextFrame();
         return true;
-    }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it) // children before their parents
-            DestroyObjectHighLevel(*it, true);
-        m_Objects.clear();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        m_Assets.clear();
-        CleanupMeshVertexFormatManager();
-        InitializeMeshVertexFormatManager();
-        m_Session.reset();
-        device = nullptr;
-        SetGfxDevice(&Device());
     }
 
     LineRenderer* MakeLine(Transform* parent, const std::vector<Vector3f>& points, float startWidth, float endWidth,
                            ColorRGBA32 start, ColorRGBA32 end)
     {
         Korvo::GameObject* go = CreateGameObject("Line", "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         if (parent)
             static_cast<Transform*>(go->QueryComponentTransform())->SetParent(parent);
         std::string error;
@@ -123,41 +73,17 @@ protected:
         line->SetColors(start, end);
         return line;
     }
-
-    RGBA8Image Frame()
-    {
-        return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0, m_Session->Width(),
-                                          m_Session->Height());
-    }
-    // The pixel of a world point seen by the test camera, from a frame read top row first.
-    std::vector<int> PixelAt(const RGBA8Image& frame, float x, float y) const
-    {
-        const int w = m_Session->Width(), h = m_Session->Height();
-        const int px = int((x + 4.0f) / 8.0f * float(w));
-        const int py = int((2.0f - y) / 4.0f * float(h));
-        const size_t at = (size_t(py) * size_t(w) + size_t(px)) * 4;
-        return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-    }
-
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
-    GfxDeviceGLES* device = nullptr;
-    std::vector<Korvo::GameObject*> m_Objects;
-    std::vector<Object*> m_Assets;
-    int m_Files = 0;
 };
 
 TEST_F(LineRendererGLESTest, ThreeLinesOneInLocalSpaceDrawnFromOneChunk)
 {
     KORVO_REQUIRE_GLES();
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
-        ShaderAssetContent content = Content("Test/LineColor", ShaderText());
-        ASSERT_TRUE(BakeShaderPrograms(content));
-        const std::string file = "lines" + std::to_string(++m_Files) + ".assets";
-        WriteShaders(file.c_str(), {{1, content}});
-        Shader* shader = Load<Shader>(file.c_str(), 1);
+        Shader* shader = BakeAndLoadShader(
+            "Test/LineColor", glestest::ColorShaderText("Test/LineColor", "Cull Off ZTest Always ZWrite Off"), "lines");
         ASSERT_NE(shader, nullptr);
         ASSERT_TRUE(shader->IsSupported());
         Material* material = Material::CreateMaterial(*shader, 0);
@@ -170,7 +96,7 @@ TEST_F(LineRendererGLESTest, ThreeLinesOneInLocalSpaceDrawnFromOneChunk)
         LineRenderer* growing = MakeLine(nullptr, {Vector3f(-3.5f, 1.6f, 0), Vector3f(3.5f, 1.6f, 0)}, 0.2f, 0.8f,
                                          ColorRGBA32(0, 255, 0, 255), ColorRGBA32(0, 255, 255, 255));
         Korvo::GameObject* parent = CreateGameObject("Parent", "Transform", nullptr);
-        m_Objects.push_back(parent);
+        m_GameObjects.push_back(parent);
         Transform* parentTransform = static_cast<Transform*>(parent->QueryComponentTransform());
         LineRenderer* local = MakeLine(parentTransform, {Vector3f(-1, 0, 0), Vector3f(1, 0, 0)}, 0.6f, 0.6f,
                                        ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 0, 255, 255));

@@ -1,7 +1,8 @@
 #pragma once
 // Starts the object system with the shader asset classes and installs a quiet recording device
 // whose caps run "gles3 " programs (types 4 and 5): the set-up of the shader and material fuzzers
-// and benchmarks, which run outside a test fixture. Console output goes nowhere.
+// and benchmarks, which run outside a test fixture. Console output goes nowhere. Its parts serve
+// the start-ups that register classes of their own.
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -20,6 +21,32 @@
 
 namespace shadertest
 {
+// The shader globals (common property names, keywords, tags) and a quiet recording device of
+// renderer 17, installed as the current device.
+inline RecordingGfxDevice* StartShaderGlobalsWithRecordingDevice()
+{
+    if (!Vistrel::CommonPropertyNames::IsInitialized())
+        Vistrel::CommonPropertyNames::StaticInitialize();
+    keywords::Initialize();
+    shadertag::Initialize();
+    RecordingGfxDeviceOptions options;
+    options.renderer = kGfxRendererGLES3;
+    RecordingGfxDevice* device = new RecordingGfxDevice(options);
+    device->SetLogging(false);
+    SetGfxDevice(device);
+    return device;
+}
+
+// Caps that pick the "gles3 " sub-programs; featureLevel 0 leaves the caps' level as it is.
+inline void SelectGLES3ShaderTarget(int featureLevel = 2)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.gles.shaderTargetTags[0] = "gles3 ";
+    caps.gles.shaderTargetTagCount = 1;
+    if (featureLevel != 0)
+        caps.gles.featureLevel = featureLevel;
+}
+
 inline void StartShaderAssetObjects()
 {
     SetConsoleFile(std::fopen("/dev/null", "w"));
@@ -34,18 +61,7 @@ inline void StartShaderAssetObjects()
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
-    if (!Vistrel::CommonPropertyNames::IsInitialized())
-        Vistrel::CommonPropertyNames::StaticInitialize();
-    keywords::Initialize();
-    shadertag::Initialize();
-    RecordingGfxDeviceOptions options;
-    options.renderer = kGfxRendererGLES3;
-    RecordingGfxDevice* device = new RecordingGfxDevice(options);
-    device->SetLogging(false);
-    SetGfxDevice(device);
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.gles.shaderTargetTags[0] = "gles3 ";
-    caps.gles.shaderTargetTagCount = 1;
-    caps.gles.featureLevel = 2;
+    StartShaderGlobalsWithRecordingDevice();
+    SelectGLES3ShaderTarget();
 }
 } // namespace shadertest

@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -26,18 +27,7 @@ const int kVariantCount = 200;
 
 RecordingGfxDevice& BenchDevice()
 {
-    static RecordingGfxDevice* s_Device = [] {
-        if (!CommonPropertyNames::IsInitialized())
-            CommonPropertyNames::StaticInitialize();
-        keywords::Initialize();
-        shadertag::Initialize();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        RecordingGfxDevice* device = new RecordingGfxDevice(options);
-        device->SetLogging(false);
-        SetGfxDevice(device);
-        return device;
-    }();
+    static RecordingGfxDevice* s_Device = shadertest::StartShaderGlobalsWithRecordingDevice();
     return *s_Device;
 }
 

@@ -23,6 +23,7 @@
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 #include "tests/Runtime/ScriptApi/KorvoEventTestClasses.h"
 
@@ -42,44 +43,16 @@ using namespace EventGame;
 using ReravUveruv::Events::KorvoEventCallState;
 using ScriptRuntime::ClassOf;
 
-std::string DataFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1) + "Data";
-}
-
 class KorvoEventSceneLoad : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        InstallScriptRuntime();
-        InitializeScriptRuntimeFromMain(DataFolder().c_str(), DataFolder().c_str(), 0, nullptr);
-        RuntimeInitialize();
-        s_Core = &InstallEngineCore();
-        InitPathNamePersistentManager();
-        File::SetCurrentDirectory(DataFolder());
-        s_Core->InitializeEngineNoGraphics();
-        PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
-        PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
-        PlayerStartFirstScene(false);
-        RegisterEventGameClasses();
-        std::vector<std::string> names = GetZamoManager().GetAssemblyNames();
-        names.push_back("EventGame.dll");
-        GetZamoManager().SetAssemblyNames(names);
-        GetZamoManager().LoadAssemblies();
+        s_Core = &zamotest::StartPlayerWithGame("EventGame.dll", &RegisterEventGameClasses);
     }
     static void TearDownTestSuite()
     {
-        s_Core->CleanupEngine();
-        CleanupPersistentManager();
-        SetEngineCore(nullptr);
-        SetPersistentManagerFactory(nullptr);
-        RuntimeCleanup();
-        CleanupScriptRuntime();
-        SetScriptRuntime(nullptr);
+        zamotest::StopPlayer(*s_Core);
     }
     static EngineCore* s_Core;
 };

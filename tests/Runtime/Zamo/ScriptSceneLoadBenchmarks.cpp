@@ -19,6 +19,7 @@
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
+#include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -74,14 +75,6 @@ using ScriptRuntime::ClassOf;
 
 const int kGameObjects = 5000;
 
-std::string DataFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1) + "Data";
-}
-
 struct ScriptSceneWorld
 {
     std::string scriptLevel;
@@ -89,22 +82,7 @@ struct ScriptSceneWorld
 
     ScriptSceneWorld()
     {
-        InstallScriptRuntime();
-        InitializeScriptRuntimeFromMain(DataFolder().c_str(), DataFolder().c_str(), 0, nullptr);
-        RuntimeInitialize();
-        EngineCore& core = InstallEngineCore();
-        InitPathNamePersistentManager();
-        File::SetCurrentDirectory(DataFolder());
-        core.InitializeEngineNoGraphics();
-        PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
-        PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
-        PlayerStartFirstScene(false);
-        if (!ScriptRuntime::FindImage("BenchScene.dll"))
-            ScriptRuntime::RegisterImage("BenchScene.dll", &RegisterBenchSceneClasses);
-        std::vector<std::string> names = GetZamoManager().GetAssemblyNames();
-        names.push_back("BenchScene.dll");
-        GetZamoManager().SetAssemblyNames(names);
-        GetZamoManager().LoadAssemblies();
+        zamotest::StartPlayerWithGameImage("BenchScene.dll", &RegisterBenchSceneClasses);
 
         char dir[] = "/tmp/korvo-scriptsceneload-XXXXXX";
         const std::string folder = mkdtemp(dir);

@@ -24,6 +24,7 @@
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -85,14 +86,6 @@ namespace
 using namespace SceneScripts;
 using ScriptRuntime::ClassOf;
 
-std::string DataFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1) + "Data";
-}
-
 template <class T>
 T* FindByName(const char* name)
 {
@@ -109,34 +102,11 @@ class ScriptSceneLoad : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // As the shell starts the player: the script runtime first, with the engine image.
-        InstallScriptRuntime();
-        InitializeScriptRuntimeFromMain(DataFolder().c_str(), DataFolder().c_str(), 0, nullptr);
-        RuntimeInitialize();
-        s_Core = &InstallEngineCore();
-        InitPathNamePersistentManager();
-        File::SetCurrentDirectory(DataFolder());
-        s_Core->InitializeEngineNoGraphics();
-        PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
-        PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
-        PlayerStartFirstScene(false);
-        if (!ScriptRuntime::FindImage("SceneGame.dll"))
-            ScriptRuntime::RegisterImage("SceneGame.dll", &RegisterSceneGameClasses);
-        // The game's assembly joins the ones the global managers named.
-        std::vector<std::string> names = GetZamoManager().GetAssemblyNames();
-        names.push_back("SceneGame.dll");
-        GetZamoManager().SetAssemblyNames(names);
-        GetZamoManager().LoadAssemblies();
+        s_Core = &zamotest::StartPlayerWithGameImage("SceneGame.dll", &RegisterSceneGameClasses);
     }
     static void TearDownTestSuite()
     {
-        s_Core->CleanupEngine();
-        CleanupPersistentManager();
-        SetEngineCore(nullptr);
-        SetPersistentManagerFactory(nullptr);
-        RuntimeCleanup();
-        CleanupScriptRuntime();
-        SetScriptRuntime(nullptr);
+        zamotest::StopPlayer(*s_Core);
     }
 
     struct Counts

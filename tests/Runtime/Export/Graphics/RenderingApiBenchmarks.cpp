@@ -30,6 +30,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -82,19 +83,8 @@ RenderingBenchWorld& World()
         Object::CallInitializeClass();
         Object::CallPostInitializeClass();
         Korvo::GameObject::InitializeMessageHandlers();
-        if (!Vistrel::CommonPropertyNames::IsInitialized())
-            Vistrel::CommonPropertyNames::StaticInitialize();
-        keywords::Initialize();
-        shadertag::Initialize();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        RecordingGfxDevice* device = new RecordingGfxDevice(options);
-        device->SetLogging(false);
-        SetGfxDevice(device);
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.gles.shaderTargetTags[0] = "gles3 ";
-        caps.gles.shaderTargetTagCount = 1;
-        caps.gles.featureLevel = 2;
+        shadertest::StartShaderGlobalsWithRecordingDevice();
+        shadertest::SelectGLES3ShaderTarget();
         ReravUveruv::RegisterScriptApiClasses();
         RegisterAllInternalCalls();
         Scripting::InstallObjectScriptingHooks();

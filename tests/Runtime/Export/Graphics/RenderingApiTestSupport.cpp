@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 namespace RenderingApiTests
@@ -55,19 +56,8 @@ const bool s_RenderingApiClassesAdded =
 void StartRenderingApiShadersOnce()
 {
     static bool s_Started = [] {
-        if (!Vistrel::CommonPropertyNames::IsInitialized())
-            Vistrel::CommonPropertyNames::StaticInitialize();
-        keywords::Initialize();
-        shadertag::Initialize();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        RecordingGfxDevice* device = new RecordingGfxDevice(options);
-        device->SetLogging(false);
-        SetGfxDevice(device);
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.gles.shaderTargetTags[0] = "gles3 ";
-        caps.gles.shaderTargetTagCount = 1;
-        caps.gles.featureLevel = 2;
+        shadertest::StartShaderGlobalsWithRecordingDevice();
+        shadertest::SelectGLES3ShaderTarget();
         return true;
     }();
     (void)s_Started;

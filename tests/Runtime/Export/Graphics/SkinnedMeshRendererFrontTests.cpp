@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Export/Bindings/BindingTestSupport.h"
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
+#include "tests/Runtime/Graphics/Mesh/SkinnedMeshTestSupport.h"
 
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -54,27 +55,8 @@ protected:
     {
         Mesh* mesh = ProduceObject<Mesh>();
         assets.push_back(mesh->GetInstanceID());
-        mesh->ResizeVertices(2, 1u << kShaderChannelVertex);
-        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        p[0] = Vector3f(0, 1, 0);
-        p[1] = Vector3f(0, 2, 0);
-        SharedMeshData& data = mesh->GetWritableSharedMeshData();
-        const uint16_t triangle[3] = {0, 1, 1};
-        data.m_IndexBuffer.resize_initialized(sizeof triangle, 0);
-        std::memcpy(data.m_IndexBuffer.data(), triangle, sizeof triangle);
-        SubMesh sm;
-        sm.indexCount = 3;
-        sm.vertexCount = 2;
-        data.m_SubMeshes.clear();
-        data.m_SubMeshes.push_back(sm);
-        Matrix4x4f bind[2];
-        bind[0].SetTranslate(Vector3f(0, -1, 0));
-        bind[1].SetTranslate(Vector3f(0, -2, 0));
-        mesh->SetBindPoses(bind, 2);
-        BoneInfluence skin[2];
-        skin[0].weight[0] = skin[1].weight[0] = 1;
-        skin[1].boneIndex[0] = 1;
-        mesh->SetBoneWeights(skin, 2);
+        skintest::ShapeTwoBoneMesh(*mesh);
+        skintest::SetTwoBoneWeights(*mesh);
         MeshBlendShapeChannel smile;
         smile.name.assign("Smile", kMemGeometry);
         mesh->GetWritableBlendShapeData().channels.push_back(smile);

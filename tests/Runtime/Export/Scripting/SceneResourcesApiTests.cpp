@@ -1,6 +1,7 @@
 // The scripts' operation handles, resource look-ups and scenes: AsyncOperation over an engine
 // operation, Resources.Load and FindObjectsOfTypeAll, SceneManager and Scene.
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
@@ -56,20 +57,7 @@ public:
     static inline int s_Live = 0;
 };
 
-// The type name and message of the script exception the body raises.
-template <class F>
-std::pair<std::string, std::string> Raised(F&& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return {thrown.GetTypeName(), thrown.GetException()->message.ToUTF8()};
-    }
-    return {"nothing", ""};
-}
+using scripttest::Raised;
 
 class SceneResourcesApiTest : public ObjectApiTest
 {

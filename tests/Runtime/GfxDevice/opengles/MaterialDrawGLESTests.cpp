@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/GLESGoldenFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,21 +20,11 @@ namespace
 // Every frame check allows one step per channel.
 constexpr int kGoldenTolerance = 1;
 
-const char* const kGlsl100 = glestest::ColorProgramText();
-const char* const kGlsl300 = glestest::ColorProgramText300();
-
-// A shader with a Color property and one pass; the GLSL text holds every stage and sits in the
-// fragment program, the vertex program names the channels. `state` goes into the pass.
+// The vertex-colour shader with a Color and a Cull property; `state` goes into the pass.
 std::string ShaderText(const std::string& name, const std::string& state = "")
 {
-    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color \"\"";
-    return "Shader \"" + name + "\" {\n"
-           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) _Cull (\"Cull\", Float) = 2 }\n"
-           "SubShader { Pass {\n" + state + "\n"
-           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
-           "  Program \"fp\" { SubProgram \"gles \" { \"" + kGlsl100 + "\" } SubProgram \"gles3 \" { \"" + kGlsl300 +
-           "\" } }\n"
-           "} }\nFallback Off\n}\n";
+    return glestest::ColorShaderText(name, state,
+                                     std::string(glestest::kColorShaderProperty) + " _Cull (\"Cull\", Float) = 2");
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -55,40 +46,25 @@ const Vertex kTriangle[3] = {{-0.8f, -0.8f, 0, 255, 0, 0, 255},
                              {0.0f, 0.8f, 0, 0, 255, 0, 255},
                              {0.8f, -0.8f, 0, 0, 0, 255, 255}};
 
-struct Level
-{
-    const char* name;
-    int api;
-    GfxDeviceRenderer renderer;
-    int featureLevel;
-};
-const Level kLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2, 1}, {"level 2", apiOpenGLES3, kGfxRendererGLES3, 2}};
-
-class MaterialDrawGLESTest : public ShaderAssetFixture
+class MaterialDrawGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    void TearDown() override { EndSession(); }
-
     // A device at the level, current, drawing into the back buffer with identity transforms.
-    bool StartSession(const Level& level)
+    bool StartSession(const glestest::GLESLevel& level)
     {
         EndSession();
-        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
-        if (!m_Session->Valid())
+        if (!OpenSession(level))
             return false;
-        device = m_Session->device;
         EXPECT_EQ(GetGraphicsCaps().gles.featureLevel, level.featureLevel);
         Matrix4x4f identity;
         identity.SetIdentity();
         device->SetProjectionMatrix(identity);
         device->SetViewMatrix(identity);
-        device->BeginFrame();
-        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
-        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        BeginBlackFrame();
         return true;
     }
     // Objects holding GL programs and buffers go before their device.
-    void EndSession()
+    void EndSession() override
     {
         if (!m_Session)
             return;
@@ -96,31 +72,23 @@ protected:
             for (GfxBuffer* buffer : m_Buffers)
                 device->DeleteBuffer(buffer);
         m_Buffers.clear();
-        for (Object* object : m_Objects)
-            DestroySingleObject(object);
-        m_Objects.clear();
-        m_Session.reset();
-        device = nullptr;
-        SetGfxDevice(&Device());
+        DestroySessionObjects();
+        CloseSession(false);
     }
 
     // The shader as the content build stores it (its programs baked into typed binary entries),
     // read back from a file of its own.
     Shader* MakeShader(const std::string& name, const std::string& text)
     {
-        ShaderAssetContent content = Content(name, text);
-        EXPECT_TRUE(BakeShaderPrograms(content));
-        const std::string file = "shader" + std::to_string(++m_Files) + ".assets";
-        WriteShaders(file.c_str(), {{1, content}});
-        Shader* shader = Load<Shader>(file.c_str(), 1);
+        Shader* shader = BakeAndLoadShader(name, text, "shader");
         if (shader)
-            m_Objects.push_back(shader);
+            m_Assets.push_back(shader);
         return shader;
     }
     Material* MakeMaterial(Shader& shader)
     {
         Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        m_Assets.insert(m_Assets.begin(), material);
         return material;
     }
 
@@ -147,13 +115,6 @@ protected:
         device->DrawBuffers(indices, &stream, 1, &range, 1, device->GetVertexDeclaration(layout), *channels);
     }
 
-    RGBA8Image Frame() { return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0,
-                                                           m_Session->Width(), m_Session->Height()); }
-    std::vector<int> Pixel(int x, int y)
-    {
-        RGBA8Image p = korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), x, y, 1, 1);
-        return {p.pixels[0], p.pixels[1], p.pixels[2], p.pixels[3]};
-    }
     // The interpolated vertex colour at a pixel's centre times tint; null outside the triangle
     // (margin: how far inside, in barycentric units, a pixel must be to count as inside).
     std::unique_ptr<std::vector<float>> Interpolated(int px, int py, float margin = 0.02f)
@@ -178,18 +139,14 @@ protected:
         return out;
     }
 
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
-    GfxDeviceGLES* device = nullptr;
     std::vector<GfxBuffer*> m_Buffers;
-    std::vector<Object*> m_Objects;
-    int m_Files = 0;
 };
 
 TEST_F(MaterialDrawGLESTest, FirstPictureAVertexColouredTriangleTintedByTheMaterial)
 {
     KORVO_REQUIRE_GLES();
     const ColorRGBAf tint(1.0f, 0.5f, 1.0f, 1.0f);
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
@@ -228,7 +185,7 @@ TEST_F(MaterialDrawGLESTest, PassStatesFromMaterialPropertiesShapeThePicture)
 {
     KORVO_REQUIRE_GLES();
     const float dst[3] = {0.2f, 0.4f, 0.6f};
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
@@ -270,7 +227,7 @@ TEST_F(MaterialDrawGLESTest, BuiltinErrorAndClearShadersDrawTheirColours)
         const char* name;
         std::vector<int> color;
     };
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
         for (const Builtin& builtin : {Builtin{"Internal-ErrorShader", {255, 0, 255, 255}},
                                        Builtin{"Internal-Clear", {64, 128, 191, 255}}})
         {
@@ -280,7 +237,7 @@ TEST_F(MaterialDrawGLESTest, BuiltinErrorAndClearShadersDrawTheirColours)
             WriteShaders(file.c_str(), {{1, BakedBuiltin(builtin.name)}});
             Shader* shader = Load<Shader>(file.c_str(), 1);
             ASSERT_NE(shader, nullptr);
-            m_Objects.push_back(shader);
+            m_Assets.push_back(shader);
             Material* material = MakeMaterial(*shader);
             material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
             DrawTriangle(*material, *shader);

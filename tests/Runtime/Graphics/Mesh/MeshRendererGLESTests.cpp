@@ -4,16 +4,12 @@
 // each material sets up its pass and the renderer draws its sub-mesh; the frame is compared with a
 // golden image and a few pixels with colours computed here.
 
-#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
-#include "tests/Shared/GLTestSupport.h"
-#include "tests/Shared/GfxDeviceGLESFixture.h"
-#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GLESGoldenFixture.h"
 
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Quaternion.h"
@@ -45,29 +41,6 @@ const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterMeshRendererGL
 constexpr const char kGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
 constexpr int kGoldenTolerance = 1;
 
-const char* const kGlsl100 = glestest::ColorProgramText();
-const char* const kGlsl300 = glestest::ColorProgramText300();
-
-std::string ShaderText()
-{
-    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color \"\"";
-    return "Shader \"Test/MeshColor\" {\n"
-           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-           "SubShader { Pass {\nCull Off ZTest LEqual ZWrite On\n"
-           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
-           "  Program \"fp\" { SubProgram \"gles \" { \"" + kGlsl100 + "\" } SubProgram \"gles3 \" { \"" + kGlsl300 +
-           "\" } }\n"
-           "} }\nFallback Off\n}\n";
-}
-
-struct Level
-{
-    const char* name;
-    int api;
-    GfxDeviceRenderer renderer;
-};
-const Level kLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2}, {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
-
 // The cube's faces: the corner positions (x, y, z in 0..1, from the face's corner bits) and colour.
 struct Face
 {
@@ -84,19 +57,16 @@ const Face kFaces[6] = {
 };
 } // namespace
 
-class MeshRendererGLESTest : public ShaderAssetFixture
+class MeshRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
     MeshRendererGLESTest() { (void)kClassesAdded; }
-    void TearDown() override { EndSession(); }
 
-    bool StartSession(const Level& level)
+    bool StartSession(const glestest::GLESLevel& level)
     {
         EndSession();
-        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
-        if (!m_Session->Valid())
+        if (!OpenSession(level))
             return false;
-        device = m_Session->device;
         // Orthographic, square pixels on the 2:1 surface.
         Matrix4x4f projection;
         projection.SetIdentity();
@@ -106,33 +76,13 @@ protected:
         identity.SetIdentity();
         device->SetProjectionMatrix(projection);
         device->SetViewMatrix(identity);
-        device->BeginFrame();
-        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
-        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        BeginBlackFrame();
         return true;
     }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (Object* object : m_Objects) // renderer, materials, mesh, shader
-            DestroySingleObject(object);
-        m_Objects.clear();
-        // The mesh formats keep the device's vertex declarations: a fresh set for the next device.
-        CleanupMeshVertexFormatManager();
-        InitializeMeshVertexFormatManager();
-        m_Session.reset();
-        device = nullptr;
-        SetGfxDevice(&Device());
-    }
-
     Shader* MakeShader()
     {
-        ShaderAssetContent content = Content("Test/MeshColor", ShaderText());
-        EXPECT_TRUE(BakeShaderPrograms(content));
-        const std::string file = "shader" + std::to_string(++m_Files) + ".assets";
-        WriteShaders(file.c_str(), {{1, content}});
-        return Load<Shader>(file.c_str(), 1);
+        return BakeAndLoadShader(
+            "Test/MeshColor", glestest::ColorShaderText("Test/MeshColor", "Cull Off ZTest LEqual ZWrite On"), "shader");
     }
 
     // A cube of side 1 centred on the origin, a colour per face; sub-mesh 0 holds faces 0..2 and
@@ -175,28 +125,12 @@ protected:
         mesh->RecalculateBounds();
         return mesh;
     }
-
-    RGBA8Image Frame()
-    {
-        return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0, m_Session->Width(),
-                                          m_Session->Height());
-    }
-    std::vector<int> Pixel(int x, int y)
-    {
-        RGBA8Image p = korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), x, y, 1, 1);
-        return {p.pixels[0], p.pixels[1], p.pixels[2], p.pixels[3]};
-    }
-
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
-    GfxDeviceGLES* device = nullptr;
-    std::vector<Object*> m_Objects;
-    int m_Files = 0;
 };
 
 TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
 {
     KORVO_REQUIRE_GLES();
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
@@ -211,7 +145,7 @@ TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
         renderer->SetMaterialCount(2);
         for (int i = 0; i < 2; ++i)
             renderer->SetMaterial(PPtr<Material>(materials[i]), i);
-        m_Objects = {renderer, materials[0], materials[1], mesh, shader};
+        m_Assets = {renderer, materials[0], materials[1], mesh, shader};
 
         // Turned so that three faces show: 35 degrees about x, then 45 about y, a little smaller.
         Matrix4x4f world;
@@ -275,7 +209,7 @@ TEST_F(MeshRendererGLESTest, FirstDrawnMeshACubeOfTwoSubMeshesWithAMaterialEach)
 TEST_F(MeshRendererGLESTest, BatchedCubesLookLikeSingleDrawsAndAnImmediateQuadShowsItsColours)
 {
     KORVO_REQUIRE_GLES();
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
@@ -284,14 +218,14 @@ TEST_F(MeshRendererGLESTest, BatchedCubesLookLikeSingleDrawsAndAnImmediateQuadSh
         Mesh* mesh = MakeCube();
         Material* materials[2] = {Material::CreateMaterial(*shader, 0), Material::CreateMaterial(*shader, 0)};
         materials[1]->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1));
-        m_Objects = {materials[0], materials[1], mesh, shader};
+        m_Assets = {materials[0], materials[1], mesh, shader};
         std::vector<MeshRenderer*> renderers;
         for (int i = 0; i < 3; ++i)
         {
             MeshRenderer* r = ProduceObject<MeshRenderer>();
             r->SetSharedMesh(PPtr<Mesh>(mesh));
             renderers.push_back(r);
-            m_Objects.insert(m_Objects.begin(), r);
+            m_Assets.insert(m_Assets.begin(), r);
         }
         const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.785398f) *
                                  AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.610865f);

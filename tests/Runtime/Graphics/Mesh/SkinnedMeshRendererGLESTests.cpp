@@ -4,16 +4,12 @@
 // renderer's vertex buffer, which the OpenGL ES device draws as stream 0 beside the mesh's colour
 // stream, at feature levels 1 and 2; the frame is compared with a golden image.
 
-#include "tests/Runtime/GfxDevice/opengles/ColorProgramText.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
-#include "tests/Shared/GLTestSupport.h"
-#include "tests/Shared/GfxDeviceGLESFixture.h"
-#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GLESGoldenFixture.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -53,46 +49,18 @@ constexpr const char kGoldenDir[] = "tests/Runtime/Graphics/Mesh/golden";
 constexpr int kGoldenTolerance = 1;
 constexpr int kRings = 9;
 constexpr int kSegments = 12;
-
-std::string ShaderText()
-{
-    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color \"\"";
-    return "Shader \"Test/SkinColor\" {\n"
-           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-           "SubShader { Pass {\nCull Off ZTest Always ZWrite Off\n"
-           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
-           "  Program \"fp\" { SubProgram \"gles \" { \"" + glestest::ColorProgramText() +
-           "\" } SubProgram \"gles3 \" { \"" + glestest::ColorProgramText300() + "\" } }\n"
-           "} }\nFallback Off\n}\n";
-}
-
-struct Level
-{
-    const char* name;
-    int api;
-    GfxDeviceRenderer renderer;
-};
-const Level kLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2}, {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
 } // namespace
 
-class SkinnedMeshRendererGLESTest : public ShaderAssetFixture
+class SkinnedMeshRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
 {
 protected:
-    SkinnedMeshRendererGLESTest()
-    {
-        (void)kClassesAdded;
-        CreateJobQueue("Korvo Job System", "Worker Thread", 2);
-    }
-    ~SkinnedMeshRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    SkinnedMeshRendererGLESTest() : GLESGoldenFixture(2) { (void)kClassesAdded; }
 
-    bool StartSession(const Level& level)
+    bool StartSession(const glestest::GLESLevel& level)
     {
         EndSession();
-        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
-        if (!m_Session->Valid())
+        if (!OpenSession(level))
             return false;
-        device = m_Session->device;
         // Orthographic over x in [-2, 2] and y in [-1, 1] on the 2:1 surface.
         Matrix4x4f projection;
         projection.SetOrtho(-2, 2, -1, 1, -10, 10);
@@ -101,32 +69,14 @@ protected:
         device->SetProjectionMatrix(projection);
         device->SetViewMatrix(identity);
         device->SetWorldMatrix(identity);
-        device->BeginFrame();
-        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
-        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        BeginBlackFrame();
         return true;
-    }
-    void EndSession()
-    {
-        if (!m_Session)
-            return;
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObjectHighLevel(*it, true);
-        m_Objects.clear();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        m_Assets.clear();
-        CleanupMeshVertexFormatManager();
-        InitializeMeshVertexFormatManager();
-        m_Session.reset();
-        device = nullptr;
-        SetGfxDevice(&Device());
     }
 
     Transform& MakeTransform(const char* name)
     {
         Korvo::GameObject* go = CreateGameObject(name, "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         return *static_cast<Transform*>(go->QueryComponentTransform());
     }
 
@@ -210,27 +160,13 @@ protected:
     }
 
     RGBA8Image DrawTube(float flare, bool onDevice);
-    RGBA8Image Frame()
-    {
-        return korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0, m_Session->Width(),
-                                          m_Session->Height());
-    }
-
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
-    GfxDeviceGLES* device = nullptr;
-    std::vector<Korvo::GameObject*> m_Objects;
-    std::vector<Object*> m_Assets;
-    int m_Files = 0;
 };
 
 // The tube under its two bones, skinned by the frame's pass and drawn; returns the frame.
 RGBA8Image SkinnedMeshRendererGLESTest::DrawTube(float flare, bool onDevice)
 {
-    ShaderAssetContent content = Content("Test/SkinColor", ShaderText());
-    EXPECT_TRUE(BakeShaderPrograms(content));
-    const std::string file = "skin" + std::to_string(++m_Files) + ".assets";
-    WriteShaders(file.c_str(), {{1, content}});
-    Shader* shader = Load<Shader>(file.c_str(), 1);
+    Shader* shader = BakeAndLoadShader(
+        "Test/SkinColor", glestest::ColorShaderText("Test/SkinColor", "Cull Off ZTest Always ZWrite Off"), "skin");
     if (shader == nullptr || !shader->IsSupported())
     {
         ADD_FAILURE() << "the shader did not load";
@@ -290,7 +226,7 @@ RGBA8Image SkinnedMeshRendererGLESTest::DrawTube(float flare, bool onDevice)
 TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinnedStream)
 {
     KORVO_REQUIRE_GLES();
-    for (const Level& level : kLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
@@ -304,11 +240,11 @@ TEST_F(SkinnedMeshRendererGLESTest, ATubeBentByItsUpperBoneIsDrawnFromTheSkinned
 TEST_F(SkinnedMeshRendererGLESTest, TheDeviceSkinsTheTubeAsTheCPUDoes)
 {
     KORVO_REQUIRE_GLES();
-    ASSERT_TRUE(StartSession(kLevels[1]));
+    ASSERT_TRUE(StartSession(glestest::kGLESLevels[1]));
     if (!GetGraphicsCaps().hasGPUSkinning)
         GTEST_SKIP() << "the driver has no transform feedback";
     const RGBA8Image cpu = DrawTube(0, false);
-    ASSERT_TRUE(StartSession(kLevels[1]));
+    ASSERT_TRUE(StartSession(glestest::kGLESLevels[1]));
     PlayerSettings* settings = ProduceObject<PlayerSettings>();
     settings->gpuSkinning = true;
     SetManagerPtrInContext(kPlayerSettings, settings);

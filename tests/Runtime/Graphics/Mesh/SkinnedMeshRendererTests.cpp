@@ -2,6 +2,7 @@
 // list that follows visibility, the bones from m_Bones or from an animator (a fake animation module),
 // and bounds and transform types from the root bone.
 
+#include "tests/Runtime/Graphics/Mesh/SkinnedMeshTestSupport.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
@@ -87,33 +88,11 @@ protected:
     {
         Mesh* mesh = ProduceObject<Mesh>();
         meshIDs.push_back(mesh->GetInstanceID());
-        mesh->ResizeVertices(2, 1u << kShaderChannelVertex);
-        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        p[0] = Vector3f(0, 1, 0);
-        p[1] = Vector3f(0, 2, 0);
-        SharedMeshData& data = mesh->GetWritableSharedMeshData();
-        const uint16_t triangle[3] = {0, 1, 1};
-        data.m_IndexBuffer.resize_initialized(sizeof triangle, 0);
-        std::memcpy(data.m_IndexBuffer.data(), triangle, sizeof triangle);
-        SubMesh sm;
-        sm.indexCount = 3;
-        sm.vertexCount = 2;
-        data.m_SubMeshes.clear();
-        data.m_SubMeshes.push_back(sm);
-        Matrix4x4f bind[2];
-        bind[0].SetTranslate(Vector3f(0, -1, 0));
-        bind[1].SetTranslate(Vector3f(0, -2, 0));
-        mesh->SetBindPoses(bind, 2);
+        skintest::ShapeTwoBoneMesh(*mesh);
         const uint32_t hashes[2] = {Crc("Hip"), Crc("Hip/Knee")};
         mesh->SetBoneNameHashes(hashes, 2);
         if (weights)
-        {
-            BoneInfluence skin[2];
-            skin[0].weight[0] = 1;
-            skin[1].weight[0] = 1;
-            skin[1].boneIndex[0] = 1;
-            mesh->SetBoneWeights(skin, 2);
-        }
+            skintest::SetTwoBoneWeights(*mesh);
         BlendShapeData& shapes = mesh->GetWritableBlendShapeData();
         for (const char* name : {"Smile", "Blink", "Frown"})
         {

@@ -5,11 +5,8 @@
 // computed here.
 
 #include "tests/Runtime/Graphics/SpriteTestSupport.h"
-#include "tests/Shared/GLTestSupport.h"
-#include "tests/Shared/GfxDeviceGLESFixture.h"
-#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/GLESGoldenFixture.h"
 
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -70,24 +67,11 @@ const char* SpriteProgram300()
 
 std::string SpriteShaderText()
 {
-    const std::string binds = "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"";
-    return "Shader \"Test/SpriteTexture\" {\n"
-           "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
-           "SubShader { Pass {\nCull Off ZTest Always ZWrite Off\n"
-           "  Program \"vp\" { SubProgram \"gles \" { " + binds + " } SubProgram \"gles3 \" { " + binds + " } }\n"
-           "  Program \"fp\" { SubProgram \"gles \" { \"" + SpriteProgram100() +
-           "\" } SubProgram \"gles3 \" { \"" + SpriteProgram300() + "\" } }\n"
-           "} }\nFallback Off\n}\n";
+    return glestest::GLESShaderText("Test/SpriteTexture", "_MainTex (\"Texture\", 2D) = \"white\" {}",
+                                    "Cull Off ZTest Always ZWrite Off",
+                                    "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"",
+                                    SpriteProgram100(), SpriteProgram300());
 }
-
-struct SpriteLevel
-{
-    const char* name;
-    int api;
-    GfxDeviceRenderer renderer;
-};
-const SpriteLevel kSpriteLevels[] = {{"level 1", apiOpenGLES2, kGfxRendererGLES2},
-                                     {"level 2", apiOpenGLES3, kGfxRendererGLES3}};
 
 // The atlas cells: red, green, blue, grey; each cell's left quarter and its top eighth are white,
 // so a mirrored sprite shows it on the other side.
@@ -101,47 +85,35 @@ ColorRGBA32 AtlasPixel(int x, int y)
 }
 } // namespace
 
-class SpriteRendererGLESTest : public SpriteWorldFixture
+class SpriteRendererGLESTest : public glestest::GLESGoldenFixture<SpriteWorldFixture>
 {
 protected:
-    SpriteRendererGLESTest() { CreateJobQueue("Korvo Job System", "Worker Thread", 2); }
-    ~SpriteRendererGLESTest() override { DestroyJobQueue(); }
-    void TearDown() override { EndSession(); }
+    SpriteRendererGLESTest() : GLESGoldenFixture(2) {}
 
-    bool StartSession(const SpriteLevel& level)
+    bool StartSession(const glestest::GLESLevel& level)
     {
         EndSession();
-        m_Session.reset(new glestest::GLESDeviceSession(level.api, level.renderer));
-        if (!m_Session->Valid())
+        if (!OpenSession(level))
             return false;
-        device = m_Session->device;
-        device->BeginFrame();
-        device->SetViewport(RectInt(0, 0, m_Session->Width(), m_Session->Height()));
-        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
+        BeginBlackFrame();
         DynamicVBO::NextFrame();
         return true;
     }
-    void EndSession()
+    void EndSession() override
     {
         if (!m_Session)
             return;
-        for (Korvo::GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go, true);
-        m_Objects.clear();
+        DestroySessionObjects();
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if (Object* object = Object::IDToPointer(*it))
                 DestroySingleObject(object);
         made.clear();
-        CleanupMeshVertexFormatManager();
-        InitializeMeshVertexFormatManager();
-        m_Session.reset();
-        device = nullptr;
-        SetGfxDevice(&Device());
+        CloseSession();
     }
     SpriteRenderer* MakeSpriteRenderer(Sprite* sprite, float x, float y)
     {
         Korvo::GameObject* go = CreateGameObject("Sprite", "Transform", nullptr);
-        m_Objects.push_back(go);
+        m_GameObjects.push_back(go);
         static_cast<Transform*>(go->QueryComponentTransform())->SetPosition(Vector3f(x, y, 0));
         std::string error;
         SpriteRenderer* renderer =
@@ -150,34 +122,16 @@ protected:
         renderer->SetSprite(PPtr<Sprite>(sprite));
         return renderer;
     }
-    // The pixel of a world point, from a frame read top row first (the view spans x -4..4, y -2..2).
-    std::vector<int> PixelAt(const RGBA8Image& frame, float x, float y) const
-    {
-        const int w = m_Session->Width(), h = m_Session->Height();
-        const int px = int((x + 4.0f) / 8.0f * float(w));
-        const int py = int((2.0f - y) / 4.0f * float(h));
-        const size_t at = (size_t(py) * size_t(w) + size_t(px)) * 4;
-        return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-    }
-
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
-    GfxDeviceGLES* device = nullptr;
-    std::vector<Korvo::GameObject*> m_Objects;
-    int m_Files = 0;
 };
 
 TEST_F(SpriteRendererGLESTest, TwentySpritesOfOneAtlasFlippedAndTintedInOneBatch)
 {
     KORVO_REQUIRE_GLES();
-    for (const SpriteLevel& level : kSpriteLevels)
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
         ASSERT_TRUE(StartSession(level));
-        ShaderAssetContent content = Content("Test/SpriteTexture", SpriteShaderText());
-        ASSERT_TRUE(BakeShaderPrograms(content));
-        const std::string file = "sprites" + std::to_string(++m_Files) + ".assets";
-        WriteShaders(file.c_str(), {{1, content}});
-        Shader* shader = Load<Shader>(file.c_str(), 1);
+        Shader* shader = BakeAndLoadShader("Test/SpriteTexture", SpriteShaderText(), "sprites");
         ASSERT_NE(shader, nullptr);
         ASSERT_TRUE(shader->IsSupported());
 
@@ -234,8 +188,7 @@ TEST_F(SpriteRendererGLESTest, TwentySpritesOfOneAtlasFlippedAndTintedInOneBatch
         renderers[0]->RenderMultiple(entries.data(), int(entries.size()), *channels);
         EXPECT_EQ(device->GetFrameStats().GetDrawStats().batches, batches + 1); // one chunk, one draw
 
-        const RGBA8Image frame = korvotest::ReadFramebuffer(device->GetApi(), m_Session->BackBufferFBO(), 0, 0,
-                                                            m_Session->Width(), m_Session->Height());
+        const RGBA8Image frame = Frame();
         // Sprite 0 (red, plain) at (-3.2, 1.5): white on its left, red on its right; sprite 1
         // (green, mirrored in x) at (-1.6, 1.5): white on its right.
         EXPECT_EQ(PixelAt(frame, -3.5f, 1.4f), (std::vector<int>{255, 255, 255, 255}));

@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParseDriver.h"
 #include "Runtime/Shaders/ShaderSubProgramBlob.h"
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
@@ -61,18 +62,9 @@ const LoadBenchData& LoadBench()
     static LoadBenchData* s_Data = [] {
         static FILE* quiet = std::fopen("/dev/null", "w");
         SetConsoleFile(quiet);
-        if (!Vistrel::CommonPropertyNames::IsInitialized())
-            Vistrel::CommonPropertyNames::StaticInitialize();
-        keywords::Initialize();
-        shadertag::Initialize();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        RecordingGfxDevice* device = new RecordingGfxDevice(options);
-        device->SetLogging(false);
-        SetGfxDevice(device);
+        shadertest::StartShaderGlobalsWithRecordingDevice();
         InstallGpuProgramEntryReader();
-        GetGraphicsCaps().gles.shaderTargetTags[0] = "gles3 ";
-        GetGraphicsCaps().gles.shaderTargetTagCount = 1;
+        shadertest::SelectGLES3ShaderTarget(0);
         Object::StaticInitialize();
         RegisterObjectModelClasses();
         RegisterClass_TextAsset();
