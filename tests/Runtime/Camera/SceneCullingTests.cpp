@@ -224,7 +224,9 @@ TEST_F(SceneCullingTest, ZeroAndThreeWorkersGiveTheSameCompactedAscendingResults
     {
         EXPECT_EQ(snapshots[1].nodes[i], Scene().GetNode(visible[i]).renderer);
         if (visible[i] != nanHandle)
+        {
             EXPECT_EQ(snapshots[1].centers[i], Scene().GetBoundingBox(visible[i]).GetCenter());
+        }
     }
     for (const auto& r : renderers)
         EXPECT_EQ(r->becameVisible, std::count(visible.begin(), visible.end(), r->handle) ? 1 : 0);

@@ -194,8 +194,10 @@ TEST_F(DeviceBatching, VerticesAreTransformedCopiedAndInterleavedInChannelOrder)
     for (bool inverseTranspose : {false, true})
     {
         std::vector<float> out(13 + 1, -7.0f);
+        const GfxTransformVerticesFlags flags =
+            inverseTranspose ? GfxTransformVerticesFlags(kTransformVerticesInverseTranspose) : 0;
         ASSERT_EQ(TransformVertices(reinterpret_cast<unsigned char*>(out.data()), ScaleXThenTranslate(), v.data, 1, 1,
-                                    all, inverseTranspose ? kTransformVerticesInverseTranspose : 0),
+                                    all, flags),
                   1u);
         const float nx = inverseTranspose ? 0.5f : 2.0f; // not normalised
         const std::vector<float> expected = {3, 3, 4, nx, 1, 0, colorWord, 0.25f, 0.75f, 2, 0, 0, -1, -7.0f};

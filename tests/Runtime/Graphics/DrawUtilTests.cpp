@@ -188,7 +188,9 @@ TEST_F(DrawUtilTest, ProceduralDrawsNeedInstancingAndIndirectSupportAndABuffer)
             EXPECT_EQ(device->Log().Lines(), (Strings{c.call})) << label;
             EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, callsBefore + 1) << label;
             if (c.buffer == 0)
+            {
                 EXPECT_EQ(device->GetFrameStats().GetDrawStats().vertices, verticesBefore + 6u * c.instances);
+            }
         }
     }
 }
@@ -227,7 +229,9 @@ TEST_F(DrawUtilTest, ClearUsesTheDeviceClearUnlessAViewportClearMustBeDrawn)
         EXPECT_EQ(device->Log().Count("Clear"), c.deviceClear ? 1u : 0u) << c.viewport.x << " " << c.drawAll;
         EXPECT_EQ(device->Log().Count("ImmediateBegin"), 0u);
         if (c.deviceClear)
+        {
             EXPECT_EQ(device->Log().Filter({"Clear"}).Lines()[0], "Clear(7, (0.25, 0.5, 0.75, 1), 1, 3)");
+        }
     }
 }
 

@@ -901,7 +901,9 @@ TEST(RandomWriteTargetsGLES, IndirectDrawsReadArgumentsAComputeShaderWrote)
     ASSERT_EQ(Barriers(gl), 1) << "one barrier for the draw";
     for (const GLCall& call : gl.Calls())
         if (std::string(call.name) == "glMemoryBarrier")
+        {
             EXPECT_NE(call.args[0] & GL_COMMAND_BARRIER_BIT, 0) << "the arguments were written by a shader";
+        }
     EXPECT_EQ(FirstWord(device, hits), 7u) << "the three vertices drew";
 
     gl.Clear();
@@ -1010,7 +1012,9 @@ TEST(ComputeGLES, KernelBindingsPastTheLimitsAreRefused)
         {
             for (const GLCall& call : gl.Calls())
                 if (std::string(call.name) == "glBindBufferBase")
+                {
                     EXPECT_NE(call.args[0], GL_ATOMIC_COUNTER_BUFFER) << c.what;
+                }
             EXPECT_EQ(device.GetCounterSlotOwner(0), 0) << c.what;
         }
     }

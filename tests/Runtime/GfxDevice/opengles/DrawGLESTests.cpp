@@ -213,9 +213,13 @@ TEST_F(DrawGLESTest, UnspecifiedTexcoordAndAttributesBeyondTheLimitAreReportedAn
         device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
         EXPECT_EQ(console.Lines(), std::vector<std::string>{"Warning: unspecified texcoord bound\n"});
         for (const GLCall& c : gl.Calls())
+        {
             if (std::strcmp(c.name, "glEnableVertexAttribArray") == 0 ||
                 std::strcmp(c.name, "glVertexAttribPointer") == 0)
+            {
                 EXPECT_EQ(c.args[0], 0) << c.Text();
+            }
+        }
     }
     {
         glestest::CapsRestore restore;

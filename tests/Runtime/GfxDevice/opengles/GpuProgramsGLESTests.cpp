@@ -28,14 +28,6 @@ struct SourceCapture
     std::vector<std::string> sources;
 };
 
-std::string Text(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& l : lines)
-        all += l;
-    return all;
-}
-
 const char* const kTwoSamplers = "#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
                                  "void main() { gl_Position = _glesVertex; }\n#endif\n"
                                  "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _Detail;\n"

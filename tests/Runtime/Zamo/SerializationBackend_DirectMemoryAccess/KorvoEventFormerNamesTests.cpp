@@ -217,8 +217,10 @@ TEST_F(KorvoEventFormerNames, FormerNamesAreAddedWhileOtherThreadsLookThemUp)
             {
                 const GlobalNameConversionsReader conversions;
                 if (const AllowNameConversions::OldNames* names = conversions.Find("RacingClass", "m_Field"))
+                {
                     for (const char* name : *names)
                         EXPECT_EQ(0, strncmp(name, "old", 3));
+                }
             }
         });
     for (int i = 0; i < 2000; ++i)
