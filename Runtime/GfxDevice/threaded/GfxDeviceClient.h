@@ -355,11 +355,9 @@ private:
     ClientDeviceDepthState m_FastDepthStates[2][9];
     ClientDeviceRasterState m_FastRasterStates[3];
     unsigned m_CreationFlags;
-    GfxDeviceWorker* m_Worker = nullptr;
     GfxThreadableDevice* m_RealDevice = nullptr;
     bool m_Threaded;
     bool m_Serialize;
-    int m_RecordingDepth = 0;
     ThreadedStreamBuffer* m_CurrentCommandQueue = nullptr;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];
@@ -380,7 +378,6 @@ private:
     int m_OwnershipDepth = 0;
     uint32_t m_CurrentCPUFence = 0;
     int m_CurrentGPU = 0;
-    bool m_PresentPending = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     std::unique_ptr<Declarations> m_Declarations;

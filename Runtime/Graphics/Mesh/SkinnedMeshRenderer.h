@@ -67,7 +67,7 @@ public:
 
     // [SECTION] Mesh, bones and settings
     void SetMesh(Mesh* mesh);
-    Mesh* GetMesh() const { return m_CachedMesh; }
+    Mesh* GetMesh() const override { return m_CachedMesh; }
     PPtr<Mesh> GetMeshPPtr() const { return m_Mesh; }
     // A non-empty list drops the animator binding.
     void SetBones(const dynamic_array<PPtr<Transform>>& bones);
