@@ -162,6 +162,9 @@ bool EngineCore::InitializeEngineNoGraphics()
     EngineStartupServices& services = GetEngineStartupServices();
     Step("RecordMainThread");
     Thread::RecordMainThread();
+    // Script objects released elsewhere that must finalize here are handed to this thread; left
+    // unset, whichever thread reached a safe point first (the loading thread) would take the role.
+    ScriptRuntime::SetMainThread();
     Step("InitializeBatchDelete");
     InitializeBatchDelete();
     Step("RegisterAllClasses");
