@@ -65,8 +65,10 @@ bool WWW::IsCached()
 
 void WWW::SetThreadPriority(ThreadPriority priority)
 {
-    m_ThreadPriority = priority;
-    if (KorvoWebStream* stream = GetKorvoWebStream())
+    // Sequentially consistent with the download thread's read of the priority and its store of
+    // the stream: either that thread sees this priority, or this sees its stream.
+    m_ThreadPriority.store(priority);
+    if (KorvoWebStream* stream = m_KorvoWebStream.load())
         stream->SetDecompressionPriority(priority);
 }
 
@@ -95,9 +97,9 @@ void WWW::FeedKorvoWebStream(bool finished)
         if (archive)
         {
             KorvoWebStream* stream = new KorvoWebStream(GetUrl(), m_Hash, m_Crc, m_Cached);
-            stream->SetDecompressionPriority(m_ThreadPriority);
+            stream->SetDecompressionPriority(m_ThreadPriority.load());
             stream->Retain();
-            m_KorvoWebStream.store(stream, std::memory_order_release);
+            m_KorvoWebStream.store(stream);
         }
         m_ArchiveTested = true;
     }

@@ -69,7 +69,7 @@ public:
     virtual int GetType() = 0;
     virtual KorvoWebStream* GetKorvoWebStream() { return m_KorvoWebStream.load(std::memory_order_acquire); }
     virtual bool IsCached();
-    virtual ThreadPriority GetThreadPriority() { return m_ThreadPriority; }
+    virtual ThreadPriority GetThreadPriority() { return m_ThreadPriority.load(); }
     virtual void SetThreadPriority(ThreadPriority priority);
     virtual AudioClip* GetAudioClip() { return m_AudioClip; }
     virtual void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
@@ -98,7 +98,8 @@ protected:
     bool m_Cached;
     Hash128 m_Hash;
     uint32_t m_Crc;
-    ThreadPriority m_ThreadPriority = kNormalPriority;
+    // Set on the main thread, read by the download thread when it makes the stream.
+    std::atomic<ThreadPriority> m_ThreadPriority{kNormalPriority};
     std::string m_ResponseHeaders;
 
 private:
