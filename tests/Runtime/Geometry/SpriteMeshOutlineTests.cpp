@@ -1,0 +1,319 @@
+#include "Runtime/Geometry/SpriteMeshContour.h"
+#include "Runtime/Geometry/SpriteMeshMask.h"
+#include "Runtime/Geometry/SpriteMeshRectPixelBounds.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+// A w x h RGBA image, row 0 at the bottom; Opaque marks pixels with alpha 255.
+struct OutlineTestImage
+{
+    int w, h;
+    std::vector<ColorRGBA32> pixels;
+    OutlineTestImage(int width, int height) : w(width), h(height), pixels(size_t(width) * height) {}
+    void Opaque(int x, int y, uint8_t alpha = 255) { pixels[size_t(x) + size_t(y) * w].a = alpha; }
+    void Fill(int x0, int y0, int x1, int y1, uint8_t alpha)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Opaque(x, y, alpha);
+    }
+};
+
+struct TracedOutline
+{
+    std::vector<Vector2f> points;
+    int sign;
+    float area;
+};
+
+std::vector<TracedOutline> TraceAllOutlines(const OutlineTestImage& image, unsigned extrude, uint8_t tolerance = 0)
+{
+    SpriteMeshContourTracer tracer(image.pixels.data(), image.w, image.h, tolerance, extrude);
+    std::vector<TracedOutline> result;
+    TracedOutline o;
+    while (tracer.contour(o.points, o.sign, o.area))
+        result.push_back(o);
+    return result;
+}
+
+double SignedOutlineArea(const std::vector<Vector2f>& pts)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        const Vector2f& a = pts[i];
+        const Vector2f& b = pts[(i + 1) % pts.size()];
+        sum += double(a.x) * b.y - double(a.y) * b.x;
+    }
+    return sum * 0.5;
+}
+}
+
+TEST(SpriteMeshRectPixelBounds, RoundsOutwardsClampsAndRejects)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        Rectf rect;
+        bool outside;
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    const Case cases[] = {
+        {Rectf(0, 0, 4, 4), false, 0, 0, 4, 4},
+        {Rectf(0.5f, 1.25f, 3, 2.5f), false, 0, 1, 4, 4},
+        {Rectf(0, 0, 9, 8.5f), false, 0, 0, 8, 8}, // one pixel of tolerance, clamped
+        {Rectf(8, 0, 0, 8), false, 8, 0, 8, 8},    // empty at the right edge
+        {Rectf(-0.5f, 0, 4, 4), true},
+        {Rectf(0, -1, 4, 4), true},
+        {Rectf(0, 0, 10, 4), true},
+        {Rectf(0, 0, 4, 9.5f), true},
+        {Rectf(9, 0, 0, 4), true},  // starts beyond the clamped edge
+        {Rectf(4, 4, -3, 2), true}, // negative size
+        {Rectf(nan, 0, 4, 4), true},
+        {Rectf(0, 0, nan, 4), true},
+        {Rectf(0, 0, 4, inf), true},
+        {Rectf(1e20f, 0, 4, 4), true},
+        {Rectf(0, 0, -1e20f, 4), true},
+    };
+    for (const Case& c : cases)
+    {
+        int minX = -7, minY = -7, maxX = -7, maxY = -7;
+        const bool outside = GetSpriteMeshRectPixelBounds(8, 8, c.rect, &minX, &minY, &maxX, &maxY);
+        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << "," << c.rect.width << ","
+                                        << c.rect.height);
+        EXPECT_EQ(c.outside, outside);
+        if (!c.outside)
+        {
+            EXPECT_EQ(c.minX, minX);
+            EXPECT_EQ(c.minY, minY);
+            EXPECT_EQ(c.maxX, maxX);
+            EXPECT_EQ(c.maxY, maxY);
+        }
+    }
+}
+
+TEST(SpriteMeshMask, ExtrusionIsClampedToOneTo32)
+{
+    EXPECT_EQ(1u, SpriteMeshExtrusion(0));
+    EXPECT_EQ(1u, SpriteMeshExtrusion(1));
+    EXPECT_EQ(17u, SpriteMeshExtrusion(17));
+    EXPECT_EQ(32u, SpriteMeshExtrusion(32));
+    EXPECT_EQ(32u, SpriteMeshExtrusion(33));
+    EXPECT_EQ(32u, SpriteMeshExtrusion(UINT_MAX));
+}
+
+TEST(SpriteMeshMask, DistanceFieldIsCityBlockDistanceToNearestOpaquePixel)
+{
+    std::mt19937 rng(87);
+    for (int round = 0; round < 40; ++round)
+    {
+        const int w = 1 + int(rng() % 9), h = 1 + int(rng() % 9);
+        std::vector<bool> opaque(size_t(w) * h);
+        for (size_t i = 0; i < opaque.size(); ++i)
+            opaque[i] = rng() % 7 == 0;
+        const std::vector<int> dist = SpriteMeshDistanceField(opaque, w, h);
+        ASSERT_EQ(opaque.size(), dist.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                int best = w + h;
+                for (int v = 0; v < h; ++v)
+                    for (int u = 0; u < w; ++u)
+                        if (opaque[size_t(u) + size_t(v) * w])
+                            best = std::min(best, std::abs(u - x) + std::abs(v - y));
+                EXPECT_EQ(best, dist[size_t(x) + size_t(y) * w]) << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SpriteMeshMask, MarksCornersOfOpaqueAndGrownPixels)
+{
+    OutlineTestImage image(5, 5);
+    image.Opaque(2, 2);
+    image.Opaque(0, 4, 10); // below the tolerance used below
+
+    const SpriteMeshMask plain(image.pixels.data(), 5, 5, 10, 0);
+    EXPECT_EQ(6, plain.GetWidth());
+    EXPECT_EQ(6, plain.GetHeight());
+    int set = 0;
+    for (int y = -1; y <= 6; ++y)
+        for (int x = -1; x <= 6; ++x)
+            set += plain.tst(x, y);
+    EXPECT_EQ(4, set);
+    EXPECT_TRUE(plain.tst(2, 2) && plain.tst(3, 2) && plain.tst(2, 3) && plain.tst(3, 3));
+
+    // Grown by one: the cross of five pixels covers 12 corners.
+    const SpriteMeshMask grown(image.pixels.data(), 5, 5, 10, 1);
+    set = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            set += grown.tst(x, y);
+    EXPECT_EQ(12, set);
+    EXPECT_TRUE(grown.tst(1, 2) && grown.tst(4, 3) && grown.tst(2, 1) && grown.tst(3, 4));
+    EXPECT_FALSE(grown.tst(1, 1));
+
+    // Toggling and clearing ignore points outside the lattice.
+    SpriteMeshMask m = plain;
+    m.inv(-1, 0);
+    m.inv(6, 6);
+    m.rst(0, 100);
+    m.inv(0, 0);
+    EXPECT_TRUE(m.tst(0, 0));
+    m.rst(0, 0);
+    EXPECT_FALSE(m.tst(0, 0));
+}
+
+TEST(SpriteMeshMask, ImageWithoutOpaquePixelsStaysEmptyWhateverTheExtrusion)
+{
+    OutlineTestImage image(3, 3);
+    for (unsigned extrude : {0u, 1u, 5u, 6u, 32u, UINT_MAX})
+    {
+        const SpriteMeshMask m(image.pixels.data(), 3, 3, 0, extrude);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_FALSE(m.tst(x, y)) << extrude;
+    }
+    const SpriteMeshMask none(nullptr, 3, 3, 0, 1);
+    EXPECT_EQ(0, none.GetWidth());
+    const SpriteMeshMask negative(image.pixels.data(), -3, 3, 0, 1);
+    EXPECT_FALSE(negative.tst(0, 0));
+}
+
+TEST(SpriteMeshContour, NeighbourSearchStartsAfterThePreviousPoint)
+{
+    // A fully set 4 x 4 lattice: every neighbour of (1, 1) is set, so the first searched one wins.
+    OutlineTestImage image(3, 3);
+    image.Fill(0, 0, 3, 3, 255);
+    const SpriteMeshMask m(image.pixels.data(), 3, 3, 0, 0);
+    struct Case
+    {
+        int prevDX, prevDY, nextDX, nextDY;
+    };
+    const Case cases[] = {
+        {-1, 1, -1, 0}, {-1, 0, -1, -1}, {-1, -1, 0, -1}, {0, 1, -1, 1},
+        {0, -1, 1, -1}, {1, 1, 0, 1},    {1, 0, 1, 1},    {1, -1, 1, 0},
+        {-3, 2, -1, 0}, // only the signs count
+    };
+    for (const Case& c : cases)
+    {
+        int nx = 0, ny = 0;
+        EXPECT_TRUE(SpriteMeshContourTracer::trace(m, 1 + c.prevDX, 1 + c.prevDY, 1, 1, nx, ny));
+        EXPECT_EQ(1 + c.nextDX, nx) << c.prevDX << "," << c.prevDY;
+        EXPECT_EQ(1 + c.nextDY, ny) << c.prevDX << "," << c.prevDY;
+    }
+    int nx = 0, ny = 0;
+    EXPECT_FALSE(SpriteMeshContourTracer::trace(m, 1, 1, 1, 1, nx, ny));
+    EXPECT_EQ(-1, nx);
+    EXPECT_EQ(-1, ny);
+    const SpriteMeshMask empty(image.pixels.data(), 3, 3, 255, 0);
+    EXPECT_FALSE(SpriteMeshContourTracer::trace(empty, 0, 1, 1, 1, nx, ny));
+    EXPECT_EQ(-1, nx);
+}
+
+TEST(SpriteMeshContour, LonePixelGrowsIntoOctagonAndCornerPixelIsDropped)
+{
+    OutlineTestImage image(5, 5);
+    image.Opaque(2, 2);
+    const std::vector<TracedOutline> outlines = TraceAllOutlines(image, 1);
+    ASSERT_EQ(1u, outlines.size());
+    const std::vector<Vector2f> octagon = {{2, 1}, {3, 1}, {4, 2}, {4, 3}, {3, 4}, {2, 4}, {1, 3}, {1, 2}};
+    EXPECT_EQ(octagon, outlines[0].points);
+    EXPECT_EQ('+', outlines[0].sign);
+    EXPECT_EQ(7.0f, outlines[0].area);
+
+    // In a corner the cross is cut to an L of three pixels, area 3.5: below 4, no outline.
+    OutlineTestImage corner(5, 5);
+    corner.Opaque(0, 0);
+    EXPECT_TRUE(TraceAllOutlines(corner, 1).empty());
+    OutlineTestImage farCorner(5, 5);
+    farCorner.Opaque(4, 4);
+    EXPECT_TRUE(TraceAllOutlines(farCorner, 1).empty());
+}
+
+TEST(SpriteMeshContour, OuterOutlinesRunCounterClockwiseAndHolesClockwise)
+{
+    struct Case
+    {
+        int size, hole;
+        float holeArea;
+    };
+    // With the extrusion of 1 the transparent middle shrinks by a pixel on each side, and its
+    // lattice boundary by one more point.
+    const Case cases[] = {{20, 14, 100.0f}, {12, 6, 4.0f}};
+    for (const Case& c : cases)
+    {
+        OutlineTestImage image(c.size, c.size);
+        image.Fill(0, 0, c.size, c.size, 255);
+        const int h0 = (c.size - c.hole) / 2;
+        image.Fill(h0, h0, h0 + c.hole, h0 + c.hole, 0);
+        const std::vector<TracedOutline> outlines = TraceAllOutlines(image, 1);
+        ASSERT_EQ(2u, outlines.size()) << c.size;
+        EXPECT_EQ('+', outlines[0].sign);
+        EXPECT_EQ(float(c.size * c.size), outlines[0].area);
+        EXPECT_EQ(size_t(4 * c.size), outlines[0].points.size());
+        EXPECT_EQ(Vector2f(0, 0), outlines[0].points[0]);
+        EXPECT_GT(SignedOutlineArea(outlines[0].points), 0.0);
+        EXPECT_EQ('-', outlines[1].sign);
+        EXPECT_EQ(c.holeArea, outlines[1].area);
+        EXPECT_LT(SignedOutlineArea(outlines[1].points), 0.0);
+        EXPECT_DOUBLE_EQ(-c.holeArea, SignedOutlineArea(outlines[1].points));
+        // The hole's corner points lie on the shrunk middle's pixel corners, one in.
+        const float lo = float(h0 + 2), hi = float(h0 + c.hole - 2);
+        for (const Vector2f& p : outlines[1].points)
+        {
+            EXPECT_TRUE(p.x >= lo && p.x <= hi && p.y >= lo && p.y <= hi) << p.x << "," << p.y;
+            EXPECT_TRUE(p.x == lo || p.x == hi || p.y == lo || p.y == hi) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(SpriteMeshContour, IslandInsideHoleIsFoundAfterTheHole)
+{
+    OutlineTestImage image(30, 30);
+    image.Fill(0, 0, 30, 30, 255);
+    image.Fill(3, 3, 27, 27, 0);
+    image.Fill(12, 12, 18, 18, 255);
+    const std::vector<TracedOutline> outlines = TraceAllOutlines(image, 1);
+    ASSERT_EQ(3u, outlines.size());
+    EXPECT_EQ('+', outlines[0].sign);
+    EXPECT_EQ(900.0f, outlines[0].area);
+    EXPECT_EQ('-', outlines[1].sign);
+    EXPECT_LT(SignedOutlineArea(outlines[1].points), 0.0);
+    EXPECT_EQ('+', outlines[2].sign);
+    EXPECT_GT(SignedOutlineArea(outlines[2].points), 0.0);
+    // The island grown by one pixel: an 8 x 8 square without its four corner pixels.
+    EXPECT_EQ(62.0f, outlines[2].area);
+    EXPECT_EQ(Vector2f(12, 11), outlines[2].points[0]);
+}
+
+TEST(SpriteMeshContour, AnyImageAndExtrusionEndsWithinTheLattice)
+{
+    std::mt19937 rng(1987);
+    for (int round = 0; round < 300; ++round)
+    {
+        const int w = 1 + int(rng() % 12), h = 1 + int(rng() % 12);
+        OutlineTestImage image(w, h);
+        for (ColorRGBA32& p : image.pixels)
+            p.a = uint8_t(rng() % 3 == 0 ? rng() : 0);
+        const unsigned extrudes[] = {0u, 1u, 2u, 32u, UINT_MAX};
+        const unsigned extrude = extrudes[rng() % 5];
+        const std::vector<TracedOutline> outlines = TraceAllOutlines(image, extrude, uint8_t(rng() % 200));
+        for (const TracedOutline& o : outlines)
+        {
+            EXPECT_TRUE(o.sign == '+' || o.sign == '-');
+            EXPECT_GE(o.area, 4.0f);
+            for (const Vector2f& p : o.points)
+                ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h) << p.x << "," << p.y;
+        }
+    }
+}
