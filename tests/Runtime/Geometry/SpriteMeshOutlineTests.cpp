@@ -1,4 +1,5 @@
 #include "Runtime/Geometry/SpriteMeshContour.h"
+#include "Runtime/Geometry/SpriteMeshGenerator.h"
 #include "Runtime/Geometry/SpriteMeshMask.h"
 #include "Runtime/Geometry/SpriteMeshRectPixelBounds.h"
 
@@ -314,6 +315,115 @@ TEST(SpriteMeshContour, AnyImageAndExtrusionEndsWithinTheLattice)
             EXPECT_GE(o.area, 4.0f);
             for (const Vector2f& p : o.points)
                 ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(SpriteMeshGenerator, AutomaticDetailFillsSmallHoles)
+{
+    struct Case
+    {
+        int size, hole;
+        float detail;
+        bool holeDetection;
+        size_t paths;
+    };
+    const Case cases[] = {
+        {20, 14, -1.0f, true, 2u},  // hole of 100, not under a quarter of 400
+        {12, 6, -1.0f, true, 1u},   // hole of 4, under 36: filled
+        {12, 6, 0.5f, true, 2u},    // an explicit detail keeps every hole
+        {20, 14, -1.0f, false, 1u}, // no hole detection
+    };
+    for (const Case& c : cases)
+    {
+        OutlineTestImage image(c.size, c.size);
+        image.Fill(0, 0, c.size, c.size, 255);
+        const int h0 = (c.size - c.hole) / 2;
+        image.Fill(h0, h0, h0 + c.hole, h0 + c.hole, 0);
+        SpriteMeshGenerator generator;
+        generator.MakeShape(image.pixels.data(), c.size, c.size, c.detail, 0, c.holeDetection, 1, 1.0f, 1);
+        ASSERT_EQ(c.paths, generator.GetPaths().size()) << c.size << " " << c.detail;
+        EXPECT_EQ('+', generator.GetPaths()[0].GetSign());
+        if (c.paths == 2)
+        {
+            EXPECT_EQ('-', generator.GetPaths()[1].GetSign());
+        }
+        for (const SpriteMeshPath& p : generator.GetPaths())
+            for (const SpriteMeshPath::vertex& v : p.GetPoints())
+            {
+                EXPECT_EQ(std::floor(v.position.x), v.position.x);
+                EXPECT_EQ(std::floor(v.position.y), v.position.y);
+            }
+    }
+}
+
+TEST(SpriteMeshGenerator, OpaqueRectangleGivesItsBoxAndBounds)
+{
+    OutlineTestImage image(6, 4);
+    image.Fill(0, 0, 6, 4, 255);
+    SpriteMeshGenerator generator;
+    generator.MakeShape(image.pixels.data(), 6, 4, -1.0f, 0, true, 1, 1.0f, 1);
+    ASSERT_EQ(1u, generator.GetPaths().size());
+    std::vector<Vector2f> outline;
+    for (const SpriteMeshPath::vertex& v : generator.GetOptimizedPath(0))
+        outline.push_back(v.position);
+    EXPECT_EQ(std::vector<Vector2f>({{0, 4}, {0, 0}, {6, 0}, {6, 4}}), outline);
+    Rectf bounds;
+    ASSERT_TRUE(generator.FindBounds(bounds));
+    EXPECT_EQ(Rectf(0, 0, 6, 4), bounds);
+    EXPECT_TRUE(generator.GetOptimizedPath(1).empty());
+    EXPECT_TRUE(generator.GetOptimizedPath(-1).empty());
+
+    // Four points count two expected triangles.
+    EXPECT_NEAR(1.0f - 0.00040690103f * 24.0f / 2.0f, generator.evaluateLOD(0.00040690103f, 24.0f), 1e-7f);
+    EXPECT_EQ(0.0f, generator.evaluateLOD(0.00040690103f, 1e6f));
+    EXPECT_EQ(1.0f, generator.evaluateLOD(0.00040690103f, -1e6f));
+    EXPECT_EQ(0.0f, generator.evaluateLOD(std::numeric_limits<float>::quiet_NaN(), 24.0f));
+
+    // Nothing opaque: no paths, no bounds, and no detail to choose from.
+    SpriteMeshGenerator empty;
+    OutlineTestImage clear(6, 4);
+    empty.MakeShape(clear.pixels.data(), 6, 4, -1.0f, 0, true, 1, 1.0f, 1);
+    EXPECT_TRUE(empty.GetPaths().empty());
+    EXPECT_FALSE(empty.FindBounds(bounds));
+    EXPECT_EQ(0.0f, empty.evaluateLOD(0.00040690103f, 0.0f));
+}
+
+TEST(SpriteMeshGenerator, AnyParametersStayInsideThePixelBounds)
+{
+    std::mt19937 rng(461);
+    const float details[] = {-1.0f, 0.0f, 0.3f, 1.0f, 7.0f, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(), -1e30f};
+    for (int round = 0; round < 300; ++round)
+    {
+        const int w = 1 + int(rng() % 14), h = 1 + int(rng() % 14);
+        OutlineTestImage image(w, h);
+        for (ColorRGBA32& p : image.pixels)
+            p.a = uint8_t(rng() % 2 == 0 ? rng() : 0);
+        SpriteMeshGenerator generator;
+        const float detail = details[rng() % 8];
+        const int mode = 1 + int(rng() % 2);
+        generator.MakeShape(image.pixels.data(), w, h, detail, uint8_t(rng() % 100), rng() % 2 == 0,
+                            unsigned(rng() % 40), 1.0f, mode);
+        for (size_t i = 0; i < generator.GetPaths().size(); ++i)
+        {
+            const SpriteMeshPath& p = generator.GetPaths()[i];
+            for (const SpriteMeshPath::vertex& v : p.GetPoints())
+            {
+                ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y)) << detail;
+                // Only mode 1 clips outer outlines back into the pixel bounds.
+                if (p.GetSign() == '+' && mode == 1)
+                {
+                    ASSERT_TRUE(v.position.x >= 0 && v.position.y >= 0 && v.position.x <= w && v.position.y <= h)
+                        << v.position.x << "," << v.position.y;
+                }
+            }
+            EXPECT_LE(generator.GetOptimizedPath(int(i)).size(), p.GetPoints().size());
+        }
+        Rectf bounds;
+        if (generator.FindBounds(bounds))
+        {
+            EXPECT_TRUE(bounds.x >= 0 && bounds.y >= 0 && bounds.x + bounds.width <= w && bounds.y + bounds.height <= h);
         }
     }
 }
