@@ -2,9 +2,11 @@
 
 #include "Runtime/Geometry/SpriteMeshCollinear.h"
 #include "Runtime/Geometry/SpriteMeshContour.h"
+#include "Platform/Tessellator/Tessellator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 void SpriteMeshGenerator::MakeShape(const ColorRGBA32* pixels, int w, int h, float detail, uint8_t alphaTolerance,
                                     bool holeDetection, unsigned extrude, float bias, int simplifyMode)
@@ -74,4 +76,67 @@ bool SpriteMeshGenerator::FindBounds(Rectf& rect) const
     }
     rect = Rectf(minX, minY, maxX - minX, maxY - minY);
     return true;
+}
+
+void SpriteMeshGenerator::Decompose(std::vector<Vector2f>& positions, std::vector<uint16_t>& indices,
+                                    bool roundPositions) const
+{
+    if (m_Paths.empty())
+        return;
+    positions.clear();
+    indices.clear();
+    TESStesselator* tess = tessNewTess(nullptr);
+    if (tess == nullptr)
+        return;
+    for (const path& p : m_Paths)
+    {
+        std::vector<vertex> points = p.GetPoints();
+        ProcessVertices(points);
+        if (!points.empty())
+            tessAddContour(tess, 2, &points[0].position.x, static_cast<int>(sizeof(vertex)),
+                           static_cast<int>(points.size()));
+    }
+    if (tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr))
+    {
+        const float* verts = tessGetVertices(tess);
+        const int* elems = tessGetElements(tess);
+        const int vertexCount = tessGetVertexCount(tess);
+        const int triangles = tessGetElementCount(tess);
+        for (int t = 0; t < triangles; ++t)
+        {
+            const int* tri = elems + t * 3;
+            if (tri[0] < 0 || tri[0] >= vertexCount || tri[1] < 0 || tri[1] >= vertexCount || tri[2] < 0 ||
+                tri[2] >= vertexCount)
+                continue;
+            for (int k = 0; k < 3; ++k)
+            {
+                const Vector2f v(verts[tri[k] * 2], verts[tri[k] * 2 + 1]);
+                size_t found = 0;
+                while (found < positions.size() && !(std::fabs(positions[found].x - v.x) <= 1e-5f &&
+                                                     std::fabs(positions[found].y - v.y) <= 1e-5f))
+                    ++found;
+                if (found == positions.size())
+                {
+                    if (found > 0xffff)
+                    {
+                        positions.clear();
+                        indices.clear();
+                        tessDeleteTess(tess);
+                        return;
+                    }
+                    positions.push_back(v);
+                }
+                indices.push_back(static_cast<uint16_t>(found));
+            }
+        }
+    }
+    if (roundPositions)
+    {
+        for (Vector2f& v : positions)
+        {
+            v.x = std::floor(v.x + 0.5f);
+            v.y = std::floor(v.y + 0.5f);
+        }
+    }
+    tessDeleteTess(tess);
 }

@@ -25,6 +25,12 @@ public:
     // A copy of path i without its collinear points; empty for an index out of range.
     std::vector<vertex> GetOptimizedPath(int i) const;
 
+    // Triangulates all paths (non-zero winding) into shared positions and triangle indices, the
+    // positions snapped to whole pixels when roundPositions. Without paths the outputs are left
+    // untouched; otherwise they are replaced, and left empty when the mesh would need more
+    // vertices than 16-bit indices address.
+    void Decompose(std::vector<Vector2f>& positions, std::vector<uint16_t>& indices, bool roundPositions) const;
+
     // The union of the paths' boxes; false without paths.
     bool FindBounds(Rectf& rect) const;
 

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -426,4 +427,126 @@ TEST(SpriteMeshGenerator, AnyParametersStayInsideThePixelBounds)
             EXPECT_TRUE(bounds.x >= 0 && bounds.y >= 0 && bounds.x + bounds.width <= w && bounds.y + bounds.height <= h);
         }
     }
+}
+
+namespace
+{
+struct DecomposedMesh
+{
+    std::vector<Vector2f> positions;
+    std::vector<uint16_t> indices;
+};
+
+double TriangleArea2(const Vector2f& a, const Vector2f& b, const Vector2f& c)
+{
+    return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+}
+
+// Checks the triangles: indices in range, none degenerate, each opaque pixel centre covered; returns
+// the total area.
+double CheckDecomposedMesh(const DecomposedMesh& mesh, const OutlineTestImage& image)
+{
+    EXPECT_EQ(0u, mesh.indices.size() % 3);
+    double total = 0.0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LT(mesh.indices[t + k], mesh.positions.size());
+        if (mesh.indices[t] >= mesh.positions.size() || mesh.indices[t + 1] >= mesh.positions.size() ||
+            mesh.indices[t + 2] >= mesh.positions.size())
+            return 0.0;
+        const double a2 = TriangleArea2(mesh.positions[mesh.indices[t]], mesh.positions[mesh.indices[t + 1]],
+                                        mesh.positions[mesh.indices[t + 2]]);
+        EXPECT_NE(0.0, a2);
+        total += std::fabs(a2) * 0.5;
+    }
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x)
+        {
+            if (image.pixels[size_t(x) + size_t(y) * image.w].a == 0)
+                continue;
+            const Vector2f c(x + 0.5f, y + 0.5f);
+            bool covered = false;
+            for (size_t t = 0; t + 2 < mesh.indices.size() && !covered; t += 3)
+            {
+                const Vector2f& a = mesh.positions[mesh.indices[t]];
+                const Vector2f& b = mesh.positions[mesh.indices[t + 1]];
+                const Vector2f& d = mesh.positions[mesh.indices[t + 2]];
+                const double s1 = TriangleArea2(a, b, c), s2 = TriangleArea2(b, d, c), s3 = TriangleArea2(d, a, c);
+                covered = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+            }
+            EXPECT_TRUE(covered) << x << "," << y;
+        }
+    return total;
+}
+
+double OutlineArea(const std::vector<SpriteMeshPath::vertex>& pts)
+{
+    std::vector<Vector2f> p;
+    for (const SpriteMeshPath::vertex& v : pts)
+        p.push_back(v.position);
+    return std::fabs(SignedOutlineArea(p));
+}
+}
+
+TEST(SpriteMeshGenerator, DecomposeCoversTheOutlinesWithTriangles)
+{
+    OutlineTestImage rect(6, 4);
+    rect.Fill(0, 0, 6, 4, 255);
+    OutlineTestImage ring(20, 20);
+    ring.Fill(0, 0, 20, 20, 255);
+    ring.Fill(3, 3, 17, 17, 0);
+    OutlineTestImage disc(24, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if ((x - 11.5f) * (x - 11.5f) + (y - 11.5f) * (y - 11.5f) <= 81.0f)
+                disc.Opaque(x, y);
+
+    for (const OutlineTestImage* image : {&rect, &ring, &disc})
+    {
+        SpriteMeshGenerator generator;
+        generator.MakeShape(image->pixels.data(), image->w, image->h, -1.0f, 0, true, 1, 1.0f, 1);
+        ASSERT_FALSE(generator.GetPaths().empty());
+        double outlineArea = 0.0;
+        for (size_t i = 0; i < generator.GetPaths().size(); ++i)
+        {
+            const double a = OutlineArea(generator.GetOptimizedPath(int(i)));
+            outlineArea += generator.GetPaths()[i].GetSign() == '+' ? a : -a;
+        }
+        DecomposedMesh mesh;
+        generator.Decompose(mesh.positions, mesh.indices, true);
+        ASSERT_FALSE(mesh.indices.empty()) << image->w;
+        const double area = CheckDecomposedMesh(mesh, *image);
+        EXPECT_NEAR(outlineArea, area, 1e-3) << image->w;
+        for (const Vector2f& p : mesh.positions)
+            EXPECT_TRUE(p.x == std::floor(p.x) && p.y == std::floor(p.y));
+        if (image == &rect)
+        {
+            EXPECT_EQ(24.0, area);
+            EXPECT_EQ(4u, mesh.positions.size());
+        }
+        if (image == &ring)
+        {
+            EXPECT_EQ(2u, generator.GetPaths().size());
+        }
+        if (image == &disc)
+        {
+            std::vector<ColorRGBA32> px = disc.pixels;
+            SpriteMeshContourTracer tracer(px.data(), 24, 24, 0, 1);
+            std::vector<Vector2f> traced;
+            int sign = 0;
+            float tracedArea = 0;
+            ASSERT_TRUE(tracer.contour(traced, sign, tracedArea));
+            EXPECT_LT(mesh.positions.size(), traced.size());
+        }
+    }
+
+    // Without paths the outputs stay as they were.
+    SpriteMeshGenerator none;
+    DecomposedMesh kept;
+    kept.positions.push_back(Vector2f(1, 2));
+    kept.indices.push_back(7);
+    none.Decompose(kept.positions, kept.indices, true);
+    EXPECT_EQ(1u, kept.positions.size());
+    EXPECT_EQ(1u, kept.indices.size());
 }
