@@ -1,5 +1,6 @@
 // Random small alpha images and parameters through the sprite outline builder: tracing,
-// optimisation and simplification must end without reading outside the pixels or the lattice.
+// optimisation, simplification and triangulation must end without reading outside the pixels or
+// the lattice, and every triangle index names a position.
 
 #include "Runtime/Geometry/SpriteMeshGenerator.h"
 #include "tests/Shared/FuzzInput.h"
@@ -28,5 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)generator.GetOptimizedPath(int(i));
     Rectf bounds;
     (void)generator.FindBounds(bounds);
+    std::vector<Vector2f> positions;
+    std::vector<uint16_t> indices;
+    generator.Decompose(positions, indices, (flags & 4) != 0);
+    for (uint16_t i : indices)
+        if (i >= positions.size())
+            __builtin_trap();
     return 0;
 }
