@@ -229,8 +229,9 @@ TEST(SpriteMeshPath, SimplificationOnlyGrowsTheOutlineForAnyDetail)
     ASSERT_TRUE(tracer.contour(traced, sign, area));
     SpriteMeshPath path(traced, size, size, sign, area, 1.0f);
     const size_t optimised = path.GetPoints().size();
-    // Every point of the grown disc is convex, and the chord of a convex removal passes through
-    // the removed point, which lies on the outline: such removals are refused, so the count may stay.
+    // Every point of the grown disc is convex; the moved chord of a convex removal passes through
+    // the removed point, which lies on the outline, so whether it counts as a crossing rests on
+    // rounding. The count may stay, but no detail may uncover an opaque pixel.
     for (const float detail : {0.0f, 0.5f, 1.0f, -1.0f, NAN, 1e30f, -1e30f})
     {
         path.simplify(detail, 1);
