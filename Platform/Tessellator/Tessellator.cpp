@@ -38,7 +38,14 @@ void CALLBACK OnVertex(void* vertexData, void* polygonData)
     tess->pending.push_back(static_cast<TessVertexRecord*>(vertexData)->index);
     if (tess->pending.size() == 3)
     {
-        tess->elements.insert(tess->elements.end(), tess->pending.begin(), tess->pending.end());
+        // The GLU tessellator may hand out a triangle through three collinear points (at a crossing
+        // on an edge); it covers nothing and is dropped.
+        const float* a = &tess->vertices[tess->pending[0] * 2];
+        const float* b = &tess->vertices[tess->pending[1] * 2];
+        const float* c = &tess->vertices[tess->pending[2] * 2];
+        const double twice = (double(b[0]) - a[0]) * (double(c[1]) - a[1]) - (double(c[0]) - a[0]) * (double(b[1]) - a[1]);
+        if (twice != 0.0)
+            tess->elements.insert(tess->elements.end(), tess->pending.begin(), tess->pending.end());
         tess->pending.clear();
     }
 }

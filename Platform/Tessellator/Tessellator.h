@@ -1,6 +1,7 @@
 #pragma once
 // Polygon tessellation of closed 2D contours into triangles, behind a small seam over the GLU
-// tessellator. Output vertices are 2 floats each; elements are 3 vertex indices a triangle.
+// tessellator. Output vertices are 2 floats each; elements are 3 vertex indices a triangle, none
+// of zero area.
 
 struct TESStesselator;
 
