@@ -1,3 +1,8 @@
+// Index: helpers (directions, float ulps, segment distance); path_segment; construction and
+// opt / fit (corners of straight runs, bias); dec / inf / bbox; simplify (greedy removal, mode 1,
+// and subdivision); cve_cost / cvx_cost / min_cost / select / self_intersect; clip, clip_edge,
+// clip_isec; find_max_distance.
+
 #include "Runtime/Geometry/SpriteMeshPath.h"
 
 #include <algorithm>
