@@ -3,6 +3,9 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -22,8 +25,11 @@ void StartCameraTestWorldOnce()
         RegisterClass_Transform();
         RegisterClass_Behaviour();
         RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterClass_Cubemap();
         RegisterClass_RenderTexture();
         RegisterClass_Camera();
+        RegisterClass_Light();
         RegisterClass_QualitySettings();
         RegisterClass_GraphicsSettings();
         RegisterClass_Shader();

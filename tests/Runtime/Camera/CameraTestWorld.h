@@ -1,7 +1,7 @@
 #pragma once
 // The camera test world: the object model with game objects, the real Transform and Behaviour,
-// textures and render textures, the camera, the quality and graphics settings and the shader
-// assets, started once per process; and helpers that make a camera on a game object, write an
+// textures, cube maps and render textures, the camera, the light, the quality and graphics
+// settings and the shader assets, started once per process; and helpers that make a camera on a game object, write an
 // object with the serialized-file writer and read it back through the file reader.
 
 #include "Runtime/BaseClasses/GameObject.h"
