@@ -550,3 +550,156 @@ TEST_F(LightTest, PrecalcDerivesTheLinearColourTheSpotTrigonometryAndTheVertexLi
     EXPECT_NEAR(d.m_LocalToWorld.GetPosition().x, -4.0f, 1e-5f);
     EXPECT_NEAR(d.m_VertexLight.position.x, -4.0f, 1e-5f);
 }
+
+namespace
+{
+// What the halo and flare hooks were told.
+struct LightHookRecord
+{
+    int nextHalo = 7;
+    int nextFlare = 3;
+    std::vector<std::string> calls;
+    Vector3f position;
+    ColorRGBA32 haloColor;
+    float haloSize = 0.0f;
+    uint32_t layerMask = 0;
+    bool directional = false;
+    int flareID = 0;
+    uint32_t ignoreLayers = 0;
+};
+LightHookRecord s_LightHookRecord;
+
+LightHooks RecordingLightHooks()
+{
+    LightHooks hooks;
+    hooks.addHalo = [] {
+        s_LightHookRecord.calls.push_back("addHalo");
+        return s_LightHookRecord.nextHalo;
+    };
+    hooks.updateHalo = [](int handle, const Vector3f& position, const ColorRGBA32& color, float size, uint32_t mask,
+                          Light*) {
+        s_LightHookRecord.calls.push_back("updateHalo " + std::to_string(handle));
+        s_LightHookRecord.position = position;
+        s_LightHookRecord.haloColor = color;
+        s_LightHookRecord.haloSize = size;
+        s_LightHookRecord.layerMask = mask;
+    };
+    hooks.deleteHalo = [](int handle, Light*) { s_LightHookRecord.calls.push_back("deleteHalo " + std::to_string(handle)); };
+    hooks.addFlare = [] {
+        s_LightHookRecord.calls.push_back("addFlare");
+        return s_LightHookRecord.nextFlare;
+    };
+    hooks.updateFlare = [](int handle, int flareID, const Vector3f& position, bool directional, float, const ColorRGBAf&,
+                           float, uint32_t mask, uint32_t ignoreLayers) {
+        s_LightHookRecord.calls.push_back("updateFlare " + std::to_string(handle));
+        s_LightHookRecord.position = position;
+        s_LightHookRecord.directional = directional;
+        s_LightHookRecord.flareID = flareID;
+        s_LightHookRecord.layerMask = mask;
+        s_LightHookRecord.ignoreLayers = ignoreLayers;
+    };
+    hooks.deleteFlare = [](int handle) { s_LightHookRecord.calls.push_back("deleteFlare " + std::to_string(handle)); };
+    hooks.haloStrength = [] { return 0.25f; };
+    return hooks;
+}
+} // namespace
+
+TEST_F(LightTest, TheRegistryKeepsEnabledLightsInInsertionOrder)
+{
+    const std::vector<Light*> before = RegisteredLights();
+    Light* a = MakeSceneLight("A");
+    Light* b = MakeSceneLight("B");
+    Light* c = MakeSceneLight("C");
+    auto added = [&] {
+        std::vector<Light*> now = RegisteredLights();
+        now.erase(now.begin(), now.begin() + long(before.size()));
+        return now;
+    };
+    EXPECT_EQ(added(), (std::vector<Light*>{a, b, c}));
+    b->SetEnabled(false);
+    EXPECT_EQ(added(), (std::vector<Light*>{a, c}));
+    EXPECT_FALSE(b->GetListNode().IsInList());
+    b->SetEnabled(true);
+    EXPECT_EQ(added(), (std::vector<Light*>{a, c, b})) << "re-enabled lights go to the end";
+    a->GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_EQ(added(), (std::vector<Light*>{c, b}));
+    // Adding a linked light moves it to the end; removing an unlinked one does nothing.
+    GetLightManager().AddLight(c);
+    EXPECT_EQ(added(), (std::vector<Light*>{b, c}));
+    GetLightManager().RemoveLight(a);
+    EXPECT_EQ(added(), (std::vector<Light*>{b, c}));
+    // A light that is not on a game object is never registered.
+    Light* loose = Produce<Light>();
+    loose->Reset();
+    loose->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_FALSE(loose->GetListNode().IsInList());
+}
+
+TEST_F(LightTest, HalosAndFlaresFollowTheLightThroughTheHooks)
+{
+    // Without hooks a halo or flare light registers nothing.
+    Light* quiet = MakeSceneLight();
+    quiet->GetWritableLightData().m_DrawHalo = true;
+    quiet->GetWritableLightData().m_Flare.SetInstanceID(Produce<Texture2D>()->GetInstanceID());
+    quiet->Precalc();
+    EXPECT_EQ(quiet->GetHaloHandle(), 0);
+    EXPECT_EQ(quiet->GetFlareHandle(), -1);
+
+    s_LightHookRecord = LightHookRecord();
+    SetLightHooks(RecordingLightHooks());
+    Light* light = MakeSceneLight();
+    light->GetGameObject().SetLayer(4);
+    TransformOfLight(*light).SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    SharedLightData& w = light->GetWritableLightData();
+    w.m_DrawHalo = true;
+    w.m_Range = 8.0f;
+    w.m_Color = ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f);
+    light->SetIntensity(2.0f);
+    EXPECT_EQ(light->GetHaloHandle(), 7);
+    ASSERT_GE(s_LightHookRecord.calls.size(), 2u);
+    EXPECT_EQ(s_LightHookRecord.calls[0], "addHalo");
+    EXPECT_EQ(s_LightHookRecord.calls[1], "updateHalo 7");
+    EXPECT_FLOAT_EQ(s_LightHookRecord.haloSize, 2.0f) << "range x halo strength";
+    EXPECT_EQ(s_LightHookRecord.layerMask, 1u << 4);
+    EXPECT_NEAR(s_LightHookRecord.position.x, 5.0f, 1e-5f);
+    const float scale = 2.0f * LinearToGammaSpace(0.25f);
+    EXPECT_EQ(s_LightHookRecord.haloColor,
+              ColorRGBA32(255, uint8_t(std::floor(std::min(0.5f * scale, 1.0f) * 255.0f + 0.5f)), 0, 255));
+
+    // A flare on a directional light is placed on the forward axis.
+    TransformOfLight(*light).SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 3.14159265f * 0.5f));
+    Texture2D* flareStandIn = Produce<Texture2D>();
+    light->GetWritableLightData().m_Flare.SetInstanceID(flareStandIn->GetInstanceID());
+    s_LightHookRecord.calls.clear();
+    light->SetType(kLightDirectional);
+    EXPECT_EQ(light->GetFlareHandle(), 3);
+    EXPECT_EQ(s_LightHookRecord.calls.back(), "updateFlare 3");
+    EXPECT_TRUE(s_LightHookRecord.directional);
+    EXPECT_EQ(s_LightHookRecord.flareID, flareStandIn->GetInstanceID());
+    EXPECT_NEAR(s_LightHookRecord.position.x, 1.0f, 1e-5f) << "the forward axis, not the position (5, 0, 0)";
+    EXPECT_EQ(s_LightHookRecord.ignoreLayers, 6u);
+
+    // Disabling removes both; enabling registers them again.
+    s_LightHookRecord.calls.clear();
+    light->SetEnabled(false);
+    EXPECT_EQ(s_LightHookRecord.calls, (std::vector<std::string>{"deleteHalo 7", "deleteFlare 3"}));
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    EXPECT_EQ(light->GetFlareHandle(), -1);
+    s_LightHookRecord.calls.clear();
+    light->SetEnabled(true);
+    EXPECT_EQ(light->GetHaloHandle(), 7);
+    EXPECT_EQ(light->GetFlareHandle(), 3);
+
+    // Turning the halo off removes it; a failed halo allocation is tried again at the next change.
+    s_LightHookRecord.calls.clear();
+    light->GetWritableLightData().m_DrawHalo = false;
+    light->Precalc();
+    EXPECT_EQ(s_LightHookRecord.calls.front(), "deleteHalo 7");
+    s_LightHookRecord.nextHalo = 0;
+    light->GetWritableLightData().m_DrawHalo = true;
+    light->Precalc();
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    s_LightHookRecord.nextHalo = 9;
+    light->Precalc();
+    EXPECT_EQ(light->GetHaloHandle(), 9);
+}
