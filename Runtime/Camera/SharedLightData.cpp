@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// std::clamp that sends a NaN to the lower bound.
+float ClampNotNaN(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+} // namespace
+
 void SharedLightData::Reset()
 {
     m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
@@ -58,9 +64,9 @@ void SharedLightData::CheckConsistency()
         m_SpotAngle = 1.0f;
     if (!(m_CookieSize >= 0.0f))
         m_CookieSize = 0.0f;
-    m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
-    m_Shadows.m_NormalBias = std::clamp(m_Shadows.m_NormalBias, 0.0f, 3.0f);
-    m_Shadows.m_NearPlane = std::clamp(m_Shadows.m_NearPlane, std::min(0.1f, 0.01f * m_Range), 10.0f);
+    m_Shadows.m_Bias = ClampNotNaN(m_Shadows.m_Bias, 0.0f, 10.0f);
+    m_Shadows.m_NormalBias = ClampNotNaN(m_Shadows.m_NormalBias, 0.0f, 3.0f);
+    m_Shadows.m_NearPlane = ClampNotNaN(m_Shadows.m_NearPlane, std::min(0.1f, 0.01f * m_Range), 10.0f);
 }
 
 void SharedLightData::Precalc()

@@ -16,7 +16,7 @@
 class Texture;
 class Transform;
 
-enum LightType
+enum LightType : int32_t
 {
     kLightSpot = 0,
     kLightDirectional = 1,
@@ -25,7 +25,7 @@ enum LightType
     kLightTypeCount = 4,
 };
 
-enum LightRenderMode
+enum LightRenderMode : int32_t
 {
     kLightRenderModeAuto = 0,
     kLightRenderModeImportant = 1,

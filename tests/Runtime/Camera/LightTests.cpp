@@ -367,6 +367,17 @@ TEST_F(LightTest, SettersAndTheConsistencyCheckBoundTheParameters)
              l.CheckConsistency();
          },
          [](const SharedLightData& d) { return d.m_Shadows.m_NearPlane == 0.1f; }},
+        {"NaN biases and near plane go to their lower bounds",
+         [](Light& l) {
+             l.GetWritableLightData().m_Shadows.m_Bias = std::nanf("");
+             l.GetWritableLightData().m_Shadows.m_NormalBias = std::nanf("");
+             l.GetWritableLightData().m_Shadows.m_NearPlane = std::nanf("");
+             l.CheckConsistency();
+         },
+         [](const SharedLightData& d) {
+             return d.m_Shadows.m_Bias == 0.0f && d.m_Shadows.m_NormalBias == 0.0f &&
+                    d.m_Shadows.m_NearPlane == std::min(0.1f, 0.01f * d.m_Range);
+         }},
         {"near plane 15 becomes 10",
          [](Light& l) {
              l.GetWritableLightData().m_Shadows.m_NearPlane = 15.0f;
