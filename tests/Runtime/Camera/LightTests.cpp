@@ -2,6 +2,7 @@
 // and the consistency check, cookie rules, the copy-on-write record and its derived values, and the
 // light registry with the halo and flare hooks.
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -713,4 +715,137 @@ TEST_F(LightTest, HalosAndFlaresFollowTheLightThroughTheHooks)
     s_LightHookRecord.nextHalo = 9;
     light->Precalc();
     EXPECT_EQ(light->GetHaloHandle(), 9);
+}
+
+namespace
+{
+// A directional light with the given colour brightness, shadow type and render mode.
+void MakeDirectionalForCull(Light& light, float grey, int shadows, int renderMode)
+{
+    light.SetType(kLightDirectional);
+    SharedLightData& w = light.GetWritableLightData();
+    w.m_Color = ColorRGBAf(grey, grey, grey, 1.0f);
+    w.m_Shadows.m_Type = shadows;
+    w.m_RenderMode = renderMode;
+    light.Precalc();
+}
+} // namespace
+
+TEST_F(LightTest, TheRenderableTestDropsDimMaskedBakedAndAreaLights)
+{
+    struct Case
+    {
+        const char* what;
+        void (*apply)(SharedLightData&);
+        uint32_t cameraMask;
+        bool renderable;
+    } cases[] = {
+        {"a default point light", [](SharedLightData&) {}, 0xFFFFFFFFu, true},
+        {"intensity 0.0009", [](SharedLightData& d) { d.m_Intensity = 0.0009f; }, 0xFFFFFFFFu, false},
+        {"intensity 0.001", [](SharedLightData& d) { d.m_Intensity = 0.001f; }, 0xFFFFFFFFu, true},
+        {"no shared layer", [](SharedLightData& d) { d.m_CullingMask = 0x0F; }, 0xF0u, false},
+        {"one shared layer", [](SharedLightData& d) { d.m_CullingMask = 0x1F; }, 0xF0u, true},
+        {"baked only (mode 2)", [](SharedLightData& d) { d.m_ActuallyLightmapped = true; d.m_Lightmapping = 2; },
+         0xFFFFFFFFu, false},
+        {"baked and realtime (mode 1)",
+         [](SharedLightData& d) { d.m_ActuallyLightmapped = true; d.m_Lightmapping = 1; }, 0xFFFFFFFFu, true},
+        {"mode 2 but not baked", [](SharedLightData& d) { d.m_Lightmapping = 2; }, 0xFFFFFFFFu, true},
+        {"an area light", [](SharedLightData& d) { d.m_Type = kLightArea; }, 0xFFFFFFFFu, false},
+        {"a point light of range 0", [](SharedLightData& d) { d.m_Range = 0.0f; }, 0xFFFFFFFFu, false},
+        {"a spot light of angle 0", [](SharedLightData& d) { d.m_Type = kLightSpot; d.m_SpotAngle = 0.0f; },
+         0xFFFFFFFFu, false},
+        {"a directional light of range 0", [](SharedLightData& d) { d.m_Type = kLightDirectional; d.m_Range = 0.0f; },
+         0xFFFFFFFFu, true},
+    };
+    for (const Case& c : cases)
+    {
+        Light* light = Produce<Light>();
+        light->Reset();
+        c.apply(light->GetWritableLightData());
+        EXPECT_EQ(IsValidRenderingLight(*light, c.cameraMask), c.renderable) << c.what;
+    }
+}
+
+TEST_F(LightTest, TheMainDirectionalLightIsTheBrightestWithShadowsCountingSixteenTimes)
+{
+    struct Case
+    {
+        const char* what;
+        float grey[3];
+        int shadows[3];
+        int modes[3];
+        int expectedMain; // -1: no main light
+    } cases[] = {
+        {"equal lights: the first wins", {0.5f, 0.5f, 0.5f}, {0, 0, 0}, {0, 0, 0}, 0},
+        {"the brightest wins", {0.2f, 0.9f, 0.5f}, {0, 0, 0}, {0, 0, 0}, 1},
+        {"a not-important light is never main", {0.2f, 0.9f, 0.5f}, {0, 0, 0}, {0, 2, 0}, 2},
+        {"only not-important lights: no main", {0.2f, 0.9f, 0.5f}, {0, 0, 0}, {2, 2, 2}, -1},
+        {"shadowed beats 15 times brighter", {0.06f, 0.9f, 0.0f}, {1, 0, 0}, {0, 0, 1}, 0},
+        {"17 times brighter beats shadowed", {0.05f, 0.85f, 0.0f}, {1, 0, 0}, {0, 0, 1}, 1},
+        {"a black light can still be main", {0.0f, 0.0f, 0.0f}, {0, 0, 0}, {2, 0, 2}, 1},
+    };
+    Light* lights[3] = {Produce<Light>(), Produce<Light>(), Produce<Light>()};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i)
+            MakeDirectionalForCull(*lights[i], c.grey[i], c.shadows[i], c.modes[i]);
+        const Light* const* list = lights;
+        EXPECT_EQ(GetBrightestDirectionalLightIndex(list, 3), c.expectedMain);
+
+        ActiveLights active;
+        AddDirectionalLights(list, 3, active);
+        ASSERT_EQ(active.numDirLights, 3) << "every directional light is active";
+        ASSERT_EQ(active.lights.size(), 3u);
+        EXPECT_EQ(active.hasMainLight, c.expectedMain != -1);
+        EXPECT_EQ(active.hasShadowedDirectionalLights, c.shadows[0] + c.shadows[1] + c.shadows[2] != 0);
+        // The main light first, then the others in their order.
+        std::vector<const SharedLightData*> order;
+        if (c.expectedMain != -1)
+            order.push_back(&lights[c.expectedMain]->GetLightData());
+        for (int i = 0; i < 3; ++i)
+            if (i != c.expectedMain)
+                order.push_back(&lights[i]->GetLightData());
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(active.lights[i].light, order[i]) << "position " << i;
+        EXPECT_EQ(lights[0]->GetLightData().GetRefCount(), 2) << "each record holds one reference";
+    }
+    EXPECT_EQ(lights[0]->GetLightData().GetRefCount(), 1) << "destroying the active lights releases them";
+}
+
+TEST_F(LightTest, DirectionalRecordsDescribeTheWholeViewAndTheRegistryFindsTheSun)
+{
+    Light* dim = MakeSceneLight("Dim");
+    MakeDirectionalForCull(*dim, 0.3f, 0, 0);
+    Light* bright = MakeSceneLight("Bright");
+    MakeDirectionalForCull(*bright, 0.8f, 0, 0);
+    bright->GetWritableLightData().m_CullingMask = 0;
+    bright->GetWritableLightData().m_ActuallyLightmapped = true;
+    bright->GetWritableLightData().m_Lightmapping = 1;
+    Light* point = MakeSceneLight("Point");
+    point->GetWritableLightData().m_Intensity = 8.0f;
+
+    EXPECT_EQ(FindBrightestDirectionalLight(false), bright);
+    EXPECT_EQ(FindBrightestDirectionalLight(true), dim) << "the bright light shares no layer";
+
+    ActiveLight record;
+    SetupActiveDirectionalLight(*bright, record);
+    EXPECT_EQ(record.light, &bright->GetLightData());
+    EXPECT_TRUE(record.insideShadowRange);
+    EXPECT_TRUE(record.visibleOnScreen);
+    EXPECT_FALSE(record.isOffscreen);
+    EXPECT_EQ(record.lightmappedType, 1);
+    EXPECT_EQ(record.cullingMask, 0u);
+    EXPECT_EQ(record.screenRect, Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(std::isinf(record.boundingBox.GetExtent().x));
+    EXPECT_EQ(record.lightType, kLightDirectional);
+    EXPECT_FLOAT_EQ(record.luminance, 0.8f);
+    EXPECT_FLOAT_EQ(record.visibilityFade, 1.0f);
+    record.light->Release(SharedLightData::kMemLabel);
+
+    // Culling lists of objects sort by decreasing importance.
+    std::vector<CulledLight> culled = {{0, 0.5f}, {1, 2.0f}, {2, 1.0f}};
+    std::sort(culled.begin(), culled.end());
+    EXPECT_EQ(culled[0].lightIndex, 1u);
+    EXPECT_EQ(culled[2].lightIndex, 0u);
 }

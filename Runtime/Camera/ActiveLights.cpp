@@ -1,0 +1,132 @@
+#include "Runtime/Camera/ActiveLights.h"
+
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+
+#include <limits>
+
+namespace
+{
+const float kShadowedLightWeight = 16.0f;
+
+int32_t LightmappedType(const SharedLightData& d)
+{
+    if (d.m_Type == kLightArea)
+        return 2;
+    if (d.m_ActuallyLightmapped)
+        return d.m_Lightmapping == kLightmappingRealtimeAndBaked ? 1 : 2;
+    return 0;
+}
+} // namespace
+
+ActiveLights::~ActiveLights()
+{
+    for (ActiveLight& active : lights)
+        if (active.light != nullptr)
+            active.light->Release(SharedLightData::kMemLabel);
+}
+
+bool IsLightValidToRender(const SharedLightData& light)
+{
+    if (light.m_Type == kLightPoint)
+        return light.m_Range >= 1e-8f;
+    if (light.m_Type == kLightSpot)
+        return light.m_Range >= 0.001f && light.m_SpotAngle >= 0.001f;
+    return true;
+}
+
+bool IsValidRenderingLight(const Light& light, uint32_t cullingMask)
+{
+    const SharedLightData& d = light.GetLightData();
+    if (d.m_Type == kLightArea)
+        return false;
+    if (d.m_ActuallyLightmapped && d.m_Lightmapping != kLightmappingRealtimeAndBaked)
+        return false;
+    if ((d.m_CullingMask & cullingMask) == 0)
+        return false;
+    if (!(d.m_Intensity >= 0.001f))
+        return false;
+    return IsLightValidToRender(d);
+}
+
+float GetLightLuminance(const SharedLightData& d)
+{
+    return d.m_Intensity * (0.3f * d.m_Color.r + 0.59f * d.m_Color.g + 0.11f * d.m_Color.b);
+}
+
+int GetBrightestDirectionalLightIndex(const Light* const* lights, size_t count)
+{
+    int best = -1;
+    float bestValue = -1.0f;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const SharedLightData& d = lights[i]->GetLightData();
+        if (d.m_RenderMode == kLightRenderModeNotImportant)
+            continue;
+        float value = GetLightLuminance(d);
+        if (d.m_Shadows.m_Type != kShadowNone)
+            value *= kShadowedLightWeight;
+        if (value > bestValue)
+        {
+            bestValue = value;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+void SetupActiveDirectionalLight(const Light& light, ActiveLight& out)
+{
+    SharedLightData* d = light.AcquireLightData();
+    out.light = d;
+    out.insideShadowRange = true;
+    out.visibleOnScreen = true;
+    out.lightmappedType = LightmappedType(*d);
+    out.cullingMask = d->m_CullingMask;
+    const float inf = std::numeric_limits<float>::infinity();
+    out.boundingBox = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(inf, inf, inf));
+    out.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    out.hasCookie = d->m_HasCookie;
+    out.lightRenderMode = LightRenderMode(d->m_RenderMode);
+    out.lightType = LightType(d->m_Type);
+    out.luminance = GetLightLuminance(*d);
+    out.isOffscreen = false;
+    out.visibilityFade = 1.0f;
+}
+
+void AddDirectionalLights(const Light* const* lights, size_t count, ActiveLights& out)
+{
+    out.hasShadowedDirectionalLights = false;
+    const int brightest = GetBrightestDirectionalLightIndex(lights, count);
+    out.hasMainLight = brightest != -1;
+    if (brightest != -1)
+        SetupActiveDirectionalLight(*lights[brightest], out.lights.emplace_back());
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (lights[i]->GetLightData().m_Shadows.m_Type != kShadowNone)
+            out.hasShadowedDirectionalLights = true;
+        if (int(i) != brightest)
+            SetupActiveDirectionalLight(*lights[i], out.lights.emplace_back());
+    }
+    out.numDirLights = int32_t(out.lights.size());
+}
+
+const Light* FindBrightestDirectionalLight(bool onlyRenderable)
+{
+    LightManager* manager = GetLightManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    dynamic_array<const Light*> directional(kMemTempAlloc);
+    directional.reserve(8);
+    for (ListNode<Light>& node : manager->GetAllLights())
+    {
+        const Light& light = *node.GetData();
+        if (light.GetLightData().m_Type != kLightDirectional)
+            continue;
+        if (onlyRenderable && !IsValidRenderingLight(light, 0xFFFFFFFFu))
+            continue;
+        directional.push_back(&light);
+    }
+    const int index = GetBrightestDirectionalLightIndex(directional.data(), directional.size());
+    return index == -1 ? nullptr : directional[size_t(index)];
+}
