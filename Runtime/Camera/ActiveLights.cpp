@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Logging/LogAssert.h"
 
 #include <limits>
 
@@ -129,4 +130,37 @@ const Light* FindBrightestDirectionalLight(bool onlyRenderable)
     }
     const int index = GetBrightestDirectionalLightIndex(directional.data(), directional.size());
     return index == -1 ? nullptr : directional[size_t(index)];
+}
+
+void FindActiveLights(dynamic_array<const Light*>& directional, dynamic_array<const Light*>& local,
+                      dynamic_array<Vector4f>& spheres, dynamic_array<int>& shadowFlags, uint32_t cameraCullingMask)
+{
+    LightManager* manager = GetLightManagerPtr();
+    if (manager == nullptr)
+        return;
+    for (ListNode<Light>& node : manager->GetAllLights())
+    {
+        const Light& light = *node.GetData();
+        if (!IsValidRenderingLight(light, cameraCullingMask))
+            continue;
+        const SharedLightData& d = light.GetLightData();
+        switch (d.m_Type)
+        {
+        case kLightDirectional:
+            directional.push_back(&light);
+            break;
+        case kLightSpot:
+        case kLightPoint:
+        {
+            const float radius = d.m_Type == kLightSpot ? d.m_Range * d.m_InvCosHalfSpotAngle : d.m_Range;
+            spheres.push_back(Vector4f(d.m_LocalToWorld.GetPosition(), radius));
+            local.push_back(&light);
+            shadowFlags.push_back(d.m_Shadows.m_Type != kShadowNone ? 1 : 0);
+            break;
+        }
+        default:
+            ErrorStringObjectID("Unsupported light type", light.GetInstanceID());
+            break;
+        }
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The lights that survived one camera's cull, as records the render loops, per-object light culling
 // and shadow code read without touching the Light again. Each record holds one reference to its
-// light's shared record; destroying the ActiveLights releases them. So far the directional lights:
-// the renderable test, the brightest (main) directional light and the directional records.
+// light's shared record; destroying the ActiveLights releases them. So far: the renderable test,
+// the split of the registry into directional and local lights with their culling spheres, the
+// brightest (main) directional light and the directional records.
 
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -80,5 +81,12 @@ int GetBrightestDirectionalLightIndex(const Light* const* lights, size_t count);
 void SetupActiveDirectionalLight(const Light& light, ActiveLight& out);
 // Appends the directional lights (the brightest first, as the main light) and counts them.
 void AddDirectionalLights(const Light* const* lights, size_t count, ActiveLights& out);
+// Sorts the registry's renderable lights for a camera of that culling mask, in registry order:
+// directional lights into `directional`; spot and point lights into `local`, each with its culling
+// sphere (position, radius: the range, times 1/cos of the half angle for a spot) and its shadow
+// flag (1 when it casts shadows). Any other type is reported and skipped. The shadow cull data
+// will bring the mask when shadow culling lands.
+void FindActiveLights(dynamic_array<const Light*>& directional, dynamic_array<const Light*>& local,
+                      dynamic_array<Vector4f>& spheres, dynamic_array<int>& shadowFlags, uint32_t cameraCullingMask);
 // The registry's brightest directional light (only renderable ones when asked), or null.
 const Light* FindBrightestDirectionalLight(bool onlyRenderable);

@@ -849,3 +849,53 @@ TEST_F(LightTest, DirectionalRecordsDescribeTheWholeViewAndTheRegistryFindsTheSu
     EXPECT_EQ(culled[0].lightIndex, 1u);
     EXPECT_EQ(culled[2].lightIndex, 0u);
 }
+
+TEST_F(LightTest, FindingActiveLightsSplitsTheRegistryWithCullingSpheres)
+{
+    Light* sun = MakeSceneLight("Sun");
+    sun->SetType(kLightDirectional);
+    Light* spot = MakeSceneLight("Spot");
+    TransformOfLight(*spot).SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    spot->SetType(kLightSpot);
+    spot->GetWritableLightData().m_SpotAngle = 90.0f;
+    spot->GetWritableLightData().m_Shadows.m_Type = 1;
+    spot->Precalc();
+    Light* dim = MakeSceneLight("Dim");
+    dim->SetIntensity(0.0009f);
+    Light* point = MakeSceneLight("Point");
+    point->GetWritableLightData().m_Range = 4.0f;
+    point->Precalc();
+    Light* masked = MakeSceneLight("Masked");
+    masked->GetWritableLightData().m_CullingMask = 0x100;
+    Light* odd = MakeSceneLight("Odd");
+    odd->GetWritableLightData().m_Type = 9;
+
+    dynamic_array<const Light*> directional(kMemTempAlloc), local(kMemTempAlloc);
+    dynamic_array<Vector4f> spheres(kMemTempAlloc);
+    dynamic_array<int> shadowFlags(kMemTempAlloc);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        Messages().clear();
+        directional.clear();
+        local.clear();
+        spheres.clear();
+        shadowFlags.clear();
+        FindActiveLights(directional, local, spheres, shadowFlags, 0xFFu);
+        ASSERT_EQ(std::count(Messages().begin(), Messages().end(), std::string("Unsupported light type")), 1)
+            << "reported at every cull, pass " << pass;
+    }
+    // Lights of earlier tests are gone; only these are registered.
+    ASSERT_EQ(directional.size(), 1u);
+    EXPECT_EQ(directional[0], sun);
+    ASSERT_EQ(local.size(), 2u);
+    EXPECT_EQ(local[0], spot);
+    EXPECT_EQ(local[1], point);
+    ASSERT_EQ(spheres.size(), 2u);
+    EXPECT_NEAR(spheres[0].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(spheres[0].z, 3.0f, 1e-5f);
+    EXPECT_NEAR(spheres[0].w, 14.142136f, 1e-4f) << "a 90 degree spot of range 10 holds its cone";
+    EXPECT_FLOAT_EQ(spheres[1].w, 4.0f);
+    EXPECT_EQ(shadowFlags.size(), 2u);
+    EXPECT_EQ(shadowFlags[0], 1);
+    EXPECT_EQ(shadowFlags[1], 0);
+}
