@@ -2,13 +2,83 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/IndexList.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
+
+#include <cstring>
 
 #include <limits>
 
 namespace
 {
 const float kShadowedLightWeight = 16.0f;
+const int kMinLightsPerJob = 16;
+const int kMaxLightJobs = 16;
+
+struct LocalLightCullJobData
+{
+    Plane planes[kMaxCullingPlanes];
+    int planeCount;
+    const Vector4f* spheres;
+    int lightCount;
+    IndexList* visible;
+    IndexList* nearby;
+    float* nearbyFades;
+    LightScreenInfo* screenInfos;
+    BlockRange ranges[kMaxLightJobs];
+    int nearbyCounts[kMaxLightJobs];
+    int jobCount;
+};
+
+void CullLocalLightsJob(void* userData, unsigned jobIndex)
+{
+    LocalLightCullJobData& data = *static_cast<LocalLightCullJobData*>(userData);
+    BlockRange& range = data.ranges[jobIndex];
+    int visibleCount = 0;
+    int nearbyCount = 0;
+    for (int i = range.first; i < range.first + range.size; ++i)
+    {
+        data.screenInfos[i].valid = false;
+        const Vector4f& sphere = data.spheres[i];
+        const float d = PointDistanceToFrustum(sphere, data.planes, data.planeCount);
+        const float r = sphere.w;
+        if (d < r)
+            (*data.visible)[range.first + visibleCount++] = i;
+        else if (d < 2.0f * r)
+        {
+            (*data.nearby)[range.first + nearbyCount] = i;
+            data.nearbyFades[range.first + nearbyCount] = 1.0f - (d - r) / r;
+            ++nearbyCount;
+        }
+    }
+    range.total = visibleCount;
+    data.nearbyCounts[jobIndex] = nearbyCount;
+}
+
+void CullLocalLightsCombineJob(void* userData)
+{
+    LocalLightCullJobData* data = static_cast<LocalLightCullJobData*>(userData);
+    int visibleSize = 0;
+    int nearbySize = 0;
+    for (int j = 0; j < data->jobCount; ++j)
+    {
+        const int first = data->ranges[j].first;
+        for (int k = 0; k < data->ranges[j].total; ++k)
+            (*data->visible)[visibleSize++] = (*data->visible)[first + k];
+        for (int k = 0; k < data->nearbyCounts[j]; ++k)
+        {
+            data->nearbyFades[nearbySize] = data->nearbyFades[first + k];
+            (*data->nearby)[nearbySize++] = (*data->nearby)[first + k];
+        }
+    }
+    data->visible->size = visibleSize;
+    data->nearby->size = nearbySize;
+    data->~LocalLightCullJobData();
+    KORVO_FREE(kMemTempJobAlloc, data);
+}
 
 int32_t LightmappedType(const SharedLightData& d)
 {
@@ -163,4 +233,27 @@ void FindActiveLights(dynamic_array<const Light*>& directional, dynamic_array<co
             break;
         }
     }
+}
+
+void CullLocalLights(JobFence& out, const JobFence& dependsOn, const CullingParameters& params,
+                     const dynamic_array<Vector4f>& spheres, IndexList& visible, IndexList& nearby,
+                     dynamic_array<float>& nearbyFades, dynamic_array<LightScreenInfo>& screenInfos)
+{
+    const int count = int(spheres.size());
+    if (count == 0)
+        return;
+    void* memory = KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(LocalLightCullJobData), 16);
+    LocalLightCullJobData* data = new (memory) LocalLightCullJobData();
+    data->planeCount = std::min(params.cullingPlaneCount, int(kMaxCullingPlanes));
+    for (int i = 0; i < data->planeCount; ++i)
+        data->planes[i] = params.cullingPlanes[i];
+    data->spheres = spheres.data();
+    data->lightCount = count;
+    data->visible = &visible;
+    data->nearby = &nearby;
+    data->nearbyFades = nearbyFades.data();
+    data->screenInfos = screenInfos.data();
+    data->jobCount = ConfigureBlockRangesWithMinIndicesPerJob(data->ranges, count, kMinLightsPerJob);
+    ScheduleJobForEachDependsInternal(out, &CullLocalLightsJob, data, data->jobCount, dependsOn,
+                                      &CullLocalLightsCombineJob);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -16,6 +17,8 @@
 #include <cstdint>
 
 class Light;
+struct CullingParameters;
+struct IndexList;
 struct ShadowedLight;
 
 struct ActiveLight
@@ -68,6 +71,13 @@ struct CulledLight
     bool operator<(const CulledLight& other) const { return importance > other.importance; }
 };
 
+// The screen rectangle of one local light; valid once the hull clipping of shadow culling lands.
+struct LightScreenInfo
+{
+    Rectf screenRect;
+    bool valid = false;
+};
+
 // A light with the range and angle it needs to light anything.
 bool IsLightValidToRender(const SharedLightData& light);
 // Renderable for a camera of that culling mask: not an area or baked-only light, sharing a layer
@@ -90,3 +100,12 @@ void FindActiveLights(dynamic_array<const Light*>& directional, dynamic_array<co
                       dynamic_array<Vector4f>& spheres, dynamic_array<int>& shadowFlags, uint32_t cameraCullingMask);
 // The registry's brightest directional light (only renderable ones when asked), or null.
 const Light* FindBrightestDirectionalLight(bool onlyRenderable);
+
+// Frustum-tests the local lights' spheres against the culling planes on jobs of at least 16 lights:
+// a sphere reaching into the planes goes to `visible`; one whose distance d outside is below twice
+// its radius r goes to `nearby` with the fade 1 - (d - r) / r; the others are dropped. Both lists
+// come out contiguous in light order. The lists and arrays are sized by the caller for every local
+// light; the arguments must live until `out` is completed. Nothing happens without local lights.
+void CullLocalLights(JobFence& out, const JobFence& dependsOn, const CullingParameters& params,
+                     const dynamic_array<Vector4f>& spheres, IndexList& visible, IndexList& nearby,
+                     dynamic_array<float>& nearbyFades, dynamic_array<LightScreenInfo>& screenInfos);

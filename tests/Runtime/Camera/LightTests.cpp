@@ -3,6 +3,8 @@
 // light registry with the halo and flare hooks.
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -898,4 +900,72 @@ TEST_F(LightTest, FindingActiveLightsSplitsTheRegistryWithCullingSpheres)
     EXPECT_EQ(shadowFlags.size(), 2u);
     EXPECT_EQ(shadowFlags[0], 1);
     EXPECT_EQ(shadowFlags[1], 0);
+}
+
+TEST_F(LightTest, LocalLightJobsKeepVisibleAndNearbyLightsAlikeForAnyWorkerCount)
+{
+    // A box of half size 10 around the origin, its planes facing inwards.
+    CullingParameters params;
+    const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int i = 0; i < 6; ++i)
+        params.cullingPlanes[i] = Plane(normals[i], 10.0f);
+    params.cullingPlaneCount = 6;
+    // Radius 2, the sphere's surface: inside; 0.5 r outside the box (fade 0.5); 1.5 r outside (dropped);
+    // touching from outside (fade 1).
+    const int count = 53;
+    dynamic_array<Vector4f> spheres(kMemTempAlloc);
+    for (int i = 0; i < count; ++i)
+    {
+        const float x[4] = {float(i % 7) - 3.0f, 13.0f, 15.0f, 12.0f};
+        spheres.push_back(Vector4f(x[i % 4], 0.0f, 0.0f, 2.0f));
+    }
+
+    std::vector<std::vector<int>> results;
+    for (const int workers : {0, 3})
+    {
+        CreateJobQueue("Korvo Job System", "Worker Thread", workers);
+        std::vector<int32_t> visibleStore(count, -1), nearbyStore(count, -1);
+        IndexList visible;
+        visible.indices = visibleStore.data();
+        visible.reservedSize = count;
+        IndexList nearby;
+        nearby.indices = nearbyStore.data();
+        nearby.reservedSize = count;
+        dynamic_array<float> fades(size_t(count), kMemTempAlloc);
+        dynamic_array<LightScreenInfo> screens(size_t(count), kMemTempAlloc);
+        JobFence fence;
+        JobFence none;
+        CullLocalLights(fence, none, params, spheres, visible, nearby, fades, screens);
+        CompleteFenceInternal(fence);
+        DestroyJobQueue();
+
+        std::vector<int> seen(visible.indices, visible.indices + visible.size);
+        seen.push_back(-1);
+        for (int k = 0; k < nearby.size; ++k)
+        {
+            seen.push_back(nearby[k]);
+            EXPECT_FLOAT_EQ(fades[size_t(k)], nearby[k] % 4 == 1 ? 0.5f : 1.0f) << "light " << nearby[k];
+        }
+        for (const LightScreenInfo& s : screens)
+            EXPECT_FALSE(s.valid);
+        results.push_back(seen);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < count; i += 4)
+        expected.push_back(i);
+    expected.push_back(-1);
+    for (int i = 0; i < count; ++i)
+        if (i % 4 == 1 || i % 4 == 3)
+            expected.push_back(i);
+    EXPECT_EQ(results[0], expected);
+    EXPECT_EQ(results[1], expected) << "three workers give the same lists";
+
+    // No local lights: nothing is scheduled.
+    dynamic_array<Vector4f> empty(kMemTempAlloc);
+    IndexList visible, nearby;
+    dynamic_array<float> fades(kMemTempAlloc);
+    dynamic_array<LightScreenInfo> screens(kMemTempAlloc);
+    JobFence fence, none;
+    CullLocalLights(fence, none, params, empty, visible, nearby, fades, screens);
+    EXPECT_TRUE(IsFenceDone(fence));
 }
