@@ -64,9 +64,10 @@ Transform& TransformOf(const Camera& camera)
     return *static_cast<Transform*>(camera.GetGameObject().QueryComponentTransform());
 }
 
-void DestroyCamera(Camera* camera)
+void DestroyCamera(Camera* camera) { DestroyGameObjectWithComponents(camera->GetGameObjectPtr()); }
+
+void DestroyGameObjectWithComponents(Korvo::GameObject* go)
 {
-    Korvo::GameObject* go = camera->GetGameObjectPtr();
     go->Deactivate(kWillDestroyGameObjectDeactivate);
     go->WillDestroyGameObject();
     while (go->GetComponentCount() > 0)

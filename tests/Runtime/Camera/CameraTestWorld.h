@@ -25,6 +25,8 @@ Camera* MakeCamera(const char* name = "Camera", bool active = true);
 Transform& TransformOf(const Camera& camera);
 // Destroys the camera's game object with its components.
 void DestroyCamera(Camera* camera);
+// Deactivates and destroys a game object with its components.
+void DestroyGameObjectWithComponents(Korvo::GameObject* go);
 
 // A one-object serialized file holding `object` at path ID 1 (with type trees unless told not).
 dynamic_array<uint8_t> WriteFile(Object& object, const SerializedFileWriterOptions& options = {});

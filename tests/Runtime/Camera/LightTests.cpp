@@ -42,17 +42,7 @@ protected:
     ~LightTest() override
     {
         for (Korvo::GameObject* go : m_GameObjects)
-        {
-            go->Deactivate(kWillDestroyGameObjectDeactivate);
-            go->WillDestroyGameObject();
-            while (go->GetComponentCount() > 0)
-            {
-                Korvo::Component* c = go->GetComponentPtrAtIndex(go->GetComponentCount() - 1);
-                go->RemoveComponentAtIndex(go->GetComponentCount() - 1);
-                DestroySingleObject(c);
-            }
-            DestroySingleObject(go);
-        }
+            DestroyGameObjectWithComponents(go);
         for (Object* o : m_Objects)
             DestroySingleObject(o);
         SetLightHooks(LightHooks());
