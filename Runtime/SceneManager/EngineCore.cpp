@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -91,6 +92,7 @@ void RegisterAllClasses()
     RegisterClass_LODGroup();
     RegisterClass_Behaviour();
     RegisterClass_Camera();
+    RegisterClass_Light();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();

@@ -1,4 +1,4 @@
-// Mutated stored cameras, quality settings and graphics settings through the reader (either byte
+// Mutated stored cameras, quality settings, graphics settings and lights through the reader (either byte
 // order, exact or tolerant against the class's own type tree; the first byte picks the class and
 // the reader). Then the consistency check, the wake, and use: a camera's matrices, pixel
 // rectangles, conversions and frustum planes on a screen whose size the input picks; the quality
@@ -6,10 +6,13 @@
 // Checked: no crash or undefined behaviour, and the repaired values keep their invariants (a
 // camera's rendering path in range, a finite perspective camera's near plane at least 0.01 and its
 // far plane beyond it; a non-empty quality list with the current index inside it and every level
-// within its ranges, the LOD manager carrying the applied level's bias).
+// within its ranges, the LOD manager carrying the applied level's bias; a light's type, spot angle,
+// range, lightmapping mode and shadow near plane within their bounds and its spot trigonometry
+// finite after the check and the derived values).
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
@@ -26,6 +29,7 @@
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +181,34 @@ void UseGraphics(const dynamic_array<uint8_t>& bytes, uint8_t mode)
     graphics->WarmupPreloadedShaders();
     DestroySingleObject(graphics);
 }
+void CheckLight(const SharedLightData& d)
+{
+    Require(d.m_Type >= kLightSpot && d.m_Type <= kLightArea);
+    Require(d.m_SpotAngle >= 1.0f && d.m_SpotAngle <= 179.0f);
+    Require(d.m_Range >= 0.0f && d.m_CookieSize >= 0.0f);
+    Require(d.m_Lightmapping == 1 || d.m_Lightmapping == 2 || d.m_Lightmapping == 4);
+    Require(d.m_Shadows.m_Bias >= 0.0f && d.m_Shadows.m_Bias <= 10.0f);
+    Require(d.m_Shadows.m_NormalBias >= 0.0f && d.m_Shadows.m_NormalBias <= 3.0f);
+    Require(d.m_Shadows.m_NearPlane <= 10.0f && d.m_Shadows.m_NearPlane >= std::min(0.1f, 0.01f * d.m_Range));
+}
+
+void UseLight(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
+{
+    Light* light = ProduceObject<Light>();
+    Read(*light, bytes, mode & 1, mode & 2);
+    light->CheckConsistency();
+    CheckLight(light->GetLightData());
+    light->AwakeFromLoad(AwakeFromLoadMode(0));
+    light->Precalc();
+    Require(std::isfinite(light->GetLightData().m_CotanHalfSpotAngle));
+    Require(std::isfinite(light->GetLightData().m_InvCosHalfSpotAngle));
+    light->SetIntensity(in.Take<float>());
+    Require(light->GetIntensity() >= 0.0f && light->GetIntensity() <= 8.0f);
+    light->SetType(LightType(in.Take<int8_t>()));
+    light->CheckConsistency();
+    CheckLight(light->GetLightData());
+    DestroySingleObject(light);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -195,6 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
         TreeFor(*graphics);
         DestroySingleObject(graphics);
+        Light* light = ProduceObject<Light>();
+        TreeFor(*light);
+        DestroySingleObject(light);
         return true;
     }();
     (void)s_Started;
@@ -211,11 +246,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (in.size != 0)
         std::memcpy(input.data(), in.data, in.size);
 
-    switch ((mode >> 4) % 3)
+    switch ((mode >> 4) % 4)
     {
         case 0: UseCamera(input, mode, after); break;
         case 1: UseQuality(input, mode, after); break;
-        default: UseGraphics(input, mode); break;
+        case 2: UseGraphics(input, mode); break;
+        default: UseLight(input, mode, after); break;
     }
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -22,8 +25,11 @@ void StartCameraTestWorldOnce()
         RegisterClass_Transform();
         RegisterClass_Behaviour();
         RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterClass_Cubemap();
         RegisterClass_RenderTexture();
         RegisterClass_Camera();
+        RegisterClass_Light();
         RegisterClass_QualitySettings();
         RegisterClass_GraphicsSettings();
         RegisterClass_Shader();
@@ -58,9 +64,10 @@ Transform& TransformOf(const Camera& camera)
     return *static_cast<Transform*>(camera.GetGameObject().QueryComponentTransform());
 }
 
-void DestroyCamera(Camera* camera)
+void DestroyCamera(Camera* camera) { DestroyGameObjectWithComponents(camera->GetGameObjectPtr()); }
+
+void DestroyGameObjectWithComponents(Korvo::GameObject* go)
 {
-    Korvo::GameObject* go = camera->GetGameObjectPtr();
     go->Deactivate(kWillDestroyGameObjectDeactivate);
     go->WillDestroyGameObject();
     while (go->GetComponentCount() > 0)

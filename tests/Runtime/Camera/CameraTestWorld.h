@@ -1,7 +1,7 @@
 #pragma once
 // The camera test world: the object model with game objects, the real Transform and Behaviour,
-// textures and render textures, the camera, the quality and graphics settings and the shader
-// assets, started once per process; and helpers that make a camera on a game object, write an
+// textures, cube maps and render textures, the camera, the light, the quality and graphics
+// settings and the shader assets, started once per process; and helpers that make a camera on a game object, write an
 // object with the serialized-file writer and read it back through the file reader.
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -25,6 +25,8 @@ Camera* MakeCamera(const char* name = "Camera", bool active = true);
 Transform& TransformOf(const Camera& camera);
 // Destroys the camera's game object with its components.
 void DestroyCamera(Camera* camera);
+// Deactivates and destroys a game object with its components.
+void DestroyGameObjectWithComponents(Korvo::GameObject* go);
 
 // A one-object serialized file holding `object` at path ID 1 (with type trees unless told not).
 dynamic_array<uint8_t> WriteFile(Object& object, const SerializedFileWriterOptions& options = {});
