@@ -20,42 +20,42 @@ void AppendPNGTestBytes(png_structp png, png_bytep data, png_size_t length)
 }
 void FlushPNGTestBytes(png_structp) {}
 
-int PNGRowBytes(const PNGFileSpec& spec)
+int PNGRowBytes(const PNGFileDesc& desc)
 {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-    return (spec.width * channels[spec.colorType] * spec.bitDepth + 7) / 8;
+    return (desc.width * channels[desc.colorType] * desc.bitDepth + 7) / 8;
 }
 } // namespace
 
-std::vector<uint8_t> WritePNGFile(const PNGFileSpec& spec)
+std::vector<uint8_t> WritePNGFile(const PNGFileDesc& desc)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(size_t(spec.height));
-    const int rowBytes = PNGRowBytes(spec);
-    for (int i = 0; i < spec.height; ++i)
-        rows[size_t(i)] = const_cast<png_bytep>(spec.rows.data()) + size_t(i) * size_t(rowBytes);
+    std::vector<png_bytep> rows(size_t(desc.height));
+    const int rowBytes = PNGRowBytes(desc);
+    for (int i = 0; i < desc.height; ++i)
+        rows[size_t(i)] = const_cast<png_bytep>(desc.rows.data()) + size_t(i) * size_t(rowBytes);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < desc.palette.size(); i += 3)
+        palette.push_back({desc.palette[i], desc.palette[i + 1], desc.palette[i + 2]});
     if (setjmp(png_jmpbuf(png)))
     {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, AppendPNGTestBytes, FlushPNGTestBytes);
-    if (spec.compressionLevel >= 0)
-        png_set_compression_level(png, spec.compressionLevel);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    if (desc.compressionLevel >= 0)
+        png_set_compression_level(png, desc.compressionLevel);
+    png_set_IHDR(png, info, png_uint_32(desc.width), png_uint_32(desc.height), desc.bitDepth, desc.colorType,
+                 desc.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!spec.alphas.empty())
-        png_set_tRNS(png, info, spec.alphas.data(), int(spec.alphas.size()), nullptr);
-    if (spec.gamma > 0.0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (!desc.alphas.empty())
+        png_set_tRNS(png, info, desc.alphas.data(), int(desc.alphas.size()), nullptr);
+    if (desc.gamma > 0.0)
+        png_set_gAMA(png, info, desc.gamma);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, info);

@@ -8,7 +8,7 @@
 
 namespace korvotest
 {
-struct PNGFileSpec
+struct PNGFileDesc
 {
     int width = 0;
     int height = 0;
@@ -21,7 +21,7 @@ struct PNGFileSpec
     std::vector<uint8_t> palette; // RGB triples
     std::vector<uint8_t> alphas;  // the transparency chunk of a palette file
 };
-std::vector<uint8_t> WritePNGFile(const PNGFileSpec& spec);
+std::vector<uint8_t> WritePNGFile(const PNGFileDesc& desc);
 
 // An RGB baseline (or progressive) JPEG of the library's defaults at the quality, without chroma
 // subsampling.

@@ -19,7 +19,7 @@ using batchtest::BatchingTestDevice;
 
 namespace
 {
-struct ChannelSpec
+struct ChannelLayout
 {
     int channel;
     uint8_t format;
@@ -29,10 +29,10 @@ struct ChannelSpec
 // CPU vertices in one interleaved stream of the channels given (in channel order).
 struct TestVertices
 {
-    TestVertices(std::initializer_list<ChannelSpec> specs, unsigned count)
+    TestVertices(std::initializer_list<ChannelLayout> channels, unsigned count)
     {
         unsigned offset = 0;
-        for (const ChannelSpec& s : specs)
+        for (const ChannelLayout& s : channels)
         {
             ChannelInfo& c = data.channels[s.channel];
             c.stream = 0;
@@ -59,11 +59,11 @@ struct TestVertices
     VertexBufferData data;
 };
 
-const ChannelSpec kPos = {kShaderChannelVertex, kChannelFormatFloat, 3};
-const ChannelSpec kNormal = {kShaderChannelNormal, kChannelFormatFloat, 3};
-const ChannelSpec kColor = {kShaderChannelColor, kChannelFormatColor, 4};
-const ChannelSpec kUV = {kShaderChannelTexCoord0, kChannelFormatFloat, 2};
-const ChannelSpec kTangent = {kShaderChannelTangent, kChannelFormatFloat, 4};
+const ChannelLayout kPos = {kShaderChannelVertex, kChannelFormatFloat, 3};
+const ChannelLayout kNormal = {kShaderChannelNormal, kChannelFormatFloat, 3};
+const ChannelLayout kColor = {kShaderChannelColor, kChannelFormatColor, 4};
+const ChannelLayout kUV = {kShaderChannelTexCoord0, kChannelFormatFloat, 2};
+const ChannelLayout kTangent = {kShaderChannelTangent, kChannelFormatFloat, 4};
 
 // x scaled by 2, then translated by (1, 2, 3).
 Matrix4x4f ScaleXThenTranslate()

@@ -45,11 +45,11 @@ std::vector<uint8_t> PictureRGB(int channels)
 const std::vector<uint8_t>& PNGFile()
 {
     static const std::vector<uint8_t> s_File = [] {
-        korvotest::PNGFileSpec spec;
-        spec.width = kSize;
-        spec.height = kSize;
-        spec.rows = PictureRGB(3);
-        return korvotest::WritePNGFile(spec);
+        korvotest::PNGFileDesc desc;
+        desc.width = kSize;
+        desc.height = kSize;
+        desc.rows = PictureRGB(3);
+        return korvotest::WritePNGFile(desc);
     }();
     return s_File;
 }
@@ -136,14 +136,14 @@ BENCHMARK(BM_EncodePNGFromImage)->Unit(benchmark::kMillisecond);
 
 void BM_LibpngEncodeLevel1(benchmark::State& state)
 {
-    korvotest::PNGFileSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.colorType = 6;
-    spec.compressionLevel = 1;
-    spec.rows = PictureRGB(4);
+    korvotest::PNGFileDesc desc;
+    desc.width = kSize;
+    desc.height = kSize;
+    desc.colorType = 6;
+    desc.compressionLevel = 1;
+    desc.rows = PictureRGB(4);
     for (auto _ : state)
-        benchmark::DoNotOptimize(korvotest::WritePNGFile(spec).size());
+        benchmark::DoNotOptimize(korvotest::WritePNGFile(desc).size());
     state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
 }
 BENCHMARK(BM_LibpngEncodeLevel1)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@
 
 namespace imagecodectests
 {
-using korvotest::PNGFileSpec;
+using korvotest::PNGFileDesc;
 
 // The placeholder as its rows read, first stored row first.
 const char* const kQuestionMarkRows[8] = {"WWWRRWWW", "WWWRRWWW", "WWWWWWWW", "WWWRRWWW",
@@ -39,15 +39,15 @@ std::vector<uint8_t> QuestionMarkBytes()
 }
 
 // An RGB file of width x height whose pixel (x, y from the top) is (x * 40, y * 50, 200).
-PNGFileSpec CodecRGBSpec(int width, int height)
+PNGFileDesc CodecRGBFile(int width, int height)
 {
-    PNGFileSpec spec;
-    spec.width = width;
-    spec.height = height;
+    PNGFileDesc desc;
+    desc.width = width;
+    desc.height = height;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            spec.rows.insert(spec.rows.end(), {uint8_t(x * 40), uint8_t(y * 50), 200});
-    return spec;
+            desc.rows.insert(desc.rows.end(), {uint8_t(x * 40), uint8_t(y * 50), 200});
+    return desc;
 }
 
 // Top-first RGB blocks of solid colours, 8 x 8 each, so JPEG keeps them closely.
@@ -132,7 +132,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
     std::vector<Case> cases;
 
     // RGB: ARGB32 with alpha 255, the file's last row stored first.
-    cases.push_back({"rgb", korvotest::WritePNGFile(CodecRGBSpec(3, 2)), kTexFormatARGB32, 3, 2,
+    cases.push_back({"rgb", korvotest::WritePNGFile(CodecRGBFile(3, 2)), kTexFormatARGB32, 3, 2,
                      [](const std::vector<uint8_t>& p) {
                          const std::vector<uint8_t> expected = {255, 0,  50, 200, 255, 40, 50, 200, 255, 80, 50, 200,
                                                                 255, 0,  0,  200, 255, 40, 0,  200, 255, 80, 0,  200};
@@ -140,7 +140,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // Palette with a transparency chunk: every entry keeps its own alpha.
-    PNGFileSpec palette;
+    PNGFileDesc palette;
     palette.width = 3;
     palette.height = 1;
     palette.colorType = 3;
@@ -153,7 +153,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // 16-bit grey: the high bytes, grey in all three colours, opaque.
-    PNGFileSpec grey;
+    PNGFileDesc grey;
     grey.width = 2;
     grey.height = 1;
     grey.colorType = 0;
@@ -165,7 +165,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // 1-bit grey unpacked and expanded.
-    PNGFileSpec bits;
+    PNGFileDesc bits;
     bits.width = 3;
     bits.height = 1;
     bits.colorType = 0;
@@ -177,7 +177,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // A gamma chunk of 1/2.2 corrected to display gamma 2.0: v' = 255 (v / 255)^(1 / (0.45455 x 2)).
-    PNGFileSpec gamma;
+    PNGFileDesc gamma;
     gamma.width = 1;
     gamma.height = 1;
     gamma.gamma = 0.45455;
@@ -194,7 +194,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // Interlaced: the same pixels as the plain file.
-    PNGFileSpec interlaced = CodecRGBSpec(6, 5);
+    PNGFileDesc interlaced = CodecRGBFile(6, 5);
     interlaced.interlaced = true;
     cases.push_back({"interlaced", korvotest::WritePNGFile(interlaced), kTexFormatARGB32, 6, 5,
                      [](const std::vector<uint8_t>& p) {
@@ -211,7 +211,7 @@ TEST_F(ImageCodec, DecodedFilesFillTheTextureAsTheTableSays)
                      }});
 
     // RGBA keeps its alpha.
-    PNGFileSpec rgba;
+    PNGFileDesc rgba;
     rgba.width = 1;
     rgba.height = 1;
     rgba.colorType = 6;
@@ -274,7 +274,7 @@ TEST_F(ImageCodec, AJPEGCutOffInTheMiddleDecodesThePartPresent)
 
 TEST_F(ImageCodec, AMipmappedTextureKeepsItsMipmapsAndTheChainIsRebuilt)
 {
-    PNGFileSpec solid;
+    PNGFileDesc solid;
     solid.width = 8;
     solid.height = 8;
     for (int i = 0; i < 64; ++i)
@@ -293,7 +293,7 @@ TEST_F(ImageCodec, AMipmappedTextureKeepsItsMipmapsAndTheChainIsRebuilt)
 
 TEST_F(ImageCodec, MarkNonReadableDropsThePixelsAfterTheUploadAndALaterLoadStillWorks)
 {
-    const std::vector<uint8_t> file = korvotest::WritePNGFile(CodecRGBSpec(3, 2));
+    const std::vector<uint8_t> file = korvotest::WritePNGFile(CodecRGBFile(3, 2));
     Texture2D* t = MakeTexture();
     ASSERT_TRUE(Load(t, file, 0, true));
     EXPECT_FALSE(t->GetIsReadable());
@@ -309,11 +309,11 @@ TEST_F(ImageCodec, ATextureOfTheDecodedSizeAndFormatIsNotReinitialised)
 {
     Texture2D* t = MakeTexture(3, 2, kTexFormatARGB32, 0);
     const SharedTextureData* before = t->GetTextureData();
-    ASSERT_TRUE(Load(t, korvotest::WritePNGFile(CodecRGBSpec(3, 2))));
+    ASSERT_TRUE(Load(t, korvotest::WritePNGFile(CodecRGBFile(3, 2))));
     EXPECT_EQ(t->GetTextureData(), before);
 
     Texture2D* other = MakeTexture(3, 2, kTexFormatRGBA32, 0);
-    ASSERT_TRUE(Load(other, korvotest::WritePNGFile(CodecRGBSpec(3, 2))));
+    ASSERT_TRUE(Load(other, korvotest::WritePNGFile(CodecRGBFile(3, 2))));
     EXPECT_EQ(other->GetDataFormat(), kTexFormatARGB32);
 }
 
@@ -321,7 +321,7 @@ TEST_F(ImageCodec, ATextureOfTheDecodedSizeAndFormatIsNotReinitialised)
 
 TEST_F(ImageCodec, BytesNeitherDecoderAcceptsLeaveTheQuestionMarkAndFail)
 {
-    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBSpec(3, 2));
+    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(3, 2));
     const std::vector<uint8_t> jpeg = korvotest::WriteJPEGFile(16, 8, CodecColourBlocks(16, 8), 90);
     std::vector<uint8_t> huge = png; // IHDR width 20000: above the texture limit
     huge[16] = 0;
@@ -360,7 +360,7 @@ TEST_F(ImageCodec, BytesNeitherDecoderAcceptsLeaveTheQuestionMarkAndFail)
 
 TEST_F(ImageCodec, TruncatedFilesNeverCrashAndAPNGCutShortFails)
 {
-    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBSpec(5, 4));
+    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(5, 4));
     const std::vector<uint8_t> jpeg = korvotest::WriteJPEGFile(16, 16, CodecColourBlocks(16, 16), 80);
     Texture2D* t = MakeTexture();
     for (size_t n = 0; n < png.size(); ++n)
@@ -378,7 +378,7 @@ TEST_F(ImageCodec, TruncatedFilesNeverCrashAndAPNGCutShortFails)
 
 TEST_F(ImageCodec, ChunkCRCMismatchesAreIgnoredAndTheDataUsed)
 {
-    std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBSpec(3, 2));
+    std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(3, 2));
     png[29] ^= 0xFF; // the header chunk's CRC
     Texture2D* t = MakeTexture();
     ASSERT_TRUE(Load(t, png));
@@ -393,7 +393,7 @@ TEST_F(ImageCodec, ChunkCRCMismatchesAreIgnoredAndTheDataUsed)
 
 TEST_F(ImageCodec, DecodersWriteEveryFormatTheyListAndRefuseOthers)
 {
-    PNGFileSpec one;
+    PNGFileDesc one;
     one.width = 1;
     one.height = 1;
     one.rows = {10, 20, 30};
@@ -446,7 +446,7 @@ TEST_F(ImageCodec, DecodersWriteEveryFormatTheyListAndRefuseOthers)
 
 TEST_F(ImageCodec, ADXTRequestLeavesTheTextureAsItWasWhereTheDeviceTakesDXT)
 {
-    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBSpec(3, 2));
+    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(3, 2));
     GetGraphicsCaps().hasS3TCCompression = true;
     Texture2D* t = MakeTexture(8, 8, kTexFormatDXT5, 0);
     const SharedTextureData* before = t->GetTextureData();
@@ -617,7 +617,7 @@ TEST_F(ImageCodec, EncodeToPNGUsesTheInstalledEncoder)
 {
     InstallTexturePNGEncoder();
     Texture2D* t = MakeTexture(3, 2, kTexFormatARGB32, 0);
-    ASSERT_TRUE(Load(t, korvotest::WritePNGFile(CodecRGBSpec(3, 2))));
+    ASSERT_TRUE(Load(t, korvotest::WritePNGFile(CodecRGBFile(3, 2))));
     dynamic_array<uint8_t> bytes;
     ASSERT_TRUE(t->EncodeToPNG(bytes));
     const korvotest::DecodedImageFile decoded = korvotest::ReadPNGFile(CodecBytesOf(bytes));
