@@ -1,8 +1,9 @@
 #pragma once
 // The kernel's absolute time on Linux: the monotonic clock in nanoseconds, so the timebase is 1/1.
 
+#include "Runtime/Containers/DateTime.h"
+
 #include <cstdint>
-#include <ctime>
 
 struct mach_timebase_info_data_t
 {
@@ -12,9 +13,7 @@ struct mach_timebase_info_data_t
 
 inline uint64_t mach_absolute_time()
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    return GetHighResolutionTicks();
 }
 
 inline int mach_timebase_info(mach_timebase_info_data_t* info)

@@ -169,9 +169,7 @@ void RendererScene::RecalculateDirtyBounds()
 
 int RendererScene::GetStaticObjectCount() const
 {
-    // The occlusion module's object count for the tome; no module is installed.
-    if (m_UmbraTome == nullptr || GetIUmbra() == nullptr)
-        return 0;
+    // The occlusion module's object count for the tome: no module is installed yet.
     return 0;
 }
 

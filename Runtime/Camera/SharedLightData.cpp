@@ -126,13 +126,10 @@ void CalculateVertexLightData(const SharedLightData& light, GfxVertexLight& v)
         ErrorStringObjectID("Unsupported light type", light.m_OwnerInstanceID);
         break;
     }
+    // Precalc has just made the linear colour.
     const float i = light.m_Intensity;
-    v.color = ColorRGBAf(light.m_Color.r * i, light.m_Color.g * i, light.m_Color.b * i, light.m_Color.a * i);
-    if (GetActiveColorSpace() == kLinearColorSpace)
-    {
-        v.color.r = GammaToLinearSpace(v.color.r);
-        v.color.g = GammaToLinearSpace(v.color.g);
-        v.color.b = GammaToLinearSpace(v.color.b);
-    }
+    v.color = GetActiveColorSpace() == kLinearColorSpace
+                  ? light.m_LinearColor
+                  : ColorRGBAf(light.m_Color.r * i, light.m_Color.g * i, light.m_Color.b * i, light.m_Color.a * i);
     v.range = light.m_Range;
 }

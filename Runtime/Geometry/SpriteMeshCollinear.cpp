@@ -5,13 +5,7 @@
 
 bool IsStraightLine(const Vector2f& p, const Vector2f& a, const Vector2f& b)
 {
-    const Vector2f ab = b - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (len2 > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f);
-    const Vector2f d = p - (a + ab * t);
-    return std::sqrt(d.x * d.x + d.y * d.y) <= 1e-4f;
+    return SpriteMeshDistanceToSegment(p, a, b) <= 1e-4f;
 }
 
 void ProcessVertices(std::vector<SpriteMeshPath::vertex>& points,

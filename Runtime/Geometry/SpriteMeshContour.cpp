@@ -23,7 +23,7 @@ int InitialNeighbour(int sx, int sy)
 
 SpriteMeshContourTracer::SpriteMeshContourTracer(const ColorRGBA32* pixels, int w, int h, uint8_t alphaTolerance,
                                                  unsigned extrude)
-    : m_Reference(pixels, w, h, alphaTolerance, extrude), m_Working(pixels, w, h, alphaTolerance, extrude)
+    : m_Reference(pixels, w, h, alphaTolerance, extrude), m_Working(m_Reference)
 {
     m_TraceBudget = static_cast<size_t>(m_Working.GetWidth()) * static_cast<size_t>(m_Working.GetHeight());
 }

@@ -50,15 +50,6 @@ int64_t OrderedBits(float f)
 
 bool WithinUlps(float a, float b, int64_t ulps) { return std::llabs(OrderedBits(a) - OrderedBits(b)) <= ulps; }
 
-float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
-{
-    const Vector2f ab = b - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = 0.0f;
-    if (len2 > 0.0f)
-        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f);
-    return Length(p - (a + ab * t));
-}
 }
 
 SpriteMeshPath::path_segment::path_segment(const std::vector<vertex>& points, int inFirst, int inLast)
@@ -74,7 +65,7 @@ SpriteMeshPath::path_segment::path_segment(const std::vector<vertex>& points, in
     float best = -1.0f;
     for (int i = from; i != to && count < n; i = (i + 1) % n, ++count)
     {
-        const float d = DistanceToSegment(points[i].position, a, b);
+        const float d = SpriteMeshDistanceToSegment(points[i].position, a, b);
         if (d >= best)
         {
             best = d;
@@ -580,4 +571,14 @@ int SpriteMeshPath::find_max_distance(int i) const
         }
     }
     return best;
+}
+
+float SpriteMeshDistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
+{
+    const Vector2f ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = 0.0f;
+    if (len2 > 0.0f)
+        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f);
+    return Length(p - (a + ab * t));
 }

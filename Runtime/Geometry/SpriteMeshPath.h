@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// The distance from p to the segment a b (to a when the segment is a point).
+float SpriteMeshDistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b);
+
 class SpriteMeshPath
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
@@ -10,20 +11,6 @@
 namespace
 {
 const uint32_t kImmediateChannels = 0x7F; // position, normal, colour, texture coordinates 0-3
-
-unsigned ImmediatePrimitiveCount(GfxPrimitiveType primitive, unsigned vertices)
-{
-    switch (primitive)
-    {
-    case kPrimitiveTriangles: return vertices / 3;
-    case kPrimitiveTriangleStrip: return vertices > 2 ? vertices - 2 : 0;
-    case kPrimitiveQuads: return vertices / 4;
-    case kPrimitiveLines: return vertices / 2;
-    case kPrimitiveLineStrip: return vertices > 1 ? vertices - 1 : 0;
-    case kPrimitivePoints: return vertices;
-    default: return 0;
-    }
-}
 
 void ResetImmediateVertex(DrawImmediate::ImmediateVertex& v)
 {
@@ -37,7 +24,7 @@ DrawImmediate::DrawImmediate(GfxDevice& device)
     : m_Device(device), m_FormatChannels(kImmediateChannels),
       m_UseDynamicVBO(GetGraphicsCaps().immediateUsesDynamicVBO)
 {
-    std::memset(&m_Format, 0, sizeof m_Format);
+    m_Format = VertexChannelsInfo();
     const uint8_t dimensions[7] = {3, 3, 4, 3, 3, 3, 3};
     uint8_t offset = 0;
     for (int c = 0; c < 7; ++c)
@@ -171,8 +158,7 @@ VertexDeclaration* DrawImmediate::DeclarationFor(uint32_t readChannels) const
 {
     // The layout restricted to the channels read; a required channel the layout lacks (the tangent)
     // reads the device's default stream after ours.
-    VertexChannelsInfo layout;
-    std::memset(&layout, 0, sizeof layout);
+    VertexChannelsInfo layout; // every channel empty
     const uint32_t required = GetGraphicsCaps().requiredShaderChannels;
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
@@ -195,7 +181,7 @@ VertexDeclaration* DrawImmediate::DeclarationFor(uint32_t readChannels) const
 void DrawImmediate::Flush()
 {
     const unsigned count = m_VertexCount;
-    const unsigned primitives = ImmediatePrimitiveCount(m_Primitive, count);
+    const unsigned primitives = GetBatchPrimitiveCount(m_Primitive, count);
     VertexDeclaration* declaration = DeclarationFor(m_Channels.GetSourceMap());
     if (m_UseDynamicVBO)
     {

@@ -216,13 +216,7 @@ void InvokableCallList::AddListener(Ref<BaseInvokableCall> call)
 
 void InvokableCallList::RemoveListener(const ListenerMethod& method)
 {
-    std::vector<BaseInvokableCall*> found;
-    for (const Ref<BaseInvokableCall>& call : m_RuntimeCalls)
-        if (call->Find(method))
-            found.push_back(call.Get());
-    std::erase_if(m_RuntimeCalls, [&](const Ref<BaseInvokableCall>& call) {
-        return std::find(found.begin(), found.end(), call.Get()) != found.end();
-    });
+    std::erase_if(m_RuntimeCalls, [&](const Ref<BaseInvokableCall>& call) { return call->Find(method); });
     m_NeedsUpdate = true;
 }
 

@@ -151,10 +151,7 @@ ScriptingArray* UvArray(const ::Mesh& mesh, int channel)
 
 ScriptingArray* IndexArray(const dynamic_array<uint32_t>& indices)
 {
-    ScriptingArray* array = NewArrayOf<int32_t>(indices.size());
-    if (!indices.empty())
-        std::memcpy(ElementsOf(array, 4), indices.data(), indices.size() * 4);
-    return array;
+    return Scripting::CreateScriptingArrayOfStructs(ScriptRuntime::ClassOf<int32_t>(), indices.data(), indices.size());
 }
 
 void SetUvArray(ScriptingObject* self, ScriptingArray* uv, int channel)
