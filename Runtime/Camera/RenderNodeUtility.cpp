@@ -11,7 +11,19 @@
 
 namespace
 {
-struct LightmapKeywords
+// A built-in texture slot, resolved once by name.
+struct BuiltinLightmapTexture
+{
+    explicit BuiltinLightmapTexture(const char* textureName) : name(textureName)
+    {
+        if (!IsTexEnvBuiltinParam(textureName, &index))
+            index = -1;
+    }
+    int index = -1;
+    Vistrel::FastPropertyName name;
+};
+
+struct LightmapBindings
 {
     ShaderKeyword lightmapOn = keywords::Create("LIGHTMAP_ON");
     ShaderKeyword lightmapOff = keywords::Create("LIGHTMAP_OFF");
@@ -20,24 +32,27 @@ struct LightmapKeywords
     ShaderKeyword dirSeparate = keywords::Create("DIRLIGHTMAP_SEPARATE");
     ShaderKeyword dynamicOn = keywords::Create("DYNAMICLIGHTMAP_ON");
     ShaderKeyword dynamicOff = keywords::Create("DYNAMICLIGHTMAP_OFF");
+    BuiltinLightmapTexture lightmap{"korvo_Lightmap"};
+    BuiltinLightmapTexture lightmapInd{"korvo_LightmapInd"};
+    BuiltinLightmapTexture dynamicLightmap{"korvo_DynamicLightmap"};
+    BuiltinLightmapTexture dynamicDirectionality{"korvo_DynamicDirectionality"};
+    BuiltinLightmapTexture dynamicNormal{"korvo_DynamicNormal"};
 };
 
-const LightmapKeywords& Keywords()
+const LightmapBindings& Bindings()
 {
-    static const LightmapKeywords s_Keywords;
-    return s_Keywords;
+    static const LightmapBindings s_Bindings;
+    return s_Bindings;
 }
 
 const Vistrel::FastPropertyName kLightmapHDR("korvo_Lightmap_HDR");
 const Vistrel::FastPropertyName kDynamicLightmapHDR("korvo_DynamicLightmap_HDR");
 
-void BindBuiltinTexture(const char* name, TextureID texture)
+void BindBuiltinTexture(const BuiltinLightmapTexture& slot, TextureID texture)
 {
-    int index = -1;
-    if (!IsTexEnvBuiltinParam(name, &index))
+    if (slot.index < 0)
         return;
-    GetGfxDevice().m_BuiltinParamValues.texEnvs[index].SetTextureInfo(texture, kTexDim2D,
-                                                                      Vistrel::FastPropertyName(name));
+    GetGfxDevice().m_BuiltinParamValues.texEnvs[slot.index].SetTextureInfo(texture, kTexDim2D, slot.name);
 }
 
 // Enables on or off, as the flag picks, and disables the other.
@@ -65,7 +80,7 @@ int CalculateSubShaderIndexToUse(const Shader& shader, const Shader* replacement
 
 void SetupObjectLightmaps(const LightmapTables& tables, LightmapIndices indices, ShaderPassContext& passContext)
 {
-    const LightmapKeywords& k = Keywords();
+    const LightmapBindings& k = Bindings();
     ShaderKeywordSet& set = passContext.keywords;
     const bool baked = indices.baked <= 0xFFFD;
     const bool realtime = indices.realtime != 0xFFFF;
@@ -84,8 +99,8 @@ void SetupObjectLightmaps(const LightmapTables& tables, LightmapIndices indices,
     {
         TextureID color = 0, direction = 0;
         tables.GetBakedLightmap(indices.baked, color, direction);
-        BindBuiltinTexture("korvo_Lightmap", color);
-        BindBuiltinTexture("korvo_LightmapInd", direction);
+        BindBuiltinTexture(k.lightmap, color);
+        BindBuiltinTexture(k.lightmapInd, direction);
     }
 
     SelectKeyword(set, realtime, k.dynamicOn, k.dynamicOff);
@@ -93,11 +108,11 @@ void SetupObjectLightmaps(const LightmapTables& tables, LightmapIndices indices,
     {
         TextureID color = 0, directionality = 0, normal = 0;
         tables.GetRealtimeLightmap(indices.realtime, color, directionality, normal);
-        BindBuiltinTexture("korvo_DynamicLightmap", color);
+        BindBuiltinTexture(k.dynamicLightmap, color);
         if (mode != 0)
-            BindBuiltinTexture("korvo_DynamicDirectionality", directionality);
+            BindBuiltinTexture(k.dynamicDirectionality, directionality);
         if (mode == 2)
-            BindBuiltinTexture("korvo_DynamicNormal", normal);
+            BindBuiltinTexture(k.dynamicNormal, normal);
     }
 }
 

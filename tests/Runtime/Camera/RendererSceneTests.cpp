@@ -8,6 +8,8 @@
 #include "Runtime/Camera/RendererLookups.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Shaders/Material.h"
@@ -245,8 +247,26 @@ class ModeLightmapTables : public LightmapTables
 public:
     explicit ModeLightmapTables(int m) : mode(m) {}
     int GetLightmapsMode() const override { return mode; }
+    void GetBakedLightmap(int index, TextureID& color, TextureID& direction) const override
+    {
+        color = 100 + index;
+        direction = 200 + index;
+    }
+    void GetRealtimeLightmap(int index, TextureID& color, TextureID& directionality, TextureID& normal) const override
+    {
+        color = 300 + index;
+        directionality = 400 + index;
+        normal = 500 + index;
+    }
     int mode;
 };
+
+TextureID BuiltinTextureBinding(const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(IsTexEnvBuiltinParam(name, &index)) << name;
+    return index < 0 ? TextureID(-1) : GetGfxDevice().m_BuiltinParamValues.texEnvs[index].textureID;
+}
 
 std::string EnabledLightmapKeywords(const ShaderKeywordSet& set)
 {
@@ -293,6 +313,35 @@ TEST_F(RendererSceneTest, LightmapKeywordsFollowTheIndexMarkers)
         SetupObjectLightmaps(ModeLightmapTables(c.mode), indices, context);
         EXPECT_EQ(EnabledLightmapKeywords(context.keywords), c.expected)
             << std::hex << c.baked << " " << c.realtime << " mode " << c.mode;
+    }
+}
+
+TEST_F(RendererSceneTest, LightmapsAreBoundToTheBuiltinTexturesTheModeUses)
+{
+    const char* const kNames[] = {"korvo_Lightmap", "korvo_LightmapInd", "korvo_DynamicLightmap",
+                                  "korvo_DynamicDirectionality", "korvo_DynamicNormal"};
+    struct Case
+    {
+        int mode;
+        TextureID expected[5];
+    };
+    // Realtime directionality is bound from mode 1 on, the realtime normal only in mode 2.
+    const Case cases[] = {{0, {102, 202, 303, 0, 0}}, {1, {102, 202, 303, 403, 0}}, {2, {102, 202, 303, 403, 503}}};
+    for (const Case& c : cases)
+    {
+        for (const char* name : kNames)
+        {
+            int index = -1;
+            ASSERT_TRUE(IsTexEnvBuiltinParam(name, &index));
+            GetGfxDevice().m_BuiltinParamValues.texEnvs[index].textureID = 0;
+        }
+        ShaderPassContext context;
+        LightmapIndices indices;
+        indices.baked = 2;
+        indices.realtime = 3;
+        SetupObjectLightmaps(ModeLightmapTables(c.mode), indices, context);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(BuiltinTextureBinding(kNames[i]), c.expected[i]) << kNames[i] << " mode " << c.mode;
     }
 }
 
