@@ -122,19 +122,6 @@ bool WriteJPGRows(jpeg_compress_struct* cinfo, JpegErrorRecord* error, JPGDestin
     return true;
 }
 
-struct CountingTarget
-{
-    dynamic_array<uint8_t>* bytes;
-    size_t written;
-};
-
-bool AppendCounting(void* userData, const uint8_t* bytes, size_t count)
-{
-    CountingTarget* target = static_cast<CountingTarget*>(userData);
-    target->written += count;
-    return AppendToByteArray(target->bytes, bytes, count);
-}
-
 bool IsEncodableImage(const ImageReference& image)
 {
     return image.GetWidth() > 0 && image.GetHeight() > 0 && image.GetImageData() != nullptr &&
@@ -219,12 +206,11 @@ bool ConvertImageToPNGBuffer(const ImageReference& image, dynamic_array<uint8_t>
     }
     if (!out.reserve(kPNGReserveBytes))
         return false;
-    CountingTarget counting = {&out, 0};
     const bool ok = ConvertBufferToPNGBuffer(source->GetImageData(), source->GetWidth(), source->GetHeight(),
-                                             source->GetRowBytes(), target, &counting, AppendCounting);
+                                             source->GetRowBytes(), target, &out, AppendToByteArray);
     if (!ok)
         out.clear();
-    return ok && counting.written != 0;
+    return ok && !out.empty();
 }
 
 bool ConvertImageToJPGBuffer(const ImageReference& image, dynamic_array<uint8_t>& out, int quality)
@@ -240,12 +226,11 @@ bool ConvertImageToJPGBuffer(const ImageReference& image, dynamic_array<uint8_t>
         converted.BlitImage(image, ImageReference::kBlitCopy);
         source = &converted;
     }
-    CountingTarget counting = {&out, 0};
     const bool ok = ConvertBufferToJPGBuffer(source->GetImageData(), source->GetWidth(), source->GetHeight(),
-                                             source->GetRowBytes(), quality, &counting, AppendCounting);
+                                             source->GetRowBytes(), quality, &out, AppendToByteArray);
     if (!ok)
         out.clear();
-    return ok && counting.written != 0;
+    return ok && !out.empty();
 }
 
 bool ConvertImageToPNGFile(const ImageReference& image, const char* path)
