@@ -400,15 +400,8 @@ void GfxDeviceGLES::UpdateComputeResources(unsigned textureCount, const TextureI
                                            unsigned bufferCount, const ComputeBufferID* buffers, const int* bufferBinds)
 {
     // Without separate lists of read and written buffers every bound storage buffer may be written.
-    std::vector<TextureDimension> dimensions;
-    std::vector<uint32_t> units, samplers, binds;
-    for (unsigned i = 0; textures && textureBinds && i < textureCount; ++i)
-    {
-        const GLESTexture* record = gles::FindTexture(textures[i]);
-        dimensions.push_back(record ? record->dimension : kTexDim2D);
-        units.push_back((uint32_t)textureBinds[i]);
-        samplers.push_back((uint32_t)kSamplerNone << 16);
-    }
+    // Texture dimensions come from the texture records and samplers default to none.
+    std::vector<uint32_t> binds;
     std::vector<ComputeBufferID> written;
     for (unsigned i = 0; buffers && bufferBinds && i < bufferCount; ++i)
         if (ComputeBindingInRangeGLES("buffer", bufferBinds[i], GetGraphicsCaps().gles.maxShaderStorageBufferBindings))
@@ -417,11 +410,13 @@ void GfxDeviceGLES::UpdateComputeResources(unsigned textureCount, const TextureI
             written.push_back(buffers[i]);
         }
     ComputeResourcesGLES resources;
-    resources.textureCount = (unsigned)units.size();
-    resources.textures = textures;
-    resources.textureDimensions = dimensions.data();
-    resources.textureUnits = units.data();
-    resources.samplers = samplers.data();
+    if (textures && textureBinds)
+    {
+        resources.textureCount = textureCount;
+        resources.textures = textures;
+        // int and uint32_t may alias; a negative unit fails the range check as its unsigned value.
+        resources.textureUnits = reinterpret_cast<const uint32_t*>(textureBinds);
+    }
     resources.targetCount = (unsigned)binds.size();
     resources.targetBinds = binds.data();
     resources.targetBuffers = written.data();
