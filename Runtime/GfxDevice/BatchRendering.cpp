@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -136,6 +137,8 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
     const BatchInstanceData* instances = run.instances;
     const int count = instances ? run.count : 0;
 
+    // The members after the first one of the current dynamic run, as gathered when it was built.
+    std::vector<BatchMeshSource> rest;
     int i = 0;
     while (i < count)
     {
@@ -190,6 +193,7 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
         unsigned long indexTotal = first.subMesh.indexCount + (strip ? 1 : 0);
         unsigned long indexSum = first.subMesh.indexCount;
         const uint32_t firstSubset = first.channels & batchChannels;
+        rest.clear();
         if (batchable)
         {
             for (; end < count; ++end)
@@ -217,6 +221,7 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
                 vertexTotal = vertices;
                 indexTotal = indices;
                 indexSum += next.subMesh.indexCount;
+                rest.push_back(next);
             }
         }
         if (batchable && end - i >= 2 && vertexTotal != 0 && indexSum != 0)
@@ -238,8 +243,7 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
             bool begun = false;
             for (int k = i; k < end; ++k)
             {
-                BatchMeshSource member;
-                source.Gather(instances[k], shaderChannels, member);
+                const BatchMeshSource& member = k == i ? first : rest[size_t(k - i - 1)];
                 if (member.subMesh.indexCount == 0)
                     continue;
                 if (!begun)
@@ -272,11 +276,7 @@ void RenderMultipleMeshesImpl(Source& source, const RenderMultipleMeshData& run,
         // One by one.
         for (int k = i; k < end; ++k)
         {
-            BatchMeshSource member;
-            if (k == i)
-                member = first;
-            else
-                source.Gather(instances[k], shaderChannels, member);
+            const BatchMeshSource& member = k == i ? first : rest[size_t(k - i - 1)];
             if (!member.valid)
                 continue;
             if (run.properties)
