@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -96,16 +97,23 @@ void tessAddContour(TESStesselator* tess, int size, const void* pointer, int str
         return;
     std::vector<TessVertexRecord> contour;
     contour.reserve(count);
+    const int first = static_cast<int>(tess->vertices.size() / 2);
     const unsigned char* p = static_cast<const unsigned char*>(pointer);
     for (int i = 0; i < count; ++i, p += stride)
     {
         float xy[2];
         std::memcpy(xy, p, sizeof xy);
+        // The GLU tessellator crashes on coordinates that are not numbers: such a contour is refused.
+        if (!std::isfinite(xy[0]) || !std::isfinite(xy[1]))
+        {
+            tess->vertices.resize(size_t(first) * 2);
+            return;
+        }
         TessVertexRecord r;
         r.coords[0] = xy[0];
         r.coords[1] = xy[1];
         r.coords[2] = 0.0;
-        r.index = static_cast<int>(tess->vertices.size() / 2);
+        r.index = first + i;
         tess->vertices.push_back(xy[0]);
         tess->vertices.push_back(xy[1]);
         contour.push_back(r);

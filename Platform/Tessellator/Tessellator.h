@@ -22,7 +22,8 @@ enum TessElementType
 // alloc must be null (the default allocator).
 TESStesselator* tessNewTess(void* alloc);
 void tessDeleteTess(TESStesselator* tess);
-// size must be 2; stride in bytes between consecutive vertices.
+// size must be 2; stride in bytes between consecutive vertices. A contour with a coordinate that
+// is not finite is refused.
 void tessAddContour(TESStesselator* tess, int size, const void* pointer, int stride, int count);
 // Only polygons of 3 vertices (triangles) of 2 coordinates are made; normal is ignored. 1 on success.
 int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int polySize, int vertexSize,

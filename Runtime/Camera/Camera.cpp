@@ -125,7 +125,8 @@ void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(this); }
 
 void Camera::MainThreadCleanup()
 {
-    // Command buffers, the cull-and-render clean-up and the LOD data arrive with their parts.
+    // The cull-and-render clean-up and the LOD data arrive with their parts.
+    m_RenderEvents.RemoveAllCommandBuffers();
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     ImageFilters::ClearImageFilters(GetInstanceID());
@@ -529,6 +530,8 @@ bool Camera::IsValidToRender() const
 // [SECTION] Targets
 
 RenderTexture* Camera::GetTargetTexture() const { return m_TargetTexture.IsNull() ? nullptr : m_TargetTexture.Resolve(); }
+
+RenderTexture* Camera::GetBuiltinRenderTexture(int type) const { return type == 2 ? GetTargetTexture() : nullptr; }
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {

@@ -11,6 +11,7 @@
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
@@ -199,6 +200,12 @@ public:
 
     // [SECTION] Targets
     RenderTexture* GetTargetTexture() const;
+    // The render texture a command buffer names by built-in type: 2 is the target texture (null for
+    // the screen); the render loop's other buffers are null until it makes them.
+    RenderTexture* GetBuiltinRenderTexture(int type) const;
+    // The command buffers of the camera's 23 event points.
+    RenderEventsContext& GetRenderEventsContext() { return m_RenderEvents; }
+    const RenderEventsContext& GetRenderEventsContext() const { return m_RenderEvents; }
     void SetTargetTexture(RenderTexture* texture);
     void SetTargetTextureBuffers(RenderTexture* texture, int count, const RenderSurfaceHandle* colors,
                                  RenderSurfaceHandle depth, RenderTexture* const* originals);
@@ -259,6 +266,7 @@ private:
     PPtr<Shader> m_ReplacementShader;
     std::string m_ReplacementTag;
     IntermediateRenderers* m_IntermediateRenderers = nullptr;
+    RenderEventsContext m_RenderEvents{kRenderCameraEventCount};
     unsigned m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect;

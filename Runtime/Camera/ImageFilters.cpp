@@ -49,4 +49,28 @@ void RenderImageFilters(int cameraInstanceID, RenderTexture* source, RenderTextu
 void ClearImageFilters(int cameraInstanceID) { CameraFilters().erase(cameraInstanceID); }
 
 void ClearImageFiltersForTests() { CameraFilters().clear(); }
+
+namespace
+{
+Blitter& InstalledBlitter()
+{
+    static Blitter s_Blitter;
+    return s_Blitter;
+}
+} // namespace
+
+void SetBlitter(const Blitter& blitter) { InstalledBlitter() = blitter; }
+
+void Blit(Texture* source, RenderTexture* destination)
+{
+    if (InstalledBlitter().blit != nullptr)
+        InstalledBlitter().blit(source, destination);
+}
+
+void Blit(Texture* source, RenderTexture* destination, Korvo::Material* material, int pass, bool setRenderTarget,
+          CubemapFace face, const Vector2f& scale, const Vector2f& offset)
+{
+    if (InstalledBlitter().blitMaterial != nullptr)
+        InstalledBlitter().blitMaterial(source, destination, material, pass, setRenderTarget, face, scale, offset);
+}
 }

@@ -40,6 +40,17 @@ void SpriteMeshGenerator::MakeShape(const ColorRGBA32* pixels, int w, int h, flo
     }
 }
 
+void SpriteMeshGenerator::AddUnOptimizedPath(const Vector2f* points, size_t count, int w, int h)
+{
+    m_Paths.push_back(path());
+    path& p = m_Paths.back();
+    std::vector<vertex>& target = p.GetPoints();
+    target.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        target.push_back(vertex(points[i]));
+    p.SetSizeUnOptimized(w, h);
+}
+
 float SpriteMeshGenerator::evaluateLOD(float k, float area) const
 {
     float count = 0.0f;

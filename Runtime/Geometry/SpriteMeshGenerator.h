@@ -6,6 +6,7 @@
 #include "Runtime/Geometry/SpriteMeshPath.h"
 #include "Runtime/Math/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     // holeDetection.
     void MakeShape(const ColorRGBA32* pixels, int w, int h, float detail, uint8_t alphaTolerance, bool holeDetection,
                    unsigned extrude, float bias, int simplifyMode);
+
+    // Appends an outline used as given (not optimised or simplified): it keeps the size w x h and
+    // its box.
+    void AddUnOptimizedPath(const Vector2f* points, size_t count, int w, int h);
 
     // A copy of path i without its collinear points; empty for an index out of range.
     std::vector<vertex> GetOptimizedPath(int i) const;

@@ -24,6 +24,9 @@ enum
     kShaderVecProjectionParams = 38,
     kShaderVecLODFade = 60,
     kShaderVecCameraWorldClipPlanes0 = 88, // six planes: left, right, bottom, top, near, far
+    kShaderVecBillboardNormal = 115,
+    kShaderVecBillboardTangent = 116,
+    kShaderVecBillboardCameraParams = 117,
     kShaderMatView = 0,
     kShaderMatProj = 1,
     kShaderMatViewProj = 2,

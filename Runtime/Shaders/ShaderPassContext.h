@@ -28,6 +28,8 @@ public:
     ShaderPropertySheet properties;
     // While set, pass set-up applies each pass's stencil state; while clear only its reference.
     bool applyStencil = true;
+    // Set while a rendering command buffer runs with this context (it puts the old value back).
+    bool executingCommandBuffer = false;
 
     ShaderPassContext(const ShaderPassContext&) = delete;
     ShaderPassContext& operator=(const ShaderPassContext&) = delete;

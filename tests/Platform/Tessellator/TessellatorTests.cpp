@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -72,6 +73,14 @@ TEST(Tessellator, DegenerateContoursGiveNoTrianglesAndNoCrash)
     EXPECT_NEAR(2.0, TessellatedArea({{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}}, &triangles), 1e-6);
     // Duplicate points are tolerated.
     EXPECT_DOUBLE_EQ(16.0, TessellatedArea({{{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}}, &triangles));
+    // A contour with a coordinate that is not a number is refused (GLU would crash on it); the
+    // others are still filled.
+    const float nan = std::nanf("");
+    const std::vector<TessPoint> broken = {{0, 0, 0}, {nan, 0, 0}, {4, 4, 0}};
+    EXPECT_DOUBLE_EQ(0.0, TessellatedArea({broken}, &triangles));
+    EXPECT_DOUBLE_EQ(16.0, TessellatedArea({broken, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}}, &triangles));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_DOUBLE_EQ(0.0, TessellatedArea({{{0, 0, 0}, {inf, 0, 0}, {4, 4, 0}}}, &triangles));
 
     EXPECT_EQ(nullptr, tessNewTess(reinterpret_cast<void*>(1)));
     TESStesselator* tess = tessNewTess(nullptr);

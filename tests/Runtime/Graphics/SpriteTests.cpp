@@ -1,13 +1,20 @@
 // The Sprite asset: its stored layout and the tolerant reading of older vertices, loaded geometry
-// that does not index its own vertices, quads from Initialize, UVs against the uploaded texture size
-// with the packing rotations, the UI's UV rectangles and padding, bounds, and the reload marking.
+// that does not index its own vertices, quads from Initialize, tight meshes from the texture's alpha
+// and polygon outlines, UVs against the uploaded texture size with the packing rotations, the UI's
+// UV rectangles and padding, bounds, and the reload marking.
 
 #include "tests/Runtime/Graphics/SpriteTestSupport.h"
 
+#include "Runtime/Geometry/SpriteMeshContour.h"
+#include "Runtime/Geometry/SpriteMeshGenerator.h"
+#include "Runtime/Graphics/SpriteUtility.h"
 #include "Runtime/Graphics/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -228,16 +235,269 @@ TEST_F(SpriteTest, TightRequestsBecomeQuadsBelow32PixelsOrWithoutCPUPixels)
     EXPECT_EQ(MakeSprite(readable, Rectf(0, 0, 64, 64))->GetRenderDataForPlayMode().settingsRaw & (1u << 6), 0u);
 }
 
-TEST_F(SpriteTest, TightMeshWhoseOutlineFailsStaysEmptyWithAnEmptyTextureRect)
+// [SECTION] Tight meshes
+
+namespace
+{
+// Sets the texture's alpha from alpha(x, y) (colour white).
+template <class AlphaAt>
+void PaintSpriteTextureAlpha(Texture2D* texture, AlphaAt alpha)
+{
+    const int w = texture->GetDataWidth(), h = texture->GetDataHeight();
+    std::vector<ColorRGBA32> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(x) + size_t(y) * w] = ColorRGBA32(255, 255, 255, alpha(x, y));
+    ASSERT_TRUE(texture->SetPixels32(0, pixels.data(), int(pixels.size())));
+}
+
+double SpriteTriangleArea2(const Vector3f& a, const Vector3f& b, const Vector3f& c)
+{
+    return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+}
+
+// Whether p lies in (or on the edge of) one of the mesh's triangles; the indices must be in range.
+bool SpriteMeshCovers(const SharedSpriteRenderData& mesh, const Vector3f& p)
+{
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        const Vector3f& a = mesh.vertices[mesh.indices[t]].pos;
+        const Vector3f& b = mesh.vertices[mesh.indices[t + 1]].pos;
+        const Vector3f& c = mesh.vertices[mesh.indices[t + 2]].pos;
+        const double s1 = SpriteTriangleArea2(a, b, p), s2 = SpriteTriangleArea2(b, c, p),
+                     s3 = SpriteTriangleArea2(c, a, p);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
+            return true;
+    }
+    return false;
+}
+
+void ExpectSpriteIndicesInRange(const SharedSpriteRenderData& mesh)
+{
+    EXPECT_EQ(mesh.indices.size() % 3, 0u);
+    for (uint16_t i : mesh.indices)
+        ASSERT_LT(i, mesh.vertices.size());
+}
+} // namespace
+
+TEST_F(SpriteTest, TightMeshOfAnOpaqueRectangleCoversItWithTheTessellatorsTrianglesReversed)
 {
     Texture2D* texture = MakeTexture(128, 128);
+    PaintSpriteTextureAlpha(texture, [](int x, int y) { return x >= 16 && x < 80 && y >= 8 && y < 72 ? 255 : 0; });
+    Sprite* sprite = Make<Sprite>();
+    SpriteOutlines outlines(1, dynamic_array<Vector2f>(kMemTempAlloc));
+    sprite->Initialize(texture, Rectf(16, 8, 64, 64), Vector2f(0.25f, 0.5f), 100, 0, kSpriteMeshTypeTight,
+                       Vector4f(0, 0, 0, 0), false, &outlines);
+    sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const SharedSpriteRenderData& mesh = Geometry(*sprite);
+    const SpriteRenderData& rd = sprite->GetRenderDataForPlayMode();
+    EXPECT_EQ(rd.textureRect, Rectf(16, 8, 64, 64));
+    EXPECT_NE(rd.settingsRaw & (1u << 6), 0u);
+
+    // Vertices are (p - pivot) / pixels per unit, the pivot at (16, 32) of the rectangle; their UVs
+    // map back to the texture.
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    for (const SpriteVertex& v : mesh.vertices)
+    {
+        EXPECT_TRUE(v.pos.x == -0.16f || v.pos.x == 0.48f) << v.pos.x;
+        EXPECT_TRUE(v.pos.y == -0.32f || v.pos.y == 0.32f) << v.pos.y;
+        EXPECT_EQ(v.pos.z, 0.0f);
+        EXPECT_NEAR(v.uv.x, (32.0f + 100.0f * v.pos.x) / 128.0f, 1e-6f);
+        EXPECT_NEAR(v.uv.y, (40.0f + 100.0f * v.pos.y) / 128.0f, 1e-6f);
+    }
+    ExpectSpriteIndicesInRange(mesh);
+    EXPECT_EQ(mesh.indices.size(), 6u);
+    double area = 0.0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        area += SpriteTriangleArea2(mesh.vertices[mesh.indices[t]].pos, mesh.vertices[mesh.indices[t + 1]].pos,
+                                    mesh.vertices[mesh.indices[t + 2]].pos) * 0.5;
+    EXPECT_NEAR(std::fabs(area), 0.64 * 0.64, 1e-6);
+
+    // The index list is the tessellator's, reversed, over the same positions.
+    std::vector<ColorRGBA32> block(64 * 64, ColorRGBA32(255, 255, 255, 255));
+    SpriteMeshGenerator generator;
+    generator.MakeShape(block.data(), 64, 64, -1.0f, 0, true, 1, 1.0f, 1);
+    std::vector<Vector2f> positions;
+    std::vector<uint16_t> triangles;
+    generator.Decompose(positions, triangles, true);
+    ASSERT_EQ(positions.size(), mesh.vertices.size());
+    std::reverse(triangles.begin(), triangles.end());
+    EXPECT_EQ(std::vector<uint16_t>(mesh.indices.begin(), mesh.indices.end()), triangles);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        EXPECT_EQ(mesh.vertices[i].pos.x, (positions[i].x - 16.0f) / 100.0f);
+        EXPECT_EQ(mesh.vertices[i].pos.y, (positions[i].y - 32.0f) / 100.0f);
+    }
+
+    // The outline handed out is relative to the pivot.
+    ASSERT_EQ(outlines.size(), 1u);
+    std::vector<Vector2f> outline(outlines[0].begin(), outlines[0].end());
+    EXPECT_EQ(outline, (std::vector<Vector2f>{{-16, 32}, {-16, -32}, {48, -32}, {48, 32}}));
+}
+
+TEST_F(SpriteTest, TightMeshOfATransparentRectangleStaysEmptyAndSpansTheRectangle)
+{
+    Texture2D* texture = MakeTexture(128, 128);
+    PaintSpriteTextureAlpha(texture, [](int, int) { return 0; });
     Sprite* sprite =
         MakeSprite(texture, Rectf(16, 8, 64, 64), Vector2f(0.5f, 0.5f), 100, Vector4f(0, 0, 0, 0), kSpriteMeshTypeTight);
     const SpriteRenderData& rd = sprite->GetRenderDataForPlayMode();
     EXPECT_TRUE(Geometry(*sprite).vertices.empty());
     EXPECT_TRUE(Geometry(*sprite).indices.empty());
-    EXPECT_EQ(rd.textureRect, Rectf(16, 8, 0, 0));
+    EXPECT_EQ(rd.textureRect, Rectf(16, 8, 64, 64));
     EXPECT_NE(rd.settingsRaw & (1u << 6), 0u);
+}
+
+TEST_F(SpriteTest, CircleSpriteTightMeshCoversEveryOpaquePixelWithFewerVerticesThanItsOutline)
+{
+    Texture2D* texture = MakeTexture(128, 128);
+    const auto inDisc = [](int x, int y) { return (x - 63.5f) * (x - 63.5f) + (y - 55.5f) * (y - 55.5f) <= 27.0f * 27.0f; };
+    PaintSpriteTextureAlpha(texture, [&](int x, int y) { return inDisc(x, y) ? 200 : 0; });
+    const Rectf rect(32, 24, 64, 64);
+    const Vector2f pivot(0.3f, 0.6f);
+    Sprite* sprite = MakeSprite(texture, rect, pivot, 50, Vector4f(0, 0, 0, 0), kSpriteMeshTypeTight);
+    const SharedSpriteRenderData& mesh = Geometry(*sprite);
+    ASSERT_FALSE(mesh.indices.empty());
+    ExpectSpriteIndicesInRange(mesh);
+
+    std::vector<ColorRGBA32> block(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            block[size_t(x + y * 64)].a = inDisc(x + 32, y + 24) ? 200 : 0;
+            if (!inDisc(x + 32, y + 24))
+                continue;
+            const Vector3f centre((x + 0.5f - pivot.x * rect.width) / 50.0f, (y + 0.5f - pivot.y * rect.height) / 50.0f, 0);
+            EXPECT_TRUE(SpriteMeshCovers(mesh, centre)) << x << "," << y;
+        }
+    SpriteMeshContourTracer tracer(block.data(), 64, 64, 0, 1);
+    std::vector<Vector2f> traced;
+    int sign = 0;
+    float tracedArea = 0.0f;
+    ASSERT_TRUE(tracer.contour(traced, sign, tracedArea));
+    EXPECT_LT(mesh.vertices.size(), traced.size());
+    // The texture rect is the mesh's box, inside the sprite rectangle.
+    const Rectf& t = sprite->GetRenderDataForPlayMode().textureRect;
+    EXPECT_TRUE(t.x >= rect.x && t.y >= rect.y && t.x + t.width <= rect.x + rect.width &&
+                t.y + t.height <= rect.y + rect.height);
+    EXPECT_LT(t.width, rect.width);
+}
+
+TEST_F(SpriteTest, OutlineGenerationWithoutTexturePixelsOrInsideRectangleChangesNothing)
+{
+    Texture2D* readable = MakeTexture(64, 64);
+    PaintSpriteTextureAlpha(readable, [](int, int) { return 255; });
+    Texture2D* gpuOnly = MakeTexture(64, 64, false);
+    const std::string kUnreadable = "Sprite outline generation failed - could not read texture pixel data. Did you "
+                                    "forget to make the texture readable?";
+    const struct
+    {
+        const char* what;
+        Texture2D* texture;
+        Rectf rect;
+        bool generated;
+        int errors;
+    } kCases[] = {
+        {"no texture", nullptr, Rectf(0, 0, 32, 32), false, 0},
+        {"left of the texture", readable, Rectf(-0.5f, 0, 32, 32), false, 0},
+        {"two pixels above the texture", readable, Rectf(0, 34, 32, 32), false, 0},
+        {"not a number", readable, Rectf(0, 0, std::numeric_limits<float>::quiet_NaN(), 32), false, 0},
+        {"no CPU pixels", gpuOnly, Rectf(0, 0, 32, 32), false, 1},
+        {"one pixel beyond, clamped", readable, Rectf(33, 0, 32, 64), true, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Messages().clear();
+        SpriteOutlines outlines(1, dynamic_array<Vector2f>(kMemTempAlloc));
+        outlines[0].push_back(Vector2f(5, 5));
+        dynamic_array<SpriteVertex> vertices(kMemTempAlloc);
+        vertices.push_back(SpriteVertex{Vector3f(1, 2, 3), Vector2f(4, 5)});
+        dynamic_array<uint16_t> indices(kMemTempAlloc);
+        indices.push_back(7);
+        Rectf meshRect(1, 2, 3, 4);
+        Vector4f uvTransform(9, 9, 9, 9);
+        const bool made = GenerateSpriteOutline(PPtr<Texture2D>(c.texture), 100, c.rect, Vector2f(0, 0), -1, 0, true, 0,
+                                                1, false, &outlines, &vertices, &indices, &meshRect, &uvTransform);
+        EXPECT_EQ(made, c.generated);
+        EXPECT_EQ(CountMessages(kUnreadable), c.errors);
+        if (c.generated)
+        {
+            EXPECT_EQ(meshRect, Rectf(0, 0, 31, 64)); // columns 33 to 63
+            EXPECT_EQ(uvTransform, Vector4f(100, 33 + 15.5f, 100, 32));
+            EXPECT_EQ(indices.size(), 6u);
+            continue;
+        }
+        EXPECT_EQ(Messages().size(), size_t(c.errors));
+        EXPECT_EQ(vertices.size(), 1u);
+        EXPECT_EQ(indices.size(), 1u);
+        EXPECT_EQ(meshRect, Rectf(1, 2, 3, 4));
+        EXPECT_EQ(uvTransform, Vector4f(9, 9, 9, 9));
+        ASSERT_EQ(outlines.size(), 1u);
+        EXPECT_EQ(outlines[0].size(), 1u);
+    }
+}
+
+TEST_F(SpriteTest, PolygonOutlinesAreShiftedToTheBoundsCentreAndOnlyTriangulated)
+{
+    // No pixels are read for a polygon sprite.
+    Texture2D* texture = MakeTexture(128, 128, false);
+    SpriteOutlines outlines(1, dynamic_array<Vector2f>(kMemTempAlloc));
+    for (const Vector2f& p : {Vector2f(-16.25f, -16), Vector2f(16, -16), Vector2f(16, 16), Vector2f(-16.25f, 16)})
+        outlines[0].push_back(p);
+    Sprite* sprite = Make<Sprite>();
+    sprite->Initialize(texture, Rectf(8, 0, 64, 64), Vector2f(0.5f, 0.5f), 100, 0, kSpriteMeshTypeFullRect,
+                       Vector4f(0, 0, 0, 0), true, &outlines);
+    sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const SharedSpriteRenderData& mesh = Geometry(*sprite);
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    ExpectSpriteIndicesInRange(mesh);
+    EXPECT_EQ(mesh.indices.size(), 6u);
+    for (const SpriteVertex& v : mesh.vertices)
+    {
+        // Not snapped to whole pixels.
+        EXPECT_TRUE(v.pos.x == -0.1625f || v.pos.x == 0.16f) << v.pos.x;
+        EXPECT_TRUE(v.pos.y == -0.16f || v.pos.y == 0.16f) << v.pos.y;
+    }
+    EXPECT_EQ(sprite->GetRenderDataForPlayMode().textureRect, Rectf(8 + 15.75f, 16, 32.25f, 32));
+    ASSERT_EQ(outlines.size(), 1u); // the given outlines are only read
+    EXPECT_EQ(outlines[0][0], Vector2f(-16.25f, -16));
+
+    // Degenerate outlines are triangulated or skipped without a crash.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        std::vector<Vector2f> points;
+        bool triangles;
+    } kCases[] = {
+        {"no point", {}, false},
+        {"one point", {{1, 1}}, false},
+        {"two points", {{1, 1}, {5, 5}}, false},
+        {"duplicates only", {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, false},
+        {"triangle with duplicates", {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {0, 10}}, true},
+        {"bow tie", {{-10, -10}, {10, 10}, {10, -10}, {-10, 10}}, true},
+        {"not a number", {{0, 0}, {nan, 0}, {10, 10}, {0, 10}}, false},
+        {"beyond the texture", {{-1e30f, -1e30f}, {1e30f, -1e30f}, {0, 1e30f}}, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        SpriteOutlines given(1, dynamic_array<Vector2f>(kMemTempAlloc));
+        for (const Vector2f& p : c.points)
+            given[0].push_back(p);
+        dynamic_array<SpriteVertex> vertices(kMemTempAlloc);
+        dynamic_array<uint16_t> indices(kMemTempAlloc);
+        Rectf meshRect;
+        GenerateSpriteOutline(PPtr<Texture2D>(texture), 100, Rectf(0, 0, 64, 64), Vector2f(0, 0), -1, 0, true, 0, 1,
+                              true, &given, &vertices, &indices, &meshRect, nullptr);
+        EXPECT_EQ(!indices.empty(), c.triangles);
+        EXPECT_EQ(indices.size() % 3, 0u);
+        for (uint16_t i : indices)
+            ASSERT_LT(i, vertices.size());
+        EXPECT_TRUE(meshRect.x >= 0 && meshRect.y >= 0 && meshRect.x + meshRect.width <= 64 &&
+                    meshRect.y + meshRect.height <= 64);
+    }
 }
 
 // [SECTION] UVs
