@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightAnimationBinding.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/CullingParameters.h"
@@ -15,7 +16,9 @@
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/HashFunctions.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
+#include "tests/Shared/FakeAnimationModule.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
@@ -29,6 +32,8 @@
 #include <vector>
 
 using namespace cameratest;
+using Korvo::Animation::BoundCurve;
+using Korvo::Animation::GenericBinding;
 
 namespace
 {
@@ -1215,4 +1220,148 @@ TEST_F(LightTest, TheShadowRangeIsTheSphereOrTheFarPlaneAtTheShadowDistance)
     for (const auto& o : offsets)
         EXPECT_FLOAT_EQ(CalculateShadowSphereOffset(*camera, o[0]), o[1]) << "fov " << o[0];
     DestroyCamera(camera);
+}
+
+TEST_F(LightTest, AVersionOneCullingMaskWithBitFiveCoversTheUpperLayers)
+{
+    struct Case
+    {
+        int version;
+        uint32_t stored;
+        uint32_t expected;
+    } cases[] = {
+        {1, 0x20u, 0xFFFF0020u},
+        {1, 0x1Fu, 0x1Fu},
+        {2, 0x20u, 0x20u},
+    };
+    for (const Case& c : cases)
+    {
+        Light* source = Produce<Light>();
+        source->GetWritableLightData().m_CullingMask = c.stored;
+        TypeTree tree;
+        GenerateTypeTree(*source, &tree);
+        for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
+            if (std::string(it.Name()) == "m_CullingMask")
+                tree.GetNode(it).m_Version = uint16_t(c.version);
+        Light* read = Produce<Light>();
+        ASSERT_TRUE(ReadFile(WriteFileWithTree(108, tree, WriteValue(*source)), *read));
+        EXPECT_EQ(read->GetLightData().m_CullingMask, c.expected) << "version " << c.version << ", 0x" << std::hex
+                                                                  << c.stored;
+    }
+}
+
+namespace
+{
+class LightAnimationBindingTest : public LightTest
+{
+protected:
+    LightAnimationBindingTest()
+    {
+        CleanupLightAnimationBindingInterface();
+        SetIAnimation(&animation);
+        InitializeLightAnimationBindingInterface();
+    }
+    ~LightAnimationBindingTest() override
+    {
+        CleanupLightAnimationBindingInterface();
+        SetIAnimation(nullptr);
+    }
+    // The curve of that path bound to the light, with the bind result expected.
+    BoundCurve BindLight(const char* path, Light& light, int expectedResult)
+    {
+        GenericBinding generic;
+        EXPECT_TRUE(gLightBinding->GenerateBinding(path, false, generic)) << path;
+        BoundCurve curve;
+        curve.targetObject = &light;
+        EXPECT_EQ(gLightBinding->BindValue(light, generic, curve), expectedResult) << path;
+        return curve;
+    }
+    FakeAnimation animation;
+};
+} // namespace
+
+TEST_F(LightAnimationBindingTest, RegistersForLightsOnlyWithAnAnimationModule)
+{
+    ASSERT_NE(gLightBinding, nullptr);
+    ASSERT_EQ(animation.registrations.size(), 1u);
+    EXPECT_EQ(animation.registrations[0].classID, 108);
+    EXPECT_EQ(animation.registrations[0].customType, 25);
+    EXPECT_EQ(animation.registrations[0].binding, gLightBinding);
+    CleanupLightAnimationBindingInterface();
+    EXPECT_EQ(gLightBinding, nullptr);
+    ASSERT_EQ(animation.registrations.size(), 2u);
+    EXPECT_EQ(animation.registrations[1].binding, nullptr);
+    SetIAnimation(nullptr);
+    InitializeLightAnimationBindingInterface();
+    EXPECT_EQ(gLightBinding, nullptr) << "no module, no binding";
+}
+
+TEST_F(LightAnimationBindingTest, PathsBindByTheirCrcAndExactSpelling)
+{
+    GenericBinding generic;
+    EXPECT_TRUE(gLightBinding->GenerateBinding("m_Intensity", false, generic));
+    EXPECT_EQ(generic.attribute, CRCDone(CRCFeed(CRCBegin(), "m_Intensity", 11)));
+    EXPECT_FALSE(gLightBinding->GenerateBinding("m_intensity", false, generic));
+    EXPECT_FALSE(gLightBinding->GenerateBinding(nullptr, false, generic));
+    Light* light = MakeSceneLight();
+    BoundCurve curve;
+    EXPECT_EQ(gLightBinding->BindValue(*light, generic, curve), Korvo::Animation::kUnbound) << "an unknown hash";
+    GenericBinding reference;
+    gLightBinding->GenerateBinding("m_Range", true, reference);
+    reference.isPPtrCurve = 1;
+    EXPECT_EQ(gLightBinding->BindValue(*light, reference, curve), Korvo::Animation::kUnbound);
+    EXPECT_EQ(gLightBinding->GetPPtrValue(curve), 0);
+}
+
+TEST_F(LightAnimationBindingTest, AnimatedValuesGoThroughTheLightsSetters)
+{
+    s_LightHookRecord = LightHookRecord();
+    SetLightHooks(RecordingLightHooks());
+    struct Case
+    {
+        const char* path;
+        float value;
+        bool (*holds)(const SharedLightData&);
+        float readBack;
+    } cases[] = {
+        {"m_Color.g", 0.25f, [](const SharedLightData& d) { return d.m_Color == ColorRGBAf(1.0f, 0.25f, 1.0f, 1.0f); },
+         0.25f},
+        {"m_Color.a", 0.5f, [](const SharedLightData& d) { return d.m_Color == ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f); },
+         0.5f},
+        {"m_Intensity", 9.0f, [](const SharedLightData& d) { return d.m_Intensity == 8.0f; }, 8.0f},
+        {"m_Range", -2.0f, [](const SharedLightData& d) { return d.m_Range == 0.0f; }, 0.0f},
+        {"m_Range", std::nanf(""), [](const SharedLightData& d) { return d.m_Range == 0.0f; }, 0.0f},
+        {"m_Range", 4.0f, [](const SharedLightData& d) { return d.m_VertexLight.quadAtten == 25.0f / 16.0f; }, 4.0f},
+        {"m_SpotAngle", 200.0f,
+         [](const SharedLightData& d) {
+             return d.m_SpotAngle == 179.0f && std::fabs(d.m_InvCosHalfSpotAngle - 1.0f / std::cos(89.5f * 3.14159265f / 180.0f)) < 0.05f;
+         },
+         179.0f},
+        {"m_CookieSize", -1.0f, [](const SharedLightData& d) { return d.m_CookieSize == 0.0f; }, 0.0f},
+        {"m_Shadows.m_Strength", -3.0f, [](const SharedLightData& d) { return d.m_Shadows.m_Strength == -3.0f; }, -3.0f},
+        {"m_Shadows.m_Bias", 20.0f, [](const SharedLightData& d) { return d.m_Shadows.m_Bias == 20.0f; }, 20.0f},
+        {"m_Shadows.m_NormalBias", 0.7f, [](const SharedLightData& d) { return d.m_Shadows.m_NormalBias == 0.7f; },
+         0.7f},
+    };
+    for (const Case& c : cases)
+    {
+        Light* light = MakeSceneLight();
+        const BoundCurve curve = BindLight(c.path, *light, Korvo::Animation::kBindResultFloat);
+        SharedLightData* held = light->AcquireLightData();
+        gLightBinding->SetFloatValue(curve, c.value);
+        EXPECT_TRUE(c.holds(light->GetLightData())) << c.path << " = " << c.value;
+        EXPECT_FLOAT_EQ(gLightBinding->GetFloatValue(curve), c.readBack) << c.path;
+        EXPECT_NE(held, &light->GetLightData()) << c.path << ": a held record is not written";
+        held->Release(SharedLightData::kMemLabel);
+    }
+
+    // The halo flag is a bool curve: any non-zero value turns the halo on, zero removes it.
+    Light* light = MakeSceneLight();
+    const BoundCurve halo = BindLight("m_DrawHalo", *light, Korvo::Animation::kBindResultBool);
+    gLightBinding->SetFloatValue(halo, 0.3f);
+    EXPECT_EQ(light->GetHaloHandle(), 7);
+    EXPECT_FLOAT_EQ(gLightBinding->GetFloatValue(halo), 1.0f);
+    gLightBinding->SetFloatValue(halo, 0.0f);
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    EXPECT_EQ(s_LightHookRecord.calls.back(), "deleteHalo 7");
 }
