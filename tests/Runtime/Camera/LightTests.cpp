@@ -67,13 +67,8 @@ protected:
     // A light on an active game object with a Transform, registered with the light manager.
     Light* MakeSceneLight(const char* name = "Light")
     {
-        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
-        go->SetName(name);
-        go->AddComponentInternal(ProduceObject<Transform>());
-        Light* light = ProduceObject<Light>();
-        go->AddComponentInternal(light);
-        go->Activate();
-        m_GameObjects.push_back(go);
+        Light* light = MakeLight(name);
+        m_GameObjects.push_back(light->GetGameObjectPtr());
         return light;
     }
     static Transform& TransformOfLight(Light& light)
