@@ -361,6 +361,9 @@ bool CalculateLightScreenBounds(const ShadowCullData& cullData, const Light& lig
     const Vector3f& mn = bounds.GetMin();
     const Vector3f& mx = bounds.GetMax();
     out = Rectf((mn.x + 1.0f) * 0.5f, (mn.y + 1.0f) * 0.5f, (mx.x - mn.x) * 0.5f, (mx.y - mn.y) * 0.5f);
+    // A volume too large to project leaves non-finite bounds: the light is treated as off-screen.
+    if (!std::isfinite(mn.x) || !std::isfinite(mn.y) || !std::isfinite(mx.x) || !std::isfinite(mx.y))
+        return false;
     return mx.x > mn.x || mx.y > mn.y;
 }
 
