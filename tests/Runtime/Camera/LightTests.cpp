@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1359,4 +1360,36 @@ TEST_F(LightAnimationBindingTest, AnimatedValuesGoThroughTheLightsSetters)
     gLightBinding->SetFloatValue(halo, 0.0f);
     EXPECT_EQ(light->GetHaloHandle(), 0);
     EXPECT_EQ(s_LightHookRecord.calls.back(), "deleteHalo 7");
+}
+
+TEST_F(LightTest, ScreenBoundsComeOnlyFromAVolumeThatProjects)
+{
+    Camera* camera = MakeLightCullCamera();
+    ShadowCullData view;
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, view);
+    struct Case
+    {
+        const char* what;
+        float z;
+        float range;
+        bool valid;
+    } cases[] = {
+        {"ahead", 50.0f, 5.0f, true},
+        {"wholly behind the near plane", -6.0f, 5.0f, false},
+        {"reaching through the near plane", 2.0f, 5.0f, true},
+        {"of infinite range", 50.0f, std::numeric_limits<float>::infinity(), false},
+    };
+    for (const Case& c : cases)
+    {
+        Light* light = Produce<Light>();
+        light->Reset();
+        Matrix4x4f matrix;
+        matrix.SetTranslate(Vector3f(0.0f, 0.0f, c.z));
+        light->GetWritableLightData().m_Range = c.range;
+        Rectf rect;
+        EXPECT_EQ(CalculateLightScreenBounds(view, *light, matrix, rect), c.valid) << c.what;
+        if (c.valid)
+            EXPECT_TRUE(rect.x >= 0.0f && rect.x + rect.width <= 1.0f + 1e-5f) << c.what;
+    }
+    DestroyCamera(camera);
 }
