@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/LOD/CameraLODData.h"
@@ -71,7 +72,13 @@ CullResults::~CullResults()
 {
     SyncFenceCullResults(*this);
     DestroyCullingOutput(sceneCullingOutput);
+    for (ShadowedLight& shadowed : shadowedLights)
+        DestroyCullingOutput(shadowed.visibleShadowCasters);
+    if (shadowCullData != nullptr)
+        KORVO_DELETE(shadowCullData, kMemTempAlloc);
 }
+
+ShadowCullData* CreateShadowCullData() { return KORVO_NEW(ShadowCullData, kMemTempAlloc)(); }
 
 void CullResults::Init(const void* umbraTome)
 {
@@ -79,6 +86,11 @@ void CullResults::Init(const void* umbraTome)
     sceneCullingOutput.umbraOcclusionBuffer = nullptr;
     sceneCullingOutput.useUmbraOcclusionCulling = false;
     (void)umbraTome;
+    activeLights.numDirLights = 0;
+    activeLights.numSpotLights = 0;
+    activeLights.numPointLights = 0;
+    activeLights.numOffScreenSpotLights = 0;
+    activeLights.numOffScreenPointLights = 0;
 }
 
 void CullResults::InitDynamic(const RendererCullData* renderers)
@@ -98,6 +110,8 @@ void SyncFenceCullResults(CullResults& results)
     CompleteFenceInternal(results.prepareSceneNodesFence);
     CompleteFenceInternal(results.perObjectLightCullingFence);
     CompleteFenceInternal(results.combinedDynamicVisibleListFence);
+    for (ShadowedLight& shadowed : results.shadowedLights)
+        CompleteFenceInternal(shadowed.cullingFence);
 }
 
 int CalculateSceneCullingBlocks(int count, bool singleBlock, unsigned workerCount, BlockRange* ranges)
@@ -372,7 +386,8 @@ void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullRes
 
     CullDynamicScene(results.sceneCullingFence, results.occlusionCullingFence, own, results.sceneCullingOutput);
     PrepareSceneNodes(results);
-    // Light culling belongs here, on the main thread while the jobs run, once lights exist.
+    if (own.cullLights)
+        CullLights(own, results);
 
     CompleteFenceInternal(results.sceneCullingFence);
     RendererScene& scene = Korvo::GetRendererScene();

@@ -7,10 +7,12 @@
 // CullScene runs the scene culling jobs (a job set over the non-empty lists, at most 16 blocks a
 // list, each followed by a combine job that compacts the list in ascending order) and the node
 // preparation job on the job system, then, on the main thread with the renderer scene locked, the
-// after-culling callbacks, "OnWillRenderObject" and the per-type callbacks. Lights, per-object
-// lights, shadow casters and the occlusion module are not part of these results yet: cullLights
-// has no effect and the fences of that work stay clear.
+// after-culling callbacks, "OnWillRenderObject" and the per-type callbacks. With cullLights and a
+// shadow cull data, CullLights (LightCulling.h) fills the active lights and the shadowed lights on
+// the main thread while the scene jobs run. Per-object lights, shadow casters and the occlusion
+// module are not part of these results yet: the fences of that work stay clear.
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -26,6 +28,14 @@ struct alignas(16) VisibleNode
     BaseRenderer* renderer = nullptr;
     float lodFade = 0.0f; // kLODFadeDisabled outside LOD groups
     bool hasOffscreenLights = false;
+};
+
+// One shadow-casting active light; its caster lists and their fence are filled by shadow-caster culling.
+struct alignas(16) ShadowedLight
+{
+    int32_t lightIndex = 0;
+    CullingOutput visibleShadowCasters;
+    JobFence cullingFence;
 };
 
 enum
@@ -54,12 +64,18 @@ struct CullResults
     dynamic_array<VisibleNode> nodes;
     dynamic_array<BaseRenderer*> cullCallbackRenderers;
     dynamic_array<BaseRenderer*> rendererTypeNodes[kRendererTypeCount];
+    ActiveLights activeLights;
     JobFence perObjectLightCullingFence;
+    dynamic_array<ShadowedLight> shadowedLights{kMemTempAlloc}; // reserved before filling: lights point in
     SceneCullingParameters sceneCullParameters;
     dynamic_array<LODDataArray> lodDataArrays;
+    ShadowCullData* shadowCullData = nullptr; // owned; allocated under "TempAlloc" (CreateShadowCullData)
     JobFence combinedDynamicVisibleListFence;
     bool isValid = false;
 };
+
+// A shadow cull data for results.shadowCullData, freed with the results.
+ShadowCullData* CreateShadowCullData();
 
 // The scene's static and dynamic halves as renderer lists 0 and 1; lists 2 to 4 empty.
 void FillSceneRendererLists(class RendererScene& scene, RendererCullData* renderers);

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/LightAnimationBinding.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -51,11 +52,16 @@ void Light::InitializeClass()
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnLightTransformChanged,
                                               kMessageParameterInt);
     RegisterAllowNameConversion("Light", "m_IndirectIntensity", "m_BounceIntensity");
+    InitializeLightAnimationBindingInterface();
     // The render settings own the registry; until they land the lights create it.
     LightManager::InitializeClass();
 }
 
-void Light::CleanupClass() { LightManager::CleanupClass(); }
+void Light::CleanupClass()
+{
+    CleanupLightAnimationBindingInterface();
+    LightManager::CleanupClass();
+}
 
 // [SECTION] Copy-on-write
 

@@ -1,5 +1,6 @@
 #pragma once
-// A 32-bit mask stored as "BitField", version 2, holding "m_Bits" (an "unsigned int").
+// A 32-bit mask stored as "BitField", version 2, holding "m_Bits" (an "unsigned int"). A version 1
+// mask knew 16 layers: with bit 5 set it read as every layer, so its upper 16 bits are set.
 
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 
@@ -21,5 +22,7 @@ struct BitField
     {
         transfer.SetVersion(2);
         transfer.Transfer(m_Bits, "m_Bits", TransferMetaFlags(0x400001));
+        if (transfer.IsOldVersion(1) && (m_Bits & 32u) != 0)
+            m_Bits |= 0xFFFF0000u;
     }
 };

@@ -8,12 +8,15 @@
 // far plane beyond it; a non-empty quality list with the current index inside it and every level
 // within its ranges, the LOD manager carrying the applied level's bias; a light's type, spot angle,
 // range, lightmapping mode and shadow near plane within their bounds and its spot trigonometry
-// finite after the check and the derived values).
+// finite after the check and the derived values; a light that reaches a fixed view placed as an
+// active light, its screen rectangle, when valid, inside the viewport).
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -192,6 +195,43 @@ void CheckLight(const SharedLightData& d)
     Require(d.m_Shadows.m_NearPlane <= 10.0f && d.m_Shadows.m_NearPlane >= std::min(0.1f, 0.01f * d.m_Range));
 }
 
+// Places the light where the input says and, when its sphere reaches a fixed view (clip space is
+// world space, looking along +z from the origin), makes its active record as light culling does.
+void CullFuzzedLight(Light& light, korvotest::FuzzInput& in)
+{
+    const float x = in.Take<int8_t>() * 0.05f, y = in.Take<int8_t>() * 0.05f, z = in.Take<int8_t>() * 0.05f;
+    light.GetWritableLightData().m_LocalToWorld.SetTranslate(Vector3f(x, y, z));
+    const SharedLightData& d = light.GetLightData();
+    if (!IsValidRenderingLight(light, 0xFFFFFFFFu) || (d.m_Type != kLightSpot && d.m_Type != kLightPoint))
+        return;
+    ShadowCullData view;
+    view.viewDir = Vector3f(0.0f, 0.0f, 1.0f);
+    view.projectionNear = 0.01f;
+    view.projectionFar = 1.0f;
+    view.shadowDistance = 0.5f;
+    view.useSphereCulling = (in.Take<uint8_t>() & 1) != 0;
+    view.shadowCullCenter = Vector3f(0.0f, 0.0f, 0.2f);
+    view.shadowCullRadius = 0.3f;
+    view.shadowCullSquareRadius = 0.09f;
+    const Plane planes[6] = {Plane(1, 0, 0, 1), Plane(-1, 0, 0, 1), Plane(0, 1, 0, 1),
+                             Plane(0, -1, 0, 1), Plane(0, 0, 1, -0.01f), Plane(0, 0, -1, 1)};
+    std::copy(planes, planes + 6, view.shadowCullPlanes);
+    const float radius = d.m_Type == kLightSpot ? d.m_Range * d.m_InvCosHalfSpotAngle : d.m_Range;
+    const Vector4f sphere(x, y, z, radius);
+    if (!(PointDistanceToFrustum(sphere, planes, 6) < radius))
+        return;
+    Rectf rect;
+    const bool valid = CalculateLightScreenBounds(view, light, d.m_LocalToWorld, rect);
+    if (valid)
+        Require(rect.x >= 0.0f && rect.y >= 0.0f && rect.x + rect.width <= 1.0f + 1e-5f &&
+                rect.y + rect.height <= 1.0f + 1e-5f);
+    ActiveLight active;
+    SetupActiveLocalLight(MakeLocalLightCullingParameters(view), view, light, d.m_LocalToWorld, sphere, rect, valid,
+                          1.0f, 0, active);
+    Require(active.light == &d);
+    active.light->Release(SharedLightData::kMemLabel);
+}
+
 void UseLight(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::FuzzInput& in)
 {
     Light* light = ProduceObject<Light>();
@@ -207,6 +247,8 @@ void UseLight(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::Fuzz
     light->SetType(LightType(in.Take<int8_t>()));
     light->CheckConsistency();
     CheckLight(light->GetLightData());
+    light->Precalc();
+    CullFuzzedLight(*light, in);
     DestroySingleObject(light);
 }
 } // namespace

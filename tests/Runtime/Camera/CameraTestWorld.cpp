@@ -59,6 +59,17 @@ Camera* MakeCamera(const char* name, bool active)
     return camera;
 }
 
+Light* MakeLight(const char* name)
+{
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    go->SetName(name);
+    go->AddComponentInternal(ProduceObject<Transform>());
+    Light* light = ProduceObject<Light>();
+    go->AddComponentInternal(light);
+    go->Activate();
+    return light;
+}
+
 Transform& TransformOf(const Camera& camera)
 {
     return *static_cast<Transform*>(camera.GetGameObject().QueryComponentTransform());

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -20,6 +21,8 @@ namespace cameratest
 {
 void StartCameraTestWorldOnce();
 
+// An active game object named `name` with a Transform and a Light (registered with the light manager).
+Light* MakeLight(const char* name = "Light");
 // A game object named `name` with a Transform and a Camera, active when `active`.
 Camera* MakeCamera(const char* name = "Camera", bool active = true);
 Transform& TransformOf(const Camera& camera);

@@ -3,6 +3,10 @@
 // light registry with the halo and flare hooks.
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightAnimationBinding.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/Light.h"
@@ -12,7 +16,9 @@
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/HashFunctions.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
+#include "tests/Shared/FakeAnimationModule.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
@@ -21,11 +27,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace cameratest;
+using Korvo::Animation::BoundCurve;
+using Korvo::Animation::GenericBinding;
 
 namespace
 {
@@ -59,13 +68,8 @@ protected:
     // A light on an active game object with a Transform, registered with the light manager.
     Light* MakeSceneLight(const char* name = "Light")
     {
-        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
-        go->SetName(name);
-        go->AddComponentInternal(ProduceObject<Transform>());
-        Light* light = ProduceObject<Light>();
-        go->AddComponentInternal(light);
-        go->Activate();
-        m_GameObjects.push_back(go);
+        Light* light = MakeLight(name);
+        m_GameObjects.push_back(light->GetGameObjectPtr());
         return light;
     }
     static Transform& TransformOfLight(Light& light)
@@ -958,4 +962,434 @@ TEST_F(LightTest, LocalLightJobsKeepVisibleAndNearbyLightsAlikeForAnyWorkerCount
     JobFence fence, none;
     CullLocalLights(fence, none, params, empty, visible, nearby, fades, screens);
     EXPECT_TRUE(IsFenceDone(fence));
+}
+
+namespace
+{
+// What one active light came out as, for comparing culls.
+struct CulledLightSummary
+{
+    const SharedLightData* light;
+    bool visibleOnScreen;
+    bool isOffscreen;
+    float fade;
+    Rectf rect;
+    bool operator==(const CulledLightSummary& o) const
+    {
+        return light == o.light && visibleOnScreen == o.visibleOnScreen && isOffscreen == o.isOffscreen &&
+               fade == o.fade && rect == o.rect;
+    }
+};
+
+// An orthographic camera at the origin looking along +z: size 10, aspect 1, clip 0.3 to 100, layers 0-7.
+Camera* MakeLightCullCamera()
+{
+    Camera* camera = MakeCamera("Light cull camera");
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(10.0f);
+    camera->SetAspect(1.0f);
+    camera->SetNear(0.3f);
+    camera->SetFar(100.0f);
+    camera->SetCullingMask(0xFFu);
+    return camera;
+}
+
+// The light step of one cull of that camera, with the given number of job workers.
+void CullLightsForCamera(const Camera& camera, int workers, CullResults& results)
+{
+    CreateJobQueue("Korvo Job System", "Worker Thread", workers);
+    results.Init(nullptr);
+    results.shadowCullData = CreateShadowCullData();
+    SceneCullingParameters params;
+    params.cullLights = true;
+    params.renderPath = 1;
+    SetupShadowCullData(camera, camera.GetPosition(), &params, *results.shadowCullData);
+    SetCullingPlanes(params, results.shadowCullData->cameraCullPlanes, 6);
+    CullLights(params, results);
+    DestroyJobQueue();
+}
+} // namespace
+
+TEST_F(LightTest, CullingLightsGroupsPlacesAndFadesThemForTheCamera)
+{
+    Camera* camera = MakeLightCullCamera();
+    const float shadowDistance = CalculateCameraShadowDistance(*camera);
+    ASSERT_LT(shadowDistance, 70.0f);
+    auto place = [&](const char* name, LightType type, const Vector3f& position, float range, bool facingBack = false) {
+        Light* light = MakeSceneLight(name);
+        TransformOfLight(*light).SetPosition(position);
+        if (facingBack)
+            TransformOfLight(*light).SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 3.14159265f));
+        light->GetWritableLightData().m_Range = range;
+        light->GetWritableLightData().m_SpotAngle = 60.0f;
+        light->SetType(type);
+        return light;
+    };
+    // Registry order mixes the groups; the active lights come out grouped.
+    Light* fadingPoint = place("Point 0.5 r above the view", kLightPoint, Vector3f(0.0f, 13.0f, 50.0f), 2.0f);
+    Light* behindSpot = place("Spot facing away behind the near plane", kLightSpot, Vector3f(0.0f, 0.0f, -1.0f),
+                              10.0f, true);
+    Light* point = place("Point", kLightPoint, Vector3f(0.0f, 0.0f, 50.0f), 5.0f);
+    place("Point 1.5 r above the view", kLightPoint, Vector3f(0.0f, 15.0f, 50.0f), 2.0f);
+    Light* sun = place("Sun", kLightDirectional, Vector3f(), 10.0f);
+    sun->GetWritableLightData().m_Shadows.m_Type = 1;
+    Light* spot = place("Spot", kLightSpot, Vector3f(0.0f, 0.0f, 20.0f), 10.0f);
+    Light* farSpot = place("Spot beyond the far clip", kLightSpot, Vector3f(0.0f, 0.0f, 105.0f), 10.0f);
+    Light* nearPoint = place("Point around the camera", kLightPoint, Vector3f(3.0f, 0.0f, 2.0f), 5.0f);
+    Light* bakedNear = place("Baked and realtime, in shadow range", kLightPoint, Vector3f(0.0f, 0.0f, 10.0f), 2.0f);
+    Light* bakedFar = place("Baked and realtime, out of shadow range", kLightPoint, Vector3f(0.0f, 0.0f, 80.0f), 2.0f);
+    for (Light* baked : {bakedNear, bakedFar})
+    {
+        baked->GetWritableLightData().m_ActuallyLightmapped = true;
+        baked->GetWritableLightData().m_Lightmapping = kLightmappingRealtimeAndBaked;
+    }
+    place("Masked", kLightPoint, Vector3f(0.0f, 0.0f, 50.0f), 5.0f)->GetWritableLightData().m_CullingMask = 0x100;
+
+    std::vector<std::vector<CulledLightSummary>> runs;
+    for (const int workers : {0, 3})
+    {
+        SCOPED_TRACE(workers);
+        CullResults results;
+        CullLightsForCamera(*camera, workers, results);
+        const ActiveLights& a = results.activeLights;
+        EXPECT_EQ(a.numDirLights, 1);
+        EXPECT_EQ(a.numSpotLights, 2);
+        EXPECT_EQ(a.numPointLights, 4);
+        EXPECT_EQ(a.numOffScreenSpotLights, 1);
+        EXPECT_EQ(a.numOffScreenPointLights, 1);
+        EXPECT_TRUE(a.hasMainLight);
+        EXPECT_TRUE(a.hasShadowedDirectionalLights);
+        EXPECT_EQ(a.localLightSpheres.size(), 9u) << "every renderable local light has a sphere";
+        const Light* order[] = {sun, spot, farSpot, point, nearPoint, bakedNear, bakedFar, behindSpot, fadingPoint};
+        ASSERT_EQ(a.lights.size(), std::size(order));
+        std::vector<CulledLightSummary> run;
+        for (size_t i = 0; i < a.lights.size(); ++i)
+        {
+            const ActiveLight& l = a.lights[i];
+            EXPECT_EQ(l.light, &order[i]->GetLightData()) << "position " << i;
+            run.push_back({l.light, l.visibleOnScreen, l.isOffscreen, l.visibilityFade, l.screenRect});
+        }
+        runs.push_back(run);
+
+        // The sun casts shadows; no local light is shadowed.
+        ASSERT_EQ(results.shadowedLights.size(), 1u);
+        EXPECT_EQ(results.shadowedLights[0].lightIndex, 0);
+        EXPECT_EQ(a.lights[0].shadowedLight, &results.shadowedLights[0]);
+
+        const ActiveLight& p = a.lights[3];
+        EXPECT_TRUE(p.visibleOnScreen);
+        EXPECT_NEAR(p.screenRect.x, 0.25f, 1e-5f);
+        EXPECT_NEAR(p.screenRect.y, 0.25f, 1e-5f);
+        EXPECT_NEAR(p.screenRect.width, 0.5f, 1e-5f);
+        EXPECT_NEAR(p.screenRect.height, 0.5f, 1e-5f);
+        EXPECT_FALSE(p.intersectsNear);
+        EXPECT_FALSE(p.intersectsFar);
+        EXPECT_EQ(p.boundingBox.GetExtent(), Vector3f(5.0f, 5.0f, 5.0f));
+        EXPECT_FLOAT_EQ(p.range, 5.0f);
+        EXPECT_NEAR(p.position.z, 50.0f, 1e-5f);
+        EXPECT_FALSE(p.insideShadowRange) << "beyond the shadow distance";
+
+        const ActiveLight& s = a.lights[1];
+        const float halfWidth = 10.0f * std::tan(3.14159265f / 6.0f) / 10.0f; // in clip units
+        EXPECT_NEAR(s.screenRect.x, (1.0f - halfWidth) * 0.5f, 1e-4f);
+        EXPECT_NEAR(s.screenRect.width, halfWidth, 1e-4f);
+        EXPECT_NEAR(s.boundingBox.GetCenter().z, 25.0f, 1e-4f) << "the box of the apex and the far square";
+        EXPECT_TRUE(s.insideShadowRange == (20.0f < shadowDistance));
+
+        EXPECT_FALSE(a.lights[2].visibleOnScreen) << "a spot wholly beyond the far clip";
+        EXPECT_FALSE(a.lights[2].isOffscreen);
+        EXPECT_TRUE(a.lights[2].intersectsFar);
+        EXPECT_EQ(a.lights[2].screenRect, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(a.lights[4].intersectsNear);
+        EXPECT_TRUE(a.lights[5].visibleOnScreen) << "a baked and realtime light in shadow range";
+        EXPECT_TRUE(a.lights[5].insideShadowRange);
+        EXPECT_EQ(a.lights[5].lightmappedType, 1);
+        EXPECT_FALSE(a.lights[6].visibleOnScreen) << "needed only for shadows it cannot cast";
+        EXPECT_EQ(a.lights[6].screenRect, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+
+        // A visible sphere whose cone is clipped away, and a sphere 0.5 r outside.
+        EXPECT_TRUE(a.lights[7].isOffscreen);
+        EXPECT_FLOAT_EQ(a.lights[7].visibilityFade, 1.0f);
+        EXPECT_FLOAT_EQ(a.lights[8].visibilityFade, 0.5f);
+        EXPECT_EQ(a.lights[8].screenRect, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(point->GetLightData().GetRefCount(), 2);
+    }
+    EXPECT_EQ(point->GetLightData().GetRefCount(), 1) << "the results released their references";
+    EXPECT_EQ(runs[0], runs[1]) << "0 and 3 workers agree";
+    DestroyCamera(camera);
+}
+
+TEST_F(LightTest, CullingWithoutLightsOrViewOnlyClearsTheFlags)
+{
+    Camera* camera = MakeLightCullCamera();
+    {
+        CullResults results;
+        results.activeLights.hasMainLight = true;
+        results.activeLights.hasShadowedDirectionalLights = true;
+        CullLightsForCamera(*camera, 0, results);
+        EXPECT_FALSE(results.activeLights.hasMainLight);
+        EXPECT_FALSE(results.activeLights.hasShadowedDirectionalLights);
+        EXPECT_TRUE(results.activeLights.lights.empty());
+        EXPECT_TRUE(results.shadowedLights.empty());
+    }
+    MakeSceneLight("Sun")->SetType(kLightDirectional);
+    CullResults results;
+    results.activeLights.hasMainLight = true;
+    SceneCullingParameters params;
+    CullLights(params, results);
+    EXPECT_FALSE(results.activeLights.hasMainLight) << "no shadow cull data: nothing to cull against";
+    EXPECT_TRUE(results.activeLights.lights.empty());
+    DestroyCamera(camera);
+}
+
+TEST_F(LightTest, ShadowCastingLightsNeedScreenShadowRangeAndAShadowType)
+{
+    Light* lights[4] = {Produce<Light>(), Produce<Light>(), Produce<Light>(), Produce<Light>()};
+    ActiveLights active;
+    const bool onScreen[4] = {true, false, true, true};
+    const bool inRange[4] = {true, true, false, true};
+    const int shadows[4] = {1, 1, 1, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        lights[i]->Reset();
+        lights[i]->GetWritableLightData().m_Shadows.m_Type = shadows[i];
+        ActiveLight& a = active.lights.emplace_back();
+        a.light = lights[i]->AcquireLightData();
+        a.visibleOnScreen = onScreen[i];
+        a.insideShadowRange = inRange[i];
+        a.shadowedLight = reinterpret_cast<ShadowedLight*>(&active); // stale, must be overwritten
+    }
+    // Two passes into an array without room: the records move and the first light follows.
+    dynamic_array<ShadowedLight> shadowed(kMemTempAlloc);
+    FindShadowCastingLights(active, shadowed, 0, 2);
+    FindShadowCastingLights(active, shadowed, 2, 4);
+    ASSERT_EQ(shadowed.size(), 1u);
+    EXPECT_EQ(shadowed[0].lightIndex, 0);
+    EXPECT_EQ(active.lights[0].shadowedLight, &shadowed[0]);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(active.lights[size_t(i)].shadowedLight, nullptr) << i;
+}
+
+TEST_F(LightTest, TheShadowRangeIsTheSphereOrTheFarPlaneAtTheShadowDistance)
+{
+    Camera* camera = MakeLightCullCamera();
+    ShadowCullData data;
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, data);
+    const float distance = CalculateCameraShadowDistance(*camera);
+    EXPECT_NEAR(data.viewDir.z, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(data.shadowDistance, distance);
+    EXPECT_FLOAT_EQ(data.shadowFarRatio, distance / 100.0f);
+    struct Case
+    {
+        const char* what;
+        bool sphere;
+        Vector3f center;
+        float extent;
+        bool inside;
+    } cases[] = {
+        {"sphere: centre inside", true, Vector3f(0.0f, 0.0f, distance * 0.5f), 1.0f, true},
+        {"sphere: box reaching in", true, Vector3f(0.0f, 0.0f, distance + 1.0f), 2.0f, true},
+        {"sphere: box outside", true, Vector3f(0.0f, 0.0f, distance + 5.0f), 1.0f, false},
+        {"plane: before the shadow distance", false, Vector3f(0.0f, 50.0f, distance - 1.0f), 0.5f, true},
+        {"plane: straddling it", false, Vector3f(0.0f, 0.0f, distance + 0.5f), 1.0f, true},
+        {"plane: beyond it", false, Vector3f(0.0f, 0.0f, distance + 2.0f), 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        data.useSphereCulling = c.sphere;
+        // An orthographic camera's sphere starts 0.4 of the distance ahead with 0.6 of it as radius.
+        data.shadowCullCenter = Vector3f(0.0f, 0.0f, 0.4f * distance);
+        data.shadowCullRadius = 0.6f * distance;
+        data.shadowCullSquareRadius = data.shadowCullRadius * data.shadowCullRadius;
+        EXPECT_EQ(IsObjectWithinShadowRange(data, AABB(c.center, Vector3f(c.extent, c.extent, c.extent))), c.inside)
+            << c.what;
+    }
+    Vector3f center;
+    float radius = 0.0f;
+    if (CalculateSphericalShadowRange(*camera, center, radius))
+    {
+        EXPECT_NEAR(center.z, 0.4f * distance, 1e-4f);
+        EXPECT_NEAR(radius, 0.6f * distance, 1e-4f);
+    }
+    camera->SetOrthographic(false);
+    const float offsets[][2] = {{60.0f, 0.4f * (1.0f - 60.0f / 180.0f)}, {200.0f, 0.0f}, {-10.0f, 0.4f}};
+    for (const auto& o : offsets)
+        EXPECT_FLOAT_EQ(CalculateShadowSphereOffset(*camera, o[0]), o[1]) << "fov " << o[0];
+    DestroyCamera(camera);
+}
+
+TEST_F(LightTest, AVersionOneCullingMaskWithBitFiveCoversTheUpperLayers)
+{
+    struct Case
+    {
+        int version;
+        uint32_t stored;
+        uint32_t expected;
+    } cases[] = {
+        {1, 0x20u, 0xFFFF0020u},
+        {1, 0x1Fu, 0x1Fu},
+        {2, 0x20u, 0x20u},
+    };
+    for (const Case& c : cases)
+    {
+        Light* source = Produce<Light>();
+        source->GetWritableLightData().m_CullingMask = c.stored;
+        TypeTree tree;
+        GenerateTypeTree(*source, &tree);
+        for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
+            if (std::string(it.Name()) == "m_CullingMask")
+                tree.GetNode(it).m_Version = uint16_t(c.version);
+        Light* read = Produce<Light>();
+        ASSERT_TRUE(ReadFile(WriteFileWithTree(108, tree, WriteValue(*source)), *read));
+        EXPECT_EQ(read->GetLightData().m_CullingMask, c.expected) << "version " << c.version << ", 0x" << std::hex
+                                                                  << c.stored;
+    }
+}
+
+namespace
+{
+class LightAnimationBindingTest : public LightTest
+{
+protected:
+    LightAnimationBindingTest()
+    {
+        CleanupLightAnimationBindingInterface();
+        SetIAnimation(&animation);
+        InitializeLightAnimationBindingInterface();
+    }
+    ~LightAnimationBindingTest() override
+    {
+        CleanupLightAnimationBindingInterface();
+        SetIAnimation(nullptr);
+    }
+    // The curve of that path bound to the light, with the bind result expected.
+    BoundCurve BindLight(const char* path, Light& light, int expectedResult)
+    {
+        GenericBinding generic;
+        EXPECT_TRUE(gLightBinding->GenerateBinding(path, false, generic)) << path;
+        BoundCurve curve;
+        curve.targetObject = &light;
+        EXPECT_EQ(gLightBinding->BindValue(light, generic, curve), expectedResult) << path;
+        return curve;
+    }
+    FakeAnimation animation;
+};
+} // namespace
+
+TEST_F(LightAnimationBindingTest, RegistersForLightsOnlyWithAnAnimationModule)
+{
+    ASSERT_NE(gLightBinding, nullptr);
+    ASSERT_EQ(animation.registrations.size(), 1u);
+    EXPECT_EQ(animation.registrations[0].classID, 108);
+    EXPECT_EQ(animation.registrations[0].customType, 25);
+    EXPECT_EQ(animation.registrations[0].binding, gLightBinding);
+    CleanupLightAnimationBindingInterface();
+    EXPECT_EQ(gLightBinding, nullptr);
+    ASSERT_EQ(animation.registrations.size(), 2u);
+    EXPECT_EQ(animation.registrations[1].binding, nullptr);
+    SetIAnimation(nullptr);
+    InitializeLightAnimationBindingInterface();
+    EXPECT_EQ(gLightBinding, nullptr) << "no module, no binding";
+}
+
+TEST_F(LightAnimationBindingTest, PathsBindByTheirCrcAndExactSpelling)
+{
+    GenericBinding generic;
+    EXPECT_TRUE(gLightBinding->GenerateBinding("m_Intensity", false, generic));
+    EXPECT_EQ(generic.attribute, CRCDone(CRCFeed(CRCBegin(), "m_Intensity", 11)));
+    EXPECT_FALSE(gLightBinding->GenerateBinding("m_intensity", false, generic));
+    EXPECT_FALSE(gLightBinding->GenerateBinding(nullptr, false, generic));
+    Light* light = MakeSceneLight();
+    BoundCurve curve;
+    EXPECT_EQ(gLightBinding->BindValue(*light, generic, curve), Korvo::Animation::kUnbound) << "an unknown hash";
+    GenericBinding reference;
+    gLightBinding->GenerateBinding("m_Range", true, reference);
+    reference.isPPtrCurve = 1;
+    EXPECT_EQ(gLightBinding->BindValue(*light, reference, curve), Korvo::Animation::kUnbound);
+    EXPECT_EQ(gLightBinding->GetPPtrValue(curve), 0);
+}
+
+TEST_F(LightAnimationBindingTest, AnimatedValuesGoThroughTheLightsSetters)
+{
+    s_LightHookRecord = LightHookRecord();
+    SetLightHooks(RecordingLightHooks());
+    struct Case
+    {
+        const char* path;
+        float value;
+        bool (*holds)(const SharedLightData&);
+        float readBack;
+    } cases[] = {
+        {"m_Color.g", 0.25f, [](const SharedLightData& d) { return d.m_Color == ColorRGBAf(1.0f, 0.25f, 1.0f, 1.0f); },
+         0.25f},
+        {"m_Color.a", 0.5f, [](const SharedLightData& d) { return d.m_Color == ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f); },
+         0.5f},
+        {"m_Intensity", 9.0f, [](const SharedLightData& d) { return d.m_Intensity == 8.0f; }, 8.0f},
+        {"m_Range", -2.0f, [](const SharedLightData& d) { return d.m_Range == 0.0f; }, 0.0f},
+        {"m_Range", std::nanf(""), [](const SharedLightData& d) { return d.m_Range == 0.0f; }, 0.0f},
+        {"m_Range", 4.0f, [](const SharedLightData& d) { return d.m_VertexLight.quadAtten == 25.0f / 16.0f; }, 4.0f},
+        {"m_SpotAngle", 200.0f,
+         [](const SharedLightData& d) {
+             return d.m_SpotAngle == 179.0f && std::fabs(d.m_InvCosHalfSpotAngle - 1.0f / std::cos(89.5f * 3.14159265f / 180.0f)) < 0.05f;
+         },
+         179.0f},
+        {"m_CookieSize", -1.0f, [](const SharedLightData& d) { return d.m_CookieSize == 0.0f; }, 0.0f},
+        {"m_Shadows.m_Strength", -3.0f, [](const SharedLightData& d) { return d.m_Shadows.m_Strength == -3.0f; }, -3.0f},
+        {"m_Shadows.m_Bias", 20.0f, [](const SharedLightData& d) { return d.m_Shadows.m_Bias == 20.0f; }, 20.0f},
+        {"m_Shadows.m_NormalBias", 0.7f, [](const SharedLightData& d) { return d.m_Shadows.m_NormalBias == 0.7f; },
+         0.7f},
+    };
+    for (const Case& c : cases)
+    {
+        Light* light = MakeSceneLight();
+        const BoundCurve curve = BindLight(c.path, *light, Korvo::Animation::kBindResultFloat);
+        SharedLightData* held = light->AcquireLightData();
+        gLightBinding->SetFloatValue(curve, c.value);
+        EXPECT_TRUE(c.holds(light->GetLightData())) << c.path << " = " << c.value;
+        EXPECT_FLOAT_EQ(gLightBinding->GetFloatValue(curve), c.readBack) << c.path;
+        EXPECT_NE(held, &light->GetLightData()) << c.path << ": a held record is not written";
+        held->Release(SharedLightData::kMemLabel);
+    }
+
+    // The halo flag is a bool curve: any non-zero value turns the halo on, zero removes it.
+    Light* light = MakeSceneLight();
+    const BoundCurve halo = BindLight("m_DrawHalo", *light, Korvo::Animation::kBindResultBool);
+    gLightBinding->SetFloatValue(halo, 0.3f);
+    EXPECT_EQ(light->GetHaloHandle(), 7);
+    EXPECT_FLOAT_EQ(gLightBinding->GetFloatValue(halo), 1.0f);
+    gLightBinding->SetFloatValue(halo, 0.0f);
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    EXPECT_EQ(s_LightHookRecord.calls.back(), "deleteHalo 7");
+}
+
+TEST_F(LightTest, ScreenBoundsComeOnlyFromAVolumeThatProjects)
+{
+    Camera* camera = MakeLightCullCamera();
+    ShadowCullData view;
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, view);
+    struct Case
+    {
+        const char* what;
+        float z;
+        float range;
+        bool valid;
+    } cases[] = {
+        {"ahead", 50.0f, 5.0f, true},
+        {"wholly behind the near plane", -6.0f, 5.0f, false},
+        {"reaching through the near plane", 2.0f, 5.0f, true},
+        {"of infinite range", 50.0f, std::numeric_limits<float>::infinity(), false},
+    };
+    for (const Case& c : cases)
+    {
+        Light* light = Produce<Light>();
+        light->Reset();
+        Matrix4x4f matrix;
+        matrix.SetTranslate(Vector3f(0.0f, 0.0f, c.z));
+        light->GetWritableLightData().m_Range = c.range;
+        Rectf rect;
+        EXPECT_EQ(CalculateLightScreenBounds(view, *light, matrix, rect), c.valid) << c.what;
+        if (c.valid)
+            EXPECT_TRUE(rect.x >= 0.0f && rect.x + rect.width <= 1.0f + 1e-5f) << c.what;
+    }
+    DestroyCamera(camera);
 }

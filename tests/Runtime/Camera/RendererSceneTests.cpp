@@ -5,6 +5,7 @@
 #include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderNodeUtility.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RendererLookups.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -211,6 +212,40 @@ TEST_F(RendererSceneTest, FlatteningTwiceAcquiresMaterialsTwiceAndCleanupRelease
     }
     r.SetCustomProperties(nullptr);
     block->Release();
+}
+
+namespace
+{
+// A camera renderable that only counts its draws.
+struct CountingRenderable final : Renderable
+{
+    int draws = 0;
+    void RenderRenderable(const CullResults&, ShaderPassContext&) override { ++draws; }
+};
+} // namespace
+
+TEST_F(RendererSceneTest, ACameraRenderableFlattensIntoAZeroedNodeOfItsOwn)
+{
+    SceneTestRenderer& r = MakeRenderer(Vector3f(1, 2, 3));
+    CountingRenderable renderable;
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    r.AddAsRenderNode(queue, 1, 2, -1);
+    renderable.AddAsRenderNode(queue, 3000);
+    ASSERT_EQ(queue.GetNodeCount(), 2);
+    EXPECT_EQ(GetRenderable(queue.GetNode(0)), nullptr) << "a renderer's node";
+    const RenderNode& node = queue.GetNode(1);
+    EXPECT_EQ(GetRenderable(node), &renderable);
+    EXPECT_EQ(node.userA, 3000);
+    EXPECT_EQ(node.userB, 0);
+    EXPECT_EQ(node.isRenderable, 1);
+    EXPECT_EQ(node.materialCount, 0);
+    EXPECT_EQ(node.rendererDataOffset, 0);
+    EXPECT_EQ(node.cleanupCallback, nullptr);
+    EXPECT_EQ(node.customProperties, nullptr);
+    EXPECT_EQ(node.worldMatrix.m_Data[0], 0.0f);
+    EXPECT_EQ(node.lightmapIndex.baked, 0);
+    queue.Cleanup(); // releases the renderer's materials, nothing of the renderable's
+    EXPECT_EQ(renderable.draws, 0);
 }
 
 TEST_F(RendererSceneTest, ProbeAnchorMovesTheNodeBoundsWithoutAProbeManager)

@@ -165,6 +165,17 @@ TEST_F(SceneCullingTest, AnEmptySceneGivesFiveEmptyListsAndNoJobs)
     EXPECT_EQ(GetIUmbra(), nullptr);
     EXPECT_FALSE(culled.sceneCullingOutput.useUmbraOcclusionCulling);
     EXPECT_EQ(culled.sceneCullingOutput.umbraOcclusionBuffer, nullptr);
+
+    // Culling lights without any: no active or shadowed lights, the main-light flags cleared.
+    parameters.cullLights = true;
+    CullResults lit;
+    lit.activeLights.hasMainLight = true;
+    lit.activeLights.hasShadowedDirectionalLights = true;
+    Cull(parameters, lit);
+    EXPECT_FALSE(lit.activeLights.hasMainLight);
+    EXPECT_FALSE(lit.activeLights.hasShadowedDirectionalLights);
+    EXPECT_TRUE(lit.activeLights.lights.empty());
+    EXPECT_TRUE(lit.shadowedLights.empty());
 }
 
 TEST_F(SceneCullingTest, ZeroAndThreeWorkersGiveTheSameCompactedAscendingResults)
