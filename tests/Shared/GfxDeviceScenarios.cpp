@@ -981,3 +981,29 @@ GfxCallLog NormalizeClientComparisonLog(const GfxCallLog& log)
     }
     return out;
 }
+
+// [SECTION] Comparing a direct log with one replayed from the command stream
+const std::vector<GfxClientLogDifference>& GetGfxStreamLogDifferences()
+{
+    static const std::vector<GfxClientLogDifference> s_Differences = {
+        {{"BeginBufferWrite"},
+         "the client stages a buffer write itself and the worker maps exactly the bytes written, so a write of "
+         "nothing reaches the device not at all; compared by the bytes each EndBufferWrite stores"},
+    };
+    return s_Differences;
+}
+
+GfxCallLog NormalizeStreamComparisonLog(const GfxCallLog& log)
+{
+    const GfxCallLog normalized = NormalizeClientComparisonLog(log);
+    GfxCallLog out;
+    for (const GfxCall& call : normalized.Calls())
+    {
+        if (call.op == "BeginBufferWrite")
+            continue;
+        if (call.op == "EndBufferWrite" && call.args.find(", 0 bytes ") != std::string::npos)
+            continue;
+        out.Add(call.op, call.args);
+    }
+    return out;
+}
