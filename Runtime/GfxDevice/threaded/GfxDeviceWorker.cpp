@@ -793,7 +793,7 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         return true;
     }
     case kGfxCmd_FinishRendering: d.FinishRendering(); return true;
-    case kGfxCmd_InsertCPUFence: ++m_FenceCount; return true;
+    case kGfxCmd_InsertCPUFence: m_FenceCount.fetch_add(1, std::memory_order_release); return true;
     case kGfxCmd_ImmediateVertex:
     case kGfxCmd_ImmediateNormal:
     case kGfxCmd_ImmediateTexCoordAll:

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -44,7 +45,8 @@ public:
     uint32_t GetLastCommand() const { return m_LastCommand; }
     uint64_t GetCommandCount() const { return m_CommandCount; }
     bool IsQuitRequested() const { return m_Quit; }
-    uint32_t GetFenceCount() const { return m_FenceCount; }
+    // CPU fences passed so far; safe to read from the writer's thread.
+    uint32_t GetFenceCount() const { return m_FenceCount.load(std::memory_order_acquire); }
     // The queue a SwitchCommandQueue named last (null: the one RunCommand was given).
     ThreadedStreamBuffer* GetSwitchedQueue() const { return m_SwitchedQueue; }
     // Inside a display list every block is inline.
@@ -66,7 +68,7 @@ private:
     bool m_Quit = false;
     bool m_InsideDisplayList = false;
     bool m_LeftDisplayList = false;
-    uint32_t m_FenceCount = 0;
+    std::atomic<uint32_t> m_FenceCount{0};
     ThreadedStreamBuffer* m_SwitchedQueue = nullptr;
     dynamic_array<unsigned char> m_Scratch;
     std::map<UniqueSmallID, UniqueSmallID> m_RealGeometryJobFences;
