@@ -1,7 +1,8 @@
-// A mix of frame commands (state, matrices, textures, draws, small uploads, immediate vertices)
+// A mix of frame commands (state, matrices, textures, draws, clears and small uploads)
 // written by a threaded client into its 8 MiB ring and replayed by a worker on a reader thread,
 // against memcpy of the same byte volume. Items are commands, bytes those written to the ring;
-// each iteration ends with a CPU fence the writer waits for, so both sides are timed.
+// each iteration ends with a CPU fence the writer waits for, so both sides are timed. The same mix
+// replayed on the writer's thread shows the cost of encoding and decoding without the wake-ups.
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
@@ -22,16 +23,18 @@ const int kMixRepeats = 200;
 class StreamBenchRig
 {
 public:
-    StreamBenchRig() : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
+    explicit StreamBenchRig(bool readerThread)
+        : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
     {
         device.SetLogging(false);
         client.SetRealGfxDevice(&device);
-        reader = std::thread([this] {
-            ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-            while (!worker.IsQuitRequested() && worker.RunCommand(queue))
-            {
-            }
-        });
+        if (readerThread)
+            reader = std::thread([this] {
+                ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
+                while (!worker.IsQuitRequested() && worker.RunCommand(queue))
+                {
+                }
+            });
         positions = client.CreateVertexBuffer();
         indices = client.CreateIndexBuffer();
         const std::vector<uint8_t> bytes(36, 1);
@@ -58,6 +61,8 @@ public:
         client.DeleteBuffer(indices);
         client.DeleteBuffer(positions);
         Sync();
+        if (!reader.joinable())
+            return;
         ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
         GfxStreamPut(queue, uint32_t(kGfxCmd_Quit));
         queue.WriteSubmitData();
@@ -92,11 +97,11 @@ public:
             {
                 client.UploadTextureSubData2D(11, pixels.data(), int(pixels.size()), 0, 0, 0, 16, 16,
                                               kTexFormatRGBA32, 0);
-                client.ImmediateBegin(kPrimitiveTriangles, nullptr);
-                client.ImmediateVertex(0, 0, 0);
-                client.ImmediateVertex(1, 0, 0);
-                client.ImmediateVertex(0, 1, 0);
-                client.ImmediateEnd();
+                client.SetScissorRect(RectInt(0, 0, 64, 64));
+                client.DisableScissor();
+                client.SetViewMatrix(world);
+                client.SetProjectionMatrix(world);
+                client.Clear(6, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
                 commands += 6;
             }
         }
@@ -107,6 +112,11 @@ public:
     void Sync()
     {
         const uint32_t fence = client.InsertCPUFence();
+        ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
+        if (!reader.joinable())
+            while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
+            {
+            }
         while (worker.GetFenceCount() < fence)
             std::this_thread::yield();
     }
@@ -126,7 +136,7 @@ public:
 // Bytes one mix writes into the ring (its closing fence included).
 uint32_t MixBytes()
 {
-    StreamBenchRig rig;
+    StreamBenchRig rig(false);
     ThreadedStreamBuffer& queue = *rig.client.GetMainCommandQueue();
     const uint32_t start = queue.GetWriteTotal();
     rig.WriteMix();
@@ -136,7 +146,7 @@ uint32_t MixBytes()
 
 void BM_StreamWriteAndReplay(benchmark::State& state)
 {
-    StreamBenchRig rig;
+    StreamBenchRig rig(state.range(0) != 0);
     ThreadedStreamBuffer& queue = *rig.client.GetMainCommandQueue();
     const uint32_t start = queue.GetWriteTotal();
     int64_t commands = 0;
@@ -148,7 +158,8 @@ void BM_StreamWriteAndReplay(benchmark::State& state)
     state.SetItemsProcessed(commands);
     state.SetBytesProcessed(int64_t(queue.GetWriteTotal() - start));
 }
-BENCHMARK(BM_StreamWriteAndReplay)->UseRealTime();
+// Argument 1: a reader thread replays; 0: the writer replays each mix itself.
+BENCHMARK(BM_StreamWriteAndReplay)->Arg(1)->Arg(0)->UseRealTime();
 
 void BM_MemcpySameVolume(benchmark::State& state)
 {
