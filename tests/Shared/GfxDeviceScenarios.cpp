@@ -471,12 +471,15 @@ void ScenarioGpuPrograms(GfxDevice& device)
     device.DestroyGpuProgram(program);
 }
 
+// A shared sheet is held by reference: a device that performs the call later keeps it alive with
+// its own reference, so it lives on the heap, not in the caller's frame.
 void ScenarioShaderProperties(GfxDevice& device)
 {
-    ShaderPropertySheet sheet(kMemShader);
-    sheet.SetFloat(Vistrel::FastPropertyName("_ScenarioFloat"), 2.0f, false);
-    device.SetShaderPropertiesCopied(sheet);
-    device.SetShaderPropertiesShared(sheet);
+    ShaderPropertySheet* sheet = new ShaderPropertySheet(kMemShader);
+    sheet->SetFloat(Vistrel::FastPropertyName("_ScenarioFloat"), 2.0f, false);
+    device.SetShaderPropertiesCopied(*sheet);
+    device.SetShaderPropertiesShared(*sheet);
+    sheet->Release();
 }
 
 void ScenarioTextureBindings(GfxDevice& device)
