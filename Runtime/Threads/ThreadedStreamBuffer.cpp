@@ -63,6 +63,7 @@ void ThreadedStreamBuffer::SetDefaults()
     m_WriteSubmitted.store(0);
     m_ReaderPos = m_ReaderEnd = m_ReaderLapOffset = 0;
     m_WriterPos = m_WriterEnd = m_WriterLapOffset = 0;
+    m_SubmitCount = 0;
     m_ReaderWaitHook = nullptr;
     m_WriterWaitHook = nullptr;
     m_ReaderSpinHook = nullptr;
@@ -137,6 +138,7 @@ void ThreadedStreamBuffer::WriteSubmitData()
 {
     // Sequentially consistent: the full barriers on both sides of the published position.
     m_WriteSubmitted.store(m_WriterPos + m_WriterLapOffset);
+    ++m_SubmitCount;
     SendWriteSignal();
 }
 

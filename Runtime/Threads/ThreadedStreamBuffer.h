@@ -108,6 +108,11 @@ public:
     void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment = 4, uint32_t chunkSize = 0);
 
     // [SECTION] Tuning and statistics
+    // The total bytes each side has passed so far (its own side only: not synchronised).
+    uint32_t GetWriteTotal() const { return m_WriterPos + m_WriterLapOffset; }
+    uint32_t GetReadTotal() const { return m_ReaderPos + m_ReaderLapOffset; }
+    // How often the writer has published.
+    uint32_t GetSubmitCount() const { return m_SubmitCount; }
     void SetSpinCount(uint32_t count) { m_SpinCount = count; }
     void SetGrowthStep(uint32_t bytes) { m_GrowthStep = bytes; }
     void SetWaitHooks(WaitHook reader, WaitHook writer, SpinHook readerSpin);
@@ -149,6 +154,7 @@ private:
     alignas(64) uint32_t m_WriterPos;
     uint32_t m_WriterEnd;
     uint32_t m_WriterLapOffset;
+    uint32_t m_SubmitCount;
 
     alignas(64) WaitHook m_ReaderWaitHook;
     WaitHook m_WriterWaitHook;

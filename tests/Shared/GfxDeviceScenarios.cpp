@@ -471,12 +471,15 @@ void ScenarioGpuPrograms(GfxDevice& device)
     device.DestroyGpuProgram(program);
 }
 
+// A shared sheet is held by reference: a device that performs the call later keeps it alive with
+// its own reference, so it lives on the heap, not in the caller's frame.
 void ScenarioShaderProperties(GfxDevice& device)
 {
-    ShaderPropertySheet sheet(kMemShader);
-    sheet.SetFloat(Vistrel::FastPropertyName("_ScenarioFloat"), 2.0f, false);
-    device.SetShaderPropertiesCopied(sheet);
-    device.SetShaderPropertiesShared(sheet);
+    ShaderPropertySheet* sheet = new ShaderPropertySheet(kMemShader);
+    sheet->SetFloat(Vistrel::FastPropertyName("_ScenarioFloat"), 2.0f, false);
+    device.SetShaderPropertiesCopied(*sheet);
+    device.SetShaderPropertiesShared(*sheet);
+    sheet->Release();
 }
 
 void ScenarioTextureBindings(GfxDevice& device)
@@ -978,6 +981,32 @@ GfxCallLog NormalizeClientComparisonLog(const GfxCallLog& log)
                 args = description->second + (comma == std::string::npos ? "" : args.substr(comma));
         }
         out.Add(call.op, ScenarioRenumber(args, numbers));
+    }
+    return out;
+}
+
+// [SECTION] Comparing a direct log with one replayed from the command stream
+const std::vector<GfxClientLogDifference>& GetGfxStreamLogDifferences()
+{
+    static const std::vector<GfxClientLogDifference> s_Differences = {
+        {{"BeginBufferWrite"},
+         "the client stages a buffer write itself and the worker maps exactly the bytes written, so a write of "
+         "nothing reaches the device not at all; compared by the bytes each EndBufferWrite stores"},
+    };
+    return s_Differences;
+}
+
+GfxCallLog NormalizeStreamComparisonLog(const GfxCallLog& log)
+{
+    const GfxCallLog normalized = NormalizeClientComparisonLog(log);
+    GfxCallLog out;
+    for (const GfxCall& call : normalized.Calls())
+    {
+        if (call.op == "BeginBufferWrite")
+            continue;
+        if (call.op == "EndBufferWrite" && call.args.find(", 0 bytes ") != std::string::npos)
+            continue;
+        out.Add(call.op, call.args);
     }
     return out;
 }

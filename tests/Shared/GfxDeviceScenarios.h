@@ -44,3 +44,10 @@ const std::vector<GfxClientLogDifference>& GetGfxClientLogDifferences();
 // description, repeated declaration requests and calls that change nothing are dropped, and
 // objects are renumbered in order of first mention.
 GfxCallLog NormalizeClientComparisonLog(const GfxCallLog& log);
+
+// The further ways a log may differ when the client serialises into its command stream and a
+// worker replays the stream, each with its reason.
+const std::vector<GfxClientLogDifference>& GetGfxStreamLogDifferences();
+
+// NormalizeClientComparisonLog, then the stream's differences taken out.
+GfxCallLog NormalizeStreamComparisonLog(const GfxCallLog& log);

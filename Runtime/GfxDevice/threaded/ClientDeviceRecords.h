@@ -85,3 +85,47 @@ struct ClientConstantBufferCell
     ConstantBufferHandle realBuffer;
     uint32_t size = 0;
 };
+
+// [SECTION] Records to real objects (a null record stays null)
+inline GfxBuffer* RealBuffer(GfxBuffer* buffer)
+{
+    return buffer ? static_cast<ThreadedBuffer*>(buffer)->realBuffer : nullptr;
+}
+
+inline RenderSurfaceBase* RealSurface(const RenderSurfaceBase* surface)
+{
+    return surface ? static_cast<const ClientDeviceRenderSurface*>(surface)->realSurface : nullptr;
+}
+
+inline RenderSurfaceHandle RealHandle(RenderSurfaceHandle handle)
+{
+    return RenderSurfaceHandle(RealSurface(handle.object));
+}
+
+inline VertexDeclaration* RealDeclaration(VertexDeclaration* declaration)
+{
+    return declaration ? static_cast<ThreadedVertexDeclaration*>(declaration)->realDeclaration : nullptr;
+}
+
+inline ComputeProgramHandle RealProgram(ComputeProgramHandle handle)
+{
+    return handle.IsValid() ? static_cast<ClientComputeProgramCell*>(handle.object)->realProgram
+                            : ComputeProgramHandle();
+}
+
+// The setup with every surface replaced by its real one; a null colour surface within the count,
+// or one whose record has no real surface, becomes the back buffer's (the depth surface likewise).
+inline GfxRenderTargetSetup RealTargetSetup(const GfxRenderTargetSetup& setup, RenderSurfaceHandle backColor,
+                                            RenderSurfaceHandle backDepth)
+{
+    GfxRenderTargetSetup real = setup;
+    const int count = setup.colorCount < 0 ? 0 : setup.colorCount;
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+    {
+        RenderSurfaceBase* surface = i < count ? RealSurface(setup.color[i].object) : nullptr;
+        real.color[i] = surface ? RenderSurfaceHandle(surface) : i < count ? backColor : RenderSurfaceHandle();
+    }
+    RenderSurfaceBase* realDepth = RealSurface(setup.depth.object);
+    real.depth = realDepth ? RenderSurfaceHandle(realDepth) : backDepth;
+    return real;
+}

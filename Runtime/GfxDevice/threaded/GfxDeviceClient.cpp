@@ -8,17 +8,19 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <cassert>
+#include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 // [SECTION] Routing
 // Every override opens with CLIENT_OP: its class must be the one the routing table gives, and a
-// call from outside the client is counted. Operations that queue (S, T, U) write their command
-// where the assertion stands once the command stream exists; until then a client is never built
-// threaded and never records, so they always forward.
+// call from outside the client is counted. `serialize` tells an operation that queues (S, T, U)
+// to write its command instead of forwarding.
 class GfxDeviceClient::OpScope
 {
 public:
@@ -39,7 +41,8 @@ private:
     static_assert(GetGfxClientRoute(kGfxClientOp_##name) == GfxClientRoute::route,                                 \
                   #name " is implemented with the class the routing table gives it");                               \
     const OpScope clientOpScope(*this, kGfxClientOp_##name);                                                         \
-    assert(!Serializes(GfxClientRoute::route))
+    const bool serialize = Serializes(GfxClientRoute::route);                                                        \
+    (void)serialize
 
 bool GfxDeviceClient::Serializes(GfxClientRoute route) const
 {
@@ -54,25 +57,8 @@ bool GfxDeviceClient::Serializes(GfxClientRoute route) const
 
 namespace
 {
-GfxBuffer* RealBuffer(GfxBuffer* buffer) { return buffer ? static_cast<ThreadedBuffer*>(buffer)->realBuffer : nullptr; }
-
-RenderSurfaceBase* RealSurface(const RenderSurfaceBase* surface)
-{
-    return surface ? static_cast<const ClientDeviceRenderSurface*>(surface)->realSurface : nullptr;
-}
-
-RenderSurfaceHandle RealHandle(RenderSurfaceHandle handle) { return RenderSurfaceHandle(RealSurface(handle.object)); }
-
-VertexDeclaration* RealDeclaration(VertexDeclaration* declaration)
-{
-    return declaration ? static_cast<ThreadedVertexDeclaration*>(declaration)->realDeclaration : nullptr;
-}
-
-ComputeProgramHandle RealProgram(ComputeProgramHandle handle)
-{
-    return handle.IsValid() ? static_cast<ClientComputeProgramCell*>(handle.object)->realProgram
-                            : ComputeProgramHandle();
-}
+const uint32_t kStreamChunk = 4096;
+const unsigned kMaxConstantBuffers = 16;
 
 // The constant-buffer cells' real buffers, in a copy the real device may write.
 std::vector<ConstantBufferHandle> RealConstantBuffers(unsigned count, const ConstantBufferHandle* buffers)
@@ -124,12 +110,11 @@ protected:
 GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
     : m_CreationFlags(flags), m_Threaded(threaded), m_Serialize(threaded), m_Declarations(new Declarations())
 {
+    for (DisplayListContext& context : m_Contexts)
+        context.commandQueue = new ThreadedStreamBuffer();
     if (m_Threaded)
-    {
-        // The command stream and its render thread are not part of this build.
-        ErrorString("GfxDeviceClient: threaded mode needs the command stream; the client forwards instead");
-        m_Threaded = m_Serialize = false;
-    }
+        m_Contexts[0].commandQueue->Create(ThreadedStreamBuffer::kModeThreaded, kCommandQueueSize);
+    m_Contexts[1].commandQueue->Create(ThreadedStreamBuffer::kModeGrowable, 0);
     for (int mask = 0; mask < 16; ++mask)
     {
         GfxBlendState& d = m_FastBlendStates[mask].sourceState;
@@ -167,9 +152,19 @@ GfxDeviceClient::~GfxDeviceClient()
 {
     CleanupSharedBuffers();
     DeleteDynamicVBO();
+    if (m_Threaded && m_RealDevice)
+    {
+        m_CurrentCommandQueue = m_Contexts[0].commandQueue;
+        WriteCommand(kGfxCmd_Quit);
+    }
     m_Declarations.reset();
     m_CurrentCommandQueue = nullptr;
     m_CurrentContext = nullptr;
+    for (DisplayListContext& context : m_Contexts)
+    {
+        delete context.commandQueue;
+        context.commandQueue = nullptr;
+    }
     FreeSurfaceRecord(static_cast<ClientDeviceRenderSurface*>(m_BackBufferColor));
     FreeSurfaceRecord(static_cast<ClientDeviceRenderSurface*>(m_BackBufferDepth));
     m_BackBufferColor = m_BackBufferDepth = nullptr;
@@ -217,6 +212,84 @@ void GfxDeviceClient::MakeFastBlendStates()
         entry.realState = m_RealDevice->CreateBlendState(entry.sourceState);
 }
 
+// [SECTION] Command queues
+void GfxDeviceClient::BeginRecording()
+{
+    if (m_RecordingDepth++ == 0)
+    {
+        DisplayListContext& context = m_Contexts[1];
+        context.commandQueue->ResetGrowable();
+        context.recordFailed = false;
+        context.hasSetShaders = false;
+        m_CurrentContext = &context;
+        m_CurrentCommandQueue = context.commandQueue;
+        m_IsRecording = true;
+    }
+    m_Serialize = true;
+}
+
+void GfxDeviceClient::EndCommand(GfxCommandId id)
+{
+    const uint8_t flags = GetGfxCommandFlags(id);
+    const bool mainQueue = m_CurrentCommandQueue == m_Contexts[0].commandQueue;
+    if (flags & kGfxCommandPublishes)
+    {
+        m_CurrentCommandQueue->WriteSubmitData();
+        if (mainQueue && m_PublishHook)
+            m_PublishHook();
+    }
+    // Flag 32: no worker replies to the quit and ownership commands.
+    const bool unanswered = (m_CreationFlags & kGfxCreateDontSetCurrent) &&
+                            (id == kGfxCmd_Quit || id == kGfxCmd_AcquireThreadOwnership ||
+                             id == kGfxCmd_ReleaseThreadOwnership);
+    if ((flags & kGfxCommandWaits) && mainQueue && !unanswered)
+        WaitForReply();
+}
+
+void GfxDeviceClient::WaitForReply()
+{
+    // The reply semaphore belongs to the worker's thread; a same-thread reader answers here.
+    if (m_PublishHook)
+        m_PublishHook();
+}
+
+void GfxDeviceClient::WriteBufferData(const void* data, uint32_t size, bool byReference)
+{
+    ThreadedStreamBuffer& queue = *m_CurrentCommandQueue;
+    if (byReference)
+    {
+        Put(data);
+        queue.WriteSubmitData();
+        return;
+    }
+    std::vector<uint8_t> zeros;
+    if (!data && size)
+    {
+        zeros.assign(size, 0);
+        data = zeros.data();
+    }
+    if (size > queue.GetMaxNonStreamSize() && !IsRecording())
+    {
+        queue.WriteStreamingData(data, size, 4, kStreamChunk);
+        return;
+    }
+    queue.WriteSubmitData();
+    if (void* target = queue.ReserveForWrite(size))
+        std::memcpy(target, data, size);
+    queue.WriteSubmitData();
+}
+
+void GfxDeviceClient::WritePresent(const ChannelAssigns* channels)
+{
+    Put(uint32_t(kGfxCmd_PresentFrame));
+    // Byte 0: signal the present (frame pacing), byte 1: assigns follow.
+    Put(uint32_t(channels ? 0x100u : 0u));
+    Put(m_CurrentCPUFence);
+    if (channels)
+        Put(*channels);
+    EndCommand(kGfxCmd_PresentFrame);
+}
+
 void GfxDeviceClient::UpdateShadersActive(const bool flags[kShaderTypeCount])
 {
     std::copy(flags, flags + kShaderTypeCount, m_CurrentContext->shadersActive);
@@ -234,6 +307,11 @@ void GfxDeviceClient::InvalidateState()
     m_BuiltinParamValues.matrices[kShaderMatProj].SetIdentity();
     m_BuiltinParamValues.matrices[kShaderMatViewProj].SetIdentity();
     m_MatrixDirty = 7;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_InvalidateState);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->InvalidateState();
 }
@@ -251,6 +329,11 @@ void GfxDeviceClient::SetMaxBufferedFrames(int frames)
 {
     CLIENT_OP(SetMaxBufferedFrames, S);
     m_MaxBufferedFrames = frames;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetMaxBufferedFrames, int32_t(frames));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetMaxBufferedFrames(frames);
 }
@@ -267,6 +350,11 @@ void GfxDeviceClient::Clear(unsigned flags, const ColorRGBAf& color, float depth
         if (flags & 6)
             SetUsage(m_ActiveDepthSurface, kClientSurfaceCleared);
     }
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_Clear, uint32_t(flags), color, depth, uint32_t(stencil));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->Clear(flags, color, depth, stencil);
 }
@@ -277,6 +365,11 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
     if (invert == m_InvertProjectionMatrix)
         return;
     GfxDevice::SetInvertProjectionMatrix(invert);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetInvertProjectionMatrix, invert);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetInvertProjectionMatrix(invert);
 }
@@ -284,6 +377,11 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
 void GfxDeviceClient::RenderTargetBarrier()
 {
     CLIENT_OP(RenderTargetBarrier, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_RenderTargetBarrier);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->RenderTargetBarrier();
 }
@@ -293,8 +391,12 @@ DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
     CLIENT_OP(CreateBlendState, S);
     if (IsDefaultBlend(state) && state.colorWriteMask < 16)
         return &m_FastBlendStates[state.colorWriteMask];
-    return StateRecord(m_BlendMap, state, m_RealDevice,
-                       [&](GfxThreadableDevice& device) { return device.CreateBlendState(state); });
+    const size_t known = m_BlendMap.size();
+    ClientDeviceBlendState* record = StateRecord(m_BlendMap, state, serialize ? nullptr : m_RealDevice,
+                                                 [&](GfxThreadableDevice& device) { return device.CreateBlendState(state); });
+    if (serialize && m_BlendMap.size() != known)
+        WriteCommand(kGfxCmd_CreateBlendState, static_cast<const void*>(record));
+    return record;
 }
 
 DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
@@ -306,8 +408,13 @@ DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
 DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& state)
 {
     CLIENT_OP(CreateStencilState, S);
-    return StateRecord(m_StencilMap, state, m_RealDevice,
-                       [&](GfxThreadableDevice& device) { return device.CreateStencilState(state); });
+    const size_t known = m_StencilMap.size();
+    ClientDeviceStencilState* record =
+        StateRecord(m_StencilMap, state, serialize ? nullptr : m_RealDevice,
+                    [&](GfxThreadableDevice& device) { return device.CreateStencilState(state); });
+    if (serialize && m_StencilMap.size() != known)
+        WriteCommand(kGfxCmd_CreateStencilState, static_cast<const void*>(record));
+    return record;
 }
 
 DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& state)
@@ -315,13 +422,23 @@ DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& stat
     CLIENT_OP(CreateRasterState, S);
     if (state.depthBiasUnits == 0 && state.slopeDepthBias == 0.0f && state.cullMode >= 0 && state.cullMode < 3)
         return &m_FastRasterStates[state.cullMode];
-    return StateRecord(m_RasterMap, state, m_RealDevice,
-                       [&](GfxThreadableDevice& device) { return device.CreateRasterState(state); });
+    const size_t known = m_RasterMap.size();
+    ClientDeviceRasterState* record =
+        StateRecord(m_RasterMap, state, serialize ? nullptr : m_RealDevice,
+                    [&](GfxThreadableDevice& device) { return device.CreateRasterState(state); });
+    if (serialize && m_RasterMap.size() != known)
+        WriteCommand(kGfxCmd_CreateRasterState, static_cast<const void*>(record));
+    return record;
 }
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)
 {
     CLIENT_OP(SetBlendState, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetBlendState, static_cast<const void*>(state));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetBlendState(state ? static_cast<const ClientDeviceBlendState*>(state)->realState : nullptr);
 }
@@ -329,6 +446,11 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
 {
     CLIENT_OP(SetRasterState, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetRasterState, static_cast<const void*>(state));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetRasterState(state ? static_cast<const ClientDeviceRasterState*>(state)->realState : nullptr);
 }
@@ -336,6 +458,11 @@ void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 {
     CLIENT_OP(SetDepthState, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetDepthState, static_cast<const void*>(state));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetDepthState(state ? static_cast<const ClientDeviceDepthState*>(state)->realState : nullptr);
 }
@@ -343,6 +470,11 @@ void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stencilRef)
 {
     CLIENT_OP(SetStencilState, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetStencilState, static_cast<const void*>(state), int32_t(stencilRef));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetStencilState(state ? static_cast<const ClientDeviceStencilState*>(state)->realState : nullptr,
                                       stencilRef);
@@ -359,6 +491,11 @@ void GfxDeviceClient::SetSRGBWrite(bool enable)
 {
     CLIENT_OP(SetSRGBWrite, S);
     m_SRGBWrite = enable;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetSRGBWrite, enable);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetSRGBWrite(enable);
 }
@@ -373,6 +510,11 @@ void GfxDeviceClient::SetUserBackfaceMode(bool enable)
 {
     CLIENT_OP(SetUserBackfaceMode, S);
     m_UserBackfaceMode = enable;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetUserBackfaceMode, enable);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetUserBackfaceMode(enable);
 }
@@ -381,6 +523,11 @@ void GfxDeviceClient::SetForceCullMode(CullMode mode)
 {
     CLIENT_OP(SetForceCullMode, S);
     m_ForceCullMode = mode;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetForceCullMode, mode);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetForceCullMode(mode);
 }
@@ -389,6 +536,11 @@ void GfxDeviceClient::SetWireframe(bool wire)
 {
     CLIENT_OP(SetWireframe, S);
     m_Wireframe = wire;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetWireframe, wire);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetWireframe(wire);
 }
@@ -411,6 +563,11 @@ void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
     CLIENT_OP(SetWorldMatrix, S);
     m_MatrixDirty |= 1;
     m_WorldMatrix = matrix;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetWorldMatrix, matrix);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetWorldMatrix(matrix);
 }
@@ -423,6 +580,11 @@ void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
     MultiplyMatrices4x4(&m_BuiltinParamValues.matrices[kShaderMatProj], &matrix,
                         &m_BuiltinParamValues.matrices[kShaderMatViewProj]);
     m_WorldMatrix.SetIdentity();
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetViewMatrix, matrix);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetViewMatrix(matrix);
 }
@@ -436,6 +598,11 @@ void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
     device = matrix;
     const GfxDevice& converter = m_RealDevice ? static_cast<const GfxDevice&>(*m_RealDevice) : *this;
     converter.CalculateDeviceProjectionMatrix(device, GetGraphicsCaps().usesGLConventions, m_InvertProjectionMatrix);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetProjectionMatrix, matrix);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetProjectionMatrix(matrix);
 }
@@ -486,6 +653,11 @@ void GfxDeviceClient::SetLODFade(float value)
 {
     CLIENT_OP(SetLODFade, S);
     GfxDevice::SetLODFade(value);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetLODFade, value);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetLODFade(value);
 }
@@ -493,6 +665,11 @@ void GfxDeviceClient::SetLODFade(float value)
 void GfxDeviceClient::SetBackfaceMode(bool backface)
 {
     CLIENT_OP(SetBackfaceMode, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetBackfaceMode, backface);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetBackfaceMode(backface);
 }
@@ -502,6 +679,11 @@ void GfxDeviceClient::SetViewport(const RectInt& rect)
 {
     CLIENT_OP(SetViewport, S);
     m_Viewport = rect;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetViewport, rect);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetViewport(rect);
 }
@@ -517,6 +699,11 @@ void GfxDeviceClient::SetScissorRect(const RectInt& rect)
     CLIENT_OP(SetScissorRect, S);
     m_ScissorRect = rect;
     m_ScissorState = 1;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetScissorRect, rect);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetScissorRect(rect);
 }
@@ -525,6 +712,11 @@ void GfxDeviceClient::DisableScissor()
 {
     CLIENT_OP(DisableScissor, S);
     m_ScissorState = 0;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DisableScissor);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DisableScissor();
 }
@@ -545,6 +737,16 @@ RectInt GfxDeviceClient::GetScissorRect() const
 void GfxDeviceClient::SetTextures(ShaderType stage, int count, const GfxTextureParam* textures)
 {
     CLIENT_OP(SetTextures, S);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_SetTextures));
+        Put(stage);
+        Put(int32_t(textures ? count : 0));
+        for (int i = 0; textures && i < count; ++i)
+            Put(textures[i]);
+        EndCommand(kGfxCmd_SetTextures);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetTextures(stage, count, textures);
 }
@@ -554,6 +756,12 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dim, 
                                        TextureColorSpace colorSpace, ShadowSamplingMode shadowSampling)
 {
     CLIENT_OP(SetTextureParams, U);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetTextureParams, texture, dim, filter, wrap, int32_t(anisoLevel), mipBias, hasMipMap,
+                     colorSpace, shadowSampling);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetTextureParams(texture, dim, filter, wrap, anisoLevel, mipBias, hasMipMap, colorSpace,
                                        shadowSampling);
@@ -562,6 +770,16 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dim, 
 void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
     CLIENT_OP(SetShaderPropertiesCopied, S);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_SetShaderPropertiesCopied));
+        const uint32_t size = uint32_t(properties.GetSerializeSize());
+        Put(size);
+        if (void* form = m_CurrentCommandQueue->ReserveForWrite(size))
+            properties.SerializeTo(static_cast<uint8_t*>(form));
+        EndCommand(kGfxCmd_SetShaderPropertiesCopied);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetShaderPropertiesCopied(properties);
 }
@@ -569,6 +787,12 @@ void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& prope
 void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
     CLIENT_OP(SetShaderPropertiesShared, S);
+    if (serialize)
+    {
+        properties.AddRef();
+        WriteCommand(kGfxCmd_SetShaderPropertiesShared, static_cast<const void*>(&properties));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetShaderPropertiesShared(properties);
 }
@@ -577,6 +801,18 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(ShaderGpuProgramType type, const d
                                               CreateGpuProgramOutput& output)
 {
     CLIENT_OP(CreateGpuProgram, T);
+    if (serialize)
+    {
+        // Into the main queue even while recording: the caller needs the program now.
+        ThreadedStreamBuffer* queue = m_CurrentCommandQueue;
+        m_CurrentCommandQueue = m_Contexts[0].commandQueue;
+        GpuProgram* result = nullptr;
+        WriteCommand(kGfxCmd_CreateGpuProgram, type, static_cast<const void*>(source.data()), uint32_t(source.size()),
+                     static_cast<void*>(&output), static_cast<void*>(&result));
+        m_CurrentCommandQueue = queue;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        return result;
+    }
     return m_RealDevice ? m_RealDevice->CreateGpuProgram(type, source, output) : nullptr;
 }
 
@@ -598,6 +834,40 @@ void GfxDeviceClient::SetShadersMainThread(Vistrel::SubProgram** programs, const
             context.shadersActive[kShaderFragment] = context.shadersActive[kShaderGeometry] = true;
     }
     context.hasSetShaders = true;
+    if (serialize)
+    {
+        GpuProgram* gpuPrograms[kShaderTypeCount] = {};
+        const GpuProgramParameters* params[kShaderTypeCount] = {};
+        for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        {
+            Vistrel::SubProgram* program = programs ? programs[stage] : nullptr;
+            if (program && program->GetGpuProgram())
+            {
+                gpuPrograms[stage] = program->GetGpuProgram();
+                params[stage] = &program->GetParameters();
+            }
+        }
+        Put(uint32_t(kGfxCmd_SetShadersMainThread));
+        for (GpuProgram* program : gpuPrograms)
+            Put(static_cast<const void*>(program));
+        for (const GpuProgramParameters* p : params)
+            Put(static_cast<const void*>(p));
+        for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        {
+            if (!gpuPrograms[stage])
+                continue;
+            // While recording the values' offsets are where they land in the recorded stream,
+            // behind the block's size word.
+            const unsigned long base = IsRecording() ? m_CurrentCommandQueue->GetWriteTotal() + 4 : 0;
+            bool usesDefaultTexture = false;
+            m_ParamsBuffer.clear();
+            params[stage]->PrepareValues(local, global, m_ParamsBuffer, base, nullptr, &usesDefaultTexture);
+            context.recordFailed = context.recordFailed || usesDefaultTexture;
+            GfxStreamPutBlock(*m_CurrentCommandQueue, m_ParamsBuffer.data(), uint32_t(m_ParamsBuffer.size()));
+        }
+        EndCommand(kGfxCmd_SetShadersMainThread);
+        return;
+    }
     if (!m_RealDevice)
         return;
     if (!m_RealDevice->IsInitialized())
@@ -626,6 +896,12 @@ bool GfxDeviceClient::IsShaderActive(ShaderType stage) const
 void GfxDeviceClient::DestroySubProgram(Vistrel::SubProgram* program)
 {
     CLIENT_OP(DestroySubProgram, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        WriteCommand(kGfxCmd_DestroySubProgram, static_cast<const void*>(program));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DestroySubProgram(program);
     else
@@ -635,6 +911,11 @@ void GfxDeviceClient::DestroySubProgram(Vistrel::SubProgram* program)
 void GfxDeviceClient::DestroyGpuProgram(const GpuProgram* program)
 {
     CLIENT_OP(DestroyGpuProgram, T);
+    if (serialize && m_OwnershipDepth == 0)
+    {
+        WriteCommand(kGfxCmd_DestroyGpuProgram, static_cast<const void*>(program));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DestroyGpuProgram(program);
     else
@@ -644,6 +925,11 @@ void GfxDeviceClient::DestroyGpuProgram(const GpuProgram* program)
 void GfxDeviceClient::SetConstantBufferInfo(int id, int size)
 {
     CLIENT_OP(SetConstantBufferInfo, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetConstantBufferInfo, int32_t(id), int32_t(size));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetConstantBufferInfo(id, size);
 }
@@ -654,6 +940,11 @@ GfxBuffer* GfxDeviceClient::CreateIndexBuffer()
     CLIENT_OP(CreateIndexBuffer, S);
     ThreadedBuffer* buffer = new ThreadedBuffer(kGfxBufferTargetIndex);
     OnCreateBuffer(buffer);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateIndexBuffer, static_cast<const void*>(buffer));
+        return buffer;
+    }
     if (m_RealDevice)
         buffer->realBuffer = m_RealDevice->CreateIndexBuffer();
     return buffer;
@@ -664,6 +955,11 @@ GfxBuffer* GfxDeviceClient::CreateVertexBuffer()
     CLIENT_OP(CreateVertexBuffer, S);
     ThreadedBuffer* buffer = new ThreadedBuffer(kGfxBufferTargetVertex);
     OnCreateBuffer(buffer);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateVertexBuffer, static_cast<const void*>(buffer));
+        return buffer;
+    }
     if (m_RealDevice)
         buffer->realBuffer = m_RealDevice->CreateVertexBuffer();
     return buffer;
@@ -676,6 +972,20 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBuf
     if (!buffer)
         return;
     static_cast<ThreadedBuffer*>(buffer)->RecordContents(mode, label, size);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_UpdateBuffer));
+        Put(static_cast<const void*>(buffer));
+        Put(mode);
+        Put(label);
+        Put(uint32_t(size));
+        Put(uint32_t(flags));
+        Put(uint32_t(data ? 1 : 0));
+        if (data)
+            WriteBufferData(data, uint32_t(size), (flags & 1) != 0);
+        EndCommand(kGfxCmd_UpdateBuffer);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UpdateBuffer(RealBuffer(buffer), mode, label, size, data, flags);
 }
@@ -683,12 +993,47 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBuf
 void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size)
 {
     CLIENT_OP(BeginBufferWrite, S);
+    if (serialize)
+    {
+        if (!buffer)
+            return nullptr;
+        ThreadedBuffer* record = static_cast<ThreadedBuffer*>(buffer);
+        if (record->staging)
+            free_alloc_internal(record->staging, kMemGfxThread);
+        // Offset and size 0: the whole buffer as last recorded.
+        const unsigned long bytes = offset == 0 && size == 0 ? record->GetSize() : size;
+        record->staging = malloc_internal(bytes ? bytes : 1, 32, kMemGfxThread, 0, __FILE__, __LINE__);
+        record->stagingOffset = offset;
+        record->stagingSize = bytes;
+        return record->staging;
+    }
     return m_RealDevice && buffer ? m_RealDevice->BeginBufferWrite(RealBuffer(buffer), offset, size) : nullptr;
 }
 
 void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWritten)
 {
     CLIENT_OP(EndBufferWrite, S);
+    if (serialize)
+    {
+        if (!buffer)
+            return;
+        ThreadedBuffer* record = static_cast<ThreadedBuffer*>(buffer);
+        if (bytesWritten && record->staging)
+        {
+            const uint32_t written = uint32_t(std::min(bytesWritten, record->stagingSize));
+            Put(uint32_t(kGfxCmd_EndBufferWrite));
+            Put(static_cast<const void*>(record));
+            Put(uint32_t(record->stagingOffset));
+            Put(written);
+            WriteBufferData(record->staging, written, false);
+            EndCommand(kGfxCmd_EndBufferWrite);
+        }
+        if (record->staging)
+            free_alloc_internal(record->staging, kMemGfxThread);
+        record->staging = nullptr;
+        record->stagingOffset = record->stagingSize = 0;
+        return;
+    }
     if (m_RealDevice && buffer)
         m_RealDevice->EndBufferWrite(RealBuffer(buffer), bytesWritten);
 }
@@ -699,6 +1044,16 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
     if (!buffer)
         return;
     OnDeleteBuffer(buffer);
+    if (void* staging = static_cast<ThreadedBuffer*>(buffer)->staging)
+    {
+        free_alloc_internal(staging, kMemGfxThread);
+        static_cast<ThreadedBuffer*>(buffer)->staging = nullptr;
+    }
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DeleteBuffer, static_cast<const void*>(buffer));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DeleteBuffer(RealBuffer(buffer));
     delete static_cast<ThreadedBuffer*>(buffer);
@@ -710,6 +1065,10 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsInf
     ThreadedVertexDeclaration* record = static_cast<ThreadedVertexDeclaration*>(m_Declarations->GetVertexDecl(layout));
     if (!record->created)
     {
+        if (serialize)
+        {
+            WriteCommand(kGfxCmd_GetVertexDeclaration, static_cast<const void*>(record), layout);
+        }
         if (m_RealDevice)
             record->realDeclaration = m_RealDevice->GetVertexDeclaration(layout);
         record->created = true;
@@ -726,6 +1085,21 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* 
     {
         ErrorString("GfxDeviceClient: DrawBuffers with " + std::to_string(streamCount) +
                     " vertex streams refused; at most 4 are allowed");
+        return;
+    }
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_DrawBuffers));
+        Put(static_cast<const void*>(indices));
+        Put(int32_t(streams ? streamCount : 0));
+        Put(int32_t(ranges ? rangeCount : 0));
+        Put(static_cast<const void*>(declaration));
+        Put(channels);
+        for (int i = 0; streams && i < streamCount; ++i)
+            Put(streams[i]);
+        for (int i = 0; ranges && i < rangeCount; ++i)
+            Put(ranges[i]);
+        EndCommand(kGfxCmd_DrawBuffers);
         return;
     }
     VertexStreamSource realStreams[kMaxClientVertexStreams];
@@ -756,6 +1130,16 @@ void GfxDeviceClient::ScheduleGeometryJobsInternal(void (*job)(GeometryJobData*)
                                                    const GeometryJobInstruction* instructions, unsigned count)
 {
     CLIENT_OP(ScheduleGeometryJobsInternal, T);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_ScheduleGeometryJobsInternal));
+        Put(job);
+        Put(uint32_t(instructions ? count : 0));
+        for (unsigned i = 0; instructions && i < count; ++i)
+            Put(instructions[i]);
+        EndCommand(kGfxCmd_ScheduleGeometryJobsInternal);
+        return;
+    }
     if (!m_RealDevice || !instructions)
         return;
     std::vector<GeometryJobInstruction> real(instructions, instructions + count);
@@ -773,6 +1157,18 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobsInternal(void (*job)(Geometr
                                                              GfxPrimitiveType primitive, DynamicVBOChunkHandle* chunk)
 {
     CLIENT_OP(ScheduleDynamicVBOGeometryJobsInternal, T);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_ScheduleDynamicVBOGeometryJobsInternal));
+        Put(job);
+        Put(uint32_t(instructions ? count : 0));
+        for (unsigned i = 0; instructions && i < count; ++i)
+            Put(instructions[i]);
+        Put(primitive);
+        Put(chunk ? *chunk : DynamicVBOChunkHandle());
+        EndCommand(kGfxCmd_ScheduleDynamicVBOGeometryJobsInternal);
+        return;
+    }
     if (!m_RealDevice || !instructions)
         return;
     std::vector<GeometryJobInstruction> real(instructions, instructions + count);
@@ -787,6 +1183,11 @@ void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
     if (!m_GeometryJobFenceIds.Exists(fence))
         return;
     m_GeometryJobFenceIds.DestroyID(fence);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_PutGeometryJobFence, uint32_t(fence));
+        return;
+    }
     auto found = m_RealGeometryJobFences.find(fence);
     if (found == m_RealGeometryJobFences.end())
         return;
@@ -799,6 +1200,12 @@ void GfxDeviceClient::PutGeometryJobFence(UniqueSmallID fence)
 void GfxDeviceClient::EndGeometryJobFrame()
 {
     CLIENT_OP(EndGeometryJobFrame, T);
+    if (serialize)
+    {
+        m_GeometryJobFenceIds.DestroyAllIndices();
+        WriteCommand(kGfxCmd_EndGeometryJobFrame);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndGeometryJobFrame();
     m_RealGeometryJobFences.clear();
@@ -809,6 +1216,11 @@ void GfxDeviceClient::EndGeometryJobFrame()
 void GfxDeviceClient::AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects)
 {
     CLIENT_OP(AddStaticBatchStats, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_AddStaticBatchStats, uint32_t(primitives), uint32_t(vertices), uint32_t(objects));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->AddStaticBatchStats(primitives, vertices, objects);
 }
@@ -818,6 +1230,12 @@ void GfxDeviceClient::BeginDynamicBatching(const ChannelAssigns& channels, unsig
                                            unsigned long maxIndices, GfxPrimitiveType topology)
 {
     CLIENT_OP(BeginDynamicBatching, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_BeginDynamicBatching, channels, uint32_t(channelMask), uint32_t(stride),
+                     static_cast<const void*>(declaration), uint32_t(maxVertices), uint32_t(maxIndices), topology);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->BeginDynamicBatching(channels, channelMask, stride, RealDeclaration(declaration), maxVertices,
                                            maxIndices, topology);
@@ -828,6 +1246,12 @@ void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBuf
                                        unsigned indexCount, GfxTransformVerticesFlags flags)
 {
     CLIENT_OP(DynamicBatchMesh, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DynamicBatchMesh, matrix, vertices, uint32_t(firstVertex), uint32_t(vertexCount),
+                     static_cast<const void*>(indices), uint32_t(indexCount), flags);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DynamicBatchMesh(matrix, vertices, firstVertex, vertexCount, indices, indexCount, flags);
 }
@@ -835,6 +1259,11 @@ void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBuf
 void GfxDeviceClient::EndDynamicBatching(TransformType type)
 {
     CLIENT_OP(EndDynamicBatching, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_EndDynamicBatching, type);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndDynamicBatching(type);
 }
@@ -842,6 +1271,11 @@ void GfxDeviceClient::EndDynamicBatching(TransformType type)
 void GfxDeviceClient::AddBatchingStats(int primitives, int vertices, int objects)
 {
     CLIENT_OP(AddBatchingStats, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_AddBatchingStats, int32_t(primitives), int32_t(vertices), int32_t(objects));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->AddBatchingStats(primitives, vertices, objects);
 }
@@ -849,6 +1283,11 @@ void GfxDeviceClient::AddBatchingStats(int primitives, int vertices, int objects
 void GfxDeviceClient::AddSetPassStat()
 {
     CLIENT_OP(AddSetPassStat, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_AddSetPassStat);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->AddSetPassStat();
 }
@@ -857,6 +1296,11 @@ void GfxDeviceClient::AddSetPassStat()
 void GfxDeviceClient::ReleaseSharedMeshData(SharedMeshData* data)
 {
     CLIENT_OP(ReleaseSharedMeshData, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ReleaseSharedMeshData, static_cast<const void*>(data));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ReleaseSharedMeshData(data);
     else
@@ -866,6 +1310,11 @@ void GfxDeviceClient::ReleaseSharedMeshData(SharedMeshData* data)
 void GfxDeviceClient::ReleaseSharedTextureData(SharedTextureData* data)
 {
     CLIENT_OP(ReleaseSharedTextureData, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ReleaseSharedTextureData, static_cast<const void*>(data));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ReleaseSharedTextureData(data);
     else
@@ -875,6 +1324,11 @@ void GfxDeviceClient::ReleaseSharedTextureData(SharedTextureData* data)
 void GfxDeviceClient::ReleaseAsyncCommandHeader(GfxDeviceAsyncCommand::Arg* arg)
 {
     CLIENT_OP(ReleaseAsyncCommandHeader, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ReleaseAsyncCommandHeader, static_cast<const void*>(arg));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ReleaseAsyncCommandHeader(arg);
     else
@@ -886,6 +1340,11 @@ GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
 {
     CLIENT_OP(CreateGPUSkinPoseBuffer, T);
     ThreadedGPUSkinPoseBuffer* record = new ThreadedGPUSkinPoseBuffer();
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateGPUSkinPoseBuffer, static_cast<const void*>(record));
+        return record;
+    }
     if (m_RealDevice)
         record->realPoses = m_RealDevice->CreateGPUSkinPoseBuffer();
     return record;
@@ -897,6 +1356,11 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer)
     if (!buffer)
         return;
     ThreadedGPUSkinPoseBuffer* record = static_cast<ThreadedGPUSkinPoseBuffer*>(buffer);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DeleteGPUSkinPoseBuffer, static_cast<const void*>(record));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DeleteGPUSkinPoseBuffer(record->realPoses);
     delete record;
@@ -909,6 +1373,15 @@ void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matr
         return;
     ThreadedGPUSkinPoseBuffer* record = static_cast<ThreadedGPUSkinPoseBuffer*>(buffer);
     record->boneCount = boneCount;
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_UpdateSkinPoseBuffer));
+        Put(static_cast<const void*>(record));
+        Put(int32_t(boneCount < 0 ? 0 : boneCount));
+        WriteBufferData(poses, uint32_t(boneCount < 0 ? 0 : boneCount) * uint32_t(sizeof(Matrix4x4f)), false);
+        EndCommand(kGfxCmd_UpdateSkinPoseBuffer);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UpdateSkinPoseBuffer(record->realPoses, poses, boneCount);
 }
@@ -918,6 +1391,13 @@ void GfxDeviceClient::SkinOnGPU(const VertexStreamSource& source, GfxBuffer* ski
                                 bool lastThisFrame)
 {
     CLIENT_OP(SkinOnGPU, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SkinOnGPU, source, static_cast<const void*>(skinBuffer), static_cast<const void*>(poses),
+                     static_cast<const void*>(destination), int32_t(vertexCount), int32_t(bonesPerVertex),
+                     uint32_t(channelMask), lastThisFrame);
+        return;
+    }
     if (!m_RealDevice)
         return;
     VertexStreamSource realSource;
@@ -974,18 +1454,15 @@ void GfxDeviceClient::SetRenderTargets(const GfxRenderTargetSetup& setup)
     if (color0 && !color0->backBuffer && depth && (color0->width != depth->width || color0->height != depth->height))
         ErrorString("Dimensions of color surface does not match dimensions of depth surface");
 
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetRenderTargets, setup);
+        return;
+    }
     if (!m_RealDevice)
         return;
-    GfxRenderTargetSetup real = setup;
-    const RenderSurfaceHandle backColor = m_RealDevice->GetBackBufferColorSurface();
-    const RenderSurfaceHandle backDepth = m_RealDevice->GetBackBufferDepthSurface();
-    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
-    {
-        RenderSurfaceBase* surface = i < count ? RealSurface(setup.color[i].object) : nullptr;
-        real.color[i] = surface ? RenderSurfaceHandle(surface) : i < count ? backColor : RenderSurfaceHandle();
-    }
-    RenderSurfaceBase* realDepth = RealSurface(setup.depth.object);
-    real.depth = realDepth ? RenderSurfaceHandle(realDepth) : backDepth;
+    const GfxRenderTargetSetup real = RealTargetSetup(setup, m_RealDevice->GetBackBufferColorSurface(),
+                                                      m_RealDevice->GetBackBufferDepthSurface());
     m_RealDevice->SetRenderTargets(real);
 }
 
@@ -1014,6 +1491,11 @@ void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceHandle& surface)
 void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
     CLIENT_OP(ResolveColorSurface, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ResolveColorSurface, static_cast<const void*>(source.object), static_cast<const void*>(destination.object));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ResolveColorSurface(RealHandle(source), RealHandle(destination));
 }
@@ -1021,6 +1503,11 @@ void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
 void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     CLIENT_OP(ResolveDepthIntoTexture, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ResolveDepthIntoTexture, static_cast<const void*>(color.object), static_cast<const void*>(depth.object));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ResolveDepthIntoTexture(RealHandle(color), RealHandle(depth));
 }
@@ -1031,6 +1518,11 @@ void GfxDeviceClient::DiscardContents(RenderSurfaceHandle& surface)
     if (!surface.IsValid())
         return;
     SetUsage(surface.object, kClientSurfaceUnused);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DiscardContents, static_cast<const void*>(surface.object));
+        return;
+    }
     if (m_RealDevice)
     {
         RenderSurfaceHandle real = RealHandle(surface);
@@ -1098,7 +1590,10 @@ RenderSurfaceHandle GfxDeviceClient::GetBackBufferDepthSurface()
 void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     CLIENT_OP(SetBackBufferColorDepthSurface, S);
-    if (m_RealDevice)
+    if (serialize)
+        WriteCommand(kGfxCmd_SetBackBufferColorDepthSurface, static_cast<const void*>(color),
+                     static_cast<const void*>(depth));
+    else if (m_RealDevice)
         m_RealDevice->SetBackBufferColorDepthSurface(RealSurface(color), RealSurface(depth));
     // The base operation on the client's own records; the real device updated its records itself,
     // so no description copy is forwarded (it would clear the real records' back-buffer flag).
@@ -1143,6 +1638,11 @@ RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool colorSurface)
 {
     CLIENT_OP(AllocRenderSurface, S);
     ClientDeviceRenderSurface* record = NewSurfaceRecord(colorSurface);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_AllocRenderSurface, static_cast<const void*>(record), colorSurface);
+        return record;
+    }
     if (m_RealDevice)
         record->realSurface = m_RealDevice->AllocRenderSurface(colorSurface);
     return record;
@@ -1153,6 +1653,11 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
     CLIENT_OP(DeallocRenderSurface, S);
     if (!surface)
         return;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DeallocRenderSurface, static_cast<const void*>(surface));
+        return;
+    }
     ClientDeviceRenderSurface* record = static_cast<ClientDeviceRenderSurface*>(surface);
     if (m_RealDevice && record->realSurface)
         m_RealDevice->DeallocRenderSurface(record->realSurface);
@@ -1162,6 +1667,11 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
 bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format)
 {
     CLIENT_OP(CreateColorRenderSurfacePlatform, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateColorRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format));
+        return true;
+    }
     RenderSurfaceBase* real = RealSurface(surface);
     if (!m_RealDevice || !real)
         return false;
@@ -1172,6 +1682,11 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
 bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format)
 {
     CLIENT_OP(CreateDepthRenderSurfacePlatform, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateDepthRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format));
+        return true;
+    }
     RenderSurfaceBase* real = RealSurface(surface);
     if (!m_RealDevice || !real)
         return false;
@@ -1182,6 +1697,11 @@ bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surfac
 void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
 {
     CLIENT_OP(DestroyRenderSurfacePlatform, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DestroyRenderSurfacePlatform, static_cast<const void*>(surface));
+        return;
+    }
     if (m_RealDevice && RealSurface(surface))
         m_RealDevice->DestroyRenderSurfacePlatform(RealSurface(surface));
 }
@@ -1196,6 +1716,11 @@ void GfxDeviceClient::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, cons
     RenderSurfaceBase* keep = dst->realSurface;
     *dst = *src;
     dst->realSurface = keep;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CopyRenderSurfaceDesc, static_cast<const void*>(destination), static_cast<const void*>(source));
+        return;
+    }
     if (m_RealDevice && keep && src->realSurface)
         m_RealDevice->CopyRenderSurfaceDesc(keep, src->realSurface);
 }
@@ -1211,6 +1736,11 @@ bool GfxDeviceClient::IsRenderTargetConfigValid(unsigned width, unsigned height,
 void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned mask)
 {
     CLIENT_OP(SetSurfaceFlags, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetSurfaceFlags, static_cast<const void*>(surface.object), uint32_t(flags), uint32_t(mask));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetSurfaceFlags(RealHandle(surface), flags, mask);
 }
@@ -1231,6 +1761,11 @@ void GfxDeviceClient::FreeTextureID(TextureID texture)
 void GfxDeviceClient::RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim)
 {
     CLIENT_OP(RegisterNativeTexture, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_RegisterNativeTexture, texture, reinterpret_cast<const void*>(native), dim, uint32_t(0));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->RegisterNativeTexture(texture, native, dim);
 }
@@ -1238,6 +1773,11 @@ void GfxDeviceClient::RegisterNativeTexture(TextureID texture, intptr_t native, 
 void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
 {
     CLIENT_OP(UnregisterNativeTexture, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_UnregisterNativeTexture, texture);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UnregisterNativeTexture(texture);
 }
@@ -1247,6 +1787,19 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dim, c
                                       TextureUsageMode usage, TextureColorSpace colorSpace)
 {
     CLIENT_OP(UploadTexture2D, U);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        const uint32_t size = uint32_t(dataSize < 0 ? 0 : dataSize);
+        Put(uint32_t(kGfxCmd_UploadTexture2D));
+        for (int32_t value : {int32_t(texture), int32_t(dim), int32_t(size), int32_t(width), int32_t(height),
+                              int32_t(format), int32_t(mipCount), int32_t(uploadFlags), int32_t(usage),
+                              int32_t(colorSpace)})
+            Put(value);
+        WriteBufferData(data, size, (uploadFlags & 1) != 0);
+        EndCommand(kGfxCmd_UploadTexture2D);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UploadTexture2D(texture, dim, data, dataSize, width, height, format, mipCount, uploadFlags,
                                       usage, colorSpace);
@@ -1257,6 +1810,18 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const unsigned c
                                              TextureColorSpace colorSpace)
 {
     CLIENT_OP(UploadTextureSubData2D, U);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        const uint32_t size = uint32_t(dataSize < 0 ? 0 : dataSize);
+        Put(uint32_t(kGfxCmd_UploadTextureSubData2D));
+        for (int32_t value : {int32_t(texture), int32_t(size), int32_t(mipLevel), int32_t(x), int32_t(y),
+                              int32_t(width), int32_t(height), int32_t(format), int32_t(colorSpace)})
+            Put(value);
+        WriteBufferData(data, size, false);
+        EndCommand(kGfxCmd_UploadTextureSubData2D);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format,
                                              colorSpace);
@@ -1267,6 +1832,18 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const unsigned char* 
                                         TextureColorSpace colorSpace)
 {
     CLIENT_OP(UploadTextureCube, U);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        const uint32_t bytes = uint32_t(dataSize < 0 ? 0 : dataSize);
+        Put(uint32_t(kGfxCmd_UploadTextureCube));
+        for (int32_t value : {int32_t(texture), int32_t(bytes), int32_t(faceDataSize), int32_t(size),
+                              int32_t(format), int32_t(mipCount), int32_t(uploadFlags), int32_t(colorSpace)})
+            Put(value);
+        WriteBufferData(data, bytes, (uploadFlags & 1) != 0);
+        EndCommand(kGfxCmd_UploadTextureCube);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
                                         colorSpace);
@@ -1276,6 +1853,18 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const unsigned char* da
                                       int height, int depth, TextureFormat format, int mipCount, unsigned uploadFlags)
 {
     CLIENT_OP(UploadTexture3D, U);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        const uint32_t size = uint32_t(dataSize < 0 ? 0 : dataSize);
+        Put(uint32_t(kGfxCmd_UploadTexture3D));
+        for (int32_t value : {int32_t(texture), int32_t(size), int32_t(width), int32_t(height), int32_t(depth),
+                              int32_t(format), int32_t(mipCount), int32_t(uploadFlags)})
+            Put(value);
+        WriteBufferData(data, size, (uploadFlags & 1) != 0);
+        EndCommand(kGfxCmd_UploadTexture3D);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
 }
@@ -1283,6 +1872,11 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const unsigned char* da
 void GfxDeviceClient::DeleteTexture(TextureID texture)
 {
     CLIENT_OP(DeleteTexture, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DeleteTexture, texture);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DeleteTexture(texture);
 }
@@ -1292,6 +1886,14 @@ std::pair<int, int> GfxDeviceClient::CreateSparseTexture(TextureID texture, int 
                                                          TextureColorSpace colorSpace)
 {
     CLIENT_OP(CreateSparseTexture, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        std::pair<int, int> result(1, 1);
+        WriteCommand(kGfxCmd_CreateSparseTexture, texture, int32_t(width), int32_t(height), format, int32_t(mipCount),
+                     colorSpace, static_cast<void*>(&result));
+        return result;
+    }
     return m_RealDevice ? m_RealDevice->CreateSparseTexture(texture, width, height, format, mipCount, colorSpace)
                         : std::pair<int, int>(1, 1);
 }
@@ -1300,6 +1902,19 @@ void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int tileX, int 
                                               const unsigned char* data, int dataSize, int rowBytes)
 {
     CLIENT_OP(UploadSparseTextureTile, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        const uint32_t size = uint32_t(data && dataSize > 0 ? dataSize : 0);
+        Put(uint32_t(kGfxCmd_UploadSparseTextureTile));
+        for (int32_t value : {int32_t(texture), int32_t(tileX), int32_t(tileY), int32_t(mip), int32_t(size),
+                              int32_t(rowBytes)})
+            Put(value);
+        if (size)
+            WriteBufferData(data, size, false);
+        EndCommand(kGfxCmd_UploadSparseTextureTile);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UploadSparseTextureTile(texture, tileX, tileY, mip, data, dataSize, rowBytes);
 }
@@ -1317,6 +1932,11 @@ void GfxDeviceClient::BeginFrame()
 {
     CLIENT_OP(BeginFrame, S);
     m_InsideFrame = true;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_BeginFrame);
+        return;
+    }
     if (m_RealDevice)
     {
         m_RealDevice->BeginFrame();
@@ -1330,6 +1950,11 @@ void GfxDeviceClient::EndFrame()
     if (!m_InsideFrame)
         return;
     m_InsideFrame = false;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_EndFrame);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndFrame();
 }
@@ -1338,6 +1963,11 @@ void GfxDeviceClient::PresentFrame()
 {
     CLIENT_OP(PresentFrame, S);
     ClearBackBufferUsage();
+    if (serialize)
+    {
+        WritePresent(nullptr);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->PresentFrame();
 }
@@ -1346,6 +1976,11 @@ void GfxDeviceClient::PresentFrame(const ChannelAssigns* channels)
 {
     CLIENT_OP(PresentFrameWithAssigns, S);
     ClearBackBufferUsage();
+    if (serialize)
+    {
+        WritePresent(channels);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->PresentFrame(channels);
 }
@@ -1353,6 +1988,11 @@ void GfxDeviceClient::PresentFrame(const ChannelAssigns* channels)
 void GfxDeviceClient::SwapDynamicVBOBuffers(unsigned frame)
 {
     CLIENT_OP(SwapDynamicVBOBuffers, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SwapDynamicVBOBuffers, uint32_t(frame));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SwapDynamicVBOBuffers(frame);
 }
@@ -1390,6 +2030,11 @@ void GfxDeviceClient::ResetDynamicResources()
 void GfxDeviceClient::FinishRendering()
 {
     CLIENT_OP(FinishRendering, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_FinishRendering);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->FinishRendering();
 }
@@ -1398,6 +2043,11 @@ void GfxDeviceClient::FinishRendering()
 uint32_t GfxDeviceClient::InsertCPUFence()
 {
     CLIENT_OP(InsertCPUFence, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_InsertCPUFence);
+        return ++m_CurrentCPUFence;
+    }
     return m_RealDevice ? m_RealDevice->InsertCPUFence() : 0;
 }
 
@@ -1410,6 +2060,12 @@ uint32_t GfxDeviceClient::GetNextCPUFence()
 void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
 {
     CLIENT_OP(WaitOnCPUFence, T);
+    if (serialize)
+    {
+        m_Contexts[0].commandQueue->WriteSubmitData();
+        WaitForReply();
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->WaitOnCPUFence(fence);
 }
@@ -1418,6 +2074,18 @@ void GfxDeviceClient::AcquireThreadOwnership()
 {
     CLIENT_OP(AcquireThreadOwnership, T);
     ++m_OwnershipDepth;
+    if (serialize)
+    {
+        // The worker gives the real device up; until the matching release this thread uses it.
+        if (m_OwnershipDepth == 1)
+        {
+            ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
+            WriteCommand(kGfxCmd_AcquireThreadOwnership);
+            m_CurrentCommandQueue = queue;
+            m_Serialize = false;
+        }
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->AcquireThreadOwnership();
 }
@@ -1425,8 +2093,20 @@ void GfxDeviceClient::AcquireThreadOwnership()
 void GfxDeviceClient::ReleaseThreadOwnership()
 {
     CLIENT_OP(ReleaseThreadOwnership, T);
-    if (m_OwnershipDepth > 0)
+    const bool owned = m_OwnershipDepth > 0;
+    if (owned)
         --m_OwnershipDepth;
+    if (serialize)
+    {
+        if (owned && m_OwnershipDepth == 0)
+        {
+            m_Serialize = true;
+            ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
+            WriteCommand(kGfxCmd_ReleaseThreadOwnership);
+            m_CurrentCommandQueue = queue;
+        }
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ReleaseThreadOwnership();
 }
@@ -1441,6 +2121,11 @@ void GfxDeviceClient::ImmediateShape(float x, float y, float z, float size, Imme
 void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 {
     CLIENT_OP(ImmediateVertex, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateVertex, x, y, z);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateVertex(x, y, z);
 }
@@ -1448,6 +2133,11 @@ void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 void GfxDeviceClient::ImmediateNormal(float x, float y, float z)
 {
     CLIENT_OP(ImmediateNormal, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateNormal, x, y, z);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateNormal(x, y, z);
 }
@@ -1455,6 +2145,11 @@ void GfxDeviceClient::ImmediateNormal(float x, float y, float z)
 void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a)
 {
     CLIENT_OP(ImmediateColor, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateColor, r, g, b, a);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateColor(r, g, b, a);
 }
@@ -1462,6 +2157,11 @@ void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a)
 void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z)
 {
     CLIENT_OP(ImmediateTexCoordAll, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateTexCoordAll, x, y, z);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateTexCoordAll(x, y, z);
 }
@@ -1469,6 +2169,11 @@ void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z)
 void GfxDeviceClient::ImmediateTexCoord(int unit, float x, float y, float z)
 {
     CLIENT_OP(ImmediateTexCoord, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateTexCoord, int32_t(unit), x, y, z);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateTexCoord(unit, x, y, z);
 }
@@ -1476,6 +2181,16 @@ void GfxDeviceClient::ImmediateTexCoord(int unit, float x, float y, float z)
 void GfxDeviceClient::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels)
 {
     CLIENT_OP(ImmediateBegin, S);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_ImmediateBegin));
+        Put(type);
+        Put(uint32_t(channels ? 1 : 0));
+        if (channels)
+            Put(*channels);
+        EndCommand(kGfxCmd_ImmediateBegin);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateBegin(type, channels);
 }
@@ -1483,6 +2198,11 @@ void GfxDeviceClient::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns
 void GfxDeviceClient::ImmediateEnd()
 {
     CLIENT_OP(ImmediateEnd, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ImmediateEnd);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ImmediateEnd();
 }
@@ -1491,6 +2211,13 @@ void GfxDeviceClient::ImmediateEnd()
 bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba)
 {
     CLIENT_OP(CaptureScreenshot, S);
+    if (serialize)
+    {
+        bool result = false;
+        WriteCommand(kGfxCmd_CaptureScreenshot, int32_t(x), int32_t(y), int32_t(width), int32_t(height),
+                     static_cast<void*>(rgba), static_cast<void*>(&result));
+        return result;
+    }
     return m_RealDevice && m_RealDevice->CaptureScreenshot(x, y, width, height, rgba);
 }
 
@@ -1498,6 +2225,13 @@ bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom,
                                     int destY)
 {
     CLIENT_OP(ReadbackImage, S);
+    if (serialize)
+    {
+        bool result = false;
+        WriteCommand(kGfxCmd_ReadbackImage, static_cast<void*>(&image), int32_t(left), int32_t(bottom), int32_t(width),
+                     int32_t(height), int32_t(destX), int32_t(destY), static_cast<void*>(&result));
+        return result;
+    }
     return m_RealDevice && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
 }
 
@@ -1505,6 +2239,12 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
                                             int width, int height)
 {
     CLIENT_OP(GrabIntoRenderTexture, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_GrabIntoRenderTexture, static_cast<const void*>(color.object),
+                     static_cast<const void*>(depth.object), int32_t(x), int32_t(y), int32_t(width), int32_t(height));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->GrabIntoRenderTexture(RealHandle(color), RealHandle(depth), x, y, width, height);
 }
@@ -1529,6 +2269,11 @@ void GfxDeviceClient::AfterDrawCall()
 void GfxDeviceClient::SetActiveContext(void* context)
 {
     CLIENT_OP(SetActiveContext, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetActiveContext, context);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetActiveContext(context);
 }
@@ -1538,6 +2283,11 @@ void GfxDeviceClient::ResetFrameStats()
 {
     CLIENT_OP(ResetFrameStats, S);
     m_Stats.ResetClientStats();
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ResetFrameStats);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ResetFrameStats();
 }
@@ -1547,6 +2297,11 @@ void GfxDeviceClient::BeginFrameStats()
     CLIENT_OP(BeginFrameStats, S);
     m_Stats.BeginFrameStats();
     ClearBackBufferUsage();
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_BeginFrameStats);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->BeginFrameStats();
 }
@@ -1555,6 +2310,11 @@ void GfxDeviceClient::EndFrameStats()
 {
     CLIENT_OP(EndFrameStats, S);
     m_Stats.EndClientFrameStats();
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_EndFrameStats);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndFrameStats();
 }
@@ -1564,6 +2324,11 @@ void GfxDeviceClient::SaveDrawStats()
     CLIENT_OP(SaveDrawStats, S);
     m_SavedStats.CopyAllDrawStats(m_Stats);
     m_SavedStats.CopyClientStats(m_Stats);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SaveDrawStats);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SaveDrawStats();
 }
@@ -1573,6 +2338,11 @@ void GfxDeviceClient::RestoreDrawStats()
     CLIENT_OP(RestoreDrawStats, S);
     m_Stats.CopyAllDrawStats(m_SavedStats);
     m_Stats.CopyClientStats(m_SavedStats);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_RestoreDrawStats);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->RestoreDrawStats();
 }
@@ -1580,6 +2350,11 @@ void GfxDeviceClient::RestoreDrawStats()
 void GfxDeviceClient::SynchronizeStats()
 {
     CLIENT_OP(SynchronizeStats, T);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SynchronizeStats);
+        return;
+    }
     if (m_RealDevice)
         m_Stats.CopyAllDrawStats(m_RealDevice->GetFrameStats());
 }
@@ -1589,6 +2364,11 @@ void GfxDeviceClient::SetGlobalDepthBias(float factor, float units)
 {
     CLIENT_OP(SetGlobalDepthBias, S);
     GfxDevice::SetGlobalDepthBias(factor, units);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetGlobalDepthBias, factor, units);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetGlobalDepthBias(factor, units);
 }
@@ -1596,6 +2376,15 @@ void GfxDeviceClient::SetGlobalDepthBias(float factor, float units)
 void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
 {
     CLIENT_OP(SetTextureName, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_SetTextureName));
+        Put(texture);
+        GfxStreamPutName(*m_CurrentCommandQueue, name);
+        EndCommand(kGfxCmd_SetTextureName);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetTextureName(texture, name);
 }
@@ -1603,6 +2392,15 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
 void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
 {
     CLIENT_OP(SetRenderSurfaceName, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_SetRenderSurfaceName));
+        Put(static_cast<const void*>(surface));
+        GfxStreamPutName(*m_CurrentCommandQueue, name);
+        EndCommand(kGfxCmd_SetRenderSurfaceName);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetRenderSurfaceName(RealSurface(surface), name);
 }
@@ -1610,6 +2408,15 @@ void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceBase* surface, const cha
 void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
 {
     CLIENT_OP(SetBufferName, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_SetBufferName));
+        Put(static_cast<const void*>(buffer));
+        GfxStreamPutName(*m_CurrentCommandQueue, name);
+        EndCommand(kGfxCmd_SetBufferName);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetBufferName(RealBuffer(buffer), name);
 }
@@ -1617,6 +2424,15 @@ void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
 void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 {
     CLIENT_OP(SetGpuProgramName, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_SetGpuProgramName));
+        Put(static_cast<const void*>(program));
+        GfxStreamPutName(*m_CurrentCommandQueue, name);
+        EndCommand(kGfxCmd_SetGpuProgramName);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetGpuProgramName(program, name);
 }
@@ -1665,6 +2481,11 @@ intptr_t GfxDeviceClient::GetNativeTexturePointer(TextureID texture)
 void GfxDeviceClient::InsertCustomMarker(int eventId)
 {
     CLIENT_OP(InsertCustomMarker, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_InsertCustomMarker, int32_t(eventId));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->InsertCustomMarker(eventId);
 }
@@ -1672,6 +2493,11 @@ void GfxDeviceClient::InsertCustomMarker(int eventId)
 void GfxDeviceClient::InsertCustomMarkerCallback(void (*callback)(int), int eventId)
 {
     CLIENT_OP(InsertCustomMarkerCallback, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_InsertCustomMarkerCallback, callback, int32_t(eventId));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->InsertCustomMarkerCallback(callback, eventId);
 }
@@ -1692,6 +2518,16 @@ void GfxDeviceClient::FreeComputeBufferID(ComputeBufferID buffer)
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
 {
     CLIENT_OP(SetComputeBufferData, S);
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_SetComputeBufferData));
+        Put(buffer);
+        Put(uint32_t(data ? size : 0));
+        m_CurrentCommandQueue->WriteStreamingData(data, uint32_t(data ? size : 0), 4, kStreamChunk);
+        EndCommand(kGfxCmd_SetComputeBufferData);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetComputeBufferData(buffer, data, size);
 }
@@ -1699,6 +2535,11 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
 void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size)
 {
     CLIENT_OP(GetComputeBufferData, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_GetComputeBufferData, buffer, uint32_t(size), destination);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->GetComputeBufferData(buffer, destination, size);
 }
@@ -1706,6 +2547,11 @@ void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* destina
 void GfxDeviceClient::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, unsigned offset)
 {
     CLIENT_OP(CopyComputeBufferCount, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CopyComputeBufferCount, source, destination, uint32_t(offset));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->CopyComputeBufferCount(source, destination, offset);
 }
@@ -1714,6 +2560,11 @@ void GfxDeviceClient::SetRandomWriteTargetTexture(int index, TextureID texture)
 {
     CLIENT_OP(SetRandomWriteTargetTexture, S);
     m_RandomWriteTargetSet = true;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetRandomWriteTargetTexture, int32_t(index), texture);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetRandomWriteTargetTexture(index, texture);
 }
@@ -1722,6 +2573,11 @@ void GfxDeviceClient::SetRandomWriteTargetBuffer(int index, ComputeBufferID buff
 {
     CLIENT_OP(SetRandomWriteTargetBuffer, S);
     m_RandomWriteTargetSet = true;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetRandomWriteTargetBuffer, int32_t(index), buffer);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetRandomWriteTargetBuffer(index, buffer);
 }
@@ -1730,6 +2586,11 @@ void GfxDeviceClient::ClearRandomWriteTargets()
 {
     CLIENT_OP(ClearRandomWriteTargets, S);
     m_RandomWriteTargetSet = false;
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_ClearRandomWriteTargets);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->ClearRandomWriteTargets();
 }
@@ -1746,6 +2607,18 @@ ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const unsigned char* 
     ClientComputeProgramCell* cell =
         new (malloc_internal(sizeof(ClientComputeProgramCell), alignof(ClientComputeProgramCell), kMemGfxThread, 0,
                              __FILE__, __LINE__)) ClientComputeProgramCell();
+    if (serialize)
+    {
+        MarkRecordFailed();
+        Put(uint32_t(kGfxCmd_CreateComputeProgram));
+        Put(static_cast<const void*>(cell));
+        Put(uint32_t(code ? size : 0));
+        m_CurrentCommandQueue->WriteStreamingData(code, uint32_t(code ? size : 0), 4, kStreamChunk);
+        EndCommand(kGfxCmd_CreateComputeProgram);
+        ComputeProgramHandle handle;
+        handle.object = cell;
+        return handle;
+    }
     if (m_RealDevice)
         cell->realProgram = m_RealDevice->CreateComputeProgram(code, size);
     ComputeProgramHandle handle;
@@ -1759,6 +2632,12 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
     if (!program.IsValid())
         return;
     ClientComputeProgramCell* cell = static_cast<ClientComputeProgramCell*>(program.object);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DestroyComputeProgram, static_cast<const void*>(cell));
+        program.object = nullptr;
+        return;
+    }
     if (m_RealDevice && cell->realProgram.IsValid())
         m_RealDevice->DestroyComputeProgram(cell->realProgram);
     cell->~ClientComputeProgramCell();
@@ -1769,6 +2648,12 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
 void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle program)
 {
     CLIENT_OP(ResolveComputeProgramResources, S);
+    if (serialize)
+    {
+        if (program.IsValid())
+            WriteCommand(kGfxCmd_ResolveComputeProgramResources, program.object);
+        return;
+    }
     if (m_RealDevice && program.IsValid())
         m_RealDevice->ResolveComputeProgramResources(RealProgram(program));
 }
@@ -1778,6 +2663,23 @@ void GfxDeviceClient::CreateComputeConstantBuffers(unsigned count, const uint32_
     CLIENT_OP(CreateComputeConstantBuffers, S);
     if (!out || !sizes)
         return;
+    if (serialize)
+    {
+        const unsigned cells = std::min(count, kMaxConstantBuffers);
+        Put(uint32_t(kGfxCmd_CreateComputeConstantBuffers));
+        Put(uint32_t(cells));
+        for (unsigned i = 0; i < cells; ++i)
+        {
+            ClientConstantBufferCell* cell =
+                new (malloc_internal(sizeof(ClientConstantBufferCell), alignof(ClientConstantBufferCell),
+                                     kMemGfxThread, 0, __FILE__, __LINE__)) ClientConstantBufferCell();
+            cell->size = sizes[i];
+            out[i].object = cell;
+            Put(static_cast<const void*>(cell));
+        }
+        EndCommand(kGfxCmd_CreateComputeConstantBuffers);
+        return;
+    }
     std::vector<ConstantBufferHandle> real(count);
     if (m_RealDevice)
         m_RealDevice->CreateComputeConstantBuffers(count, sizes, real.data());
@@ -1797,6 +2699,19 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(unsigned count, ConstantBuff
     CLIENT_OP(DestroyComputeConstantBuffers, S);
     if (!buffers)
         return;
+    if (serialize)
+    {
+        const unsigned cells = std::min(count, kMaxConstantBuffers);
+        Put(uint32_t(kGfxCmd_DestroyComputeConstantBuffers));
+        Put(uint32_t(cells));
+        for (unsigned i = 0; i < cells; ++i)
+        {
+            Put(buffers[i].object);
+            buffers[i].object = nullptr;
+        }
+        EndCommand(kGfxCmd_DestroyComputeConstantBuffers);
+        return;
+    }
     std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, buffers);
     if (m_RealDevice)
         m_RealDevice->DestroyComputeConstantBuffers(count, real.data());
@@ -1814,6 +2729,11 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(unsigned count, ConstantBuff
 void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, unsigned flags)
 {
     CLIENT_OP(CreateComputeBuffer, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_CreateComputeBuffer, buffer, uint32_t(count), uint32_t(stride), uint32_t(flags));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->CreateComputeBuffer(buffer, count, stride, flags);
 }
@@ -1821,6 +2741,12 @@ void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, size_t count, 
 void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID buffer)
 {
     CLIENT_OP(DestroyComputeBuffer, S);
+    if (serialize)
+    {
+        if (buffer != 0)
+            WriteCommand(kGfxCmd_DestroyComputeBuffer, buffer);
+        return;
+    }
     if (m_RealDevice && buffer != 0)
         m_RealDevice->DestroyComputeBuffer(buffer);
 }
@@ -1836,6 +2762,30 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(unsigned count, ConstantBuffe
                                                    const uint32_t* offsets, const int* bindPoints)
 {
     CLIENT_OP(UpdateComputeConstantBuffers, S);
+    if (serialize)
+    {
+        const unsigned cells = buffers ? std::min(count, kMaxConstantBuffers) : 0;
+        uint32_t dataSize = 0;
+        for (unsigned i = 0; i < cells; ++i)
+            if ((dirtyMask & (1u << i)) && sizes && offsets)
+                dataSize = std::max(dataSize, offsets[i] + sizes[i]);
+        if (!data)
+            dataSize = 0;
+        Put(uint32_t(kGfxCmd_UpdateComputeConstantBuffers));
+        Put(uint32_t(cells));
+        Put(dirtyMask);
+        for (unsigned i = 0; i < cells; ++i)
+        {
+            Put(buffers[i].object);
+            Put(sizes ? sizes[i] : 0u);
+            Put(offsets ? offsets[i] : 0u);
+            Put(int32_t(bindPoints ? bindPoints[i] : 0));
+        }
+        Put(dataSize);
+        m_CurrentCommandQueue->WriteStreamingData(data, dataSize, 4, kStreamChunk);
+        EndCommand(kGfxCmd_UpdateComputeConstantBuffers);
+        return;
+    }
     if (!m_RealDevice)
         return;
     std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, buffers);
@@ -1847,6 +2797,26 @@ void GfxDeviceClient::UpdateComputeResources(unsigned textureCount, const Textur
                                              const int* bufferBinds)
 {
     CLIENT_OP(UpdateComputeResources, S);
+    if (serialize)
+    {
+        Put(uint32_t(kGfxCmd_UpdateComputeResources));
+        const unsigned texturePairs = textures && textureBinds ? textureCount : 0;
+        Put(uint32_t(texturePairs));
+        for (unsigned i = 0; i < texturePairs; ++i)
+        {
+            Put(textures[i]);
+            Put(int32_t(textureBinds[i]));
+        }
+        const unsigned bufferPairs = buffers && bufferBinds ? bufferCount : 0;
+        Put(uint32_t(bufferPairs));
+        for (unsigned i = 0; i < bufferPairs; ++i)
+        {
+            Put(buffers[i]);
+            Put(int32_t(bufferBinds[i]));
+        }
+        EndCommand(kGfxCmd_UpdateComputeResources);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->UpdateComputeResources(textureCount, textures, textureBinds, bufferCount, buffers, bufferBinds);
 }
@@ -1854,6 +2824,12 @@ void GfxDeviceClient::UpdateComputeResources(unsigned textureCount, const Textur
 void GfxDeviceClient::SetComputeProgram(ComputeProgramHandle program)
 {
     CLIENT_OP(SetComputeProgram, S);
+    if (serialize)
+    {
+        if (program.IsValid())
+            WriteCommand(kGfxCmd_SetComputeProgram, program.object);
+        return;
+    }
     if (m_RealDevice && program.IsValid())
         m_RealDevice->SetComputeProgram(RealProgram(program));
 }
@@ -1861,6 +2837,12 @@ void GfxDeviceClient::SetComputeProgram(ComputeProgramHandle program)
 void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle program, unsigned x, unsigned y, unsigned z)
 {
     CLIENT_OP(DispatchComputeProgram, S);
+    if (serialize)
+    {
+        if (program.IsValid())
+            WriteCommand(kGfxCmd_DispatchComputeProgram, program.object, uint32_t(x), uint32_t(y), uint32_t(z));
+        return;
+    }
     if (m_RealDevice && program.IsValid())
         m_RealDevice->DispatchComputeProgram(RealProgram(program), x, y, z);
 }
@@ -1868,6 +2850,11 @@ void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle program, unsig
 void GfxDeviceClient::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount)
 {
     CLIENT_OP(DrawNullGeometry, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DrawNullGeometry, topology, int32_t(vertexCount), int32_t(instanceCount));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DrawNullGeometry(topology, vertexCount, instanceCount);
 }
@@ -1875,6 +2862,11 @@ void GfxDeviceClient::DrawNullGeometry(GfxPrimitiveType topology, int vertexCoun
 void GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset)
 {
     CLIENT_OP(DrawNullGeometryIndirect, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_DrawNullGeometryIndirect, topology, arguments, uint32_t(offset));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->DrawNullGeometryIndirect(topology, arguments, offset);
 }
@@ -1883,6 +2875,11 @@ void GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, Comput
 void GfxDeviceClient::SetStereoTarget(StereoscopicEye eye)
 {
     CLIENT_OP(SetStereoTarget, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetStereoTarget, eye);
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SetStereoTarget(eye);
 }
@@ -1890,6 +2887,11 @@ void GfxDeviceClient::SetStereoTarget(StereoscopicEye eye)
 void GfxDeviceClient::BeginFrameVR(unsigned frame)
 {
     CLIENT_OP(BeginFrameVR, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_BeginFrameVR, uint32_t(frame));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->BeginFrameVR(frame);
 }
@@ -1897,6 +2899,11 @@ void GfxDeviceClient::BeginFrameVR(unsigned frame)
 void GfxDeviceClient::EndFrameVR(unsigned frame)
 {
     CLIENT_OP(EndFrameVR, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_EndFrameVR, uint32_t(frame));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndFrameVR(frame);
 }
@@ -1904,6 +2911,11 @@ void GfxDeviceClient::EndFrameVR(unsigned frame)
 void GfxDeviceClient::EndEyeVR(unsigned eye)
 {
     CLIENT_OP(EndEyeVR, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_EndEyeVR, uint32_t(eye));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->EndEyeVR(eye);
 }
@@ -1929,6 +2941,11 @@ bool GfxDeviceClient::ActivateDisplay(unsigned display)
 bool GfxDeviceClient::SetDisplayTarget(unsigned display)
 {
     CLIENT_OP(SetDisplayTarget, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SetDisplayTarget, uint32_t(display));
+        return true;
+    }
     if (m_RealDevice)
         m_RealDevice->SetDisplayTarget(display);
     return true;
@@ -1938,6 +2955,11 @@ bool GfxDeviceClient::SetDisplayTarget(unsigned display)
 void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
 {
     CLIENT_OP(AsyncResourceUpload, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_AsyncResourceUpload, int32_t(timeSliceMs), int32_t(bufferSizeMB));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->AsyncResourceUpload(timeSliceMs, bufferSizeMB);
 }
@@ -1945,6 +2967,11 @@ void GfxDeviceClient::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
 void GfxDeviceClient::SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB)
 {
     CLIENT_OP(SyncAsyncResourceUpload, S);
+    if (serialize)
+    {
+        WriteCommand(kGfxCmd_SyncAsyncResourceUpload, texture, fence, int32_t(bufferSizeMB));
+        return;
+    }
     if (m_RealDevice)
         m_RealDevice->SyncAsyncResourceUpload(texture, fence, bufferSizeMB);
 }

@@ -5,21 +5,34 @@
 // compute cells), answers the common state descriptions from pre-made tables, and routes every
 // operation by its class (GfxDeviceClientRouting.h).
 //
-// This build runs the client in its forwarding form: every serialisable operation is performed on
-// the attached real device on the calling thread, each record replaced by its real object.
+// Forwarding performs an operation on the attached real device on the calling thread, each record
+// replaced by its real object; serialising writes its command (GfxCommands.h) into the current
+// command queue: the 8 MiB ring of a threaded client, or the growable queue of a recording.
 //
 //   GfxDeviceClient client(false, kGfxCreateDontSetCurrent);
 //   client.SetRealGfxDevice(&realDevice);
 //   client.SetViewport(RectInt(0, 0, 64, 64));   // mirrored, then forwarded
+//
+// The render thread that consumes the ring comes with the worker's thread; until then a threaded
+// client is driven by a reader on its own thread through the publish hook:
+//
+//   GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent);
+//   GfxDeviceWorker worker(&realDevice);
+//   client.SetPublishHook([&] { DrainQueue(client.GetMainCommandQueue(), worker); });
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClientRouting.h"
 
+#include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 class GfxDeviceWorker;
 class ThreadedStreamBuffer;
@@ -40,6 +53,8 @@ class GfxDeviceClient : public GfxDevice
 public:
     // The most vertex streams one DrawBuffers may pass.
     static const int kMaxClientVertexStreams = 4;
+    // The ring of a threaded client.
+    static const uint32_t kCommandQueueSize = 0x800000;
 
     GfxDeviceClient(bool threaded, unsigned flags);
     ~GfxDeviceClient() override;
@@ -54,6 +69,18 @@ public:
     DisplayListContext& GetCurrentContext() { return *m_CurrentContext; }
     // Copies six shader-active flags into the current context (display lists replay them).
     void UpdateShadersActive(const bool flags[kShaderTypeCount]);
+
+    // [SECTION] Command queues
+    // Context 0's queue (the ring when threaded) and the queue commands go to now.
+    ThreadedStreamBuffer* GetMainCommandQueue() const { return m_Contexts[0].commandQueue; }
+    ThreadedStreamBuffer* GetCurrentCommandQueue() const { return m_CurrentCommandQueue; }
+    // Starts recording into context 1's growable queue: every serialisable operation is written.
+    void BeginRecording();
+    bool IsRecording() const { return m_RecordingDepth > 0; }
+    // Called after every publish that ends a command and wherever the client waits for the
+    // worker's reply (a synchronous command, a CPU fence). With no render thread a reader on this
+    // thread drains the queue there, so the reply is in place when the client reads it.
+    void SetPublishHook(std::function<void()> hook) { m_PublishHook = std::move(hook); }
 
     // The pre-made records of the common descriptions.
     const ClientDeviceBlendState& FastBlendState(int mask) const { return m_FastBlendStates[mask & 15]; }
@@ -340,6 +367,28 @@ private:
 
     // True when the route sends the operation into the command queue rather than to the real device.
     bool Serializes(GfxClientRoute route) const;
+
+    // [SECTION] Writing commands
+    template <class T> void Put(const T& item)
+    {
+        static_assert(!std::is_same_v<T, unsigned long> && !std::is_same_v<T, long>,
+                      "sizes and counts travel as 32-bit words");
+        GfxStreamPut(*m_CurrentCommandQueue, item);
+    }
+    template <class... Items> void WriteCommand(GfxCommandId id, const Items&... items)
+    {
+        Put(uint32_t(id));
+        (Put(items), ...);
+        EndCommand(id);
+    }
+    // Publishes a P command and waits after a W command, as the command's flags say.
+    void EndCommand(GfxCommandId id);
+    // A data block: the pointer by reference, streamed through the ring when larger than half of
+    // it (and not recording), else the bytes inline (zeros for null data).
+    void WriteBufferData(const void* data, uint32_t size, bool byReference);
+    void WaitForReply();
+    void WritePresent(const ChannelAssigns* channels);
+    void MarkRecordFailed() { m_CurrentContext->recordFailed = true; }
     void MakeFastRasterStates();
     void MakeFastDepthStates();
     void MakeFastBlendStates();
@@ -358,7 +407,9 @@ private:
     GfxThreadableDevice* m_RealDevice = nullptr;
     bool m_Threaded;
     bool m_Serialize;
+    int m_RecordingDepth = 0;
     ThreadedStreamBuffer* m_CurrentCommandQueue = nullptr;
+    std::function<void()> m_PublishHook;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];
     std::map<GfxBlendState, ClientDeviceBlendState, BytesLess<GfxBlendState>> m_BlendMap;

@@ -5,9 +5,11 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
+#include "Runtime/Threads/ThreadedStreamBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,18 +71,22 @@ TEST_F(GfxClientScenarioCoverage, AClientWithoutARealDeviceRunsEveryScenario)
     EXPECT_EQ(client.GetBufferList(kGfxBufferTargetVertex).Count(), 0u);
 }
 
-TEST_F(GfxClientScenarioCoverage, AThreadedClientIsRefusedUntilTheCommandStreamExists)
+TEST_F(GfxClientScenarioCoverage, AThreadedClientWritesCommandsInsteadOfForwarding)
 {
     RecordingGfxDevice behind;
     GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent);
     client.SetRealGfxDevice(&behind);
-    EXPECT_FALSE(client.IsThreaded());
-    EXPECT_FALSE(client.IsSerializing());
-    ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().front().find("threaded mode needs the command stream"), std::string::npos);
+    EXPECT_TRUE(client.IsThreaded());
+    EXPECT_TRUE(client.IsSerializing());
     behind.Log().Clear();
+    ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
+    const uint32_t start = queue.GetWriteTotal();
     client.SetViewport(RectInt(0, 0, 8, 8));
-    EXPECT_EQ(behind.Log().Lines(), (std::vector<std::string>{"SetViewport((0, 0, 8, 8))"}));
+    EXPECT_EQ(behind.Log().Size(), 0u);
+    EXPECT_EQ(queue.GetWriteTotal() - start, 4 + sizeof(RectInt));
+    uint32_t id = 0;
+    std::memcpy(&id, queue.GetBuffer() + start, 4);
+    EXPECT_EQ(id, uint32_t(kGfxCmd_SetViewport));
 }
 
 TEST_F(GfxClientScenarioCoverage, EachDifferenceNamesOperationsOfTheInterfaceOnce)

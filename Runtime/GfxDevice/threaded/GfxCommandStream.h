@@ -1,0 +1,109 @@
+#pragma once
+// The item primitives of the graphics command stream (layout in GfxCommands.h). Both sides go
+// through memcpy: an 8-byte pointer inside the stream may sit at a 4-byte boundary.
+//
+//   GfxStreamPut(queue, kGfxCmd_SetViewport);      // writer
+//   GfxStreamPut(queue, rect);
+//   GfxCommandReader reader(queue);                // reader
+//   const RectInt rect = reader.Get<RectInt>();
+//   if (!reader.Ok()) ...                          // the readable bytes ran out
+
+#include "Runtime/Threads/ThreadedStreamBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// One item: a bool as a 0/1 word, a pointer at its host width, anything else byte for byte.
+template <class T> void GfxStreamPut(ThreadedStreamBuffer& stream, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>, "stream items are plain bytes");
+    if constexpr (std::is_same_v<T, bool>)
+        stream.WriteValueType<uint32_t>(value ? 1u : 0u);
+    else if (void* target = stream.ReserveForWrite(sizeof(T)))
+        std::memcpy(target, &value, sizeof(T));
+}
+
+// A 32-bit byte count, then the bytes.
+inline void GfxStreamPutBlock(ThreadedStreamBuffer& stream, const void* data, uint32_t size)
+{
+    stream.WriteValueType<uint32_t>(size);
+    if (size == 0)
+        return;
+    if (void* target = stream.ReserveForWrite(size))
+        std::memcpy(target, data, size);
+}
+
+// The length with the terminating zero, then the text and its zero (null: the empty name).
+inline void GfxStreamPutName(ThreadedStreamBuffer& stream, const char* name)
+{
+    if (!name)
+        name = "";
+    GfxStreamPutBlock(stream, name, uint32_t(std::strlen(name) + 1));
+}
+
+// Reads items in the writer's order. Once a read finds fewer readable bytes than it needs (a
+// truncated view, or a size no ring could hold) every further read yields zeros and Ok() is false.
+class GfxCommandReader
+{
+public:
+    explicit GfxCommandReader(ThreadedStreamBuffer& stream) : m_Stream(stream) {}
+
+    bool Ok() const { return m_Ok; }
+    void Fail() { m_Ok = false; }
+    ThreadedStreamBuffer& Stream() const { return m_Stream; }
+
+    template <class T> T Get()
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "stream items are plain bytes");
+        if constexpr (std::is_same_v<T, bool>)
+            return Get<uint32_t>() != 0;
+        else
+        {
+            T value{};
+            if (const void* source = Bytes(sizeof(T)))
+                std::memcpy(&value, source, sizeof(T));
+            return value;
+        }
+    }
+
+    // size bytes in place (4-byte aligned only); null when they are not there.
+    const void* Bytes(uint64_t size)
+    {
+        if (!m_Ok)
+            return nullptr;
+        if (size > m_Stream.GetBufferSize())
+        {
+            m_Ok = false;
+            return nullptr;
+        }
+        const void* data = m_Stream.ReserveForRead(uint32_t(size));
+        if (!data && size != 0)
+            m_Ok = false;
+        return data;
+    }
+
+    // A size-prefixed block in place.
+    const void* Block(uint32_t& size)
+    {
+        size = Get<uint32_t>();
+        const void* data = Bytes(size);
+        if (!m_Ok)
+            size = 0;
+        return data;
+    }
+
+    // A name string; null (and not Ok) when its terminating zero is missing.
+    const char* Name()
+    {
+        uint32_t size = 0;
+        const char* text = static_cast<const char*>(Block(size));
+        if (m_Ok && (size == 0 || text[size - 1] != '\0'))
+            m_Ok = false;
+        return m_Ok ? text : nullptr;
+    }
+
+private:
+    ThreadedStreamBuffer& m_Stream;
+    bool m_Ok = true;
+};

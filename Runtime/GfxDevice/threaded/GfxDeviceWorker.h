@@ -1,0 +1,77 @@
+#pragma once
+// GfxDeviceWorker: performs the commands of the graphics command stream on the real device. One
+// RunCommand reads one command id and its payload, replaces the client's records by the real
+// objects they hold, calls the real device and fills the records of creating commands.
+//
+// Reads are bounded: when a payload needs more bytes than the stream can give (a truncated view)
+// the command is logged as not handled and nothing of it is performed.
+//
+//   GfxDeviceWorker worker(realDevice);
+//   while (queue.GetReadTotal() != queue.GetWriteTotal())
+//       if (!worker.RunCommand(queue))
+//           break;
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+class GfxCommandReader;
+class GfxThreadableDevice;
+class ThreadedStreamBuffer;
+
+class GfxDeviceWorker
+{
+public:
+    explicit GfxDeviceWorker(GfxThreadableDevice* device);
+    GfxDeviceWorker(const GfxDeviceWorker&) = delete;
+    GfxDeviceWorker& operator=(const GfxDeviceWorker&) = delete;
+
+    // Performs one command; false when it was not handled (reserved, unknown or truncated), which
+    // leaves the stream out of step.
+    bool RunCommand(ThreadedStreamBuffer& stream);
+    // The handler of ids RunCommand does not know: logs them with the command before.
+    void RunCommandExt(uint32_t lastCommand, uint32_t id, ThreadedStreamBuffer& stream);
+
+    // A data block of the given size: the caller's pointer, the streamed chunks gathered into the
+    // scratch array, or the inline bytes in place. Null when the stream cannot give them.
+    const void* ReadBufferData(GfxCommandReader& reader, uint32_t size, bool byReference);
+
+    GfxThreadableDevice* GetRealDevice() const { return m_Device; }
+    uint32_t GetLastCommand() const { return m_LastCommand; }
+    uint64_t GetCommandCount() const { return m_CommandCount; }
+    bool IsQuitRequested() const { return m_Quit; }
+    // CPU fences passed so far; safe to read from the writer's thread.
+    uint32_t GetFenceCount() const { return m_FenceCount.load(std::memory_order_acquire); }
+    // The queue a SwitchCommandQueue named last (null: the one RunCommand was given).
+    ThreadedStreamBuffer* GetSwitchedQueue() const { return m_SwitchedQueue; }
+    // Inside a display list every block is inline.
+    void SetInsideDisplayList(bool inside) { m_InsideDisplayList = inside; }
+    bool LeftDisplayList() const { return m_LeftDisplayList; }
+    // The real device's statistics as of the last SynchronizeStats.
+    GfxDeviceStats GetLastFrameStats() const;
+
+private:
+    bool Perform(uint32_t id, GfxCommandReader& reader);
+    bool Fail(uint32_t id, ThreadedStreamBuffer& stream);
+    // A streamed block into the scratch array; false when its chunks are not all there.
+    bool ReadStreamed(GfxCommandReader& reader, uint32_t size);
+    UniqueSmallID RealGeometryJobFence(UniqueSmallID fence);
+
+    GfxThreadableDevice* m_Device;
+    uint32_t m_LastCommand = 0;
+    uint64_t m_CommandCount = 0;
+    bool m_Quit = false;
+    bool m_InsideDisplayList = false;
+    bool m_LeftDisplayList = false;
+    std::atomic<uint32_t> m_FenceCount{0};
+    ThreadedStreamBuffer* m_SwitchedQueue = nullptr;
+    dynamic_array<unsigned char> m_Scratch;
+    std::map<UniqueSmallID, UniqueSmallID> m_RealGeometryJobFences;
+    mutable std::mutex m_StatsLock;
+    GfxDeviceStats m_LastFrameStats;
+};
