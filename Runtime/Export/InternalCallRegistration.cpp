@@ -11,6 +11,7 @@
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
 #include "Runtime/Export/Graphics/SpriteInternalCalls.h"
+#include "Runtime/Export/Graphics/StaticBatchingInternalCalls.h"
 #include "Runtime/Export/Graphics/TextureInternalCalls.h"
 #include "Runtime/Export/IMGUI/RectOffsetInternalCalls.h"
 #include "Runtime/Export/Input/InputInternalCalls.h"

@@ -506,6 +506,7 @@
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
     KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                             \
     KORVO_ICALLS_SPRITES(X)                                                                                           \
+    KORVO_ICALLS_STATIC_BATCHING(X)                                                                                   \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_TEXTURE(X)                                                                                           \
     KORVO_ICALLS_WWW(X)                                                                                               \

@@ -362,3 +362,12 @@
       "(ReravUveruv.Texture2D,ReravUveruv.Rect&,System.Int32,System.Int32,System.Boolean)",                           \
       Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels)                                                                      \
     X(ReravUveruv_Texture2D_EncodeToPNG, "ReravUveruv.Texture2D", "EncodeToPNG", "()", Texture2D_CUSTOM_EncodeToPNG)
+
+// StaticBatchingUtility (the engine half of static batching).
+#define KORVO_ICALLS_STATIC_BATCHING(X)                                                                               \
+    X(ReravUveruv_StaticBatchingUtility_InternalCombineVertices, "ReravUveruv.StaticBatchingUtility",                 \
+      "InternalCombineVertices", "(ReravUveruv.MeshSubsetCombineUtility/MeshInstance[],System.String)",               \
+      StaticBatchingUtility_CUSTOM_InternalCombineVertices)                                                           \
+    X(ReravUveruv_StaticBatchingUtility_InternalCombineIndices, "ReravUveruv.StaticBatchingUtility",                  \
+      "InternalCombineIndices", "(ReravUveruv.MeshSubsetCombineUtility/SubMeshInstance[],ReravUveruv.Mesh)",          \
+      StaticBatchingUtility_CUSTOM_InternalCombineIndices)
