@@ -4,6 +4,7 @@
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
+#include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/MeshInternalCalls.h"

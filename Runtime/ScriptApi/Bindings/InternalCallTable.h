@@ -488,6 +488,7 @@
     KORVO_ICALLS_SCREEN(X)                                                                                            \
     KORVO_ICALLS_KEYBOARD_CURSOR(X)                                                                                   \
     KORVO_ICALLS_CACHING(X)                                                                                           \
+    KORVO_ICALLS_CAMERA(X)                                                                                            \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
