@@ -6,6 +6,7 @@
 // The audio interface lives with the player's other services (Runtime/Interfaces/IAudio.h).
 
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Misc/Player.h" // PlayerPause
 
@@ -15,6 +16,7 @@
 
 namespace Korvo
 {
+class GameObject;
 namespace Animation
 {
 class IAnimationBinding;
@@ -166,10 +168,22 @@ public:
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);
 
+// The hit of a ray query: where, and the collider (opaque to the caller).
+struct RaycastHitRecord
+{
+    Vector3f point;
+    Vector3f normal;
+    float distance = 0.0f;
+    void* collider = nullptr;
+};
+
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+    // The first hit of the ray within distance on the layers of mask.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHitRecord& hit) { return false; }
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
     // The script object of a 2D collision (null when none can be made).
     virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
 };
@@ -187,6 +201,12 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() {}
+    // The first hit of the ray within distance on the layers of mask, triggers as asked.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHitRecord& hit)
+    {
+        return false;
+    }
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
 
     // The box around every start and end point of the batch; empty (min +inf, max -inf) for none.
     static MinMaxAABB ComputeBatchAABB(const BatchedRaycast* rays, int count);

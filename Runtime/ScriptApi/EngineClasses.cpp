@@ -8,11 +8,8 @@
 
 namespace ReravUveruv
 {
-// The camera and rectangle events reach their listeners once those classes have them.
+// The rectangle events reach their listeners once that class has them.
 void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform>) {}
-void Camera::FireOnPreCull(Ref<Camera>) {}
-void Camera::FireOnPreRender(Ref<Camera>) {}
-void Camera::FireOnPostRender(Ref<Camera>) {}
 
 namespace
 {
@@ -127,10 +124,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTransformClasses(image);
     image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
-    image.Class<Camera>(ns, "Camera")
-        .Method<&Camera::FireOnPreCull>("FireOnPreCull")
-        .Method<&Camera::FireOnPreRender>("FireOnPreRender")
-        .Method<&Camera::FireOnPostRender>("FireOnPostRender");
+    RegisterCameraClasses(image);
     image.Class<Animator>(ns, "Animator");
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
@@ -210,7 +204,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
     StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
-    StandIn<CullingGroup>(image, ns, "CullingGroup", {"SendEvents"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

@@ -6,7 +6,10 @@
 // members arrive with the subsystems that own them.
 
 #include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
+#include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/Object.h"
@@ -14,6 +17,7 @@
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 namespace ReravUveruv
 {
@@ -49,13 +53,130 @@ class StateMachineBehaviour : public ScriptableObject
 {
     KORVO_SCRIPT_CLASS(StateMachineBehaviour, ScriptableObject)
 };
+class RenderTexture;
+enum class RenderingPath : int32_t
+{
+    UsePlayerSettings = -1,
+    VertexLit = 0,
+    Forward = 1,
+    DeferredLighting = 2,
+    DeferredShading = 3,
+};
+enum class CameraClearFlags : int32_t
+{
+    Skybox = 1,
+    SolidColor = 2,
+    Depth = 3,
+    Nothing = 4,
+};
+enum class DepthTextureMode : int32_t
+{
+    None = 0,
+    Depth = 1,
+    DepthNormals = 2,
+    MotionVectors = 4,
+};
+// The script front of the engine camera (Camera.cpp): every member but the callbacks is an internal
+// call.
 class Camera : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Camera, Behaviour)
+public:
+    using CameraCallback = ScriptRuntime::Delegate<void(Ref<Camera>)>;
+    // Null until a script assigns or combines a callback; the engine fires them through the Fire
+    // methods, each invoking its delegate (combined ones in combine order) when it is not null.
+    static CameraCallback onPreCull;
+    static CameraCallback onPreRender;
+    static CameraCallback onPostRender;
     static void FireOnPreCull(Ref<Camera> camera);
     static void FireOnPreRender(Ref<Camera> camera);
     static void FireOnPostRender(Ref<Camera> camera);
+
+    float get_fieldOfView();
+    void set_fieldOfView(float value);
+    float get_nearClipPlane();
+    float get_farClipPlane();
+    void set_renderingPath(RenderingPath value);
+    // Whether the camera renders in HDR now (not the stored flag).
+    bool get_hdr();
+    float get_orthographicSize();
+    void set_orthographicSize(float value);
+    int32_t get_opaqueSortMode();
+    float get_depth();
+    float get_aspect();
+    int32_t get_cullingMask();
+    void set_cullingMask(int32_t value);
+    int32_t get_eventMask();
+    Color get_backgroundColor();
+    void set_backgroundColor(Color value);
+    Rect get_pixelRect();
+    Ref<RenderTexture> get_targetTexture();
+    // A null or destroyed texture clears the target.
+    void set_targetTexture(Ref<RenderTexture> texture);
+    int32_t get_pixelWidth();
+    int32_t get_pixelHeight();
+    Matrix4x4 get_worldToCameraMatrix();
+    Matrix4x4 get_projectionMatrix();
+    void set_projectionMatrix(Matrix4x4 value);
+    void ResetProjectionMatrix();
+    CameraClearFlags get_clearFlags();
+    void set_clearFlags(CameraClearFlags value);
+    Vector3 WorldToScreenPoint(Vector3 position);
+    Vector3 WorldToViewportPoint(Vector3 position);
+    Vector3 ViewportToWorldPoint(Vector3 position);
+    Vector3 ScreenToWorldPoint(Vector3 position);
+    Vector3 ScreenToViewportPoint(Vector3 position);
+    // z of the position is ignored.
+    Ray ScreenPointToRay(Vector3 position);
+    static Ref<Camera> get_main();
+    static Ref<Camera> get_current();
+    static Ref<Array<Ref<Camera>>> get_allCameras();
+    static int32_t get_allCamerasCount();
+    // Fills cameras (nulls after the cameras) and returns the count; a null array raises
+    // NullReferenceException, a short one ArgumentException.
+    static int32_t GetAllCameras(Ref<Array<Ref<Camera>>> cameras);
+    void Render();
+    void set_useOcclusionCulling(bool value);
+    // A null or destroyed source logs an error and copies nothing.
+    void CopyFrom(Ref<Camera> other);
+    DepthTextureMode get_depthTextureMode();
+    void set_depthTextureMode(DepthTextureMode value);
+    // The object the ray hits on the camera's culling and event masks (the mask argument is not used).
+    Ref<GameObject> RaycastTry(Ray ray, float distance, int32_t layerMask);
+    Ref<GameObject> RaycastTry2D(Ray ray, float distance, int32_t layerMask);
 };
+// A layer of the camera's lens flares: a marker behaviour.
+class FlareLayer : public Behaviour
+{
+    KORVO_SCRIPT_CLASS(FlareLayer, Behaviour)
+};
+struct CullingGroupEvent
+{
+    int32_t m_Index;
+    uint8_t m_PrevState;
+    uint8_t m_ThisState;
+};
+// The script handle of an engine culling group (m_Ptr, which it owns) and its state-change delegate.
+class CullingGroup : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(CullingGroup, ScriptingObject)
+public:
+    using StateChanged = ScriptRuntime::Delegate<void(CullingGroupEvent)>;
+    void* m_Ptr;
+    StateChanged m_OnStateChanged;
+
+    // The finaliser: FinalizerFailure when the group was not disposed; its exception is dropped (a
+    // destructor cannot raise).
+    ~CullingGroup() override;
+    // Frees the engine group and clears m_Ptr; a second call does nothing.
+    void Dispose();
+    void FinalizerFailure();
+    // Called by the engine: each of count events to the delegate, read again before every further
+    // event (a delegate cleared meanwhile raises NullReferenceException).
+    static void SendEvents(Ref<CullingGroup> group, void* events, int32_t count);
+};
+// Camera, its enums and its callbacks, FlareLayer and CullingGroup (Camera.cpp).
+void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image);
 class Animator : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Animator, Behaviour)
@@ -284,7 +405,7 @@ enum class TerrainChangedFlags : int32_t
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
     X(ProceduralPropertyDescription) X(AudioSettings)                                                \
-    X(CullingGroup) X(Collision) X(Collision2D)
+    X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \
     {                                                \

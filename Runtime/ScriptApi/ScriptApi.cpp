@@ -20,6 +20,7 @@
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
 #include "Runtime/ScriptApi/Sprite.h"
 #include "Runtime/ScriptApi/StackTraceUtility.h"
+#include "Runtime/ScriptApi/StaticBatching.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
@@ -93,6 +94,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterRenderTextureClasses(image);
     RegisterGraphicsClasses(image);
     RegisterMeshFilterClasses(image);
+    RegisterStaticBatchingClasses(image); // after MeshFilter
     RegisterApplicationClasses(image); // after LogType
     RegisterTimeAndCursorClasses(image);
     RegisterScreenClasses(image);

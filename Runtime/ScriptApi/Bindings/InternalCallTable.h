@@ -488,6 +488,7 @@
     KORVO_ICALLS_SCREEN(X)                                                                                            \
     KORVO_ICALLS_KEYBOARD_CURSOR(X)                                                                                   \
     KORVO_ICALLS_CACHING(X)                                                                                           \
+    KORVO_ICALLS_CAMERA(X)                                                                                            \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \
@@ -506,6 +507,7 @@
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
     KORVO_ICALLS_SKINNED_MESH_RENDERER(X)                                                                             \
     KORVO_ICALLS_SPRITES(X)                                                                                           \
+    KORVO_ICALLS_STATIC_BATCHING(X)                                                                                   \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
     KORVO_ICALLS_TEXTURE(X)                                                                                           \
     KORVO_ICALLS_WWW(X)                                                                                               \

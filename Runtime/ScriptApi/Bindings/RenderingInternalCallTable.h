@@ -362,3 +362,62 @@
       "(ReravUveruv.Texture2D,ReravUveruv.Rect&,System.Int32,System.Int32,System.Boolean)",                           \
       Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels)                                                                      \
     X(ReravUveruv_Texture2D_EncodeToPNG, "ReravUveruv.Texture2D", "EncodeToPNG", "()", Texture2D_CUSTOM_EncodeToPNG)
+
+// StaticBatchingUtility (the engine half of static batching).
+#define KORVO_ICALLS_STATIC_BATCHING(X)                                                                               \
+    X(ReravUveruv_StaticBatchingUtility_InternalCombineVertices, "ReravUveruv.StaticBatchingUtility",                 \
+      "InternalCombineVertices", "(ReravUveruv.MeshSubsetCombineUtility/MeshInstance[],System.String)",               \
+      StaticBatchingUtility_CUSTOM_InternalCombineVertices)                                                           \
+    X(ReravUveruv_StaticBatchingUtility_InternalCombineIndices, "ReravUveruv.StaticBatchingUtility",                  \
+      "InternalCombineIndices", "(ReravUveruv.MeshSubsetCombineUtility/SubMeshInstance[],ReravUveruv.Mesh)",          \
+      StaticBatchingUtility_CUSTOM_InternalCombineIndices)
+
+// Camera and CullingGroup.
+#define KORVO_ICALLS_CAMERA(X) \
+    X(ReravUveruv_Camera_get_fieldOfView, "ReravUveruv.Camera", "get_fieldOfView", "()", Camera_Get_Custom_PropFieldOfView) \
+    X(ReravUveruv_Camera_set_fieldOfView, "ReravUveruv.Camera", "set_fieldOfView", "(System.Single)", Camera_Set_Custom_PropFieldOfView) \
+    X(ReravUveruv_Camera_get_nearClipPlane, "ReravUveruv.Camera", "get_nearClipPlane", "()", Camera_Get_Custom_PropNearClipPlane) \
+    X(ReravUveruv_Camera_get_farClipPlane, "ReravUveruv.Camera", "get_farClipPlane", "()", Camera_Get_Custom_PropFarClipPlane) \
+    X(ReravUveruv_Camera_set_renderingPath, "ReravUveruv.Camera", "set_renderingPath", "(ReravUveruv.RenderingPath)", Camera_Set_Custom_PropRenderingPath) \
+    X(ReravUveruv_Camera_get_hdr, "ReravUveruv.Camera", "get_hdr", "()", Camera_Get_Custom_PropHdr) \
+    X(ReravUveruv_Camera_get_orthographicSize, "ReravUveruv.Camera", "get_orthographicSize", "()", Camera_Get_Custom_PropOrthographicSize) \
+    X(ReravUveruv_Camera_set_orthographicSize, "ReravUveruv.Camera", "set_orthographicSize", "(System.Single)", Camera_Set_Custom_PropOrthographicSize) \
+    X(ReravUveruv_Camera_get_opaqueSortMode, "ReravUveruv.Camera", "get_opaqueSortMode", "()", Camera_Get_Custom_PropOpaqueSortMode) \
+    X(ReravUveruv_Camera_get_depth, "ReravUveruv.Camera", "get_depth", "()", Camera_Get_Custom_PropDepth) \
+    X(ReravUveruv_Camera_get_aspect, "ReravUveruv.Camera", "get_aspect", "()", Camera_Get_Custom_PropAspect) \
+    X(ReravUveruv_Camera_get_cullingMask, "ReravUveruv.Camera", "get_cullingMask", "()", Camera_Get_Custom_PropCullingMask) \
+    X(ReravUveruv_Camera_set_cullingMask, "ReravUveruv.Camera", "set_cullingMask", "(System.Int32)", Camera_Set_Custom_PropCullingMask) \
+    X(ReravUveruv_Camera_get_eventMask, "ReravUveruv.Camera", "get_eventMask", "()", Camera_Get_Custom_PropEventMask) \
+    X(ReravUveruv_Camera_INTERNAL_get_backgroundColor, "ReravUveruv.Camera", "INTERNAL_get_backgroundColor", "(ReravUveruv.Color&)", Camera_CUSTOM_INTERNAL_get_backgroundColor) \
+    X(ReravUveruv_Camera_INTERNAL_set_backgroundColor, "ReravUveruv.Camera", "INTERNAL_set_backgroundColor", "(ReravUveruv.Color&)", Camera_CUSTOM_INTERNAL_set_backgroundColor) \
+    X(ReravUveruv_Camera_INTERNAL_get_pixelRect, "ReravUveruv.Camera", "INTERNAL_get_pixelRect", "(ReravUveruv.Rect&)", Camera_CUSTOM_INTERNAL_get_pixelRect) \
+    X(ReravUveruv_Camera_get_targetTexture, "ReravUveruv.Camera", "get_targetTexture", "()", Camera_Get_Custom_PropTargetTexture) \
+    X(ReravUveruv_Camera_set_targetTexture, "ReravUveruv.Camera", "set_targetTexture", "(ReravUveruv.RenderTexture)", Camera_Set_Custom_PropTargetTexture) \
+    X(ReravUveruv_Camera_get_pixelWidth, "ReravUveruv.Camera", "get_pixelWidth", "()", Camera_Get_Custom_PropPixelWidth) \
+    X(ReravUveruv_Camera_get_pixelHeight, "ReravUveruv.Camera", "get_pixelHeight", "()", Camera_Get_Custom_PropPixelHeight) \
+    X(ReravUveruv_Camera_INTERNAL_get_worldToCameraMatrix, "ReravUveruv.Camera", "INTERNAL_get_worldToCameraMatrix", "(ReravUveruv.Matrix4x4&)", Camera_CUSTOM_INTERNAL_get_worldToCameraMatrix) \
+    X(ReravUveruv_Camera_INTERNAL_get_projectionMatrix, "ReravUveruv.Camera", "INTERNAL_get_projectionMatrix", "(ReravUveruv.Matrix4x4&)", Camera_CUSTOM_INTERNAL_get_projectionMatrix) \
+    X(ReravUveruv_Camera_INTERNAL_set_projectionMatrix, "ReravUveruv.Camera", "INTERNAL_set_projectionMatrix", "(ReravUveruv.Matrix4x4&)", Camera_CUSTOM_INTERNAL_set_projectionMatrix) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_ResetProjectionMatrix, "ReravUveruv.Camera", "INTERNAL_CALL_ResetProjectionMatrix", "(ReravUveruv.Camera)", Camera_CUSTOM_INTERNAL_CALL_ResetProjectionMatrix) \
+    X(ReravUveruv_Camera_get_clearFlags, "ReravUveruv.Camera", "get_clearFlags", "()", Camera_Get_Custom_PropClearFlags) \
+    X(ReravUveruv_Camera_set_clearFlags, "ReravUveruv.Camera", "set_clearFlags", "(ReravUveruv.CameraClearFlags)", Camera_Set_Custom_PropClearFlags) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_WorldToScreenPoint, "ReravUveruv.Camera", "INTERNAL_CALL_WorldToScreenPoint", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Camera_CUSTOM_INTERNAL_CALL_WorldToScreenPoint) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_WorldToViewportPoint, "ReravUveruv.Camera", "INTERNAL_CALL_WorldToViewportPoint", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Camera_CUSTOM_INTERNAL_CALL_WorldToViewportPoint) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_ViewportToWorldPoint, "ReravUveruv.Camera", "INTERNAL_CALL_ViewportToWorldPoint", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Camera_CUSTOM_INTERNAL_CALL_ViewportToWorldPoint) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_ScreenToWorldPoint, "ReravUveruv.Camera", "INTERNAL_CALL_ScreenToWorldPoint", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Camera_CUSTOM_INTERNAL_CALL_ScreenToWorldPoint) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_ScreenToViewportPoint, "ReravUveruv.Camera", "INTERNAL_CALL_ScreenToViewportPoint", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Vector3&)", Camera_CUSTOM_INTERNAL_CALL_ScreenToViewportPoint) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_ScreenPointToRay, "ReravUveruv.Camera", "INTERNAL_CALL_ScreenPointToRay", "(ReravUveruv.Camera,ReravUveruv.Vector3&,ReravUveruv.Ray&)", Camera_CUSTOM_INTERNAL_CALL_ScreenPointToRay) \
+    X(ReravUveruv_Camera_get_main, "ReravUveruv.Camera", "get_main", "()", Camera_Get_Custom_PropMain) \
+    X(ReravUveruv_Camera_get_current, "ReravUveruv.Camera", "get_current", "()", Camera_Get_Custom_PropCurrent) \
+    X(ReravUveruv_Camera_get_allCameras, "ReravUveruv.Camera", "get_allCameras", "()", Camera_Get_Custom_PropAllCameras) \
+    X(ReravUveruv_Camera_get_allCamerasCount, "ReravUveruv.Camera", "get_allCamerasCount", "()", Camera_Get_Custom_PropAllCamerasCount) \
+    X(ReravUveruv_Camera_GetAllCameras, "ReravUveruv.Camera", "GetAllCameras", "(ReravUveruv.Camera[])", Camera_CUSTOM_GetAllCameras) \
+    X(ReravUveruv_Camera_Render, "ReravUveruv.Camera", "Render", "()", Camera_CUSTOM_Render) \
+    X(ReravUveruv_Camera_set_useOcclusionCulling, "ReravUveruv.Camera", "set_useOcclusionCulling", "(System.Boolean)", Camera_Set_Custom_PropUseOcclusionCulling) \
+    X(ReravUveruv_Camera_CopyFrom, "ReravUveruv.Camera", "CopyFrom", "(ReravUveruv.Camera)", Camera_CUSTOM_CopyFrom) \
+    X(ReravUveruv_Camera_get_depthTextureMode, "ReravUveruv.Camera", "get_depthTextureMode", "()", Camera_Get_Custom_PropDepthTextureMode) \
+    X(ReravUveruv_Camera_set_depthTextureMode, "ReravUveruv.Camera", "set_depthTextureMode", "(ReravUveruv.DepthTextureMode)", Camera_Set_Custom_PropDepthTextureMode) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry, "ReravUveruv.Camera", "INTERNAL_CALL_RaycastTry", "(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,System.Int32,ReravUveruv.QueryTriggerInteraction)", Camera_CUSTOM_INTERNAL_CALL_RaycastTry) \
+    X(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry2D, "ReravUveruv.Camera", "INTERNAL_CALL_RaycastTry2D", "(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,System.Int32)", Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D) \
+    X(ReravUveruv_CullingGroup_Dispose, "ReravUveruv.CullingGroup", "Dispose", "()", CullingGroup_CUSTOM_Dispose) \
+    X(ReravUveruv_CullingGroup_FinalizerFailure, "ReravUveruv.CullingGroup", "FinalizerFailure", "()", CullingGroup_CUSTOM_FinalizerFailure)

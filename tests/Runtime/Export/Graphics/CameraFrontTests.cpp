@@ -1,0 +1,207 @@
+// The script Camera and CullingGroup as game code uses them: the camera lists, HDR as rendered, copying
+// from a missing camera, the pointer's ray casts over a fake physics module, the combined camera
+// callbacks, and culling-group events and lifetime.
+
+#include "tests/Runtime/Export/Bindings/BindingTestSupport.h"
+#include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Export/Graphics/CameraInternalCalls.h"
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace RenderingApiTests
+{
+namespace
+{
+using ScriptCamera = ReravUveruv::Camera;
+using ScriptCullingGroup = ReravUveruv::CullingGroup;
+using ReravUveruv::CullingGroupEvent;
+
+// A 3D physics module that records each cast and hits nothing.
+struct RecordingRaycast : IRaycast
+{
+    bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHitRecord&) override
+    {
+        rays.push_back(ray);
+        masks.push_back(mask);
+        return false;
+    }
+    std::vector<Ray> rays;
+    std::vector<int> masks;
+};
+} // namespace
+
+class CameraFrontTest : public RenderingApiTest
+{
+protected:
+    void TearDown() override
+    {
+        SetRaycastInterface(nullptr);
+        SetScriptCameraServices(ScriptCameraServices());
+        RenderingApiTest::TearDown();
+    }
+    Ref<ScriptCamera> MakeCamera(const char* name)
+    {
+        Ref<ReravUveruv::GameObject> gameObject = Make(name);
+        auto* native = static_cast<Korvo::GameObject*>(static_cast<Object*>(gameObject->GetCachedPtr()));
+        std::string error;
+        EXPECT_NE(AddComponent(*native, ::Camera::GetClassIDStatic(), nullptr, &error), nullptr) << error;
+        return gameObject->GetComponent<ScriptCamera>();
+    }
+    static ::Camera& Native(const Ref<ScriptCamera>& camera)
+    {
+        return *static_cast<::Camera*>(static_cast<Object*>(camera->GetCachedPtr()));
+    }
+};
+
+TEST_F(CameraFrontTest, TheFortyFiveCameraCallsAndTwoCullingGroupCallsAreRegistered)
+{
+    int camera = 0, cullingGroup = 0;
+    for (int i = 0; i < kInternalCallRowCount; ++i)
+    {
+        const std::string name = kInternalCallRows[i].name;
+        camera += name.rfind("ReravUveruv.Camera::", 0) == 0;
+        cullingGroup += name.rfind("ReravUveruv.CullingGroup::", 0) == 0;
+    }
+    EXPECT_EQ(camera, 45);
+    EXPECT_EQ(cullingGroup, 2);
+    EXPECT_STREQ(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry),
+                 "ReravUveruv.Camera::INTERNAL_CALL_RaycastTry(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,"
+                 "System.Int32,ReravUveruv.QueryTriggerInteraction)");
+    EXPECT_STREQ(KORVO_ICALL_SIGNATURE(ReravUveruv_Camera_GetAllCameras),
+                 "ReravUveruv.Camera::GetAllCameras(ReravUveruv.Camera[])");
+}
+
+TEST_F(CameraFrontTest, AllCamerasFillsOnScreenCamerasFirstAndRefusesMissingOrShortArrays)
+{
+    EXPECT_EQ(ScriptCamera::get_allCameras()->GetLength(), 0u) << "no cameras, an empty array";
+    Ref<ScriptCamera> first = MakeCamera("First"), second = MakeCamera("Second");
+    ASSERT_EQ(ScriptCamera::get_allCamerasCount(), 2);
+
+    ExpectScriptException(kNullReference, "(null)", [] { ScriptCamera::GetAllCameras(nullptr); });
+    Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> shortArray = ScriptRuntime::NewArray<Ref<ScriptCamera>>(1);
+    ExpectScriptException("System.ArgumentException",
+                          "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+                          "Camera.allCamerasCount to get the needed size.",
+                          [&] { ScriptCamera::GetAllCameras(shortArray); });
+
+    Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> longArray = ScriptRuntime::NewArray<Ref<ScriptCamera>>(5);
+    for (size_t i = 0; i < 5; ++i)
+        (*longArray)[i] = first;
+    EXPECT_EQ(ScriptCamera::GetAllCameras(longArray), 2);
+    EXPECT_EQ((*longArray)[0].Get(), first.Get());
+    EXPECT_EQ((*longArray)[1].Get(), second.Get());
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ((*longArray)[i].Get(), nullptr) << i;
+
+}
+
+TEST_F(CameraFrontTest, HdrReadsWhetherTheCameraRendersInHdrNow)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    Native(camera).SetHDR(true);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool had = caps.supportsRenderTextureFormat[2];
+    caps.supportsRenderTextureFormat[2] = false;
+    EXPECT_FALSE(camera->get_hdr()) << "the stored flag is set, the device cannot";
+    caps.supportsRenderTextureFormat[2] = true;
+    EXPECT_TRUE(camera->get_hdr());
+    caps.supportsRenderTextureFormat[2] = had;
+}
+
+TEST_F(CameraFrontTest, CopyFromAMissingCameraLogsAndCopiesNothing)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    camera->set_fieldOfView(33.0f);
+    BindingLogRecorder log;
+    camera->CopyFrom(nullptr);
+    EXPECT_EQ(log.CountContaining("Camera to copy from must not be null"), 1);
+    EXPECT_EQ(camera->get_fieldOfView(), 33.0f);
+}
+
+TEST_F(CameraFrontTest, RaycastTryCastsOnlyRealRaysOnTheCullingAndEventMasksWithoutLayer2)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    camera->set_cullingMask(0x0F);
+    Native(camera).SetEventMask(0x07);
+    ReravUveruv::Ray ray;
+    ray.m_Origin = ReravUveruv::Vector3(0, 0, 0);
+    ray.m_Direction = ReravUveruv::Vector3(0, 0, 2);
+    EXPECT_FALSE(camera->RaycastTry(ray, 10.0f, -1)) << "no physics module";
+
+    RecordingRaycast physics;
+    SetRaycastInterface(&physics);
+    EXPECT_FALSE(camera->RaycastTry(ray, 0.0f, -1));
+    ReravUveruv::Ray still = ray;
+    still.m_Direction = ReravUveruv::Vector3(0, 0, 0);
+    EXPECT_FALSE(camera->RaycastTry(still, 10.0f, -1));
+    EXPECT_TRUE(physics.rays.empty()) << "distance 0 and a zero direction never reach physics";
+
+    EXPECT_FALSE(camera->RaycastTry(ray, 10.0f, 0x100));
+    ASSERT_EQ(physics.rays.size(), 1u);
+    EXPECT_EQ(physics.rays[0].m_Direction, Vector3f(0, 0, 1)) << "normalised";
+    EXPECT_EQ(physics.masks[0], 0x03) << "culling AND event mask, bit 2 cleared; the argument is unused";
+    EXPECT_FALSE(camera->RaycastTry2D(ray, 10.0f, -1)) << "no 2D physics module";
+}
+
+TEST_F(CameraFrontTest, CombinedPreCullCallbacksRunEarlierFirst)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    std::vector<std::string> calls;
+    ScriptCamera::onPreCull += ScriptCamera::CameraCallback::From([&](Ref<ScriptCamera>) { calls.push_back("first"); });
+    ScriptCamera::onPreCull += ScriptCamera::CameraCallback::From([&](Ref<ScriptCamera> c) {
+        calls.push_back(c.Get() == camera.Get() ? "second with the camera" : "second");
+    });
+    ScriptCamera::FireOnPreCull(camera);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second with the camera"}));
+    ScriptCamera::FireOnPostRender(camera); // null: nothing
+    ScriptCamera::onPreCull = nullptr;
+}
+
+TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
+{
+    Ref<ScriptCullingGroup> group = ScriptRuntime::New<ScriptCullingGroup>();
+    const CullingGroupEvent events[2] = {{3, 0, 1}, {4, 1, 0}};
+    int calls = 0;
+    group->m_OnStateChanged = ScriptCullingGroup::StateChanged::From([&](CullingGroupEvent) { ++calls; });
+    ScriptCullingGroup::SendEvents(group, const_cast<CullingGroupEvent*>(events), 0);
+    EXPECT_EQ(calls, 0) << "count 0 calls nothing";
+
+    std::vector<int> indices;
+    group->m_OnStateChanged = ScriptCullingGroup::StateChanged::From([&](CullingGroupEvent e) {
+        indices.push_back(e.m_Index);
+        group->m_OnStateChanged = nullptr; // removes itself
+    });
+    ExpectScriptException(kNullReference, "",
+                          [&] { ScriptCullingGroup::SendEvents(group, const_cast<CullingGroupEvent*>(events), 2); });
+    EXPECT_EQ(indices, (std::vector<int>{3}));
+
+    // Dispose frees once; an undisposed group's finaliser logs and frees it.
+    group->m_Ptr = new ::CullingGroup();
+    group->Dispose();
+    group->Dispose();
+    EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+    {
+        BindingLogRecorder log;
+        group->m_Ptr = new ::CullingGroup();
+        group = nullptr;
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(log.CountContaining("Culling group was not disposed. You have to call Dispose explicitly from the "
+                                      "main thread. This will likely result in a crash."),
+                  1);
+    }
+    EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+}
+}
