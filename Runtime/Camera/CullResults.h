@@ -12,6 +12,7 @@
 // has no effect and the fences of that work stay clear.
 
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/BaseRenderer.h"
@@ -58,6 +59,7 @@ struct CullResults
     SceneCullingParameters sceneCullParameters;
     dynamic_array<LODDataArray> lodDataArrays;
     JobFence combinedDynamicVisibleListFence;
+    ShaderReplaceData shaderReplaceData;
     bool isValid = false;
 };
 
