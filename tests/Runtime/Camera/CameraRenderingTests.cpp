@@ -25,11 +25,13 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Shared/HeadlessFrameLoop.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -84,6 +86,8 @@ void RegisterCameraRenderingClasses()
     RegisterClass_RenderTexture();
     RegisterClass_QualitySettings();
     RegisterClass_CameraMessageRecorder();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
 }
 
 struct CameraRenderingWorldStarter
@@ -860,5 +864,60 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
                     DestroySingleObject(target);
                 Renderer::UpdateAllRenderersInternal(true);
             }
+}
+// [SECTION] The player loop
+
+// 100 frames of the real player loop on the recording device with an off-screen camera and two
+// on-screen cameras: every frame renders the off-screen camera, runs the reflection probes' step,
+// then the on-screen cameras by depth, and gives every temporary texture back.
+TEST_F(CameraRenderingTest, AHundredHeadlessFramesRenderEveryCameraInOrder)
+{
+    Camera* overlay = MakeCamera("Overlay", 1.0f);
+    overlay->SetClearFlags(Camera::kDepthOnly);
+    Camera* main = MakeCamera("Main", 0.0f);
+    main->SetDepthTextureMode(kDepthTexDepthBit);
+    main->SetRenderingPath(kRenderPathForward);
+    Camera* mirror = MakeCamera("Mirror", 5.0f);
+    RenderTexture* target = ProduceObject<RenderTexture>();
+    target->SetWidth(64);
+    target->SetHeight(64);
+    mirror->SetTargetTexture(target);
+
+    CameraRenderHooks& hooks = GetCameraRenderHooks();
+    hooks.reflectionProbesUpdate = [] { CameraMessageRecorder::Log().push_back("probes"); };
+    hooks.renderLoop = [](Camera& c, int, CullResults&) {
+        c.ClearNoSkybox(false);
+        CameraMessageRecorder::Log().push_back(std::string(c.GetName()) + ":loop");
+    };
+    const std::vector<std::string> expected = {
+        "Mirror:OnPreCull", "Mirror:OnPreRender", "Mirror:loop", "Mirror:OnPostRender", "probes",
+        "Main:OnPreCull",   "Main:OnPreRender",   "Main:loop",   "Main:OnPostRender",
+        "Overlay:OnPreCull", "Overlay:OnPreRender", "Overlay:loop", "Overlay:OnPostRender",
+    };
+
+    HeadlessFrameLoop loop;
+    int matchingFrames = 0;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        CameraMessageRecorder::Log().clear();
+        device->Log().Clear();
+        loop.clock.Advance(0.02);
+        PlayerLoop(false, true, nullptr);
+        if (frame == 0)
+            for (const std::string& line : CameraMessageRecorder::Log())
+                std::printf("frame 0: %s\n", line.c_str());
+        if (CameraMessageRecorder::Log() == expected)
+            ++matchingFrames;
+        else
+            ADD_FAILURE() << "frame " << frame << ": " << ::testing::PrintToString(CameraMessageRecorder::Log());
+        EXPECT_EQ(device->Log().Count("PresentFrame"), 1u) << "frame " << frame;
+        EXPECT_EQ(device->Log().Count("Clear"), 4u) << "three cameras and one depth texture, frame " << frame;
+        ASSERT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "frame " << frame;
+    }
+    std::printf("frames in the expected order: %d of 100\n", matchingFrames);
+    EXPECT_EQ(matchingFrames, 100);
+    EXPECT_GE(GetRenderBufferManager().GetFreeCount(), 1u) << "the depth texture went back to the pool";
+    mirror->SetTargetTexture(nullptr);
+    DestroySingleObject(target);
 }
 } // namespace
