@@ -804,6 +804,9 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
                 const int firstID = first->GetInstanceID(), secondID = second->GetInstanceID();
                 MeshRenderer* renderer = MakeDrawn(cube, "Box");
                 Add<VisibilityListener>(renderer->GetGameObject());
+                std::vector<int> objectIDs; // a destroyed game object is looked up by its ID only
+                for (Korvo::GameObject* go : objects)
+                    objectIDs.push_back(go->GetInstanceID());
                 // A component destroys its own game object only through the delayed destroy: the
                 // renderer and the own camera go as components, the other camera with its object.
                 const int victim = what == kRenderer ? renderer->GetInstanceID()
@@ -853,13 +856,10 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
                 for (int id : {firstID, secondID})
                     if (Camera* c = dynamic_cast<Camera*>(Object::IDToPointer(id)))
                         c->SetTargetTexture(nullptr);
-                for (Korvo::GameObject*& go : objects)
-                    if (go != nullptr && Object::IDToPointer(go->GetInstanceID()) == nullptr)
-                        go = nullptr;
-                objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-                for (Korvo::GameObject* go : objects)
-                    DestroyObjectHighLevel(go, true);
                 objects.clear();
+                for (int id : objectIDs)
+                    if (Object* go = Object::IDToPointer(id))
+                        DestroyObjectHighLevel(go, true);
                 if (target != nullptr)
                     DestroySingleObject(target);
                 Renderer::UpdateAllRenderersInternal(true);
