@@ -23,6 +23,7 @@
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
@@ -451,6 +452,56 @@ TEST_F(CameraRenderingTest, HDRIntermediateTargetAndCompositingDecisions)
     EXPECT_EQ(camera->CalculateAntiAliasingForRT(), 1);
     camera->SetTargetTexture(nullptr);
     DestroySingleObject(target);
+}
+
+// [SECTION] Culling
+
+TEST_F(CameraRenderingTest, CullingStepsParametersAndReplacement)
+{
+    Camera* camera = MakeCamera("A");
+    camera->SetNear(1.0f);
+    camera->SetFar(50.0f);
+    TransformOf(camera->GetGameObject()).SetPosition(Vector3f(0, 0, -10));
+    CameraRenderHooks& hooks = GetCameraRenderHooks();
+    static bool s_CullLights = false;
+    hooks.cullingGroupsCullAndSendEvents = [](SceneCullingParameters&, Camera& c, CullResults&) {
+        HookLog().push_back(std::string("groups ") + (c.IsCurrentlyCulling() ? "culling" : "idle"));
+    };
+    hooks.setupShadowCullData = [](Camera&, const Vector3f& position, const ShaderReplaceData&,
+                                   SceneCullingParameters& parameters, CullResults&) {
+        s_CullLights = parameters.cullLights;
+        HookLog().push_back("shadows at " + std::to_string(int(position.z)));
+    };
+    CameraMessageRecorder::Hooks()["OnPreCull"] = [](Camera&) { HookLog().push_back("OnPreCull"); };
+    CullResults results;
+    camera->Cull(results);
+    EXPECT_TRUE(results.isValid);
+    EXPECT_FALSE(camera->IsCurrentlyCulling());
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnPreCull", "groups culling", "shadows at -10"}));
+    EXPECT_TRUE(s_CullLights);
+    EXPECT_TRUE(results.shaderReplaceData.shader.IsNull());
+
+    // Planar layer culling: each layer's distance is the far plane measured like the far plane.
+    const SceneCullingParameters& parameters = results.sceneCullParameters;
+    EXPECT_EQ(parameters.layerCull, kLayerCullPlanar);
+    EXPECT_EQ(parameters.cullingPlaneCount, 6);
+    EXPECT_EQ(parameters.cameraPixelHeight, 480);
+    EXPECT_EQ(parameters.renderPath, camera->CalculateRenderingPath());
+    EXPECT_NEAR(parameters.layerCullDistances[3] - parameters.cullingPlanes[kPlaneFrustumFar].distance, 0.0f, 1e-3f);
+
+    // A standalone cull carries its replacement, with the tag interned.
+    Shader* shader = ProduceObject<Shader>();
+    CullResults standalone;
+    camera->SetEnabled(false);
+    camera->StandaloneCull(shader, "RenderType", standalone);
+    EXPECT_TRUE(standalone.isValid) << "standalone culls a disabled camera";
+    EXPECT_EQ(standalone.shaderReplaceData.shader.Resolve(), shader);
+    EXPECT_EQ(standalone.shaderReplaceData.tag, shadertag::GetShaderTagID("RenderType"));
+    CullResults plain;
+    camera->Cull(plain);
+    EXPECT_FALSE(plain.isValid) << "a disabled camera does not cull";
+    camera->SetEnabled(true);
+    DestroySingleObject(shader);
 }
 
 // [SECTION] The render sequence on the device
@@ -916,6 +967,16 @@ TEST_F(CameraRenderingTest, AHundredHeadlessFramesRenderEveryCameraInOrder)
     }
     std::printf("frames in the expected order: %d of 100\n", matchingFrames);
     EXPECT_EQ(matchingFrames, 100);
+
+    // Batch mode renders nothing: the one-frame renderers of every camera are dropped instead.
+    hooks.clearCameraIntermediateRenderers = [](Camera& c, int) {
+        CameraMessageRecorder::Log().push_back(std::string(c.GetName()) + ":intermediate");
+    };
+    CameraMessageRecorder::Log().clear();
+    loop.renderPass = true;
+    loop.Frame();
+    EXPECT_EQ(CameraMessageRecorder::Log(),
+              (std::vector<std::string>{"Mirror:intermediate", "Main:intermediate", "Overlay:intermediate"}));
     EXPECT_GE(GetRenderBufferManager().GetFreeCount(), 1u) << "the depth texture went back to the pool";
     mirror->SetTargetTexture(nullptr);
     DestroySingleObject(target);
