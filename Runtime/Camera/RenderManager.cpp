@@ -27,6 +27,8 @@ RenderManager::CameraContainer Resolved(const RenderManager::CameraList& list)
 void RenderManager::InitializeClass()
 {
     GetRenderManager();
+    // Registered once however often the class starts.
+    GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Unregister(&RemoveAllIntermediateRenderersCallback);
     GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Register(&RemoveAllIntermediateRenderersCallback);
 }
 
