@@ -820,6 +820,24 @@ TEST_F(CameraRenderingTest, ACameraDisabledDuringItsCullIsNotRendered)
     EXPECT_FALSE(Manager().HasCamera(camera));
 }
 
+TEST_F(CameraRenderingTest, ADestroyedCameraStillListedIsSkippedAndLeavesNoCurrentCamera)
+{
+    Camera* a = MakeCamera("A", 0.0f);
+    Camera* b = MakeCamera("B", 1.0f);
+    const int bObject = b->GetGameObject().GetInstanceID();
+    objects.erase(std::remove(objects.begin(), objects.end(), &b->GetGameObject()), objects.end());
+    CameraMessageRecorder::Hooks()["OnPreRender"] = [bObject](Camera&) {
+        if (Object* go = Object::IDToPointer(bObject))
+            DestroyObjectHighLevel(go, true);
+    };
+    Manager().RenderCameras(0);
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Manager().GetCurrentCamera(), nullptr) << "the destroyed camera's turn made none current";
+    EXPECT_EQ(Names(Manager().GetOnscreenCameras()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Manager().GetOnscreenCameraList().size(), 1u) << "its entry is gone after the pass";
+    (void)a;
+}
+
 // Scripts destroy renderers and cameras from each callback: no list keeps an entry of a destroyed
 // object (run under AddressSanitizer).
 TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLeaveNoDanglingEntry)
