@@ -22,7 +22,10 @@
 
 #include <string>
 
+namespace Korvo
+{
 class Material;
+}
 class RenderTexture;
 class Shader;
 class ShaderPassContext;
@@ -300,7 +303,7 @@ public:
     bool GetUsesScreenForCompositing(bool forceIntoRT) const;
     bool CalculateCanDoShadows() const;
     float CalculateShadowDistance() const;
-    Material* GetSkyboxMaterial() const;
+    Korvo::Material* GetSkyboxMaterial() const;
     // Type 2: the camera's current target; the render loop's temporaries are not built.
     RenderTexture* GetBuiltinRenderTexture(int type) const;
 

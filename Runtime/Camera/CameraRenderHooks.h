@@ -9,7 +9,10 @@
 #include <string>
 
 class Camera;
+namespace Korvo
+{
 class Material;
+}
 class RenderTexture;
 class Shader;
 class ShaderPassContext;
@@ -38,8 +41,8 @@ struct CameraRenderHooks
     void (*renderGUILayer)(Camera& camera) = nullptr;
 
     // The skybox component's or the render settings' material, and drawing it.
-    Material* (*skyboxMaterial)(Camera& camera) = nullptr;
-    void (*renderSkybox)(Material* material, Camera& camera) = nullptr;
+    Korvo::Material* (*skyboxMaterial)(Camera& camera) = nullptr;
+    void (*renderSkybox)(Korvo::Material* material, Camera& camera) = nullptr;
 
     // Depth and replacement passes over the visible nodes.
     void (*renderSceneDepthPass)(CullResults& results, ShaderPassContext& context) = nullptr;

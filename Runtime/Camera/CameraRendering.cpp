@@ -193,7 +193,8 @@ void Camera::CalculateCullingParameters(CullingParameters& parameters) const
         return;
     }
     for (int i = 0; i < kNumLayers; ++i)
-        parameters.layerCullDistances[i] = baseFar + (m_LayerCullDistances[i] != 0.0f ? m_LayerCullDistances[i] : m_FarClip);
+        parameters.layerCullDistances[i] =
+            baseFar + (m_LayerCullDistances[i] != 0.0f ? m_LayerCullDistances[i] : m_FarClip);
     parameters.layerCull = kLayerCullPlanar;
 }
 
@@ -307,7 +308,8 @@ RenderingPath Camera::CalculateRenderingPath() const
         return RenderingPath(path);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool deviceHasPath = path == kRenderPathPrePass ? caps.hasPrePassRenderLoop : caps.hasDeferredRenderLoop;
-    if (deviceHasPath && !m_Orthographic && caps.hasRenderToTexture && ProjectionHasNoObliqueTerms(GetProjectionMatrix()))
+    if (deviceHasPath && !m_Orthographic && caps.hasRenderToTexture &&
+        ProjectionHasNoObliqueTerms(GetProjectionMatrix()))
         return RenderingPath(path);
     return kRenderPathForward;
 }
@@ -365,11 +367,12 @@ bool Camera::CalculateCanDoShadows() const
 float Camera::CalculateShadowDistance() const
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const float distance = quality != nullptr ? quality->GetShadowDistanceForRendering() : GetCurrentQualityLevel().shadowDistance;
+    const float distance =
+        quality != nullptr ? quality->GetShadowDistanceForRendering() : GetCurrentQualityLevel().shadowDistance;
     return std::min(distance, m_FarClip);
 }
 
-Material* Camera::GetSkyboxMaterial() const
+Korvo::Material* Camera::GetSkyboxMaterial() const
 {
     const auto material = GetCameraRenderHooks().skyboxMaterial;
     return material != nullptr ? material(const_cast<Camera&>(*this)) : nullptr;
@@ -393,7 +396,8 @@ void Camera::Render(CullResults& results, ShaderPassContext& passContext, int fl
     Render(results, passContext, nullptr, flags);
 }
 
-void Camera::Render(CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params, int flags)
+void Camera::Render(CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params,
+                    int flags)
 {
     if (!IsValidToRender() || !results.isValid || !IsGfxDevice())
         return;
@@ -559,7 +563,8 @@ void Camera::SetCameraShaderProps(ShaderPassContext& passContext, const CameraRe
     const CameraBuiltins& names = Builtins();
 
     Vistrel::UpdateGlobalShaderProperties(-1.0f);
-    SetVector(values, names.worldSpaceCameraPos, Vector4f(params.worldPosition.x, params.worldPosition.y, params.worldPosition.z, 0.0f));
+    SetVector(values, names.worldSpaceCameraPos,
+              Vector4f(params.worldPosition.x, params.worldPosition.y, params.worldPosition.z, 0.0f));
 
     Matrix4x4f worldToCamera;
     worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
@@ -706,7 +711,7 @@ void Camera::ClearWithSkybox(bool clearDepth, Camera* camera)
 {
     if (camera == nullptr)
         return;
-    Material* material = camera->GetSkyboxMaterial();
+    Korvo::Material* material = camera->GetSkyboxMaterial();
     if (material == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
@@ -716,7 +721,8 @@ void Camera::ClearWithSkybox(bool clearDepth, Camera* camera)
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
     SetClippingPlaneShaderProps(device);
     if (clearDepth)
-        GraphicsHelper::Clear(kCameraClearDepth | kCameraClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0, g_SharedPassContext);
+        GraphicsHelper::Clear(kCameraClearDepth | kCameraClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0,
+                              g_SharedPassContext);
     if (const auto sky = GetCameraRenderHooks().renderSkybox)
         sky(material, *camera);
 }
@@ -725,7 +731,7 @@ void Camera::RenderSkybox()
 {
     if (m_ClearFlags != kSkybox)
         return;
-    Material* material = GetSkyboxMaterial();
+    Korvo::Material* material = GetSkyboxMaterial();
     if (material == nullptr)
         return;
     ExecuteCameraEvent(*this, kCameraEventBeforeSkybox);
@@ -756,8 +762,9 @@ void Camera::UpdateDepthTextures(CullResults& results)
     {
         const auto shadowedDirectional = GetCameraRenderHooks().hasShadowedDirectionalLights;
         const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
-        if (graphics != nullptr && graphics->GetShaderSettings().useScreenSpaceShadows && shadowedDirectional != nullptr &&
-            shadowedDirectional(results) && CalculateCanDoShadows() && results.shaderReplaceData.shader.IsNull())
+        if (graphics != nullptr && graphics->GetShaderSettings().useScreenSpaceShadows &&
+            shadowedDirectional != nullptr && shadowedDirectional(results) && CalculateCanDoShadows() &&
+            results.shaderReplaceData.shader.IsNull())
             mode |= kDepthTexDepthBit;
     }
     if (deferred)
@@ -766,7 +773,8 @@ void Camera::UpdateDepthTextures(CullResults& results)
             mode &= ~kDepthTexDepthBit;
         mode &= ~kDepthTexDepthNormalsBit;
     }
-    if (mode == 0 || !caps.hasRenderToTexture || !caps.supportsRenderTextureFormat[kRTFormatDepth] || !IsValidToRender())
+    if (mode == 0 || !caps.hasRenderToTexture || !caps.supportsRenderTextureFormat[kRTFormatDepth] ||
+        !IsValidToRender())
         return;
 
     bool rendered = false;

@@ -739,10 +739,12 @@ TEST_F(CameraRenderingTest, RenderFlagsAndCameraEvents)
 TEST_F(CameraRenderingTest, SkyboxEventsWrapTheSkybox)
 {
     Camera* camera = MakeCamera("A");
-    static Material* s_Material = nullptr;
-    s_Material = reinterpret_cast<Material*>(camera); // any non-null stand-in: the hook only compares it
+    static Korvo::Material* s_Material = nullptr;
+    s_Material = ProduceObject<Korvo::Material>();
     GetCameraRenderHooks().skyboxMaterial = [](Camera&) { return s_Material; };
-    GetCameraRenderHooks().renderSkybox = [](Material* m, Camera&) { HookLog().push_back(m == s_Material ? "sky" : "?"); };
+    GetCameraRenderHooks().renderSkybox = [](Korvo::Material* m, Camera&) {
+        HookLog().push_back(m == s_Material ? "sky" : "?");
+    };
     GetCameraRenderHooks().executeCameraEvent = [](Camera&, int event) { HookLog().push_back(std::to_string(event)); };
     camera->RenderSkybox();
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"14", "sky", "15"}));
@@ -750,6 +752,7 @@ TEST_F(CameraRenderingTest, SkyboxEventsWrapTheSkybox)
     camera->SetClearFlags(Camera::kSolidColor);
     camera->RenderSkybox();
     EXPECT_TRUE(HookLog().empty()) << "only clear flags 1 draw the skybox";
+    DestroySingleObject(s_Material);
 }
 
 // [SECTION] Misuse and bad input
@@ -769,7 +772,8 @@ TEST_F(CameraRenderingTest, RecursiveCullingAndNestedRenderingAreRefused)
     camera->Cull(results);
     EXPECT_TRUE(results.isValid);
     EXPECT_FALSE(s_NestedValid);
-    EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "Recursive culling with the same camera is not possible."), 1);
+    EXPECT_EQ(
+        std::count(Messages().begin(), Messages().end(), "Recursive culling with the same camera is not possible."), 1);
     GetCameraRenderHooks().cullingGroupsCullAndSendEvents = nullptr;
 
     int nestedRenders = 0;
@@ -854,7 +858,8 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
         for (What what : {kRenderer, kOtherCamera, kOwnCamera})
             for (bool offscreen : {false, true})
             {
-                SCOPED_TRACE(std::string(callback) + " " + std::to_string(int(what)) + (offscreen ? " off-screen" : ""));
+                SCOPED_TRACE(std::string(callback) + " " + std::to_string(int(what)) +
+                             (offscreen ? " off-screen" : ""));
                 CameraMessageRecorder::Hooks().clear();
                 VisibilityListener::WillRender() = nullptr;
                 Camera* first = MakeCamera("First", 0.0f);
@@ -911,7 +916,8 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
                 EXPECT_TRUE(scene.GetPendingRemovals().empty());
                 for (int i = 0; i < scene.GetNodeCount(); ++i)
                     EXPECT_NE(scene.GetNode(i).renderer, nullptr);
-                const BaseRenderer* alive = Object::IDToPointer(victim) == nullptr && what == kRenderer ? nullptr : renderer;
+                const BaseRenderer* alive =
+                    Object::IDToPointer(victim) == nullptr && what == kRenderer ? nullptr : renderer;
                 int ofAlive = 0;
                 for (int i = 0; i < scene.GetNodeCount(); ++i)
                     ofAlive += scene.GetNode(i).renderer == alive ? 1 : 0;
