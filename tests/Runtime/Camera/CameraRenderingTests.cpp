@@ -333,6 +333,15 @@ TEST_F(CameraRenderingTest, DisplaysTargetsAndRenderables)
     Manager().RemoveCameraRenderable(&second);
 }
 
+TEST_F(CameraRenderingTest, AWindowResizeReachesTheOnscreenCameras)
+{
+    Camera* camera = MakeCamera("A");
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 640.0f / 480.0f);
+    screen.SetResolutionImmediate(300, 600, false, 60);
+    Manager().OnWindowSizeHasChanged();
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 0.5f);
+}
+
 TEST_F(CameraRenderingTest, BatchModeAndDeviceResetDropIntermediateRenderers)
 {
     MakeCamera("A");
