@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -27,20 +28,12 @@ namespace
 {
 const ColorRGBAf kDefaultBackgroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
 
-// The camera textures shaders sample, interned when the unit starts.
-Vistrel::FastPropertyName kSLPropCameraDepthTexture("_CameraDepthTexture");
-Vistrel::FastPropertyName kSLPropCameraDepthNormalsTexture("_CameraDepthNormalsTexture");
-Vistrel::FastPropertyName kSLPropLastCameraDepthTexture("_LastCameraDepthTexture");
-Vistrel::FastPropertyName kSLPropLastCameraDepthNormalsTexture("_LastCameraDepthNormalsTexture");
-Vistrel::FastPropertyName kSLPropReflection("_Reflection");
-
-ShaderKeyword s_KeywordSoftParticles = -1;
-
 void OnTransformChanged(void* receiver, int, MessageData&) { static_cast<Camera*>(receiver)->TransformChanged(); }
 
 bool SameHandle(const RenderSurfaceHandle& a, const RenderSurfaceHandle& b) { return a.object == b.object; }
 } // namespace
 
+ShaderKeyword kKeywordSoftParticles = -1;
 ShaderKeyword kKeywordHDRDeferredOn = -1;
 ShaderKeyword kKeywordGammaColorspace = -1;
 
@@ -63,7 +56,7 @@ void Camera::InitializeClass()
 {
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageParameterInt);
     RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
-    s_KeywordSoftParticles = keywords::Create("SOFTPARTICLES_ON");
+    kKeywordSoftParticles = keywords::Create("SOFTPARTICLES_ON");
     kKeywordHDRDeferredOn = keywords::Create("KORVO_HDR_ON");
     kKeywordGammaColorspace = keywords::Create("KORVO_COLORSPACE_GAMMA");
 }
@@ -125,8 +118,10 @@ void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(this); }
 
 void Camera::MainThreadCleanup()
 {
-    // The cull-and-render clean-up and the LOD data arrive with their parts.
+    // The LOD data arrives with its part. A camera destroyed by a script during its own render
+    // gives its depth textures back here.
     m_RenderEvents.RemoveAllCommandBuffers();
+    CleanupDepthTextures();
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     ImageFilters::ClearImageFilters(GetInstanceID());
@@ -682,3 +677,15 @@ void Camera::CopyFrom(const Camera& other)
 
 void Camera::AddImageFilter(const ImageFilter& filter) { ImageFilters::AddImageFilter(GetInstanceID(), filter); }
 void Camera::RemoveImageFilter(const ImageFilter& filter) { ImageFilters::RemoveImageFilter(GetInstanceID(), filter); }
+
+void Camera::CleanupDepthTextures()
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool != nullptr)
+    {
+        pool->ReleaseTempBuffer(m_DepthTexture);
+        pool->ReleaseTempBuffer(m_DepthNormalsTexture);
+    }
+    m_DepthTexture = nullptr;
+    m_DepthNormalsTexture = nullptr;
+}

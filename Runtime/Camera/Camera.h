@@ -23,17 +23,82 @@
 
 #include <string>
 
+namespace Korvo
+{
+class Material;
+}
 class RenderTexture;
 class Shader;
+class ShaderPassContext;
 class RenderLoop;
 class ShadowMapCache;
 class IntermediateRenderers;
 struct ImageFilter;
+struct CullResults;
+struct CullingParameters;
+struct SceneCullingParameters;
+struct ShaderReplaceData;
 
 enum
 {
     kMaxCameraTargetBuffers = 8,
     kCameraEventCount = 23,
+};
+
+// The render flags of Camera::Render, SetupRender and DoRender.
+enum CameraRenderFlag
+{
+    kRenderFlagStandalone = 1,               // not driven by the render manager: layers run on a disabled camera too
+    kRenderFlagSetRenderTarget = 2,          // SetupRender activates the target and viewport
+    kRenderFlagPrepareImageFilters = 4,      // SetupRender prepares the image filters
+    kRenderFlagDontRestoreRenderState = 8,   // a standalone render neither saves nor restores the device state
+    kRenderFlagSetRenderTargetFinal = 16,    // the image filters' final target, not their before-opaque one
+    kRenderFlagExplicitShaderReplace = 32,   // no OnPreRender, OnPostRender nor GUI layer
+    kRenderFlagKeepIntermediateRenderers = 64,
+    kRenderFlagDontCopyTargetTexture = 128,
+};
+
+// The clear mask of the device's clear.
+enum CameraClearMask
+{
+    kCameraClearColor = 1,
+    kCameraClearDepth = 2,
+    kCameraClearStencil = 4,
+    kCameraClearAll = 7,
+};
+
+// The flags of a camera cull.
+enum CameraCullFlag
+{
+    kCullFlagForceEvenIfCameraIsNotActive = 1,
+    kCullFlagOcclusionCull = 2,
+    kCullFlagNeedsLighting = 4,
+};
+
+// Camera events this sequence runs (the render loops run the others).
+enum CameraEvent
+{
+    kCameraEventBeforeDepthTexture = 0,
+    kCameraEventAfterDepthTexture = 1,
+    kCameraEventBeforeDepthNormalsTexture = 2,
+    kCameraEventAfterDepthNormalsTexture = 3,
+    kCameraEventBeforeSkybox = 14,
+    kCameraEventAfterSkybox = 15,
+    kCameraEventAfterEverything = 20,
+};
+
+// Depth texture mode bits.
+enum
+{
+    kDepthTexDepthBit = 1,
+    kDepthTexDepthNormalsBit = 2,
+};
+
+struct CameraRenderingParams
+{
+    Matrix4x4f matView;
+    Matrix4x4f matProj;
+    Vector3f worldPosition;
 };
 
 class Camera : public Behaviour
@@ -218,6 +283,70 @@ public:
     // A render texture or one of its surfaces is going away: the targets fall back.
     void OnRenderTextureDestroyed(RenderTexture* texture);
     void OnRenderSurfaceDestroyed(RenderSurfaceBase* surface, RenderTexture* owner);
+
+    // [SECTION] Culling (CameraRendering.cpp)
+    struct CullingRequest
+    {
+        Camera* cullingCamera = nullptr;
+        PPtr<Shader> explicitShader; // replaces the camera's own replacement shader when set
+        int explicitTag = -1;
+        int cullFlag = 0;
+        int umbraSingleJob = 0;
+        int umbraQueryFlags = 0;
+    };
+    // Culls with lighting (and occlusion data when the camera asks for it).
+    void Cull(CullResults& results);
+    // Like Cull, also for a disabled camera, with that replacement.
+    void StandaloneCull(Shader* replacementShader, const std::string& replacementTag, CullResults& results);
+    void CustomCull(const CullingRequest& request, CullResults& results);
+    void CalculateCullingParameters(CullingParameters& parameters) const;
+    void CalculateCustomCullingParameters(CullingParameters& parameters, const Plane* planes, int planeCount) const;
+
+    // [SECTION] Decisions of one render
+    RenderingPath CalculateRenderingPath() const;
+    bool CalculateUsingHDR() const;
+    bool CalculateNeedsToRenderIntoRT() const;
+    int CalculateAntiAliasingForRT() const;
+    bool GetUsesScreenForCompositing(bool forceIntoRT) const;
+    bool CalculateCanDoShadows() const;
+    float CalculateShadowDistance() const;
+    Korvo::Material* GetSkyboxMaterial() const;
+    // Type 2: the camera's current target; the render loop's temporaries are not built.
+    RenderTexture* GetBuiltinRenderTexture(int type) const;
+
+    // [SECTION] Rendering
+    void Render(CullResults& results, ShaderPassContext& passContext, int flags);
+    void Render(CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params, int flags);
+    CameraRenderingParams ExtractCameraRenderingParams() const;
+    void SetupRender(ShaderPassContext& passContext, int flags);
+    void SetupRender(ShaderPassContext& passContext, const CameraRenderingParams& params, int flags);
+    // Activates the current target (or the explicit buffers); whether the first colour surface is
+    // the back buffer.
+    bool ApplyRenderTexture();
+    void SetCameraShaderProps(ShaderPassContext& passContext, const CameraRenderingParams& params);
+    typedef void (*RenderFunction)(Camera& camera, CullResults& results);
+    void DoRender(CullResults& results, RenderFunction renderFunction, int flags);
+    void DoRenderPostLayers();
+    void DoRenderGUILayer();
+    void CleanupAfterRendering(CullResults* results);
+    void ClearIntermediateRenderers(int startIndex);
+
+    // [SECTION] Clearing (the render loops and scripts call these)
+    void ClearNoSkybox(bool colorOnly);
+    static void ClearFramebuffer(unsigned mask, const Rectf& rect, const ColorRGBAf& color);
+    static void ClearWithSkybox(bool clearDepth, Camera* camera);
+    void RenderSkybox();
+    // The clear mask of the clear flags: 1, 2 and others 7, 3 6, 4 0.
+    static unsigned ClearMaskOf(unsigned clearFlags);
+    // The background colour as the clear writes it (linear in linear colour space).
+    ColorRGBAf GetClearColor() const;
+
+    // [SECTION] Depth textures
+    void UpdateDepthTextures(CullResults& results);
+    void RenderDepthTexture(CullResults& results, ShaderPassContext& passContext);
+    void RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& passContext);
+    void CleanupDepthTextures();
+    static Shader* GetCameraDepthNormalsTextureShader();
 
     // [SECTION] Other cameras and image filters
     void CopyFrom(const Camera& other);

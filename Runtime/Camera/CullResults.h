@@ -14,6 +14,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/BaseRenderer.h"
@@ -71,6 +72,7 @@ struct CullResults
     dynamic_array<LODDataArray> lodDataArrays;
     ShadowCullData* shadowCullData = nullptr; // owned; allocated under "TempAlloc" (CreateShadowCullData)
     JobFence combinedDynamicVisibleListFence;
+    ShaderReplaceData shaderReplaceData;
     bool isValid = false;
 };
 

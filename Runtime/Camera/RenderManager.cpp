@@ -1,54 +1,197 @@
 #include "Runtime/Camera/RenderManager.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <algorithm>
 
 namespace
 {
 RenderManager::OnRenderObjectInvoker s_Invoker = nullptr;
+
+void RemoveAllIntermediateRenderersCallback() { RenderManager::RemoveAllIntermediateRenderers(); }
+
+RenderManager::CameraContainer Resolved(const RenderManager::CameraList& list)
+{
+    RenderManager::CameraContainer cameras;
+    cameras.reserve(list.size());
+    for (const PPtr<Camera>& entry : list)
+        if (Camera* camera = entry.Resolve())
+            cameras.push_back(camera);
+    return cameras;
 }
+} // namespace
+
+void RenderManager::InitializeClass()
+{
+    GetRenderManager();
+    // Registered once however often the class starts.
+    GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Unregister(&RemoveAllIntermediateRenderersCallback);
+    GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Register(&RemoveAllIntermediateRenderersCallback);
+}
+
+void RenderManager::CleanupClass()
+{
+    GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Unregister(&RemoveAllIntermediateRenderersCallback);
+}
+
+// [SECTION] Cameras
+
+void RenderManager::Erase(CameraList& list, int instanceID)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [instanceID](const PPtr<Camera>& c) { return c.GetInstanceID() == instanceID; }),
+               list.end());
+}
+
+bool RenderManager::Contains(const CameraList& list, int instanceID)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [instanceID](const PPtr<Camera>& c) { return c.GetInstanceID() == instanceID; });
+}
+
+void RenderManager::AddCamera(Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    const int id = camera->GetInstanceID();
+    if (m_InsideRenderOrCull)
+    {
+        Erase(m_CamerasToRemove, id);
+        if (!Contains(m_CamerasToAdd, id))
+            m_CamerasToAdd.push_back(PPtr<Camera>(camera));
+        return;
+    }
+    Erase(m_CamerasToAdd, id);
+    Erase(m_CamerasToRemove, id);
+    Erase(m_Cameras, id);
+    Erase(m_OffScreenCameras, id);
+    CameraList& list = camera->GetTargetTexture() != nullptr ? m_OffScreenCameras : m_Cameras;
+    const float depth = camera->GetDepth();
+    auto at = std::find_if(list.begin(), list.end(), [depth](const PPtr<Camera>& entry) {
+        const Camera* other = entry.Resolve();
+        return other != nullptr && other->GetDepth() > depth;
+    });
+    list.insert(at, PPtr<Camera>(camera));
+}
+
+void RenderManager::RemoveCamera(Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    const int id = camera->GetInstanceID();
+    Erase(m_CamerasToAdd, id);
+    Erase(m_CamerasToRemove, id);
+    if (m_InsideRenderOrCull)
+        m_CamerasToRemove.push_back(PPtr<Camera>(camera));
+    else
+    {
+        Erase(m_Cameras, id);
+        Erase(m_OffScreenCameras, id);
+    }
+    if (::GetCurrentCamera() == camera)
+    {
+        Camera* first = nullptr;
+        for (const PPtr<Camera>& entry : m_Cameras)
+            if (entry.GetInstanceID() != id && (first = entry.Resolve()) != nullptr)
+                break;
+        ::SetCurrentCamera(first);
+    }
+}
+
+bool RenderManager::HasCamera(const Camera* camera) const
+{
+    if (camera == nullptr)
+        return false;
+    const int id = camera->GetInstanceID();
+    if (Contains(m_CamerasToRemove, id))
+        return false;
+    return Contains(m_Cameras, id) || Contains(m_OffScreenCameras, id) || Contains(m_CamerasToAdd, id);
+}
+
+void RenderManager::AddRemoveCamerasDelayed()
+{
+    CameraList removals;
+    removals.swap(m_CamerasToRemove);
+    for (const PPtr<Camera>& entry : removals)
+    {
+        if (Camera* camera = entry.Resolve())
+            RemoveCamera(camera);
+        else
+        {
+            Erase(m_Cameras, entry.GetInstanceID());
+            Erase(m_OffScreenCameras, entry.GetInstanceID());
+        }
+    }
+    CameraList additions;
+    additions.swap(m_CamerasToAdd);
+    for (const PPtr<Camera>& entry : additions)
+        AddCamera(entry.Resolve());
+}
+
+RenderManager::CameraContainer RenderManager::GetOnscreenCameras() const { return Resolved(m_Cameras); }
+RenderManager::CameraContainer RenderManager::GetOffscreenCameras() const { return Resolved(m_OffScreenCameras); }
+
+Camera* RenderManager::GetCurrentCamera() const { return ::GetCurrentCamera(); }
+void RenderManager::SetCurrentCamera(Camera* camera) { ::SetCurrentCamera(camera); }
+
+void RenderManager::RemoveAllIntermediateRenderers()
+{
+    const CameraRenderHooks& hooks = GetCameraRenderHooks();
+    if (hooks.clearSceneIntermediateRenderers)
+        hooks.clearSceneIntermediateRenderers();
+    if (!hooks.clearCameraIntermediateRenderers)
+        return;
+    RenderManager& manager = GetRenderManager();
+    for (Camera* camera : manager.GetOffscreenCameras())
+        hooks.clearCameraIntermediateRenderers(*camera, 0);
+    for (Camera* camera : manager.GetOnscreenCameras())
+        hooks.clearCameraIntermediateRenderers(*camera, 0);
+}
+
+// [SECTION] Camera renderables
+
+void RenderManager::RemoveCameraRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+        it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
+}
+
+// [SECTION] OnRenderObject
 
 void RenderManager::SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker) { s_Invoker = invoker; }
 
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
-    if (s_Invoker == nullptr)
+    if (s_Invoker == nullptr || m_OnRenderObjectCallbacks.empty())
         return;
     SafeIterator<ViroZizuvadez> it(m_OnRenderObjectCallbacks);
     while (ListNode<ViroZizuvadez>* node = it.Next())
         s_Invoker(*node->GetData());
 }
 
-void RenderManager::AddCamera(Camera* camera)
-{
-    if (camera != nullptr && !HasCamera(camera))
-        m_Cameras.push_back(camera);
-}
+// [SECTION] Notifications (a camera's fall-back may re-register it: each walk is over a copy)
 
-void RenderManager::RemoveCamera(Camera* camera)
+void RenderManager::OnWindowSizeHasChanged()
 {
-    m_Cameras.erase(std::remove(m_Cameras.begin(), m_Cameras.end(), camera), m_Cameras.end());
+    for (Camera* camera : GetOnscreenCameras())
+        camera->WindowSizeHasChanged();
 }
 
 void RenderManager::OnRenderTextureDestroyed(RenderTexture* texture)
 {
-    // A camera's fall-back may re-register it: walk a copy.
-    const CameraContainer cameras = m_Cameras;
-    for (Camera* camera : cameras)
+    for (Camera* camera : GetOffscreenCameras())
         camera->OnRenderTextureDestroyed(texture);
 }
 
 void RenderManager::OnRenderSurfaceDestroyed(RenderSurfaceBase* surface, RenderTexture* texture)
 {
-    const CameraContainer cameras = m_Cameras;
-    for (Camera* camera : cameras)
+    for (Camera* camera : GetOffscreenCameras())
         camera->OnRenderSurfaceDestroyed(surface, texture);
-}
-
-bool RenderManager::HasCamera(const Camera* camera) const
-{
-    return std::find(m_Cameras.begin(), m_Cameras.end(), camera) != m_Cameras.end();
+    for (Camera* camera : GetOnscreenCameras())
+        camera->OnRenderSurfaceDestroyed(surface, texture);
 }
 
 RenderManager& GetRenderManager()
@@ -56,3 +199,5 @@ RenderManager& GetRenderManager()
     static RenderManager s_Manager;
     return s_Manager;
 }
+
+RenderManager* GetRenderManagerPtr() { return &GetRenderManager(); }

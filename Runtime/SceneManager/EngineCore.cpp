@@ -1,5 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
@@ -10,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -456,6 +459,8 @@ EngineCore& InstallEngineCore()
     SetSceneLoadServices(&s_SceneLoadServices);
     SetPreloadServices(&s_PreloadServices);
     SetPlayerLoopServices(&GetEnginePlayerLoopServices());
+    // The graphics context reports the back buffer's creation and resizes: the cameras follow.
+    SetWindowSizeChangedCallback([] { GetRenderManager().OnWindowSizeHasChanged(); });
     SetEngineCore(&s_Core);
     return s_Core;
 }

@@ -2,12 +2,15 @@
 
 #include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -60,7 +63,19 @@ void EnginePlayerLoopServices::RenderBufferGarbageCollect(int framesUnused)
         renderBuffers->GarbageCollect(framesUnused);
 }
 
-void EnginePlayerLoopServices::UpdateAllRenderers() { Renderer::UpdateAllRenderersInternal(true); }
+void EnginePlayerLoopServices::UpdateAllRenderers() { RenderManager::UpdateAllRenderers(); }
+
+void EnginePlayerLoopServices::RenderOffscreenCameras() { GetRenderManager().RenderOffscreenCameras(); }
+
+void EnginePlayerLoopServices::SetBackBufferActive()
+{
+    if (IsGfxDevice())
+        RenderTexture::SetActive(nullptr);
+}
+
+void EnginePlayerLoopServices::RenderCameras(int display) { GetRenderManager().RenderCameras(display); }
+
+void EnginePlayerLoopServices::BatchModeUpdate() { GetRenderManager().BatchModeUpdate(); }
 
 void EnginePlayerLoopServices::RendererSceneNotifyInvisible() { Korvo::GetRendererScene().NotifyInvisible(); }
 

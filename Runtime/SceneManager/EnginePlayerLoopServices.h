@@ -2,7 +2,8 @@
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
 // preload queue, the scripts' mouse events, the temporary render textures' collection, the renderers' update, the skinning pass, the dynamic
-// geometry buffer's frame and the broken shaders. Everything else keeps the null defaults.
+// geometry buffer's frame, the broken shaders and the render manager's camera passes. Everything
+// else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
 
@@ -27,8 +28,14 @@ public:
     // The temporary render texture pool's collection (15 once a frame, 0 after a scene load);
     // skipped while there is no pool.
     void RenderBufferGarbageCollect(int framesUnused) override;
-    // The renderers' scene nodes, once a frame (until the render manager does it).
+    // The renderers' scene nodes, once a frame, through the render manager.
     void UpdateAllRenderers() override;
+    // The render manager: the off-screen cameras (then the reflection probes' step), the cameras of
+    // one display, and the batch-mode frame that renders nothing.
+    void RenderOffscreenCameras() override;
+    void SetBackBufferActive() override;
+    void RenderCameras(int display) override;
+    void BatchModeUpdate() override;
     // Became-invisible for the renderers no camera saw during the frame that ended.
     void RendererSceneNotifyInvisible() override;
     // The skinning pass over the visible skinned renderers.

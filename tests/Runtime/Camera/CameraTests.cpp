@@ -485,13 +485,15 @@ TEST_F(CameraTest, TargetTexturesReRegisterOnlyWhenTheyChange)
     RenderTexture* first = MakeTarget(128, 64);
     RenderTexture* second = MakeTarget(32, 32);
     a->SetTargetTexture(first);
-    EXPECT_EQ(manager.GetOnscreenCameras(), (RenderManager::CameraContainer{b, a})) << "re-registered";
+    // A camera with a target texture moves to the off-screen list.
+    EXPECT_EQ(manager.GetOnscreenCameras(), (RenderManager::CameraContainer{b})) << "re-registered";
+    EXPECT_EQ(manager.GetOffscreenCameras(), (RenderManager::CameraContainer{a}));
     EXPECT_EQ(a->GetCameraRect(), Rectf(0, 0, 128, 64));
     EXPECT_FLOAT_EQ(a->GetAspect(), 2.0f);
     b->SetTargetTexture(second);
-    EXPECT_EQ(manager.GetOnscreenCameras(), (RenderManager::CameraContainer{a, b}));
+    EXPECT_EQ(manager.GetOffscreenCameras(), (RenderManager::CameraContainer{a, b}));
     a->SetTargetTexture(first);
-    EXPECT_EQ(manager.GetOnscreenCameras(), (RenderManager::CameraContainer{a, b})) << "the same texture changes nothing";
+    EXPECT_EQ(manager.GetOffscreenCameras(), (RenderManager::CameraContainer{a, b})) << "the same texture changes nothing";
     EXPECT_EQ(a->GetTargetTexture(), first);
     EXPECT_EQ(a->GetTargetBufferOriginalRT(0), first);
 
