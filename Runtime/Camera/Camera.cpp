@@ -526,7 +526,12 @@ bool Camera::IsValidToRender() const
 
 RenderTexture* Camera::GetTargetTexture() const { return m_TargetTexture.IsNull() ? nullptr : m_TargetTexture.Resolve(); }
 
-RenderTexture* Camera::GetBuiltinRenderTexture(int type) const { return type == 2 ? GetTargetTexture() : nullptr; }
+RenderTexture* Camera::GetBuiltinRenderTexture(int type) const
+{
+    if (type != 2)
+        return nullptr;
+    return m_CurrentTargetTexture != nullptr ? m_CurrentTargetTexture : GetTargetTexture();
+}
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {

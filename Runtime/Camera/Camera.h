@@ -265,9 +265,6 @@ public:
 
     // [SECTION] Targets
     RenderTexture* GetTargetTexture() const;
-    // The render texture a command buffer names by built-in type: 2 is the target texture (null for
-    // the screen); the render loop's other buffers are null until it makes them.
-    RenderTexture* GetBuiltinRenderTexture(int type) const;
     // The command buffers of the camera's 23 event points.
     RenderEventsContext& GetRenderEventsContext() { return m_RenderEvents; }
     const RenderEventsContext& GetRenderEventsContext() const { return m_RenderEvents; }
@@ -311,7 +308,9 @@ public:
     bool CalculateCanDoShadows() const;
     float CalculateShadowDistance() const;
     Korvo::Material* GetSkyboxMaterial() const;
-    // Type 2: the camera's current target; the render loop's temporaries are not built.
+    // The render texture a command buffer names by built-in type: 2 is the current target (the
+    // target texture outside a render; null for the screen); the render loop's other buffers are
+    // null until it makes them.
     RenderTexture* GetBuiltinRenderTexture(int type) const;
 
     // [SECTION] Rendering

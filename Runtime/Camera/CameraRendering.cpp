@@ -378,8 +378,6 @@ Korvo::Material* Camera::GetSkyboxMaterial() const
     return material != nullptr ? material(const_cast<Camera&>(*this)) : nullptr;
 }
 
-RenderTexture* Camera::GetBuiltinRenderTexture(int type) const { return type == 2 ? m_CurrentTargetTexture : nullptr; }
-
 // [SECTION] Rendering
 
 CameraRenderingParams Camera::ExtractCameraRenderingParams() const

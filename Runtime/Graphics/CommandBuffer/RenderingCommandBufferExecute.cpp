@@ -2,6 +2,7 @@
 // back afterwards.
 
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -492,4 +493,21 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
     if (targetChanged)
         savedTargets.Restore();
     passContext.executingCommandBuffer = wasExecuting;
+}
+
+void RenderEventsContext::ExecuteCommandBuffers(int event, ShaderPassContext& passContext) const
+{
+    if (event < 0 || size_t(event) >= m_Lists.size())
+        return;
+    for (RenderingCommandBuffer* buffer : m_Lists[size_t(event)])
+        if (buffer != nullptr)
+            buffer->ExecuteCommandBuffer(passContext);
+}
+
+void RenderEventsContext::ReleaseTempRTs() const
+{
+    for (const dynamic_array<RenderingCommandBuffer*>& list : m_Lists)
+        for (RenderingCommandBuffer* buffer : list)
+            if (buffer != nullptr)
+                buffer->ReleaseTempRTs();
 }
