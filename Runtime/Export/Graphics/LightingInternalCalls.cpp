@@ -1,13 +1,22 @@
 #include "Runtime/Export/Graphics/LightingInternalCalls.h"
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
 ::Light& LightOf(ScriptingObject* self) { return ReadOnlyScriptingObjectOfType<::Light>(self).GetReference(); }
+::ReflectionProbe& ProbeOf(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<::ReflectionProbe>(self).GetReference();
+}
 } // namespace
 
 namespace ReravUveruv
@@ -36,6 +45,46 @@ void LineRenderer_CUSTOM_INTERNAL_CALL_SetPosition(ScriptingObject* self, int32_
 {
     ReadOnlyScriptingObjectOfType<::LineRenderer>(self).GetReference().SetPosition(index,
                                                                                    Vector3f(position.x, position.y, position.z));
+}
+void ReflectionProbe_Set_Custom_PropHdr(ScriptingObject* self, uint8_t value) { ProbeOf(self).m_HDR = value != 0; }
+void ReflectionProbe_Set_Custom_PropNearClipPlane(ScriptingObject* self, float value) { ProbeOf(self).m_NearClip = value; }
+void ReflectionProbe_Set_Custom_PropFarClipPlane(ScriptingObject* self, float value) { ProbeOf(self).m_FarClip = value; }
+void ReflectionProbe_Set_Custom_PropResolution(ScriptingObject* self, int32_t value) { ProbeOf(self).SetResolution(value); }
+int32_t ReflectionProbe_Get_Custom_PropCullingMask(ScriptingObject* self) { return int32_t(ProbeOf(self).m_CullingMask); }
+void ReflectionProbe_Set_Custom_PropCullingMask(ScriptingObject* self, int32_t value)
+{
+    ProbeOf(self).m_CullingMask = uint32_t(value);
+}
+void ReflectionProbe_Set_Custom_PropClearFlags(ScriptingObject* self, int32_t value) { ProbeOf(self).m_ClearFlags = value; }
+void ReflectionProbe_CUSTOM_INTERNAL_set_backgroundColor(ScriptingObject* self, Color& value)
+{
+    ProbeOf(self).m_BackGroundColor = ColorRGBAf(value.r, value.g, value.b, value.a);
+}
+void ReflectionProbe_Set_Custom_PropMode(ScriptingObject* self, int32_t value) { ProbeOf(self).SetMode(value); }
+void ReflectionProbe_Set_Custom_PropRefreshMode(ScriptingObject* self, int32_t value) { ProbeOf(self).SetRefreshMode(value); }
+void ReflectionProbe_Set_Custom_PropTimeSlicingMode(ScriptingObject* self, int32_t value)
+{
+    ProbeOf(self).SetTimeSlicingMode(value);
+}
+int32_t ReflectionProbe_CUSTOM_RenderProbe(ScriptingObject* self, ScriptingObject* targetTexture)
+{
+    ::ReflectionProbe& probe = ProbeOf(self);
+    return probe.ScheduleRender(probe.m_TimeSlicingMode, Scripting::GetInstanceIDFromScriptingWrapper(targetTexture), false);
+}
+void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(Color& value)
+{
+    GetRenderSettings().SetAmbientSkyColor(ColorRGBAf(value.r, value.g, value.b, value.a));
+}
+ScriptingObject* RenderSettings_Get_Custom_PropSkybox()
+{
+    return Scripting::ScriptingWrapperFor(static_cast<Korvo::Material*>(GetRenderSettings().GetSkyboxMaterial()));
+}
+void RenderSettings_Set_Custom_PropSkybox(ScriptingObject* material)
+{
+    ::Object* object = static_cast<::Object*>(Scripting::GetCachedPtrFromScriptingWrapper(material));
+    GetRenderSettings().SetSkyboxMaterial(object != nullptr && object->Is<Korvo::Material>()
+                                              ? static_cast<Korvo::Material*>(object)
+                                              : nullptr);
 }
 void QualitySettings_Set_Custom_PropMasterTextureLimit(int32_t limit)
 {

@@ -7,12 +7,15 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/ScriptApi/Lighting.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,9 @@ namespace
 using ScriptLight = ReravUveruv::Light;
 using ScriptLineRenderer = ReravUveruv::LineRenderer;
 using ScriptQualitySettings = ReravUveruv::QualitySettings;
+using ScriptReflectionProbe = ReravUveruv::ReflectionProbe;
+using ScriptRenderSettings = ReravUveruv::RenderSettings;
+namespace ProbeModes = ReravUveruv::Rendering;
 } // namespace
 
 class LightingFrontTest : public RenderingApiTest
@@ -51,14 +57,18 @@ protected:
 
 TEST_F(LightingFrontTest, TheLightLineAndQualityCallsAreRegistered)
 {
-    int light = 0, line = 0, quality = 0;
+    int light = 0, line = 0, quality = 0, probe = 0, settings = 0;
     for (int i = 0; i < kInternalCallRowCount; ++i)
     {
         const std::string name = kInternalCallRows[i].name;
         light += name.rfind("ReravUveruv.Light::", 0) == 0;
         line += name.rfind("ReravUveruv.LineRenderer::", 0) == 0;
         quality += name.rfind("ReravUveruv.QualitySettings::", 0) == 0;
+        probe += name.rfind("ReravUveruv.ReflectionProbe::", 0) == 0;
+        settings += name.rfind("ReravUveruv.RenderSettings::", 0) == 0;
     }
+    EXPECT_EQ(probe, 12);
+    EXPECT_EQ(settings, 3);
     EXPECT_EQ(light, 8);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(quality, 5);
@@ -132,5 +142,56 @@ TEST_F(LightingFrontTest, QualitySettingsReachTheLODManagerAndTheTextureLimit)
         CleanupLODGroupManager();
     SetManagerPtrInContext(kQualitySettings, nullptr);
     DestroySingleObject(settings);
+}
+
+TEST_F(LightingFrontTest, RenderProbeSchedulesWithTheProbesOwnTimeSlicing)
+{
+    Ref<ScriptReflectionProbe> probe = MakeComponent<ScriptReflectionProbe>("Probe", ::ReflectionProbe::GetClassIDStatic());
+    ASSERT_TRUE(probe);
+    ::ReflectionProbe& native = Native<::ReflectionProbe>(probe);
+    probe->set_hdr(false);
+    probe->set_nearClipPlane(0.5f);
+    probe->set_farClipPlane(50.0f);
+    probe->set_cullingMask(0x30);
+    probe->set_clearFlags(ProbeModes::ReflectionProbeClearFlags::SolidColor);
+    probe->set_backgroundColor(Color(1, 0, 0, 1));
+    probe->set_resolution(100);
+    probe->set_mode(ProbeModes::ReflectionProbeMode::Realtime);
+    probe->set_refreshMode(ProbeModes::ReflectionProbeRefreshMode::ViaScripting);
+    probe->set_timeSlicingMode(ProbeModes::ReflectionProbeTimeSlicingMode::IndividualFaces);
+    EXPECT_FALSE(native.m_HDR);
+    EXPECT_EQ(native.m_NearClip, 0.5f);
+    EXPECT_EQ(native.m_FarClip, 50.0f);
+    EXPECT_EQ(probe->get_cullingMask(), 0x30);
+    EXPECT_EQ(native.m_ClearFlags, 2);
+    EXPECT_EQ(native.m_BackGroundColor, ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(native.GetResolution(), 128);
+    EXPECT_EQ(native.GetMode(), 1);
+    EXPECT_EQ(native.GetRefreshMode(), 2);
+
+    const int first = probe->RenderProbe();
+    const ::ReflectionProbe::RenderRequest* pending = native.GetPendingRender();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->timeSlicingMode, 1) << "the probe's own time slicing";
+    EXPECT_EQ(pending->targetTextureInstanceID, 0) << "the probe's own texture";
+    EXPECT_EQ(probe->RenderProbe(), first) << "the render under way";
+    native.FinishPendingRender();
+    EXPECT_NE(probe->RenderProbe(), first);
+}
+
+TEST_F(LightingFrontTest, RenderSettingsTakeTheAmbientLightAndTheSkybox)
+{
+    ScriptRenderSettings::set_ambientLight(Color(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(GetRenderSettings().GetAmbientSkyColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
+
+    Korvo::Material* sky = MakeMaterial(*MakeShader(kTwoPassShader), "Sky");
+    Ref<ScriptMaterial> wrapper = WrapperOf<ScriptMaterial>(sky);
+    ScriptRenderSettings::set_skybox(wrapper);
+    EXPECT_EQ(ScriptRenderSettings::get_skybox().Get(), wrapper.Get());
+    ReravUveruv::Object::DestroyImmediate(wrapper);
+    ScriptRenderSettings::set_skybox(wrapper);
+    EXPECT_EQ(GetRenderSettings().GetSkyboxMaterial().GetInstanceID(), 0) << "a destroyed material clears the skybox";
+    EXPECT_FALSE(ScriptRenderSettings::get_skybox());
+    GetRenderSettings() = RenderSettings();
 }
 }

@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -55,6 +56,7 @@ void RegisterRenderingApiClasses()
     RegisterClass_Light();
     RegisterClass_LineRenderer();
     RegisterClass_QualitySettings();
+    RegisterClass_ReflectionProbe();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);
