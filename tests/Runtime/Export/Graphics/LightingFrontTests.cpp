@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/ScriptApi/Lighting.h"
 
@@ -136,6 +137,11 @@ TEST_F(LightingFrontTest, QualitySettingsReachTheLODManagerAndTheTextureLimit)
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
     ScriptQualitySettings::set_antiAliasing(4);
     EXPECT_EQ(settings->GetCurrent().antiAliasing, 4);
+
+    // The validated colour space of the player settings: 1 for linear.
+    SetValidatedColorSpaceQuery([] { return kLinearColorSpace; });
+    EXPECT_EQ(int(ScriptQualitySettings::get_activeColorSpace()), 1);
+    SetValidatedColorSpaceQuery(nullptr);
 
     ScriptQualitySettings::set_masterTextureLimit(limit);
     if (ownLOD)
