@@ -3,110 +3,81 @@
 // same vertex and index bytes into one buffer in the same run: the ratio is the cost of batching
 // over the bytes it moves.
 
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Export/InternalCallRegistration.h"
-#include "Runtime/GameCode/GameObjectUtility.h"
+#include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
+
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/StaticBatching.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace
 {
+using ObjectApiTests::Ref;
+using RenderingApiTests::ScriptRenderer;
+
 const int kObjects = 1000;
 const int kVertices = 500;
 
-struct BatchingBenchWorld
+// The rendering fronts' test world (script runtime, managers, shaders) held for the whole run.
+struct BatchingBenchWorld : RenderingApiTests::RenderingApiTest
 {
-    Korvo::GameObject* root = nullptr;
+    void TestBody() override {}
+
     Mesh* mesh = nullptr;
     std::vector<MeshFilter*> filters;
     std::vector<MeshRenderer*> renderers;
     ScriptRuntime::Ref<ReravUveruv::GameObject> scriptRoot;
-};
 
-BatchingBenchWorld& World()
-{
-    static BatchingBenchWorld* s_World = [] {
-        SetConsoleFile(std::fopen("/dev/null", "w"));
-        Object::StaticInitialize();
-        RegisterObjectModelClasses();
-        RegisterClass_Transform();
-        RegisterClass_TextAsset();
-        RegisterClass_Shader();
-        Korvo::RegisterClass_Material();
-        RegisterClass_Mesh();
-        RegisterClass_Renderer();
-        RegisterClass_MeshFilter();
-        RegisterClass_MeshRenderer();
-        RegisterClassTableStandIns();
-        Object::InitializeAllClasses();
-        Korvo::GameObject::InitializeMessageIdentifiers();
-        ManagerContextInitializeClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        Korvo::GameObject::InitializeMessageHandlers();
-        shadertest::StartShaderGlobalsWithRecordingDevice();
-        shadertest::SelectGLES3ShaderTarget();
+    void Build()
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        SetUp();
         InitializeMeshVertexFormatManager();
-        ReravUveruv::RegisterScriptApiClasses();
-        RegisterAllInternalCalls();
-        Scripting::InstallObjectScriptingHooks();
-
-        auto* world = new BatchingBenchWorld();
-        world->mesh = ProduceObject<Mesh>();
-        world->mesh->Reset();
+        Ref<ReravUveruv::Mesh> scriptMesh = ReravUveruv::Mesh::New();
+        mesh = static_cast<Mesh*>(static_cast<Object*>(scriptMesh->GetCachedPtr()));
         std::vector<Vector3f> positions(kVertices);
         std::vector<uint32_t> indices;
         for (int i = 0; i < kVertices; ++i)
             positions[size_t(i)] = Vector3f(float(i % 25), float(i / 25), 0.0f);
         for (int i = 0; i + 2 < kVertices; ++i)
             indices.insert(indices.end(), {uint32_t(i), uint32_t(i + 1), uint32_t(i + 2)});
-        world->mesh->SetVertices(positions.data(), positions.size());
-        world->mesh->SetNormals(std::vector<Vector3f>(kVertices, Vector3f(0, 0, 1)).data(), kVertices);
-        world->mesh->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+        mesh->SetVertices(positions.data(), positions.size());
+        mesh->SetNormals(std::vector<Vector3f>(kVertices, Vector3f(0, 0, 1)).data(), kVertices);
+        mesh->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
 
-        Shader* shader = ProduceObject<Shader>();
-        shader->SetScript(R"(Shader "Bench/Batch" {
-SubShader { Pass { Program "vp" { SubProgram "gles3 " { "v" } } Program "fp" { SubProgram "gles3 " { "f" } } } }
-Fallback Off })");
-        Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0);
-
-        world->root = CreateGameObject("Root", "Transform", nullptr);
-        Transform& rootTransform = world->root->GetComponent<Transform>();
+        Korvo::Material* material = MakeMaterial(*MakeShader(RenderingApiTests::kTwoPassShader), "Batch");
+        scriptRoot = Make("Root");
         for (int i = 0; i < kObjects; ++i)
         {
-            Korvo::GameObject* go = CreateGameObject("Part", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-            Transform& t = go->GetComponent<Transform>();
-            t.SetParent(&rootTransform);
-            t.SetLocalPosition(Vector3f(float(i), 0.0f, 0.0f));
-            world->filters.push_back(&go->GetComponent<MeshFilter>());
-            world->renderers.push_back(&go->GetComponent<MeshRenderer>());
-            world->renderers.back()->SetMaterialCount(1);
-            world->renderers.back()->SetMaterial(PPtr<Korvo::Material>(material), 0);
+            Ref<ScriptRenderer> renderer = MakeRenderer("Part", {material});
+            Ref<ReravUveruv::GameObject> go = renderer->get_gameObject();
+            go->get_transform()->SetParent(scriptRoot->get_transform(), false);
+            go->get_transform()->set_localPosition(ReravUveruv::Vector3(float(i), 0.0f, 0.0f));
+            Ref<ReravUveruv::MeshFilter> filter = go->AddComponent<ReravUveruv::MeshFilter>();
+            filter->set_sharedMesh(scriptMesh);
+            filters.push_back(static_cast<MeshFilter*>(static_cast<Object*>(filter->GetCachedPtr())));
+            renderers.push_back(static_cast<MeshRenderer*>(&NativeOf(renderer)));
         }
-        world->scriptRoot = ScriptRuntime::Ref<ReravUveruv::GameObject>(
-            static_cast<ReravUveruv::GameObject*>(Scripting::ScriptingWrapperFor(world->root)));
+    }
+};
+
+BatchingBenchWorld& World()
+{
+    static BatchingBenchWorld* s_World = [] {
+        auto* world = new BatchingBenchWorld();
+        world->Build();
         return world;
     }();
     return *s_World;
@@ -144,9 +115,11 @@ void BM_StaticBatchingCombine1000x500(benchmark::State& state)
         state.ResumeTiming();
         ReravUveruv::StaticBatchingUtility::Combine(world.scriptRoot);
     }
-    state.PauseTiming();
+    int batched = 0;
+    for (MeshFilter* filter : world.filters)
+        batched += static_cast<Mesh*>(filter->GetSharedMesh()) != world.mesh ? 1 : 0;
+    state.counters["batched"] = double(batched);
     ResetScene(world);
-    state.ResumeTiming();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_StaticBatchingCombine1000x500)->Unit(benchmark::kMillisecond);
