@@ -6,6 +6,7 @@
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
+#include "Runtime/Export/Graphics/LightingInternalCalls.h"
 #include "Runtime/Export/Graphics/MaterialInternalCalls.h"
 #include "Runtime/Export/Graphics/MeshInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"

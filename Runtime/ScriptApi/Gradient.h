@@ -18,7 +18,7 @@ public:
     ~Gradient() override;
 
     Color Evaluate(float time);
-    // Colours come back with alpha 255.0.
+    // Colours come back with alpha 1.0.
     Ref<Array<GradientColorKey>> get_colorKeys();
     void set_colorKeys(Ref<Array<GradientColorKey>> keys);
     Ref<Array<GradientAlphaKey>> get_alphaKeys();

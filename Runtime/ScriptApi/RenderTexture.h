@@ -108,12 +108,17 @@ private:
     static void Internal_GetTexelOffset(Ref<RenderTexture> self, Vector2& output);
 };
 
-// The one member of the script QualitySettings the render textures read.
+// The script QualitySettings: the colour space render textures read, and the settings of the
+// current quality level (Lighting.cpp).
 class QualitySettings : public Object
 {
     KORVO_SCRIPT_CLASS(QualitySettings, Object)
 public:
     static ColorSpace get_activeColorSpace();
+    static void set_masterTextureLimit(int32_t limit);
+    static float get_lodBias();
+    static void set_lodBias(float bias);
+    static void set_antiAliasing(int32_t samples);
 };
 
 void RegisterRenderTextureClasses(ScriptRuntime::ImageBuilder& image);

@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Input.h"
+#include "Runtime/ScriptApi/Lighting.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
@@ -91,6 +92,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterLightingClasses(image); // after Renderer
     RegisterRenderTextureClasses(image);
     RegisterGraphicsClasses(image);
     RegisterMeshFilterClasses(image);

@@ -147,8 +147,8 @@ ScriptingArray* Gradient_Get_Custom_PropColorKeys(ScriptingObject* self)
     for (int i = 0; i < count; ++i)
     {
         const ColorRGBA32& key = gradient.m_Keys[i];
-        // The alpha of a colour key reads back as 255.0, not 1.0.
-        keys[i].color = Color(key.r / 255.0f, key.g / 255.0f, key.b / 255.0f, 255.0f);
+        // A colour key carries no alpha of its own: it reads back as 1.0.
+        keys[i].color = Color(key.r / 255.0f, key.g / 255.0f, key.b / 255.0f, 1.0f);
         keys[i].time = gradient.m_ColorTimes[i] / 65535.0f;
     }
     return Scripting::CreateScriptingArrayOfStructs(keyClass, keys, size_t(count));

@@ -495,6 +495,7 @@
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \
+    KORVO_ICALLS_LIGHTING(X)                                                                                          \
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATERIAL(X)                                                                                          \
     KORVO_ICALLS_MATH(X)                                                                                              \

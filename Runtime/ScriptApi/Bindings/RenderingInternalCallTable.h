@@ -187,7 +187,15 @@
     X(ReravUveruv_RenderTexture_Internal_GetTexelOffset, "ReravUveruv.RenderTexture", "Internal_GetTexelOffset",      \
       "(ReravUveruv.RenderTexture,ReravUveruv.Vector2&)", RenderTexture_CUSTOM_Internal_GetTexelOffset)               \
     X(ReravUveruv_QualitySettings_get_activeColorSpace, "ReravUveruv.QualitySettings", "get_activeColorSpace", "()",  \
-      QualitySettings_Get_Custom_PropActiveColorSpace)
+      QualitySettings_Get_Custom_PropActiveColorSpace)                                                                \
+    X(ReravUveruv_QualitySettings_set_masterTextureLimit, "ReravUveruv.QualitySettings", "set_masterTextureLimit",    \
+      "(System.Int32)", QualitySettings_Set_Custom_PropMasterTextureLimit)                                            \
+    X(ReravUveruv_QualitySettings_get_lodBias, "ReravUveruv.QualitySettings", "get_lodBias", "()",                    \
+      QualitySettings_Get_Custom_PropLodBias)                                                                         \
+    X(ReravUveruv_QualitySettings_set_lodBias, "ReravUveruv.QualitySettings", "set_lodBias", "(System.Single)",       \
+      QualitySettings_Set_Custom_PropLodBias)                                                                         \
+    X(ReravUveruv_QualitySettings_set_antiAliasing, "ReravUveruv.QualitySettings", "set_antiAliasing",                \
+      "(System.Int32)", QualitySettings_Set_Custom_PropAntiAliasing)
 
 // GL, Graphics and Gizmos.
 #define KORVO_ICALLS_GL_GRAPHICS(X)                                                                                    \
@@ -421,3 +429,35 @@
     X(ReravUveruv_Camera_INTERNAL_CALL_RaycastTry2D, "ReravUveruv.Camera", "INTERNAL_CALL_RaycastTry2D", "(ReravUveruv.Camera,ReravUveruv.Ray&,System.Single,System.Int32)", Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D) \
     X(ReravUveruv_CullingGroup_Dispose, "ReravUveruv.CullingGroup", "Dispose", "()", CullingGroup_CUSTOM_Dispose) \
     X(ReravUveruv_CullingGroup_FinalizerFailure, "ReravUveruv.CullingGroup", "FinalizerFailure", "()", CullingGroup_CUSTOM_FinalizerFailure)
+
+// Light, LineRenderer.SetPosition, ReflectionProbe and RenderSettings.
+#define KORVO_ICALLS_LIGHTING(X)                                                                                      \
+    X(ReravUveruv_Light_get_type, "ReravUveruv.Light", "get_type", "()", Light_Get_Custom_PropType)                   \
+    X(ReravUveruv_Light_set_type, "ReravUveruv.Light", "set_type", "(ReravUveruv.LightType)",                         \
+      Light_Set_Custom_PropType)                                                                                      \
+    X(ReravUveruv_Light_INTERNAL_get_color, "ReravUveruv.Light", "INTERNAL_get_color", "(ReravUveruv.Color&)",        \
+      Light_CUSTOM_INTERNAL_get_color)                                                                                \
+    X(ReravUveruv_Light_INTERNAL_set_color, "ReravUveruv.Light", "INTERNAL_set_color", "(ReravUveruv.Color&)",        \
+      Light_CUSTOM_INTERNAL_set_color)                                                                                \
+    X(ReravUveruv_Light_get_intensity, "ReravUveruv.Light", "get_intensity", "()", Light_Get_Custom_PropIntensity)    \
+    X(ReravUveruv_Light_set_intensity, "ReravUveruv.Light", "set_intensity", "(System.Single)",                       \
+      Light_Set_Custom_PropIntensity)                                                                                 \
+    X(ReravUveruv_Light_get_range, "ReravUveruv.Light", "get_range", "()", Light_Get_Custom_PropRange)                \
+    X(ReravUveruv_Light_set_range, "ReravUveruv.Light", "set_range", "(System.Single)", Light_Set_Custom_PropRange)   \
+    X(ReravUveruv_LineRenderer_INTERNAL_CALL_SetPosition, "ReravUveruv.LineRenderer", "INTERNAL_CALL_SetPosition",    \
+      "(ReravUveruv.LineRenderer,System.Int32,ReravUveruv.Vector3&)", LineRenderer_CUSTOM_INTERNAL_CALL_SetPosition) \
+    X(ReravUveruv_ReflectionProbe_set_hdr, "ReravUveruv.ReflectionProbe", "set_hdr", "(System.Boolean)", ReflectionProbe_Set_Custom_PropHdr) \
+    X(ReravUveruv_ReflectionProbe_set_nearClipPlane, "ReravUveruv.ReflectionProbe", "set_nearClipPlane", "(System.Single)", ReflectionProbe_Set_Custom_PropNearClipPlane) \
+    X(ReravUveruv_ReflectionProbe_set_farClipPlane, "ReravUveruv.ReflectionProbe", "set_farClipPlane", "(System.Single)", ReflectionProbe_Set_Custom_PropFarClipPlane) \
+    X(ReravUveruv_ReflectionProbe_set_resolution, "ReravUveruv.ReflectionProbe", "set_resolution", "(System.Int32)", ReflectionProbe_Set_Custom_PropResolution) \
+    X(ReravUveruv_ReflectionProbe_get_cullingMask, "ReravUveruv.ReflectionProbe", "get_cullingMask", "()", ReflectionProbe_Get_Custom_PropCullingMask) \
+    X(ReravUveruv_ReflectionProbe_set_cullingMask, "ReravUveruv.ReflectionProbe", "set_cullingMask", "(System.Int32)", ReflectionProbe_Set_Custom_PropCullingMask) \
+    X(ReravUveruv_ReflectionProbe_set_clearFlags, "ReravUveruv.ReflectionProbe", "set_clearFlags", "(ReravUveruv.Rendering.ReflectionProbeClearFlags)", ReflectionProbe_Set_Custom_PropClearFlags) \
+    X(ReravUveruv_ReflectionProbe_INTERNAL_set_backgroundColor, "ReravUveruv.ReflectionProbe", "INTERNAL_set_backgroundColor", "(ReravUveruv.Color&)", ReflectionProbe_CUSTOM_INTERNAL_set_backgroundColor) \
+    X(ReravUveruv_ReflectionProbe_set_mode, "ReravUveruv.ReflectionProbe", "set_mode", "(ReravUveruv.Rendering.ReflectionProbeMode)", ReflectionProbe_Set_Custom_PropMode) \
+    X(ReravUveruv_ReflectionProbe_set_refreshMode, "ReravUveruv.ReflectionProbe", "set_refreshMode", "(ReravUveruv.Rendering.ReflectionProbeRefreshMode)", ReflectionProbe_Set_Custom_PropRefreshMode) \
+    X(ReravUveruv_ReflectionProbe_set_timeSlicingMode, "ReravUveruv.ReflectionProbe", "set_timeSlicingMode", "(ReravUveruv.Rendering.ReflectionProbeTimeSlicingMode)", ReflectionProbe_Set_Custom_PropTimeSlicingMode) \
+    X(ReravUveruv_ReflectionProbe_RenderProbe, "ReravUveruv.ReflectionProbe", "RenderProbe", "(ReravUveruv.RenderTexture)", ReflectionProbe_CUSTOM_RenderProbe) \
+    X(ReravUveruv_RenderSettings_INTERNAL_set_ambientLight, "ReravUveruv.RenderSettings", "INTERNAL_set_ambientLight", "(ReravUveruv.Color&)", RenderSettings_CUSTOM_INTERNAL_set_ambientLight) \
+    X(ReravUveruv_RenderSettings_get_skybox, "ReravUveruv.RenderSettings", "get_skybox", "()", RenderSettings_Get_Custom_PropSkybox) \
+    X(ReravUveruv_RenderSettings_set_skybox, "ReravUveruv.RenderSettings", "set_skybox", "(ReravUveruv.Material)", RenderSettings_Set_Custom_PropSkybox)

@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/Gradient.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace ReravUveruv;
 
@@ -112,12 +113,23 @@ TEST_F(BindingTest, GradientKeysOfEqualTimesAndRecordsWithoutKeys)
     (void)EvaluateGradientFixedPoint(record, 0.7f);
 }
 
-TEST_F(BindingTest, GradientKeysReadBackQuantisedWithColourAlpha255)
+TEST_F(BindingTest, GradientKeysReadBackQuantisedWithColourAlphaOne)
 {
     Ref<ScriptingObject> gradient = NewGradientObject();
+    // A new gradient: white colour keys and alpha keys of 1.0, at times 0 and 1.
     Ref<ScriptingArray> defaults(Gradient_Get_Custom_PropColorKeys(gradient.Get()));
     ASSERT_EQ(defaults->GetLength(), 2u);
     EXPECT_EQ(defaults->GetElementClass(), GetCoreScriptingClasses().gradientColorKey);
+    Ref<ScriptingArray> defaultAlphas(Gradient_Get_Custom_PropAlphaKeys(gradient.Get()));
+    ASSERT_EQ(defaultAlphas->GetLength(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        const GradientColorKey& c = static_cast<const GradientColorKey*>(defaults->GetElements())[i];
+        const GradientAlphaKey& a = static_cast<const GradientAlphaKey*>(defaultAlphas->GetElements())[i];
+        EXPECT_EQ(std::vector<float>({c.color.r, c.color.g, c.color.b, c.color.a, c.time}),
+                  std::vector<float>({1, 1, 1, 1, float(i)}));
+        EXPECT_EQ(std::vector<float>({a.alpha, a.time}), std::vector<float>({1, float(i)}));
+    }
 
     Ref<Array<GradientColorKey>> keys = ColorKeys({ColorKey(0.5f, 0.25f, 1.0f, 0.0f), ColorKey(0, 0, 0, 0.75f)});
     (*keys)[0].color.a = 0.1f;
@@ -125,8 +137,8 @@ TEST_F(BindingTest, GradientKeysReadBackQuantisedWithColourAlpha255)
     Ref<ScriptingArray> back(Gradient_Get_Custom_PropColorKeys(gradient.Get()));
     ASSERT_EQ(back->GetLength(), 2u);
     const GradientColorKey* k = static_cast<const GradientColorKey*>(back->GetElements());
-    EXPECT_EQ(k[0].color.a, 255.0f);
-    EXPECT_EQ(k[1].color.a, 255.0f);
+    EXPECT_EQ(k[0].color.a, 1.0f);
+    EXPECT_EQ(k[1].color.a, 1.0f);
     // Bytes and 16-bit times on the native side.
     EXPECT_NEAR(k[0].color.r, 0.5f, 1.0f / 255.0f);
     EXPECT_EQ(k[0].color.r * 255.0f, std::round(k[0].color.r * 255.0f));

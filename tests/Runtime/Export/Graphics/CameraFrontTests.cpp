@@ -41,6 +41,12 @@ struct RecordingRaycast : IRaycast
     std::vector<Ray> rays;
     std::vector<int> masks;
 };
+std::vector<::Camera*> s_CameraFrontOnscreen, s_CameraFrontOffscreen;
+void CameraFrontLists(std::vector<::Camera*>& onscreen, std::vector<::Camera*>& offscreen)
+{
+    onscreen = s_CameraFrontOnscreen;
+    offscreen = s_CameraFrontOffscreen;
+}
 } // namespace
 
 class CameraFrontTest : public RenderingApiTest
@@ -106,6 +112,23 @@ TEST_F(CameraFrontTest, AllCamerasFillsOnScreenCamerasFirstAndRefusesMissingOrSh
     for (size_t i = 2; i < 5; ++i)
         EXPECT_EQ((*longArray)[i].Get(), nullptr) << i;
 
+}
+
+TEST_F(CameraFrontTest, OnScreenCamerasComeBeforeOffScreenOnes)
+{
+    Ref<ScriptCamera> a = MakeCamera("A"), b = MakeCamera("B"), c = MakeCamera("C");
+    s_CameraFrontOnscreen = {&Native(b), &Native(c)};
+    s_CameraFrontOffscreen = {&Native(a)};
+    ScriptCameraServices services;
+    services.cameraLists = &CameraFrontLists;
+    SetScriptCameraServices(services);
+    Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> all = ScriptCamera::get_allCameras();
+    ASSERT_EQ(all->GetLength(), 3u);
+    EXPECT_EQ((*all)[0].Get(), b.Get());
+    EXPECT_EQ((*all)[1].Get(), c.Get());
+    EXPECT_EQ((*all)[2].Get(), a.Get());
+    s_CameraFrontOnscreen.clear();
+    s_CameraFrontOffscreen.clear();
 }
 
 TEST_F(CameraFrontTest, HdrReadsWhetherTheCameraRendersInHdrNow)

@@ -5,6 +5,7 @@
 
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Export/Graphics/GraphicsInternalCalls.h"
 #include "Runtime/Export/Graphics/ScriptDrawingServices.h"
 #include "Runtime/Export/Math/MathConversions.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Scripting/ScriptingGraphicsState.h"
 #include "Runtime/ScriptApi/Graphics.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"

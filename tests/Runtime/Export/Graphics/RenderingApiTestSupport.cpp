@@ -23,6 +23,10 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
@@ -49,6 +53,10 @@ void RegisterRenderingApiClasses()
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Sprite();
     RegisterClass_SpriteRenderer();
+    RegisterClass_Light();
+    RegisterClass_LineRenderer();
+    RegisterClass_QualitySettings();
+    RegisterClass_ReflectionProbe();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);
