@@ -729,3 +729,38 @@ TEST_F(GfxStreamReader, TruncatedStreamsStopAtTheCut)
     }
 }
 } // namespace
+
+// [SECTION] Only the worker touches the real device while the client serialises
+namespace
+{
+class GfxStreamDirectCalls : public GfxDeviceTestFixture
+{
+};
+
+TEST_F(GfxStreamDirectCalls, TheClientCallsTheRealDeviceOnlyForDirectReadsAndWhileItOwnsIt)
+{
+    std::map<std::string, std::set<std::string>> direct; // scenario -> operations called outside a replay
+    for (const GfxDeviceScenario& scenario : GetGfxDeviceScenarios())
+    {
+        RecordingGfxDevice device;
+        GfxStreamReplay replay(device);
+        size_t replayedUpTo = device.Log().Size();
+        auto noteDirect = [&] {
+            for (size_t i = replayedUpTo; i < device.Log().Size(); ++i)
+                direct[scenario.name].insert(device.Log().Calls()[i].op);
+        };
+        replay.client.SetPublishHook([&] {
+            noteDirect();
+            replay.Drain(true);
+            replayedUpTo = device.Log().Size();
+        });
+        scenario.run(replay.client);
+        noteDirect();
+        replay.Finish();
+        replayedUpTo = device.Log().Size(); // the quit of the client's destruction is replayed too
+    }
+    // Between its acquire and release of the device the scenario's own thread calls it.
+    const std::map<std::string, std::set<std::string>> expected = {{"OwnershipAndFences", {"SetViewport"}}};
+    EXPECT_EQ(direct, expected);
+}
+} // namespace
