@@ -742,13 +742,15 @@ TEST_F(GfxStreamDirectCalls, TheClientCallsTheRealDeviceOnlyForDirectReadsAndWhi
     std::map<std::string, std::set<std::string>> direct; // scenario -> operations called outside a replay
     for (const GfxDeviceScenario& scenario : GetGfxDeviceScenarios())
     {
+        // Declared ahead of the replay: its client's destruction still runs the hook.
         RecordingGfxDevice device;
-        GfxStreamReplay replay(device);
-        size_t replayedUpTo = device.Log().Size();
+        size_t replayedUpTo = 0;
         auto noteDirect = [&] {
             for (size_t i = replayedUpTo; i < device.Log().Size(); ++i)
                 direct[scenario.name].insert(device.Log().Calls()[i].op);
         };
+        GfxStreamReplay replay(device);
+        replayedUpTo = device.Log().Size();
         replay.client.SetPublishHook([&] {
             noteDirect();
             replay.Drain(true);
