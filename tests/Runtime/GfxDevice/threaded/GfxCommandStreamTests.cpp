@@ -24,6 +24,7 @@
 #include <thread>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -404,31 +405,17 @@ std::atomic<int> g_StreamReaderBlocks{0};
 std::atomic<int> g_StreamReaderWakes{0};
 void CountStreamReaderWaits(bool blocking) { (blocking ? g_StreamReaderBlocks : g_StreamReaderWakes).fetch_add(1); }
 
-class GfxStreamReaderThread : public GfxDeviceTestFixture
+class GfxStreamOnAReaderThread : public GfxDeviceTestFixture
 {
 protected:
-    GfxStreamReaderThread() : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
+    GfxStreamOnAReaderThread() : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
     {
         g_StreamReaderBlocks = g_StreamReaderWakes = 0;
         client.SetRealGfxDevice(&device);
     }
-    void Start()
-    {
-        reader = std::thread([this] {
-            ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-            while (!worker.IsQuitRequested() && worker.RunCommand(queue))
-            {
-            }
-        });
-    }
+    void Start() { reader = std::make_unique<GfxStreamReaderThread>(worker, *client.GetMainCommandQueue()); }
     // Ends the reader before the client and its queue go.
-    void Stop()
-    {
-        ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-        GfxStreamPut(queue, uint32_t(kGfxCmd_Quit));
-        queue.WriteSubmitData();
-        reader.join();
-    }
+    void Stop() { reader->Stop(); }
     static void WaitFor(const std::atomic<int>& counter, int value)
     {
         while (counter.load() < value)
@@ -438,10 +425,10 @@ protected:
     RecordingGfxDevice device;
     GfxDeviceClient client;
     GfxDeviceWorker worker;
-    std::thread reader;
+    std::unique_ptr<GfxStreamReaderThread> reader;
 };
 
-TEST_F(GfxStreamReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
+TEST_F(GfxStreamOnAReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
 {
     ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
     queue.SetSpinCount(0);
@@ -465,7 +452,7 @@ TEST_F(GfxStreamReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
     EXPECT_EQ(device.Log().Count("Clear"), 1u);
 }
 
-TEST_F(GfxStreamReaderThread, BlocksLargerThanTheRingPassThroughIt)
+TEST_F(GfxStreamOnAReaderThread, BlocksLargerThanTheRingPassThroughIt)
 {
     Start();
     RecordingGfxDevice direct;
