@@ -15,6 +15,7 @@
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 class GfxStreamReplay
@@ -69,4 +70,36 @@ public:
     std::vector<Replayed>* log = &replayed;
     GfxDeviceWorker worker;
     GfxDeviceClient client;
+};
+
+// A worker replaying a queue on a thread of its own until it meets a quit command (or one it does
+// not handle). Stop() writes that quit from the writer's thread and joins; it must run before the
+// queue goes.
+class GfxStreamReaderThread
+{
+public:
+    GfxStreamReaderThread(GfxDeviceWorker& worker, ThreadedStreamBuffer& queue) : m_Queue(queue)
+    {
+        m_Thread = std::thread([&worker, &queue] {
+            while (!worker.IsQuitRequested() && worker.RunCommand(queue))
+            {
+            }
+        });
+    }
+    ~GfxStreamReaderThread() { Stop(); }
+    GfxStreamReaderThread(const GfxStreamReaderThread&) = delete;
+    GfxStreamReaderThread& operator=(const GfxStreamReaderThread&) = delete;
+
+    void Stop()
+    {
+        if (!m_Thread.joinable())
+            return;
+        m_Queue.WriteValueType<uint32_t>(kGfxCmd_Quit);
+        m_Queue.WriteSubmitData();
+        m_Thread.join();
+    }
+
+private:
+    ThreadedStreamBuffer& m_Queue;
+    std::thread m_Thread;
 };

@@ -741,7 +741,7 @@ void GfxDeviceClient::SetTextures(ShaderType stage, int count, const GfxTextureP
     {
         Put(uint32_t(kGfxCmd_SetTextures));
         Put(stage);
-        Put(int32_t(textures ? count : 0));
+        Put(int32_t(textures && count > 0 ? count : 0));
         for (int i = 0; textures && i < count; ++i)
             Put(textures[i]);
         EndCommand(kGfxCmd_SetTextures);
@@ -1066,10 +1066,8 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsInf
     if (!record->created)
     {
         if (serialize)
-        {
             WriteCommand(kGfxCmd_GetVertexDeclaration, static_cast<const void*>(record), layout);
-        }
-        if (m_RealDevice)
+        else if (m_RealDevice)
             record->realDeclaration = m_RealDevice->GetVertexDeclaration(layout);
         record->created = true;
     }

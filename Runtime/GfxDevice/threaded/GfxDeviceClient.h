@@ -16,9 +16,12 @@
 // The render thread that consumes the ring comes with the worker's thread; until then a threaded
 // client is driven by a reader on its own thread through the publish hook:
 //
-//   GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent);
 //   GfxDeviceWorker worker(&realDevice);
-//   client.SetPublishHook([&] { DrainQueue(client.GetMainCommandQueue(), worker); });
+//   GfxDeviceClient client(true, kGfxCreateThreaded);
+//   ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
+//   client.SetPublishHook([&] {
+//       while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue)) {}
+//   });
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"

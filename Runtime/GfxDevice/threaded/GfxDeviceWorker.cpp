@@ -77,6 +77,7 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         return Fail(id, stream);
     m_LastCommand = id;
     ++m_CommandCount;
+    // Every command hands its space back at once: a writer waiting for room resumes as early as it can.
     stream.ReadReleaseData();
     return true;
 }

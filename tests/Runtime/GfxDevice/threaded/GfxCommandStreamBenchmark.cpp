@@ -8,11 +8,13 @@
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
+#include "tests/Shared/GfxStreamReplay.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -29,12 +31,7 @@ public:
         device.SetLogging(false);
         client.SetRealGfxDevice(&device);
         if (readerThread)
-            reader = std::thread([this] {
-                ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-                while (!worker.IsQuitRequested() && worker.RunCommand(queue))
-                {
-                }
-            });
+            reader = std::make_unique<GfxStreamReaderThread>(worker, *client.GetMainCommandQueue());
         positions = client.CreateVertexBuffer();
         indices = client.CreateIndexBuffer();
         const std::vector<uint8_t> bytes(36, 1);
@@ -61,12 +58,7 @@ public:
         client.DeleteBuffer(indices);
         client.DeleteBuffer(positions);
         Sync();
-        if (!reader.joinable())
-            return;
-        ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-        GfxStreamPut(queue, uint32_t(kGfxCmd_Quit));
-        queue.WriteSubmitData();
-        reader.join();
+        reader.reset();
     }
 
     // One frame's worth of commands; returns how many were written.
@@ -113,7 +105,7 @@ public:
     {
         const uint32_t fence = client.InsertCPUFence();
         ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-        if (!reader.joinable())
+        if (!reader)
             while (queue.GetReadTotal() != queue.GetWriteTotal() && worker.RunCommand(queue))
             {
             }
@@ -124,7 +116,7 @@ public:
     RecordingGfxDevice device;
     GfxDeviceClient client;
     GfxDeviceWorker worker;
-    std::thread reader;
+    std::unique_ptr<GfxStreamReaderThread> reader;
     GfxBuffer* positions = nullptr;
     GfxBuffer* indices = nullptr;
     VertexDeclaration* declaration = nullptr;

@@ -24,6 +24,7 @@
 #include <thread>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -404,31 +405,17 @@ std::atomic<int> g_StreamReaderBlocks{0};
 std::atomic<int> g_StreamReaderWakes{0};
 void CountStreamReaderWaits(bool blocking) { (blocking ? g_StreamReaderBlocks : g_StreamReaderWakes).fetch_add(1); }
 
-class GfxStreamReaderThread : public GfxDeviceTestFixture
+class GfxStreamOnAReaderThread : public GfxDeviceTestFixture
 {
 protected:
-    GfxStreamReaderThread() : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
+    GfxStreamOnAReaderThread() : client(true, kGfxCreateThreaded | kGfxCreateDontSetCurrent), worker(&device)
     {
         g_StreamReaderBlocks = g_StreamReaderWakes = 0;
         client.SetRealGfxDevice(&device);
     }
-    void Start()
-    {
-        reader = std::thread([this] {
-            ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-            while (!worker.IsQuitRequested() && worker.RunCommand(queue))
-            {
-            }
-        });
-    }
+    void Start() { reader = std::make_unique<GfxStreamReaderThread>(worker, *client.GetMainCommandQueue()); }
     // Ends the reader before the client and its queue go.
-    void Stop()
-    {
-        ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
-        GfxStreamPut(queue, uint32_t(kGfxCmd_Quit));
-        queue.WriteSubmitData();
-        reader.join();
-    }
+    void Stop() { reader->Stop(); }
     static void WaitFor(const std::atomic<int>& counter, int value)
     {
         while (counter.load() < value)
@@ -438,10 +425,10 @@ protected:
     RecordingGfxDevice device;
     GfxDeviceClient client;
     GfxDeviceWorker worker;
-    std::thread reader;
+    std::unique_ptr<GfxStreamReaderThread> reader;
 };
 
-TEST_F(GfxStreamReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
+TEST_F(GfxStreamOnAReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
 {
     ThreadedStreamBuffer& queue = *client.GetMainCommandQueue();
     queue.SetSpinCount(0);
@@ -465,7 +452,7 @@ TEST_F(GfxStreamReaderThread, ABurstOfStateCommandsWakesAWaitingReaderOnce)
     EXPECT_EQ(device.Log().Count("Clear"), 1u);
 }
 
-TEST_F(GfxStreamReaderThread, BlocksLargerThanTheRingPassThroughIt)
+TEST_F(GfxStreamOnAReaderThread, BlocksLargerThanTheRingPassThroughIt)
 {
     Start();
     RecordingGfxDevice direct;
@@ -727,5 +714,42 @@ TEST_F(GfxStreamReader, TruncatedStreamsStopAtTheCut)
             EXPECT_LT(performed, size_t(100));
         }
     }
+}
+} // namespace
+
+// [SECTION] Only the worker touches the real device while the client serialises
+namespace
+{
+class GfxStreamDirectCalls : public GfxDeviceTestFixture
+{
+};
+
+TEST_F(GfxStreamDirectCalls, TheClientCallsTheRealDeviceOnlyForDirectReadsAndWhileItOwnsIt)
+{
+    std::map<std::string, std::set<std::string>> direct; // scenario -> operations called outside a replay
+    for (const GfxDeviceScenario& scenario : GetGfxDeviceScenarios())
+    {
+        // Declared ahead of the replay: its client's destruction still runs the hook.
+        RecordingGfxDevice device;
+        size_t replayedUpTo = 0;
+        auto noteDirect = [&] {
+            for (size_t i = replayedUpTo; i < device.Log().Size(); ++i)
+                direct[scenario.name].insert(device.Log().Calls()[i].op);
+        };
+        GfxStreamReplay replay(device);
+        replayedUpTo = device.Log().Size();
+        replay.client.SetPublishHook([&] {
+            noteDirect();
+            replay.Drain(true);
+            replayedUpTo = device.Log().Size();
+        });
+        scenario.run(replay.client);
+        noteDirect();
+        replay.Finish();
+        replayedUpTo = device.Log().Size(); // the quit of the client's destruction is replayed too
+    }
+    // Between its acquire and release of the device the scenario's own thread calls it.
+    const std::map<std::string, std::set<std::string>> expected = {{"OwnershipAndFences", {"SetViewport"}}};
+    EXPECT_EQ(direct, expected);
 }
 } // namespace
