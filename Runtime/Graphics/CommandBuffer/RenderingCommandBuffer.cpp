@@ -142,20 +142,3 @@ void RenderEventsContext::RemoveAllCommandBuffers()
     for (size_t e = 0; e < m_Lists.size(); ++e)
         RemoveCommandBuffers(int(e));
 }
-
-void RenderEventsContext::ExecuteCommandBuffers(int event, ShaderPassContext& passContext) const
-{
-    if (event < 0 || size_t(event) >= m_Lists.size())
-        return;
-    for (RenderingCommandBuffer* buffer : m_Lists[size_t(event)])
-        if (buffer != nullptr)
-            buffer->ExecuteCommandBuffer(passContext);
-}
-
-void RenderEventsContext::ReleaseTempRTs() const
-{
-    for (const dynamic_array<RenderingCommandBuffer*>& list : m_Lists)
-        for (RenderingCommandBuffer* buffer : list)
-            if (buffer != nullptr)
-                buffer->ReleaseTempRTs();
-}
