@@ -5,6 +5,7 @@
 // ShadowSettings: a light's shadow parameters. GfxVertexLight: the vertex-lighting description.
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -124,17 +125,28 @@ public:
     static const MemLabelIdentifier kMemLabel = kMemVertexData;
 
     SharedLightData() = default;
-    // The copy of copy-on-write: every parameter and derived value, with a count of 1.
-    SharedLightData(const SharedLightData& other) : ThreadSharedObject(), SharedLightFields(other) {}
+    // The copy of copy-on-write: every parameter and derived value and copies of the command
+    // buffers, with a count of 1.
+    SharedLightData(const SharedLightData& other)
+        : ThreadSharedObject(), SharedLightFields(other), m_RenderEvents(other.m_RenderEvents)
+    {
+    }
     ~SharedLightData() override = default;
 
     void Reset();
     void CheckConsistency();
     void Precalc();
     void UpdateTransform(const Transform& transform);
-    // Command buffers attached to the light arrive with the command buffers.
-    void MainThreadCleanup() {}
+    // Drops the record's command buffers.
+    void MainThreadCleanup() { m_RenderEvents.RemoveAllCommandBuffers(); }
     int GetFinalShadowResolution() const;
+
+    // The command buffers of the light's 4 event points.
+    RenderEventsContext& GetRenderEventsContext() { return m_RenderEvents; }
+    const RenderEventsContext& GetRenderEventsContext() const { return m_RenderEvents; }
+
+private:
+    RenderEventsContext m_RenderEvents{kRenderLightEventCount};
 };
 
 // Fills the vertex light from the record; an unknown type is reported and keeps v's geometry.

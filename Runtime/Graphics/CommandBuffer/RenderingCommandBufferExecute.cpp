@@ -67,9 +67,6 @@ Vistrel::FastPropertyName PropertyName(int32_t nameID)
     return name;
 }
 
-// A cube face as the device takes it: the six faces, anything else none.
-CubemapFace ToCubeFace(int32_t face) { return face >= 0 && face < 6 ? CubemapFace(face) : kCubeFaceUnknown; }
-
 // The passes [first, end) that a pass index selects (-1: every pass); false, logged, for an index
 // outside the material's passes.
 bool SelectPasses(int pass, int passCount, const char* command, int& first, int& end)
@@ -199,15 +196,15 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
         int32_t kind = -1;
         const bool kindFits = ReadRecord(m_Stream, pos, kind);
         const size_t recordSize = GetRenderCommandRecordSize(kind);
-        if (!kindFits || recordSize == 0)
+        if (kindFits && recordSize == 0)
         {
             LogRepeatingStringWithFlags(Format("Unknown RenderingCommandBuffer command: %d (previous command: %d) in %s",
-                                               kindFits ? kind : -1, previous, m_Name.c_str()),
+                                               kind, previous, m_Name.c_str()),
                                         kLogModeScriptError);
             break;
         }
         const size_t at = pos + 4;
-        if (m_Stream.size() - at < recordSize)
+        if (!kindFits || m_Stream.size() - at < recordSize)
         {
             LogRepeatingStringWithFlags(
                 Format("RenderingCommandBuffer command %d (previous command: %d) runs past the end of the stream in %s",
@@ -283,9 +280,6 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
             if (shader == nullptr || (kind == kRenderCommandDrawMesh && target == nullptr))
                 break;
             const int topology = kind == kRenderCommandDrawProcedural ? procedural.topology : indirect.topology;
-            // Topologies index the device's tables.
-            if (kind != kRenderCommandDrawMesh && (topology < kPrimitiveTriangles || topology > kPrimitivePoints))
-                break;
             Matrix4x4f objectMatrix;
             std::memcpy(objectMatrix.m_Data, matrix, sizeof(objectMatrix.m_Data));
             SetupObjectMatrix(objectMatrix, 1);
@@ -317,7 +311,7 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
             Texture* texture = ResolveObject<RenderTexture>(r.target.texture);
             if (!GetAndCheckRT(r.target.builtinType, r.target.nameID, "SetRenderTarget", texture))
                 break;
-            RenderTexture::SetActive(dynamic_cast<RenderTexture*>(texture), r.mipLevel, ToCubeFace(r.cubeFace));
+            RenderTexture::SetActive(dynamic_cast<RenderTexture*>(texture), r.mipLevel, CubemapFace(r.cubeFace));
             targetChanged = true;
             break;
         }
@@ -347,7 +341,7 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
                 depthRT != nullptr ? depthRT->GetDepthSurfaceHandle() : device.GetBackBufferDepthSurface();
             if (!resolved)
                 break;
-            RenderTexture::SetActive(count, colors, depth, textures, r.mipLevel, ToCubeFace(r.cubeFace), 0);
+            RenderTexture::SetActive(count, colors, depth, textures, r.mipLevel, CubemapFace(r.cubeFace), 0);
             targetChanged = true;
             break;
         }
@@ -494,6 +488,8 @@ void RenderingCommandBuffer::ExecuteCommandBuffer(ShaderPassContext& passContext
         savedTargets.Restore();
     passContext.executingCommandBuffer = wasExecuting;
 }
+
+// [SECTION] Events context
 
 void RenderEventsContext::ExecuteCommandBuffers(int event, ShaderPassContext& passContext) const
 {

@@ -2,6 +2,7 @@
 // and the consistency check, cookie rules, the copy-on-write record and its derived values, and the
 // light registry with the halo and flare hooks.
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightAnimationBinding.h"
@@ -490,6 +491,30 @@ TEST_F(LightTest, AHeldRecordKeepsItsValuesWhileTheLightGetsAFreshOne)
     // The copy carries every parameter and derived value.
     EXPECT_FLOAT_EQ(light->GetLightData().m_Range, held->m_Range);
     EXPECT_FLOAT_EQ(light->GetLightData().m_CotanHalfSpotAngle, held->m_CotanHalfSpotAngle);
+    held->Release(SharedLightData::kMemLabel);
+}
+
+TEST_F(LightTest, TheRecordsFourEventListsAreCopiedWhenUnsharedAndDroppedAtCleanUp)
+{
+    Light* light = Produce<Light>();
+    light->Reset();
+    RenderingCommandBuffer* buffer = KORVO_NEW(RenderingCommandBuffer, kMemRenderer)();
+    buffer->SetName("Shadow casters");
+    RenderEventsContext& events = light->GetWritableLightData().GetRenderEventsContext();
+    EXPECT_EQ(events.GetEventCount(), 4);
+    events.AddCommandBuffer(kRenderLightEventBeforeShadowMap, buffer);
+    buffer->Release(kMemRenderer); // the list holds the only reference
+
+    SharedLightData* held = light->AcquireLightData();
+    light->SetIntensity(3.0f); // unshares: the light's record gets copies of the buffers
+    const dynamic_array<RenderingCommandBuffer*>& copied =
+        light->GetLightData().GetRenderEventsContext().GetCommandBuffers(kRenderLightEventBeforeShadowMap);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0], buffer);
+    EXPECT_EQ(copied[0]->GetName(), "Shadow casters");
+    EXPECT_EQ(held->GetRenderEventsContext().GetCommandBuffers(kRenderLightEventBeforeShadowMap)[0], buffer);
+    held->MainThreadCleanup();
+    EXPECT_TRUE(held->GetRenderEventsContext().GetCommandBuffers(kRenderLightEventBeforeShadowMap).empty());
     held->Release(SharedLightData::kMemLabel);
 }
 

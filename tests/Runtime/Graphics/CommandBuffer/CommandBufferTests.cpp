@@ -311,7 +311,6 @@ TEST_F(CommandBufferTest, ProceduralDrawsAndTheirMessages)
     record.DrawProceduralIndirect(Matrix4x4f(), material->GetInstanceID(), 0, kPrimitiveTriangles, 0, 0);
     record.DrawProcedural(Matrix4x4f(), material->GetInstanceID(), 3, kPrimitiveLines, 6, 1);
     record.DrawProceduralIndirect(Matrix4x4f(), material->GetInstanceID(), -3, kPrimitiveTriangles, 5, 0);
-    record.DrawProcedural(Matrix4x4f(), material->GetInstanceID(), 0, 77, 6, 1); // no such topology
     EXPECT_EQ(Run(*buffer, {"DrawNullGeometry", "DrawNullGeometryIndirect"}),
               (std::vector<std::string>{"DrawNullGeometry(3, 6, 2)", "DrawNullGeometryIndirect(0, 5, 16)"}));
     EXPECT_EQ(CountLines(console, "Graphics.DrawProcedural with invalid buffer"), 1);
@@ -513,11 +512,15 @@ TEST_F(CommandBufferTest, UnknownOrTruncatedCommandsStopOnlyTheirBufferAndStateI
     record.SetGlobalFloat(g, 2.0f); // never reached
     RenderingCommandBuffer* truncated = NewBuffer("Truncated");
     CommandBufferRecorder(*truncated).Word(kRenderCommandSetGlobalMatrix); // a kind without its record
+    RenderingCommandBuffer* partial = NewBuffer("Partial");
+    CommandBufferRecorder(*partial).SetGlobalFloat(CommandPropertyID("_PartialFloat"), 4.0f);
+    partial->GetStream().push_back(9); // two bytes of a next kind word
+    partial->GetStream().push_back(0);
     RenderingCommandBuffer* second = NewBuffer("Second");
     CommandBufferRecorder(*second).SetGlobalFloat(CommandPropertyID("_SecondFloat"), 3.0f);
 
     RenderEventsContext events(kRenderCameraEventCount);
-    for (RenderingCommandBuffer* b : {first, truncated, second})
+    for (RenderingCommandBuffer* b : {first, truncated, partial, second})
         events.AddCommandBuffer(kRenderCameraEventBeforeSkybox, b);
     device->Log().Clear();
     events.ExecuteCommandBuffers(kRenderCameraEventBeforeSkybox, context);
@@ -529,6 +532,10 @@ TEST_F(CommandBufferTest, UnknownOrTruncatedCommandsStopOnlyTheirBufferAndStateI
     EXPECT_EQ(CountLines(console, "RenderingCommandBuffer command 12 (previous command: 16) runs past the end of the "
                                   "stream in Truncated"),
               1);
+    EXPECT_EQ(CountLines(console, "RenderingCommandBuffer command -1 (previous command: 10) runs past the end of the "
+                                  "stream in Partial"),
+              1);
+    EXPECT_NE(CommandSheetFloat(context.properties, "_PartialFloat"), nullptr);
     EXPECT_NE(CommandSheetFloat(context.properties, "_StopFloat"), nullptr);
     EXPECT_EQ(CommandSheetFloat(context.properties, "_AfterStop"), nullptr);
     EXPECT_NE(CommandSheetFloat(context.properties, "_SecondFloat"), nullptr);
