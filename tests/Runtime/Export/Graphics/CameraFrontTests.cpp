@@ -10,6 +10,7 @@
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -41,12 +42,6 @@ struct RecordingRaycast : IRaycast
     std::vector<Ray> rays;
     std::vector<int> masks;
 };
-std::vector<::Camera*> s_CameraFrontOnscreen, s_CameraFrontOffscreen;
-void CameraFrontLists(std::vector<::Camera*>& onscreen, std::vector<::Camera*>& offscreen)
-{
-    onscreen = s_CameraFrontOnscreen;
-    offscreen = s_CameraFrontOffscreen;
-}
 } // namespace
 
 class CameraFrontTest : public RenderingApiTest
@@ -55,7 +50,6 @@ protected:
     void TearDown() override
     {
         SetRaycastInterface(nullptr);
-        SetScriptCameraServices(ScriptCameraServices());
         RenderingApiTest::TearDown();
     }
     Ref<ScriptCamera> MakeCamera(const char* name)
@@ -116,31 +110,44 @@ TEST_F(CameraFrontTest, AllCamerasFillsOnScreenCamerasFirstAndRefusesMissingOrSh
 
 TEST_F(CameraFrontTest, OnScreenCamerasComeBeforeOffScreenOnes)
 {
+    // The render manager's lists: a camera with a target texture is off-screen, each list by depth.
     Ref<ScriptCamera> a = MakeCamera("A"), b = MakeCamera("B"), c = MakeCamera("C");
-    s_CameraFrontOnscreen = {&Native(b), &Native(c)};
-    s_CameraFrontOffscreen = {&Native(a)};
-    ScriptCameraServices services;
-    services.cameraLists = &CameraFrontLists;
-    SetScriptCameraServices(services);
+    Native(c).SetDepth(-1.0f);
+    Native(c).SetEnabled(false); // re-registers at its depth
+    Native(c).SetEnabled(true);
+    Ref<ScriptRenderTexture> target = ScriptRenderTexture::New(16, 16, 0);
+    a->set_targetTexture(target);
+    ASSERT_EQ(ScriptCamera::get_allCamerasCount(), 3);
     Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> all = ScriptCamera::get_allCameras();
     ASSERT_EQ(all->GetLength(), 3u);
-    EXPECT_EQ((*all)[0].Get(), b.Get());
-    EXPECT_EQ((*all)[1].Get(), c.Get());
+    EXPECT_EQ((*all)[0].Get(), c.Get());
+    EXPECT_EQ((*all)[1].Get(), b.Get());
     EXPECT_EQ((*all)[2].Get(), a.Get());
-    s_CameraFrontOnscreen.clear();
-    s_CameraFrontOffscreen.clear();
+    a->set_targetTexture(nullptr);
+    DestroyAllRenderTextures();
 }
 
 TEST_F(CameraFrontTest, HdrReadsWhetherTheCameraRendersInHdrNow)
 {
     Ref<ScriptCamera> camera = MakeCamera("Camera");
     Native(camera).SetHDR(true);
+    Native(camera).SetRenderingPath(kRenderPathForward);
     GraphicsCaps& caps = GetGraphicsCaps();
     const bool had = caps.supportsRenderTextureFormat[2];
     caps.supportsRenderTextureFormat[2] = false;
     EXPECT_FALSE(camera->get_hdr()) << "the stored flag is set, the device cannot";
     caps.supportsRenderTextureFormat[2] = true;
     EXPECT_TRUE(camera->get_hdr());
+    // A forward camera with quality anti-aliasing does not render in HDR.
+    ::QualitySettings* quality = ProduceObject<::QualitySettings>();
+    quality->Reset();
+    quality->GetCurrentForEdit().antiAliasing = 2;
+    SetManagerPtrInContext(kQualitySettings, quality);
+    EXPECT_FALSE(camera->get_hdr());
+    SetManagerPtrInContext(kQualitySettings, nullptr);
+    DestroySingleObject(quality);
+    Native(camera).SetHDR(false);
+    EXPECT_FALSE(camera->get_hdr());
     caps.supportsRenderTextureFormat[2] = had;
 }
 
