@@ -6,16 +6,21 @@
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +203,38 @@ TEST_F(CameraFrontTest, CombinedPreCullCallbacksRunEarlierFirst)
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second with the camera"}));
     ScriptCamera::FireOnPostRender(camera); // null: nothing
     ScriptCamera::onPreCull = nullptr;
+}
+
+TEST_F(CameraFrontTest, TheCameraSequenceCallsTheScriptCallbacksAtTheirPlaces)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(64, 48, false, 60);
+    SetScreenManager(&screen);
+    InitializeCoreScriptingClasses(); // method handles of this test's script runtime
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    std::vector<std::string> calls;
+    auto record = [&](const char* name) {
+        return ScriptCamera::CameraCallback::From([&calls, &camera, name](Ref<ScriptCamera> c) {
+            calls.push_back(std::string(name) + (c.Get() == camera.Get() ? "" : " with another camera"));
+        });
+    };
+    ScriptCamera::onPreCull = record("onPreCull");
+    ScriptCamera::onPreRender = record("onPreRender");
+    ScriptCamera::onPostRender = record("onPostRender");
+    {
+        CullResults results;
+        Native(camera).Cull(results);
+        EXPECT_EQ(calls, (std::vector<std::string>{"onPreCull"}));
+        ASSERT_TRUE(results.isValid);
+        Native(camera).Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+        SyncFenceCullResults(results);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"onPreCull", "onPreRender", "onPostRender"}));
+    ScriptCamera::onPreCull = nullptr;
+    ScriptCamera::onPreRender = nullptr;
+    ScriptCamera::onPostRender = nullptr;
+    SetCurrentCamera(nullptr);
+    SetScreenManager(nullptr);
 }
 
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
