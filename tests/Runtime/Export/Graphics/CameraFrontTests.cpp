@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/SendMouseEvents.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "tests/Shared/TestScreenManager.h"
@@ -235,6 +236,39 @@ TEST_F(CameraFrontTest, TheCameraSequenceCallsTheScriptCallbacksAtTheirPlaces)
     ScriptCamera::onPostRender = nullptr;
     SetCurrentCamera(nullptr);
     SetScreenManager(nullptr);
+}
+
+TEST_F(CameraFrontTest, MouseEventsAskTheEngineCamerasInTheirOrder)
+{
+    ReravUveruv::MouseEventCameras& cameras = ReravUveruv::GetScriptMouseEventCameras();
+    EXPECT_EQ(cameras.allCamerasCount(), 0);
+    Ref<ScriptCamera> offscreen = MakeCamera("Off-screen"), onscreen = MakeCamera("On-screen");
+    Ref<ScriptRenderTexture> target = ScriptRenderTexture::New(16, 16, 0);
+    offscreen->set_targetTexture(target);
+    onscreen->set_cullingMask(0x0F);
+    Native(onscreen).SetEventMask(0x07);
+    ASSERT_EQ(cameras.allCamerasCount(), 2);
+    Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> all = ScriptRuntime::NewArray<Ref<ScriptCamera>>(2);
+    cameras.GetAllCameras(all);
+    EXPECT_EQ((*all)[0].Get(), onscreen.Get());
+    EXPECT_EQ((*all)[1].Get(), offscreen.Get());
+    EXPECT_TRUE(cameras.HasLiveTargetTexture(offscreen));
+    EXPECT_FALSE(cameras.HasLiveTargetTexture(onscreen));
+    EXPECT_EQ(cameras.cullingMask(onscreen), 0x0F);
+    EXPECT_EQ(cameras.eventMask(onscreen), 0x07);
+    EXPECT_EQ(cameras.clearFlags(onscreen), int32_t(onscreen->get_clearFlags()));
+    EXPECT_EQ(cameras.farClipPlane(onscreen), Native(onscreen).GetFar());
+    ReravUveruv::Ref<ReravUveruv::GameObject> element;
+    EXPECT_FALSE(cameras.GUILayerHitTest(onscreen, ReravUveruv::Vector3(1, 1, 0), element)) << "no GUI layer";
+
+    RecordingRaycast physics;
+    SetRaycastInterface(&physics);
+    const ReravUveruv::Ray ray = cameras.ScreenPointToRay(onscreen, ReravUveruv::Vector3(1, 1, 0));
+    EXPECT_FALSE(cameras.RaycastTry(onscreen, ray, 10.0f, 0x03));
+    ASSERT_EQ(physics.masks.size(), 1u);
+    EXPECT_EQ(physics.masks[0], 0x03);
+    offscreen->set_targetTexture(nullptr);
+    DestroyAllRenderTextures();
 }
 
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
