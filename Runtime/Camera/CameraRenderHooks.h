@@ -1,8 +1,8 @@
 #pragma once
 // The steps of a camera's cull and render that belong to later stages of the pipeline: the render
 // loop, image filters, flares, the skybox, the GUI layer, replacement and depth passes, intermediate
-// renderers, culling groups, light and shadow culling set-up, command-buffer camera events and the
-// reflection probes' frame step. Each is a plain function pointer; an unset one does nothing (or
+// renderers, culling groups, shadows, command-buffer camera events and the reflection probes'
+// frame step. Each is a plain function pointer; an unset one does nothing (or
 // answers "none"/false), so the sequence runs complete before those stages exist and each stage
 // installs its own entry without touching the sequence. Main thread only.
 
@@ -18,8 +18,6 @@ class Shader;
 class ShaderPassContext;
 struct CullResults;
 struct SceneCullingParameters;
-struct ShaderReplaceData;
-struct Vector3f;
 
 struct CameraRenderHooks
 {
@@ -59,10 +57,6 @@ struct CameraRenderHooks
     void (*cullingGroupsCullAndSendEvents)(SceneCullingParameters& parameters, Camera& camera,
                                            CullResults& results) = nullptr;
 
-    // Shadow-caster culling set-up: allocates and fills the results' shadow cull data.
-    void (*setupShadowCullData)(Camera& camera, const Vector3f& position, const ShaderReplaceData& replace,
-                                SceneCullingParameters& parameters, CullResults& results) = nullptr;
-    bool (*hasShadowedDirectionalLights)(const CullResults& results) = nullptr;
     // Whether shadows can be drawn for this camera's render (quality, lights, device).
     bool (*shouldUseShadows)() = nullptr;
     void (*clearShadowMapCache)(Camera& camera) = nullptr;

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -278,8 +279,13 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
         }
     }
 
-    if (parameters.cullLights && hooks.setupShadowCullData)
-        hooks.setupShadowCullData(*this, GetPosition(), results.shaderReplaceData, parameters, results);
+    // The view and shadow range the light step of CullScene culls against.
+    if (parameters.cullLights)
+    {
+        if (results.shadowCullData == nullptr)
+            results.shadowCullData = CreateShadowCullData();
+        SetupShadowCullData(*this, GetPosition(), &results.sceneCullParameters, *results.shadowCullData);
+    }
 
     // CullScene copies the parameters into the results: cull from a copy.
     SceneCullingParameters sceneParameters = parameters;
@@ -758,10 +764,9 @@ void Camera::UpdateDepthTextures(CullResults& results)
         mode |= kDepthTexDepthBit;
     if (!deferred)
     {
-        const auto shadowedDirectional = GetCameraRenderHooks().hasShadowedDirectionalLights;
         const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
         if (graphics != nullptr && graphics->GetShaderSettings().useScreenSpaceShadows &&
-            shadowedDirectional != nullptr && shadowedDirectional(results) && CalculateCanDoShadows() &&
+            results.activeLights.hasShadowedDirectionalLights && CalculateCanDoShadows() &&
             results.shaderReplaceData.shader.IsNull())
             mode |= kDepthTexDepthBit;
     }

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
+#include "Runtime/ScriptApi/RenderTexture.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -42,6 +43,36 @@ float MouseRayDistance(MouseEventCameras& cameras, const Ref<Camera>& camera, co
 
 // Clear flags 1 (skybox) and 2 (solid colour) hide what the earlier cameras drew.
 bool CameraClearsColour(int32_t clearFlags) { return clearFlags == 1 || clearFlags == 2; }
+
+class ScriptMouseEventCameras final : public MouseEventCameras
+{
+public:
+    int32_t allCamerasCount() override { return Camera::get_allCamerasCount(); }
+    void GetAllCameras(const Ref<Array<Ref<Camera>>>& cameras) override { Camera::GetAllCameras(cameras); }
+    bool HasLiveTargetTexture(const Ref<Camera>& camera) override
+    {
+        return IsLiveMouseEventObject(camera->get_targetTexture().Get());
+    }
+    Rect pixelRect(const Ref<Camera>& camera) override { return camera->get_pixelRect(); }
+    int32_t eventMask(const Ref<Camera>& camera) override { return camera->get_eventMask(); }
+    int32_t cullingMask(const Ref<Camera>& camera) override { return camera->get_cullingMask(); }
+    int32_t clearFlags(const Ref<Camera>& camera) override { return int32_t(camera->get_clearFlags()); }
+    float nearClipPlane(const Ref<Camera>& camera) override { return camera->get_nearClipPlane(); }
+    float farClipPlane(const Ref<Camera>& camera) override { return camera->get_farClipPlane(); }
+    Ray ScreenPointToRay(const Ref<Camera>& camera, Vector3 position) override
+    {
+        return camera->ScreenPointToRay(position);
+    }
+    bool GUILayerHitTest(const Ref<Camera>&, Vector3, Ref<GameObject>&) override { return false; }
+    Ref<GameObject> RaycastTry(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) override
+    {
+        return camera->RaycastTry(ray, distance, layerMask);
+    }
+    Ref<GameObject> RaycastTry2D(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) override
+    {
+        return camera->RaycastTry2D(ray, distance, layerMask);
+    }
+};
 } // namespace
 
 const char* MouseMessageName(MouseMessage message)
@@ -52,6 +83,12 @@ const char* MouseMessageName(MouseMessage message)
 
 void SetMouseEventCameras(MouseEventCameras* cameras) { s_MouseEventCameras = cameras; }
 MouseEventCameras* GetMouseEventCameras() { return s_MouseEventCameras; }
+
+MouseEventCameras& GetScriptMouseEventCameras()
+{
+    static ScriptMouseEventCameras s_Cameras;
+    return s_Cameras;
+}
 
 // [SECTION] HitInfo
 bool HitInfo::IsValid() const { return IsLiveMouseEventObject(target.Get()) && IsLiveMouseEventObject(camera.Get()); }

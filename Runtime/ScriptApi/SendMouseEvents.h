@@ -52,9 +52,13 @@ public:
     virtual Ref<GameObject> RaycastTry(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) = 0;
     virtual Ref<GameObject> RaycastTry2D(const Ref<Camera>& camera, const Ray& ray, float distance, int32_t layerMask) = 0;
 };
-// Null (the start): no cameras, so nothing is ever under the pointer.
+// Null (the start): no cameras, so nothing is ever under the pointer. The script runtime's start
+// installs the script Camera's.
 void SetMouseEventCameras(MouseEventCameras* cameras);
 MouseEventCameras* GetMouseEventCameras();
+// The engine's cameras through the script Camera: Camera.allCameras in its order, each camera's own
+// members and ray casts. No GUI layer module is built, so no camera has a live GUI layer.
+MouseEventCameras& GetScriptMouseEventCameras();
 
 struct HitInfo
 {

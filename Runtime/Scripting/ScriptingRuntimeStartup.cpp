@@ -3,6 +3,7 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -27,12 +28,14 @@ bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* da
     // The engine image is linked in: binding it is part of the start.
     ReravUveruv::RegisterScriptApiClasses();
     InstallObjectScriptingHooks();
+    ReravUveruv::SetMouseEventCameras(&ReravUveruv::GetScriptMouseEventCameras());
     return true;
 }
 
 void CleanupScriptRuntime()
 {
     RegisterLogPreprocessor(nullptr);
+    ReravUveruv::SetMouseEventCameras(nullptr);
     ScriptRuntime::ShutdownRootDomain();
 }
 }

@@ -8,7 +8,6 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -19,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 static_assert(sizeof(ReravUveruv::Matrix4x4) == sizeof(Matrix4x4f), "a script Matrix4x4 is a Matrix4x4f");
 static_assert(sizeof(ReravUveruv::Ray) == sizeof(Ray), "a script Ray is a Ray");
@@ -28,22 +28,16 @@ namespace
 {
 ScriptCameraServices s_Services;
 
-// The half-float colour format of render textures.
-const int kHalfColorRenderTextureFormat = 2;
 // Layer 2 is never picked by the pointer.
 const uint32_t kIgnorePickingLayerBit = 1u << 2;
 
 ::Camera& CameraOf(ScriptingObject* self) { return ReadOnlyScriptingObjectOfType<::Camera>(self).GetReference(); }
 
-void DefaultCameraLists(std::vector<::Camera*>& onscreen, std::vector<::Camera*>& offscreen)
-{
-    for (::Camera* camera : GetRenderManager().GetOnscreenCameras())
-        (camera->GetTargetTexture() != nullptr ? offscreen : onscreen).push_back(camera);
-}
-
 void CameraLists(std::vector<::Camera*>& onscreen, std::vector<::Camera*>& offscreen)
 {
-    (s_Services.cameraLists ? s_Services.cameraLists : &DefaultCameraLists)(onscreen, offscreen);
+    const RenderManager& manager = GetRenderManager();
+    onscreen = manager.GetOnscreenCameras();
+    offscreen = manager.GetOffscreenCameras();
 }
 
 // Writes the wrappers of both lists into the array (the first list from 0, the second after it,
@@ -107,10 +101,7 @@ void Camera_Set_Custom_PropRenderingPath(ScriptingObject* self, int32_t value)
 }
 uint8_t Camera_Get_Custom_PropHdr(ScriptingObject* self)
 {
-    const ::Camera& camera = CameraOf(self);
-    if (s_Services.calculateUsingHDR)
-        return ToScriptingBool(s_Services.calculateUsingHDR(camera));
-    return ToScriptingBool(camera.GetHDR() && GetGraphicsCaps().supportsRenderTextureFormat[kHalfColorRenderTextureFormat]);
+    return ToScriptingBool(CameraOf(self).CalculateUsingHDR());
 }
 float Camera_Get_Custom_PropOrthographicSize(ScriptingObject* self) { return CameraOf(self).GetOrthographicSize(); }
 void Camera_Set_Custom_PropOrthographicSize(ScriptingObject* self, float value) { CameraOf(self).SetOrthographicSize(value); }

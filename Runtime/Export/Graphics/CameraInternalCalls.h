@@ -1,22 +1,15 @@
 #pragma once
 // The internal calls of the script Camera and CullingGroup. Instance calls unwrap the camera (a null
-// or destroyed one raises NullReferenceException before the engine is touched). The camera lists,
-// whether a camera renders in HDR now, and a manual render come from ScriptCameraServices, so that
-// the render manager and the render loop can take them over.
+// or destroyed one raises NullReferenceException before the engine is touched). The camera lists
+// are the render manager's on-screen and off-screen lists, and `hdr` is whether the camera renders
+// in HDR now; a manual render comes from ScriptCameraServices until the render loop takes it over.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
-
-#include <vector>
 
 class Camera;
 
 struct ScriptCameraServices
 {
-    // Null: on-screen are the render manager's cameras without a target texture, off-screen those
-    // with one.
-    void (*cameraLists)(std::vector<Camera*>& onscreen, std::vector<Camera*>& offscreen) = nullptr;
-    // Null: the stored HDR flag while the device can render half-float colour targets.
-    bool (*calculateUsingHDR)(const Camera& camera) = nullptr;
     // Null: nothing is rendered (the render loop is not built yet).
     void (*standaloneRender)(Camera& camera, unsigned flags) = nullptr;
 };

@@ -9,6 +9,9 @@
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -25,6 +28,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
 #include "tests/Shared/TestScreenManager.h"
@@ -86,6 +90,8 @@ void RegisterCameraRenderingClasses()
     RegisterClass_Texture();
     RegisterClass_RenderTexture();
     RegisterClass_QualitySettings();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_Light();
     RegisterClass_CameraMessageRecorder();
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
@@ -471,22 +477,20 @@ TEST_F(CameraRenderingTest, CullingStepsParametersAndReplacement)
     camera->SetFar(50.0f);
     TransformOf(camera->GetGameObject()).SetPosition(Vector3f(0, 0, -10));
     CameraRenderHooks& hooks = GetCameraRenderHooks();
-    static bool s_CullLights = false;
     hooks.cullingGroupsCullAndSendEvents = [](SceneCullingParameters&, Camera& c, CullResults&) {
         HookLog().push_back(std::string("groups ") + (c.IsCurrentlyCulling() ? "culling" : "idle"));
-    };
-    hooks.setupShadowCullData = [](Camera&, const Vector3f& position, const ShaderReplaceData&,
-                                   SceneCullingParameters& parameters, CullResults&) {
-        s_CullLights = parameters.cullLights;
-        HookLog().push_back("shadows at " + std::to_string(int(position.z)));
     };
     CameraMessageRecorder::Hooks()["OnPreCull"] = [](Camera&) { HookLog().push_back("OnPreCull"); };
     CullResults results;
     camera->Cull(results);
     EXPECT_TRUE(results.isValid);
     EXPECT_FALSE(camera->IsCurrentlyCulling());
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnPreCull", "groups culling", "shadows at -10"}));
-    EXPECT_TRUE(s_CullLights);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnPreCull", "groups culling"}));
+    EXPECT_TRUE(results.sceneCullParameters.cullLights);
+    ASSERT_NE(results.shadowCullData, nullptr) << "the light step's view is set up";
+    EXPECT_EQ(results.shadowCullData->eyePos, Vector3f(0, 0, -10));
+    EXPECT_EQ(results.shadowCullData->camera, camera);
+    EXPECT_EQ(results.shadowCullData->sceneCullParameters, &results.sceneCullParameters);
     EXPECT_TRUE(results.shaderReplaceData.shader.IsNull());
 
     // Planar layer culling: each layer's distance is the far plane measured like the far plane.
@@ -510,6 +514,57 @@ TEST_F(CameraRenderingTest, CullingStepsParametersAndReplacement)
     EXPECT_FALSE(plain.isValid) << "a disabled camera does not cull";
     camera->SetEnabled(true);
     DestroySingleObject(shader);
+}
+
+TEST_F(CameraRenderingTest, ACameraCullYieldsItsActiveLightsAndScreenSpaceShadowDepth)
+{
+    Camera* camera = MakeCamera("A");
+    camera->SetRenderingPath(kRenderPathForward);
+    Light* sun = cameratest::MakeLight("Sun");
+    sun->SetType(kLightDirectional);
+    sun->GetWritableLightData().m_Shadows.m_Type = 1;
+    Light* ahead = cameratest::MakeLight("Point ahead");
+    TransformOf(ahead->GetGameObject()).SetPosition(Vector3f(0, 0, 20));
+    Light* behind = cameratest::MakeLight("Point far behind");
+    TransformOf(behind->GetGameObject()).SetPosition(Vector3f(0, 0, -50));
+    Light* dark = cameratest::MakeLight("Point of intensity 0");
+    dark->SetIntensity(0.0f);
+
+    {
+        CullResults results;
+        camera->Cull(results);
+        ASSERT_TRUE(results.isValid);
+        const ActiveLights& active = results.activeLights;
+        ASSERT_EQ(active.lights.size(), 2u);
+        EXPECT_EQ(active.numDirLights, 1);
+        EXPECT_EQ(active.numPointLights, 1);
+        EXPECT_EQ(active.numOffScreenPointLights, 0);
+        EXPECT_TRUE(active.hasMainLight);
+        EXPECT_TRUE(active.hasShadowedDirectionalLights);
+        EXPECT_EQ(active.lights[0].light, &sun->GetLightData());
+        EXPECT_EQ(active.lights[1].light, &ahead->GetLightData());
+        EXPECT_TRUE(active.lights[1].visibleOnScreen);
+        SyncFenceCullResults(results);
+    }
+
+    // A forward camera with screen-space shadows takes a depth texture for the shadowed sun.
+    GraphicsSettings* graphics = ProduceObject<GraphicsSettings>();
+    graphics->Reset();
+    graphics->GetShaderSettings().useScreenSpaceShadows = true;
+    SetManagerPtrInContext(kGraphicsSettings, graphics);
+    static bool s_HadDepth = false;
+    GetCameraRenderHooks().renderLoop = [](Camera& c, int, CullResults&) { s_HadDepth = c.GetDepthTexture() != nullptr; };
+    GetCameraRenderHooks().shouldUseShadows = [] { return true; };
+    s_HadDepth = false;
+    CullAndRender(*camera);
+    EXPECT_TRUE(s_HadDepth);
+    sun->GetWritableLightData().m_Shadows.m_Type = 0;
+    CullAndRender(*camera);
+    EXPECT_FALSE(s_HadDepth) << "no shadowed directional light";
+    SetManagerPtrInContext(kGraphicsSettings, nullptr);
+    DestroySingleObject(graphics);
+    for (Light* light : {sun, ahead, behind, dark})
+        cameratest::DestroyGameObjectWithComponents(light->GetGameObjectPtr());
 }
 
 // [SECTION] The render sequence on the device

@@ -49,6 +49,17 @@ void Require(bool condition)
         std::abort();
 }
 
+// Whether the render manager still lists a camera (by ID: a destroyed camera's pointer is not read).
+bool CameraListed(int instanceID)
+{
+    const RenderManager& manager = GetRenderManager();
+    for (const RenderManager::CameraList* list : {&manager.GetOnscreenCameraList(), &manager.GetOffscreenCameraList()})
+        for (const PPtr<Camera>& entry : *list)
+            if (entry.GetInstanceID() == instanceID)
+                return true;
+    return false;
+}
+
 template <class T>
 const TypeTree& TreeFor(T& shape)
 {
@@ -127,8 +138,9 @@ void UseCamera(const dynamic_array<uint8_t>& bytes, uint8_t mode, korvotest::Fuz
     camera->ResetAspect();
     camera->ResetProjectionMatrix();
     (void)camera->GetProjectionMatrix();
+    const int cameraID = camera->GetInstanceID();
     cameratest::DestroyCamera(camera);
-    Require(!GetRenderManager().HasCamera(camera));
+    Require(!CameraListed(cameraID));
     SetScreenManager(nullptr);
 }
 

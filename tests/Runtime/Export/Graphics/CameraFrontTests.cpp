@@ -6,15 +6,22 @@
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/SendMouseEvents.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +48,6 @@ struct RecordingRaycast : IRaycast
     std::vector<Ray> rays;
     std::vector<int> masks;
 };
-std::vector<::Camera*> s_CameraFrontOnscreen, s_CameraFrontOffscreen;
-void CameraFrontLists(std::vector<::Camera*>& onscreen, std::vector<::Camera*>& offscreen)
-{
-    onscreen = s_CameraFrontOnscreen;
-    offscreen = s_CameraFrontOffscreen;
-}
 } // namespace
 
 class CameraFrontTest : public RenderingApiTest
@@ -55,7 +56,6 @@ protected:
     void TearDown() override
     {
         SetRaycastInterface(nullptr);
-        SetScriptCameraServices(ScriptCameraServices());
         RenderingApiTest::TearDown();
     }
     Ref<ScriptCamera> MakeCamera(const char* name)
@@ -116,31 +116,44 @@ TEST_F(CameraFrontTest, AllCamerasFillsOnScreenCamerasFirstAndRefusesMissingOrSh
 
 TEST_F(CameraFrontTest, OnScreenCamerasComeBeforeOffScreenOnes)
 {
+    // The render manager's lists: a camera with a target texture is off-screen, each list by depth.
     Ref<ScriptCamera> a = MakeCamera("A"), b = MakeCamera("B"), c = MakeCamera("C");
-    s_CameraFrontOnscreen = {&Native(b), &Native(c)};
-    s_CameraFrontOffscreen = {&Native(a)};
-    ScriptCameraServices services;
-    services.cameraLists = &CameraFrontLists;
-    SetScriptCameraServices(services);
+    Native(c).SetDepth(-1.0f);
+    Native(c).SetEnabled(false); // re-registers at its depth
+    Native(c).SetEnabled(true);
+    Ref<ScriptRenderTexture> target = ScriptRenderTexture::New(16, 16, 0);
+    a->set_targetTexture(target);
+    ASSERT_EQ(ScriptCamera::get_allCamerasCount(), 3);
     Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> all = ScriptCamera::get_allCameras();
     ASSERT_EQ(all->GetLength(), 3u);
-    EXPECT_EQ((*all)[0].Get(), b.Get());
-    EXPECT_EQ((*all)[1].Get(), c.Get());
+    EXPECT_EQ((*all)[0].Get(), c.Get());
+    EXPECT_EQ((*all)[1].Get(), b.Get());
     EXPECT_EQ((*all)[2].Get(), a.Get());
-    s_CameraFrontOnscreen.clear();
-    s_CameraFrontOffscreen.clear();
+    a->set_targetTexture(nullptr);
+    DestroyAllRenderTextures();
 }
 
 TEST_F(CameraFrontTest, HdrReadsWhetherTheCameraRendersInHdrNow)
 {
     Ref<ScriptCamera> camera = MakeCamera("Camera");
     Native(camera).SetHDR(true);
+    Native(camera).SetRenderingPath(kRenderPathForward);
     GraphicsCaps& caps = GetGraphicsCaps();
     const bool had = caps.supportsRenderTextureFormat[2];
     caps.supportsRenderTextureFormat[2] = false;
     EXPECT_FALSE(camera->get_hdr()) << "the stored flag is set, the device cannot";
     caps.supportsRenderTextureFormat[2] = true;
     EXPECT_TRUE(camera->get_hdr());
+    // A forward camera with quality anti-aliasing does not render in HDR.
+    ::QualitySettings* quality = ProduceObject<::QualitySettings>();
+    quality->Reset();
+    quality->GetCurrentForEdit().antiAliasing = 2;
+    SetManagerPtrInContext(kQualitySettings, quality);
+    EXPECT_FALSE(camera->get_hdr());
+    SetManagerPtrInContext(kQualitySettings, nullptr);
+    DestroySingleObject(quality);
+    Native(camera).SetHDR(false);
+    EXPECT_FALSE(camera->get_hdr());
     caps.supportsRenderTextureFormat[2] = had;
 }
 
@@ -191,6 +204,71 @@ TEST_F(CameraFrontTest, CombinedPreCullCallbacksRunEarlierFirst)
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second with the camera"}));
     ScriptCamera::FireOnPostRender(camera); // null: nothing
     ScriptCamera::onPreCull = nullptr;
+}
+
+TEST_F(CameraFrontTest, TheCameraSequenceCallsTheScriptCallbacksAtTheirPlaces)
+{
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(64, 48, false, 60);
+    SetScreenManager(&screen);
+    InitializeCoreScriptingClasses(); // method handles of this test's script runtime
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    std::vector<std::string> calls;
+    auto record = [&](const char* name) {
+        return ScriptCamera::CameraCallback::From([&calls, &camera, name](Ref<ScriptCamera> c) {
+            calls.push_back(std::string(name) + (c.Get() == camera.Get() ? "" : " with another camera"));
+        });
+    };
+    ScriptCamera::onPreCull = record("onPreCull");
+    ScriptCamera::onPreRender = record("onPreRender");
+    ScriptCamera::onPostRender = record("onPostRender");
+    {
+        CullResults results;
+        Native(camera).Cull(results);
+        EXPECT_EQ(calls, (std::vector<std::string>{"onPreCull"}));
+        ASSERT_TRUE(results.isValid);
+        Native(camera).Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+        SyncFenceCullResults(results);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"onPreCull", "onPreRender", "onPostRender"}));
+    ScriptCamera::onPreCull = nullptr;
+    ScriptCamera::onPreRender = nullptr;
+    ScriptCamera::onPostRender = nullptr;
+    SetCurrentCamera(nullptr);
+    SetScreenManager(nullptr);
+}
+
+TEST_F(CameraFrontTest, MouseEventsAskTheEngineCamerasInTheirOrder)
+{
+    ReravUveruv::MouseEventCameras& cameras = ReravUveruv::GetScriptMouseEventCameras();
+    EXPECT_EQ(cameras.allCamerasCount(), 0);
+    Ref<ScriptCamera> offscreen = MakeCamera("Off-screen"), onscreen = MakeCamera("On-screen");
+    Ref<ScriptRenderTexture> target = ScriptRenderTexture::New(16, 16, 0);
+    offscreen->set_targetTexture(target);
+    onscreen->set_cullingMask(0x0F);
+    Native(onscreen).SetEventMask(0x07);
+    ASSERT_EQ(cameras.allCamerasCount(), 2);
+    Ref<ScriptRuntime::Array<Ref<ScriptCamera>>> all = ScriptRuntime::NewArray<Ref<ScriptCamera>>(2);
+    cameras.GetAllCameras(all);
+    EXPECT_EQ((*all)[0].Get(), onscreen.Get());
+    EXPECT_EQ((*all)[1].Get(), offscreen.Get());
+    EXPECT_TRUE(cameras.HasLiveTargetTexture(offscreen));
+    EXPECT_FALSE(cameras.HasLiveTargetTexture(onscreen));
+    EXPECT_EQ(cameras.cullingMask(onscreen), 0x0F);
+    EXPECT_EQ(cameras.eventMask(onscreen), 0x07);
+    EXPECT_EQ(cameras.clearFlags(onscreen), int32_t(onscreen->get_clearFlags()));
+    EXPECT_EQ(cameras.farClipPlane(onscreen), Native(onscreen).GetFar());
+    ReravUveruv::Ref<ReravUveruv::GameObject> element;
+    EXPECT_FALSE(cameras.GUILayerHitTest(onscreen, ReravUveruv::Vector3(1, 1, 0), element)) << "no GUI layer";
+
+    RecordingRaycast physics;
+    SetRaycastInterface(&physics);
+    const ReravUveruv::Ray ray = cameras.ScreenPointToRay(onscreen, ReravUveruv::Vector3(1, 1, 0));
+    EXPECT_FALSE(cameras.RaycastTry(onscreen, ray, 10.0f, 0x03));
+    ASSERT_EQ(physics.masks.size(), 1u);
+    EXPECT_EQ(physics.masks[0], 0x03);
+    offscreen->set_targetTexture(nullptr);
+    DestroyAllRenderTextures();
 }
 
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
