@@ -61,7 +61,8 @@ struct CameraRenderHooks
     bool (*shouldUseShadows)() = nullptr;
     void (*clearShadowMapCache)(Camera& camera) = nullptr;
 
-    // Command buffers: a camera event's buffers run; the temporaries they took are given back.
+    // Command buffers: unset, a camera event runs the camera's own buffers of that event, and the
+    // temporaries they took are given back after the render; set, they stand in for both.
     void (*executeCameraEvent)(Camera& camera, int event) = nullptr;
     void (*releaseCommandBufferTargets)(Camera& camera, CullResults* results) = nullptr;
 

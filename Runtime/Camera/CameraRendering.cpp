@@ -18,6 +18,8 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Billboard/BillboardBatchManager.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -122,10 +124,13 @@ void FireScriptCameraEvent(Camera& camera, const ScriptingMethod& method)
     invocation.Invoke();
 }
 
+// The camera's command buffers of the event, unless a hook stands in for them.
 void ExecuteCameraEvent(Camera& camera, int event)
 {
     if (const auto run = GetCameraRenderHooks().executeCameraEvent)
         run(camera, event);
+    else
+        camera.GetRenderEventsContext().ExecuteCommandBuffers(event, g_SharedPassContext);
 }
 
 bool IsDeferred(int path) { return path == kRenderPathPrePass || path == kRenderPathDeferred; }
@@ -525,7 +530,11 @@ void Camera::SetupRender(ShaderPassContext& passContext, const CameraRenderingPa
     device.SetProjectionMatrix(params.matProj);
     device.SetViewMatrix(params.matView);
     SetCameraShaderProps(passContext, params);
-    // Billboards have no batch manager yet: nothing reads their camera values.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    BillboardBatchManager::SetBillboardShaderProps(passContext.keywords, device.m_BuiltinParamValues,
+                                                   quality != nullptr &&
+                                                       quality->GetCurrent().billboardsFaceCameraPosition,
+                                                   params.matView, GetPosition());
 }
 
 bool Camera::ApplyRenderTexture()
@@ -657,6 +666,8 @@ void Camera::CleanupAfterRendering(CullResults* results)
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
     if (hooks.releaseCommandBufferTargets)
         hooks.releaseCommandBufferTargets(*this, results);
+    else
+        m_RenderEvents.ReleaseTempRTs();
     if (hooks.cleanupAfterRenderLoop)
         hooks.cleanupAfterRenderLoop(*this);
     CleanupDepthTextures();

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -30,12 +31,14 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Shared/CommandBufferRecorder.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -719,6 +722,36 @@ TEST_F(CameraRenderingTest, TheDepthNormalsTextureAndDeferredCameras)
     CullAndRender(*camera);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"20"}));
     DestroySingleObject(shader);
+}
+
+TEST_F(CameraRenderingTest, CameraEventsRunTheCameraCommandBuffersAndBillboardsFaceTheCamera)
+{
+    Camera* camera = MakeCamera("A");
+    camera->SetRenderingPath(kRenderPathForward);
+    const int floatID = Vistrel::FastPropertyName("_AfterEverythingFloat").index;
+    const int tempID = Vistrel::FastPropertyName("_EventTemp").index;
+    RenderingCommandBuffer* buffer = KORVO_NEW(RenderingCommandBuffer, kMemRenderer)();
+    buffer->SetName("Events");
+    korvotest::CommandBufferRecorder record(*buffer);
+    record.GetTemporaryRT(tempID, 16, 16);
+    record.SetGlobalFloat(floatID, 3.5f);
+    camera->GetRenderEventsContext().AddCommandBuffer(kCameraEventAfterEverything, buffer);
+    buffer->Release(kMemRenderer); // the camera's list holds it
+
+    CullAndRender(*camera);
+    const ShaderPropertySheet& sheet = g_SharedPassContext.properties;
+    const int offset = sheet.FindPropertyOffset(Vistrel::FastPropertyName("_AfterEverythingFloat"),
+                                                ShaderPropertySheet::kFloat);
+    ASSERT_GE(offset, 0) << "the buffer of event 20 ran";
+    EXPECT_EQ(*sheet.GetFloatAt(offset), 3.5f);
+    EXPECT_TRUE(buffer->GetTemporaryRTs().empty()) << "its temporary is given back after the render";
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+
+    // The camera looks along world z: the billboard tangent lies along x.
+    const Vector4f& tangent = GetGfxDevice().m_BuiltinParamValues.vectors[kShaderVecBillboardTangent];
+    EXPECT_NEAR(std::fabs(tangent.x), 1.0f, 1e-5f);
+    EXPECT_NEAR(tangent.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(tangent.z, 0.0f, 1e-5f);
 }
 
 TEST_F(CameraRenderingTest, RenderFlagsAndCameraEvents)
