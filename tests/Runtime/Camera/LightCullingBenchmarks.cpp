@@ -94,16 +94,34 @@ void Report(benchmark::State& state, double bare, const std::chrono::steady_cloc
     state.counters["ratio_to_bare_loop"] = bare / perCull;
 }
 
+// The registry's lights found once, and the bare loop's time and count over their spheres, with a
+// job queue of the benchmark's worker count.
+struct FoundLights
+{
+    dynamic_array<const Light*> directional{kMemTempAlloc}, local{kMemTempAlloc};
+    dynamic_array<Vector4f> spheres{kMemTempAlloc};
+    dynamic_array<int> shadowFlags{kMemTempAlloc};
+    int kept = 0;
+    double bare = 0.0;
+
+    explicit FoundLights(benchmark::State& state, const World& world)
+    {
+        CreateJobQueue("Korvo Job System", "Worker Thread", int(state.range(0)));
+        FindActiveLights(directional, local, spheres, shadowFlags, world.cullData);
+        bare = BareLoopSeconds(spheres, world.parameters.cullingPlanes, kept);
+    }
+};
+
 void FindAndFrustumJobs(benchmark::State& state)
 {
     World& world = TheWorld();
-    CreateJobQueue("Korvo Job System", "Worker Thread", int(state.range(0)));
-    dynamic_array<const Light*> directional(kMemTempAlloc), local(kMemTempAlloc);
-    dynamic_array<Vector4f> spheres(kMemTempAlloc);
-    dynamic_array<int> shadowFlags(kMemTempAlloc);
-    FindActiveLights(directional, local, spheres, shadowFlags, world.cullData);
-    int kept = 0;
-    const double bare = BareLoopSeconds(spheres, world.parameters.cullingPlanes, kept);
+    FoundLights found(state, world);
+    dynamic_array<const Light*>& directional = found.directional;
+    dynamic_array<const Light*>& local = found.local;
+    dynamic_array<Vector4f>& spheres = found.spheres;
+    dynamic_array<int>& shadowFlags = found.shadowFlags;
+    const int kept = found.kept;
+    const double bare = found.bare;
 
     int visibleCount = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -137,13 +155,9 @@ void FindAndFrustumJobs(benchmark::State& state)
 void WholeLightStep(benchmark::State& state)
 {
     World& world = TheWorld();
-    CreateJobQueue("Korvo Job System", "Worker Thread", int(state.range(0)));
-    dynamic_array<const Light*> directional(kMemTempAlloc), local(kMemTempAlloc);
-    dynamic_array<Vector4f> spheres(kMemTempAlloc);
-    dynamic_array<int> shadowFlags(kMemTempAlloc);
-    FindActiveLights(directional, local, spheres, shadowFlags, world.cullData);
-    int kept = 0;
-    const double bare = BareLoopSeconds(spheres, world.parameters.cullingPlanes, kept);
+    const FoundLights found(state, world);
+    const int kept = found.kept;
+    const double bare = found.bare;
 
     int active = 0;
     const auto start = std::chrono::steady_clock::now();
