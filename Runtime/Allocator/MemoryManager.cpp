@@ -1,9 +1,12 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string>
 
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
@@ -13,10 +16,28 @@
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 
+// Custom allocators: a free slot holds the index of the next free slot (a free list from slot 0); a
+// value above kMaxCustomAllocators is an allocator. Nothing in the engine registers one, so every
+// custom label finds a free slot and its requests are refused.
+class CustomAllocatorTable
+{
+public:
+    CustomAllocatorTable()
+    {
+        for (int i = 0; i < kMaxCustomAllocators; i++)
+            slots[i] = (uintptr_t)(i + 1);
+    }
+
+    std::mutex mutex;
+    uintptr_t slots[kMaxCustomAllocators];
+    // Occupied slots; the owner search skips the table while there are none.
+    std::atomic<int> count{0};
+};
+
 // [SECTION] The static block
 // The manager and the allocators it creates before the heap is usable live in one static block,
-// handed out in order: the manager, the fallback heap, the six default allocators and the
-// temporary allocator. They are never freed; clean-up only runs their destructors.
+// handed out in order: the manager, its custom allocator table, the fallback heap, the six default
+// allocators and the temporary allocator. They are never freed; clean-up only runs their destructors.
 namespace
 {
 typedef DynamicHeapAllocator<LowLevelAllocator> FallbackAllocator;
@@ -26,7 +47,8 @@ constexpr size_t Slot(size_t size)
 {
     return (size + 15) & ~(size_t)15;
 }
-constexpr size_t kStaticBlockSize = Slot(sizeof(MemoryManager)) + Slot(sizeof(FallbackAllocator)) +
+constexpr size_t kStaticBlockSize = Slot(sizeof(MemoryManager)) + Slot(sizeof(CustomAllocatorTable)) +
+                                    Slot(sizeof(FallbackAllocator)) +
                                     4 * Slot(sizeof(DefaultAllocator)) + Slot(sizeof(ThreadsafeLinearAllocator)) +
                                     Slot(sizeof(IphoneNewLabelAllocator)) +
                                     Slot(sizeof(TLSAllocator<StackAllocator>));
@@ -86,8 +108,7 @@ void ReportMissingAllocator(MemLabelIdentifier label, int options)
 // [SECTION] Construction
 MemoryManager::MemoryManager()
 {
-    for (int i = 0; i < kMaxCustomAllocators; i++)
-        m_CustomAllocators[i] = (uintptr_t)(i + 1);
+    m_CustomAllocators = NewStatic<CustomAllocatorTable>();
     m_FallbackAllocator = NewStatic<FallbackAllocator>((size_t)1024 * 1024, (size_t)0, true, (BaseAllocator*)nullptr,
                                                        "ALLOC_FALLBACK");
     for (BaseAllocator*& a : m_AllocatorMap)
@@ -228,8 +249,8 @@ BaseAllocator* MemoryManager::CustomAllocator(MemLabelIdentifier label) const
     const unsigned index = (unsigned)label - kMemFirstCustomLabel;
     if (index >= kMaxCustomAllocators)
         return nullptr;
-    std::lock_guard<std::mutex> lock(m_CustomAllocatorMutex);
-    const uintptr_t slot = m_CustomAllocators[index];
+    std::lock_guard<std::mutex> lock(m_CustomAllocators->mutex);
+    const uintptr_t slot = m_CustomAllocators->slots[index];
     return slot > kMaxCustomAllocators ? (BaseAllocator*)slot : nullptr;
 }
 
@@ -242,10 +263,10 @@ BaseAllocator* MemoryManager::GetAllocator(MemLabelIdentifier label)
 
 BaseAllocator* MemoryManager::CustomAllocatorContainingPtr(const void* ptr, const BaseAllocator* except) const
 {
-    if (m_NumCustomAllocators.load(std::memory_order_acquire) == 0)
+    if (m_CustomAllocators->count.load(std::memory_order_acquire) == 0)
         return nullptr;
-    std::lock_guard<std::mutex> lock(m_CustomAllocatorMutex);
-    for (uintptr_t slot : m_CustomAllocators)
+    std::lock_guard<std::mutex> lock(m_CustomAllocators->mutex);
+    for (uintptr_t slot : m_CustomAllocators->slots)
         if (slot > kMaxCustomAllocators && (BaseAllocator*)slot != except && ((BaseAllocator*)slot)->Contains(ptr))
             return (BaseAllocator*)slot;
     return nullptr;

@@ -7,16 +7,15 @@
 // (kAllocateOptionReturnNullIfOutOfMemory) returns null silently instead of reporting out of memory.
 // file and line name the call site and appear only in reports. Nothing throws.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <iosfwd>
 #include <new>
-#include <string>
 
 #include "Runtime/Allocator/MemoryLabels.h"
 
 class BaseAllocator;
+class CustomAllocatorTable;
 class StackAllocator;
 template <class T> class TLSAllocator;
 
@@ -104,13 +103,8 @@ private:
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
-    // Custom allocators: a free slot holds the index of the next free slot (a free list from slot
-    // 0); a value above kMaxCustomAllocators is an allocator. Nothing in the engine registers one,
-    // so every custom label finds a free slot and its requests are refused.
-    mutable std::mutex m_CustomAllocatorMutex;
-    uintptr_t m_CustomAllocators[kMaxCustomAllocators];
-    // Occupied custom slots; the owner search skips the table while there are none.
-    std::atomic<int> m_NumCustomAllocators{0};
+    // The custom allocators' table and its lock (MemoryManager.cpp), in the manager's static block.
+    CustomAllocatorTable* m_CustomAllocators = nullptr;
     // "IOS new_delete": it answers ownership by asking every other allocator, so they skip it.
     BaseAllocator* m_NewDeleteAllocator = nullptr;
     BaseAllocator* m_AllocatorMap[kMemLabelCount] = {};

@@ -4,8 +4,6 @@
 // script runtime's wrapper and handle calls. Both are small hook sets installed at start-up; until
 // then references convert to nothing and wrappers are not touched.
 
-#include "Runtime/Interfaces/IPersistentManager.h"
-
 #include <cstdint>
 
 class Object;

@@ -1,7 +1,8 @@
 #pragma once
-// Scalar helpers shared by the math types.
+// Scalar helpers shared by the math types. The math headers call the compiler builtins that
+// <cmath>'s float overloads wrap (std::sqrt(float) is __builtin_sqrtf), so that every file using
+// a vector does not parse <cmath>; a file calling the math functions itself includes it.
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,7 +15,7 @@ inline float Abs(float v) { return v < 0.0f ? -v : v; }
 
 inline bool CompareApproximately(float a, float b, float epsilon = 0.000001f) { return Abs(a - b) <= epsilon; }
 
-inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(float v) { return __builtin_isfinite(v); }
 
 inline float Sqr(float v) { return v * v; }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 
 #include "Runtime/Math/Matrix4x4.h"
+#include <cmath>
 #include <utility>
 
 Matrix3x3f::Matrix3x3f(const Matrix4x4f& m)

@@ -4,6 +4,7 @@
 #include "Runtime/Math/Simd/VectorUnitRoutines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 const Matrix4x4f Matrix4x4f::identity;

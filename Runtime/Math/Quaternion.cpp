@@ -4,6 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 #include <algorithm>
+#include <cmath>
 
 Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {

@@ -40,7 +40,7 @@ inline Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf
 
 inline float Dot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 inline float SqrMagnitude(const Quaternionf& q) { return Dot(q, q); }
-inline float Magnitude(const Quaternionf& q) { return std::sqrt(Dot(q, q)); }
+inline float Magnitude(const Quaternionf& q) { return __builtin_sqrtf(Dot(q, q)); }
 inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
 inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
 inline Quaternionf Inverse(const Quaternionf& q) { return Conjugate(q); }

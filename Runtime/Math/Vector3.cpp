@@ -1,5 +1,7 @@
 #include "Runtime/Math/Vector3.h"
 
+#include <cmath>
+
 const float Vector3f::epsilon = 0.00001f;
 const float Vector3f::infinity = std::numeric_limits<float>::infinity();
 const Vector3f Vector3f::zero(0.0f, 0.0f, 0.0f);

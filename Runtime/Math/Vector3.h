@@ -49,7 +49,7 @@ inline Vector3f Cross(const Vector3f& a, const Vector3f& b)
     return Vector3f(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 inline float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
-inline float Magnitude(const Vector3f& v) { return std::sqrt(Dot(v, v)); }
+inline float Magnitude(const Vector3f& v) { return __builtin_sqrtf(Dot(v, v)); }
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
 // Zero for a vector not longer than epsilon.
 inline Vector3f NormalizeSafe(const Vector3f& v, const Vector3f& fallback = Vector3f::zero)

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <cmath>
 #include <cstring>
 
 KORVO_IMPLEMENT_CLASS_INIT(Transform, false, &Transform::InitializeClass, nullptr, &Transform::CleanupClass)

@@ -1,9 +1,9 @@
 #pragma once
 // Conventions shared by the script value types: the component hash (a float's bits read as a signed
 // integer), component equality for Equals (equal, or both NaN, so +0 equals -0) and the tolerance of
-// the vector == operators.
+// the vector == operators. std::isnan(float) is the builtin called here: the value types' headers
+// need not parse <cmath>.
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -18,7 +18,7 @@ inline int32_t ComponentHash(float f)
 
 inline bool ComponentEquals(float a, float b)
 {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    return a == b || (__builtin_isnan(a) && __builtin_isnan(b));
 }
 
 // 1e-5 squared in single precision (bits 0x2EDBE6FE).

@@ -28,11 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iterator>
-#include <list>
-#include <map>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -202,12 +198,6 @@ struct SerializeTraitsMap : SerializeTraitsArray<Container, Name>
     }
 };
 
-namespace serialize_detail
-{
-inline constexpr const char* kListName = "list";
-inline constexpr const char* kDequeName = "deque";
-}
-
 // A string is its characters as an array (flagged 0x1), then padding to 4.
 template <class Traits, class Alloc>
 struct SerializeTraits<std::basic_string<char, Traits, Alloc>>
@@ -259,19 +249,8 @@ struct SerializeTraits<std::vector<T, Alloc>> : SerializeTraitsArray<std::vector
 };
 template <class T, size_t Align>
 struct SerializeTraits<dynamic_array<T, Align>> : SerializeTraitsArray<dynamic_array<T, Align>, &Korvo::CommonString::gLiteral_vector> {};
-template <class T, class Alloc>
-struct SerializeTraits<std::list<T, Alloc>> : SerializeTraitsArray<std::list<T, Alloc>, &serialize_detail::kListName> {};
-template <class T, class Alloc>
-struct SerializeTraits<std::deque<T, Alloc>> : SerializeTraitsArray<std::deque<T, Alloc>, &serialize_detail::kDequeName> {};
-
-template <class K, class V, class C, class A>
-struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsMap<std::map<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
-template <class K, class V, class C, class A>
-struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsMap<std::multimap<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
-template <class T, class C, class A>
-struct SerializeTraits<std::set<T, C, A>> : SerializeTraitsMap<std::set<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
-template <class T, class C, class A>
-struct SerializeTraits<std::multiset<T, C, A>> : SerializeTraitsMap<std::multiset<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
+// std::list, std::deque, std::map, std::multimap, std::set and std::multiset:
+// SerializeTraitsContainers.h.
 
 // A pair is its first member then its second; the key of a map element is const in the container.
 template <class A, class B>

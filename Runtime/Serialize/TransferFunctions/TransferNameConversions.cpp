@@ -3,6 +3,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
+#include <mutex>
+
 namespace
 {
 AllowNameConversions* gAllowNameConversion = nullptr;

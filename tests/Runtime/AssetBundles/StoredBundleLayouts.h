@@ -2,6 +2,8 @@
 // The stored shapes of the older bundle layouts (versions 1 and 2), for fixture files with their
 // own type trees and for the fuzzer.
 
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# tools/header-cost.sh <build-dir> [-j N] [--top N]
+# What the engine's translation units parse: preprocesses every engine .cpp (tests excluded) from
+# the build's compile_commands.json with its own flags, N at a time, and prints the total and mean
+# preprocessed lines, the headers that contribute the most lines over all units, and the project
+# headers and directly included outside headers that pull in the most (the lines of everything
+# they bring into a unit that the unit had not parsed yet, summed over the units).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+[ $# -ge 1 ] || { echo "usage: tools/header-cost.sh <build-dir> [-j N] [--top N]" >&2; exit 2; }
+dir="$1"; shift
+jobs="$(nproc)"; top=25
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j) jobs="$2"; shift 2 ;;
+    -j*) jobs="${1#-j}"; shift ;;
+    --top) top="$2"; shift 2 ;;
+    *) echo "usage: tools/header-cost.sh <build-dir> [-j N] [--top N]" >&2; exit 2 ;;
+  esac
+done
+[ -f "$dir/compile_commands.json" ] || { echo "header-cost: no $dir/compile_commands.json (configure first)" >&2; exit 1; }
+exec python3 - "$root" "$dir/compile_commands.json" "$jobs" "$top" <<'EOF'
+import json, multiprocessing, os, re, shlex, subprocess, sys
+from collections import Counter
+
+root, db, jobs, top = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+marker = re.compile(r'^# \d+ "(.*)"')
+
+def command(entry):
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    out, skip = [], False
+    for a in args:
+        if skip: skip = False; continue
+        if a in ("-o", "-MF", "-MT", "-MQ"): skip = True; continue
+        if a in ("-c", "-MD", "-MMD"): continue
+        out.append(a)
+    return out + ["-E", "-H"]
+
+def preprocess(entry):
+    """Returns (file, lines, {header: own lines}, [(header, lines brought in, directly from project)])."""
+    p = subprocess.run(command(entry), cwd=entry["directory"], capture_output=True, text=True, errors="replace")
+    if p.returncode != 0:
+        return entry["file"], None, p.stderr[-2000:], None
+    own, current, total = Counter(), None, 0
+    for line in p.stdout.splitlines():
+        total += 1
+        m = marker.match(line) if line.startswith("# ") else None
+        if m: current = os.path.normpath(m.group(1))
+        else: own[current] += 1
+    # -H prints each header as it is opened, nested by dots: a header's subtree is what it brought in.
+    nodes, stack = [], []
+    for line in p.stderr.splitlines():
+        m = re.match(r"^(\.+) (.*)$", line)
+        if not m: continue
+        depth, path = len(m.group(1)), os.path.normpath(m.group(2))
+        while stack and stack[-1][0] >= depth: stack.pop()
+        parent = stack[-1][1][0] if stack else entry["file"]
+        node = [path, own.get(path, 0), parent.startswith(root + "/")]
+        for _, n in stack: n[1] += node[1]
+        stack.append((depth, node)); nodes.append(node)
+    return entry["file"], total, own, [(n[0], n[1], n[2]) for n in nodes]
+
+entries = [e for e in json.load(open(db))
+           if e["file"].endswith(".cpp") and e["file"].startswith(root + "/")
+           and not e["file"].startswith(root + "/tests/") and "/build/" not in e["file"][len(root):]]
+entries = list({e["file"]: e for e in entries}.values())
+own_all, own_tus, incl, incl_tus, ext, ext_tus, totals = Counter(), Counter(), Counter(), Counter(), Counter(), Counter(), []
+with multiprocessing.Pool(jobs) as pool:
+    for f, total, own, nodes in pool.imap_unordered(preprocess, entries):
+        if total is None:
+            print(f"header-cost: preprocessing failed: {f}\n{own}", file=sys.stderr); sys.exit(1)
+        totals.append(total)
+        for h, n in own.items():
+            if h and h != os.path.normpath(f) and not h.startswith("<"):
+                own_all[h] += n; own_tus[h] += 1
+        seen = set()
+        for h, n, from_project in nodes:
+            if h in seen: continue
+            seen.add(h)
+            if h.startswith(root + "/"):
+                incl[h] += n; incl_tus[h] += 1
+            elif from_project:
+                ext[h] += n; ext_tus[h] += 1
+
+def name(h): return h[len(root) + 1:] if h.startswith(root + "/") else h
+def table(title, c, tus):
+    print(f"\n{title}\n{'lines':>12} {'units':>6}  header")
+    for h, n in c.most_common(top): print(f"{n:>12,} {tus[h]:>6}  {name(h)}")
+
+print(f"{len(totals)} engine translation units: {sum(totals):,} preprocessed lines, "
+      f"mean {sum(totals) // max(1, len(totals)):,}")
+table(f"Top {top} headers by their own preprocessed lines, over all units:", own_all, own_tus)
+table(f"Top {top} project headers by the lines they bring in, over all units:", incl, incl_tus)
+table(f"Top {top} outside headers included by project files, by the lines they bring in:", ext, ext_tus)
+EOF
