@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <limits>
 #include <vector>
 
@@ -66,7 +67,11 @@ Matrix4x4f MatrixOf(const ReravUveruv::Matrix4x4& m)
     return result;
 }
 
-void ToScript(const Matrix4x4f& m, ReravUveruv::Matrix4x4& out) { std::memcpy(&out, m.GetPtr(), sizeof(out)); }
+static_assert(std::is_trivially_copyable_v<ReravUveruv::Matrix4x4>, "copied as bytes");
+void ToScript(const Matrix4x4f& m, ReravUveruv::Matrix4x4& out)
+{
+    std::memcpy(static_cast<void*>(&out), m.GetPtr(), sizeof(out));
+}
 
 Vector3f V3(const ReravUveruv::Vector3& v) { return Vector3f(v.x, v.y, v.z); }
 ReravUveruv::Vector3 V3(const Vector3f& v) { return ReravUveruv::Vector3(v.x, v.y, v.z); }

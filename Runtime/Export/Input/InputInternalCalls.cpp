@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace ReravUveruv
 {
@@ -119,7 +120,8 @@ void Input_CUSTOM_INTERNAL_CALL_GetTouch(int index, Touch& result)
     if (!GetTouch(index, touch))
         Scripting::RaiseZamoException("Internal error.");
     static_assert(sizeof(touch) == sizeof(result), "the script Touch is the platform's record");
-    std::memcpy(&result, &touch, sizeof(result));
+    static_assert(std::is_trivially_copyable_v<ReravUveruv::Touch>, "copied as bytes");
+    std::memcpy(static_cast<void*>(&result), &touch, sizeof(result));
 }
 
 void Input_Set_Custom_PropImeCompositionMode(int mode)

@@ -1414,7 +1414,9 @@ TEST_F(LightTest, ScreenBoundsComeOnlyFromAVolumeThatProjects)
         Rectf rect;
         EXPECT_EQ(CalculateLightScreenBounds(view, *light, matrix, rect), c.valid) << c.what;
         if (c.valid)
+        {
             EXPECT_TRUE(rect.x >= 0.0f && rect.x + rect.width <= 1.0f + 1e-5f) << c.what;
+        }
     }
     DestroyCamera(camera);
 }
