@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -248,8 +249,10 @@ void GfxDeviceClient::EndCommand(GfxCommandId id)
 
 void GfxDeviceClient::WaitForReply()
 {
-    // The reply semaphore belongs to the worker's thread; a same-thread reader answers here.
-    if (m_PublishHook)
+    // Without a render thread a same-thread reader answers here.
+    if (m_Worker)
+        m_Worker->WaitForSignal();
+    else if (m_PublishHook)
         m_PublishHook();
 }
 
@@ -282,8 +285,11 @@ void GfxDeviceClient::WriteBufferData(const void* data, uint32_t size, bool byRe
 void GfxDeviceClient::WritePresent(const ChannelAssigns* channels)
 {
     Put(uint32_t(kGfxCmd_PresentFrame));
-    // Byte 0: signal the present (frame pacing), byte 1: assigns follow.
-    Put(uint32_t(channels ? 0x100u : 0u));
+    // Byte 0: signal the present (frame pacing), byte 1: assigns follow. Only the first present
+    // after the wait of a BeginFrame asks for the signal, so signals and waits stay paired.
+    const bool signal = !m_PresentPending;
+    m_PresentPending = true;
+    Put(uint32_t((channels ? 0x100u : 0u) | (signal ? 1u : 0u)));
     Put(m_CurrentCPUFence);
     if (channels)
         Put(*channels);
@@ -1932,14 +1938,19 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = true;
     if (serialize)
     {
+        // At most one presented frame ahead of the render thread.
+        if (m_PresentPending)
+        {
+            if (m_Worker)
+                m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent);
+            m_PresentPending = false;
+        }
         WriteCommand(kGfxCmd_BeginFrame);
-        return;
     }
-    if (m_RealDevice)
-    {
+    else if (m_RealDevice)
         m_RealDevice->BeginFrame();
+    if (m_RealDevice)
         m_CurrentGPU = m_RealDevice->GetCurrentGPU();
-    }
 }
 
 void GfxDeviceClient::EndFrame()
@@ -2060,8 +2071,16 @@ void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
     CLIENT_OP(WaitOnCPUFence, T);
     if (serialize)
     {
+        if (int32_t(fence - m_CurrentCPUFence) > 0)
+        {
+            ErrorString("CPU fence is invalid or very old!");
+            return;
+        }
         m_Contexts[0].commandQueue->WriteSubmitData();
-        WaitForReply();
+        if (m_Worker)
+            m_Worker->WaitOnCPUFence(fence);
+        else if (m_PublishHook)
+            m_PublishHook();
         return;
     }
     if (m_RealDevice)
@@ -2080,6 +2099,8 @@ void GfxDeviceClient::AcquireThreadOwnership()
             ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
             WriteCommand(kGfxCmd_AcquireThreadOwnership);
             m_CurrentCommandQueue = queue;
+            if (m_RealDevice)
+                m_RealDevice->AcquireThreadOwnership();
             m_Serialize = false;
         }
         return;
@@ -2098,6 +2119,8 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     {
         if (owned && m_OwnershipDepth == 0)
         {
+            if (m_RealDevice)
+                m_RealDevice->ReleaseThreadOwnership();
             m_Serialize = true;
             ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
             WriteCommand(kGfxCmd_ReleaseThreadOwnership);
@@ -2350,6 +2373,9 @@ void GfxDeviceClient::SynchronizeStats()
     CLIENT_OP(SynchronizeStats, T);
     if (serialize)
     {
+        // The render thread's statistics as of the previous synchronisation.
+        if (m_Worker)
+            m_Stats.CopyAllDrawStats(m_Worker->GetLastFrameStats());
         WriteCommand(kGfxCmd_SynchronizeStats);
         return;
     }

@@ -84,6 +84,13 @@ public:
     // worker's reply (a synchronous command, a CPU fence). With no render thread a reader on this
     // thread drains the queue there, so the reply is in place when the client reads it.
     void SetPublishHook(std::function<void()> hook) { m_PublishHook = std::move(hook); }
+    // The worker whose render thread replays the main queue: replies, presents and fences are
+    // then waited for on its semaphores. Set after its thread started, before the real device.
+    void SetWorker(GfxDeviceWorker* worker) { m_Worker = worker; }
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
+    bool IsPresentPending() const { return m_PresentPending; }
+    // The fence counter; a test starts it near the wrap.
+    void SetCurrentCPUFence(uint32_t fence) { m_CurrentCPUFence = fence; }
 
     // The pre-made records of the common descriptions.
     const ClientDeviceBlendState& FastBlendState(int mask) const { return m_FastBlendStates[mask & 15]; }
@@ -413,6 +420,8 @@ private:
     int m_RecordingDepth = 0;
     ThreadedStreamBuffer* m_CurrentCommandQueue = nullptr;
     std::function<void()> m_PublishHook;
+    GfxDeviceWorker* m_Worker = nullptr;
+    bool m_PresentPending = false;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];
     std::map<GfxBlendState, ClientDeviceBlendState, BytesLess<GfxBlendState>> m_BlendMap;

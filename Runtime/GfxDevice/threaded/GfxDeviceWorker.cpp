@@ -12,6 +12,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Threads/Thread.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,13 +74,72 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         m_LastCommand = id;
         return false;
     }
+    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0;
     if (!Perform(id, reader))
-        return Fail(id, stream);
+    {
+        Fail(id, stream);
+        // The writer of a synchronous command waits for this reply whatever became of it.
+        if (waits)
+            m_ReplySemaphore.Signal();
+        return false;
+    }
     m_LastCommand = id;
     ++m_CommandCount;
     // Every command hands its space back at once: a writer waiting for room resumes as early as it can.
     stream.ReadReleaseData();
+    // Last of all: after a quit's reply the writer may destroy the stream.
+    if (waits)
+        m_ReplySemaphore.Signal();
     return true;
+}
+
+void GfxDeviceWorker::Run(ThreadedStreamBuffer& stream)
+{
+    // An unhandled command is logged; the stream's next word is read as the next command.
+    while (!m_Quit)
+        RunCommand(stream);
+}
+
+namespace
+{
+void* RunGfxDeviceWorkerThread(void* data)
+{
+    GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(data);
+    worker.GetRealDevice()->AcquireThreadOwnership();
+    worker.GetRealDevice()->OnDeviceCreated(true);
+    worker.Run(*worker.GetThreadQueue());
+    return nullptr;
+}
+} // namespace
+
+void GfxDeviceWorker::StartThread(ThreadedStreamBuffer& queue)
+{
+    if (m_Thread || !m_Device)
+        return;
+    m_ThreadQueue = &queue;
+    m_Thread = new Thread();
+    m_Thread->SetName("KorvoGfxDeviceWorker");
+    m_Device->ReleaseThreadOwnership();
+    m_Thread->Run(&RunGfxDeviceWorkerThread, this, 0, GetDeviceWorkerProcessor());
+    m_Thread->SetPriority(ThreadPriority(GetDeviceWorkerPriority()));
+}
+
+GfxDeviceWorker::~GfxDeviceWorker()
+{
+    if (m_Thread)
+    {
+        // The client sent its quit and had the reply: the thread has left Run.
+        m_Thread->WaitForExit(true);
+        delete m_Thread;
+        m_Thread = nullptr;
+    }
+}
+
+void GfxDeviceWorker::WaitOnCPUFence(uint32_t fence)
+{
+    // Every fence command signals once; a waiter wakes once per passed fence and looks again.
+    while (int32_t(fence - GetFenceCount()) > 0)
+        m_EventSemaphores[kEventCPUFence].WaitForSignal();
 }
 
 void GfxDeviceWorker::RunCommandExt(uint32_t lastCommand, uint32_t id, ThreadedStreamBuffer&)
@@ -782,6 +842,8 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
             d.PresentFrame(&assigns);
         else
             d.PresentFrame();
+        if (word & 0xFF)
+            m_EventSemaphores[kEventPresent].Signal();
         return true;
     }
     case kGfxCmd_HandleInvalidState:
@@ -794,7 +856,10 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         return true;
     }
     case kGfxCmd_FinishRendering: d.FinishRendering(); return true;
-    case kGfxCmd_InsertCPUFence: m_FenceCount.fetch_add(1, std::memory_order_release); return true;
+    case kGfxCmd_InsertCPUFence:
+        m_FenceCount.fetch_add(1, std::memory_order_release);
+        m_EventSemaphores[kEventCPUFence].Signal();
+        return true;
     case kGfxCmd_ImmediateVertex:
     case kGfxCmd_ImmediateNormal:
     case kGfxCmd_ImmediateTexCoordAll:

@@ -748,8 +748,13 @@ TEST_F(GfxStreamDirectCalls, TheClientCallsTheRealDeviceOnlyForDirectReadsAndWhi
         replay.Finish();
         replayedUpTo = device.Log().Size(); // the quit of the client's destruction is replayed too
     }
-    // Between its acquire and release of the device the scenario's own thread calls it.
-    const std::map<std::string, std::set<std::string>> expected = {{"OwnershipAndFences", {"SetViewport"}}};
+    // Between its acquire and release of the device the scenario's own thread calls it; the client
+    // takes the device for the native queries itself.
+    const std::set<std::string> owning = {"AcquireThreadOwnership", "ReleaseThreadOwnership"};
+    std::set<std::string> ownedCalls = owning;
+    ownedCalls.insert("SetViewport");
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"DeviceQueries", owning}, {"OwnershipAndFences", ownedCalls}, {"TextureIdsAndNatives", owning}};
     EXPECT_EQ(direct, expected);
 }
 } // namespace
