@@ -2320,6 +2320,7 @@ void GfxDeviceClient::BeginFrameStats()
     ClearBackBufferUsage();
     if (serialize)
     {
+        m_CurrentCommandQueue->ResetWriterWaitTime();
         WriteCommand(kGfxCmd_BeginFrameStats);
         return;
     }
@@ -2333,6 +2334,8 @@ void GfxDeviceClient::EndFrameStats()
     m_Stats.EndClientFrameStats();
     if (serialize)
     {
+        // Time blocked on a full ring is not the main thread's frame work.
+        m_Stats.SubtractClientFrameTime(float(m_CurrentCommandQueue->GetWriterWaitTime()));
         WriteCommand(kGfxCmd_EndFrameStats);
         return;
     }

@@ -936,8 +936,15 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         return true;
     }
     case kGfxCmd_ResetFrameStats: d.ResetFrameStats(); return true;
-    case kGfxCmd_BeginFrameStats: d.BeginFrameStats(); return true;
-    case kGfxCmd_EndFrameStats: d.EndFrameStats(); return true;
+    case kGfxCmd_BeginFrameStats:
+        d.BeginFrameStats();
+        r.Stream().ResetReaderWaitTime();
+        return true;
+    case kGfxCmd_EndFrameStats:
+        // Time spent waiting for commands is not render time.
+        d.EndFrameStats();
+        d.GetFrameStats().SubtractRenderFrameTime(float(r.Stream().GetReaderWaitTime()));
+        return true;
     case kGfxCmd_SaveDrawStats: d.SaveDrawStats(); return true;
     case kGfxCmd_RestoreDrawStats: d.RestoreDrawStats(); return true;
     case kGfxCmd_SynchronizeStats:

@@ -251,6 +251,41 @@ TEST_F(GfxWorkerThread, TheLoopEndsAtQuitWithMoreCommandsQueued)
     EXPECT_NE(queue.GetReadTotal(), queue.GetWriteTotal());
 }
 
+TEST_F(GfxWorkerThread, SynchronizeStatsGivesTheRenderThreadsStatisticsOneSynchronisationLate)
+{
+    RecordingGfxDevice device;
+    TestWatchdog watchdog("statistics");
+    GfxWorkerThreadReplay threaded(device);
+    GfxDeviceClient& client = threaded.Client();
+    for (int i = 0; i < 3; ++i)
+        client.AddSetPassStat();
+    client.SynchronizeStats();
+    EXPECT_EQ(client.GetFrameStats().GetSetPassCalls(), 0u);
+    client.FinishRendering();
+    client.SynchronizeStats();
+    EXPECT_EQ(client.GetFrameStats().GetSetPassCalls(), 3u);
+}
+
+TEST_F(GfxWorkerThread, AnInvalidStateIsHandledWithTheDeviceOwnedInsideAnEndedFrame)
+{
+    RecordingGfxDevice device;
+    device.Options().validState = false;
+    TestWatchdog watchdog("invalid state");
+    GfxWorkerThreadReplay threaded(device);
+    GfxDeviceClient& client = threaded.Client();
+    client.BeginFrame();
+    client.FinishRendering();
+    const size_t start = device.Log().Size();
+    EXPECT_TRUE(client.HandleInvalidState());
+    client.FinishRendering();
+    std::vector<std::string> ops;
+    for (size_t i = start; i < device.Log().Size(); ++i)
+        ops.push_back(device.Log().Calls()[i].op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"EndGeometryJobFrame", "EndFrame", "ReleaseThreadOwnership",
+                                             "AcquireThreadOwnership", "ReleaseThreadOwnership",
+                                             "AcquireThreadOwnership", "BeginFrame", "FinishRendering"}));
+}
+
 // Frames of randomly chosen scenarios with presents and fences, through the render thread and
 // directly, give equal logs.
 TEST_F(GfxWorkerThread, AThousandRandomFramesGiveTheDirectLog)
