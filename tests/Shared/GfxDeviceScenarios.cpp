@@ -600,6 +600,8 @@ void ScenarioGeometryJobs(GfxDevice& device)
     device.EndGeometryJobFrame();
     device.DeleteBuffer(indices);
     device.DeleteBuffer(vertices);
+    // The job data and the queue live on this stack; a render thread runs the jobs later.
+    device.FinishRendering();
 }
 
 void ScenarioDynamicGeometryJobs(GfxDevice& device)
@@ -620,6 +622,7 @@ void ScenarioDynamicGeometryJobs(GfxDevice& device)
     device.ScheduleDynamicVBOGeometryJobsInternal(&ScenarioFillGeometry, instructions, 2, kPrimitiveTriangles, &chunk);
     device.PutGeometryJobFence(fence);
     device.EndGeometryJobFrame();
+    device.FinishRendering();
 }
 
 void ScenarioSkinning(GfxDevice& device)

@@ -1604,10 +1604,10 @@ void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, R
     auto adopt = [](RenderSurfaceBase* record, const RenderSurfaceBase* source) {
         if (!record || !source)
             return;
+        // The source's real object is not read: a render thread may be filling it in.
         ClientDeviceRenderSurface* target = static_cast<ClientDeviceRenderSurface*>(record);
-        RenderSurfaceBase* keep = target->realSurface;
-        *target = *static_cast<const ClientDeviceRenderSurface*>(source);
-        target->realSurface = keep;
+        static_cast<RenderSurfaceBase&>(*target) = *source;
+        target->usage = static_cast<const ClientDeviceRenderSurface*>(source)->usage;
         target->backBuffer = true;
     };
     adopt(m_BackBufferColor, color);
