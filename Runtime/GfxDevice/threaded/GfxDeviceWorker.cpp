@@ -95,9 +95,38 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
 
 void GfxDeviceWorker::Run(ThreadedStreamBuffer& stream)
 {
-    // An unhandled command is logged; the stream's next word is read as the next command.
+    // An unhandled command is logged; the stream's next word is read as the next command. A
+    // SwitchCommandQueue moves the loop to another client's queue until that client is released.
     while (!m_Quit)
-        RunCommand(stream);
+        RunCommand(m_SwitchedQueue ? *m_SwitchedQueue : stream);
+}
+
+std::mutex GfxDeviceWorker::m_ReserveReleaseMutex;
+std::vector<GfxDevice*> GfxDeviceWorker::m_ReservedDevices;
+std::vector<GfxDevice*> GfxDeviceWorker::m_ReleasedDevices;
+
+void GfxDeviceWorker::ReleaseClientDevice(GfxDevice* client)
+{
+    if (Thread::CurrentThreadIsMainThread())
+        return;
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    auto found = std::find(m_ReservedDevices.begin(), m_ReservedDevices.end(), client);
+    if (found == m_ReservedDevices.end())
+        return;
+    m_ReleasedDevices.push_back(client);
+    m_ReservedDevices.erase(found);
+}
+
+size_t GfxDeviceWorker::GetReservedClientDeviceCount()
+{
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    return m_ReservedDevices.size();
+}
+
+size_t GfxDeviceWorker::GetReleasedClientDeviceCount()
+{
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    return m_ReleasedDevices.size();
 }
 
 namespace
@@ -1344,7 +1373,8 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
     {
         GfxDevice* client = r.Get<GfxDevice*>();
         READ_DONE();
-        delete client;
+        // Only a device this process reserved is handed back; the pointer is never deleted here.
+        ReleaseClientDevice(client);
         m_SwitchedQueue = nullptr;
         return true;
     }

@@ -27,8 +27,10 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class GfxCommandReader;
+class GfxDevice;
 class GfxThreadableDevice;
 class Thread;
 class ThreadedStreamBuffer;
@@ -71,6 +73,12 @@ public:
     void WaitForEvent(EventType event) { m_EventSemaphores[event].WaitForSignal(); }
     // Returns once the fence'th InsertCPUFence was replayed (compared by signed difference).
     void WaitOnCPUFence(uint32_t fence);
+
+    // Hands a client device of another thread back: off the main thread a reserved device moves
+    // to the released list; anything else changes nothing. Nothing reserves a device yet.
+    static void ReleaseClientDevice(GfxDevice* client);
+    static size_t GetReservedClientDeviceCount();
+    static size_t GetReleasedClientDeviceCount();
 
     // A data block of the given size: the caller's pointer, the streamed chunks gathered into the
     // scratch array, or the inline bytes in place. Null when the stream cannot give them.
@@ -115,4 +123,8 @@ private:
     Semaphore m_EventSemaphores[kEventCount];
     Thread* m_Thread = nullptr;
     ThreadedStreamBuffer* m_ThreadQueue = nullptr;
+
+    static std::mutex m_ReserveReleaseMutex;
+    static std::vector<GfxDevice*> m_ReservedDevices;
+    static std::vector<GfxDevice*> m_ReleasedDevices;
 };

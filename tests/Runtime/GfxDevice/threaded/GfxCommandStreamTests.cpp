@@ -604,7 +604,8 @@ TEST_F(GfxStreamReader, CommandsWithoutAWriterOfTheirOwnReplay)
     GfxStreamPut(stream, static_cast<void*>(&other));
     GfxStreamPut(stream, uint32_t(kGfxCmd_EndDisplayList));
     GfxStreamPut(stream, uint32_t(kGfxCmd_ReleaseClientDeviceCommand));
-    GfxStreamPut(stream, static_cast<void*>(new RecordingGfxDevice()));
+    RecordingGfxDevice notReserved; // handed back only when reserved: it stays the caller's
+    GfxStreamPut(stream, static_cast<void*>(&notReserved));
     stream.WriteSubmitData();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(worker.RunCommand(stream)) << i;

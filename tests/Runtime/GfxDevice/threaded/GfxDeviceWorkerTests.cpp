@@ -15,6 +15,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -284,6 +285,16 @@ TEST_F(GfxWorkerThread, AnInvalidStateIsHandledWithTheDeviceOwnedInsideAnEndedFr
     EXPECT_EQ(ops, (std::vector<std::string>{"EndGeometryJobFrame", "EndFrame", "ReleaseThreadOwnership",
                                              "AcquireThreadOwnership", "ReleaseThreadOwnership",
                                              "AcquireThreadOwnership", "BeginFrame", "FinishRendering"}));
+}
+
+TEST_F(GfxWorkerThread, ReleasingAClientDeviceLeavesBothListsAloneOnAnyThread)
+{
+    RecordingGfxDevice client;
+    GfxDeviceWorker::ReleaseClientDevice(&client); // the main thread: nothing happens
+    std::thread other([&] { GfxDeviceWorker::ReleaseClientDevice(&client); }); // not reserved
+    other.join();
+    EXPECT_EQ(GfxDeviceWorker::GetReservedClientDeviceCount(), 0u);
+    EXPECT_EQ(GfxDeviceWorker::GetReleasedClientDeviceCount(), 0u);
 }
 
 // Frames of randomly chosen scenarios with presents and fences, through the render thread and
