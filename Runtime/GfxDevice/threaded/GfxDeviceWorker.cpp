@@ -137,6 +137,8 @@ void* RunGfxDeviceWorkerThread(void* data)
     worker.GetRealDevice()->AcquireThreadOwnership();
     worker.GetRealDevice()->OnDeviceCreated(true);
     worker.Run(*worker.GetThreadQueue());
+    // A GL context current on a thread that ends cannot be made current elsewhere.
+    worker.GetRealDevice()->ReleaseThreadOwnership();
     return nullptr;
 }
 } // namespace
@@ -161,6 +163,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
         m_Thread->WaitForExit(true);
         delete m_Thread;
         m_Thread = nullptr;
+        // The destroying thread owns the real device again.
+        m_Device->AcquireThreadOwnership();
     }
 }
 
