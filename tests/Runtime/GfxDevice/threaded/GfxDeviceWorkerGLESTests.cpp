@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -33,6 +34,9 @@ std::vector<unsigned char> DrawWorkerPixelFrame(GfxDevice& device, int n, int wi
 
 TEST(GfxWorkerGLES, ThreadedFramesGiveTheDirectDevicesPixels)
 {
+    // The software rasteriser draws on the calling thread, so the race detector sees only the
+    // hand-over between the main thread and the render thread (this binary's first EGL use).
+    setenv("LP_NUM_THREADS", "0", 1);
     KORVO_REQUIRE_GLES();
     glestest::GLESDeviceSession session;
     ASSERT_TRUE(session.Valid());
