@@ -108,6 +108,42 @@ protected:
 };
 
 // [SECTION] Construction and the real device
+GfxDevice* CreateThreadedClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
+{
+    const bool threaded = (flags & kGfxCreateThreaded) != 0;
+    printf_console("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    SetGfxThreadingMode(GfxThreadingMode(2 - (threaded ? 1 : 0)));
+    GfxDeviceClient* client = new GfxDeviceClient(threaded, flags);
+    if (flags & kGfxCreateClientWithoutWorker)
+    {
+        client->SetRealGfxDevice(nullptr);
+        return client;
+    }
+    GfxDeviceWorker* worker = new GfxDeviceWorker(nullptr);
+    const bool startThread = threaded && !(flags & kGfxCreateWorkerFlag);
+    GfxThreadableDevice* real = worker->Startup(renderer, startThread, (flags & kGfxCreateForwardedFlag) != 0,
+                                                *client->GetMainCommandQueue());
+    if (!real)
+    {
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+        delete worker;
+        delete client;
+        return nullptr;
+    }
+    client->AdoptWorker(worker);
+    client->SetRealGfxDevice(real);
+    client->AcquireThreadOwnership();
+    real->OnDeviceCreated(false);
+    client->ReleaseThreadOwnership();
+    return client;
+}
+
+void GfxDeviceClient::AdoptWorker(GfxDeviceWorker* worker)
+{
+    m_OwnedWorker.reset(worker);
+    m_Worker = worker && worker->HasThread() ? worker : nullptr;
+}
+
 GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
     : m_CreationFlags(flags), m_Threaded(threaded), m_Serialize(threaded), m_Declarations(new Declarations())
 {
@@ -158,6 +194,9 @@ GfxDeviceClient::~GfxDeviceClient()
         m_CurrentCommandQueue = m_Contexts[0].commandQueue;
         WriteCommand(kGfxCmd_Quit);
     }
+    // Joins the render thread (it left its loop at the quit) and destroys the real device.
+    m_Worker = nullptr;
+    m_OwnedWorker.reset();
     m_Declarations.reset();
     m_CurrentCommandQueue = nullptr;
     m_CurrentContext = nullptr;

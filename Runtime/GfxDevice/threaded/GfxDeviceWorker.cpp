@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"
@@ -135,6 +136,8 @@ void* RunGfxDeviceWorkerThread(void* data)
 {
     GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(data);
     worker.GetRealDevice()->AcquireThreadOwnership();
+    if (worker.OwnsRealDevice())
+        SetRealGfxDeviceThreadOwnership();
     worker.GetRealDevice()->OnDeviceCreated(true);
     worker.Run(*worker.GetThreadQueue());
     // A GL context current on a thread that ends cannot be made current elsewhere.
@@ -155,6 +158,26 @@ void GfxDeviceWorker::StartThread(ThreadedStreamBuffer& queue)
     m_Thread->SetPriority(ThreadPriority(GetDeviceWorkerPriority()));
 }
 
+GfxThreadableDevice* GfxDeviceWorker::Startup(GfxDeviceRenderer renderer, bool startThread, bool forwardedFlag,
+                                              ThreadedStreamBuffer& queue)
+{
+    if (m_Device)
+        return nullptr;
+    GfxDevice* created = CreateRealGfxDevice(renderer, forwardedFlag);
+    GfxThreadableDevice* real = dynamic_cast<GfxThreadableDevice*>(created);
+    if (!real)
+    {
+        delete created;
+        return nullptr;
+    }
+    m_Device = real;
+    m_OwnsRealDevice = true;
+    SetRealGfxDevice(real);
+    if (startThread)
+        StartThread(queue);
+    return real;
+}
+
 GfxDeviceWorker::~GfxDeviceWorker()
 {
     if (m_Thread)
@@ -165,6 +188,15 @@ GfxDeviceWorker::~GfxDeviceWorker()
         m_Thread = nullptr;
         // The destroying thread owns the real device again.
         m_Device->AcquireThreadOwnership();
+    }
+    if (m_OwnsRealDevice)
+    {
+        SetRealGfxDeviceThreadOwnership();
+        if (GetUncheckedRealGfxDevice() == m_Device)
+            DestroyRealGfxDevice();
+        else
+            delete m_Device;
+        m_Device = nullptr;
     }
 }
 

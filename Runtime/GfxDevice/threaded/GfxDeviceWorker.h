@@ -64,6 +64,12 @@ public:
     // runs the queue.
     void StartThread(ThreadedStreamBuffer& queue);
     bool HasThread() const { return m_Thread != nullptr; }
+    // A worker made without a device creates the real device and registers it (SetRealGfxDevice);
+    // with startThread the render thread takes it over. Null when no threadable device could be
+    // made. The worker then destroys the real device with itself.
+    GfxThreadableDevice* Startup(GfxDeviceRenderer renderer, bool startThread, bool forwardedFlag,
+                                 ThreadedStreamBuffer& queue);
+    bool OwnsRealDevice() const { return m_OwnsRealDevice; }
     ThreadedStreamBuffer* GetThreadQueue() const { return m_ThreadQueue; }
     int GetDeviceWorkerProcessor() const { return -1; }
     int GetDeviceWorkerPriority() const { return 2; }
@@ -123,6 +129,7 @@ private:
     Semaphore m_EventSemaphores[kEventCount];
     Thread* m_Thread = nullptr;
     ThreadedStreamBuffer* m_ThreadQueue = nullptr;
+    bool m_OwnsRealDevice = false;
 
     static std::mutex m_ReserveReleaseMutex;
     static std::vector<GfxDevice*> m_ReservedDevices;

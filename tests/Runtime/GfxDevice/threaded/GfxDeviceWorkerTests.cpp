@@ -297,6 +297,70 @@ TEST_F(GfxWorkerThread, ReleasingAClientDeviceLeavesBothListsAloneOnAnyThread)
     EXPECT_EQ(GfxDeviceWorker::GetReleasedClientDeviceCount(), 0u);
 }
 
+// CreateClientGfxDevice with the client factory installed, for each creation word.
+TEST_F(GfxWorkerThread, ClientCreationBuildsTheClientTheWorkerAndTheRenderThread)
+{
+    const struct
+    {
+        unsigned flags;
+        bool realCreated;
+        bool client;
+        GfxThreadingMode mode;
+        bool renderThread;
+        std::vector<std::string> creationCalls; // the real device's own creation calls, in order
+    } cases[] = {
+        {kGfxCreateDirect | kGfxCreateThreaded, true, false, kGfxThreadingModeDirect, false, {}},
+        {kGfxCreateThreaded, true, true, kGfxThreadingModeThreadedClient, true,
+         {"OnDeviceCreated(true)", "OnDeviceCreated(false)"}},
+        {0, true, true, kGfxThreadingModeNonThreadedClient, false, {"OnDeviceCreated(false)"}},
+        {kGfxCreateClientWithoutWorker, false, true, kGfxThreadingModeNonThreadedClient, false, {}},
+    };
+    SetGfxClientDeviceFactory(&CreateThreadedClientGfxDevice);
+    for (const auto& c : cases)
+    {
+        const RecordingGfxDeviceOptions options;
+        RecordingGfxDevice::InstallFactory(&options);
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+        Messages().clear();
+        TestWatchdog watchdog("client creation");
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES3, c.flags);
+        ASSERT_NE(device, nullptr) << c.flags;
+        GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device);
+        EXPECT_EQ(client != nullptr, c.client) << c.flags;
+        EXPECT_EQ(GetGfxThreadingMode(), c.mode) << c.flags;
+        RecordingGfxDevice* real = RecordingGfxDevice::LastCreated();
+        EXPECT_EQ(real != nullptr, c.realCreated) << c.flags;
+        if (client)
+        {
+            EXPECT_EQ(client->GetWorker() != nullptr, c.renderThread) << c.flags;
+            client->FinishRendering();
+            if (real)
+            {
+                std::vector<std::string> created;
+                for (const GfxCall& call : real->Log().Calls())
+                    if (call.op == "OnDeviceCreated")
+                        created.push_back(call.op + "(" + call.args + ")");
+                EXPECT_EQ(created, c.creationCalls) << c.flags;
+                EXPECT_EQ(GetUncheckedRealGfxDevice(), real);
+            }
+            delete client; // the worker and the real device go with it
+            EXPECT_EQ(GetUncheckedRealGfxDevice(), nullptr) << c.flags;
+        }
+        else
+            delete device;
+        RecordingGfxDevice::InstallFactory(nullptr);
+    }
+}
+
+TEST_F(GfxWorkerThread, AClientWhoseWorkerGetsNoDeviceIsNotMade)
+{
+    SetGfxClientDeviceFactory(&CreateThreadedClientGfxDevice);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
+    EXPECT_EQ(CreateClientGfxDevice(GfxDeviceRenderer(0), kGfxCreateThreaded), nullptr);
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingModeDirect);
+    EXPECT_EQ(GetUncheckedRealGfxDevice(), nullptr);
+}
+
 // Frames of randomly chosen scenarios with presents and fences, through the render thread and
 // directly, give equal logs.
 TEST_F(GfxWorkerThread, AThousandRandomFramesGiveTheDirectLog)
