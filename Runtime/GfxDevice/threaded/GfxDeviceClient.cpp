@@ -2140,6 +2140,8 @@ void GfxDeviceClient::AcquireThreadOwnership()
             m_CurrentCommandQueue = queue;
             if (m_RealDevice)
                 m_RealDevice->AcquireThreadOwnership();
+            if (m_OwnedWorker)
+                SetRealGfxDeviceThreadOwnership();
             m_Serialize = false;
         }
         return;

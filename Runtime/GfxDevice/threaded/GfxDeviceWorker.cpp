@@ -1148,7 +1148,11 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         }
         return true;
     }
-    case kGfxCmd_ReleaseThreadOwnership: d.AcquireThreadOwnership(); return true;
+    case kGfxCmd_ReleaseThreadOwnership:
+        d.AcquireThreadOwnership();
+        if (m_OwnsRealDevice)
+            SetRealGfxDeviceThreadOwnership();
+        return true;
     case kGfxCmd_AcquireThreadOwnership: d.ReleaseThreadOwnership(); return true;
     case kGfxCmd_InsertCustomMarker:
     {

@@ -336,6 +336,16 @@ TEST_F(GfxWorkerThread, ClientCreationBuildsTheClientTheWorkerAndTheRenderThread
             client->FinishRendering();
             if (real)
             {
+                // The render thread owns the device except while the caller holds it.
+                EXPECT_EQ(IsRealGfxDeviceThreadOwner(), !c.renderThread) << c.flags;
+                client->AcquireThreadOwnership();
+                EXPECT_TRUE(IsRealGfxDeviceThreadOwner()) << c.flags;
+                client->ReleaseThreadOwnership();
+                client->FinishRendering();
+                EXPECT_EQ(IsRealGfxDeviceThreadOwner(), !c.renderThread) << c.flags;
+            }
+            if (real)
+            {
                 std::vector<std::string> created;
                 for (const GfxCall& call : real->Log().Calls())
                     if (call.op == "OnDeviceCreated")
