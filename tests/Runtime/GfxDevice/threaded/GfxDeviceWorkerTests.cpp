@@ -235,6 +235,17 @@ TEST_F(GfxWorkerThread, NestedOwnershipSendsOneAcquireAndOneRelease)
                                              "ReleaseThreadOwnership", "AcquireThreadOwnership"}));
 }
 
+TEST_F(GfxWorkerThread, DestroyingTheClientWhileItOwnsTheDeviceEndsTheRenderThread)
+{
+    RecordingGfxDevice device;
+    TestWatchdog watchdog("destroy while owning");
+    GfxWorkerThreadReplay threaded(device);
+    threaded.Client().AcquireThreadOwnership();
+    threaded.Client().SetViewport(RectInt(1, 1, 2, 2));
+    threaded.Finish();
+    EXPECT_EQ(device.Log().Count("SetViewport"), 1u);
+}
+
 TEST_F(GfxWorkerThread, TheLoopEndsAtQuitWithMoreCommandsQueued)
 {
     RecordingGfxDevice device;
