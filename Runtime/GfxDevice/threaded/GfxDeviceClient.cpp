@@ -2507,8 +2507,14 @@ void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 
 void GfxDeviceClient::ReloadResources() { CLIENT_OP(ReloadResources, L); }
 
-// Wakes a render thread waiting for commands; without a command stream there is none.
-void GfxDeviceClient::WakeRenderThread() { CLIENT_OP(WakeRenderThread, L); }
+// Wakes a render thread waiting for commands (publishing signals the reader); without a command
+// stream there is none.
+void GfxDeviceClient::WakeRenderThread()
+{
+    CLIENT_OP(WakeRenderThread, L);
+    if (m_Threaded && m_CurrentCommandQueue)
+        m_CurrentCommandQueue->WriteSubmitData();
+}
 
 // [SECTION] Formats and native objects
 RenderTextureFormat GfxDeviceClient::GetDefaultRTFormat() const
