@@ -116,10 +116,18 @@ GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool)
     return entry->create ? entry->create(renderer) : nullptr;
 }
 
+namespace
+{
+GfxClientDeviceFactory s_ClientDeviceFactory = nullptr;
+}
+
+void SetGfxClientDeviceFactory(GfxClientDeviceFactory factory) { s_ClientDeviceFactory = factory; }
+
 GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
 {
-    // The recording client and its render thread are not built: every request gets the real device.
-    return CreateRealGfxDevice(renderer, (flags & kGfxCreateForwardedFlag) != 0);
+    if ((flags & kGfxCreateDirect) || !s_ClientDeviceFactory)
+        return CreateRealGfxDevice(renderer, (flags & kGfxCreateForwardedFlag) != 0);
+    return s_ClientDeviceFactory(renderer, flags);
 }
 
 bool SetGfxRendererCreateFunction(GfxDeviceRenderer renderer, GfxDeviceCreateFunction create)
@@ -193,6 +201,7 @@ void ResetGfxDeviceGlobals()
     s_RealGfxDeviceOwner = std::thread::id();
     s_ThreadingMode = kGfxThreadingModeDirect;
     s_ForcedThreadingMode = kGfxThreadingModeDirect;
+    s_ClientDeviceFactory = nullptr;
     g_TextureIDCounter = 0;
     g_ComputeBufferIDCounter = 0;
     DynamicVBO::ResetChunkIds();

@@ -30,6 +30,10 @@ GfxDeviceRenderer RendererForSelectedAPI(int api);
 GfxDevice* InitializeGfxDevice(unsigned flags);
 // Creates a client in front of the real device, or with kGfxCreateDirect the real device itself.
 GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags);
+// What CreateClientGfxDevice calls when a client is asked for (no kGfxCreateDirect); without one
+// installed the real device is returned for every request.
+typedef GfxDevice* (*GfxClientDeviceFactory)(GfxDeviceRenderer renderer, unsigned flags);
+void SetGfxClientDeviceFactory(GfxClientDeviceFactory factory);
 // The back end of a renderer through the renderer table; null for a renderer without one.
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool forwardedFlag);
 

@@ -62,6 +62,9 @@ public:
     bool IsInsideFrame() const { return m_InsideFrame; }
     float GetClientFrameTime() const { return m_ClientFrameTime; }
     float GetRenderFrameTime() const { return m_RenderFrameTime; }
+    // Time a thread spent blocked on the other one is not frame work.
+    void SubtractClientFrameTime(float seconds) { m_ClientFrameTime -= seconds; }
+    void SubtractRenderFrameTime(float seconds) { m_RenderFrameTime -= seconds; }
     void AddDynamicBatchingTime(uint64_t t) { m_Dynamic.time += t; }
     // The bytes of the render textures that exist (kept across frames), and this frame's grabs.
     void ChangeRenderTextureBytes(int64_t delta) { m_RenderTextureBytes += delta; }

@@ -529,15 +529,16 @@ void ScenarioStaticBatchStats(GfxDevice& device)
 
 void ScenarioDynamicBatching(GfxDevice& device)
 {
-    std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    // Read by reference when the commands are replayed, possibly after the scenario returned.
+    static const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     VertexBufferData vertices;
     vertices.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
     vertices.streams[0].channelMask = 1u << kShaderChannelVertex;
     vertices.streams[0].stride = 12;
-    vertices.buffer = positions.data();
-    vertices.bufferSize = uint32_t(positions.size() * sizeof(float));
+    vertices.buffer = const_cast<float*>(positions);
+    vertices.bufferSize = uint32_t(sizeof(positions));
     vertices.vertexCount = 4;
-    const unsigned short indices[6] = {0, 1, 2, 2, 1, 3};
+    static const unsigned short indices[6] = {0, 1, 2, 2, 1, 3};
     VertexChannelsInfo layout;
     layout.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
     VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
@@ -599,6 +600,8 @@ void ScenarioGeometryJobs(GfxDevice& device)
     device.EndGeometryJobFrame();
     device.DeleteBuffer(indices);
     device.DeleteBuffer(vertices);
+    // The job data and the queue live on this stack; a render thread runs the jobs later.
+    device.FinishRendering();
 }
 
 void ScenarioDynamicGeometryJobs(GfxDevice& device)
@@ -619,6 +622,7 @@ void ScenarioDynamicGeometryJobs(GfxDevice& device)
     device.ScheduleDynamicVBOGeometryJobsInternal(&ScenarioFillGeometry, instructions, 2, kPrimitiveTriangles, &chunk);
     device.PutGeometryJobFence(fence);
     device.EndGeometryJobFrame();
+    device.FinishRendering();
 }
 
 void ScenarioSkinning(GfxDevice& device)

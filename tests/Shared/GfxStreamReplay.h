@@ -15,6 +15,7 @@
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -102,4 +103,39 @@ public:
 private:
     ThreadedStreamBuffer& m_Queue;
     std::thread m_Thread;
+};
+
+// A threaded client whose worker replays the ring on its render thread; replies, presents and
+// fences travel through the worker's semaphores. Finish() destroys the client (its quit is
+// answered by the render thread) and joins the thread, after which the device may be read.
+//
+//   RecordingGfxDevice device;
+//   GfxWorkerThreadReplay threaded(device);
+//   threaded.Client().SetViewport(RectInt(0, 0, 8, 8));
+//   threaded.Finish();                       // device's log ends with SetViewport((0, 0, 8, 8))
+class GfxWorkerThreadReplay
+{
+public:
+    explicit GfxWorkerThreadReplay(GfxThreadableDevice& device, unsigned flags = kGfxCreateThreaded)
+        : m_Worker(new GfxDeviceWorker(&device)), m_Client(new GfxDeviceClient(true, flags))
+    {
+        m_Worker->StartThread(*m_Client->GetMainCommandQueue());
+        m_Client->SetWorker(m_Worker.get());
+        m_Client->SetRealGfxDevice(&device);
+    }
+    ~GfxWorkerThreadReplay() { Finish(); }
+    GfxWorkerThreadReplay(const GfxWorkerThreadReplay&) = delete;
+    GfxWorkerThreadReplay& operator=(const GfxWorkerThreadReplay&) = delete;
+
+    GfxDeviceClient& Client() const { return *m_Client; }
+    GfxDeviceWorker& Worker() const { return *m_Worker; }
+    void Finish()
+    {
+        m_Client.reset();
+        m_Worker.reset();
+    }
+
+private:
+    std::unique_ptr<GfxDeviceWorker> m_Worker;
+    std::unique_ptr<GfxDeviceClient> m_Client;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -107,6 +108,42 @@ protected:
 };
 
 // [SECTION] Construction and the real device
+GfxDevice* CreateThreadedClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
+{
+    const bool threaded = (flags & kGfxCreateThreaded) != 0;
+    printf_console("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    SetGfxThreadingMode(GfxThreadingMode(2 - (threaded ? 1 : 0)));
+    GfxDeviceClient* client = new GfxDeviceClient(threaded, flags);
+    if (flags & kGfxCreateClientWithoutWorker)
+    {
+        client->SetRealGfxDevice(nullptr);
+        return client;
+    }
+    GfxDeviceWorker* worker = new GfxDeviceWorker(nullptr);
+    const bool startThread = threaded && !(flags & kGfxCreateWorkerFlag);
+    GfxThreadableDevice* real = worker->Startup(renderer, startThread, (flags & kGfxCreateForwardedFlag) != 0,
+                                                *client->GetMainCommandQueue());
+    if (!real)
+    {
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+        delete worker;
+        delete client;
+        return nullptr;
+    }
+    client->AdoptWorker(worker);
+    client->SetRealGfxDevice(real);
+    client->AcquireThreadOwnership();
+    real->OnDeviceCreated(false);
+    client->ReleaseThreadOwnership();
+    return client;
+}
+
+void GfxDeviceClient::AdoptWorker(GfxDeviceWorker* worker)
+{
+    m_OwnedWorker.reset(worker);
+    m_Worker = worker && worker->HasThread() ? worker : nullptr;
+}
+
 GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
     : m_CreationFlags(flags), m_Threaded(threaded), m_Serialize(threaded), m_Declarations(new Declarations())
 {
@@ -157,6 +194,9 @@ GfxDeviceClient::~GfxDeviceClient()
         m_CurrentCommandQueue = m_Contexts[0].commandQueue;
         WriteCommand(kGfxCmd_Quit);
     }
+    // Joins the render thread (it left its loop at the quit) and destroys the real device.
+    m_Worker = nullptr;
+    m_OwnedWorker.reset();
     m_Declarations.reset();
     m_CurrentCommandQueue = nullptr;
     m_CurrentContext = nullptr;
@@ -248,8 +288,10 @@ void GfxDeviceClient::EndCommand(GfxCommandId id)
 
 void GfxDeviceClient::WaitForReply()
 {
-    // The reply semaphore belongs to the worker's thread; a same-thread reader answers here.
-    if (m_PublishHook)
+    // Without a render thread a same-thread reader answers here.
+    if (m_Worker)
+        m_Worker->WaitForSignal();
+    else if (m_PublishHook)
         m_PublishHook();
 }
 
@@ -282,8 +324,11 @@ void GfxDeviceClient::WriteBufferData(const void* data, uint32_t size, bool byRe
 void GfxDeviceClient::WritePresent(const ChannelAssigns* channels)
 {
     Put(uint32_t(kGfxCmd_PresentFrame));
-    // Byte 0: signal the present (frame pacing), byte 1: assigns follow.
-    Put(uint32_t(channels ? 0x100u : 0u));
+    // Byte 0: signal the present (frame pacing), byte 1: assigns follow. Only the first present
+    // after the wait of a BeginFrame asks for the signal, so signals and waits stay paired.
+    const bool signal = !m_PresentPending;
+    m_PresentPending = true;
+    Put(uint32_t((channels ? 0x100u : 0u) | (signal ? 1u : 0u)));
     Put(m_CurrentCPUFence);
     if (channels)
         Put(*channels);
@@ -1598,10 +1643,10 @@ void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, R
     auto adopt = [](RenderSurfaceBase* record, const RenderSurfaceBase* source) {
         if (!record || !source)
             return;
+        // The source's real object is not read: a render thread may be filling it in.
         ClientDeviceRenderSurface* target = static_cast<ClientDeviceRenderSurface*>(record);
-        RenderSurfaceBase* keep = target->realSurface;
-        *target = *static_cast<const ClientDeviceRenderSurface*>(source);
-        target->realSurface = keep;
+        static_cast<RenderSurfaceBase&>(*target) = *source;
+        target->usage = static_cast<const ClientDeviceRenderSurface*>(source)->usage;
         target->backBuffer = true;
     };
     adopt(m_BackBufferColor, color);
@@ -1932,14 +1977,19 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = true;
     if (serialize)
     {
+        // At most one presented frame ahead of the render thread.
+        if (m_PresentPending)
+        {
+            if (m_Worker)
+                m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent);
+            m_PresentPending = false;
+        }
         WriteCommand(kGfxCmd_BeginFrame);
-        return;
     }
-    if (m_RealDevice)
-    {
+    else if (m_RealDevice)
         m_RealDevice->BeginFrame();
+    if (m_RealDevice)
         m_CurrentGPU = m_RealDevice->GetCurrentGPU();
-    }
 }
 
 void GfxDeviceClient::EndFrame()
@@ -2060,8 +2110,16 @@ void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
     CLIENT_OP(WaitOnCPUFence, T);
     if (serialize)
     {
+        if (int32_t(fence - m_CurrentCPUFence) > 0)
+        {
+            ErrorString("CPU fence is invalid or very old!");
+            return;
+        }
         m_Contexts[0].commandQueue->WriteSubmitData();
-        WaitForReply();
+        if (m_Worker)
+            m_Worker->WaitOnCPUFence(fence);
+        else if (m_PublishHook)
+            m_PublishHook();
         return;
     }
     if (m_RealDevice)
@@ -2080,6 +2138,10 @@ void GfxDeviceClient::AcquireThreadOwnership()
             ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
             WriteCommand(kGfxCmd_AcquireThreadOwnership);
             m_CurrentCommandQueue = queue;
+            if (m_RealDevice)
+                m_RealDevice->AcquireThreadOwnership();
+            if (m_OwnedWorker)
+                SetRealGfxDeviceThreadOwnership();
             m_Serialize = false;
         }
         return;
@@ -2098,6 +2160,8 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     {
         if (owned && m_OwnershipDepth == 0)
         {
+            if (m_RealDevice)
+                m_RealDevice->ReleaseThreadOwnership();
             m_Serialize = true;
             ThreadedStreamBuffer* queue = std::exchange(m_CurrentCommandQueue, m_Contexts[0].commandQueue);
             WriteCommand(kGfxCmd_ReleaseThreadOwnership);
@@ -2297,6 +2361,7 @@ void GfxDeviceClient::BeginFrameStats()
     ClearBackBufferUsage();
     if (serialize)
     {
+        m_CurrentCommandQueue->ResetWriterWaitTime();
         WriteCommand(kGfxCmd_BeginFrameStats);
         return;
     }
@@ -2310,6 +2375,8 @@ void GfxDeviceClient::EndFrameStats()
     m_Stats.EndClientFrameStats();
     if (serialize)
     {
+        // Time blocked on a full ring is not the main thread's frame work.
+        m_Stats.SubtractClientFrameTime(float(m_CurrentCommandQueue->GetWriterWaitTime()));
         WriteCommand(kGfxCmd_EndFrameStats);
         return;
     }
@@ -2350,6 +2417,9 @@ void GfxDeviceClient::SynchronizeStats()
     CLIENT_OP(SynchronizeStats, T);
     if (serialize)
     {
+        // The render thread's statistics as of the previous synchronisation.
+        if (m_Worker)
+            m_Stats.CopyAllDrawStats(m_Worker->GetLastFrameStats());
         WriteCommand(kGfxCmd_SynchronizeStats);
         return;
     }
@@ -2437,8 +2507,14 @@ void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 
 void GfxDeviceClient::ReloadResources() { CLIENT_OP(ReloadResources, L); }
 
-// Wakes a render thread waiting for commands; without a command stream there is none.
-void GfxDeviceClient::WakeRenderThread() { CLIENT_OP(WakeRenderThread, L); }
+// Wakes a render thread waiting for commands (publishing signals the reader); without a command
+// stream there is none.
+void GfxDeviceClient::WakeRenderThread()
+{
+    CLIENT_OP(WakeRenderThread, L);
+    if (m_Threaded && m_CurrentCommandQueue)
+        m_CurrentCommandQueue->WriteSubmitData();
+}
 
 // [SECTION] Formats and native objects
 RenderTextureFormat GfxDeviceClient::GetDefaultRTFormat() const

@@ -40,6 +40,12 @@
 class GfxDeviceWorker;
 class ThreadedStreamBuffer;
 
+// The full creation of a client (CreateClientGfxDevice installs it through
+// SetGfxClientDeviceFactory): with flag 8 a client without real device, otherwise a worker that
+// creates the real device, on its render thread when threaded. Null, with the threading mode back
+// at Direct, when no real device could be made.
+GfxDevice* CreateThreadedClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags);
+
 // The state of one display-list level that the client keeps while routing: the context 0 of the
 // main queue and the context 1 of a recording.
 struct DisplayListContext
@@ -84,6 +90,15 @@ public:
     // worker's reply (a synchronous command, a CPU fence). With no render thread a reader on this
     // thread drains the queue there, so the reply is in place when the client reads it.
     void SetPublishHook(std::function<void()> hook) { m_PublishHook = std::move(hook); }
+    // The worker whose render thread replays the main queue: replies, presents and fences are
+    // then waited for on its semaphores. Set after its thread started, before the real device.
+    void SetWorker(GfxDeviceWorker* worker) { m_Worker = worker; }
+    // The worker CreateThreadedClientGfxDevice made: deleted after the quit's reply.
+    void AdoptWorker(GfxDeviceWorker* worker);
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
+    bool IsPresentPending() const { return m_PresentPending; }
+    // The fence counter; a test starts it near the wrap.
+    void SetCurrentCPUFence(uint32_t fence) { m_CurrentCPUFence = fence; }
 
     // The pre-made records of the common descriptions.
     const ClientDeviceBlendState& FastBlendState(int mask) const { return m_FastBlendStates[mask & 15]; }
@@ -413,6 +428,9 @@ private:
     int m_RecordingDepth = 0;
     ThreadedStreamBuffer* m_CurrentCommandQueue = nullptr;
     std::function<void()> m_PublishHook;
+    GfxDeviceWorker* m_Worker = nullptr;
+    std::unique_ptr<GfxDeviceWorker> m_OwnedWorker;
+    bool m_PresentPending = false;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];
     std::map<GfxBlendState, ClientDeviceBlendState, BytesLess<GfxBlendState>> m_BlendMap;

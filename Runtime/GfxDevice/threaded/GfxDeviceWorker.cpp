@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Threads/Thread.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,13 +75,136 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         m_LastCommand = id;
         return false;
     }
+    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0;
     if (!Perform(id, reader))
-        return Fail(id, stream);
+    {
+        Fail(id, stream);
+        // The writer of a synchronous command waits for this reply whatever became of it.
+        if (waits)
+            m_ReplySemaphore.Signal();
+        return false;
+    }
     m_LastCommand = id;
     ++m_CommandCount;
     // Every command hands its space back at once: a writer waiting for room resumes as early as it can.
     stream.ReadReleaseData();
+    // Last of all: after a quit's reply the writer may destroy the stream.
+    if (waits)
+        m_ReplySemaphore.Signal();
     return true;
+}
+
+void GfxDeviceWorker::Run(ThreadedStreamBuffer& stream)
+{
+    // An unhandled command is logged; the stream's next word is read as the next command. A
+    // SwitchCommandQueue moves the loop to another client's queue until that client is released.
+    while (!m_Quit)
+        RunCommand(m_SwitchedQueue ? *m_SwitchedQueue : stream);
+}
+
+std::mutex GfxDeviceWorker::m_ReserveReleaseMutex;
+std::vector<GfxDevice*> GfxDeviceWorker::m_ReservedDevices;
+std::vector<GfxDevice*> GfxDeviceWorker::m_ReleasedDevices;
+
+void GfxDeviceWorker::ReleaseClientDevice(GfxDevice* client)
+{
+    if (Thread::CurrentThreadIsMainThread())
+        return;
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    auto found = std::find(m_ReservedDevices.begin(), m_ReservedDevices.end(), client);
+    if (found == m_ReservedDevices.end())
+        return;
+    m_ReleasedDevices.push_back(client);
+    m_ReservedDevices.erase(found);
+}
+
+size_t GfxDeviceWorker::GetReservedClientDeviceCount()
+{
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    return m_ReservedDevices.size();
+}
+
+size_t GfxDeviceWorker::GetReleasedClientDeviceCount()
+{
+    std::lock_guard<std::mutex> lock(m_ReserveReleaseMutex);
+    return m_ReleasedDevices.size();
+}
+
+namespace
+{
+void* RunGfxDeviceWorkerThread(void* data)
+{
+    GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(data);
+    worker.GetRealDevice()->AcquireThreadOwnership();
+    if (worker.OwnsRealDevice())
+        SetRealGfxDeviceThreadOwnership();
+    worker.GetRealDevice()->OnDeviceCreated(true);
+    worker.Run(*worker.GetThreadQueue());
+    // A GL context current on a thread that ends cannot be made current elsewhere.
+    worker.GetRealDevice()->ReleaseThreadOwnership();
+    return nullptr;
+}
+} // namespace
+
+void GfxDeviceWorker::StartThread(ThreadedStreamBuffer& queue)
+{
+    if (m_Thread || !m_Device)
+        return;
+    m_ThreadQueue = &queue;
+    m_Thread = new Thread();
+    m_Thread->SetName("KorvoGfxDeviceWorker");
+    m_Device->ReleaseThreadOwnership();
+    m_Thread->Run(&RunGfxDeviceWorkerThread, this, 0, GetDeviceWorkerProcessor());
+    m_Thread->SetPriority(ThreadPriority(GetDeviceWorkerPriority()));
+}
+
+GfxThreadableDevice* GfxDeviceWorker::Startup(GfxDeviceRenderer renderer, bool startThread, bool forwardedFlag,
+                                              ThreadedStreamBuffer& queue)
+{
+    if (m_Device)
+        return nullptr;
+    GfxDevice* created = CreateRealGfxDevice(renderer, forwardedFlag);
+    GfxThreadableDevice* real = dynamic_cast<GfxThreadableDevice*>(created);
+    if (!real)
+    {
+        delete created;
+        return nullptr;
+    }
+    m_Device = real;
+    m_OwnsRealDevice = true;
+    SetRealGfxDevice(real);
+    if (startThread)
+        StartThread(queue);
+    return real;
+}
+
+GfxDeviceWorker::~GfxDeviceWorker()
+{
+    if (m_Thread)
+    {
+        // The client sent its quit and had the reply: the thread has left Run.
+        m_Thread->WaitForExit(true);
+        delete m_Thread;
+        m_Thread = nullptr;
+        // The destroying thread owns the real device again.
+        m_Device->AcquireThreadOwnership();
+    }
+    if (m_OwnsRealDevice)
+    {
+        SetRealGfxDeviceThreadOwnership();
+        if (GetUncheckedRealGfxDevice() == m_Device)
+            DestroyRealGfxDevice();
+        else
+            delete m_Device;
+        m_Device = nullptr;
+    }
+}
+
+void GfxDeviceWorker::WaitOnCPUFence(uint32_t fence)
+{
+    // Every fence command signals once; a waiter wakes once per passed fence and looks again.
+    while (int32_t(fence - GetFenceCount()) > 0)
+        m_EventSemaphores[kEventCPUFence].WaitForSignal();
 }
 
 void GfxDeviceWorker::RunCommandExt(uint32_t lastCommand, uint32_t id, ThreadedStreamBuffer&)
@@ -782,6 +907,8 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
             d.PresentFrame(&assigns);
         else
             d.PresentFrame();
+        if (word & 0xFF)
+            m_EventSemaphores[kEventPresent].Signal();
         return true;
     }
     case kGfxCmd_HandleInvalidState:
@@ -794,7 +921,10 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         return true;
     }
     case kGfxCmd_FinishRendering: d.FinishRendering(); return true;
-    case kGfxCmd_InsertCPUFence: m_FenceCount.fetch_add(1, std::memory_order_release); return true;
+    case kGfxCmd_InsertCPUFence:
+        m_FenceCount.fetch_add(1, std::memory_order_release);
+        m_EventSemaphores[kEventCPUFence].Signal();
+        return true;
     case kGfxCmd_ImmediateVertex:
     case kGfxCmd_ImmediateNormal:
     case kGfxCmd_ImmediateTexCoordAll:
@@ -871,8 +1001,15 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         return true;
     }
     case kGfxCmd_ResetFrameStats: d.ResetFrameStats(); return true;
-    case kGfxCmd_BeginFrameStats: d.BeginFrameStats(); return true;
-    case kGfxCmd_EndFrameStats: d.EndFrameStats(); return true;
+    case kGfxCmd_BeginFrameStats:
+        d.BeginFrameStats();
+        r.Stream().ResetReaderWaitTime();
+        return true;
+    case kGfxCmd_EndFrameStats:
+        // Time spent waiting for commands is not render time.
+        d.EndFrameStats();
+        d.GetFrameStats().SubtractRenderFrameTime(float(r.Stream().GetReaderWaitTime()));
+        return true;
     case kGfxCmd_SaveDrawStats: d.SaveDrawStats(); return true;
     case kGfxCmd_RestoreDrawStats: d.RestoreDrawStats(); return true;
     case kGfxCmd_SynchronizeStats:
@@ -1011,7 +1148,11 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         }
         return true;
     }
-    case kGfxCmd_ReleaseThreadOwnership: d.AcquireThreadOwnership(); return true;
+    case kGfxCmd_ReleaseThreadOwnership:
+        d.AcquireThreadOwnership();
+        if (m_OwnsRealDevice)
+            SetRealGfxDeviceThreadOwnership();
+        return true;
     case kGfxCmd_AcquireThreadOwnership: d.ReleaseThreadOwnership(); return true;
     case kGfxCmd_InsertCustomMarker:
     {
@@ -1272,7 +1413,8 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
     {
         GfxDevice* client = r.Get<GfxDevice*>();
         READ_DONE();
-        delete client;
+        // Only a device this process reserved is handed back; the pointer is never deleted here.
+        ReleaseClientDevice(client);
         m_SwitchedQueue = nullptr;
         return true;
     }

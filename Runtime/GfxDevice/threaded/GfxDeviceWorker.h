@@ -10,24 +10,45 @@
 //   while (queue.GetReadTotal() != queue.GetWriteTotal())
 //       if (!worker.RunCommand(queue))
 //           break;
+//
+// Or on the render thread "KorvoGfxDeviceWorker", which owns the real device while it runs: it
+// answers synchronous commands through the reply semaphore and reports presents and CPU fences
+// through event semaphores.
+//
+//   worker.StartThread(*client.GetMainCommandQueue());
+//   client.SetWorker(&worker);
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Threads/Semaphore.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class GfxCommandReader;
+class GfxDevice;
 class GfxThreadableDevice;
+class Thread;
 class ThreadedStreamBuffer;
 
 class GfxDeviceWorker
 {
 public:
+    // Index 1 is not used.
+    enum EventType
+    {
+        kEventPresent = 0,
+        kEventCPUFence = 2,
+        kEventCount = 3,
+    };
+
     explicit GfxDeviceWorker(GfxThreadableDevice* device);
+    // Joins the render thread; its client has sent its quit before.
+    ~GfxDeviceWorker();
     GfxDeviceWorker(const GfxDeviceWorker&) = delete;
     GfxDeviceWorker& operator=(const GfxDeviceWorker&) = delete;
 
@@ -36,6 +57,34 @@ public:
     bool RunCommand(ThreadedStreamBuffer& stream);
     // The handler of ids RunCommand does not know: logs them with the command before.
     void RunCommandExt(uint32_t lastCommand, uint32_t id, ThreadedStreamBuffer& stream);
+    // Replays commands until a quit; an empty stream blocks the read until more is published.
+    void Run(ThreadedStreamBuffer& stream);
+
+    // The render thread: the calling thread gives the real device up, the thread takes it and
+    // runs the queue.
+    void StartThread(ThreadedStreamBuffer& queue);
+    bool HasThread() const { return m_Thread != nullptr; }
+    // A worker made without a device creates the real device and registers it (SetRealGfxDevice);
+    // with startThread the render thread takes it over. Null when no threadable device could be
+    // made. The worker then destroys the real device with itself.
+    GfxThreadableDevice* Startup(GfxDeviceRenderer renderer, bool startThread, bool forwardedFlag,
+                                 ThreadedStreamBuffer& queue);
+    bool OwnsRealDevice() const { return m_OwnsRealDevice; }
+    ThreadedStreamBuffer* GetThreadQueue() const { return m_ThreadQueue; }
+    int GetDeviceWorkerProcessor() const { return -1; }
+    int GetDeviceWorkerPriority() const { return 2; }
+
+    // Blocks until a synchronous command was performed (one reply per such command).
+    void WaitForSignal() { m_ReplySemaphore.WaitForSignal(); }
+    void WaitForEvent(EventType event) { m_EventSemaphores[event].WaitForSignal(); }
+    // Returns once the fence'th InsertCPUFence was replayed (compared by signed difference).
+    void WaitOnCPUFence(uint32_t fence);
+
+    // Hands a client device of another thread back: off the main thread a reserved device moves
+    // to the released list; anything else changes nothing. Nothing reserves a device yet.
+    static void ReleaseClientDevice(GfxDevice* client);
+    static size_t GetReservedClientDeviceCount();
+    static size_t GetReleasedClientDeviceCount();
 
     // A data block of the given size: the caller's pointer, the streamed chunks gathered into the
     // scratch array, or the inline bytes in place. Null when the stream cannot give them.
@@ -47,6 +96,8 @@ public:
     bool IsQuitRequested() const { return m_Quit; }
     // CPU fences passed so far; safe to read from the writer's thread.
     uint32_t GetFenceCount() const { return m_FenceCount.load(std::memory_order_acquire); }
+    // Before the thread starts: the count the client's fence counter starts from.
+    void SetFenceCount(uint32_t count) { m_FenceCount.store(count, std::memory_order_release); }
     // The queue a SwitchCommandQueue named last (null: the one RunCommand was given).
     ThreadedStreamBuffer* GetSwitchedQueue() const { return m_SwitchedQueue; }
     // Inside a display list every block is inline.
@@ -74,4 +125,13 @@ private:
     std::map<UniqueSmallID, UniqueSmallID> m_RealGeometryJobFences;
     mutable std::mutex m_StatsLock;
     GfxDeviceStats m_LastFrameStats;
+    Semaphore m_ReplySemaphore;
+    Semaphore m_EventSemaphores[kEventCount];
+    Thread* m_Thread = nullptr;
+    ThreadedStreamBuffer* m_ThreadQueue = nullptr;
+    bool m_OwnsRealDevice = false;
+
+    static std::mutex m_ReserveReleaseMutex;
+    static std::vector<GfxDevice*> m_ReservedDevices;
+    static std::vector<GfxDevice*> m_ReleasedDevices;
 };

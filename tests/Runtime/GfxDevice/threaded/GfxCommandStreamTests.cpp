@@ -604,7 +604,8 @@ TEST_F(GfxStreamReader, CommandsWithoutAWriterOfTheirOwnReplay)
     GfxStreamPut(stream, static_cast<void*>(&other));
     GfxStreamPut(stream, uint32_t(kGfxCmd_EndDisplayList));
     GfxStreamPut(stream, uint32_t(kGfxCmd_ReleaseClientDeviceCommand));
-    GfxStreamPut(stream, static_cast<void*>(new RecordingGfxDevice()));
+    RecordingGfxDevice notReserved; // handed back only when reserved: it stays the caller's
+    GfxStreamPut(stream, static_cast<void*>(&notReserved));
     stream.WriteSubmitData();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(worker.RunCommand(stream)) << i;
@@ -748,8 +749,13 @@ TEST_F(GfxStreamDirectCalls, TheClientCallsTheRealDeviceOnlyForDirectReadsAndWhi
         replay.Finish();
         replayedUpTo = device.Log().Size(); // the quit of the client's destruction is replayed too
     }
-    // Between its acquire and release of the device the scenario's own thread calls it.
-    const std::map<std::string, std::set<std::string>> expected = {{"OwnershipAndFences", {"SetViewport"}}};
+    // Between its acquire and release of the device the scenario's own thread calls it; the client
+    // takes the device for the native queries itself.
+    const std::set<std::string> owning = {"AcquireThreadOwnership", "ReleaseThreadOwnership"};
+    std::set<std::string> ownedCalls = owning;
+    ownedCalls.insert("SetViewport");
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"DeviceQueries", owning}, {"OwnershipAndFences", ownedCalls}, {"TextureIdsAndNatives", owning}};
     EXPECT_EQ(direct, expected);
 }
 } // namespace
