@@ -282,6 +282,10 @@ void GpuProgramParameters::AddAtomicCounterBuffer(int binding) { m_AtomicCounter
 // [SECTION] Sorting and the name index
 void GpuProgramParameters::MakeReady()
 {
+    // A ready record is not written again: the render thread reads it while the main thread
+    // makes it ready before every bind.
+    if (m_Status == kStatusReady)
+        return;
     if (m_Status == kStatusChanged)
     {
         m_NameIndex.clear_dealloc_none();
