@@ -5,6 +5,7 @@
 // download folders. The first two bytes choose the mode and the slicing; a valid fixture bundle
 // is among the seeds.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Logging/LogAssert.h"
