@@ -118,8 +118,7 @@ void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(this); }
 
 void Camera::MainThreadCleanup()
 {
-    // The LOD data arrives with its part. A camera destroyed by a script during its own render
-    // gives its depth textures back here.
+    // A camera destroyed by a script during its own render gives its depth textures back here.
     m_RenderEvents.RemoveAllCommandBuffers();
     CleanupDepthTextures();
     if (RenderTexture* target = GetTargetTexture())

@@ -377,8 +377,8 @@ private:
     float m_FieldOfView = 60.0f;
     Matrix4x4f m_StereoViewMatrices[2];
     Matrix4x4f m_StereoProjectionMatrices[2];
-    // The per-camera objects of the render loops, the shadow maps and the one-frame renderers
-    // arrive with those parts; until then the camera owns none.
+    // The per-camera objects of the render loops, the shadow maps and the one-frame renderers;
+    // until that code exists the camera owns none.
     RenderLoop* m_RenderLoop = nullptr;
     ShadowMapCache* m_ShadowCache = nullptr;
     PPtr<RenderTexture> m_TargetTexture;
@@ -434,7 +434,6 @@ private:
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;
-    // The command buffers of the camera events arrive with the command-buffer part.
 };
 
 template <class TransferFunction>
