@@ -1020,7 +1020,9 @@ TEST_F(CameraRenderingTest, ScriptsDestroyingCamerasAndRenderersFromCallbacksLea
                 EXPECT_EQ(ofAlive, what == kRenderer ? 0 : 1);
                 EXPECT_EQ(scene.GetNodeCount(), what == kRenderer ? 0 : 1);
                 if (Camera* current = Manager().GetCurrentCamera())
+                {
                     EXPECT_NE(Object::IDToPointer(current->GetInstanceID()), nullptr);
+                }
                 EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
                 VisibilityListener::WillRender() = nullptr;
                 CameraMessageRecorder::Hooks().clear();

@@ -227,7 +227,9 @@ Fallback Off
     {
         SCOPED_TRACE(what.c_str());
         if (object.filter->get_sharedMesh())
+        {
             EXPECT_EQ(MeshOf(object), &Native(object.mesh));
+        }
         EXPECT_TRUE(NativeOf(object.renderer).GetStaticBatchRoot().GetInstanceID() == 0);
     }
     EXPECT_FALSE(disabled.renderer->get_enabled());
