@@ -14,6 +14,7 @@
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,7 @@ TEST_F(CameraTest, TheStoredLayoutFollowsTheBehaviourInItsOrder)
     const TypeTreeIterator root = tree.Root();
     EXPECT_STREQ(root.Type().c_str(), "Camera");
     EXPECT_EQ(root.GetNode().m_Version, 2);
-    std::vector<std::string> names;
-    for (TypeTreeIterator it = root.Children(); it; it = it.Next())
-        names.push_back(it.Name());
+    const std::vector<std::string> names = korvotest::ChildNames(root);
     const std::vector<std::string> expected = {
         "m_GameObject", "m_Enabled", "m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect",
         "near clip plane", "far clip plane", "field of view", "orthographic", "orthographic size", "m_Depth",

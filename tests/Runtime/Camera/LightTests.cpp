@@ -22,6 +22,7 @@
 #include "tests/Shared/FakeAnimationModule.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -153,9 +154,7 @@ TEST_F(LightTest, TheStoredLayoutFollowsTheBehaviourInItsOrder)
     const TypeTreeIterator root = tree.Root();
     EXPECT_STREQ(root.Type().c_str(), "Light");
     EXPECT_EQ(root.GetNode().m_Version, 6);
-    std::vector<std::string> names;
-    for (TypeTreeIterator it = root.Children(); it; it = it.Next())
-        names.push_back(it.Name());
+    const std::vector<std::string> names = korvotest::ChildNames(root);
     const std::vector<std::string> expected = {
         "m_GameObject",  "m_Enabled",   "m_Type",         "m_Color",       "m_Intensity",
         "m_Range",       "m_SpotAngle", "m_CookieSize",   "m_Shadows",     "m_Cookie",

@@ -17,6 +17,7 @@
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/TestScreenManager.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -279,9 +280,7 @@ TEST_F(RenderTextureTest, TheTypeTreeNamesTheFieldsWithoutAVersion)
     t->VirtualRedirectTransfer(proxy);
     EXPECT_STREQ(tree.Root().Type().c_str(), "RenderTexture");
     EXPECT_EQ(tree.Root().GetNode().m_Version, 1);
-    std::vector<std::string> names;
-    for (TypeTreeIterator it = tree.Root().Children(); !it.IsNull(); it = it.Next())
-        names.push_back(it.Name());
+    const std::vector<std::string> names = korvotest::ChildNames(tree.Root());
     EXPECT_EQ(names, (std::vector<std::string>{"m_Name", "m_Width", "m_Height", "m_AntiAliasing", "m_DepthFormat",
                                                "m_ColorFormat", "m_MipMap", "m_GenerateMips", "m_SRGB",
                                                "m_TextureSettings"}));

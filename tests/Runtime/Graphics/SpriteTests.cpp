@@ -9,6 +9,7 @@
 #include "Runtime/Geometry/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/SpriteUtility.h"
 #include "Runtime/Graphics/Texture.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@ using spritetest::StoredSprite;
 
 namespace
 {
-std::vector<std::string> ChildNames(const TypeTreeIterator& node)
-{
-    std::vector<std::string> names;
-    for (TypeTreeIterator it = node.Children(); it; it = it.Next())
-        names.push_back(it.Name());
-    return names;
-}
-
 void ExpectVec4(const Vector4f& actual, const Vector4f& expected, const char* what)
 {
     for (int i = 0; i < 4; ++i)
@@ -91,10 +84,10 @@ TEST_F(SpriteTest, StoredLayoutKeepsTheFieldOrderAndVerticesHoldOnlyTheirPositio
     ProxyTransfer proxy(tree, 0, sprite, int(sizeof(Sprite)));
     sprite->VirtualRedirectTransfer(proxy);
     EXPECT_STREQ(tree.Root().Type().c_str(), "Sprite");
-    EXPECT_EQ(ChildNames(tree.Root()), (std::vector<std::string>{"m_Name", "m_Rect", "m_Offset", "m_Border",
+    EXPECT_EQ(korvotest::ChildNames(tree.Root()), (std::vector<std::string>{"m_Name", "m_Rect", "m_Offset", "m_Border",
                                                                   "m_PixelsToUnits", "m_Extrude", "m_IsPolygon",
                                                                   "m_RD"}));
-    EXPECT_EQ(ChildNames(serializetest::FindNode(tree, "m_RD")),
+    EXPECT_EQ(korvotest::ChildNames(serializetest::FindNode(tree, "m_RD")),
               (std::vector<std::string>{"texture", "alphaTexture", "vertices", "indices", "textureRect",
                                         "textureRectOffset", "settingsRaw", "uvTransform"}));
     EXPECT_EQ(serializetest::FindNode(tree, "m_Rect").GetNode().m_Version, 2);
@@ -104,7 +97,7 @@ TEST_F(SpriteTest, StoredLayoutKeepsTheFieldOrderAndVerticesHoldOnlyTheirPositio
     ASSERT_TRUE(vertex);
     EXPECT_STREQ(vertex.Type().c_str(), "SpriteVertex");
     EXPECT_EQ(vertex.GetNode().m_Version, 2);
-    EXPECT_EQ(ChildNames(vertex), (std::vector<std::string>{"pos"}));
+    EXPECT_EQ(korvotest::ChildNames(vertex), (std::vector<std::string>{"pos"}));
 
     // Defaults, and a written sprite reads back the same.
     EXPECT_EQ(sprite->GetPixelsToUnits(), 100.0f);

@@ -13,6 +13,7 @@
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +137,7 @@ TEST_F(SpriteRendererTest, CreatedAsASpriteRendererWithoutShadowsOrProbesAndStor
     TypeTree tree;
     ProxyTransfer proxy(tree, 0, renderer, int(sizeof(SpriteRenderer)));
     renderer->VirtualRedirectTransfer(proxy);
-    std::vector<std::string> names;
-    for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
-        names.push_back(it.Name());
+    const std::vector<std::string> names = korvotest::ChildNames(tree.Root());
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
               (std::vector<std::string>{"m_Sprite", "m_Color", "m_FlipX", "m_FlipY"}));
