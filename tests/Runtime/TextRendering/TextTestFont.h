@@ -10,6 +10,7 @@
 #include "tests/Runtime/TextRendering/FontTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ public:
                              float& advance, unsigned character, int size, float scale, unsigned style) override
     {
         calls.push_back({character, size, style});
-        const int s = int(float(size == 0 ? font.GetFontSize() : size) * scale);
+        // Bounded so that any requested size, however wild, stays in int arithmetic.
+        const float px = float(size == 0 ? font.GetFontSize() : size) * scale;
+        const int s = int(std::clamp(px, -1.0e6f, 1.0e6f));
         Box box;
         auto found = boxes.find(character);
         if (found != boxes.end())
