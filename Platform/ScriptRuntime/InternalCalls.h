@@ -3,7 +3,7 @@
 // ("ReravUveruv.Object::get_name"). Calls are registered without their parameter list and asked for
 // with it: a lookup tries the exact name, then the name before "(".
 
-#include <atomic>
+#include "Runtime/Threads/AtomicWord.h"
 
 // Registers fn under name; a second registration of the same name replaces the first.
 void scripting_add_internal_call(const char* name, const void* fn);
@@ -20,7 +20,7 @@ struct InternalCallCell
     explicit constexpr InternalCallCell(const char* callName) : name(callName) {}
 
     const char* const name;
-    std::atomic<const void*> cached{nullptr};
+    AtomicWord<const void*> cached{nullptr};
     InternalCallCell* next = nullptr;
     bool linked = false;
 };
@@ -30,7 +30,7 @@ struct InternalCallCell
 const void* ResolveInternalCall(InternalCallCell& cell);
 inline const void* GetInternalCall(InternalCallCell& cell)
 {
-    const void* fn = cell.cached.load(std::memory_order_acquire);
+    const void* fn = cell.cached.load(kAtomicAcquire);
     return fn ? fn : ResolveInternalCall(cell);
 }
 }

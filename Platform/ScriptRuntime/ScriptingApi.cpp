@@ -124,13 +124,13 @@ ScriptingObject* scripting_class_get_object(ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
-    if (ScriptingObject* known = klass->typeObject.load(std::memory_order_acquire))
+    if (ScriptingObject* known = klass->typeObject.load(kAtomicAcquire))
         return known;
     TypeObject* made = static_cast<TypeObject*>(AllocateObject(ClassOf<TypeObject>()));
     made->representedClass = klass;
     made->Retain(); // the class keeps its type object until a reset
     ScriptingObject* expected = nullptr;
-    if (!klass->typeObject.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
+    if (!klass->typeObject.compare_exchange_strong(expected, made, kAtomicAcqRel))
     {
         made->Release();
         return expected;

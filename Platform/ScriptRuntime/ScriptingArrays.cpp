@@ -49,7 +49,7 @@ ScriptingArray* ScriptingArray::New(ScriptingClass* elementClass, size_t length)
     const size_t elementSize = elementClass->arrayElementSize;
     if (elementSize && length > (std::numeric_limits<size_t>::max() - kArrayHeaderSize) / elementSize)
         ScriptRuntime::ThrowCorlibException("OutOfMemoryException", "Array dimensions exceeded supported range.");
-    ScriptingObject* (*construct)(void*) = arrayClass->arrayConstruct.load(std::memory_order_acquire);
+    ScriptingObject* (*construct)(void*) = arrayClass->arrayConstruct.load(kAtomicAcquire);
     ScriptingArray* array = static_cast<ScriptingArray*>(ScriptRuntime::AllocateSized(
         arrayClass, kArrayHeaderSize + length * elementSize, construct ? construct : &ScriptingObjectAccess::ConstructArray));
     ScriptingObjectAccess::SetArrayLength(array, length);

@@ -5,8 +5,8 @@
 // so any thread may read them without locking.
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
+#include "Runtime/Threads/AtomicWord.h"
 
-#include <atomic>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -148,11 +148,11 @@ struct ScriptingClass
     ScriptingClass* genericDefinition = nullptr; // closed instances
     int genericParameterCount = 0; // definitions
 
-    std::atomic<ScriptingClass*> arrayClass{nullptr}; // made on first request
+    AtomicWord<ScriptingClass*> arrayClass{nullptr}; // made on first request
     // Array classes: makes the typed C++ array (Array<T>) once code has named it.
-    std::atomic<ScriptingObject* (*)(void*)> arrayConstruct{nullptr};
-    std::atomic<int64_t> liveCount{0};
-    std::atomic<ScriptingObject*> typeObject{nullptr}; // its System.Type, made on first request
+    AtomicWord<ScriptingObject* (*)(void*)> arrayConstruct{nullptr};
+    AtomicWord<int64_t> liveCount{0};
+    AtomicWord<ScriptingObject*> typeObject{nullptr}; // its System.Type, made on first request
 
     bool IsValueType() const { return kind == ScriptingClassKind::kValueType || kind == ScriptingClassKind::kEnum; }
 };

@@ -28,8 +28,8 @@ struct ScriptingThread
 struct ScriptingObjectAccess
 {
     static void SetClass(ScriptingObject* object, ScriptingClass* klass) { object->m_Class = klass; }
-    static std::atomic<uint32_t>& Flags(const ScriptingObject* object) { return object->m_Flags; }
-    static std::atomic<int32_t>& Count(const ScriptingObject* object) { return object->m_RefCount; }
+    static AtomicWord<uint32_t>& Flags(const ScriptingObject* object) { return object->m_Flags; }
+    static AtomicWord<int32_t>& Count(const ScriptingObject* object) { return object->m_RefCount; }
     static ScriptingObject* ConstructString(void* memory);
     static void SetStringLength(ScriptingString* string, int32_t length);
     static char16_t* StringChars(ScriptingString* string);

@@ -164,7 +164,7 @@ size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots)
         return 0;
     std::vector<int64_t> outside(walk.nodes.size());
     for (size_t i = 0; i < walk.nodes.size(); ++i)
-        outside[i] = ScriptingObjectAccess::Count(walk.nodes[i]).load(std::memory_order_acquire);
+        outside[i] = ScriptingObjectAccess::Count(walk.nodes[i]).load(kAtomicAcquire);
     for (size_t i = 0; i < rootCount; ++i)
         outside[i] -= 1; // the note's own count
     for (const std::vector<uint32_t>& targets : walk.edges)
@@ -211,7 +211,7 @@ size_t CollectCyclesFrom(const std::vector<ScriptingObject*>& roots)
 
 void NoteReleasedWrapper(ScriptingObject* wrapper)
 {
-    if (!wrapper || ScriptingObjectAccess::Count(wrapper).load(std::memory_order_acquire) <= 0)
+    if (!wrapper || ScriptingObjectAccess::Count(wrapper).load(kAtomicAcquire) <= 0)
         return;
     Context& context = GetContext();
     wrapper->Retain();

@@ -9,8 +9,8 @@
 // Cycles of strong references leak; back-pointers use WeakRef.
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
+#include "Runtime/Threads/AtomicWord.h"
 
-#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -49,12 +49,12 @@ public:
     ScriptingObject& operator=(const ScriptingObject&) = delete;
 
     ScriptingClass* GetScriptingClass() const { return m_Class; }
-    int32_t GetReferenceCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+    int32_t GetReferenceCount() const { return m_RefCount.load(kAtomicRelaxed); }
 
-    void Retain() const { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
+    void Retain() const { m_RefCount.fetch_add(1, kAtomicRelaxed); }
     void Release() const
     {
-        if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_RefCount.fetch_sub(1, kAtomicAcqRel) == 1)
             ReachedZero();
     }
 
@@ -66,8 +66,8 @@ private:
     void ReachedZero() const;
 
     ScriptingClass* m_Class = nullptr;
-    mutable std::atomic<int32_t> m_RefCount{0};
-    mutable std::atomic<uint32_t> m_Flags{0};
+    mutable AtomicWord<int32_t> m_RefCount{0};
+    mutable AtomicWord<uint32_t> m_Flags{0};
 };
 static_assert(sizeof(ScriptingObject) == kObjectHeaderSize, "the object header has a fixed size");
 
@@ -187,7 +187,7 @@ Ref<T> StaticRefCast(const Ref<U>& r)
 struct WeakCell
 {
     ScriptingObject* target;
-    std::atomic<int32_t> refs;
+    AtomicWord<int32_t> refs;
 };
 WeakCell* AcquireWeakCell(ScriptingObject* object);
 void ReleaseWeakCell(WeakCell* cell);
@@ -205,7 +205,7 @@ public:
     WeakRef(const WeakRef& other) : m_Cell(other.m_Cell)
     {
         if (m_Cell)
-            m_Cell->refs.fetch_add(1, std::memory_order_relaxed);
+            m_Cell->refs.fetch_add(1, kAtomicRelaxed);
     }
     WeakRef& operator=(const WeakRef& other)
     {

@@ -49,15 +49,15 @@ void PushToMainThread(ScriptingObject* object)
 // Sets the queued flag; true when this call set it (the caller then queues the object).
 bool MarkQueued(const ScriptingObject* object)
 {
-    return (ScriptingObjectAccess::Flags(object).fetch_or(kObjectQueuedForFree, std::memory_order_acq_rel) &
+    return (ScriptingObjectAccess::Flags(object).fetch_or(kObjectQueuedForFree, kAtomicAcqRel) &
             kObjectQueuedForFree) == 0;
 }
 
 // The object left the queue alive: clear the mark, unless a release to zero slipped in meanwhile.
 void Unqueue(ScriptingObject* object, FreeQueue& queue)
 {
-    ScriptingObjectAccess::Flags(object).fetch_and(~uint32_t(kObjectQueuedForFree), std::memory_order_acq_rel);
-    if (ScriptingObjectAccess::Count(object).load(std::memory_order_acquire) == 0 && MarkQueued(object))
+    ScriptingObjectAccess::Flags(object).fetch_and(~uint32_t(kObjectQueuedForFree), kAtomicAcqRel);
+    if (ScriptingObjectAccess::Count(object).load(kAtomicAcquire) == 0 && MarkQueued(object))
         Push(queue, object);
 }
 
@@ -70,7 +70,7 @@ bool FinalizesOnMainThread(const ScriptingObject* object)
 // Frees the queued object when its count is still zero; true when freed.
 bool Collect(ScriptingObject* object, bool onMainThread, FreeQueue& queue)
 {
-    if (ScriptingObjectAccess::Count(object).load(std::memory_order_acquire) != 0)
+    if (ScriptingObjectAccess::Count(object).load(kAtomicAcquire) != 0)
     {
         Unqueue(object, queue);
         return false;
@@ -80,11 +80,11 @@ bool Collect(ScriptingObject* object, bool onMainThread, FreeQueue& queue)
         PushToMainThread(object);
         return false;
     }
-    if (ScriptingObjectAccess::Flags(object).load(std::memory_order_acquire) & kObjectHasWeakReferences)
+    if (ScriptingObjectAccess::Flags(object).load(kAtomicAcquire) & kObjectHasWeakReferences)
     {
         Context& context = GetContext();
         std::unique_lock<std::mutex> guard(context.weakLock);
-        if (ScriptingObjectAccess::Count(object).load(std::memory_order_acquire) != 0)
+        if (ScriptingObjectAccess::Count(object).load(kAtomicAcquire) != 0)
         {
             guard.unlock();
             Unqueue(object, queue);
@@ -220,24 +220,24 @@ int64_t LiveObjectCount()
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
     int64_t live = 0;
     for (const auto& klass : registry.classes)
-        live += klass->liveCount.load(std::memory_order_acquire);
+        live += klass->liveCount.load(kAtomicAcquire);
     return live;
 }
 
 int64_t LiveObjectCount(const ScriptingClass* klass)
 {
-    return klass ? klass->liveCount.load(std::memory_order_acquire) : 0;
+    return klass ? klass->liveCount.load(kAtomicAcquire) : 0;
 }
 
 void DestroyObject(ScriptingObject* object)
 {
     ScriptingClass* klass = object->GetScriptingClass();
-    if ((ScriptingObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectIsBox) &&
+    if ((ScriptingObjectAccess::Flags(object).load(kAtomicRelaxed) & kObjectIsBox) &&
         klass->lifecycle.destroyValue)
         klass->lifecycle.destroyValue(UnboxValue(object));
     object->~ScriptingObject();
     std::free(object);
-    klass->liveCount.fetch_sub(1, std::memory_order_acq_rel);
+    klass->liveCount.fetch_sub(1, kAtomicAcqRel);
 }
 
 // [SECTION] Weak references
@@ -249,15 +249,15 @@ WeakCell* AcquireWeakCell(ScriptingObject* object)
     if (!cell)
     {
         cell = new WeakCell{object, {1}}; // the table's own reference
-        ScriptingObjectAccess::Flags(object).fetch_or(kObjectHasWeakReferences, std::memory_order_acq_rel);
+        ScriptingObjectAccess::Flags(object).fetch_or(kObjectHasWeakReferences, kAtomicAcqRel);
     }
-    cell->refs.fetch_add(1, std::memory_order_relaxed);
+    cell->refs.fetch_add(1, kAtomicRelaxed);
     return cell;
 }
 
 void ReleaseWeakCell(WeakCell* cell)
 {
-    if (cell->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (cell->refs.fetch_sub(1, kAtomicAcqRel) == 1)
         delete cell;
 }
 
@@ -287,10 +287,10 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t bytes, ScriptingObj
         throw;
     }
     ScriptingObjectAccess::SetClass(object, klass);
-    klass->liveCount.fetch_add(1, std::memory_order_acq_rel);
+    klass->liveCount.fetch_add(1, kAtomicAcqRel);
     // Born at count zero, like an object only the stack refers to: it lives until the next safe point.
     // No other thread knows it yet, so the mark is a plain store.
-    ScriptingObjectAccess::Flags(object).store(kObjectQueuedForFree, std::memory_order_relaxed);
+    ScriptingObjectAccess::Flags(object).store(kObjectQueuedForFree, kAtomicRelaxed);
     Push(ThisThreadQueue(), object);
     return object;
 }
@@ -313,7 +313,7 @@ ScriptingObject* AllocateObject(ScriptingClass* klass)
 ScriptingObject* BoxValue(ScriptingClass* valueClass, const void* raw)
 {
     ScriptingObject* box = AllocateSized(valueClass, kObjectHeaderSize + valueClass->lifecycle.size, &ConstructBox);
-    ScriptingObjectAccess::Flags(box).fetch_or(kObjectIsBox, std::memory_order_relaxed);
+    ScriptingObjectAccess::Flags(box).fetch_or(kObjectIsBox, kAtomicRelaxed);
     if (raw)
     {
         if (valueClass->lifecycle.copyValue)

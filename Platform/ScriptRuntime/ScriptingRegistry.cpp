@@ -389,11 +389,11 @@ ScriptingClass* ArrayClassOf(ScriptingClass* elementClass)
 {
     if (!elementClass)
         return nullptr;
-    if (ScriptingClass* known = elementClass->arrayClass.load(std::memory_order_acquire))
+    if (ScriptingClass* known = elementClass->arrayClass.load(kAtomicAcquire))
         return known;
     Registry& registry = GetRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
-    if (ScriptingClass* known = elementClass->arrayClass.load(std::memory_order_acquire))
+    if (ScriptingClass* known = elementClass->arrayClass.load(kAtomicAcquire))
         return known;
     ScriptingClass* klass = CreateClass(registry, elementClass->image, elementClass->nameSpace.c_str(),
                                         (elementClass->name + "[]").c_str(), CorlibClass("Array"),
@@ -401,7 +401,7 @@ ScriptingClass* ArrayClassOf(ScriptingClass* elementClass)
     klass->elementClass = elementClass;
     klass->instanceSize = kArrayHeaderSize;
     klass->typeAttributes |= kTypeAttributeSealed | kTypeAttributeSerializable;
-    elementClass->arrayClass.store(klass, std::memory_order_release);
+    elementClass->arrayClass.store(klass, kAtomicRelease);
     return klass;
 }
 

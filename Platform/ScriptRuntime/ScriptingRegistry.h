@@ -21,6 +21,7 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
+#include "Runtime/Threads/AtomicWord.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -138,12 +139,12 @@ ScriptingClass* ClassOf()
         return ClassOf<ScriptingString>();
     else
     {
-        static std::atomic<ScriptingClass*> s_Class{nullptr};
-        ScriptingClass* klass = s_Class.load(std::memory_order_acquire);
+        static AtomicWord<ScriptingClass*> s_Class{nullptr};
+        ScriptingClass* klass = s_Class.load(kAtomicAcquire);
         if (!klass)
         {
             klass = Detail::ClassOfUncached<D>();
-            s_Class.store(klass, std::memory_order_release);
+            s_Class.store(klass, kAtomicRelease);
         }
         return klass;
     }

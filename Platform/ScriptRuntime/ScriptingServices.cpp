@@ -294,7 +294,7 @@ const void* ResolveInternalCall(InternalCallCell& cell)
         fn = LookUpCall(context, cell.name);
         if (fn)
         {
-            cell.cached.store(fn, std::memory_order_release);
+            cell.cached.store(fn, kAtomicRelease);
             if (!cell.linked)
             {
                 cell.linked = true;
@@ -367,7 +367,7 @@ int64_t ResetForTests()
         for (InternalCallCell* cell = context.cells; cell;)
         {
             InternalCallCell* next = cell->next;
-            cell->cached.store(nullptr, std::memory_order_release);
+            cell->cached.store(nullptr, kAtomicRelease);
             cell->next = nullptr;
             cell->linked = false;
             cell = next;

@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <new>
 #include <sched.h>
@@ -131,19 +132,19 @@ CappedSemaphore::~CappedSemaphore()
 
 void CappedSemaphore::WaitForSignal()
 {
-    if (m_Count.fetch_sub(1, std::memory_order_acq_rel) < 1)
+    if (m_Count.fetch_sub(1, kAtomicAcqRel) < 1)
         m_Semaphore.WaitForSignal();
 }
 
 void CappedSemaphore::Signal(int count)
 {
-    int current = m_Count.load(std::memory_order_relaxed);
+    int current = m_Count.load(kAtomicRelaxed);
     for (;;)
     {
         if (current >= m_Cap || count <= 0)
             return;
         const int add = std::min(count, m_Cap - current);
-        if (m_Count.compare_exchange_weak(current, current + add, std::memory_order_acq_rel))
+        if (m_Count.compare_exchange_weak(current, current + add, kAtomicAcqRel))
         {
             // Only the part that meets sleepers (a negative count) posts the platform semaphore.
             const int wake = std::min(add, std::max(0, -current));
@@ -255,7 +256,7 @@ void* JobQueue::WorkerLoop(void* argument)
 {
     JobQueue& queue = *static_cast<JobQueue*>(argument);
     queue.m_ActiveWorkers.fetch_add(1);
-    while (queue.m_ShutdownMode.load(std::memory_order_acquire) != kShutdownImmediate)
+    while (queue.m_ShutdownMode.load(kAtomicAcquire) != kShutdownImmediate)
     {
         if (AtomicNode* node = queue.m_ReadyStack->Pop())
         {
@@ -264,7 +265,7 @@ void* JobQueue::WorkerLoop(void* argument)
         }
         if (queue.ExecuteJobFromQueue())
             continue;
-        if (queue.m_ShutdownMode.load(std::memory_order_acquire) == kShutdownWaitForAllJobs)
+        if (queue.m_ShutdownMode.load(kAtomicAcquire) == kShutdownWaitForAllJobs)
             break;
         if (queue.m_PendingJobs.load() < queue.m_ActiveWorkers.load())
         {
@@ -493,7 +494,7 @@ void JobQueue::Wake(int count)
 // to look again before it goes to sleep. One word holds both, so neither side can miss the other.
 void JobQueue::WakeMainThread()
 {
-    const uintptr_t previous = m_MainThreadWake.exchange(kMainThreadWorkPosted, std::memory_order_acq_rel);
+    const uintptr_t previous = m_MainThreadWake.exchange(kMainThreadWorkPosted, kAtomicAcqRel);
     if (previous != 0 && previous != kMainThreadWorkPosted)
         reinterpret_cast<Semaphore*>(previous)->Signal();
 }
@@ -516,7 +517,7 @@ void JobQueue::Release(JobInfo* first, JobInfo* last, int count)
     if (IsMainThreadOnly(first->group))
     {
         m_MainThreadReady->PushAll(AsNode(first), AsNode(last));
-        m_MainThreadReadyCount.fetch_add(count, std::memory_order_release);
+        m_MainThreadReadyCount.fetch_add(count, kAtomicRelease);
         WakeMainThread();
         return;
     }
@@ -644,7 +645,7 @@ void JobQueue::FinishGroup(JobGroup* group)
         Wake(released);
     if (releasedToMainThread > 0)
     {
-        m_MainThreadReadyCount.fetch_add(releasedToMainThread, std::memory_order_release);
+        m_MainThreadReadyCount.fetch_add(releasedToMainThread, kAtomicRelease);
         WakeMainThread();
     }
 }
@@ -686,12 +687,12 @@ bool JobQueue::ExecuteOneJob()
 
 bool JobQueue::ExecuteReadyMainThreadJob()
 {
-    if (m_MainThreadReadyCount.load(std::memory_order_acquire) <= 0)
+    if (m_MainThreadReadyCount.load(kAtomicAcquire) <= 0)
         return false;
     AtomicNode* node = m_MainThreadReady->Pop();
     if (node == nullptr)
         return false;
-    m_MainThreadReadyCount.fetch_sub(1, std::memory_order_relaxed);
+    m_MainThreadReadyCount.fetch_sub(1, kAtomicRelaxed);
     Exec(AsJob(node));
     return true;
 }
@@ -777,11 +778,11 @@ void JobQueue::SleepOnMainThread(JobGroupID id)
         return;
     uintptr_t idle = 0;
     if (m_MainThreadWake.compare_exchange_strong(idle, reinterpret_cast<uintptr_t>(&semaphore),
-                                                 std::memory_order_acq_rel))
+                                                 kAtomicAcqRel))
         semaphore.WaitForSignal();
     // Either way the caller looks for work again. A waiter left on the group signals later; the
     // next sleep then returns at once and looks again, which is harmless.
-    m_MainThreadWake.exchange(0, std::memory_order_acq_rel);
+    m_MainThreadWake.exchange(0, kAtomicAcqRel);
 }
 
 void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)

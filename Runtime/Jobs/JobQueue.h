@@ -21,12 +21,12 @@
 // thread that waits for it. A job that throws is reported and counts as finished.
 
 #include "Runtime/Threads/AtomicList.h"
+#include "Runtime/Threads/AtomicWord.h"
 #include "Runtime/Threads/AtomicQueue.h"
 #include "Runtime/Threads/AtomicStack.h"
 #include "Runtime/Threads/Posix/PlatformSemaphore.h"
 #include "Runtime/Threads/Thread.h"
 
-#include <atomic>
 #include <cstdint>
 
 struct JobGroup;
@@ -65,7 +65,7 @@ public:
     void Signal(int count = 1);
 
 private:
-    std::atomic<int> m_Count{0};
+    AtomicWord<int> m_Count{0};
     int m_Cap;
     PlatformSemaphore m_Semaphore;
 };
@@ -169,19 +169,19 @@ private:
     // Jobs of started main-thread groups that are free to run; only the main thread pops it. The
     // count (raised after a push, lowered after a pop) spares waits the stack's double-word load.
     AtomicStack* m_MainThreadReady;
-    std::atomic<int> m_MainThreadReadyCount{0};
+    AtomicWord<int> m_MainThreadReadyCount{0};
     // 0, the semaphore of a main thread asleep in a wait, or kMainThreadWorkPosted.
-    std::atomic<uintptr_t> m_MainThreadWake{0};
+    AtomicWord<uintptr_t> m_MainThreadWake{0};
     AtomicStack* m_FreeGroups;
     AtomicStack* m_FreeJobs;
     AtomicStack* m_FreeQueueNodes;
-    std::atomic<void*> m_AllRecords{nullptr};
+    AtomicWord<void*> m_AllRecords{nullptr};
     unsigned m_WorkerCount;
     Thread* m_Workers;
     CappedSemaphore m_WakeSemaphore;
-    std::atomic<int> m_PendingJobs{0};
-    std::atomic<int> m_ActiveWorkers{0};
-    std::atomic<int> m_ShutdownMode{kShutdownRunning};
+    AtomicWord<int> m_PendingJobs{0};
+    AtomicWord<int> m_ActiveWorkers{0};
+    AtomicWord<int> m_ShutdownMode{kShutdownRunning};
     bool m_IsShutDown = false;
     const char* m_ProfilerName;
     const char* m_ThreadName;

@@ -5,9 +5,9 @@
 // memory state around the entry point. The destructor neither stops nor joins: owners call
 // WaitForExit first.
 
+#include "Runtime/Threads/AtomicWord.h"
 #include "Runtime/Threads/Posix/PlatformThread.h"
 
-#include <atomic>
 #include <cstdint>
 #include <pthread.h>
 
@@ -38,8 +38,8 @@ public:
     // signalQuit is true and the thread is still running.
     void WaitForExit(bool signalQuit = true);
 
-    bool IsRunning() const { return m_Running.load(std::memory_order_relaxed); }
-    bool IsQuitSignaled() const { return m_QuitRequested.load(std::memory_order_relaxed); }
+    bool IsRunning() const { return m_Running.load(kAtomicRelaxed); }
+    bool IsQuitSignaled() const { return m_QuitRequested.load(kAtomicRelaxed); }
 
     // Applied at once when running, otherwise when the thread is created.
     void SetPriority(ThreadPriority priority);
@@ -72,8 +72,8 @@ private:
     PlatformThread m_Thread;
     void* m_UserData = nullptr;
     EntryPoint m_EntryPoint = nullptr;
-    std::atomic<bool> m_Running{false};
-    std::atomic<bool> m_QuitRequested{false};
+    AtomicWord<bool> m_Running{false};
+    AtomicWord<bool> m_QuitRequested{false};
     ThreadPriority m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
 };
