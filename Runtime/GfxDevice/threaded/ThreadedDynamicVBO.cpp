@@ -74,6 +74,8 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned ve
     const uint64_t vertexBytes = uint64_t(m_VertexStride) * vertexCount;
     if (vertexCount == 0 || (indexCount == 0 && !m_IndexStaging.empty()))
     {
+        // Dropped: a draw of it with the default parameters sends nothing either.
+        m_ReleasedVertexCount = m_ReleasedIndexCount = 0;
         FreeStaging();
         return;
     }
