@@ -38,9 +38,10 @@ std::string ChunkBytesText(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-bool LogHasEndBufferWrite(const RecordingGfxDevice& device, const std::vector<uint8_t>& bytes)
+bool LogHasEndBufferWrite(RecordingGfxDevice& device, const std::vector<uint8_t>& bytes)
 {
-    for (const GfxCall& call : const_cast<RecordingGfxDevice&>(device).Log().Filter({"EndBufferWrite"}).Calls())
+    const GfxCallLog writes = device.Log().Filter({"EndBufferWrite"});
+    for (const GfxCall& call : writes.Calls())
         if (call.args.find(ChunkBytesText(bytes)) != std::string::npos)
             return true;
     return false;
