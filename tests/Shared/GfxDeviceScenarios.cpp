@@ -6,6 +6,9 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
@@ -625,6 +628,127 @@ void ScenarioDynamicGeometryJobs(GfxDevice& device)
     device.FinishRendering();
 }
 
+// Chunks of the device's dynamic buffer: one drawn whole, one drawn in two parts. (A chunk that is
+// dropped at its release never reaches a real buffer behind the stream, so it is left out here.)
+void ScenarioDynamicVertexBuffer(GfxDevice& device)
+{
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    const ChannelAssigns assigns = ScenarioPositionAssigns();
+    DynamicVBOChunkHandle whole;
+    if (vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, &whole))
+    {
+        const std::vector<uint8_t> vertices = ScenarioBytes(48, 3);
+        const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(whole.vbPtr, vertices.data(), vertices.size());
+        std::memcpy(whole.ibPtr, indices, sizeof indices);
+    }
+    vbo.ReleaseChunk(whole, 4, 6);
+    vbo.DrawChunk(whole, assigns, 1, declaration, nullptr, 0);
+
+    DynamicVBOChunkHandle parts;
+    if (vbo.GetChunk(12, 6, 0, kPrimitiveTriangles, &parts))
+    {
+        const std::vector<uint8_t> vertices = ScenarioBytes(72, 11);
+        std::memcpy(parts.vbPtr, vertices.data(), vertices.size());
+    }
+    vbo.ReleaseChunk(parts, 6, 0);
+    const DynamicVBO::DrawParams halves[2] = {{12, 0, 3, 0, 0}, {12, 36, 3, 0, 0}};
+    vbo.DrawChunk(parts, assigns, 1, declaration, halves, 2);
+
+}
+
+// A program of type 1 whose values come from the global sheet (a vector and a float) and the
+// built-in time vector.
+Vistrel::SubProgram* CreateScenarioListProgram()
+{
+    static const char text[] = "scenario list program";
+    dynamic_array<unsigned char> bytes;
+    bytes.assign(reinterpret_cast<const unsigned char*>(text), reinterpret_cast<const unsigned char*>(text) + 21);
+    Vistrel::SubProgram* program = new Vistrel::SubProgram(1, bytes, nullptr);
+    GpuProgramParameters& params = program->GetParameters();
+    params.AddVectorParam(0, kShaderParamFloat, 4, "_ScenarioListColor", -1, nullptr);
+    params.AddVectorParam(1, kShaderParamFloat, 1, "_ScenarioListScale", -1, nullptr);
+    params.AddVectorParam(2, kShaderParamFloat, 4, "_Time", -1, nullptr);
+    program->EnsureCompiled();
+    return program;
+}
+
+void ScenarioListSheet(ShaderPropertySheet& sheet, float seed)
+{
+    sheet.SetVector(Vistrel::FastPropertyName("_ScenarioListColor"), Vector4f(seed, 0.5f, 0.25f, 1), false);
+    sheet.SetFloat(Vistrel::FastPropertyName("_ScenarioListScale"), seed * 2.0f, false);
+}
+
+// A pass set-up recorded once and called with three global sheets while the built-in time
+// changes, each call followed by a draw; the list calls another list of state changes. A device
+// that does not record performs the same commands each time.
+void ScenarioDisplayLists(GfxDevice& device)
+{
+    ScenarioCurrentDevice current(device);
+    Vistrel::SubProgram* program = CreateScenarioListProgram();
+    Vistrel::SubProgram* variants[kShaderTypeCount] = {nullptr, program};
+    ShaderPropertySheet local(kMemShader);
+    ShaderPropertySheet sheets[3] = {ShaderPropertySheet(kMemShader), ShaderPropertySheet(kMemShader),
+                                     ShaderPropertySheet(kMemShader)};
+    for (int i = 0; i < 3; ++i)
+        ScenarioListSheet(sheets[i], float(i + 1));
+    const DeviceBlendState* blend = device.CreateBlendState(ScenarioBlend(7, 5, 6));
+    auto inner = [&] {
+        device.SetViewport(RectInt(1, 2, 30, 40));
+        device.SetBlendState(blend);
+    };
+    auto setUp = [&](const ShaderPropertySheet& global) {
+        device.SetScissorRect(RectInt(0, 0, 16, 16));
+        ScenarioApplyPrograms(device, variants, &local, &global);
+    };
+    auto time = [&](int call) { device.m_BuiltinParamValues.vectors[70] = Vector4f(0.5f * float(call), 1, 2, 3); };
+
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device);
+    time(0);
+    if (client)
+    {
+        GfxDisplayList* innerList = nullptr;
+        GfxDisplayList* list = nullptr;
+        client->BeginRecording();
+        inner();
+        (void)client->EndRecording(&innerList, sheets[0]);
+        client->BeginRecording();
+        if (innerList)
+            innerList->Call(sheets[0]);
+        setUp(sheets[0]);
+        (void)client->EndRecording(&list, sheets[0]);
+        ScenarioDrawTriangle(device);
+        for (int call = 1; call < 3; ++call)
+        {
+            time(call);
+            if (list)
+                list->Call(sheets[call]);
+            ScenarioDrawTriangle(device);
+        }
+        if (list)
+            list->Release(kMemGfxDevice);
+        if (innerList)
+            innerList->Release(kMemGfxDevice);
+    }
+    else
+    {
+        // The inner list took effect once when its recording ended.
+        inner();
+        for (int call = 0; call < 3; ++call)
+        {
+            time(call);
+            inner();
+            setUp(sheets[call]);
+            ScenarioDrawTriangle(device);
+        }
+    }
+    program->DestroyGpuProgram();
+    device.DestroySubProgram(program);
+}
+
 void ScenarioSkinning(GfxDevice& device)
 {
     GfxBuffer* source = device.CreateVertexBuffer();
@@ -854,6 +978,8 @@ const std::vector<GfxDeviceScenario>& GetGfxDeviceScenarios()
         {"ImmediateShapes", ScenarioImmediateShapes},
         {"GeometryJobs", ScenarioGeometryJobs},
         {"DynamicGeometryJobs", ScenarioDynamicGeometryJobs},
+        {"DynamicVertexBuffer", ScenarioDynamicVertexBuffer},
+        {"DisplayLists", ScenarioDisplayLists},
         {"Skinning", ScenarioSkinning},
         {"Frame", ScenarioFrame},
         {"FrameStatistics", ScenarioFrameStatistics},

@@ -1005,6 +1005,9 @@ void RecordingGfxDevice::SetShadersThreadable(GpuProgram** programs, const GpuPr
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
         m_ActivePrograms[i] = programs ? programs[i] : nullptr;
+        m_LastShaderValues[i].clear();
+        if (params && params[i] && paramsBuffer && paramsBuffer[i])
+            m_LastShaderValues[i].assign(paramsBuffer[i], paramsBuffer[i] + params[i]->GetPreparedSize());
         if (!m_Logging)
             continue;
         list += (i ? " " : "") + Ref(m_ActivePrograms[i]);

@@ -128,6 +128,9 @@ public:
     const DeviceBlendState* CurrentBlendState() const { return m_CurrentBlend; }
     // The setup of the last SetRenderTargets (load and store actions included).
     const GfxRenderTargetSetup& LastRenderTargetSetup() const { return m_LastTargetSetup; }
+    // The prepared value bytes each stage received with the last SetShadersThreadable (empty
+    // for a stage without program or values).
+    const std::vector<uint8_t>& LastShaderValues(int stage) const { return m_LastShaderValues[stage]; }
 
     // [SECTION] The recorded operations
     void InvalidateState() override;
@@ -347,4 +350,5 @@ private:
     int m_ActiveCount = 1;
     GfxRenderTargetSetup m_LastTargetSetup;
     const GpuProgram* m_ActivePrograms[kShaderTypeCount] = {};
+    std::vector<uint8_t> m_LastShaderValues[kShaderTypeCount];
 };

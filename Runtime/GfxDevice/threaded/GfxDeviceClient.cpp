@@ -5,6 +5,8 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -188,7 +190,6 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
 GfxDeviceClient::~GfxDeviceClient()
 {
     CleanupSharedBuffers();
-    DeleteDynamicVBO();
     if (m_Threaded && m_RealDevice)
     {
         m_CurrentCommandQueue = m_Contexts[0].commandQueue;
@@ -197,11 +198,15 @@ GfxDeviceClient::~GfxDeviceClient()
     // Joins the render thread (it left its loop at the quit) and destroys the real device.
     m_Worker = nullptr;
     m_OwnedWorker.reset();
+    m_ImmediateWorker.reset();
+    // The chunk tables are shared with the real device's buffer: emptied once the worker is done.
+    DeleteDynamicVBO();
     m_Declarations.reset();
     m_CurrentCommandQueue = nullptr;
     m_CurrentContext = nullptr;
     for (DisplayListContext& context : m_Contexts)
     {
+        context.Reset();
         delete context.commandQueue;
         context.commandQueue = nullptr;
     }
@@ -253,19 +258,105 @@ void GfxDeviceClient::MakeFastBlendStates()
 }
 
 // [SECTION] Command queues
-void GfxDeviceClient::BeginRecording()
+void DisplayListContext::ClearState()
 {
-    if (m_RecordingDepth++ == 0)
+    recordFailed = false;
+    hasSetShaders = false;
+    std::fill(shadersActive, shadersActive + kShaderTypeCount, false);
+    stencilRefWhenSkipped = 0;
+}
+
+void DisplayListContext::Reset()
+{
+    ClearState();
+    if (commandQueue && commandQueue->GetMode() == ThreadedStreamBuffer::kModeGrowable)
+        commandQueue->ResetGrowable();
+    patches.Clear();
+    for (ThreadedDisplayList* list : calledLists)
+        list->Release(kMemGfxDevice);
+    calledLists.clear();
+}
+
+bool GfxDeviceClient::BeginRecording()
+{
+    if (m_RecordingDepth > 0)
     {
-        DisplayListContext& context = m_Contexts[1];
-        context.commandQueue->ResetGrowable();
-        context.recordFailed = false;
-        context.hasSetShaders = false;
-        m_CurrentContext = &context;
-        m_CurrentCommandQueue = context.commandQueue;
-        m_IsRecording = true;
+        ErrorString("A display list is being recorded already; recordings do not nest");
+        return false;
     }
+    DisplayListContext& previous = *m_CurrentContext;
+    DisplayListContext& context = m_Contexts[++m_RecordingDepth];
+    context.Reset();
+    std::copy(previous.shadersActive, previous.shadersActive + kShaderTypeCount, context.shadersActive);
+    m_CurrentContext = &context;
+    m_CurrentCommandQueue = context.commandQueue;
+    m_IsRecording = true;
     m_Serialize = true;
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(GfxDisplayList** out, const ShaderPropertySheet& sheet)
+{
+    if (out)
+        *out = nullptr;
+    if (m_RecordingDepth == 0)
+    {
+        ErrorString("EndRecording without a recording");
+        return false;
+    }
+    WriteCommand(kGfxCmd_EndDisplayList);
+    DisplayListContext& context = *m_CurrentContext;
+    const bool failed = context.recordFailed;
+    ThreadedStreamBuffer& queue = *context.commandQueue;
+    ThreadedDisplayList* list = ThreadedDisplayList::Create(queue.GetBuffer(), queue.GetCurrentSize(), context);
+    context.Reset();
+    --m_RecordingDepth;
+    m_IsRecording = m_RecordingDepth > 0;
+    m_Serialize = (m_Threaded && m_OwnershipDepth == 0) || m_IsRecording;
+    m_CurrentContext = &m_Contexts[m_RecordingDepth];
+    m_CurrentCommandQueue = m_CurrentContext->commandQueue;
+    CallDisplayList(*list, sheet);
+    if (failed || !out)
+    {
+        list->Release(kMemGfxDevice);
+        return false;
+    }
+    *out = list;
+    return true;
+}
+
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet& sheet)
+{
+    if (m_Serialize)
+    {
+        // The worker releases a call's reference at the list's end; a call recorded into another
+        // list is referenced by the worker each time that list replays it, while the recording
+        // list holds one for its own life.
+        list.AddRef();
+        if (IsRecording())
+            m_CurrentContext->calledLists.push_back(&list);
+        Put(uint32_t(kGfxCmd_CallDisplayList));
+        Put(&list);
+        list.GetPatchableData().WriteParameters(*m_CurrentCommandQueue, sheet, m_BuiltinParamValues);
+        EndCommand(kGfxCmd_CallDisplayList);
+    }
+    else
+    {
+        list.GetPatchableData().PatchImmediate(sheet, m_BuiltinParamValues);
+        GfxDeviceWorker* worker = m_OwnedWorker.get();
+        if (!worker && m_RealDevice)
+        {
+            if (!m_ImmediateWorker || m_ImmediateWorker->GetRealDevice() != m_RealDevice)
+                m_ImmediateWorker.reset(new GfxDeviceWorker(m_RealDevice));
+            worker = m_ImmediateWorker.get();
+        }
+        if (worker)
+            worker->CallImmediate(&list);
+    }
+    if (list.HasSetShaders())
+        UpdateShadersActive(list.GetShadersActive());
+    m_StencilRefWhenSkipped = list.GetStencilRefWhenSkipped();
+    m_CurrentContext->stencilRefWhenSkipped = m_StencilRefWhenSkipped;
 }
 
 void GfxDeviceClient::EndCommand(GfxCommandId id)
@@ -906,7 +997,8 @@ void GfxDeviceClient::SetShadersMainThread(Vistrel::SubProgram** programs, const
             const unsigned long base = IsRecording() ? m_CurrentCommandQueue->GetWriteTotal() + 4 : 0;
             bool usesDefaultTexture = false;
             m_ParamsBuffer.clear();
-            params[stage]->PrepareValues(local, global, m_ParamsBuffer, base, nullptr, &usesDefaultTexture);
+            params[stage]->PrepareValues(local, global, m_ParamsBuffer, base,
+                                         IsRecording() ? &context.patches : nullptr, &usesDefaultTexture);
             context.recordFailed = context.recordFailed || usesDefaultTexture;
             GfxStreamPutBlock(*m_CurrentCommandQueue, m_ParamsBuffer.data(), uint32_t(m_ParamsBuffer.size()));
         }
@@ -3066,10 +3158,9 @@ void GfxDeviceClient::ExecuteAsync(void (*function)(void*), GfxDeviceAsyncComman
     GfxDevice::ExecuteAsync(function, arg, fence);
 }
 
-// The client's dynamic buffer keeps its vertex and index buffers as the client's own records, so
-// its draws route like any other.
+// Forwards to the real device's dynamic buffer, or stages chunks and streams them to the worker.
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
     CLIENT_OP(CreateDynamicVBO, L);
-    return new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0);
+    return new ThreadedDynamicVBO(*this);
 }

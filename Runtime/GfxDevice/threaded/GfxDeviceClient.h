@@ -24,6 +24,7 @@
 //   });
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClientRouting.h"
 
@@ -36,8 +37,11 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class GfxDeviceWorker;
+class GfxDisplayList;
+class ThreadedDisplayList;
 class ThreadedStreamBuffer;
 
 // The full creation of a client (CreateClientGfxDevice installs it through
@@ -55,6 +59,15 @@ struct DisplayListContext
     bool recordFailed = false;
     int stencilRefWhenSkipped = 0;
     ThreadedStreamBuffer* commandQueue = nullptr;
+    // Patch points collected while recording (offsets into this context's queue).
+    GfxPatchInfo patches;
+    // Lists called while recording, each with one reference the finished list takes over.
+    std::vector<ThreadedDisplayList*> calledLists;
+
+    // Record failed, shaders set, the shader-active flags and the stencil reference cleared.
+    void ClearState();
+    // ClearState, the growable queue emptied, the patch points and called lists dropped.
+    void Reset();
 };
 
 class GfxDeviceClient : public GfxDevice
@@ -84,8 +97,18 @@ public:
     ThreadedStreamBuffer* GetMainCommandQueue() const { return m_Contexts[0].commandQueue; }
     ThreadedStreamBuffer* GetCurrentCommandQueue() const { return m_CurrentCommandQueue; }
     // Starts recording into context 1's growable queue: every serialisable operation is written.
-    void BeginRecording();
+    // Recordings do not nest: while one is open this logs an error and returns false.
+    bool BeginRecording();
+    // Ends the recording: the list is made, called once with sheet (so its commands take effect
+    // where they were recorded) and stored in *out. A recording that used an operation that
+    // cannot be recorded stores null and returns false; so does a client that is not recording.
+    bool EndRecording(GfxDisplayList** out, const ShaderPropertySheet& sheet);
     bool IsRecording() const { return m_RecordingDepth > 0; }
+    int GetRecordingDepth() const { return m_RecordingDepth; }
+    // One call of a list this client recorded: serialising, the call command and the list's fresh
+    // values go into the current queue; otherwise the values are patched in here and the worker
+    // replays the list on this thread. Then the list's shader-active flags and stencil reference.
+    void CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet& sheet);
     // Called after every publish that ends a command and wherever the client waits for the
     // worker's reply (a synchronous command, a CPU fence). With no render thread a reader on this
     // thread drains the queue there, so the reply is in place when the client reads it.
@@ -372,6 +395,7 @@ public:
     DynamicVBO* CreateDynamicVBO() override;
 
 private:
+    friend class ThreadedDynamicVBO;
     class OpScope;
     class Declarations;
     template <typename Description>
@@ -430,6 +454,8 @@ private:
     std::function<void()> m_PublishHook;
     GfxDeviceWorker* m_Worker = nullptr;
     std::unique_ptr<GfxDeviceWorker> m_OwnedWorker;
+    // Replays lists on the calling thread for a client made without a worker of its own.
+    std::unique_ptr<GfxDeviceWorker> m_ImmediateWorker;
     bool m_PresentPending = false;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];

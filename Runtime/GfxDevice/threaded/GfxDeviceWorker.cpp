@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -55,7 +57,69 @@ template <class T> std::vector<T> ReadRecords(GfxCommandReader& reader, uint32_t
 }
 } // namespace
 
-GfxDeviceWorker::GfxDeviceWorker(GfxThreadableDevice* device) : m_Device(device), m_Scratch(kMemGfxThread) {}
+GfxDeviceWorker::GfxDeviceWorker(GfxThreadableDevice* device, int nesting)
+    : m_Device(device), m_Scratch(kMemGfxThread)
+{
+    nesting = std::max(nesting, 0);
+    m_ListStack.assign(size_t(nesting), nullptr);
+    for (int level = 0; level < nesting; ++level)
+        m_PlaybackStreams.emplace_back(new ThreadedStreamBuffer());
+}
+
+// [SECTION] Display lists
+bool GfxDeviceWorker::IsPlaybackStream(const ThreadedStreamBuffer& stream) const
+{
+    for (const std::unique_ptr<ThreadedStreamBuffer>& playback : m_PlaybackStreams)
+        if (playback.get() == &stream)
+            return true;
+    return false;
+}
+
+void GfxDeviceWorker::PushList(ThreadedDisplayList* list)
+{
+    m_ListStack[size_t(m_CallDepth)] = list;
+    m_PlaybackStreams[size_t(m_CallDepth)]->CreateReadOnly(list->GetData(), list->GetSize());
+    ++m_CallDepth;
+    m_InsideDisplayList = true;
+}
+
+void GfxDeviceWorker::PopList()
+{
+    --m_CallDepth;
+    ThreadedDisplayList* list = m_ListStack[size_t(m_CallDepth)];
+    m_ListStack[size_t(m_CallDepth)] = nullptr;
+    m_InsideDisplayList = m_CallDepth > 0;
+    m_LeftDisplayList = true;
+    list->Release(kMemGfxDevice);
+}
+
+void GfxDeviceWorker::ReplayLists(int entryDepth)
+{
+    while (m_CallDepth > entryDepth)
+    {
+        if (!RunCommand(*m_PlaybackStreams[size_t(m_CallDepth - 1)]))
+        {
+            while (m_CallDepth > entryDepth)
+                PopList();
+            return;
+        }
+    }
+}
+
+void GfxDeviceWorker::CallImmediate(ThreadedDisplayList* list)
+{
+    if (!list)
+        return;
+    if (m_CallDepth >= GetNestingCapacity())
+    {
+        ErrorString("Display lists nest deeper than the worker allows; the call is skipped");
+        return;
+    }
+    list->AddRef();
+    const int entryDepth = m_CallDepth;
+    PushList(list);
+    ReplayLists(entryDepth);
+}
 
 GfxDeviceStats GfxDeviceWorker::GetLastFrameStats() const
 {
@@ -75,7 +139,8 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         m_LastCommand = id;
         return false;
     }
-    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0;
+    // Nobody waits for a command replayed from a display list.
+    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0 && !IsPlaybackStream(stream);
     if (!Perform(id, reader))
     {
         Fail(id, stream);
@@ -237,13 +302,24 @@ const void* GfxDeviceWorker::ReadBufferData(GfxCommandReader& reader, uint32_t s
 bool GfxDeviceWorker::ReadStreamed(GfxCommandReader& reader, uint32_t size)
 {
     ThreadedStreamBuffer& stream = reader.Stream();
+    if (stream.GetMode() != ThreadedStreamBuffer::kModeThreaded && size > stream.GetBufferSize())
+    {
+        reader.Fail();
+        return false;
+    }
+    m_Scratch.resize_uninitialized(size);
+    return ReadStreamedInto(reader, m_Scratch.data(), size);
+}
+
+bool GfxDeviceWorker::ReadStreamedInto(GfxCommandReader& reader, void* destination, uint32_t size)
+{
+    ThreadedStreamBuffer& stream = reader.Stream();
     // Outside a ring the chunks lie in the buffer itself, so they cannot add up to more than it.
     if (stream.GetMode() != ThreadedStreamBuffer::kModeThreaded && size > stream.GetBufferSize())
         reader.Fail();
     (void)reader.Get<uint32_t>(); // the total, known from the command
     if (!reader.Ok())
         return false;
-    m_Scratch.resize_uninitialized(size);
     uint32_t chunkSize = kStreamChunkSize;
     if (stream.GetMode() == ThreadedStreamBuffer::kModeThreaded && stream.GetMaxNonStreamSize() < chunkSize)
         chunkSize = stream.GetMaxNonStreamSize();
@@ -254,7 +330,8 @@ bool GfxDeviceWorker::ReadStreamed(GfxCommandReader& reader, uint32_t size)
         (void)reader.Get<uint32_t>(); // the marker
         if (!reader.Ok())
             return false;
-        std::memcpy(m_Scratch.data() + done, source, chunk);
+        if (destination)
+            std::memcpy(static_cast<uint8_t*>(destination) + done, source, chunk);
         stream.ReadReleaseData();
         done += chunk;
     }
@@ -1117,7 +1194,75 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
         d.SwapDynamicVBOBuffers(frame);
         return true;
     }
-    case kGfxCmd_EndDisplayList: m_LeftDisplayList = true; return true;
+    case kGfxCmd_CallDisplayList:
+    {
+        ThreadedDisplayList* list = r.Get<ThreadedDisplayList*>();
+        READ_DONE();
+        // Without the list its values cannot be stepped over.
+        if (!list)
+            return false;
+        if (m_CallDepth >= GetNestingCapacity())
+        {
+            if (!list->Patch(r, false))
+                return false;
+            ErrorString("Display lists nest deeper than the worker allows; the call is skipped");
+            // A call from the main queue came with the client's reference.
+            if (m_CallDepth == 0)
+                list->Release(kMemGfxDevice);
+            return true;
+        }
+        if (!list->Patch(r))
+            return false;
+        // A call recorded inside another list is referenced each time that list replays it.
+        if (m_CallDepth > 0)
+            list->AddRef();
+        const int entryDepth = m_CallDepth;
+        PushList(list);
+        ReplayLists(entryDepth);
+        return true;
+    }
+    case kGfxCmd_EndDisplayList:
+        if (m_CallDepth == 0)
+            m_LeftDisplayList = true;
+        else
+            PopList();
+        return true;
+    case kGfxCmd_DynamicVBOReleaseChunk:
+    {
+        const uint32_t stride = r.Get<uint32_t>();
+        const uint32_t vertexCount = r.Get<uint32_t>();
+        const uint32_t indexCount = r.Get<uint32_t>();
+        const GfxPrimitiveType primitive = r.Get<GfxPrimitiveType>();
+        DynamicVBOChunkHandle handle = r.Get<DynamicVBOChunkHandle>();
+        READ_DONE();
+        const uint64_t vertexBytes = uint64_t(stride) * vertexCount;
+        const uint64_t indexBytes = uint64_t(indexCount) * 2;
+        if (vertexBytes > UINT32_MAX || indexBytes > UINT32_MAX)
+            return false;
+        // An invalid device state, or a chunk the real buffer does not grant: the data is stepped over.
+        DynamicVBO* vbo = d.IsValidState() ? &d.GetDynamicVBO() : nullptr;
+        const bool filled = vbo && vbo->GetChunk(stride, vertexCount, indexCount, primitive, &handle);
+        bool ok = ReadStreamedInto(r, filled ? handle.vbPtr : nullptr, uint32_t(vertexBytes));
+        if (ok && indexCount > 0)
+            ok = ReadStreamedInto(r, filled ? handle.ibPtr : nullptr, uint32_t(indexBytes));
+        if (filled)
+            vbo->ReleaseChunk(handle, ok ? vertexCount : 0, ok ? indexCount : 0);
+        return ok;
+    }
+    case kGfxCmd_DynamicVBODrawChunk:
+    {
+        const ChannelAssigns channels = r.Get<ChannelAssigns>();
+        const uint32_t mask = r.Get<uint32_t>();
+        VertexDeclaration* declaration = r.Get<VertexDeclaration*>();
+        const DynamicVBOChunkHandle handle = r.Get<DynamicVBOChunkHandle>();
+        const int32_t count = r.Get<int32_t>();
+        const void* records = ReadArray(r, count, sizeof(DynamicVBO::DrawParams));
+        READ_DONE();
+        if (d.IsValidState())
+            d.GetDynamicVBO().DrawChunk(handle, channels, mask, RealDeclaration(declaration),
+                                        static_cast<const DynamicVBO::DrawParams*>(records), count);
+        return true;
+    }
     case kGfxCmd_AllocRenderSurface:
     {
         ClientDeviceRenderSurface* record = Rec<ClientDeviceRenderSurface>(r);

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,7 @@ class GfxCommandReader;
 class GfxDevice;
 class GfxThreadableDevice;
 class Thread;
+class ThreadedDisplayList;
 class ThreadedStreamBuffer;
 
 class GfxDeviceWorker
@@ -46,7 +48,10 @@ public:
         kEventCount = 3,
     };
 
-    explicit GfxDeviceWorker(GfxThreadableDevice* device);
+    // How deep display lists may call each other on the worker.
+    static const int kDefaultNesting = 4;
+
+    explicit GfxDeviceWorker(GfxThreadableDevice* device, int nesting = kDefaultNesting);
     // Joins the render thread; its client has sent its quit before.
     ~GfxDeviceWorker();
     GfxDeviceWorker(const GfxDeviceWorker&) = delete;
@@ -100,6 +105,12 @@ public:
     void SetFenceCount(uint32_t count) { m_FenceCount.store(count, std::memory_order_release); }
     // The queue a SwitchCommandQueue named last (null: the one RunCommand was given).
     ThreadedStreamBuffer* GetSwitchedQueue() const { return m_SwitchedQueue; }
+    // Replays a display list to its end on the calling thread (a client that does not serialise).
+    // With every nesting level in use it logs an error and replays nothing.
+    void CallImmediate(ThreadedDisplayList* list);
+    // The display lists being replayed now; between commands of the main queue 0.
+    int GetCallDepth() const { return m_CallDepth; }
+    int GetNestingCapacity() const { return int(m_ListStack.size()); }
     // Inside a display list every block is inline.
     void SetInsideDisplayList(bool inside) { m_InsideDisplayList = inside; }
     bool LeftDisplayList() const { return m_LeftDisplayList; }
@@ -111,6 +122,15 @@ private:
     bool Fail(uint32_t id, ThreadedStreamBuffer& stream);
     // A streamed block into the scratch array; false when its chunks are not all there.
     bool ReadStreamed(GfxCommandReader& reader, uint32_t size);
+    // A streamed block copied chunk by chunk into destination (null: skipped).
+    bool ReadStreamedInto(GfxCommandReader& reader, void* destination, uint32_t size);
+    // Display lists: enter one (its bytes become the next level's stream), replay commands until
+    // the depth is back at entryDepth (a list that cannot be read on is left with those it
+    // entered), leave one at its end.
+    void PushList(ThreadedDisplayList* list);
+    void ReplayLists(int entryDepth);
+    void PopList();
+    bool IsPlaybackStream(const ThreadedStreamBuffer& stream) const;
     UniqueSmallID RealGeometryJobFence(UniqueSmallID fence);
 
     GfxThreadableDevice* m_Device;
@@ -118,6 +138,9 @@ private:
     uint64_t m_CommandCount = 0;
     bool m_Quit = false;
     bool m_InsideDisplayList = false;
+    std::vector<std::unique_ptr<ThreadedStreamBuffer>> m_PlaybackStreams;
+    std::vector<ThreadedDisplayList*> m_ListStack;
+    int m_CallDepth = 0;
     bool m_LeftDisplayList = false;
     std::atomic<uint32_t> m_FenceCount{0};
     ThreadedStreamBuffer* m_SwitchedQueue = nullptr;

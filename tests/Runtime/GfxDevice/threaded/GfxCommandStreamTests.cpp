@@ -11,6 +11,8 @@
 #include "tests/Shared/GfxStreamReplay.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,20 @@ uint32_t UpdateConstantBuffersPayload(const std::vector<uint8_t>& p)
     return fixed + 4 + StreamedSize(StreamWordAt(p, fixed));
 }
 
+// The fixed fields, then the vertices and (with indices) the indices, each streamed.
+uint32_t DynamicChunkReleasePayload(const std::vector<uint8_t>& p)
+{
+    const uint32_t fixed = 16 + uint32_t(sizeof(DynamicVBOChunkHandle));
+    const uint32_t indices = StreamWordAt(p, 8);
+    return fixed + StreamedSize(StreamWordAt(p, 0) * StreamWordAt(p, 4)) + (indices ? StreamedSize(indices * 2) : 0);
+}
+
+uint32_t DynamicChunkDrawPayload(const std::vector<uint8_t>& p)
+{
+    const uint32_t fixed = uint32_t(sizeof(ChannelAssigns)) + 4 + kPtr + uint32_t(sizeof(DynamicVBOChunkHandle));
+    return fixed + 4 + StreamWordAt(p, fixed) * uint32_t(sizeof(DynamicVBO::DrawParams));
+}
+
 const std::vector<StreamCommandRow>& StreamCommandRows()
 {
     static const std::vector<StreamCommandRow> rows = {
@@ -165,10 +181,11 @@ const std::vector<StreamCommandRow>& StreamCommandRows()
                                                    : 0)),
         ROW(10099, kPtr + 8 + StreamAlign4(StreamWordAt(p, kPtr + 4))), ROW(10100, kPtr + sizeof(VertexChannelsInfo)),
         {10101, DrawBuffersPayload, ""},
-        ROW_NO_WRITER(10102, 0, "the client's own dynamic buffer writes its chunks; it comes with that buffer"),
-        ROW_NO_WRITER(10103, 0, "the client's own dynamic buffer draws its chunks; it comes with that buffer"),
-        ROW(10104, 4), ROW_NO_WRITER(10105, kPtr, "display lists are called once they can be recorded"),
-        ROW_NO_WRITER(10106, 0, "display lists end their recording with it"), ROW(10113, kPtr + 4),
+        {10102, DynamicChunkReleasePayload, ""}, {10103, DynamicChunkDrawPayload, ""}, ROW(10104, 4),
+        // The scenario's lists carry no patch values, or one float and two vectors.
+        ROW(10105, kPtr + (p.size() > kPtr ? 4 + 2 * 16 : 0)),
+        ROW_NO_WRITER(10106, 0, "it ends each list inside the list's own bytes, never in the main queue"),
+        ROW(10113, kPtr + 4),
         ROW(10114, 2 * kPtr), ROW(10115, kPtr), ROW(10116, 0), ROW(10117, 0), ROW(10127, 4), ROW(10128, kPtr + 4),
         ROW(10129, 8 + StreamedSize(StreamWordAt(p, 4))), ROW(10130, 8 + kPtr), ROW(10131, 12), ROW(10132, 8),
         ROW(10133, 8), ROW(10134, 0), ROW(10135, kPtr + 4 + StreamedSize(StreamWordAt(p, kPtr))), ROW(10136, kPtr),

@@ -1,10 +1,15 @@
 // The same frames on the OpenGL ES device directly and through the threaded client, with the
-// worker's render thread owning the EGL context: every frame's screenshot is byte for byte equal.
+// worker's render thread owning the EGL context: every frame's screenshot is byte for byte equal,
+// frames drawn through a display list and the dynamic buffer included.
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Graphics/TextureSettings.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
@@ -20,6 +25,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,14 +189,34 @@ std::vector<unsigned char> DrawWorkerPixelFrame(GfxDevice& device, WorkerPixelRe
     return pixels;
 }
 
-TEST(GfxWorkerGLES, ThreadedFramesGiveTheDirectDevicesPixels)
+// The software rasteriser draws on the calling thread, so the race detector sees only the
+// hand-over between the main thread and the render thread (this binary's first EGL use).
+void PrepareWorkerGLES()
 {
-    // The software rasteriser draws on the calling thread, so the race detector sees only the
-    // hand-over between the main thread and the render thread (this binary's first EGL use).
     setenv("LP_NUM_THREADS", "0", 1);
     if (!Vistrel::CommonPropertyNames::IsInitialized())
         Vistrel::CommonPropertyNames::StaticInitialize();
     InitializeBuiltinShaderParamNames();
+}
+
+// frames(device) on the threaded client in front of the session's device, set up as the threaded
+// start-up leaves them: the client current, the GLES device registered as the real one (program
+// binding on the render thread sets its textures there).
+void RunWorkerThreadedFrames(glestest::GLESDeviceSession& session, const std::function<void(GfxDevice&)>& frames)
+{
+    TestWatchdog watchdog("threaded GLES frames");
+    SetRealGfxDevice(session.device);
+    GfxWorkerThreadReplay replay(*session.device);
+    SetGfxDevice(&replay.Client());
+    frames(replay.Client());
+    SetGfxDevice(session.device);
+    replay.Finish();
+    SetRealGfxDevice(nullptr);
+}
+
+TEST(GfxWorkerGLES, ThreadedFramesGiveTheDirectDevicesPixels)
+{
+    PrepareWorkerGLES();
     KORVO_REQUIRE_GLES();
     glestest::GLESDeviceSession session;
     ASSERT_TRUE(session.Valid());
@@ -204,25 +231,13 @@ TEST(GfxWorkerGLES, ThreadedFramesGiveTheDirectDevicesPixels)
     }
 
     std::vector<std::vector<unsigned char>> threaded;
-    {
-        TestWatchdog watchdog("threaded GLES frames");
-        // As the threaded start-up leaves them: the client current, the GLES device registered as
-        // the real one (program binding on the render thread sets its textures there).
-        SetRealGfxDevice(session.device);
-        GfxWorkerThreadReplay replay(*session.device);
-        {
-            SetGfxDevice(&replay.Client());
-            {
-                WorkerPixelResources resources(replay.Client(), width, height);
-                EXPECT_TRUE(resources.Valid());
-                for (int n = 0; n < frames; ++n)
-                    threaded.push_back(DrawWorkerPixelFrame(replay.Client(), resources, n, width, height));
-            }
-            SetGfxDevice(session.device);
-        }
-        replay.Finish();
-        SetRealGfxDevice(nullptr);
-    }
+    RunWorkerThreadedFrames(session, [&](GfxDevice& client) {
+        WorkerPixelResources resources(client, width, height);
+        EXPECT_TRUE(resources.Valid());
+        for (int n = 0; n < frames; ++n)
+            threaded.push_back(DrawWorkerPixelFrame(client, resources, n, width, height));
+    });
+    ASSERT_EQ(threaded.size(), size_t(frames));
     for (int n = 0; n < frames; ++n)
         EXPECT_TRUE(direct[n] == threaded[n]) << "frame " << n;
     EXPECT_NE(direct[0], direct[1]);
@@ -243,5 +258,106 @@ TEST(GfxWorkerGLES, ThreadedFramesGiveTheDirectDevicesPixels)
     session.device->Clear(kWorkerClearColor, ColorRGBAf(0, 0, 0, 1), 1, 0);
     std::vector<unsigned char> after(size_t(width) * size_t(height) * 4);
     EXPECT_TRUE(session.device->CaptureScreenshot(0, 0, width, height, after.data()));
+}
+
+// [SECTION] Display lists and the dynamic buffer
+// A program that paints the global sheet's "_ListColor".
+const char* const kWorkerListProgram =
+    "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\nuniform lowp vec4 _ListColor;\nvoid main() { gl_FragData[0] = _ListColor; }\n#endif\n";
+
+// Frame n: a clear, the pass set-up with frame n's colour (on the client a display list recorded
+// in frame 0 and called with frame n's sheet afterwards; on the device its prepared values), and
+// a quad that moves with n drawn from a chunk of the dynamic buffer; then a read-back.
+std::vector<unsigned char> DrawWorkerListFrame(GfxDevice& device, Vistrel::SubProgram& program,
+                                               GfxDisplayList*& list, int n, int width, int height)
+{
+    ShaderPropertySheet sheet(kMemShader);
+    sheet.SetVector(Vistrel::FastPropertyName("_ListColor"), Vector4f(0.2f * float(n), 0.5f, 1 - 0.2f * float(n), 1),
+                    false);
+    device.BeginFrame();
+    device.SetRenderTargets(WorkerPixelTargets(device.GetBackBufferColorSurface().object,
+                                               device.GetBackBufferDepthSurface().object));
+    device.SetViewport(RectInt(0, 0, width, height));
+    device.Clear(kWorkerClearAll, ColorRGBAf(0.1f, 0.2f, 0.3f, 1), 1, 0);
+    Vistrel::SubProgram* variants[kShaderTypeCount] = {nullptr, &program};
+    if (GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device))
+    {
+        if (!list)
+        {
+            EXPECT_TRUE(client->BeginRecording());
+            client->SetShadersMainThread(variants, nullptr, &sheet);
+            EXPECT_TRUE(client->EndRecording(&list, sheet));
+        }
+        else
+            list->Call(sheet);
+    }
+    else if (GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(&device))
+    {
+        GpuProgram* programs[kShaderTypeCount];
+        const GpuProgramParameters* params[kShaderTypeCount];
+        const unsigned char* values[kShaderTypeCount];
+        dynamic_array<unsigned char> buffer;
+        GraphicsHelper::PrepareShaderParameterBuffer(buffer, programs, params, values, variants, nullptr, &sheet);
+        threadable->SetShadersThreadable(programs, params, values);
+    }
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    DynamicVBOChunkHandle chunk;
+    const float left = -0.8f + 0.2f * float(n);
+    const float quad[12] = {left, -0.7f, 0, left, 0.6f, 0, left + 0.9f, 0.6f, 0, left + 0.9f, -0.7f, 0};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    if (vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, &chunk))
+    {
+        std::memcpy(chunk.vbPtr, quad, sizeof quad);
+        std::memcpy(chunk.ibPtr, indices, sizeof indices);
+    }
+    vbo.ReleaseChunk(chunk, 4, 6);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    vbo.DrawChunk(chunk, program.GetChannels(), 1u << kShaderChannelVertex, device.GetVertexDeclaration(layout),
+                  nullptr, 0);
+    device.EndFrame();
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0xCD);
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, width, height, pixels.data())) << "frame " << n;
+    device.PresentFrame();
+    return pixels;
+}
+
+TEST(GfxWorkerGLES, ThreadedDisplayListAndDynamicBufferFramesGiveTheDirectDevicesPixels)
+{
+    PrepareWorkerGLES();
+    KORVO_REQUIRE_GLES();
+    glestest::GLESDeviceSession session;
+    ASSERT_TRUE(session.Valid());
+    const int width = session.Width(), height = session.Height();
+    const int frames = 3;
+    auto run = [&](GfxDevice& device, std::vector<std::vector<unsigned char>>& out) {
+        Vistrel::SubProgram program(5, glestest::Bytes(kWorkerListProgram), nullptr);
+        program.EnsureCompiled();
+        ASSERT_TRUE(program.GetGpuProgram() && program.GetGpuProgram()->IsSupported());
+        GfxDisplayList* list = nullptr;
+        for (int n = 0; n < frames; ++n)
+            out.push_back(DrawWorkerListFrame(device, program, list, n, width, height));
+        if (list)
+            list->Release(kMemGfxDevice);
+        program.DestroyGpuProgram();
+    };
+    std::vector<std::vector<unsigned char>> direct, threaded;
+    run(*session.device, direct);
+    RunWorkerThreadedFrames(session, [&](GfxDevice& client) { run(client, threaded); });
+    ASSERT_EQ(direct.size(), size_t(frames));
+    ASSERT_EQ(threaded.size(), size_t(frames));
+    for (int n = 0; n < frames; ++n)
+        EXPECT_TRUE(direct[n] == threaded[n]) << "frame " << n;
+    // Each frame's quad has that frame's colour at the centre; the clear stays at the corner.
+    for (int n = 0; n < frames; ++n)
+    {
+        const int x = int(float(width) * (0.5f * (-0.8f + 0.2f * float(n) + 0.45f) + 0.5f)), y = height / 2;
+        const unsigned char* centre = &direct[n][(size_t(y) * width + x) * 4];
+        const int colour[3] = {int(51.0f * float(n) + 0.5f), 128, int(255.0f - 51.0f * float(n) + 0.5f)};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(centre[c], colour[c], 1) << "frame " << n << " channel " << c;
+        EXPECT_NEAR(direct[n][0], 26, 1) << "frame " << n;
+    }
 }
 } // namespace
