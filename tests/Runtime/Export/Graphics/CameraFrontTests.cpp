@@ -7,7 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
