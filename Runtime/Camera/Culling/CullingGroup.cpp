@@ -243,14 +243,18 @@ struct CullingGroupsJobData
 void CalculateVisibilityState(const CullingGroupData& group, const BlockRange& range,
                               const CullingGroupsJobData& data)
 {
+    // Runs of finite spheres are tested together; a sphere that is not finite keeps its state.
     const int end = range.first + range.size;
-    for (int i = range.first; i < end; ++i)
+    int i = range.first;
+    while (i < end)
     {
-        // A sphere that is not finite keeps its state.
-        if (!IsFiniteSphere(group.spheres[i]))
-            continue;
-        CullBoundingSpheresWithoutUmbra(*data.parameters, group.spheres, i, i + 1, group.states,
-                                        kCullingGroupVisibleBit, true);
+        int runEnd = i;
+        while (runEnd < end && IsFiniteSphere(group.spheres[runEnd]))
+            ++runEnd;
+        if (runEnd > i)
+            CullBoundingSpheresWithoutUmbra(*data.parameters, group.spheres, i, runEnd, group.states,
+                                            kCullingGroupVisibleBit, true);
+        i = runEnd + 1;
     }
 }
 

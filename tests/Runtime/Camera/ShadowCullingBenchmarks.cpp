@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -57,8 +58,8 @@ void DirectionalCasterThroughput(benchmark::State& state)
     CreateJobQueue("Korvo Job System", "Worker Thread", int(state.range(0)));
     Camera* camera = MakeBenchCamera();
     std::vector<std::unique_ptr<SceneTestRenderer>> renderers;
-    std::vector<SceneNode> nodes(size_t(count));
-    std::vector<AABB> bounds(size_t(count));
+    std::vector<SceneNode> nodes(static_cast<size_t>(count));
+    std::vector<AABB> bounds(static_cast<size_t>(count));
     uint32_t seed = 2024;
     for (int i = 0; i < count; ++i)
     {
@@ -109,7 +110,7 @@ void DirectionalCasterThroughput(benchmark::State& state)
             ten[i] = shadowed.cullingParameters.cullingPlanes[i % n];
         preparedCount = PrepareOptimizedPlanes(ten, 10, planes);
     }
-    std::vector<int> out(size_t(count));
+    std::vector<int> out(static_cast<size_t>(count));
     const double bare = SecondsPerPass(count, [&] {
         int kept = 0;
         for (int i = 0; i < count; ++i)
@@ -146,7 +147,7 @@ void CullingGroupThroughput(benchmark::State& state)
     CreateJobQueue("Korvo Job System", "Worker Thread", int(state.range(0)));
     Camera* camera = MakeBenchCamera();
     CullingGroupManager::InitializeClass();
-    std::vector<Vector4f> spheres(size_t(count));
+    std::vector<Vector4f> spheres(static_cast<size_t>(count));
     uint32_t seed = 77;
     for (Vector4f& s : spheres)
         s = Vector4f(NextUnit(seed) * 200 - 100, NextUnit(seed) * 100 - 50, NextUnit(seed) * 220 - 20,
@@ -162,7 +163,7 @@ void CullingGroupThroughput(benchmark::State& state)
     camera->CalculateCullingParameters(parameters);
     CullingOutput output;
 
-    std::vector<uint8_t> flags(size_t(count));
+    std::vector<uint8_t> flags(static_cast<size_t>(count));
     const double bare = SecondsPerPass(count, [&] {
         for (int i = 0; i < count; ++i)
             flags[size_t(i)] = IntersectSpherePlaneBoundsOptimized(spheres[size_t(i)], parameters.optimizedCullingPlanes,
