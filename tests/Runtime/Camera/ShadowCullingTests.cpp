@@ -8,10 +8,12 @@
 #include "Runtime/Camera/Culling/CullingUtility.h"
 #include "Runtime/Camera/Culling/ShadowCasterCullingUtility.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/Camera/SceneTestRenderer.h"
@@ -642,4 +644,52 @@ TEST_F(ShadowCullingTest, CascadeMasks)
     CullDirectionalCascades(casters, cascades, 1, lightMatrix, lightDir, view);
     EXPECT_EQ(casters[0].visibleCascades, 0x1u);
     EXPECT_EQ(casters[1].visibleCascades, 0x0u);
+}
+
+TEST_F(ShadowCullingTest, TheLightStepCullsTheCastersOfEveryShadowedLight)
+{
+    Camera* camera = MakeViewCamera();
+    Quality().shadowDistance = 40.0f;
+    Quality().shadows = QualitySettings::kShadowsAll;
+    Light* sun = MakeLight("Sun");
+    sun->SetType(kLightDirectional);
+    sun->GetWritableLightData().m_Shadows.m_Type = 2;
+    Light* lamp = MakeLight("Lamp");
+    lamp->SetType(kLightPoint);
+    lamp->GetWritableLightData().m_Shadows.m_Type = 1;
+    static_cast<Transform*>(lamp->GetGameObject().QueryComponentTransform())->SetPosition(Vector3f(0, 2, 12));
+    CasterScene scene;
+    scene.Fill(1, 6000, 31);
+
+    std::vector<std::vector<int>> casters[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        CreateJobQueue("Korvo Job System", "Worker Thread", pass == 0 ? 0 : 3);
+        {
+            CullResults results;
+            results.Init(nullptr);
+            SceneCullingParameters parameters;
+            camera->CalculateCullingParameters(parameters);
+            parameters.cullLights = true;
+            parameters.renderPath = 1;
+            scene.FillParameters(parameters);
+            results.sceneCullParameters = parameters;
+            results.shadowCullData = CreateShadowCullData();
+            SetupShadowCullData(*camera, camera->GetPosition(), &results.sceneCullParameters, *results.shadowCullData);
+            CullLights(results.sceneCullParameters, results);
+            SyncFenceCullResults(results);
+            ASSERT_EQ(results.shadowedLights.size(), 2u);
+            for (const ShadowedLight& shadowed : results.shadowedLights)
+            {
+                const IndexList& list = shadowed.visibleShadowCasters.visible[kDynamicRenderers];
+                casters[pass].emplace_back(list.indices, list.indices + list.size);
+                EXPECT_GT(list.size, 0) << pass;
+                EXPECT_LT(list.size, 6000) << pass;
+            }
+        }
+        DestroyJobQueue();
+    }
+    EXPECT_EQ(casters[0], casters[1]);
+    DestroyGameObjectWithComponents(&sun->GetGameObject());
+    DestroyGameObjectWithComponents(&lamp->GetGameObject());
 }
