@@ -8,6 +8,8 @@
 #include <map>
 #include <new>
 
+static_assert(kMemShadow == 64, "the cache is reported under the shadow label");
+
 namespace
 {
 // Map nodes come from the shadow label, 16-byte aligned.
