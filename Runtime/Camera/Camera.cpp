@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -40,14 +41,16 @@ ShaderKeyword kKeywordGammaColorspace = -1;
 Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BackGroundColor(kDefaultBackgroundColor), m_NormalizedViewPortRect(0.0f, 0.0f, 1.0f, 1.0f)
 {
+    m_ShadowCache = CreateShadowMapCache();
 }
 
 Camera::~Camera() { ThreadedCleanup(); }
 
 void Camera::ThreadedCleanup()
 {
-    // The render loop, shadow-map cache and intermediate renderers are not created yet.
+    // The render loop and intermediate renderers are not created yet.
     m_RenderLoop = nullptr;
+    DestroyShadowMapCache(m_ShadowCache);
     m_ShadowCache = nullptr;
     m_IntermediateRenderers = nullptr;
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Utilities/BitField.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Korvo
@@ -201,6 +202,8 @@ public:
     void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullDistances(const float* distances) { std::copy(distances, distances + 32, m_LayerCullDistances); }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
     PPtr<Shader> GetReplacementShader() const { return m_ReplacementShader; }
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
@@ -217,6 +220,7 @@ public:
 
     // [SECTION] Matrices
     const Matrix4x4f& GetWorldToCameraMatrix() const;
+    ShadowMapCache* GetShadowMapCache() const { return m_ShadowCache; }
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
     Matrix4x4f GetCameraToWorldMatrix() const;
@@ -377,8 +381,8 @@ private:
     float m_FieldOfView = 60.0f;
     Matrix4x4f m_StereoViewMatrices[2];
     Matrix4x4f m_StereoProjectionMatrices[2];
-    // The per-camera objects of the render loops, the shadow maps and the one-frame renderers;
-    // until that code exists the camera owns none.
+    // The per-camera objects of the render loops and the one-frame renderers (none until that code
+    // exists), and the shadow maps of the current render (owned; emptied after each render).
     RenderLoop* m_RenderLoop = nullptr;
     ShadowMapCache* m_ShadowCache = nullptr;
     PPtr<RenderTexture> m_TargetTexture;

@@ -59,7 +59,6 @@ struct CameraRenderHooks
 
     // Whether shadows can be drawn for this camera's render (quality, lights, device).
     bool (*shouldUseShadows)() = nullptr;
-    void (*clearShadowMapCache)(Camera& camera) = nullptr;
 
     // Command buffers: unset, a camera event runs the camera's own buffers of that event, and the
     // temporaries they took are given back after the render; set, they stand in for both.

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -289,7 +290,8 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
     {
         if (results.shadowCullData == nullptr)
             results.shadowCullData = CreateShadowCullData();
-        SetupShadowCullData(*this, GetPosition(), &results.sceneCullParameters, *results.shadowCullData);
+        SetupShadowCullData(*this, GetPosition(), results.shaderReplaceData, &results.sceneCullParameters,
+                            *results.shadowCullData);
     }
 
     // CullScene copies the parameters into the results: cull from a copy.
@@ -671,8 +673,8 @@ void Camera::CleanupAfterRendering(CullResults* results)
     if (hooks.cleanupAfterRenderLoop)
         hooks.cleanupAfterRenderLoop(*this);
     CleanupDepthTextures();
-    if (hooks.clearShadowMapCache)
-        hooks.clearShadowMapCache(*this);
+    // No camera renders in stereo here, so every render ends with an empty cache.
+    ClearShadowMapCache(m_ShadowCache);
 }
 
 // [SECTION] Clearing

@@ -9,8 +9,9 @@
 // preparation job on the job system, then, on the main thread with the renderer scene locked, the
 // after-culling callbacks, "OnWillRenderObject" and the per-type callbacks. With cullLights and a
 // shadow cull data, CullLights (LightCulling.h) fills the active lights and the shadowed lights on
-// the main thread while the scene jobs run. Per-object lights, shadow casters and the occlusion
-// module are not part of these results yet: the fences of that work stay clear.
+// the main thread while the scene jobs run, and the shadowed lights' caster lists fill on jobs
+// (ShadowCulling.h). Per-object lights and the occlusion module are not part of these results yet:
+// the fences of that work stay clear.
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullingParameters.h"
@@ -31,10 +32,12 @@ struct alignas(16) VisibleNode
     bool hasOffscreenLights = false;
 };
 
-// One shadow-casting active light; its caster lists and their fence are filled by shadow-caster culling.
+// One shadow-casting active light; its caster lists and their fence are filled by shadow-caster
+// culling, which culls with the light's own copy of the camera's parameters.
 struct alignas(16) ShadowedLight
 {
     int32_t lightIndex = 0;
+    SceneCullingParameters cullingParameters;
     CullingOutput visibleShadowCasters;
     JobFence cullingFence;
 };

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/QualitySettings.h"
 
 void FindShadowCastingLights(ActiveLights& activeLights, dynamic_array<ShadowedLight>& shadowedLights, size_t first,
@@ -69,7 +70,8 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     JobFence localFence, none;
     CullLocalLights(localFence, none, parameters, active.localLightSpheres, visible, nearby, nearbyFades, screenInfos,
                     local.data(), &cullData);
-    // Directional shadow casters are culled here while the jobs run, once shadow-caster culling lands.
+    // The directional lights' casters are culled while the local light jobs run.
+    CullDirectionalShadowCasters(int(results.shadowedLights.size()), parameters, results);
     CompleteFenceInternal(localFence);
     AddActiveLocalLights(cullData, local.data(), active.localLightSpheres.data(), visible, nearbyFades.data(), nearby,
                          active, screenInfos.data());
@@ -79,8 +81,11 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     if (GetCurrentQualityLevel().shadows != 0 && parameters.renderPath != 0)
     {
         const size_t first = size_t(active.numDirLights);
+        // The array was reserved for every light above: the directional lights' jobs point into it.
+        const int firstShadowed = int(results.shadowedLights.size());
         FindShadowCastingLights(active, results.shadowedLights, first,
                                 first + size_t(active.numSpotLights + active.numPointLights));
-        // The new entries' casters are culled by shadow-caster culling once it lands.
+        CullLocalLightShadowCasters(firstShadowed, int(results.shadowedLights.size()),
+                                    parameters.excludeLightmappedShadowCasters, results);
     }
 }

@@ -51,7 +51,9 @@ struct GlobalCallbacks
     Plain initializedEngineGraphics;                                        // 12
     Plain shutdownBeforeCleanupAllObjects;                                  // 13
     Plain afterCleanupAllObjects;                                           // 14
-    Plain unused15, unused16, unused17, unused18;                           // 15-18
+    Plain unused15;                                                         // 15
+    CallbackArrayBase<void (*)(const IndexList* casterLists, const RendererCullData* renderers)> shadowCasterCullingFinished; // 16: five lists each, once per shadow map
+    Plain unused17, unused18;                                               // 17-18
     Plain audioConfigurationChanged;                                        // 19
     CallbackArrayBase<void (*)(bool paused)> playerPauseChanged;            // 20
     Plain beforePlayerCleanup;                                              // 21

@@ -1,7 +1,7 @@
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
@@ -1102,5 +1104,88 @@ TEST_F(CameraRenderingTest, AHundredHeadlessFramesRenderEveryCameraInOrder)
     EXPECT_GE(GetRenderBufferManager().GetFreeCount(), 1u) << "the depth texture went back to the pool";
     mirror->SetTargetTexture(nullptr);
     DestroySingleObject(target);
+}
+
+// [SECTION] Shadow map cache and culling groups
+
+TEST_F(CameraRenderingTest, TheShadowMapCacheKeepsTheFirstRecordAndReleasesEachMapOnce)
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const size_t takenBefore = pool.GetTakenCount();
+    auto take = [&pool] { return pool.GetTempBuffer(64, 64, kDepthFormatNone, kRTFormatDefault, 0, 0, 1); };
+
+    ShadowMapCache* cache = CreateShadowMapCache();
+    EXPECT_EQ(FindShadowMapInCache(cache, 42), nullptr);
+    ShadowCachingData first;
+    first.shadowMap = take();
+    ASSERT_NE(first.shadowMap, nullptr);
+    first.cascadeCount = 2;
+    ShadowCachingData second = first;
+    second.cascadeCount = 4;
+    StoreShadowMapInCache(cache, first, 42);
+    StoreShadowMapInCache(cache, second, 42);
+    ShadowCachingData none;
+    StoreShadowMapInCache(cache, none, 7); // no map: nothing to release
+    ShadowCachingData other;
+    other.shadowMap = take();
+    StoreShadowMapInCache(cache, other, -3);
+    ASSERT_NE(FindShadowMapInCache(cache, 42), nullptr);
+    EXPECT_EQ(FindShadowMapInCache(cache, 42)->cascadeCount, 2);
+    EXPECT_EQ(GetShadowMapCacheSize(cache), 3);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 2);
+
+    ClearShadowMapCache(cache);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+    for (int id : {42, 7, -3})
+        EXPECT_EQ(FindShadowMapInCache(cache, id), nullptr) << id;
+    ClearShadowMapCache(cache); // nothing left to release twice
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+
+    // Destroying does not release: the owner clears first.
+    other.shadowMap = take();
+    StoreShadowMapInCache(cache, other, 1);
+    DestroyShadowMapCache(cache);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1);
+    pool.ReleaseTempBuffer(other.shadowMap);
+    DestroyShadowMapCache(nullptr);
+    ClearShadowMapCache(nullptr);
+    EXPECT_EQ(FindShadowMapInCache(nullptr, 1), nullptr);
+
+    // The camera's cache is empty after its render.
+    Camera* camera = MakeCamera("Cached");
+    ShadowCachingData map;
+    map.shadowMap = take();
+    StoreShadowMapInCache(camera->GetShadowMapCache(), map, 9);
+    camera->CleanupAfterRendering(nullptr);
+    EXPECT_EQ(FindShadowMapInCache(camera->GetShadowMapCache(), 9), nullptr);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+TEST_F(CameraRenderingTest, TheCameraCullRunsTheCullingGroupsThroughItsHook)
+{
+    Camera* camera = MakeCamera("Grouped");
+    camera->SetNear(0.3f);
+    camera->SetFar(50.0f);
+    CullingGroupManager::InitializeClass();
+    CullingGroupManager::InitializeClass(); // a second start changes nothing
+    const Vector4f spheres[3] = {Vector4f(0, 0, 10, 1), Vector4f(0, 0, -10, 1), Vector4f(0, 0, 45, 1)};
+    CullingGroup group;
+    group.SetBoundingSpheres(spheres, 3);
+    group.SetBoundingSphereCount(3);
+    const float bands[1] = {20.0f};
+    group.SetBoundingDistances(bands, 1);
+    group.SetTargetCamera(camera);
+    CullingGroupManager::Get()->AddCullingGroup(group);
+    {
+        CullResults results;
+        camera->Cull(results);
+    }
+    EXPECT_EQ(group.GetStates()[0], kCullingGroupVisibleBit | 0);
+    EXPECT_EQ(group.GetStates()[1], 0) << "behind the camera";
+    EXPECT_EQ(group.GetStates()[2], kCullingGroupVisibleBit | 1) << "in view, past the band";
+    EXPECT_EQ(group.GetPrevStates()[2], group.GetStates()[2]) << "the target camera sent the change";
+    CullingGroupManager::CleanupClass();
+    EXPECT_EQ(GetCameraRenderHooks().cullingGroupsCullAndSendEvents, nullptr);
+    EXPECT_EQ(group.GetManagerIndex(), -1);
 }
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/InternalCallRegistration.h"
@@ -302,6 +302,36 @@ TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
         EXPECT_EQ(log.CountContaining("Culling group was not disposed. You have to call Dispose explicitly from the "
                                       "main thread. This will likely result in a crash."),
                   1);
+    }
+    EXPECT_EQ(::CullingGroup::LiveCount(), 0);
+}
+
+TEST_F(CameraFrontTest, AnEngineCullingGroupSendsItsChangesToTheScriptObject)
+{
+    Ref<ScriptCullingGroup> script = ScriptRuntime::New<ScriptCullingGroup>();
+    std::vector<std::pair<int, int>> received; // index, new state
+    script->m_OnStateChanged = ScriptCullingGroup::StateChanged::From(
+        [&](CullingGroupEvent e) { received.emplace_back(e.m_Index, int(e.m_ThisState)); });
+    {
+        ::CullingGroup group;
+        group.SetScriptObject(script.Get());
+        const Vector4f spheres[3] = {Vector4f(0, 0, 0, 1), Vector4f(1, 0, 0, 1), Vector4f(2, 0, 0, 1)};
+        group.SetBoundingSpheres(spheres, 3);
+        group.SetBoundingSphereCount(3);
+        group.GetStates()[0] = kCullingGroupVisibleBit;
+        group.GetStates()[1] = kCullingGroupVisibleBit;
+        group.NotifyVisible();
+        group.NotifyInvisible();
+        EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{0, 0x80}, {1, 0x80}}));
+
+        // Both become invisible: nothing from NotifyVisible, both from NotifyInvisible.
+        received.clear();
+        group.GetStates()[0] = 0;
+        group.GetStates()[1] = 0;
+        group.NotifyVisible();
+        EXPECT_TRUE(received.empty());
+        group.NotifyInvisible();
+        EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
     }
     EXPECT_EQ(::CullingGroup::LiveCount(), 0);
 }
