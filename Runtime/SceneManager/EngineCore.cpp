@@ -4,6 +4,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/Cursor.h"
@@ -220,6 +221,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmupPreloadedShaders();
     GetEngineStartupServices().WarmupPreloadedShaders();
+    // Cameras render through the render loop dispatch from now on.
+    InstallRenderLoopHooks();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
