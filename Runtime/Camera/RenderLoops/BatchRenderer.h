@@ -138,7 +138,7 @@ public:
 private:
     bool m_IsIdentity = false;
     BatchRenderer& m_Batch;
-    RenderLoopStats& m_Stats;
+    [[maybe_unused]] RenderLoopStats& m_Stats;
 };
 
 // The seven SH vectors of a record, into built-in vectors 63 to 69 and the sheet.
@@ -157,7 +157,7 @@ public:
 private:
     SphericalHarmonicsL2 m_Records[2];
     BatchRenderer& m_Batch;
-    RenderLoopStats& m_Stats;
+    [[maybe_unused]] RenderLoopStats& m_Stats;
 };
 
 // Flushes the run, then the two probes' cubes and values.
@@ -173,6 +173,6 @@ public:
 
 private:
     ReflectionSample m_Sample;
-    RenderLoopStats& m_Stats;
+    [[maybe_unused]] RenderLoopStats& m_Stats;
     BatchRenderer& m_Batch;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -327,4 +328,49 @@ TEST_F(RenderLoopTest, ACameraRendersThroughTheInstalledLoop)
     EXPECT_EQ(&Opaque()[0].visibleNode->transformInfo, &results.nodes[0].transformInfo);
     ASSERT_NE(camera->GetRenderLoopPtr(), nullptr);
     EXPECT_EQ(camera->GetRenderLoopPtr()->m_Context.camera, camera);
+}
+
+TEST_F(RenderLoopTest, ForwardDrawnObjectsAfterADeferredPathGoIntoItsDepthTextures)
+{
+    static RenderTexture* s_Depth = nullptr;
+    static RenderTexture* s_Normals = nullptr;
+    static Shader* s_NormalsShader = nullptr;
+    s_Depth = ProduceObject<RenderTexture>();
+    s_Normals = ProduceObject<RenderTexture>();
+    s_NormalsShader = MakeShader();
+    for (RenderTexture* texture : {s_Depth, s_Normals})
+    {
+        assetIDs.push_back(texture->GetInstanceID());
+        texture->SetWidth(16);
+        texture->SetHeight(16);
+    }
+    GetGraphicsCaps().hasStencilInDepthTexture = true;
+    camera->SetDepthTextureMode(kDepthTexDepthBit | kDepthTexDepthNormalsBit);
+    GetCameraRenderHooks().depthNormalsShader = [] { return s_NormalsShader; };
+    RenderLoopPaths& paths = GetRenderLoopPaths();
+    paths.prePass = [](RenderLoopContext&, RenderObjectDataContainer& objects, RenderObjectDataContainer& remaining,
+                       RenderTexture*& depth, RenderTexture*& normals, const ActiveLights&, bool&) {
+        remaining.push_back(objects[0]);
+        depth = s_Depth;
+        normals = s_Normals;
+    };
+    paths.sceneDepthPass = [](RenderObjectDataContainer& objects, const ShaderReplaceData&, bool, ShaderPassContext&) {
+        StageLog().push_back("depth " + std::to_string(objects.size()));
+    };
+    paths.sceneShaderReplacement = [](RenderObjectDataContainer& objects, Shader* shader, const std::string& tag,
+                                      ShaderPassContext&) {
+        StageLog().push_back((shader == s_NormalsShader ? "normals " : "? ") + tag + " " +
+                             std::to_string(objects.size()));
+    };
+    Shader* shader = MakeShader();
+    SceneTestRenderer& opaque = MakeRenderer(Vector3f(0, 0, 4), {MakeMaterial(shader)});
+    SceneTestRenderer& a = MakeRenderer(Vector3f(0, 0, 5), {MakeMaterial(shader, 3000)});
+    SceneTestRenderer& b = MakeRenderer(Vector3f(0, 0, 6), {MakeMaterial(shader, 3000)});
+    CullResults results;
+    SetVisible(results, {&opaque, &a, &b});
+    Run(results, kRenderPathPrePass);
+    // The leftovers skip the depth (the path drew it); the transparent objects get both.
+    EXPECT_EQ(StageLog(), (std::vector<std::string>{"forward opaque", "normals RenderType 1", "forward transparent",
+                                                    "depth 2", "normals RenderType 2"}));
+    GetGraphicsCaps().hasStencilInDepthTexture = false;
 }
