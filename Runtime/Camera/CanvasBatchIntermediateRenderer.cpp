@@ -149,8 +149,9 @@ CanvasBatchIntermediateRenderer* AddCanvasIntermediateRenderer(
     CanvasBatchIntermediateRenderer* renderer = new CanvasBatchIntermediateRenderer();
     renderer->Initialize(canvasRenderers, vertexBuffer, declaration, stride, indexBuffer, matrix, sortingPriority,
                          localBounds, material, layer, shadowCastingMode, receiveShadows, -1);
-    IntermediateRenderers& list =
-        camera != nullptr ? GetCameraIntermediateRenderers(*camera) : Korvo::GetRendererScene().GetIntermediateRenderers();
-    list.Add(renderer);
+    if (camera != nullptr)
+        GetCameraIntermediateRenderers(*camera).Add(renderer);
+    else
+        Korvo::GetRendererScene().GetIntermediateRenderers().Add(renderer);
     return renderer;
 }

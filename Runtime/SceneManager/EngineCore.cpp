@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -153,6 +154,8 @@ const int kDontSaveHideFlag = 4;
 
 bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kDontSaveHideFlag) != 0; }
 } // namespace
+
+void EngineStartupServices::ClearIntermediateRenderers() { Korvo::GetRendererScene().ClearIntermediateRenderers(); }
 
 void SetEngineStartupServices(EngineStartupServices* services)
 {

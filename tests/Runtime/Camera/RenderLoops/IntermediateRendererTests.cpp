@@ -8,6 +8,7 @@
 #include "Runtime/Containers/MemoryPool.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -201,6 +202,10 @@ TEST_F(IntermediateRendererTest, ACameraDropsItsOwnAfterRenderingUnlessAskedToKe
     camera->Render(results, g_SharedPassContext, 0);
     EXPECT_EQ(Korvo::GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 1);
     GetEnginePlayerLoopServices().RendererSceneClearIntermediateRenderers();
+    EXPECT_EQ(Korvo::GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 0);
+    // And when play mode ends.
+    AddCanvas(nullptr);
+    GetEngineStartupServices().ClearIntermediateRenderers();
     EXPECT_EQ(Korvo::GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 0);
 }
 
