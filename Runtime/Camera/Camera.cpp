@@ -46,9 +46,24 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode)
 
 Camera::~Camera() { ThreadedCleanup(); }
 
+namespace
+{
+void (*s_ReleaseRenderLoop)(RenderLoop*) = nullptr;
+void (*s_ReleaseIntermediateRenderers)(IntermediateRenderers*) = nullptr;
+} // namespace
+
+void Camera::SetRenderLoopRelease(void (*releaseLoop)(RenderLoop*)) { s_ReleaseRenderLoop = releaseLoop; }
+void Camera::SetIntermediateRenderersRelease(void (*releaseIntermediate)(IntermediateRenderers*))
+{
+    s_ReleaseIntermediateRenderers = releaseIntermediate;
+}
+
 void Camera::ThreadedCleanup()
 {
-    // The render loop and intermediate renderers are not created yet.
+    if (m_RenderLoop != nullptr && s_ReleaseRenderLoop != nullptr)
+        s_ReleaseRenderLoop(m_RenderLoop);
+    if (m_IntermediateRenderers != nullptr && s_ReleaseIntermediateRenderers != nullptr)
+        s_ReleaseIntermediateRenderers(m_IntermediateRenderers);
     m_RenderLoop = nullptr;
     DestroyShadowMapCache(m_ShadowCache);
     m_ShadowCache = nullptr;

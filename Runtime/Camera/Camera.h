@@ -332,7 +332,20 @@ public:
     void DoRenderPostLayers();
     void DoRenderGUILayer();
     void CleanupAfterRendering(CullResults* results);
+    // Through the hook when one is installed, else the camera's own one-frame renderers from that
+    // index on.
     void ClearIntermediateRenderers(int startIndex);
+
+    // [SECTION] Per-camera render objects
+    // The render loop and the one-frame renderer list are made by their own code on first use,
+    // which also installs how a camera frees them when it goes away.
+    RenderLoop* GetRenderLoopPtr() const { return m_RenderLoop; }
+    void SetRenderLoop(RenderLoop* loop) { m_RenderLoop = loop; }
+    IntermediateRenderers* GetIntermediateRenderersPtr() const { return m_IntermediateRenderers; }
+    void SetIntermediateRenderers(IntermediateRenderers* list) { m_IntermediateRenderers = list; }
+    ShadowMapCache* GetShadowMapCachePtr() const { return m_ShadowCache; }
+    static void SetRenderLoopRelease(void (*releaseLoop)(RenderLoop*));
+    static void SetIntermediateRenderersRelease(void (*releaseIntermediate)(IntermediateRenderers*));
 
     // [SECTION] Clearing (the render loops and scripts call these)
     void ClearNoSkybox(bool colorOnly);
@@ -381,8 +394,8 @@ private:
     float m_FieldOfView = 60.0f;
     Matrix4x4f m_StereoViewMatrices[2];
     Matrix4x4f m_StereoProjectionMatrices[2];
-    // The per-camera objects of the render loops and the one-frame renderers (none until that code
-    // exists), and the shadow maps of the current render (owned; emptied after each render).
+    // The per-camera objects of the render loops, the shadow maps of the current render (owned;
+    // emptied after each render) and the one-frame renderers.
     RenderLoop* m_RenderLoop = nullptr;
     ShadowMapCache* m_ShadowCache = nullptr;
     PPtr<RenderTexture> m_TargetTexture;

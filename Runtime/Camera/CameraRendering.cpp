@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ShadowCullData.h"
@@ -250,9 +251,11 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
     Renderer::UpdateAllRenderersInternal(false);
     scene.RecalculateDirtyBounds();
 
-    // The five renderer lists: the scene's static and dynamic halves; the intermediate renderers and
-    // terrain trees have no lists yet.
+    // The five renderer lists: the scene's static and dynamic halves, the scene's and the camera's
+    // intermediate renderers; terrain trees have no list.
     FillSceneRendererLists(scene, parameters.renderers);
+    if (m_IntermediateRenderers != nullptr)
+        m_IntermediateRenderers->FillCullData(parameters.renderers[kCameraIntermediateRenderers]);
     results.InitDynamic(parameters.renderers);
 
     dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
@@ -661,6 +664,8 @@ void Camera::ClearIntermediateRenderers(int startIndex)
 {
     if (const auto clear = GetCameraRenderHooks().clearCameraIntermediateRenderers)
         clear(*this, startIndex);
+    else if (m_IntermediateRenderers != nullptr)
+        m_IntermediateRenderers->Clear(startIndex, -1);
 }
 
 void Camera::CleanupAfterRendering(CullResults* results)

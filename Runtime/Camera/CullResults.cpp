@@ -1,8 +1,11 @@
 #include "Runtime/Camera/CullResults.h"
 
+#include "Runtime/Camera/IntermediateRenderer.h"
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -57,6 +60,7 @@ void FillSceneRendererLists(RendererScene& scene, RendererCullData* renderers)
     renderers[kDynamicRenderers].rendererCount = uint32_t(scene.GetDynamicObjectCount());
     for (int i = kSceneIntermediateRenderers; i < kVisibleListCount; ++i)
         renderers[i] = RendererCullData();
+    scene.GetIntermediateRenderers().FillCullData(renderers[kSceneIntermediateRenderers]);
 }
 
 // [SECTION] Cull results

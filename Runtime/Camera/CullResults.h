@@ -82,7 +82,8 @@ struct CullResults
 // A shadow cull data for results.shadowCullData, freed with the results.
 ShadowCullData* CreateShadowCullData();
 
-// The scene's static and dynamic halves as renderer lists 0 and 1; lists 2 to 4 empty.
+// The scene's static and dynamic halves and its intermediate renderers as renderer lists 0 to 2;
+// lists 3 and 4 empty.
 void FillSceneRendererLists(class RendererScene& scene, RendererCullData* renderers);
 
 // The culling sequence: jobs, after-culling callbacks, "OnWillRenderObject", per-type callbacks,

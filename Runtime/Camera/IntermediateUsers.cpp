@@ -1,7 +1,9 @@
 #include "Runtime/Camera/IntermediateUsers.h"
 
-void IntermediateUsers::Notify(Notice notice)
+void IntermediateUsers::Notify(int notice)
 {
+    if (notice != kDeleted && notice != kBoundsChanged)
+        return;
     SafeIterator<IntermediateUser> it(m_Users);
     while (ListNode<IntermediateUser>* node = it.Next())
     {
@@ -12,7 +14,7 @@ void IntermediateUsers::Notify(Notice notice)
     }
 }
 
-void IntermediateUsers::NotifyAndClear(Notice notice)
+void IntermediateUsers::NotifyAndClear(int notice)
 {
     Notify(notice);
     m_Users.clear();

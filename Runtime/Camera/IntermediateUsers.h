@@ -28,17 +28,18 @@ class IntermediateUsers
 public:
     enum Notice
     {
-        kBoundsChanged = 0,
-        kDeleted = 1,
+        kDeleted = 0,
+        kBoundsChanged = 1,
     };
 
     ~IntermediateUsers() { m_Users.clear(); }
 
     void AddUser(IntermediateUser& user) { m_Users.push_back(user.m_Node); }
-    // Calls OnAssetBoundsChanged or OnAssetDeleted of every user, in order; users may unlink meanwhile.
-    void Notify(Notice notice);
+    // Calls OnAssetDeleted (kind 0) or OnAssetBoundsChanged (kind 1) of every user, in order; users
+    // may unlink meanwhile. Other kinds do nothing.
+    void Notify(int notice);
     // Notify, then unlink every user.
-    void NotifyAndClear(Notice notice);
+    void NotifyAndClear(int notice);
     size_t Count() const { return m_Users.size(); }
 
 private:

@@ -30,8 +30,9 @@ struct RenderNodeBatchEntry
 
 typedef void (*RenderNodeDrawCallback)(const RenderNodeQueue& queue, int nodeIndex, const ChannelAssigns& channels,
                                        int subsetIndex);
+// mayBatch false: the nodes are not merged into dynamic batches.
 typedef void (*RenderNodeDrawMultipleCallback)(const RenderNodeQueue& queue, const RenderNodeBatchEntry* entries,
-                                               int count, const ChannelAssigns& channels);
+                                               int count, const ChannelAssigns& channels, bool mayBatch);
 typedef void (*RenderNodeCleanupCallback)(RenderNodeQueue& queue, int nodeIndex);
 
 // The two lightmap indices of a renderer: 0xFFFF none, 0xFFFE a marker, up to 0xFFFD an index.

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/IndexList.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -26,7 +27,8 @@ void DestroyIndexList(IndexList& list)
 
 RendererScene::RendererScene()
     : m_PendingRemoval(kMemDynamicArray), m_RendererNodes(kMemDynamicArray), m_BoundingBoxes(kMemDynamicArray),
-      m_VisibilityBits(kMemDynamicArray), m_DirtyRenderers(kMemDynamicArray)
+      m_VisibilityBits(kMemDynamicArray), m_DirtyRenderers(kMemDynamicArray),
+      m_IntermediateRenderers(KORVO_NEW(IntermediateRenderers, kMemRenderer)())
 {
     GlobalCallbacks::Get().cullingOutputReady.Register(&RendererScene::SceneAfterCullingOutputReady);
 }
@@ -35,7 +37,10 @@ RendererScene::~RendererScene()
 {
     CleanupUmbra();
     GlobalCallbacks::Get().cullingOutputReady.Unregister(&RendererScene::SceneAfterCullingOutputReady);
+    KORVO_DELETE(m_IntermediateRenderers, kMemRenderer);
 }
+
+void RendererScene::ClearIntermediateRenderers() { m_IntermediateRenderers->Clear(0, -1); }
 
 int RendererScene::AddRenderer(BaseRenderer& renderer)
 {

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class BaseRenderer;
+class IntermediateRenderers;
 struct IndexList;
 struct RendererCullData;
 
@@ -99,6 +100,10 @@ public:
     // Forgets every node (tests and shutdown).
     void Clear();
 
+    // The one-frame renderers every camera draws; cleared once a frame after present.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    void ClearIntermediateRenderers();
+
 private:
     void RemoveNow(int handle);
 
@@ -109,6 +114,7 @@ private:
     dynamic_array<int> m_DirtyRenderers;
     void* m_UmbraQuery = nullptr;
     const void* m_UmbraTome = nullptr;
+    IntermediateRenderers* m_IntermediateRenderers; // owned
     int m_PreventAddRemoveRenderer = 0;
     bool m_RequestStaticPVSRebuild = false;
 };

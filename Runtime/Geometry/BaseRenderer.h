@@ -78,8 +78,12 @@ public:
         return FlattenToRenderQueue(queue, *this, userA, userB, overrideTagID);
     }
     virtual bool AllowsBatching() const { return false; }
-    // Draws every entry with the current pass (renderers that allow batching only).
-    virtual void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) {}
+    // Draws every entry with the current pass (renderers that allow batching only); mayBatch false:
+    // meshes are not merged into dynamic batches.
+    virtual void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                                bool mayBatch = true)
+    {
+    }
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
     virtual void RendererBecameInvisible() { m_IsVisibleInScene = false; }
     virtual int GetLayer() const { return 0; }

@@ -480,7 +480,7 @@ void RenderStaticBatchCmdDrawRanges(const RenderNodeQueue& queue, const MeshBuff
 }
 
 void RenderMultipleMeshesFromNodeQueue(const RenderNodeQueue& queue, const RenderNodeBatchEntry* entries, int count,
-                                       const ChannelAssigns& channels)
+                                       const ChannelAssigns& channels, bool mayBatch)
 {
     if (count <= 0 || !entries)
         return;
@@ -489,7 +489,7 @@ void RenderMultipleMeshesFromNodeQueue(const RenderNodeQueue& queue, const Rende
     RenderMultipleMeshData run;
     run.instances = instances.data();
     run.count = count;
-    run.mayBatch = true;
+    run.mayBatch = mayBatch;
     for (int i = 0; i < count; ++i)
     {
         BatchInstanceData& instance = instances[size_t(i)];

@@ -72,7 +72,7 @@ void RenderStaticBatchCmdDrawRanges(const RenderNodeQueue& queue, const MeshBuff
 // A renderer's list of entries as one run (the renderers' RenderMultiple).
 void RenderMultipleMeshes(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
                           bool mayBatch);
-// The render nodes' draw-multiple callback: the entries' nodes as one run, batched only when every
-// node allows batching and none carries properties of its own.
+// The render nodes' draw-multiple callback: the entries' nodes as one run, batched only when
+// mayBatch, every node allows batching and none carries properties of its own.
 void RenderMultipleMeshesFromNodeQueue(const RenderNodeQueue& queue, const RenderNodeBatchEntry* entries, int count,
-                                       const ChannelAssigns& channels);
+                                       const ChannelAssigns& channels, bool mayBatch);

@@ -349,7 +349,8 @@ void LineRenderer::Render(int, const ChannelAssigns& channels)
         DrawRanges(m_Chunk, channels, &range, 1);
 }
 
-void LineRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels)
+void LineRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                                  bool)
 {
     GfxDevice& device = GetGfxDevice();
     device.SetWorldMatrix(Matrix4x4f::identity);

@@ -75,7 +75,9 @@ public:
     // [SECTION] The render interface
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     bool AllowsBatching() const override { return true; }
-    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) override;
+    // Lines culled together share one chunk; mayBatch is not read.
+    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                        bool mayBatch = true) override;
 
     // [SECTION] Points and settings
     // An index outside the points logs an error and changes nothing.

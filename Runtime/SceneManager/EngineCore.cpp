@@ -12,7 +12,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -153,6 +155,8 @@ const int kDontSaveHideFlag = 4;
 bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kDontSaveHideFlag) != 0; }
 } // namespace
 
+void EngineStartupServices::ClearIntermediateRenderers() { Korvo::GetRendererScene().ClearIntermediateRenderers(); }
+
 void SetEngineStartupServices(EngineStartupServices* services)
 {
     s_StartupServices = services ? services : &s_NullStartupServices;
@@ -220,6 +224,8 @@ bool EngineCore::InitializeEngineGraphics(bool)
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmupPreloadedShaders();
     GetEngineStartupServices().WarmupPreloadedShaders();
+    // Cameras render through the render loop dispatch from now on.
+    InstallRenderLoopHooks();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");

@@ -38,7 +38,8 @@ public:
     virtual void InitializeDisplayManager() {}
     virtual void SetFloatingPointExceptionMode() {}
     virtual void WarmupPreloadedShaders() {} // when graphics settings exist
-    virtual void ClearIntermediateRenderers() {}
+    // When play mode ends: the renderer scene's one-frame renderers go.
+    virtual void ClearIntermediateRenderers();
     virtual void ReleaseSkyboxVertexBuffers() {}
     virtual void ClearMaterialProperties(Object& material) {}
 };

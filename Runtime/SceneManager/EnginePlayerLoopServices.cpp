@@ -79,6 +79,11 @@ void EnginePlayerLoopServices::BatchModeUpdate() { GetRenderManager().BatchModeU
 
 void EnginePlayerLoopServices::RendererSceneNotifyInvisible() { Korvo::GetRendererScene().NotifyInvisible(); }
 
+void EnginePlayerLoopServices::RendererSceneClearIntermediateRenderers()
+{
+    Korvo::GetRendererScene().ClearIntermediateRenderers();
+}
+
 void EnginePlayerLoopServices::UpdateAllSkinnedMeshes()
 {
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(kSkinUpdateRender);

@@ -38,6 +38,8 @@ public:
     void BatchModeUpdate() override;
     // Became-invisible for the renderers no camera saw during the frame that ended.
     void RendererSceneNotifyInvisible() override;
+    // After present: the renderer scene's one-frame renderers go.
+    void RendererSceneClearIntermediateRenderers() override;
     // The skinning pass over the visible skinned renderers.
     void UpdateAllSkinnedMeshes() override;
     // Advances the dynamic geometry buffer's frame; the device then swaps its buffers with it.

@@ -142,9 +142,10 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
     DrawUtil::DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, GetAdditionalVertexStreams());
 }
 
-void MeshRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels)
+void MeshRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                                  bool mayBatch)
 {
-    RenderMultipleMeshes(entries, count, channels, true);
+    RenderMultipleMeshes(entries, count, channels, mayBatch);
 }
 
 int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int userA, int userB, int overrideTagID)

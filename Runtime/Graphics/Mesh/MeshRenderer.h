@@ -23,7 +23,8 @@ public:
 
     // [SECTION] The render interface
     bool AllowsBatching() const override { return true; }
-    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) override;
+    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                        bool mayBatch = true) override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     // -1 without a mesh; a mesh with pending changes uploads first.
     int AddAsRenderNode(RenderNodeQueue& queue, int userA = -1, int userB = -1, int overrideTagID = -1) override;

@@ -323,7 +323,8 @@ void SpriteRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
     geometry->Release(kMemSprites);
 }
 
-void SpriteRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels)
+void SpriteRenderer::RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                                    bool)
 {
     GfxDevice& device = GetGfxDevice();
     device.SetWorldMatrix(Matrix4x4f::identity);

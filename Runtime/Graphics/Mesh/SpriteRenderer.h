@@ -54,7 +54,9 @@ public:
     // [SECTION] The render interface
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     bool AllowsBatching() const override { return true; }
-    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels) override;
+    // Sprites always share one geometry batch; mayBatch is not read.
+    void RenderMultiple(const RenderMultipleMeshEntry* entries, int count, const ChannelAssigns& channels,
+                        bool mayBatch = true) override;
     static void RenderGeometryJob(GeometryJobData* job);
 
     // [SECTION] Sprite and tint

@@ -356,7 +356,7 @@ TEST_F(BatchRenderingTest, RenderNodesBatchFromTheirSharedMeshData)
     const int references = mesh->GetSharedMeshData().GetRefCount();
     RenderNodeBatchEntry entries[3] = {{a, 0}, {b, 1}, {-5, 0}}; // a bad node index is skipped
     device->Log().Clear();
-    queue.GetNode(a).drawMultipleCallback(queue, entries, 3, AssignsFor(1));
+    queue.GetNode(a).drawMultipleCallback(queue, entries, 3, AssignsFor(1), true);
     EXPECT_EQ(Count("BeginDynamicBatching"), 1u);
     EXPECT_EQ(device->Log().Filter({"DynamicBatchMesh"}).Size(), 2u);
     EXPECT_EQ(device->Log().Filter({"AddBatchingStats"}).Lines(), (Strings{"AddBatchingStats(3, 6, 2)"}));
@@ -370,7 +370,7 @@ TEST_F(BatchRenderingTest, RenderNodesBatchFromTheirSharedMeshData)
     ASSERT_NE(staticQueue.GetNode(s0).staticBatchIndex, 0);
     RenderNodeBatchEntry statics[2] = {{s0, 0}, {s1, 1}};
     device->Log().Clear();
-    staticQueue.GetNode(s0).drawMultipleCallback(staticQueue, statics, 2, AssignsFor(1));
+    staticQueue.GetNode(s0).drawMultipleCallback(staticQueue, statics, 2, AssignsFor(1), true);
     EXPECT_EQ(Count("DrawBuffers"), 1u);
     EXPECT_EQ(device->Log().Filter({"AddStaticBatchStats"}).Lines(), (Strings{"AddStaticBatchStats(3, 6, 2)"}));
 }

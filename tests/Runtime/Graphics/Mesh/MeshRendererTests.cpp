@@ -254,7 +254,7 @@ TEST_F(MeshRendererTest, RenderNodesCarryTheMeshDataAndTheirCallbacksAndUploadAD
     EXPECT_EQ(DrawnRanges(), (Strings{"0:36+18"}));
     device->Log().Clear();
     RenderNodeBatchEntry batch[2] = {{index, 0}, {index, 5}}; // 5: clamped to the last
-    node.drawMultipleCallback(queue, batch, 2, channels);
+    node.drawMultipleCallback(queue, batch, 2, channels, true);
     // The node has properties of its own: drawn one by one, each with them.
     EXPECT_EQ(DrawnRanges(), (Strings{"0:0+18", "0:36+18"}));
     EXPECT_EQ(device->Log().Count("SetShaderPropertiesShared"), 2u);
