@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"
+#include "Runtime/Camera/Culling/PerObjectLightCulling.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -418,5 +419,8 @@ void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullRes
         node.renderer->UpdateTransformInfoIfDirty();
         node.transformInfo = node.renderer->GetTransformInfo();
     }
+    if (own.cullLights)
+        CullAllPerObjectLights(results.perObjectLightCullingFence, own.renderPath, results.nodes, results.activeLights,
+                               results.perObjectLights, results.perObjectLightOffsets);
     results.isValid = true;
 }

@@ -137,7 +137,9 @@ TEST_F(LightShaderSetupTest, PixelLightsSetTheirColourKeywordAndTexture)
         const int offset = ctx.properties.FindPropertyOffset(lightTexture, ShaderPropertySheet::kTexture);
         EXPECT_EQ(offset >= 0, c.texture);
         if (offset >= 0)
+        {
             EXPECT_EQ(ctx.properties.GetTexturePropertyAt(offset)->texEnv.textureID, cookie->GetUnscaledTextureID());
+        }
         d->Release(SharedLightData::kMemLabel);
     }
 }
