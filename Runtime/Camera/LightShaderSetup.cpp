@@ -320,22 +320,32 @@ void FindForwardLightsForObject(dynamic_array<unsigned char>& out, const CulledL
     const bool noAddPass = (params.flags & kForwardLightsNoAddPass) != 0;
     const size_t activeCount = activeLights.lights.size();
 
-    // The lights used: in range, and without the off-screen ones unless the object is vertex-lit.
+    // The lights used: without the off-screen ones unless the object is vertex-lit, and without
+    // indices past the active lights. Only a list that loses some is copied.
     const bool dropOffscreen = !vertexLit && node.hasOffscreenLights;
-    dynamic_array<CulledLight> used(kMemTempAlloc);
-    used.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        if (lights[i].lightIndex < activeCount &&
-            !(dropOffscreen && activeLights.lights[lights[i].lightIndex].isOffscreen))
-            used.push_back(lights[i]);
-    const int n = int(used.size());
+    auto keep = [&](const CulledLight& l) {
+        return l.lightIndex < activeCount && !(dropOffscreen && activeLights.lights[l.lightIndex].isOffscreen);
+    };
+    bool filter = false;
+    for (unsigned i = 0; i < count && !filter; ++i)
+        filter = !keep(lights[i]);
+    dynamic_array<CulledLight> filtered(kMemTempAlloc);
+    if (filter)
+    {
+        filtered.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            if (keep(lights[i]))
+                filtered.push_back(lights[i]);
+    }
+    const CulledLight* used = filter ? filtered.data() : lights;
+    const int n = filter ? int(filtered.size()) : int(count);
 
     // Room for every light and the per-pixel light that also fades in per vertex.
     const size_t offset = out.size();
     out.resize_uninitialized(offset + sizeof(ForwardLightsBlock) + size_t(n + 1) * sizeof(const ActiveLight*));
     ForwardLightsBlock* block = new (out.data() + offset) ForwardLightsBlock();
     const ActiveLight** list = const_cast<const ActiveLight**>(block->GetLights());
-    auto lightAt = [&](int i) { return &activeLights.lights[used[size_t(i)].lightIndex]; };
+    auto lightAt = [&](int i) { return &activeLights.lights[used[i].lightIndex]; };
 
     if (vertexLit)
     {
@@ -364,7 +374,7 @@ void FindForwardLightsForObject(dynamic_array<unsigned char>& out, const CulledL
     {
         const ActiveLight* L = lightAt(j);
         const bool realtimeOnLightmap = lightmapped && L->lightmappedType == 0;
-        if (!realtimeOnLightmap && used[size_t(j)].lightIndex == 0 && block->mainLight != nullptr)
+        if (!realtimeOnLightmap && used[j].lightIndex == 0 && block->mainLight != nullptr)
             continue;
         if (block->mainLight == nullptr && L->lightRenderMode != kLightRenderModeNotImportant &&
             L->lightType == kLightDirectional && !realtimeOnLightmap && !L->hasCookie)
@@ -395,7 +405,7 @@ void FindForwardLightsForObject(dynamic_array<unsigned char>& out, const CulledL
     bool insertionDropped = false;
     if (lastAutoPixel >= 1 && lastAutoPixel <= n - 2)
     {
-        const float fade = FadeAt(used.data(), lastAutoPixel);
+        const float fade = FadeAt(used, lastAutoPixel);
         if (fade >= 0.0f)
         {
             block->lastAddLightFade = fade;
@@ -422,7 +432,7 @@ void FindForwardLightsForObject(dynamic_array<unsigned char>& out, const CulledL
         const int v = block->addLightCount + vertexCountBeforeInsertion - 1 - (insertionDropped ? 1 : 0);
         if (v >= 1 && v <= n - 2)
         {
-            const float fade = FadeAt(used.data(), v);
+            const float fade = FadeAt(used, v);
             if (fade >= 0.0f)
                 block->lastVertexLightFade = fade;
         }
