@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -96,6 +97,7 @@ void RegisterAllClasses()
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_Light();
+    RegisterClass_LightProbes();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
