@@ -17,13 +17,12 @@
 #include "Runtime/Jobs/Jobs.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/Camera/LightRig.h"
-#include "tests/Runtime/Camera/SceneTestRenderer.h"
+#include "tests/Runtime/Camera/PerObjectLightScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace forwardbench
@@ -166,15 +165,7 @@ struct NodeWorld
     {
         cameratest::StartCameraTestWorldOnce();
         for (int i = 0; i < kNodes; ++i)
-        {
-            renderers.push_back(std::make_unique<SceneTestRenderer>());
-            SceneTestRenderer& r = *renderers.back();
-            r.SetBounds(AABB(Vector3f(Next() * 200.0f, Next() * 20.0f, Next() * 200.0f), Vector3f(0.5f, 0.5f, 0.5f)));
-            r.UpdateTransformInfoIfDirty();
-            VisibleNode& node = nodes.emplace_back();
-            node.renderer = &r;
-            node.transformInfo = r.GetTransformInfo();
-        }
+            scene.Add(AABB(Vector3f(Next() * 200.0f, Next() * 20.0f, Next() * 200.0f), Vector3f(0.5f, 0.5f, 0.5f)));
         for (int l = 0; l < kLights; ++l)
         {
             lightrig::LightSpec spec;
@@ -188,8 +179,7 @@ struct NodeWorld
     }
     static const int kNodes = 10000;
     static const int kLights = 16;
-    std::vector<std::unique_ptr<SceneTestRenderer>> renderers;
-    dynamic_array<VisibleNode> nodes{kMemTempJobAlloc};
+    perobjecttest::PerObjectScene scene;
     ActiveLights lights;
 };
 
@@ -207,7 +197,7 @@ double BareSphereBoxSeconds(const NodeWorld& world, int& touching)
     for (int p = 0; p < passes; ++p)
     {
         touching = 0;
-        for (const VisibleNode& node : world.nodes)
+        for (const VisibleNode& node : world.scene.nodes)
             for (const ActiveLight& light : world.lights.lights)
                 touching += IntersectAABBSphere(node.transformInfo.worldAABB, Sphere(light.position, light.range)) ? 1 : 0;
         benchmark::DoNotOptimize(touching);
@@ -230,7 +220,7 @@ void PerObjectLights(benchmark::State& state)
         out.resize_uninitialized(0);
         offsets.resize_uninitialized(0);
         JobFence fence;
-        CullAllPerObjectLights(fence, 1, world.nodes, world.lights, out, offsets);
+        CullAllPerObjectLights(fence, 1, world.scene.nodes, world.lights, out, offsets);
         CompleteFenceInternal(fence);
         pairs += int64_t(NodeWorld::kNodes) * NodeWorld::kLights;
     }
