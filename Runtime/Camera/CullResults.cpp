@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/Culling/PerObjectLightCulling.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -422,5 +423,8 @@ void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullRes
         node.renderer->UpdateTransformInfoIfDirty();
         node.transformInfo = node.renderer->GetTransformInfo();
     }
+    if (own.cullLights)
+        CullAllPerObjectLights(results.perObjectLightCullingFence, own.renderPath, results.nodes, results.activeLights,
+                               results.perObjectLights, results.perObjectLightOffsets);
     results.isValid = true;
 }

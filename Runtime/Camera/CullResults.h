@@ -10,8 +10,9 @@
 // after-culling callbacks, "OnWillRenderObject" and the per-type callbacks. With cullLights and a
 // shadow cull data, CullLights (LightCulling.h) fills the active lights and the shadowed lights on
 // the main thread while the scene jobs run, and the shadowed lights' caster lists fill on jobs
-// (ShadowCulling.h). Per-object lights and the occlusion module are not part of these results yet:
-// the fences of that work stay clear.
+// (ShadowCulling.h); after the callbacks the per-object light lists are culled on jobs
+// (Culling/PerObjectLightCulling.h). The occlusion module is not part of these results: its fence
+// stays clear.
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullingParameters.h"
@@ -70,6 +71,9 @@ struct CullResults
     dynamic_array<BaseRenderer*> rendererTypeNodes[kRendererTypeCount];
     ActiveLights activeLights;
     JobFence perObjectLightCullingFence;
+    // The lights of node i: perObjectLights[perObjectLightOffsets[i], perObjectLightOffsets[i + 1]).
+    dynamic_array<CulledLight> perObjectLights{kMemTempJobAlloc};
+    dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
     dynamic_array<ShadowedLight> shadowedLights{kMemTempAlloc}; // reserved before filling: lights point in
     SceneCullingParameters sceneCullParameters;
     dynamic_array<LODDataArray> lodDataArrays;

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -30,6 +31,7 @@ void StartCameraTestWorldOnce()
         RegisterClass_RenderTexture();
         RegisterClass_Camera();
         RegisterClass_Light();
+        RegisterClass_LightProbes();
         RegisterClass_QualitySettings();
         RegisterClass_GraphicsSettings();
         RegisterClass_Shader();
