@@ -13,6 +13,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -96,6 +98,7 @@ void RegisterAllClasses()
     RegisterClass_Behaviour();
     RegisterClass_Camera();
     RegisterClass_Light();
+    RegisterClass_RenderSettings();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
@@ -238,6 +241,7 @@ bool CleanupEngineGraphics()
     Step("DestroyAllResources");
     GetBuiltinResourceManager().DestroyAllResources();
     builtintex::CleanupBuiltinTextures();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;
