@@ -193,7 +193,7 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
-    if (int(mode) == 0 && GetRenderSettingsPtr() == this)
+    if (mode == kDefaultAwakeFromLoad && GetRenderSettingsPtr() == this)
         UpdateGlobalState();
 }
 
