@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -489,4 +490,34 @@ TEST_F(RenderSettingsTest, TheSunIsTheSetLightOrTheBrightestDirectional)
     settings->m_Sun = PPtr<Light>();
     for (Light* l : {dim, bright})
         DestroyGameObjectWithComponents(l->GetGameObjectPtr());
+}
+
+TEST_F(RenderSettingsTest, SwitchingTheActiveSceneAppliesThatScenesSettings)
+{
+    RuntimeSceneManager& scenes = GetSceneManager();
+    KorvoScene* plain = scenes.CreateScene();
+    KorvoScene* foggy = scenes.CreateScene();
+    RenderSettings* plainSettings = static_cast<RenderSettings*>(plain->GetLevelGameManager(kRenderSettings));
+    RenderSettings* foggySettings = static_cast<RenderSettings*>(foggy->GetLevelGameManager(kRenderSettings));
+    ASSERT_NE(plainSettings, nullptr);
+    ASSERT_NE(foggySettings, nullptr);
+    foggySettings->m_Fog = true;
+    foggySettings->m_FogMode = 1;
+    foggySettings->m_LinearFogStart = 2.0f;
+    foggySettings->m_LinearFogEnd = 12.0f;
+
+    ASSERT_TRUE(scenes.SetActiveScene(foggy));
+    EXPECT_EQ(GetRenderSettingsPtr(), foggySettings);
+    EXPECT_TRUE(KeywordOn("FOG_LINEAR"));
+    EXPECT_FLOAT_EQ(BuiltinVectorNamed("korvo_FogParams").w, 12.0f / 10.0f);
+    ASSERT_TRUE(scenes.SetActiveScene(plain));
+    EXPECT_FALSE(KeywordOn("FOG_LINEAR"));
+    EXPECT_EQ(BuiltinVectorNamed("korvo_FogStart"), Vector4f(10000, 10000, 10000, 10000));
+
+    for (KorvoScene* scene : {plain, foggy})
+    {
+        scene->UnloadLevelGameManagers();
+        scenes.RemoveScene(scene);
+    }
+    SetManagerPtrInContext(kRenderSettings, settings);
 }
