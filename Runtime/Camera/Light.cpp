@@ -53,7 +53,7 @@ void Light::InitializeClass()
                                               kMessageParameterInt);
     RegisterAllowNameConversion("Light", "m_IndirectIntensity", "m_BounceIntensity");
     InitializeLightAnimationBindingInterface();
-    // The render settings own the registry; until they land the lights create it.
+    // The render settings own the registry; the lights make it too, for worlds without them.
     LightManager::InitializeClass();
 }
 

@@ -16,6 +16,8 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -100,6 +102,7 @@ void RegisterAllClasses()
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_LightProbes();
+    RegisterClass_RenderSettings();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
@@ -246,6 +249,7 @@ bool CleanupEngineGraphics()
     Step("DestroyAllResources");
     GetBuiltinResourceManager().DestroyAllResources();
     builtintex::CleanupBuiltinTextures();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     s_GraphicsInitialized = false;
     return true;

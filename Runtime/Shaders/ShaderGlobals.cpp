@@ -22,6 +22,7 @@ std::string g_LastParsedShaderName;
 namespace Vistrel
 {
 int g_GlobalMaximumShaderLOD = 2147483647;
+int g_GlobalFogMode = 0;
 
 namespace
 {

@@ -25,6 +25,8 @@ int ParserStateStackSize();
 void ClearParserStateStack();
 
 extern int g_GlobalMaximumShaderLOD;
+// The fog mode the render settings applied (0 none, 1 linear, 2 exponential, 3 exponential squared).
+extern int g_GlobalFogMode;
 
 // Writes "_Time", "_SinTime", "_CosTime", "_PiTime", "korvo_DeltaTime" and the colour-space
 // vectors into the current device's built-in values. time < 0: the time since the level loaded.

@@ -1,6 +1,7 @@
 #include "tests/Shared/GoldenImage.h"
 
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <algorithm>
@@ -39,8 +40,55 @@ std::string GoldenOutputDir()
     return dir.string();
 }
 
+std::string GLESImplementationDescription()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    return caps.rendererString + ", " + caps.fullVersionString;
+}
+
+namespace
+{
+int ChannelDifference(const RGBA8Image& a, const RGBA8Image& b, size_t at)
+{
+    int worst = 0;
+    for (int c = 0; c < 4; ++c)
+        worst = std::max(worst, std::abs((int)a.pixels[at + c] - (int)b.pixels[at + c]));
+    return worst;
+}
+
+bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
+{
+    if (step < 0)
+        return false;
+    const size_t at = ((size_t)y * (size_t)golden.width + (size_t)x) * 4;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const int nx = x + dx, ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= golden.width || ny >= golden.height)
+                continue;
+            const size_t n = ((size_t)ny * (size_t)golden.width + (size_t)nx) * 4;
+            for (int c = 0; c < 4; ++c)
+                if (std::abs((int)golden.pixels[at + c] - (int)golden.pixels[n + c]) > step)
+                    return true;
+        }
+    return false;
+}
+} // namespace
+
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
                                          const std::string& name, int tolerance)
+{
+    GoldenTolerance exact;
+    exact.channel = tolerance;
+    exact.outlierShare = 0.0;
+    exact.limit = tolerance;
+    exact.edgeStep = -1;
+    return MatchesGolden(actual, goldenDir, name, exact);
+}
+
+::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
+                                         const std::string& name, const GoldenTolerance& tolerance)
 {
     const std::filesystem::path dir(goldenDir);
     const std::string folder = dir.is_absolute() ? goldenDir : (std::filesystem::path(SourceDir()) / dir).string();
@@ -71,24 +119,25 @@ std::string GoldenOutputDir()
     }
 
     RGBA8Image diff = actual;
-    size_t mismatches = 0;
+    size_t beyond = 0, beyondAwayFromEdges = 0, beyondLimit = 0;
     int firstX = -1, firstY = -1;
     std::ostringstream first;
     for (int y = 0; y < actual.height; ++y)
         for (int x = 0; x < actual.width; ++x)
         {
             const size_t at = ((size_t)y * (size_t)actual.width + (size_t)x) * 4;
-            int worst = 0;
-            for (int c = 0; c < 4; ++c)
-                worst = std::max(worst, std::abs((int)actual.pixels[at + c] - (int)golden.pixels[at + c]));
-            const bool differs = worst > tolerance;
+            const int worst = ChannelDifference(actual, golden, at);
+            const bool differs = worst > tolerance.channel;
             // Differing pixels red, matching ones a dim copy of the golden.
             for (int c = 0; c < 3; ++c)
                 diff.pixels[at + c] = differs ? (c == 0 ? 255 : 0) : (uint8_t)(golden.pixels[at + c] / 4);
             diff.pixels[at + 3] = 255;
             if (!differs)
                 continue;
-            if (mismatches++ == 0)
+            ++beyond;
+            beyondLimit += worst > tolerance.limit ? 1 : 0;
+            beyondAwayFromEdges += IsGoldenEdge(golden, x, y, tolerance.edgeStep) ? 0 : 1;
+            if (beyond == 1)
             {
                 firstX = x;
                 firstY = y;
@@ -98,12 +147,16 @@ std::string GoldenOutputDir()
                       << (int)golden.pixels[at + 2] << ", " << (int)golden.pixels[at + 3] << ")";
             }
         }
-    if (mismatches == 0)
+    const size_t pixels = (size_t)actual.width * (size_t)actual.height;
+    const bool tooMany = double(beyond) > tolerance.outlierShare * double(pixels);
+    if (beyondAwayFromEdges == 0 && beyondLimit == 0 && !tooMany)
         return ::testing::AssertionSuccess();
     WritePNG(out + ".actual.png", actual);
     WritePNG(out + ".diff.png", diff);
-    return ::testing::AssertionFailure() << name << ": " << mismatches << " pixels differ by more than " << tolerance
-                                         << "; the first at (" << firstX << ", " << firstY << ") from the top left, "
+    return ::testing::AssertionFailure() << name << ": " << beyond << " of " << pixels << " pixels differ by more than "
+                                         << tolerance.channel << " (" << beyondAwayFromEdges << " away from edges, "
+                                         << beyondLimit << " by more than " << tolerance.limit
+                                         << "); the first at (" << firstX << ", " << firstY << ") from the top left, "
                                          << first.str() << "; see " << out << ".actual.png and .diff.png";
 }
 }

@@ -3,7 +3,7 @@
 // test's golden/ folder, each channel within a tolerance. On a mismatch the actual image and a
 // difference image are written to the test output folder and the count of differing pixels and
 // the first one are reported. KORVO_UPDATE_GOLDENS=1 rewrites the goldens instead (look at them
-// once before committing them).
+// once before committing them). The rendered-picture form allows a few differing edge pixels.
 //
 //   EXPECT_TRUE(korvotest::MatchesGolden(korvotest::ReadFramebuffer(api, fbo, 0, 0, 64, 32),
 //                                        "tests/Runtime/GfxDevice/opengles/golden", "blit_scaled"));
@@ -28,4 +28,22 @@ std::string GoldenOutputDir();
 // goldenDir is relative to the checkout's root (or absolute).
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
                                          const std::string& name, int tolerance = 1);
+
+// The tolerance of rendered pictures: every pixel away from an edge within `channel` per channel,
+// at most `outlierShare` of all pixels beyond it (edges, where rasterisers differ), none beyond
+// `limit`. A pixel is an edge when one of its eight neighbours in the golden differs from it by
+// more than `edgeStep` in a channel (edgeStep < 0: no pixel is an edge).
+struct GoldenTolerance
+{
+    int channel = 2;
+    double outlierShare = 0.005;
+    int limit = 64;
+    int edgeStep = 16;
+};
+::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
+                                         const std::string& name, const GoldenTolerance& tolerance);
+
+// The OpenGL ES implementation the pictures were made with ("renderer, version"), from the caps
+// the current device filled; logged with golden results since goldens are made on Mesa.
+std::string GLESImplementationDescription();
 }

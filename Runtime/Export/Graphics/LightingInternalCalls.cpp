@@ -73,18 +73,23 @@ int32_t ReflectionProbe_CUSTOM_RenderProbe(ScriptingObject* self, ScriptingObjec
 }
 void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(Color& value)
 {
-    GetRenderSettings().SetAmbientSkyColor(ColorRGBAf(value.r, value.g, value.b, value.a));
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetAmbientSkyColor(ColorRGBAf(value.r, value.g, value.b, value.a));
 }
 ScriptingObject* RenderSettings_Get_Custom_PropSkybox()
 {
-    return Scripting::ScriptingWrapperFor(static_cast<Korvo::Material*>(GetRenderSettings().GetSkyboxMaterial()));
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr
+               ? Scripting::ScriptingWrapperFor(static_cast<Korvo::Material*>(settings->GetSkyboxMaterial()))
+               : nullptr;
 }
 void RenderSettings_Set_Custom_PropSkybox(ScriptingObject* material)
 {
     ::Object* object = static_cast<::Object*>(Scripting::GetCachedPtrFromScriptingWrapper(material));
-    GetRenderSettings().SetSkyboxMaterial(object != nullptr && object->Is<Korvo::Material>()
-                                              ? static_cast<Korvo::Material*>(object)
-                                              : nullptr);
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetSkyboxMaterial(object != nullptr && object->Is<Korvo::Material>()
+                                        ? static_cast<Korvo::Material*>(object)
+                                        : nullptr);
 }
 void QualitySettings_Set_Custom_PropMasterTextureLimit(int32_t limit)
 {

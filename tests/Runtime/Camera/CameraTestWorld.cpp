@@ -18,9 +18,9 @@
 
 namespace cameratest
 {
-void StartCameraTestWorldOnce()
+void StartCameraTestWorldOnce(void (*extraClasses)())
 {
-    static bool s_Started = [] {
+    static bool s_Started = [extraClasses] {
         Object::StaticInitialize();
         RegisterObjectModelClasses();
         RegisterClass_Transform();
@@ -37,6 +37,8 @@ void StartCameraTestWorldOnce()
         RegisterClass_Shader();
         RegisterClass_ShaderVariantCollection();
         Korvo::RegisterClass_Material();
+        if (extraClasses != nullptr)
+            extraClasses();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         Korvo::GameObject::InitializeMessageIdentifiers();

@@ -19,7 +19,8 @@
 
 namespace cameratest
 {
-void StartCameraTestWorldOnce();
+// extraClasses (optional) registers more classes before the classes are initialised.
+void StartCameraTestWorldOnce(void (*extraClasses)() = nullptr);
 
 // An active game object named `name` with a Transform and a Light (registered with the light manager).
 Light* MakeLight(const char* name = "Light");

@@ -188,6 +188,10 @@ TEST_F(LightingFrontTest, RenderProbeSchedulesWithTheProbesOwnTimeSlicing)
 TEST_F(LightingFrontTest, RenderSettingsTakeTheAmbientLightAndTheSkybox)
 {
     ScriptRenderSettings::set_ambientLight(Color(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_FALSE(ScriptRenderSettings::get_skybox()) << "without a scene's settings the calls do nothing";
+    ::RenderSettings* native = ProduceObject<::RenderSettings>();
+    SetManagerPtrInContext(kRenderSettings, native);
+    ScriptRenderSettings::set_ambientLight(Color(0.1f, 0.2f, 0.3f, 1.0f));
     EXPECT_EQ(GetRenderSettings().GetAmbientSkyColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
 
     Korvo::Material* sky = MakeMaterial(*MakeShader(kTwoPassShader), "Sky");
@@ -198,6 +202,7 @@ TEST_F(LightingFrontTest, RenderSettingsTakeTheAmbientLightAndTheSkybox)
     ScriptRenderSettings::set_skybox(wrapper);
     EXPECT_EQ(GetRenderSettings().GetSkyboxMaterial().GetInstanceID(), 0) << "a destroyed material clears the skybox";
     EXPECT_FALSE(ScriptRenderSettings::get_skybox());
-    GetRenderSettings() = RenderSettings();
+    SetManagerPtrInContext(kRenderSettings, nullptr);
+    DestroySingleObject(native);
 }
 }

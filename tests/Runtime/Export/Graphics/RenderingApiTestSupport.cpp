@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -57,6 +58,7 @@ void RegisterRenderingApiClasses()
     RegisterClass_LineRenderer();
     RegisterClass_QualitySettings();
     RegisterClass_ReflectionProbe();
+    RegisterClass_RenderSettings();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);
