@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/RectTransform.h"
 
@@ -385,6 +386,33 @@ void Canvas::BroadcastToHierarchy(const MessageIdentifier& message)
         MessageData data;
         t->BroadcastMessageAny(message, data);
     }
+}
+
+float CalculateNestedAlpha(const Transform* from, const Transform* stop, float parentAlpha)
+{
+    float product = 1.0f;
+    for (const Transform* t = from; t != nullptr; t = t->GetParent())
+    {
+        if (t == stop)
+            return product * parentAlpha;
+        Korvo::GameObject* go = t->GetGameObjectPtr();
+        const CanvasGroup* group =
+            go != nullptr ? static_cast<const CanvasGroup*>(go->QueryComponentExactTypeImplementation(CanvasGroup::GetClassIDStatic()))
+                          : nullptr;
+        if (group == nullptr || !group->GetEnabled())
+            continue;
+        product *= group->GetAlpha();
+        if (group->GetIgnoreParentGroups())
+            return product;
+    }
+    return product * parentAlpha;
+}
+
+float Canvas::CalculateCanvasAlpha() const
+{
+    if (m_ParentCanvas == nullptr)
+        return CalculateNestedAlpha(TransformOf(*this), nullptr, 1.0f);
+    return CalculateNestedAlpha(TransformOf(*this), TransformOf(*m_ParentCanvas), m_ParentCanvas->CalculateCanvasAlpha());
 }
 
 // [SECTION] Fitting and matrices

@@ -12,6 +12,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
@@ -108,6 +109,10 @@ public:
     void ClearDirty() { m_DirtyBits = 0; }
     bool IsRectRefreshPending() const { return m_RectRefreshPending; }
 
+    // The product of the enabled canvas groups from this canvas up to its parent canvas, times the
+    // parent canvas's alpha; a group that ignores parent groups ends the walk.
+    float CalculateCanvasAlpha() const;
+
     // [SECTION] Fitting and matrices
     // ortho(0, W, 0, H, -1000, 1000) x the root's local-to-world matrix.
     Matrix4x4f GetProjectionMatrix() const;
@@ -180,6 +185,11 @@ void Canvas::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay", 1);
     transfer.Align();
 }
+
+// The product of the alphas of the enabled canvas groups on `from` and its ancestors up to (not
+// including) `stop`, times parentAlpha; a group that ignores parent groups returns the product so far
+// at once, without parentAlpha.
+float CalculateNestedAlpha(const ::Transform* from, const ::Transform* stop, float parentAlpha);
 
 // The default UI material: the "UI/Default" shader (else the default shader), hide flags 61, named
 // "Default UI Material"; created on first use.

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 
 namespace uitest
 {
@@ -55,6 +56,7 @@ void StartUITestWorldOnce()
         RegisterClass_ScriptMapper();
         Korvo::RegisterClass_Material();
         UI::RegisterClass_Canvas();
+        UI::RegisterClass_CanvasGroup();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         Korvo::GameObject::InitializeMessageIdentifiers();
