@@ -17,6 +17,8 @@
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/UI/UITestWorld.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
 #include "tests/Shared/TypeTreeNames.h"
 
@@ -489,4 +491,32 @@ TEST_F(CanvasTest, TheDefaultMaterialUsesTheUIShaderByName)
     EXPECT_STREQ(material->GetName(), "Default UI Material");
     EXPECT_EQ(UI::GetDefaultUIMaterial(), material) << "made once";
     SetManagerPtrInContext(kScriptMapper, nullptr);
+}
+
+TEST_F(CanvasTest, OverlaysDrawOnTheirOwnDisplayOnly)
+{
+    RecordingGfxDevice* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
+    Canvas* first = MakeCanvas("First");
+    Canvas* second = MakeCanvas("Second");
+    second->SetTargetDisplay(1);
+    MakeCanvas("World", nullptr, Canvas::kWorldSpace);
+
+    device->Log().Clear();
+    Manager().RenderOverlays(0);
+    const GfxCallLog projections = device->Log().Filter({"SetProjectionMatrix"});
+    EXPECT_EQ(projections.Size(), 1u) << "one overlay on display 0";
+    EXPECT_EQ(device->Log().Filter({"SetViewport"}).Size(), 1u);
+    EXPECT_EQ(device->Log().Calls().front().op, "SetViewport");
+    EXPECT_NE(device->Log().Calls().front().args.find("1024, 768"), std::string::npos) << device->Log().Calls().front().args;
+
+    device->Log().Clear();
+    Manager().RenderOverlays(1);
+    EXPECT_EQ(device->Log().Filter({"SetProjectionMatrix"}).Size(), 1u) << "the display-1 overlay";
+    device->Log().Clear();
+    Manager().RenderOverlays(2);
+    EXPECT_EQ(device->Log().Filter({"SetProjectionMatrix"}).Size(), 0u);
+    (void)first;
+    SetGfxDevice(nullptr);
+    delete device;
 }
