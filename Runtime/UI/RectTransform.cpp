@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -78,9 +80,32 @@ void RectTransform::Reset()
     m_Pivot = Vector2f(0.5f, 0.5f);
 }
 
-// A sprite renderer beside the transform sizes it to the sprite; this system has no sprite
-// component yet, so an object never carries one.
-void RectTransform::SmartReset() {}
+void RectTransform::SmartReset()
+{
+    Korvo::GameObject* go = GetGameObjectPtr();
+    const SpriteRenderer* renderer =
+        go != nullptr ? static_cast<const SpriteRenderer*>(go->QueryComponentExactTypeImplementation(SpriteRenderer::GetClassIDStatic()))
+                      : nullptr;
+    if (renderer == nullptr)
+        return;
+    const Sprite* sprite = renderer->GetSprite();
+    if (sprite == nullptr)
+    {
+        SetSizeDelta(Vector2f(1.0f, 1.0f));
+        return;
+    }
+    // A sprite without pixels per unit has no size in units: the defaults stay.
+    const float pixelsPerUnit = sprite->GetPixelsToUnits();
+    if (!(pixelsPerUnit > 0.0f))
+        return;
+    const Vector2f size(sprite->GetRect().width / pixelsPerUnit, sprite->GetRect().height / pixelsPerUnit);
+    SetSizeDelta(size);
+    if (size.x != 0.0f && size.y != 0.0f)
+    {
+        const Vector3f min = sprite->GetBounds(Vector2f(0.0f, 0.0f), false, false).GetMin();
+        SetPivot(Vector2f(-min.x / size.x, -min.y / size.y));
+    }
+}
 
 void RectTransform::SupportedMessagesDidChange(int)
 {

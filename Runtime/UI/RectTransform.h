@@ -54,6 +54,7 @@ public:
 
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
+    // Beside a sprite renderer: the sprite's size in units and its pivot (size 1 x 1 without a sprite).
     void SmartReset() override;
     void SupportedMessagesDidChange(int mask) override;
     void Deactivate(DeactivateOperation operation) override;

@@ -3,6 +3,8 @@
 // stop at unchanged children, re-parenting in place, and the stored layout.
 #include "Runtime/UI/RectTransform.h"
 
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tests/Shared/TypeTreeNames.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
@@ -205,4 +207,34 @@ TEST_F(RectTransformTest, ResetRestoresTheDefaults)
     EXPECT_EQ(child->GetSizeDelta(), Vector2f(100.0f, 100.0f));
     EXPECT_EQ(child->GetPivot(), Vector2f(0.5f, 0.5f));
     EXPECT_EQ(child->GetAnchorMax(), Vector2f(0.5f, 0.5f));
+}
+
+TEST_F(RectTransformTest, AddedBesideASpriteRendererItTakesTheSpritesSizeAndPivot)
+{
+    RectTransform* rect = uitest::MakeRect("Sprite", root);
+    SpriteRenderer* renderer = ProduceObject<SpriteRenderer>();
+    rect->GetGameObject().AddComponentInternal(renderer);
+    rect->SmartReset();
+    EXPECT_EQ(rect->GetSizeDelta(), Vector2f(1.0f, 1.0f)) << "no sprite";
+
+    Sprite* sprite = ProduceObject<Sprite>();
+    sprite->Initialize(nullptr, Rectf(0, 0, 64, 32), Vector2f(0.25f, 0.5f), 100, 0, kSpriteMeshTypeFullRect,
+                       Vector4f(0, 0, 0, 0), false, nullptr);
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    rect->SmartReset();
+    EXPECT_FLOAT_EQ(rect->GetSizeDelta().x, 0.64f);
+    EXPECT_FLOAT_EQ(rect->GetSizeDelta().y, 0.32f);
+    EXPECT_NEAR(rect->GetPivot().x, 0.25f, 1e-5f);
+    EXPECT_NEAR(rect->GetPivot().y, 0.5f, 1e-5f);
+
+    // Without pixels per unit the sprite has no size: nothing changes.
+    Sprite* unitless = ProduceObject<Sprite>();
+    unitless->Initialize(nullptr, Rectf(0, 0, 64, 32), Vector2f(0.5f, 0.5f), 0, 0, kSpriteMeshTypeFullRect,
+                         Vector4f(0, 0, 0, 0), false, nullptr);
+    renderer->SetSprite(PPtr<Sprite>(unitless));
+    rect->SmartReset();
+    EXPECT_FLOAT_EQ(rect->GetSizeDelta().x, 0.64f);
+    renderer->SetSprite(PPtr<Sprite>());
+    DestroySingleObject(sprite);
+    DestroySingleObject(unitless);
 }

@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -52,6 +55,9 @@ void StartUITestWorldOnce()
         RegisterClass_Texture2D();
         RegisterClass_RenderTexture();
         RegisterClass_Camera();
+        RegisterClass_Renderer();
+        RegisterClass_Sprite();
+        RegisterClass_SpriteRenderer();
         RegisterClass_Shader();
         RegisterClass_ScriptMapper();
         Korvo::RegisterClass_Material();
