@@ -149,13 +149,14 @@ void Canvas::RemoveFromManager()
     else if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->RemoveCanvas(this);
     m_InManagerList = false;
+    // The nested canvases move to the next canvas up, or become roots: none may keep pointing here.
+    m_Leaving = true;
     BroadcastToHierarchy(kCanvasHierarchyChanged);
     m_ParentCanvas = nullptr;
-    // Nested canvases find their new parent through the hierarchy message; those still pointing
-    // here must not keep a dangling parent.
     for (Canvas* nested : std::vector<Canvas*>(m_NestedCanvases))
         if (nested->m_ParentCanvas == this)
             nested->SyncTransformParent();
+    m_Leaving = false;
     m_NestedCanvases.clear();
     m_DirtyBits = 0;
 }
@@ -549,7 +550,7 @@ Canvas* Canvas::FindParentCanvas() const
     {
         Korvo::GameObject* go = p->GetGameObjectPtr();
         Canvas* c = go != nullptr ? CanvasOn(*go) : nullptr;
-        if (c != nullptr && IsActiveAndEnabled(*c))
+        if (c != nullptr && !c->m_Leaving && IsActiveAndEnabled(*c))
             return c;
     }
     return nullptr;

@@ -164,6 +164,8 @@ private:
     int m_DirtyBits = 0;
     bool m_RectRefreshPending = false;
     bool m_InManagerList = false;
+    // Set while the canvas leaves its manager: its nested canvases look past it for a new parent.
+    bool m_Leaving = false;
 };
 
 template <class TransferFunction>

@@ -520,3 +520,36 @@ TEST_F(CanvasTest, OverlaysDrawOnTheirOwnDisplayOnly)
     SetGfxDevice(nullptr);
     delete device;
 }
+
+TEST_F(CanvasTest, NestedCanvasesOutliveADisabledOrDestroyedParentCanvas)
+{
+    Canvas* root = MakeCanvas("Root", nullptr, Canvas::kWorldSpace);
+    Canvas* middle = MakeCanvas("Middle", root->GetRectTransform());
+    Canvas* leaf = MakeCanvas("Leaf", middle->GetRectTransform());
+    ASSERT_EQ(leaf->GetParentCanvas(), middle);
+
+    middle->SetEnabled(false);
+    EXPECT_EQ(leaf->GetParentCanvas(), root) << "the next canvas up";
+    EXPECT_EQ(root->GetNestedCanvases(), std::vector<Canvas*>{leaf});
+    middle->SetEnabled(true);
+    EXPECT_EQ(leaf->GetParentCanvas(), middle);
+
+    root->SetEnabled(false);
+    middle->SetEnabled(false);
+    EXPECT_EQ(leaf->GetParentCanvas(), nullptr) << "no canvas above: a root";
+    EXPECT_LT(Manager().GetRenderOrder(leaf), int(Manager().GetCanvasList().size()));
+
+    // The middle canvas goes away for good while the leaf stays: nothing points at it afterwards.
+    root->SetEnabled(true);
+    middle->SetEnabled(true);
+    ASSERT_EQ(leaf->GetParentCanvas(), middle);
+    Korvo::GameObject& go = middle->GetGameObject();
+    middle->SetEnabled(false);
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (go.GetComponentPtrAtIndex(i) == middle)
+            go.RemoveComponentAtIndex(i);
+    DestroySingleObject(middle);
+    EXPECT_EQ(leaf->GetParentCanvas(), root);
+    leaf->UpdateCanvasRectTransform(true);
+    EXPECT_EQ(&leaf->GetRootCanvas(), root);
+}
