@@ -440,13 +440,14 @@ void Canvas::SetupOverlayMatrices() const
 void Canvas::UpdateCanvasRectTransform(bool align)
 {
     RectTransform* rt = GetRectTransform();
-    if (rt != nullptr && m_RenderMode != kWorldSpace && m_ParentCanvas == nullptr)
+    // A stored mode outside the three counts as world space (GetRenderMode).
+    const RenderMode mode = GetRenderMode();
+    if (rt != nullptr && mode != kWorldSpace && m_ParentCanvas == nullptr)
     {
         rt->SetAnchorMin(Vector2f(0.0f, 0.0f));
         rt->SetAnchorMax(Vector2f(0.0f, 0.0f));
         rt->SetPivot(Vector2f(0.5f, 0.5f));
 
-        const RenderMode mode = GetRenderMode();
         float w = 0.0f, h = 0.0f, k = m_ScaleFactor;
         if (mode == kScreenSpaceOverlay)
         {
