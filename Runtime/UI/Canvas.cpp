@@ -397,9 +397,9 @@ float CalculateNestedAlpha(const Transform* from, const Transform* stop, float p
         if (t == stop)
             return product * parentAlpha;
         Korvo::GameObject* go = t->GetGameObjectPtr();
+        const int groupID = CanvasGroup::GetClassIDStatic();
         const CanvasGroup* group =
-            go != nullptr ? static_cast<const CanvasGroup*>(go->QueryComponentExactTypeImplementation(CanvasGroup::GetClassIDStatic()))
-                          : nullptr;
+            go != nullptr ? static_cast<const CanvasGroup*>(go->QueryComponentExactTypeImplementation(groupID)) : nullptr;
         if (group == nullptr || !group->GetEnabled())
             continue;
         product *= group->GetAlpha();

@@ -83,9 +83,9 @@ void RectTransform::Reset()
 void RectTransform::SmartReset()
 {
     Korvo::GameObject* go = GetGameObjectPtr();
+    const int rendererID = SpriteRenderer::GetClassIDStatic();
     const SpriteRenderer* renderer =
-        go != nullptr ? static_cast<const SpriteRenderer*>(go->QueryComponentExactTypeImplementation(SpriteRenderer::GetClassIDStatic()))
-                      : nullptr;
+        go != nullptr ? static_cast<const SpriteRenderer*>(go->QueryComponentExactTypeImplementation(rendererID)) : nullptr;
     if (renderer == nullptr)
         return;
     const Sprite* sprite = renderer->GetSprite();

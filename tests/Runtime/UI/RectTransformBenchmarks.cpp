@@ -71,6 +71,8 @@ void BM_RectTransformRelayoutAfterParentResize(benchmark::State& state)
     {
         wide = !wide;
         w.root->SetSizeDelta(Vector2f(wide ? 1280.0f : 1024.0f, 768.0f));
+        // The test world logs every dimension change; keep that log from growing.
+        uitest::DimensionChanges().clear();
     }
     benchmark::DoNotOptimize(w.root->GetRect());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.layouts.size()));
