@@ -1,6 +1,7 @@
 // The canvas steps of one headless frame over the script world: rects, align and will-render after
 // the late update (the script before-render event ahead of every canvas's batch update), then the
-// world geometry, one main-thread job and the camera geometry before the cameras render.
+// world geometry, one main-thread job and the camera geometry before the cameras render, and the
+// overlays after the display's cameras.
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
@@ -8,7 +9,11 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/RectTransform.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,12 @@ public:
 
 // Each canvas slot logs its name, then runs what the canvas manager installed.
 PlayerLoopCallbacks s_Installed;
+void LoggedOverlays(int display)
+{
+    CanvasFrameLog().push_back("CanvasManagerRenderOverlays " + std::to_string(display));
+    s_Installed.CanvasManagerRenderOverlays(display);
+}
+
 template <PlayerLoopCallbacks::Callback PlayerLoopCallbacks::*Slot>
 void LoggedSlot()
 {
@@ -67,6 +78,7 @@ protected:
         gPlayerLoopCallbacks.CanvasManagerEmitWorldGeometry = &LoggedSlot<&PlayerLoopCallbacks::CanvasManagerEmitWorldGeometry>;
         gPlayerLoopCallbacks.CanvasmanagerEmitScreenSpaceCameraGeometry =
             &LoggedSlot<&PlayerLoopCallbacks::CanvasmanagerEmitScreenSpaceCameraGeometry>;
+        gPlayerLoopCallbacks.CanvasManagerRenderOverlays = &LoggedOverlays;
     }
     void TearDown() override
     {
@@ -101,7 +113,17 @@ TEST_F(CanvasFrameTest, AHeadlessFrameRunsTheCanvasStepsInOrderWithTheScriptEven
         dirtyWhenTold = canvas->GetDirtyBits();
     }));
 
-    loop->Frame();
+    // A frame that draws: display 0's overlays come after its cameras.
+    RecordingGfxDevice* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
+    TestScreenManager screen;
+    screen.SetResolutionImmediate(320, 240, true, 60);
+    SetScreenManager(&screen);
+    loop->clock.Advance(0.02);
+    PlayerLoop(false, true, nullptr);
+    SetScreenManager(nullptr);
+    SetGfxDevice(nullptr);
+    delete device;
     const std::vector<std::string> expected = {
         "UpdateCanvasRectTransform",          // early in the frame's housekeeping
         "UpdateCanvasRectTransform",          // after the late update
@@ -110,7 +132,8 @@ TEST_F(CanvasFrameTest, AHeadlessFrameRunsTheCanvasStepsInOrderWithTheScriptEven
         "script SendWillRenderCanvases",      // before any canvas updates its batches
         "CanvasManagerEmitWorldGeometry",     //
         "job step",                           //
-        "CanvasmanagerEmitScreenSpaceCameraGeometry"};
+        "CanvasmanagerEmitScreenSpaceCameraGeometry", //
+        "CanvasManagerRenderOverlays 0"};
     EXPECT_EQ(CanvasFrameLog(), expected);
     EXPECT_NE(dirtyWhenTold & UI::Canvas::kBatchesDirty, 0) << "the script event ran before the batch update";
     EXPECT_EQ(canvas->GetDirtyBits(), 0) << "then the batch update consumed the dirty bits";
