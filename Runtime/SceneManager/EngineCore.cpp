@@ -37,6 +37,8 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -103,6 +105,8 @@ void RegisterAllClasses()
     RegisterClass_Light();
     RegisterClass_LightProbes();
     RegisterClass_RenderSettings();
+    UI::RegisterClass_Canvas();
+    UI::RegisterClass_CanvasGroup();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();

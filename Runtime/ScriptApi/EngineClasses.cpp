@@ -8,9 +8,6 @@
 
 namespace ReravUveruv
 {
-// The rectangle events reach their listeners once that class has them.
-void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform>) {}
-
 namespace
 {
 InternalCall<void (*)(ScriptingObject*)> s_ReleaseCoroutine(KORVO_ICALL_SIGNATURE(ReravUveruv_Coroutine_ReleaseCoroutine));

@@ -16,6 +16,7 @@
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 #include "Runtime/ScriptApi/SkinnedMeshRenderer.h"
@@ -104,6 +105,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     Events::RegisterEventClasses(image);
     RegisterSkinnedMeshRendererClasses(image);
     RegisterSpriteClasses(image);
+    RegisterCanvasClasses(image);
 }
 } // namespace
 

@@ -234,6 +234,131 @@ Vector2 RectTransform::get_pivot()
 }
 void RectTransform::set_pivot(Vector2 value) { s_Set_pivot(this, value); }
 
+const char* const kRectTransformCornersError = "The corners array is null or holds fewer than 4 elements.";
+
+RectTransform::ReapplyDrivenProperties RectTransform::reapplyDrivenProperties;
+
+void RectTransform::add_reapplyDrivenProperties(ReapplyDrivenProperties value) { reapplyDrivenProperties += value; }
+void RectTransform::remove_reapplyDrivenProperties(ReapplyDrivenProperties value) { reapplyDrivenProperties -= value; }
+
+void RectTransform::SendReapplyDrivenProperties(Ref<RectTransform> driven)
+{
+    if (reapplyDrivenProperties)
+        reapplyDrivenProperties.Invoke(driven);
+}
+
+Vector3 RectTransform::get_anchoredPosition3D()
+{
+    const Vector2 anchored = get_anchoredPosition();
+    return Vector3(anchored.x, anchored.y, get_localPosition().z);
+}
+
+void RectTransform::set_anchoredPosition3D(Vector3 value)
+{
+    set_anchoredPosition(Vector2(value.x, value.y));
+    Vector3 local = get_localPosition();
+    local.z = value.z;
+    set_localPosition(local);
+}
+
+void RectTransform::set_offsetMin(Vector2 value)
+{
+    const Vector2 size = get_sizeDelta();
+    const Vector2 pivot = get_pivot();
+    const Vector2 anchored = get_anchoredPosition();
+    const Vector2 offset = value - (anchored - Vector2::Scale(size, pivot));
+    set_sizeDelta(size - offset);
+    set_anchoredPosition(anchored + Vector2::Scale(offset, Vector2::one() - pivot));
+}
+
+void RectTransform::set_offsetMax(Vector2 value)
+{
+    const Vector2 size = get_sizeDelta();
+    const Vector2 pivot = get_pivot();
+    const Vector2 anchored = get_anchoredPosition();
+    const Vector2 offset = value - (anchored + Vector2::Scale(size, Vector2::one() - pivot));
+    set_sizeDelta(size + offset);
+    set_anchoredPosition(anchored + Vector2::Scale(offset, pivot));
+}
+
+namespace
+{
+bool CornersFit(const Ref<Array<Vector3>>& corners)
+{
+    if (corners && corners->GetLength() >= 4)
+        return true;
+    Debug::LogError(Ref<ScriptingObject>(String(kRectTransformCornersError).Get()));
+    return false;
+}
+
+void FillLocalCorners(const Rect& r, Array<Vector3>& corners)
+{
+    corners[0] = Vector3(r.x(), r.y(), 0.0f);
+    corners[1] = Vector3(r.x(), r.y() + r.height(), 0.0f);
+    corners[2] = Vector3(r.x() + r.width(), r.y() + r.height(), 0.0f);
+    corners[3] = Vector3(r.x() + r.width(), r.y(), 0.0f);
+}
+
+float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+} // namespace
+
+void RectTransform::GetLocalCorners(Ref<Array<Vector3>> corners)
+{
+    if (!CornersFit(corners))
+        return;
+    FillLocalCorners(get_rect(), *corners);
+}
+
+void RectTransform::GetWorldCorners(Ref<Array<Vector3>> corners)
+{
+    if (!CornersFit(corners))
+        return;
+    FillLocalCorners(get_rect(), *corners);
+    for (size_t i = 0; i < 4; ++i)
+        (*corners)[i] = TransformPoint((*corners)[i]);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(int32_t edge, float inset, float size)
+{
+    const int axis = (edge == 2 || edge == 3) ? 1 : 0;
+    const bool end = edge == 1 || edge == 2;
+    const float anchor = end ? 1.0f : 0.0f;
+    Vector2 anchorMin = get_anchorMin();
+    AxisOf(anchorMin, axis) = anchor;
+    set_anchorMin(anchorMin);
+    Vector2 anchorMax = get_anchorMax();
+    AxisOf(anchorMax, axis) = anchor;
+    set_anchorMax(anchorMax);
+    Vector2 sizeDelta = get_sizeDelta();
+    AxisOf(sizeDelta, axis) = size;
+    set_sizeDelta(sizeDelta);
+    Vector2 pivot = get_pivot();
+    Vector2 anchored = get_anchoredPosition();
+    const float p = AxisOf(pivot, axis);
+    AxisOf(anchored, axis) = end ? -inset - size * (1.0f - p) : inset + size * p;
+    set_anchoredPosition(anchored);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int32_t axis, float size)
+{
+    const int a = axis == 1 ? 1 : 0;
+    Vector2 parent = GetParentSize();
+    Vector2 anchorMin = get_anchorMin();
+    Vector2 anchorMax = get_anchorMax();
+    Vector2 sizeDelta = get_sizeDelta();
+    AxisOf(sizeDelta, a) = size - AxisOf(parent, a) * (AxisOf(anchorMax, a) - AxisOf(anchorMin, a));
+    set_sizeDelta(sizeDelta);
+}
+
+Vector2 RectTransform::GetParentSize()
+{
+    Ref<Transform> parent = get_parent();
+    if (!parent || ScriptRuntime::IsScriptNull(parent.Get()) || scripting_object_get_class(parent.Get()) != ClassOf<RectTransform>())
+        return Vector2(0.0f, 0.0f);
+    const Rect r = static_cast<RectTransform*>(parent.Get())->get_rect();
+    return Vector2(r.width(), r.height());
+}
+
 void RegisterTransformClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;

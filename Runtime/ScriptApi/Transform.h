@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/Math/Rect.h"
 
 #include "Platform/ScriptRuntime/IEnumerator.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 namespace ReravUveruv
 {
@@ -98,6 +99,11 @@ class RectTransform : public Transform
 {
     KORVO_SCRIPT_CLASS(RectTransform, Transform)
 public:
+    using ReapplyDrivenProperties = ScriptRuntime::Delegate<void(Ref<RectTransform>)>;
+    // Null until a listener is added; SendReapplyDrivenProperties invokes it when set.
+    static ReapplyDrivenProperties reapplyDrivenProperties;
+    static void add_reapplyDrivenProperties(ReapplyDrivenProperties value);
+    static void remove_reapplyDrivenProperties(ReapplyDrivenProperties value);
     static void SendReapplyDrivenProperties(Ref<RectTransform> driven);
 
     // The rectangle in local space.
@@ -112,7 +118,27 @@ public:
     void set_sizeDelta(Vector2 value);
     Vector2 get_pivot();
     void set_pivot(Vector2 value);
+
+    // (anchoredPosition x, y, local position z).
+    Vector3 get_anchoredPosition3D();
+    void set_anchoredPosition3D(Vector3 value);
+    // Move the lower-left, respectively upper-right, corner relative to the anchors.
+    void set_offsetMin(Vector2 value);
+    void set_offsetMax(Vector2 value);
+
+    // The four corners of the rectangle (lower left first, clockwise) into an array of at least 4;
+    // a null or short array logs an error and stays untouched.
+    void GetLocalCorners(Ref<Array<Vector3>> corners);
+    void GetWorldCorners(Ref<Array<Vector3>> corners);
+    // Edge 0 left, 1 right, 2 top, 3 bottom: anchors on that edge, the inset from it and the size.
+    void SetInsetAndSizeFromParentEdge(int32_t edge, float inset, float size);
+    void SetSizeWithCurrentAnchors(int32_t axis, float size);
+    // The parent's rectangle size when the parent is a live RectTransform, else (0, 0).
+    Vector2 GetParentSize();
 };
+
+// The error of the corner methods.
+extern const char* const kRectTransformCornersError;
 
 // The warning of the parent property on a RectTransform.
 extern const char* const kRectTransformParentWarning;

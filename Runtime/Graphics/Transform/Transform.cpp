@@ -278,10 +278,14 @@ bool Transform::SetParent(Transform* parent, SetParentOption options)
     Vector3f worldPosition;
     Quaternionf worldRotation;
     Matrix3x3f worldRotationAndScale;
+    Vector3f layoutPosition;
+    Rectf layoutRect;
+    bool keepLayout = false;
     if (keepWorld)
     {
         GetPositionAndRotation(worldPosition, worldRotation);
         worldRotationAndScale = GetWorldRotationAndScale();
+        keepLayout = messages && GetWorldSpace(layoutPosition, layoutRect);
     }
 
     if (oldFather != nullptr)
@@ -296,6 +300,8 @@ bool Transform::SetParent(Transform* parent, SetParentOption options)
         {
             SetPositionAndRotationSafeWithoutNotification(worldPosition, worldRotation);
             SetWorldRotationAndScaleWithoutNotification(worldRotationAndScale);
+            if (keepLayout)
+                SetWorldSpace(layoutPosition, layoutRect);
             SendTransformChanged(kChangedParent);
         }
         else

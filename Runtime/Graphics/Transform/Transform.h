@@ -17,6 +17,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
 #include "Runtime/Graphics/Transform/TransformType.h"
@@ -168,6 +169,14 @@ public:
     void SetLocalPositionOnCompareWithoutNotification(const Vector3f& p);
     void SetLocalRotationOnCompareWithoutNotification(const Quaternionf& q);
     void SetLocalScaleOnCompareWithoutNotification(const Vector3f& s);
+    // Exact writes that record nothing pending.
+    void SetLocalPositionWithoutNotification(const Vector3f& p) { m_LocalPosition = p; }
+    void SetLocalScaleWithoutNotification(const Vector3f& s) { m_LocalScale = s; }
+
+    // Re-parenting that keeps the world pose asks for the element's world place and size before and
+    // restores them after; a plain transform has none (false).
+    virtual bool GetWorldSpace(Vector3f& position, Rectf& rect) { return false; }
+    virtual void SetWorldSpace(const Vector3f& position, const Rectf& rect) {}
 
     // Scene root list (managed by the scene module).
     ListNode<Transform>& GetSceneRootNode() { return m_SceneRootNode; }
@@ -176,6 +185,9 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+
+protected:
+    void SetSendsTransformChanged(bool sends) { m_SendsTransformChanged = sends; }
 
 private:
     void SendTransformChangedMessages(int mask);

@@ -4,6 +4,7 @@
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/UI/RectTransform.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
@@ -174,3 +175,120 @@ TEST_F(TransformFrontTest, TheChildEnumeratorWalksSiblingsReadingTheCountEachSte
     EXPECT_EQ(first.Get(), children->Current());
 }
 }
+
+namespace ObjectApiTests
+{
+namespace
+{
+using ReravUveruv::Vector2;
+
+// A native game object with a rect transform under `parent`, and its script front.
+UI::RectTransform* MakeNativeRect(const char* name, UI::RectTransform* parent)
+{
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    go->SetName(name);
+    UI::RectTransform* rect = ProduceObject<UI::RectTransform>();
+    go->AddComponentInternal(rect);
+    if (parent != nullptr)
+        rect->SetParent(parent, ::Transform::kKeepLocalPose);
+    go->Activate();
+    return rect;
+}
+
+Ref<ReravUveruv::RectTransform> FrontOf(UI::RectTransform* rect)
+{
+    ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(rect);
+    EXPECT_EQ(scripting_object_get_class(wrapper), ScriptRuntime::ClassOf<ReravUveruv::RectTransform>());
+    return Ref<ReravUveruv::RectTransform>(static_cast<ReravUveruv::RectTransform*>(wrapper));
+}
+
+void ExpectVector2(const Vector2& expected, const Vector2& actual)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-4f);
+    EXPECT_NEAR(expected.y, actual.y, 1e-4f);
+}
+} // namespace
+
+TEST_F(TransformFrontTest, RectTransformEdgeAndOffsetHelpersWriteTheNativeFields)
+{
+    UI::RectTransform* parent = MakeNativeRect("Panel", nullptr);
+    parent->SetSizeDelta(Vector2f(200.0f, 100.0f));
+    Ref<ReravUveruv::RectTransform> rect = FrontOf(MakeNativeRect("Item", parent));
+
+    rect->SetInsetAndSizeFromParentEdge(2, 10.0f, 30.0f);
+    ExpectVector2(Vector2(0.5f, 1.0f), rect->get_anchorMin());
+    ExpectVector2(Vector2(0.5f, 1.0f), rect->get_anchorMax());
+    ExpectVector2(Vector2(100.0f, 30.0f), rect->get_sizeDelta());
+    ExpectVector2(Vector2(0.0f, -25.0f), rect->get_anchoredPosition());
+    rect->SetInsetAndSizeFromParentEdge(0, 4.0f, 20.0f); // left: inset + size x pivot
+    ExpectVector2(Vector2(0.0f, 1.0f), rect->get_anchorMin());
+    ExpectVector2(Vector2(14.0f, -25.0f), rect->get_anchoredPosition());
+
+    // Stretched across the parent's width, 60 wide at a 200-wide parent.
+    rect->set_anchorMin(Vector2(0.0f, 0.5f));
+    rect->set_anchorMax(Vector2(1.0f, 0.5f));
+    rect->SetSizeWithCurrentAnchors(0, 60.0f);
+    ExpectVector2(Vector2(-140.0f, 30.0f), rect->get_sizeDelta());
+    EXPECT_NEAR(60.0f, rect->get_rect().width(), 1e-4f);
+    ExpectVector2(Vector2(200.0f, 100.0f), rect->GetParentSize());
+    ExpectVector2(Vector2(0.0f, 0.0f), FrontOf(parent)->GetParentSize()); // no parent
+
+    // Offsets move one corner and leave the other in place.
+    rect->set_anchoredPosition(Vector2(0.0f, 0.0f));
+    rect->set_pivot(Vector2(0.5f, 0.5f));
+    // The right edge in the parent's space: the pivot point plus the rectangle's right end.
+    auto rightEdge = [&rect] { return rect->get_localPosition().x + rect->get_rect().x() + rect->get_rect().width(); };
+    const float right = rightEdge();
+    rect->set_offsetMin(Vector2(-40.0f, -10.0f));
+    EXPECT_NEAR(right, rightEdge(), 1e-3f) << "the right edge stays";
+    // Both corners 40 outside the stretched anchors (0 and 200), 10 around the middle in height.
+    rect->set_offsetMax(Vector2(40.0f, 10.0f));
+    EXPECT_NEAR(280.0f, rect->get_rect().width(), 1e-3f);
+    EXPECT_NEAR(20.0f, rect->get_rect().height(), 1e-3f);
+    EXPECT_NEAR(-140.0f, rect->get_localPosition().x + rect->get_rect().x(), 1e-3f);
+
+    rect->set_anchoredPosition3D(Vector3(1.0f, 2.0f, 3.0f));
+    ExpectNear(Vector3(1.0f, 2.0f, 3.0f), rect->get_anchoredPosition3D());
+    EXPECT_NEAR(3.0f, rect->get_localPosition().z, 1e-6f);
+}
+
+TEST_F(TransformFrontTest, RectTransformCornersRejectNullAndShortArrays)
+{
+    UI::RectTransform* native = MakeNativeRect("Item", nullptr);
+    native->SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    Ref<ReravUveruv::RectTransform> rect = FrontOf(native);
+
+    ConsoleCapture console;
+    rect->GetLocalCorners(nullptr);
+    Ref<ScriptRuntime::Array<Vector3>> shortArray = ScriptRuntime::NewArray<Vector3>(3);
+    (*shortArray)[0] = Vector3(7.0f, 7.0f, 7.0f);
+    rect->GetWorldCorners(shortArray);
+    EXPECT_EQ(2u, console.Lines().size());
+    EXPECT_TRUE(console.Contains(ReravUveruv::kRectTransformCornersError));
+    ExpectNear(Vector3(7.0f, 7.0f, 7.0f), (*shortArray)[0]);
+
+    Ref<ScriptRuntime::Array<Vector3>> corners = ScriptRuntime::NewArray<Vector3>(4);
+    rect->GetLocalCorners(corners);
+    ExpectNear(Vector3(-50.0f, -50.0f, 0.0f), (*corners)[0]);
+    ExpectNear(Vector3(-50.0f, 50.0f, 0.0f), (*corners)[1]);
+    ExpectNear(Vector3(50.0f, 50.0f, 0.0f), (*corners)[2]);
+    ExpectNear(Vector3(50.0f, -50.0f, 0.0f), (*corners)[3]);
+    rect->GetWorldCorners(corners);
+    ExpectNear(Vector3(-40.0f, -50.0f, 0.0f), (*corners)[0]);
+    ExpectNear(Vector3(60.0f, -50.0f, 0.0f), (*corners)[3]);
+}
+
+TEST_F(TransformFrontTest, RectTransformTellsTheReapplyListenersOnAwake)
+{
+    UI::RectTransform* native = MakeNativeRect("Item", nullptr);
+    std::vector<ScriptingObject*> told;
+    auto listener = ReravUveruv::RectTransform::ReapplyDrivenProperties::From(
+        [&told](Ref<ReravUveruv::RectTransform> driven) { told.push_back(driven.Get()); });
+    ReravUveruv::RectTransform::add_reapplyDrivenProperties(listener);
+    native->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ReravUveruv::RectTransform::remove_reapplyDrivenProperties(listener);
+    native->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(Scripting::ScriptingWrapperFor(native), told[0]);
+}
+} // namespace ObjectApiTests

@@ -81,7 +81,8 @@ TEST_F(ModuleCacheTest, EveryModuleBuildsWithoutRaising)
     EXPECT_NE(GetAnimationScriptingClassesPtr(), nullptr);
     EXPECT_NE(GetIMGUIScriptingClassesPtr(), nullptr);
     EXPECT_EQ(Count(log, "Unable to find method InvokeTextureRebuilt_Internal in [ReravUveruv.dll]ReravUveruv.Font"), 1);
-    EXPECT_EQ(Count(log, "Unable to find method SendWillRenderCanvases in [ReravUveruv.dll]ReravUveruv.Canvas"), 1);
+    EXPECT_EQ(Count(log, "SendWillRenderCanvases"), 0) << "the script Canvas has it";
+    EXPECT_FALSE(GetUIScriptingClasses().sendWillRenderCanvases.IsNull());
     EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.SliderState"), 1);
     EXPECT_EQ(Count(log, "AnimatorControllerPlayable"), 0) << "optional";
     EXPECT_NE(GetAnimationScriptingClasses().animator, nullptr);

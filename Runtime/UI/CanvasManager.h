@@ -1,0 +1,67 @@
+#pragma once
+// The canvas manager: the list of canvases drawn on their own (every root canvas and every nested
+// canvas that overrides sorting) in drawing order, the per-canvas sets of dirty canvas renderers,
+// and the once-per-frame canvas update reached through the frame loop's canvas slots. Main thread
+// only.
+
+#include <map>
+#include <set>
+#include <vector>
+
+class Camera;
+
+namespace UI
+{
+class Canvas;
+class CanvasRenderer;
+
+// List order of two canvases (true when a goes first): camera canvases by falling plane distance,
+// overlays by rising sorting order of their sorting roots; other pairs are unordered. Not a strict
+// weak order across render modes: sort with CanvasSortKey instead.
+bool CompareFunc(const Canvas* a, const Canvas* b);
+
+class CanvasManager
+{
+public:
+    typedef std::vector<Canvas*> CanvasList;
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    // The index of the canvas in the list, the list size when it is not listed.
+    int GetRenderOrder(const Canvas* canvas) const;
+    void MarkAllCanvasesDirty();
+    void SortList();
+    const CanvasList& GetCanvasList() const { return m_Canvases; }
+
+    void AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
+    void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
+    void RemoveAllDirtyRenderers(Canvas* canvas);
+    // The dirty set of a canvas (null when it has none).
+    const std::set<CanvasRenderer*>* GetDirtyRenderers(const Canvas* canvas) const;
+
+    // The frame's steps.
+    void WillRenderCanvases();
+    void UpdateCanvasRectTransform();
+    void AlignCanvasRectTransformWithCamera();
+    void RenderOverlays(int display);
+    void EmitScreenSpaceCamerasGeometry();
+    void EmitWorldGeometry();
+    void EmitGeometryForCamera(Camera* camera);
+
+private:
+    CanvasList m_Canvases;
+    std::map<const Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+};
+
+// The singleton (null before InitializeCanvasManager).
+CanvasManager* GetCanvasManagerPtr();
+CanvasManager& GetCanvasManager();
+// Creates the manager, fills the six canvas slots of the player-loop table and registers the
+// per-camera step with the standalone camera render.
+void InitializeCanvasManager();
+void CleanupCanvasManager();
+// The per-camera step of a standalone camera render.
+void EmitDataForCamera(Camera* camera);
+// Every canvas drops its device data (device reset).
+void UnloadAllCanvases();
+} // namespace UI

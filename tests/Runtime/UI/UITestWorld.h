@@ -1,0 +1,27 @@
+#pragma once
+// The canvas UI test world: the object model with the real Transform, RectTransform, Behaviour,
+// Camera, shaders, materials and Canvas, started once per process; a log of the rect transforms that
+// received OnRectTransformDimensionsChange; helpers that build UI objects.
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/UI/RectTransform.h"
+
+#include <vector>
+
+namespace uitest
+{
+void StartUITestWorldOnce();
+
+// Every rect transform told OnRectTransformDimensionsChange since the last clear, in order.
+std::vector<const Object*>& DimensionChanges();
+
+// Every change mask a plain Transform received through kTransformChanged since the last clear.
+std::vector<int>& PlainTransformChanges();
+
+// An active game object named `name` with a RectTransform under `parent` (local pose kept).
+UI::RectTransform* MakeRect(const char* name, Transform* parent = nullptr, bool active = true);
+// Destroys the game object of `t` and everything below it.
+void DestroyHierarchy(Transform* t);
+// An active game object with a plain Transform under `parent`.
+Transform* MakePlain(const char* name, Transform* parent);
+} // namespace uitest
