@@ -3,6 +3,7 @@
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -204,6 +205,7 @@ void RenderSettings::InitializeClass()
     RegisterAllowNameConversion("RenderSettings", "m_Ambient", "m_AmbientLight");
     RegisterAllowNameConversion("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     LightManager::InitializeClass();
+    ReflectionProbes::InitializeClass();
     LightHooks hooks = GetLightHooks();
     hooks.haloStrength = &HaloStrengthOfScene;
     hooks.flareStrength = &FlareStrengthOfScene;
@@ -227,6 +229,7 @@ void RenderSettings::CleanupClass()
     hooks.flareFadeSpeed = nullptr;
     SetLightHooks(hooks);
     LightManager::CleanupClass();
+    ReflectionProbes::CleanupClass();
 }
 
 void RenderSettings::DidChangeActiveScene(KorvoScene*, KorvoScene*)
@@ -250,6 +253,17 @@ void RenderSettings::UpdateGlobalState()
     ApplyFogParams();
     ApplyHaloTexture();
     ApplyLightChanges(kLightChangeAll);
+    ApplyDefaultReflection();
+}
+
+void RenderSettings::ApplyDefaultReflection()
+{
+    ReflectionProbes* probes = GetReflectionProbesPtr();
+    if (probes == nullptr)
+        return;
+    Cubemap* cube = m_DefaultReflectionMode == 0 ? static_cast<Cubemap*>(m_GeneratedSkyboxReflection)
+                                                 : static_cast<Cubemap*>(m_CustomReflection);
+    probes->SetDefaultTexture(PPtr<Texture>(cube), m_ReflectionIntensity);
 }
 
 void RenderSettings::UpdateFinalAmbientProbe()
@@ -391,6 +405,7 @@ void RenderSettings::SetSkyboxMaterial(Korvo::Material* material)
     m_SkyboxMaterial = PPtr<Korvo::Material>(material);
     if (material == nullptr && static_cast<Cubemap*>(m_GeneratedSkyboxReflection) != nullptr)
         m_GeneratedSkyboxReflection = PPtr<Cubemap>();
+    ApplyDefaultReflection();
 }
 
 RenderSettings* GetRenderSettingsPtr()

@@ -70,6 +70,8 @@ public:
     void ApplyFogParams();
     void ApplyHaloTexture();
     void ApplyLightChanges(LightChange type);
+    // The default reflection of the probe manager: the generated or the custom cubemap.
+    void ApplyDefaultReflection();
     // Ambient built-ins the forward loop reads: "glstate_lightmodel_ambient" and the three colours.
     void SetupAmbient() const;
 

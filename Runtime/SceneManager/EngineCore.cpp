@@ -16,6 +16,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -105,6 +106,7 @@ void RegisterAllClasses()
     RegisterClass_Light();
     RegisterClass_LightProbes();
     RegisterClass_RenderSettings();
+    RegisterClass_ReflectionProbe();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
     RegisterClass_DelayedCallManager();

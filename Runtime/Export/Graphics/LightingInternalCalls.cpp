@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -50,10 +51,10 @@ void ReflectionProbe_Set_Custom_PropHdr(ScriptingObject* self, uint8_t value) { 
 void ReflectionProbe_Set_Custom_PropNearClipPlane(ScriptingObject* self, float value) { ProbeOf(self).m_NearClip = value; }
 void ReflectionProbe_Set_Custom_PropFarClipPlane(ScriptingObject* self, float value) { ProbeOf(self).m_FarClip = value; }
 void ReflectionProbe_Set_Custom_PropResolution(ScriptingObject* self, int32_t value) { ProbeOf(self).SetResolution(value); }
-int32_t ReflectionProbe_Get_Custom_PropCullingMask(ScriptingObject* self) { return int32_t(ProbeOf(self).m_CullingMask); }
+int32_t ReflectionProbe_Get_Custom_PropCullingMask(ScriptingObject* self) { return int32_t(ProbeOf(self).m_CullingMask.m_Bits); }
 void ReflectionProbe_Set_Custom_PropCullingMask(ScriptingObject* self, int32_t value)
 {
-    ProbeOf(self).m_CullingMask = uint32_t(value);
+    ProbeOf(self).m_CullingMask.m_Bits = uint32_t(value);
 }
 void ReflectionProbe_Set_Custom_PropClearFlags(ScriptingObject* self, int32_t value) { ProbeOf(self).m_ClearFlags = value; }
 void ReflectionProbe_CUSTOM_INTERNAL_set_backgroundColor(ScriptingObject* self, Color& value)
@@ -69,7 +70,9 @@ void ReflectionProbe_Set_Custom_PropTimeSlicingMode(ScriptingObject* self, int32
 int32_t ReflectionProbe_CUSTOM_RenderProbe(ScriptingObject* self, ScriptingObject* targetTexture)
 {
     ::ReflectionProbe& probe = ProbeOf(self);
-    return probe.ScheduleRender(probe.m_TimeSlicingMode, Scripting::GetInstanceIDFromScriptingWrapper(targetTexture), false);
+    return probe.ScheduleRender(probe.m_TimeSlicingMode,
+                                PPtr<RenderTexture>::FromInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(targetTexture)),
+                                false);
 }
 void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(Color& value)
 {

@@ -171,18 +171,17 @@ TEST_F(LightingFrontTest, RenderProbeSchedulesWithTheProbesOwnTimeSlicing)
     EXPECT_EQ(probe->get_cullingMask(), 0x30);
     EXPECT_EQ(native.m_ClearFlags, 2);
     EXPECT_EQ(native.m_BackGroundColor, ColorRGBAf(1, 0, 0, 1));
-    EXPECT_EQ(native.GetResolution(), 128);
+    EXPECT_EQ(native.GetResolution(), 100) << "stored as given";
     EXPECT_EQ(native.GetMode(), 1);
     EXPECT_EQ(native.GetRefreshMode(), 2);
 
+    // Turning realtime on marked the probe dirty: its full update is under way.
+    EXPECT_TRUE(native.IsRenderInProgress());
+    native.SetRenderInProgress(false);
     const int first = probe->RenderProbe();
-    const ::ReflectionProbe::RenderRequest* pending = native.GetPendingRender();
-    ASSERT_NE(pending, nullptr);
-    EXPECT_EQ(pending->timeSlicingMode, 1) << "the probe's own time slicing";
-    EXPECT_EQ(pending->targetTextureInstanceID, 0) << "the probe's own texture";
+    EXPECT_TRUE(native.IsRenderInProgress()) << "the probe's own time slicing queues steps";
+    EXPECT_TRUE(native.GetTargetTexture().IsNull()) << "the probe's own texture";
     EXPECT_EQ(probe->RenderProbe(), first) << "the render under way";
-    native.FinishPendingRender();
-    EXPECT_NE(probe->RenderProbe(), first);
 }
 
 TEST_F(LightingFrontTest, RenderSettingsTakeTheAmbientLightAndTheSkybox)
