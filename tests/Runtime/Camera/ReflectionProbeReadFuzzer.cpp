@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         std::memcpy(stored.data(), in.data, in.size);
 
     ReflectionProbe* probe = probetest::MakeProbe(Vector3f(0, 0, 0), Vector3f(10, 10, 10), ReflectionProbe::kModeBaked, false);
-    korvotest::ReadStoredObject(*probe, stored, (mode & 2) != 0, (mode & 1) != 0, 0);
+    korvotest::ReadStoredObject(*probe, stored, (mode & 2) != 0, (mode & 1) != 0, kTransferSkipHierarchyLinks);
     probe->CheckConsistency();
     CheckProbe(probe->m_Resolution >= 2 && probe->m_UpdateFrequency >= 0);
     CheckProbe(probe->m_NearClip >= 0.01f || std::isnan(probe->m_NearClip));

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Runtime/Camera/ReflectionProbeWorld.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/TypeTreeNames.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ void RecordProbeBlend(Texture*, Texture*, float, RenderTexture*) { ++s_ProbeBlen
 AABB BoxAt(const Vector3f& center, const Vector3f& size) { return AABB(center, size * 0.5f); }
 } // namespace
 
-class ReflectionProbeTest : public ::testing::Test
+class ReflectionProbeTest : public GfxDeviceTestFixture
 {
 protected:
     ReflectionProbeTest()
