@@ -153,6 +153,9 @@ int ReflectionProbe::ScheduleRender(int timeSlicingMode, PPtr<RenderTexture> tar
     if (m_RenderInProgress && !force)
         return m_RenderID;
     m_RenderInProgress = false;
+    // A forced restart gives the renderer of the abandoned update back to the pool.
+    if (m_AssignedRenderer != nullptr)
+        m_AssignedRenderer->m_Free = true;
     m_AssignedRenderer = nullptr;
     m_TargetTexture = targetTexture;
     if (timeSlicingMode == kTimeSlicingNone)

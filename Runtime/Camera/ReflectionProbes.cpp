@@ -491,15 +491,15 @@ bool ReflectionProbes::IsSmoothnessSupported()
 
 Camera* ReflectionProbes::GetCamera()
 {
-    if (m_Camera != nullptr)
-        return m_Camera;
+    // Kept by reference: a camera destroyed with its game object is made anew.
+    if (Camera* camera = m_Camera.Resolve())
+        return camera;
     Korvo::GameObject* go = CreateGameObjectWithHideFlags("Reflection Probes Camera", true, kProbeHideFlags, "Camera", nullptr);
-    if (go == nullptr)
-        return nullptr;
-    m_Camera = go->QueryComponent<Camera>();
-    if (m_Camera != nullptr)
-        m_Camera->SetEnabled(false);
-    return m_Camera;
+    Camera* camera = go != nullptr ? go->QueryComponent<Camera>() : nullptr;
+    if (camera != nullptr)
+        camera->SetEnabled(false);
+    m_Camera = PPtr<Camera>(camera);
+    return camera;
 }
 
 // [SECTION] Sampling

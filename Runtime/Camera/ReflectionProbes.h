@@ -149,7 +149,7 @@ private:
 
     PPtr<Texture> m_DefaultTexture;
     float m_DefaultIntensity = 1.0f;
-    Camera* m_Camera = nullptr;
+    PPtr<Camera> m_Camera;
     dynamic_array<ReflectionProbe*> m_Probes;
     int32_t m_RealtimeFlag = -1;
     dynamic_array<ProbeRenderer*> m_RendererPool;

@@ -513,6 +513,22 @@ TEST_F(ReflectionProbeTest, RenderersArePooledByKey)
     EXPECT_EQ(GetReflectionProbes().GetRendererPool().size(), 3u);
 }
 
+TEST_F(ReflectionProbeTest, ForcedRestartGivesTheRendererBack)
+{
+    ReflectionProbe* probe = RealtimeProbe();
+    probe->ScheduleRender(ReflectionProbe::kTimeSlicingAllFacesAtOnce, PPtr<RenderTexture>(), false);
+    GetReflectionProbes().Update();
+    ProbeRenderer* lent = probe->GetAssignedRenderer();
+    ASSERT_NE(lent, nullptr);
+    EXPECT_FALSE(lent->m_Free);
+    probe->ScheduleRender(ReflectionProbe::kTimeSlicingAllFacesAtOnce, PPtr<RenderTexture>(), true);
+    EXPECT_TRUE(lent->m_Free);
+    EXPECT_EQ(probe->GetAssignedRenderer(), nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        GetReflectionProbes().Update();
+    EXPECT_EQ(GetReflectionProbes().GetRendererPool().size(), 1u) << "reused, not a second one";
+}
+
 TEST_F(ReflectionProbeTest, SceneChangeMidUpdateAcquiresAFreshRenderer)
 {
     ReflectionProbe* probe = RealtimeProbe(ReflectionProbe::kTimeSlicingIndividualFaces);
