@@ -130,7 +130,6 @@ private:
     void PushList(ThreadedDisplayList* list);
     void ReplayLists(int entryDepth);
     void PopList();
-    bool IsPlaybackStream(const ThreadedStreamBuffer& stream) const;
     UniqueSmallID RealGeometryJobFence(UniqueSmallID fence);
 
     GfxThreadableDevice* m_Device;
