@@ -53,23 +53,6 @@ void ProcessIndexListIsNodeVisibleStep1(const SceneCullingParameters& parameters
     list.size = write;
 }
 
-namespace
-{
-// Keeps, in order, the listed indices that pass.
-template <class Pass>
-void KeepListedIndices(IndexList& list, Pass pass)
-{
-    int write = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (pass(index))
-            list.indices[write++] = index;
-    }
-    list.size = write;
-}
-} // namespace
-
 void ProcessIndexListIsNodeVisibleStep2(const CullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list)
 {

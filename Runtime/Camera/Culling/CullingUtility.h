@@ -5,6 +5,7 @@
 // their inputs, run inside culling jobs on any thread.
 
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/IndexList.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/AABB.h"
 
@@ -18,6 +19,20 @@ bool IsNodeVisibleFast(const SceneNode& node, const SceneCullingParameters& para
 // The layer distance test of the parameters' layerCull mode.
 bool IsNodeVisibleSlow(const SceneNode& node, const AABB& bounds, const CullingParameters& parameters);
 bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters);
+
+// Keeps, in order, the listed indices for which pass(index) holds.
+template <class Pass>
+inline void KeepListedIndices(IndexList& list, Pass pass)
+{
+    int write = 0;
+    for (int i = 0; i < list.size; ++i)
+    {
+        const int index = list.indices[i];
+        if (pass(index))
+            list.indices[write++] = index;
+    }
+    list.size = write;
+}
 
 // Writes every index in [first, end) whose node passes the fast test.
 void ProcessIndexListIsNodeVisibleStep1(const SceneCullingParameters& parameters, const SceneNode* nodes, int first,
