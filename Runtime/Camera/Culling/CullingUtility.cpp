@@ -2,6 +2,9 @@
 
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Jobs/Jobs.h"
+
+#include <cstring>
 
 bool IsNodeVisibleFast(const SceneNode& node, const SceneCullingParameters& parameters)
 {
@@ -96,4 +99,16 @@ void CullBoundingSpheresWithoutUmbra(const CullingParameters& parameters, const 
         else if (clearOutside)
             flags[i] = uint8_t(flags[i] & ~bit);
     }
+}
+
+void CombineBlockSurvivors(IndexList& list, const BlockRange* ranges, const int* survivors, int blockCount)
+{
+    auto survivorsOf = [&](int b) { return survivors ? survivors[b] : ranges[b].size; };
+    int size = blockCount > 0 ? survivorsOf(0) : 0;
+    for (int b = 1; b < blockCount; ++b)
+    {
+        std::memmove(list.indices + size, list.indices + ranges[b].first, sizeof(int32_t) * size_t(survivorsOf(b)));
+        size += survivorsOf(b);
+    }
+    list.size = size;
 }

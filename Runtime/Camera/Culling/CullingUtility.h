@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct SceneCullingParameters;
+struct BlockRange;
 
 // Layer in the mask, a renderer, not disabled, and no LOD group or one of its LODs active. A LOD
 // reference outside the LOD data fails.
@@ -33,6 +34,11 @@ inline void KeepListedIndices(IndexList& list, Pass pass)
     }
     list.size = write;
 }
+
+// Joins the survivors of the blocks a list was cut into, each written from its block's first index:
+// block 0's stay in place, each later block's move up behind them in order and list.size becomes
+// their total. survivors[b] counts block b's; with null survivors, ranges[b].size does.
+void CombineBlockSurvivors(IndexList& list, const BlockRange* ranges, const int* survivors, int blockCount);
 
 // Writes every index in [first, end) whose node passes the fast test.
 void ProcessIndexListIsNodeVisibleStep1(const SceneCullingParameters& parameters, const SceneNode* nodes, int first,
