@@ -210,6 +210,13 @@ void GfxDeviceWorker::StartThread(ThreadedStreamBuffer& queue)
     m_ThreadQueue = &queue;
     m_Thread = new Thread();
     m_Thread->SetName("KorvoGfxDeviceWorker");
+    // The render thread replays a frame after the main thread has moved on: a dynamic buffer made on
+    // the main thread must take the client's handles as stamped, as one made on the render thread does.
+    if (m_Device->HasDynamicVBO() && !m_Device->GetDynamicVBO().IsOffMainThread())
+    {
+        m_Device->GetDynamicVBO().SetOffMainThread(true);
+        m_DynamicVBOMadeOnMainThread = true;
+    }
     m_Device->ReleaseThreadOwnership();
     m_Thread->Run(&RunGfxDeviceWorkerThread, this, 0, GetDeviceWorkerProcessor());
     m_Thread->SetPriority(ThreadPriority(GetDeviceWorkerPriority()));
@@ -245,6 +252,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
         m_Thread = nullptr;
         // The destroying thread owns the real device again.
         m_Device->AcquireThreadOwnership();
+        if (m_DynamicVBOMadeOnMainThread && m_Device->HasDynamicVBO())
+            m_Device->GetDynamicVBO().SetOffMainThread(false);
     }
     if (m_OwnsRealDevice)
     {

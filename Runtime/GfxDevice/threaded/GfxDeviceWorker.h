@@ -152,6 +152,7 @@ private:
     Thread* m_Thread = nullptr;
     ThreadedStreamBuffer* m_ThreadQueue = nullptr;
     bool m_OwnsRealDevice = false;
+    bool m_DynamicVBOMadeOnMainThread = false; // and handed to the render thread by StartThread
 
     static std::mutex m_ReserveReleaseMutex;
     static std::vector<GfxDevice*> m_ReservedDevices;

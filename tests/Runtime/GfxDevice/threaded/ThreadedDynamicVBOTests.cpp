@@ -354,4 +354,29 @@ TEST_F(ThreadedDynamicBuffer, TheClientsHandleIsValidOnBothThreads)
     GfxDeviceClient later(false, kGfxCreateClientWithoutWorker);
     EXPECT_FALSE(later.GetDynamicVBO().IsHandleValid(handle));
 }
+TEST_F(ThreadedDynamicBuffer, AChunkReplayedAfterTheMainThreadMovedOnIsStillDrawn)
+{
+    RecordingGfxDevice device;
+    // The real buffer made on the main thread before the render thread takes the device.
+    EXPECT_FALSE(device.GetDynamicVBO().IsOffMainThread());
+    {
+        TestWatchdog watchdog("threaded dynamic buffer frames");
+        GfxWorkerThreadReplay threaded(device);
+        DynamicVBO& vbo = threaded.Client().GetDynamicVBO();
+        VertexDeclaration* declaration = ChunkDeclaration(threaded.Client());
+        DynamicVBOChunkHandle handle;
+        ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, &handle));
+        std::memset(handle.vbPtr, 5, 36);
+        // The render thread lags: the frame the handle was stamped with is over when it replays it.
+        DynamicVBO::NextFrame();
+        vbo.ReleaseChunk(handle, 3, 0);
+        vbo.DrawChunk(handle, ChunkAssigns(), 1, declaration, nullptr, 0);
+        threaded.Client().FinishRendering();
+        threaded.Finish();
+    }
+    EXPECT_TRUE(LogHasEndBufferWrite(device, std::vector<uint8_t>(36, 5)));
+    EXPECT_EQ(device.Log().Count("DrawBuffers"), 1u);
+    // Back on the main thread the buffer checks frames again.
+    EXPECT_FALSE(device.GetDynamicVBO().IsOffMainThread());
+}
 } // namespace
