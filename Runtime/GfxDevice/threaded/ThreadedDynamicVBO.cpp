@@ -50,7 +50,8 @@ bool ThreadedDynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigne
     }
     m_ChunkValid = ok;
     // Until its release the chunk draws nothing.
-    RememberRelease(*handle, DrawParams());
+    m_StagedHandle = *handle;
+    RememberRelease(m_StagedHandle, DrawParams());
     return ok;
 }
 
@@ -105,7 +106,7 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned ve
     if (vertexCount == 0 || (indexCount == 0 && !m_IndexStaging.empty()))
     {
         // Dropped: a draw of it with the default parameters sends nothing either.
-        RememberRelease(handle, DrawParams());
+        RememberRelease(m_StagedHandle, DrawParams());
         FreeStaging();
         return;
     }
@@ -114,7 +115,7 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned ve
     DrawParams whole = {m_VertexStride, 0, vertexCount, 0, indexCount};
     if (m_Primitive == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
         whole.indexCount = ((indexCount != 0 ? indexCount : vertexCount) / 4) * 6;
-    RememberRelease(handle, whole);
+    RememberRelease(m_StagedHandle, whole);
     ThreadedStreamBuffer& queue = *m_Client.m_CurrentCommandQueue;
     m_Client.Put(uint32_t(kGfxCmd_DynamicVBOReleaseChunk));
     m_Client.Put(uint32_t(m_VertexStride));

@@ -57,6 +57,8 @@ private:
     dynamic_array<DrawParams> m_Released[2] = {dynamic_array<DrawParams>(kMemGfxDevice),
                                                dynamic_array<DrawParams>(kMemGfxDevice)};
     uint32_t m_ReleasedFrame[2] = {kInvalidChunk, kInvalidChunk};
+    // The handle the last GetChunk stamped: its release is remembered under it (ids stay counters).
+    DynamicVBOChunkHandle m_StagedHandle;
     uint32_t m_VertexStride = 0;
     GfxPrimitiveType m_Primitive = GfxPrimitiveType(0);
     bool m_ChunkValid = false;
