@@ -10,6 +10,8 @@
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,29 +129,74 @@ protected:
         return renderer;
     }
 
-    // A camera render of the one renderer through the installed loops.
-    RGBA8Image RenderCamera(BaseRenderer& renderer)
+    // A camera render of the renderers through the installed loops.
+    RGBA8Image RenderCamera(const std::vector<BaseRenderer*>& renderers)
     {
         CullResults results;
-        results.nodes.resize_initialized(1, VisibleNode());
-        results.nodes[0].renderer = &renderer;
-        results.nodes[0].transformInfo = renderer.GetTransformInfo();
+        results.nodes.resize_initialized(renderers.size(), VisibleNode());
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            results.nodes[i].renderer = renderers[i];
+            results.nodes[i].transformInfo = renderers[i]->GetTransformInfo();
+        }
         results.isValid = true;
         device->BeginFrame();
         // As the render manager renders a camera: onto its target, within its viewport.
         camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
         return Frame();
     }
+
+    // The scene with the loops installed; false without OpenGL ES.
+    bool StartForwardScene()
+    {
+        if (!StartScene())
+            return false;
+        ResetCameraRenderHooks();
+        ResetRenderLoopPaths();
+        InstallRenderLoopHooks();
+        InstallForwardShaderRenderLoop();
+        return true;
+    }
+    void TearDown() override
+    {
+        ResetRenderLoopPaths();
+        ResetCameraRenderHooks();
+        goldentest::GoldenSceneFixture<ShaderAssetFixture>::TearDown();
+    }
+
+    // The test shader's text with `from` replaced by `to`, baked and loaded.
+    Shader* LoadVariant(const char* name, const std::string& from, const std::string& to)
+    {
+        std::ifstream in(std::string(korvotest::SourceDir()) + "/tests/Shared/GoldenShaders/Test-AmbientLit.shader",
+                         std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        text.replace(text.find("Test/AmbientLit"), 15, name);
+        return BakeAndLoadShader(name, text, "golden");
+    }
+    Korvo::Material* MakeMaterial(Shader& shader, int queue = -1)
+    {
+        Korvo::Material* material = Korvo::Material::CreateMaterial(shader, 0);
+        material->SetCustomRenderQueue(queue);
+        m_Assets.insert(m_Assets.begin(), material);
+        return material;
+    }
+    // The draw and set-pass counts one camera render adds.
+    std::pair<uint32_t, uint32_t> CountRender(const std::vector<BaseRenderer*>& renderers)
+    {
+        device->ResetFrameStats();
+        RenderCamera(renderers);
+        return {device->GetFrameStats().GetDrawStats().calls, device->GetFrameStats().GetSetPassCalls()};
+    }
 };
 
 TEST_F(ForwardGLESTest, AnAmbientLitCubeIsTheFirstPictureOfACameraRender)
 {
     KORVO_REQUIRE_GLES();
-    ASSERT_TRUE(StartScene());
-    ResetCameraRenderHooks();
-    ResetRenderLoopPaths();
-    InstallRenderLoopHooks();
-    InstallForwardShaderRenderLoop();
+    ASSERT_TRUE(StartForwardScene());
     Shader* shader = LoadTestShader("Test-AmbientLit");
     ASSERT_NE(shader, nullptr);
     ASSERT_TRUE(shader->IsSupported());
@@ -155,9 +204,7 @@ TEST_F(ForwardGLESTest, AnAmbientLitCubeIsTheFirstPictureOfACameraRender)
     m_Assets.insert(m_Assets.begin(), material);
     MeshRenderer* cube = MakeCubeRenderer(material);
 
-    const RGBA8Image frame = RenderCamera(*cube);
-    ResetRenderLoopPaths();
-    ResetCameraRenderHooks();
+    const RGBA8Image frame = RenderCamera({cube});
     const int size = goldentest::kGoldenSize;
 
     // The background is the camera's clear colour (its alpha is the default 5).
@@ -215,4 +262,114 @@ TEST_F(ForwardGLESTest, AnAmbientLitCubeIsTheFirstPictureOfACameraRender)
     }
     EXPECT_EQ(facesSeen, 3);
     EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "forward_ambient_cube"));
+}
+
+namespace
+{
+// A camera renderable that notes the draws made before it was called.
+class DrawCountingRenderable : public Renderable
+{
+public:
+    explicit DrawCountingRenderable(GfxDevice& device) : m_Device(device) {}
+    void RenderRenderable(const CullResults&, ShaderPassContext&) override
+    {
+        drawsBefore.push_back(int(m_Device.GetFrameStats().GetDrawStats().calls));
+    }
+    std::vector<int> drawsBefore;
+
+private:
+    GfxDevice& m_Device;
+};
+} // namespace
+
+TEST_F(ForwardGLESTest, EqualStatesShareOnePassAndUnusableShadersOrPassesDrawNothing)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    Shader* lit = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(lit != nullptr && lit->IsSupported());
+    Korvo::Material* material = MakeMaterial(*lit);
+    MeshRenderer* a = MakeCubeRenderer(material);
+    MeshRenderer* b = MakeCubeRenderer(material);
+
+    // Two objects of one material and no lights: one pass set, both drawn.
+    const std::pair<uint32_t, uint32_t> shared = CountRender({a, b});
+    EXPECT_EQ(shared.second, 1u);
+    EXPECT_GE(shared.first, 1u);
+    EXPECT_LE(shared.first, 2u);
+
+    // Another material on the second: the pass is set again.
+    b->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit)), 0);
+    EXPECT_EQ(CountRender({a, b}), (std::pair<uint32_t, uint32_t>{2u, 2u}));
+    b->SetMaterial(PPtr<Korvo::Material>(material), 0);
+
+    // A shader with neither a forward nor a vertex-lit subshader draws nothing.
+    Shader* casterOnly = LoadVariant("Test/CasterOnly", "\"ForwardBase\"", "\"ShadowCaster\"");
+    ASSERT_NE(casterOnly, nullptr);
+    a->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*casterOnly)), 0);
+    EXPECT_EQ(CountRender({a}), (std::pair<uint32_t, uint32_t>{0u, 0u}));
+
+    // A pass that cannot be set (a grab pass gives no channels) draws nothing, nor does the equal
+    // entry of the second object after it; the base pass still draws both.
+    Shader* grabFirst = LoadVariant("Test/GrabFirst", "  Pass {\n    Tags", "  GrabPass { }\n  Pass {\n    Tags");
+    ASSERT_NE(grabFirst, nullptr);
+    Korvo::Material* grabMaterial = MakeMaterial(*grabFirst);
+    a->SetMaterial(PPtr<Korvo::Material>(grabMaterial), 0);
+    b->SetMaterial(PPtr<Korvo::Material>(grabMaterial), 0);
+    EXPECT_EQ(CountRender({a, b}), (std::pair<uint32_t, uint32_t>{2u, 2u})) << "two objects of two passes each";
+}
+
+TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeepTheirQueue)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    Shader* lit = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(lit != nullptr && lit->IsSupported());
+    Korvo::Material* material = MakeMaterial(*lit);
+    std::vector<BaseRenderer*> cubes;
+    for (int i = 0; i < 3; ++i)
+        cubes.push_back(MakeCubeRenderer(material));
+
+    // The loop the dispatch runs for what deferred paths leave: batching off, one draw each.
+    CullResults results;
+    results.nodes.resize_initialized(cubes.size(), VisibleNode());
+    RenderObjectDataContainer objects(kMemTempAlloc);
+    for (size_t i = 0; i < cubes.size(); ++i)
+    {
+        results.nodes[i].renderer = cubes[i];
+        results.nodes[i].transformInfo = cubes[i]->GetTransformInfo();
+        RenderObjectData o{};
+        o.material = material;
+        o.shader = lit;
+        o.queueIndex = 2000;
+        o.subShaderIndex = kSubShaderIndexNone;
+        o.lightmapIndex = LightmapIndices();
+        o.visibleNode = &results.nodes[i];
+        objects.push_back(o);
+    }
+    RenderLoopContext context;
+    context.camera = camera;
+    context.cullResults = &results;
+    context.worldToCameraMatrix = camera->GetWorldToCameraMatrix();
+    context.renderRect = camera->GetRenderRectangle();
+    context.renderQueueBegin = 0;
+    context.renderQueueEnd = 2500;
+    device->BeginFrame();
+    camera->SetupRender(g_SharedPassContext, kRenderFlagSetRenderTarget);
+    device->ResetFrameStats();
+    DoForwardShaderRenderLoop(context, objects, true, true, results.activeLights, false, 0);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 3u);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 1u);
+    EXPECT_EQ(objects[0].subShaderIndex, 0) << "the chosen subshader is stored";
+
+    // A renderable at queue 3000 runs after the object below its queue and before the one above.
+    DrawCountingRenderable halo(*device);
+    GetRenderManager().AddCameraRenderable(&halo, 3000);
+    static_cast<MeshRenderer*>(cubes[0])->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit, 2900)), 0);
+    static_cast<MeshRenderer*>(cubes[1])->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit, 3100)), 0);
+    device->ResetFrameStats();
+    RenderCamera({cubes[0], cubes[1]});
+    GetRenderManager().RemoveCameraRenderable(&halo);
+    EXPECT_EQ(halo.drawsBefore, std::vector<int>{1});
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2u);
 }
