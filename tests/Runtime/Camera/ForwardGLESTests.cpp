@@ -369,7 +369,21 @@ TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeep
     static_cast<MeshRenderer*>(cubes[1])->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit, 3100)), 0);
     device->ResetFrameStats();
     RenderCamera({cubes[0], cubes[1]});
-    GetRenderManager().RemoveCameraRenderable(&halo);
     EXPECT_EQ(halo.drawsBefore, std::vector<int>{1});
     EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2u);
+
+    // An empty transparent list draws nothing but still invokes the renderables of its window;
+    // an opaque window leaves the one at 3000 alone.
+    RenderObjectDataContainer none(kMemTempAlloc);
+    context.renderQueueBegin = 2501;
+    context.renderQueueEnd = 5000;
+    device->ResetFrameStats();
+    DoForwardShaderRenderLoop(context, none, false, false, results.activeLights, false, 0);
+    EXPECT_EQ(halo.drawsBefore, (std::vector<int>{1, 0}));
+    context.renderQueueBegin = 0;
+    context.renderQueueEnd = 2500;
+    DoForwardShaderRenderLoop(context, none, true, false, results.activeLights, false, 0);
+    EXPECT_EQ(halo.drawsBefore.size(), 2u);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 0u);
+    GetRenderManager().RemoveCameraRenderable(&halo);
 }
