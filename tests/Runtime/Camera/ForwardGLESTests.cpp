@@ -164,12 +164,16 @@ protected:
         goldentest::GoldenSceneFixture<ShaderAssetFixture>::TearDown();
     }
 
-    // The test shader's text with `from` replaced by `to`, baked and loaded.
-    Shader* LoadVariant(const char* name, const std::string& from, const std::string& to)
+    static std::string AmbientLitText()
     {
         std::ifstream in(std::string(korvotest::SourceDir()) + "/tests/Shared/GoldenShaders/Test-AmbientLit.shader",
                          std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The test shader's text with `from` replaced by `to`, baked and loaded.
+    Shader* LoadVariant(const char* name, const std::string& from, const std::string& to)
+    {
+        std::string text = AmbientLitText();
         const size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos)
@@ -386,4 +390,38 @@ TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeep
     EXPECT_EQ(halo.drawsBefore.size(), 2u);
     EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 0u);
     GetRenderManager().RemoveCameraRenderable(&halo);
+}
+
+TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVertexLitPath)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    // A second subshader, the same pass as a vertex-lit one.
+    const std::string text = AmbientLitText();
+    const size_t begin = text.find("SubShader {"), end = text.find("Fallback Off");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    std::string vertexLit = text.substr(begin, end - begin);
+    vertexLit.replace(vertexLit.find("\"ForwardBase\""), 13, "\"Vertex\"");
+    Shader* both = LoadVariant("Test/ForwardAndVertexLit", "Fallback Off", vertexLit + "Fallback Off");
+    Shader* forwardOnly = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(both != nullptr && both->IsSupported() && forwardOnly != nullptr);
+    MeshRenderer* a = MakeCubeRenderer(MakeMaterial(*both));
+    MeshRenderer* b = MakeCubeRenderer(MakeMaterial(*forwardOnly));
+
+    const struct
+    {
+        RenderingPath path;
+        int subShaderOfA;
+        uint32_t draws;
+    } cases[] = {{kRenderPathForward, 0, 2u}, {kRenderPathVertex, 1, 1u}};
+    for (const auto& c : cases)
+    {
+        camera->SetRenderingPath(c.path);
+        EXPECT_EQ(CountRender({a, b}).first, c.draws) << "path " << c.path;
+        const RenderObjectDataContainer& drawn = camera->GetRenderLoopPtr()->m_Objects[0];
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "path " << c.path;
+        EXPECT_EQ(drawn[1].subShaderIndex, c.path == kRenderPathForward ? 0 : kSubShaderIndexNone)
+            << "no vertex-lit subshader: none stored, nothing drawn";
+    }
 }
