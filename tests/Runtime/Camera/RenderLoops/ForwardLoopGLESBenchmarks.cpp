@@ -11,16 +11,13 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
+#include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
-#include "tools/serialized-file-writer/ShaderAssetWriter.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -110,21 +107,8 @@ struct Scene
         // Vertex formats for this device's declarations.
         CleanupMeshVertexFormatManager();
         InitializeMeshVertexFormatManager();
-        ShaderAssetContent content;
-        content.name = "Test/AmbientLit";
-        content.source = ReadShaderFile();
-        if (!BakeShaderPrograms(content))
-            return false;
-        const dynamic_array<uint8_t> bytes = WriteShaderAssetData(content);
-        shader = ProduceObject<Shader>();
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<false> reader;
-        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        shader->Transfer(reader);
-        reader.GetCachedReader().End();
-        shader->AwakeFromLoadThreaded();
-        shader->AwakeFromLoad(kDefaultAwakeFromLoad);
-        if (!shader->IsSupported())
+        shader = korvotest::MakeBakedShader("Test/AmbientLit", ReadShaderFile());
+        if (shader == nullptr)
             return false;
         material = Korvo::Material::CreateMaterial(*shader, 0);
 

@@ -9,8 +9,6 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
@@ -18,7 +16,7 @@
 #include "tests/Runtime/Camera/SceneTestRenderer.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
-#include "tools/serialized-file-writer/ShaderAssetWriter.h"
+#include "tests/Shared/BakedShaderLoad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,25 +45,6 @@ public:
     static inline int draws = 0;
 };
 
-Shader* LoadBakedShader(const char* source)
-{
-    ShaderAssetContent content;
-    content.name = "Bench/ForwardBase";
-    content.source = source;
-    if (!BakeShaderPrograms(content))
-        return nullptr;
-    const dynamic_array<uint8_t> bytes = WriteShaderAssetData(content);
-    Shader* shader = ProduceObject<Shader>();
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<false> reader;
-    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    shader->Transfer(reader);
-    reader.GetCachedReader().End();
-    shader->AwakeFromLoadThreaded();
-    shader->AwakeFromLoad(kDefaultAwakeFromLoad);
-    return shader->IsSupported() ? shader : nullptr;
-}
-
 struct Scene
 {
     explicit Scene(int count)
@@ -77,7 +56,7 @@ struct Scene
         std::string error;
         camera = static_cast<Camera*>(AddComponent(*go, Camera::GetClassIDStatic(), nullptr, &error));
         camera->SetRenderingPath(kRenderPathForward);
-        shader = LoadBakedShader(kForwardShader);
+        shader = korvotest::MakeBakedShader("Bench/ForwardBase", kForwardShader);
         if (shader == nullptr)
             return;
         for (int m = 0; m < kMaterials; ++m)
