@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -237,6 +238,7 @@ bool EngineCore::InitializeEngineGraphics(bool)
     GetEngineStartupServices().WarmupPreloadedShaders();
     // Cameras render through the render loop dispatch from now on.
     InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");

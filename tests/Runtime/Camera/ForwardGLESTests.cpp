@@ -1,0 +1,427 @@
+// The first picture of a camera render on Mesa: the standard golden camera renders, through the
+// render loop dispatch and the forward loop, a cube lit by the flat ambient only. The background
+// corner is the camera's clear colour, the cube's silhouette is where the camera's own projection
+// puts its corners, every face turned to the camera shows albedo x the ambient probe evaluated at
+// its normal, and the frame matches its golden.
+
+#include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/GoldenSceneFixture.h"
+
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+void RegisterForwardGLESClasses()
+{
+    RegisterShaderAssetClasses();
+    goldentest::RegisterGoldenSceneClasses();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+}
+const bool kForwardClassesAdded = (shadertest::ExtraClasses() = &RegisterForwardGLESClasses, true);
+
+constexpr const char kForwardGoldenDir[] = "tests/Runtime/Camera/golden";
+const float kAlbedo[3] = {0.8f, 0.5f, 0.2f};
+
+// The faces of the unit cube: outward normal and the two axes spanning the face.
+struct CubeFace
+{
+    Vector3f normal, u, v;
+};
+const CubeFace kCubeFaces[6] = {
+    {Vector3f(0, 0, 1), Vector3f(1, 0, 0), Vector3f(0, 1, 0)},  {Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0)},
+    {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)},  {Vector3f(-1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 1, 0)},
+    {Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0)},  {Vector3f(0, -1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},
+};
+
+// The order-2 lighting of a probe record at a unit normal, as the SH constants of a pass give it.
+float EvaluateProbe(const SphericalHarmonicsL2& sh, int channel, const Vector3f& n)
+{
+    const float* k = &sh.sh[channel * SphericalHarmonicsL2::kCoeffCount];
+    return k[0] + k[1] * n.y + k[2] * n.z + k[3] * n.x + k[4] * n.x * n.y + k[5] * n.y * n.z +
+           k[6] * (3.0f * n.z * n.z - 1.0f) + k[7] * n.x * n.z + k[8] * (n.x * n.x - n.y * n.y);
+}
+} // namespace
+
+class ForwardGLESTest : public goldentest::GoldenSceneFixture<ShaderAssetFixture>
+{
+protected:
+    ForwardGLESTest() { (void)kForwardClassesAdded; }
+
+    // 24 vertices with a normal each, the faces wound counter-clockwise seen from outside.
+    Mesh* MakeLitCube()
+    {
+        Mesh* mesh = ProduceObject<Mesh>();
+        mesh->SetName("Lit Cube");
+        mesh->ResizeVertices(24, (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal));
+        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        StrideIterator<Vector3f> n = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+        SharedMeshData& data = mesh->GetWritableSharedMeshData();
+        data.m_IndexBuffer.clear();
+        data.m_SubMeshes.clear();
+        for (int f = 0; f < 6; ++f)
+        {
+            const CubeFace& face = kCubeFaces[f];
+            const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+            for (int k = 0; k < 4; ++k)
+            {
+                p[f * 4 + k] = (face.normal + face.u * su[k] + face.v * sv[k]) * 0.5f;
+                n[f * 4 + k] = face.normal;
+            }
+            for (int k : {0, 1, 2, 0, 2, 3})
+            {
+                const uint16_t index = uint16_t(f * 4 + k);
+                const size_t at = data.m_IndexBuffer.size();
+                data.m_IndexBuffer.resize_initialized(at + 2, 0);
+                std::memcpy(&data.m_IndexBuffer[at], &index, 2);
+            }
+        }
+        SubMesh sm;
+        sm.firstByte = 0;
+        sm.indexCount = 36;
+        sm.vertexCount = 24;
+        data.m_SubMeshes.push_back(sm);
+        mesh->SetChannelsDirty((1u << kShaderChannelVertex) | (1u << kShaderChannelNormal), true);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    // The cube at (0, 0, -4) turned (20, 30, 0) degrees, drawn with the test shader.
+    MeshRenderer* MakeCubeRenderer(Korvo::Material* material)
+    {
+        Mesh* mesh = MakeLitCube();
+        m_Assets.push_back(mesh);
+        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+        go->SetName("Cube");
+        Transform* transform = ProduceObject<Transform>();
+        go->AddComponentInternal(transform);
+        MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+        go->AddComponentInternal(renderer);
+        go->Activate();
+        m_GameObjects.push_back(go);
+        transform->SetPosition(Vector3f(0, 0, -4));
+        transform->SetRotation(EulerToQuaternion(Vector3f(20.0f, 30.0f, 0.0f) * (3.14159265f / 180.0f)));
+        renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Korvo::Material>(material), 0);
+        renderer->TransformChanged(0);
+        renderer->UpdateTransformInfoIfDirty();
+        return renderer;
+    }
+
+    // A camera render of the renderers through the installed loops.
+    RGBA8Image RenderCamera(const std::vector<BaseRenderer*>& renderers)
+    {
+        CullResults results;
+        results.nodes.resize_initialized(renderers.size(), VisibleNode());
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            results.nodes[i].renderer = renderers[i];
+            results.nodes[i].transformInfo = renderers[i]->GetTransformInfo();
+        }
+        results.isValid = true;
+        device->BeginFrame();
+        // As the render manager renders a camera: onto its target, within its viewport.
+        camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+        return Frame();
+    }
+
+    // The scene with the loops installed; false without OpenGL ES.
+    bool StartForwardScene()
+    {
+        if (!StartScene())
+            return false;
+        ResetCameraRenderHooks();
+        ResetRenderLoopPaths();
+        InstallRenderLoopHooks();
+        InstallForwardShaderRenderLoop();
+        return true;
+    }
+    void TearDown() override
+    {
+        ResetRenderLoopPaths();
+        ResetCameraRenderHooks();
+        goldentest::GoldenSceneFixture<ShaderAssetFixture>::TearDown();
+    }
+
+    static std::string AmbientLitText()
+    {
+        std::ifstream in(std::string(korvotest::SourceDir()) + "/tests/Shared/GoldenShaders/Test-AmbientLit.shader",
+                         std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The test shader's text with `from` replaced by `to`, baked and loaded.
+    Shader* LoadVariant(const char* name, const std::string& from, const std::string& to)
+    {
+        std::string text = AmbientLitText();
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        text.replace(text.find("Test/AmbientLit"), 15, name);
+        return BakeAndLoadShader(name, text, "golden");
+    }
+    Korvo::Material* MakeMaterial(Shader& shader, int queue = -1)
+    {
+        Korvo::Material* material = Korvo::Material::CreateMaterial(shader, 0);
+        material->SetCustomRenderQueue(queue);
+        m_Assets.insert(m_Assets.begin(), material);
+        return material;
+    }
+    // The draw and set-pass counts one camera render adds.
+    std::pair<uint32_t, uint32_t> CountRender(const std::vector<BaseRenderer*>& renderers)
+    {
+        device->ResetFrameStats();
+        RenderCamera(renderers);
+        return {device->GetFrameStats().GetDrawStats().calls, device->GetFrameStats().GetSetPassCalls()};
+    }
+};
+
+TEST_F(ForwardGLESTest, AnAmbientLitCubeIsTheFirstPictureOfACameraRender)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    Shader* shader = LoadTestShader("Test-AmbientLit");
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->IsSupported());
+    Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0);
+    m_Assets.insert(m_Assets.begin(), material);
+    MeshRenderer* cube = MakeCubeRenderer(material);
+
+    const RGBA8Image frame = RenderCamera({cube});
+    const int size = goldentest::kGoldenSize;
+
+    // The background is the camera's clear colour (its alpha is the default 5).
+    const std::vector<int> background = PixelOf(frame, 0, 0);
+    EXPECT_EQ(std::vector<int>(background.begin(), background.begin() + 3), (std::vector<int>{49, 77, 121}));
+
+    // The silhouette's box against the corners projected by the camera.
+    const Matrix4x4f& world = cube->GetTransformInfo().worldMatrix;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int c = 0; c < 8; ++c)
+    {
+        const Vector3f corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+        const Vector3f screen = camera->WorldToScreenPoint(world.MultiplyPoint3(corner));
+        minX = std::min(minX, screen.x);
+        maxX = std::max(maxX, screen.x);
+        minY = std::min(minY, screen.y);
+        maxY = std::max(maxY, screen.y);
+    }
+    int boxMinX = size, boxMinY = size, boxMaxX = -1, boxMaxY = -1;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (PixelOf(frame, x, y) != background)
+            {
+                boxMinX = std::min(boxMinX, x);
+                boxMaxX = std::max(boxMaxX, x);
+                boxMinY = std::min(boxMinY, y);
+                boxMaxY = std::max(boxMaxY, y);
+            }
+    // Pixel x covers [x, x + 1): a covered pixel's centre lies inside the projected box.
+    EXPECT_NEAR(boxMinX, std::floor(minX), 1.0);
+    EXPECT_NEAR(boxMaxX + 1, std::ceil(maxX), 1.0);
+    EXPECT_NEAR(boxMinY, std::floor(minY), 1.0);
+    EXPECT_NEAR(boxMaxY + 1, std::ceil(maxY), 1.0);
+
+    // Each face turned to the camera: albedo x the final ambient probe at the face's world normal
+    // (no light, so "_LightColor0" is zero). Flat ambient 0.2 reads GammaToLinear(0.2) per channel.
+    const SphericalHarmonicsL2& probe = settings->GetFinalAmbientProbe();
+    EXPECT_NEAR(EvaluateProbe(probe, 0, Vector3f(0, 0, 1)), GammaToLinearSpace(0.2f), 1e-4f);
+    int facesSeen = 0;
+    for (const CubeFace& face : kCubeFaces)
+    {
+        const Vector3f centre = world.MultiplyPoint3(face.normal * 0.5f);
+        const Vector3f normal = Normalize(world.MultiplyVector3(face.normal));
+        if (Dot(normal, camera->GetPosition() - centre) <= 0.0f)
+            continue;
+        ++facesSeen;
+        const Vector3f screen = camera->WorldToScreenPoint(centre);
+        const std::vector<int> pixel = PixelOf(frame, int(screen.x), int(screen.y));
+        for (int c = 0; c < 3; ++c)
+        {
+            const float expected = kAlbedo[c] * EvaluateProbe(probe, c, normal) * 255.0f;
+            EXPECT_NEAR(pixel[size_t(c)], expected, 2.0) << "channel " << c << " of the face (" << face.normal.x
+                                                          << ", " << face.normal.y << ", " << face.normal.z << ")";
+        }
+    }
+    EXPECT_EQ(facesSeen, 3);
+    EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "forward_ambient_cube"));
+}
+
+namespace
+{
+// A camera renderable that notes the draws made before it was called.
+class DrawCountingRenderable : public Renderable
+{
+public:
+    explicit DrawCountingRenderable(GfxDevice& device) : m_Device(device) {}
+    void RenderRenderable(const CullResults&, ShaderPassContext&) override
+    {
+        drawsBefore.push_back(int(m_Device.GetFrameStats().GetDrawStats().calls));
+    }
+    std::vector<int> drawsBefore;
+
+private:
+    GfxDevice& m_Device;
+};
+} // namespace
+
+TEST_F(ForwardGLESTest, EqualStatesShareOnePassAndUnusableShadersOrPassesDrawNothing)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    Shader* lit = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(lit != nullptr && lit->IsSupported());
+    Korvo::Material* material = MakeMaterial(*lit);
+    MeshRenderer* a = MakeCubeRenderer(material);
+    MeshRenderer* b = MakeCubeRenderer(material);
+
+    // Two objects of one material and no lights: one pass set, both drawn.
+    const std::pair<uint32_t, uint32_t> shared = CountRender({a, b});
+    EXPECT_EQ(shared.second, 1u);
+    EXPECT_GE(shared.first, 1u);
+    EXPECT_LE(shared.first, 2u);
+
+    // Another material on the second: the pass is set again.
+    b->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit)), 0);
+    EXPECT_EQ(CountRender({a, b}), (std::pair<uint32_t, uint32_t>{2u, 2u}));
+    b->SetMaterial(PPtr<Korvo::Material>(material), 0);
+
+    // A shader with neither a forward nor a vertex-lit subshader draws nothing.
+    Shader* casterOnly = LoadVariant("Test/CasterOnly", "\"ForwardBase\"", "\"ShadowCaster\"");
+    ASSERT_NE(casterOnly, nullptr);
+    a->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*casterOnly)), 0);
+    EXPECT_EQ(CountRender({a}), (std::pair<uint32_t, uint32_t>{0u, 0u}));
+
+    // A pass that cannot be set (a grab pass gives no channels) draws nothing, nor does the equal
+    // entry of the second object after it; the base pass still draws both.
+    Shader* grabFirst = LoadVariant("Test/GrabFirst", "  Pass {\n    Tags", "  GrabPass { }\n  Pass {\n    Tags");
+    ASSERT_NE(grabFirst, nullptr);
+    Korvo::Material* grabMaterial = MakeMaterial(*grabFirst);
+    a->SetMaterial(PPtr<Korvo::Material>(grabMaterial), 0);
+    b->SetMaterial(PPtr<Korvo::Material>(grabMaterial), 0);
+    EXPECT_EQ(CountRender({a, b}), (std::pair<uint32_t, uint32_t>{2u, 2u})) << "two objects of two passes each";
+}
+
+TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeepTheirQueue)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    Shader* lit = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(lit != nullptr && lit->IsSupported());
+    Korvo::Material* material = MakeMaterial(*lit);
+    std::vector<BaseRenderer*> cubes;
+    for (int i = 0; i < 3; ++i)
+        cubes.push_back(MakeCubeRenderer(material));
+
+    // The loop the dispatch runs for what deferred paths leave: batching off, one draw each.
+    CullResults results;
+    results.nodes.resize_initialized(cubes.size(), VisibleNode());
+    RenderObjectDataContainer objects(kMemTempAlloc);
+    for (size_t i = 0; i < cubes.size(); ++i)
+    {
+        results.nodes[i].renderer = cubes[i];
+        results.nodes[i].transformInfo = cubes[i]->GetTransformInfo();
+        RenderObjectData o{};
+        o.material = material;
+        o.shader = lit;
+        o.queueIndex = 2000;
+        o.subShaderIndex = kSubShaderIndexNone;
+        o.lightmapIndex = LightmapIndices();
+        o.visibleNode = &results.nodes[i];
+        objects.push_back(o);
+    }
+    RenderLoopContext context;
+    context.camera = camera;
+    context.cullResults = &results;
+    context.worldToCameraMatrix = camera->GetWorldToCameraMatrix();
+    context.renderRect = camera->GetRenderRectangle();
+    context.renderQueueBegin = 0;
+    context.renderQueueEnd = 2500;
+    device->BeginFrame();
+    camera->SetupRender(g_SharedPassContext, kRenderFlagSetRenderTarget);
+    device->ResetFrameStats();
+    DoForwardShaderRenderLoop(context, objects, true, true, results.activeLights, false, 0);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 3u);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 1u);
+    EXPECT_EQ(objects[0].subShaderIndex, 0) << "the chosen subshader is stored";
+
+    // A renderable at queue 3000 runs after the object below its queue and before the one above.
+    DrawCountingRenderable halo(*device);
+    GetRenderManager().AddCameraRenderable(&halo, 3000);
+    static_cast<MeshRenderer*>(cubes[0])->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit, 2900)), 0);
+    static_cast<MeshRenderer*>(cubes[1])->SetMaterial(PPtr<Korvo::Material>(MakeMaterial(*lit, 3100)), 0);
+    device->ResetFrameStats();
+    RenderCamera({cubes[0], cubes[1]});
+    EXPECT_EQ(halo.drawsBefore, std::vector<int>{1});
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2u);
+
+    // An empty transparent list draws nothing but still invokes the renderables of its window;
+    // an opaque window leaves the one at 3000 alone.
+    RenderObjectDataContainer none(kMemTempAlloc);
+    context.renderQueueBegin = 2501;
+    context.renderQueueEnd = 5000;
+    device->ResetFrameStats();
+    DoForwardShaderRenderLoop(context, none, false, false, results.activeLights, false, 0);
+    EXPECT_EQ(halo.drawsBefore, (std::vector<int>{1, 0}));
+    context.renderQueueBegin = 0;
+    context.renderQueueEnd = 2500;
+    DoForwardShaderRenderLoop(context, none, true, false, results.activeLights, false, 0);
+    EXPECT_EQ(halo.drawsBefore.size(), 2u);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 0u);
+    GetRenderManager().RemoveCameraRenderable(&halo);
+}
+
+TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVertexLitPath)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    // A second subshader, the same pass as a vertex-lit one.
+    const std::string text = AmbientLitText();
+    const size_t begin = text.find("SubShader {"), end = text.find("Fallback Off");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    std::string vertexLit = text.substr(begin, end - begin);
+    vertexLit.replace(vertexLit.find("\"ForwardBase\""), 13, "\"Vertex\"");
+    Shader* both = LoadVariant("Test/ForwardAndVertexLit", "Fallback Off", vertexLit + "Fallback Off");
+    Shader* forwardOnly = LoadTestShader("Test-AmbientLit");
+    ASSERT_TRUE(both != nullptr && both->IsSupported() && forwardOnly != nullptr);
+    MeshRenderer* a = MakeCubeRenderer(MakeMaterial(*both));
+    MeshRenderer* b = MakeCubeRenderer(MakeMaterial(*forwardOnly));
+
+    const struct
+    {
+        RenderingPath path;
+        int subShaderOfA;
+        uint32_t draws;
+    } cases[] = {{kRenderPathForward, 0, 2u}, {kRenderPathVertex, 1, 1u}};
+    for (const auto& c : cases)
+    {
+        camera->SetRenderingPath(c.path);
+        EXPECT_EQ(CountRender({a, b}).first, c.draws) << "path " << c.path;
+        const RenderObjectDataContainer& drawn = camera->GetRenderLoopPtr()->m_Objects[0];
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "path " << c.path;
+        EXPECT_EQ(drawn[1].subShaderIndex, c.path == kRenderPathForward ? 0 : kSubShaderIndexNone)
+            << "no vertex-lit subshader: none stored, nothing drawn";
+    }
+}

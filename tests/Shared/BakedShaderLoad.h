@@ -1,0 +1,34 @@
+#pragma once
+// A shader made from source as the content build stores it: its programs baked, the asset written
+// to bytes and read back into a new Shader, which is then awakened. For code outside a test
+// fixture (benchmarks); the fixtures load baked shaders from files instead.
+
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tools/serialized-file-writer/ShaderAssetWriter.h"
+
+#include <string>
+
+namespace korvotest
+{
+// Null when the programs do not bake or the shader is not supported on the current device.
+inline Shader* MakeBakedShader(const std::string& name, const std::string& source)
+{
+    ShaderAssetContent content;
+    content.name = name;
+    content.source = source;
+    if (!BakeShaderPrograms(content))
+        return nullptr;
+    const dynamic_array<uint8_t> bytes = WriteShaderAssetData(content);
+    Shader* shader = ProduceObject<Shader>();
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> reader;
+    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    shader->Transfer(reader);
+    reader.GetCachedReader().End();
+    shader->AwakeFromLoadThreaded();
+    shader->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return shader->IsSupported() ? shader : nullptr;
+}
+} // namespace korvotest
