@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -104,6 +105,7 @@ void RegisterAllClasses()
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_LightProbes();
+    RegisterClass_LightmapSettings();
     RegisterClass_RenderSettings();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
