@@ -333,11 +333,24 @@ int EnlightenSceneMapping::CountInvalidIndices() const
     int invalid = 0;
     for (const EnlightenRendererInformation& renderer : m_Renderers)
         invalid += renderer.systemId < 0 || renderer.systemId >= S ? 1 : 0;
+    // Systems cover the renderers in order without gaps, and their atlases run from 0 in steps of at
+    // most one: Erase removes a scene's part as one block of each.
+    int64_t nextRenderer = 0;
+    int64_t previousAtlas = 0;
     for (const EnlightenSystemInformation& system : m_Systems)
-        invalid += int64_t(system.rendererIndex) + int64_t(system.rendererSize) > R || system.atlasIndex < 0 ||
-                           system.atlasIndex >= A
-                       ? 1
-                       : 0;
+    {
+        const bool inTables = int64_t(system.rendererIndex) + int64_t(system.rendererSize) <= R &&
+                              system.atlasIndex >= 0 && system.atlasIndex < A;
+        const bool inOrder = int64_t(system.rendererIndex) == nextRenderer &&
+                             (&system == m_Systems.begin() ? system.atlasIndex == 0
+                                                           : system.atlasIndex - previousAtlas >= 0 &&
+                                                                 system.atlasIndex - previousAtlas <= 1);
+        invalid += inTables && inOrder ? 0 : 1;
+        nextRenderer = int64_t(system.rendererIndex) + int64_t(system.rendererSize);
+        previousAtlas = system.atlasIndex;
+    }
+    if (nextRenderer != R || (S == 0 ? A != 0 : previousAtlas != A - 1))
+        ++invalid;
     for (const EnlightenSystemAtlasInformation& atlas : m_SystemAtlases)
         invalid += atlas.firstSystemId < 0 || atlas.firstSystemId >= S ? 1 : 0;
     for (const EnlightenTerrainChunksInformation& terrain : m_TerrainChunks)

@@ -6,8 +6,9 @@
 // through Append and remove a scene's part through Erase; the scene ranges make that possible.
 //
 // Stored indices are checked when the mapping is read: a mapping naming a renderer, system, atlas
-// or chunk outside its tables is dropped whole with one log line. Every look-up checks its index
-// again. Main thread only.
+// or chunk outside its tables, or whose systems do not cover its renderers and atlases in order
+// (as Erase needs), is dropped whole with one log line. Every look-up checks its index again.
+// Main thread only.
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -170,7 +171,8 @@ public:
     LightmapIndexShift Erase(int sceneIndex);
     void Clear();
 
-    // The number of entries that name a renderer, system, atlas or chunk outside the tables.
+    // The number of entries that name a renderer, system, atlas or chunk outside the tables, plus
+    // the systems out of order and one for renderers or atlases left uncovered at the end.
     int CountInvalidIndices() const;
     // Drops the whole mapping (one log line) when it names anything out of range; true when kept.
     bool ValidateAfterLoad();

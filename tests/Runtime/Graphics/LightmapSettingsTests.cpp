@@ -127,8 +127,8 @@ protected:
     {
         SetIEnlighten(nullptr);
         SetManagerPtrInContext(kLightmapSettings, nullptr);
-        for (Object* o : m_Produced)
-            if (Object::IDToPointer(o->GetInstanceID()) == o)
+        for (int id : m_Produced) // a test may have destroyed its object
+            if (Object* o = Object::IDToPointer(id))
                 DestroySingleObject(o);
         builtintex::CleanupBuiltinTextures();
         SetValidatedColorSpaceQuery(nullptr);
@@ -138,7 +138,7 @@ protected:
     T* Produce()
     {
         T* o = ProduceObject<T>();
-        m_Produced.push_back(o);
+        m_Produced.push_back(o->GetInstanceID());
         return o;
     }
     void UseColorSpace(ColorSpace space)
@@ -181,7 +181,7 @@ protected:
     LightmapSettings* current = nullptr;
 
 private:
-    std::vector<Object*> m_Produced;
+    std::vector<int> m_Produced;
 };
 
 // [SECTION] Texture-ID tables and decode values
@@ -372,6 +372,8 @@ TEST_F(LightmapSettingsTest, AMappingNamingIndicesOutsideItsTablesIsDroppedAtLoa
         {"system renderers", [](EnlightenSceneMapping& m) { m.m_Systems[1].rendererSize = 0x7FFFFFFFu; }},
         {"system atlas", [](EnlightenSceneMapping& m) { m.m_Systems[0].atlasIndex = -1; }},
         {"atlas system", [](EnlightenSceneMapping& m) { m.m_SystemAtlases[1].firstSystemId = 9; }},
+        {"systems out of order", [](EnlightenSceneMapping& m) { std::swap(m.m_Systems[0], m.m_Systems[1]); }},
+        {"a renderer no system covers", [](EnlightenSceneMapping& m) { m.m_Renderers.push_back(m.m_Renderers[2]); }},
         {"terrain chunks", [](EnlightenSceneMapping& m) {
              m.m_TerrainChunks.push_back(EnlightenTerrainChunksInformation{1, 0x10000, 0x10000});
          }},
