@@ -4,8 +4,8 @@
 // renderers, culling groups, shadows, command-buffer camera events and the reflection probes'
 // frame step. Each is a plain function pointer; an unset one does nothing (or
 // answers "none"/false), so the sequence runs complete before those stages exist and each stage
-// installs its own entry without touching the sequence. The skybox entries default to the skybox
-// unit's (Skybox.h). Main thread only.
+// installs its own entry without touching the sequence. Unset skybox entries use the skybox unit's
+// (Skybox.h). Main thread only.
 
 #include <string>
 
@@ -19,10 +19,6 @@ class Shader;
 class ShaderPassContext;
 struct CullResults;
 struct SceneCullingParameters;
-
-// The skybox unit's entries (Skybox.h).
-Korvo::Material* GetCameraSkyboxMaterial(Camera& camera);
-void RenderCameraSkybox(Korvo::Material* material, Camera& camera);
 
 struct CameraRenderHooks
 {
@@ -44,8 +40,8 @@ struct CameraRenderHooks
     void (*renderGUILayer)(Camera& camera) = nullptr;
 
     // The skybox component's or the render settings' material, and drawing it.
-    Korvo::Material* (*skyboxMaterial)(Camera& camera) = &GetCameraSkyboxMaterial;
-    void (*renderSkybox)(Korvo::Material* material, Camera& camera) = &RenderCameraSkybox;
+    Korvo::Material* (*skyboxMaterial)(Camera& camera) = nullptr;
+    void (*renderSkybox)(Korvo::Material* material, Camera& camera) = nullptr;
 
     // Depth and replacement passes over the visible nodes.
     void (*renderSceneDepthPass)(CullResults& results, ShaderPassContext& context) = nullptr;

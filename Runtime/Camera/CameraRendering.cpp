@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -391,7 +392,7 @@ float Camera::CalculateShadowDistance() const
 Korvo::Material* Camera::GetSkyboxMaterial() const
 {
     const auto material = GetCameraRenderHooks().skyboxMaterial;
-    return material != nullptr ? material(const_cast<Camera&>(*this)) : nullptr;
+    return (material != nullptr ? material : &GetCameraSkyboxMaterial)(const_cast<Camera&>(*this));
 }
 
 // [SECTION] Rendering
@@ -745,8 +746,8 @@ void Camera::ClearWithSkybox(bool clearDepth, Camera* camera)
     if (clearDepth)
         GraphicsHelper::Clear(kCameraClearDepth | kCameraClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0,
                               g_SharedPassContext);
-    if (const auto sky = GetCameraRenderHooks().renderSkybox)
-        sky(material, *camera);
+    const auto sky = GetCameraRenderHooks().renderSkybox;
+    (sky != nullptr ? sky : &RenderCameraSkybox)(material, *camera);
 }
 
 void Camera::RenderSkybox()
@@ -757,8 +758,8 @@ void Camera::RenderSkybox()
     if (material == nullptr)
         return;
     ExecuteCameraEvent(*this, kCameraEventBeforeSkybox);
-    if (const auto sky = GetCameraRenderHooks().renderSkybox)
-        sky(material, *this);
+    const auto sky = GetCameraRenderHooks().renderSkybox;
+    (sky != nullptr ? sky : &RenderCameraSkybox)(material, *this);
     ExecuteCameraEvent(*this, kCameraEventAfterSkybox);
 }
 

@@ -14,7 +14,6 @@
 #include "Runtime/Graphics/Renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 // [SECTION] Parameters and output
@@ -166,18 +165,8 @@ void SceneCullingJob(void* userData, unsigned blockIndex)
 void SceneCullingCombineJob(void* userData)
 {
     SceneCullingJobData* data = static_cast<SceneCullingJobData*>(userData);
-    IndexList& output = *data->output;
     if (!data->staticWithOcclusion)
-    {
-        int size = data->blockCount > 0 ? data->survivors[0] : 0;
-        for (int b = 1; b < data->blockCount; ++b)
-        {
-            std::memmove(output.indices + size, output.indices + data->ranges[b].first,
-                         sizeof(int32_t) * size_t(data->survivors[b]));
-            size += data->survivors[b];
-        }
-        output.size = size;
-    }
+        CombineBlockSurvivors(*data->output, data->ranges, data->survivors, data->blockCount);
     data->~SceneCullingJobData();
     KORVO_FREE(kMemTempJobAlloc, data);
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -27,16 +26,6 @@ const Vector3f sideOffsets[6] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0),  Vector3
 const bool s_AlreadyTestedNone[6] = {false, false, false, false, false, false};
 
 
-// A clip-space point in world space; the origin when w is about zero.
-Vector3f ClipToWorld(const Matrix4x4f& clipToWorld, const Vector3f& p)
-{
-    const float w = clipToWorld.Get(3, 0) * p.x + clipToWorld.Get(3, 1) * p.y + clipToWorld.Get(3, 2) * p.z +
-                    clipToWorld.Get(3, 3);
-    if (std::fabs(w) <= 1e-7f)
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return clipToWorld.MultiplyPoint3(p) * (1.0f / w);
-}
-
 // The plane through the edge of planes p and q (between the sides of r) that contains the light:
 // its normal faces the frustum. Returns 1 when it wrote the plane.
 int AddShadowCasterCullPlane(bool orthographic, const Plane* frustumPlanes, const Matrix4x4f& clipToWorld,
@@ -45,8 +34,10 @@ int AddShadowCasterCullPlane(bool orthographic, const Plane* frustumPlanes, cons
 {
     const Vector3f clipA = sideOffsets[p] + sideOffsets[q] - sideOffsets[r];
     const Vector3f clipB = sideOffsets[p] + sideOffsets[q] + sideOffsets[r];
-    Vector3f a = ClipToWorld(clipToWorld, clipA);
-    Vector3f b = ClipToWorld(clipToWorld, clipB);
+    // A corner whose w is about zero lands on the origin.
+    Vector3f a, b;
+    clipToWorld.PerspectiveMultiplyPoint3(clipA, a);
+    clipToWorld.PerspectiveMultiplyPoint3(clipB, b);
     if (!orthographic)
     {
         a = eyePos + (a - eyePos) * (clipA.z < 0.0f ? nearScale : farScale);
@@ -179,18 +170,10 @@ void CullLocalShadowCastersJob(void* userData, unsigned blockIndex)
     FinishBlock(data, blockIndex, list);
 }
 
-// Block 0's casters stay; each later block's move up behind them.
+// Each block's count is its survivors' (FinishBlock).
 void CombineBlocks(ShadowCullingJobData& data)
 {
-    IndexList& output = *data.output;
-    int size = data.jobCount > 0 ? data.ranges[0].size : 0;
-    for (int b = 1; b < data.jobCount; ++b)
-    {
-        std::memmove(output.indices + size, output.indices + data.ranges[b].first,
-                     sizeof(int32_t) * size_t(data.ranges[b].size));
-        size += data.ranges[b].size;
-    }
-    output.size = size;
+    CombineBlockSurvivors(*data.output, data.ranges, nullptr, data.jobCount);
 }
 
 void CombineDirectionalShadowCasterCullignIndexListsAndDestroyJob(void* userData)
@@ -458,16 +441,24 @@ void CullDirectionalCascades(std::vector<ShadowCasterData>& casters, const Shado
         if (caster.worldAABB == nullptr)
             continue;
         const AABB& box = *caster.worldAABB;
+        // The caster's bounding sphere on the light's right and up axes (stable fit only).
+        float casterX = 0.0f, casterY = 0.0f, casterRadius = 0.0f;
+        if (stableFit)
+        {
+            const Vector3f center = box.GetCenter();
+            casterRadius = Magnitude(box.GetExtent());
+            casterX = Dot(center, right);
+            casterY = Dot(center, up);
+        }
         for (int j = 0; j < cascadeCount; ++j)
         {
             if (!cascades[j].enabled)
                 continue;
             if (stableFit)
             {
-                const Vector3f center = box.GetCenter();
-                const float radius = Magnitude(box.GetExtent());
-                const float dx = Dot(center, right) - sphere2D[j].x;
-                const float dy = Dot(center, up) - sphere2D[j].y;
+                const float radius = casterRadius;
+                const float dx = casterX - sphere2D[j].x;
+                const float dy = casterY - sphere2D[j].y;
                 if (std::sqrt(dx * dx + dy * dy) > radius + sphere2D[j].z)
                     caster.visibleCascades &= ~(1u << j);
             }

@@ -91,6 +91,10 @@ public:
     DynamicVBOChunkHandle AllocateHandle();
     bool GetLastChunkSucceeded() const { return m_LastChunkSucceeded; }
     bool IsOffMainThread() const { return m_CreatedOffMainThread; }
+    // A buffer made on the main thread and handed to a render thread (or back): off it, handles
+    // are taken as the main thread stamped them, whatever frame the main thread is on by then.
+    // Only while no other thread uses the buffer.
+    void SetOffMainThread(bool off) { m_CreatedOffMainThread = off; }
     // The frame tag of main-side handles made now.
     static uint32_t GetFrame();
 

@@ -2,6 +2,9 @@
 
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Jobs/Jobs.h"
+
+#include <cstring>
 
 bool IsNodeVisibleFast(const SceneNode& node, const SceneCullingParameters& parameters)
 {
@@ -53,23 +56,6 @@ void ProcessIndexListIsNodeVisibleStep1(const SceneCullingParameters& parameters
     list.size = write;
 }
 
-namespace
-{
-// Keeps, in order, the listed indices that pass.
-template <class Pass>
-void KeepListedIndices(IndexList& list, Pass pass)
-{
-    int write = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (pass(index))
-            list.indices[write++] = index;
-    }
-    list.size = write;
-}
-} // namespace
-
 void ProcessIndexListIsNodeVisibleStep2(const CullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list)
 {
@@ -113,4 +99,16 @@ void CullBoundingSpheresWithoutUmbra(const CullingParameters& parameters, const 
         else if (clearOutside)
             flags[i] = uint8_t(flags[i] & ~bit);
     }
+}
+
+void CombineBlockSurvivors(IndexList& list, const BlockRange* ranges, const int* survivors, int blockCount)
+{
+    auto survivorsOf = [&](int b) { return survivors ? survivors[b] : ranges[b].size; };
+    int size = blockCount > 0 ? survivorsOf(0) : 0;
+    for (int b = 1; b < blockCount; ++b)
+    {
+        std::memmove(list.indices + size, list.indices + ranges[b].first, sizeof(int32_t) * size_t(survivorsOf(b)));
+        size += survivorsOf(b);
+    }
+    list.size = size;
 }

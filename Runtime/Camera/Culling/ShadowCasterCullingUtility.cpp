@@ -1,24 +1,9 @@
 #include "Runtime/Camera/Culling/ShadowCasterCullingUtility.h"
 
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Culling/CullingUtility.h"
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Geometry/Intersection.h"
-
-namespace
-{
-template <class Pass>
-void KeepCasters(IndexList& list, Pass pass)
-{
-    int write = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (pass(index))
-            list.indices[write++] = index;
-    }
-    list.size = write;
-}
-} // namespace
 
 bool CullCastersCommon(const ShadowCullContext& context, const SceneNode& node, const AABB& bounds)
 {
@@ -43,12 +28,12 @@ bool CullCastersCommon(const ShadowCullContext& context, const SceneNode& node, 
 void CullDirectionalShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds,
                             const DirectionalCullContext& context)
 {
-    KeepCasters(list, [&](int i) { return CullCastersCommon(context, nodes[i], bounds[i]); });
+    KeepListedIndices(list, [&](int i) { return CullCastersCommon(context, nodes[i], bounds[i]); });
 }
 
 void CullPointShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds, const PointCullContext& context)
 {
-    KeepCasters(list, [&](int i) {
+    KeepListedIndices(list, [&](int i) {
         return CullCastersCommon(context, nodes[i], bounds[i]) && IntersectAABBSphere(bounds[i], context.lightSphere);
     });
 }
@@ -57,7 +42,7 @@ void CullSpotShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds
 {
     Matrix4x4f projectionToLight;
     MultiplyMatrices4x4(&context.projectionMatrix, &context.worldToLightMatrix, &projectionToLight);
-    KeepCasters(list, [&](int i) {
+    KeepListedIndices(list, [&](int i) {
         if (!CullCastersCommon(context, nodes[i], bounds[i]) ||
             !IntersectAABBFrustumFull(bounds[i], context.spotLightFrustum))
             return false;

@@ -67,14 +67,6 @@ GfxDeviceWorker::GfxDeviceWorker(GfxThreadableDevice* device, int nesting)
 }
 
 // [SECTION] Display lists
-bool GfxDeviceWorker::IsPlaybackStream(const ThreadedStreamBuffer& stream) const
-{
-    for (const std::unique_ptr<ThreadedStreamBuffer>& playback : m_PlaybackStreams)
-        if (playback.get() == &stream)
-            return true;
-    return false;
-}
-
 void GfxDeviceWorker::PushList(ThreadedDisplayList* list)
 {
     m_ListStack[size_t(m_CallDepth)] = list;
@@ -139,8 +131,8 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
         m_LastCommand = id;
         return false;
     }
-    // Nobody waits for a command replayed from a display list.
-    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0 && !IsPlaybackStream(stream);
+    // Nobody waits for a command replayed from a display list (read while a list is on the stack).
+    const bool waits = (GetGfxCommandFlags(id) & kGfxCommandWaits) != 0 && m_CallDepth == 0;
     if (!Perform(id, reader))
     {
         Fail(id, stream);
@@ -218,6 +210,13 @@ void GfxDeviceWorker::StartThread(ThreadedStreamBuffer& queue)
     m_ThreadQueue = &queue;
     m_Thread = new Thread();
     m_Thread->SetName("KorvoGfxDeviceWorker");
+    // The render thread replays a frame after the main thread has moved on: a dynamic buffer made on
+    // the main thread must take the client's handles as stamped, as one made on the render thread does.
+    if (m_Device->HasDynamicVBO() && !m_Device->GetDynamicVBO().IsOffMainThread())
+    {
+        m_Device->GetDynamicVBO().SetOffMainThread(true);
+        m_DynamicVBOMadeOnMainThread = true;
+    }
     m_Device->ReleaseThreadOwnership();
     m_Thread->Run(&RunGfxDeviceWorkerThread, this, 0, GetDeviceWorkerProcessor());
     m_Thread->SetPriority(ThreadPriority(GetDeviceWorkerPriority()));
@@ -253,6 +252,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
         m_Thread = nullptr;
         // The destroying thread owns the real device again.
         m_Device->AcquireThreadOwnership();
+        if (m_DynamicVBOMadeOnMainThread && m_Device->HasDynamicVBO())
+            m_Device->GetDynamicVBO().SetOffMainThread(false);
     }
     if (m_OwnsRealDevice)
     {
@@ -1212,7 +1213,12 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
             return true;
         }
         if (!list->Patch(r))
+        {
+            // The client's reference still goes, even though the call fails.
+            if (m_CallDepth == 0)
+                list->Release(kMemGfxDevice);
             return false;
+        }
         // A call recorded inside another list is referenced each time that list replays it.
         if (m_CallDepth > 0)
             list->AddRef();

@@ -130,7 +130,6 @@ private:
     void PushList(ThreadedDisplayList* list);
     void ReplayLists(int entryDepth);
     void PopList();
-    bool IsPlaybackStream(const ThreadedStreamBuffer& stream) const;
     UniqueSmallID RealGeometryJobFence(UniqueSmallID fence);
 
     GfxThreadableDevice* m_Device;
@@ -153,6 +152,7 @@ private:
     Thread* m_Thread = nullptr;
     ThreadedStreamBuffer* m_ThreadQueue = nullptr;
     bool m_OwnsRealDevice = false;
+    bool m_DynamicVBOMadeOnMainThread = false; // and handed to the render thread by StartThread
 
     static std::mutex m_ReserveReleaseMutex;
     static std::vector<GfxDevice*> m_ReservedDevices;

@@ -20,8 +20,14 @@ namespace
 {
 const float kPatchIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-bool IsBuiltinPatchName(int32_t name) { return name != -1 && uint32_t(name) >= 0x40000000u; }
-int BuiltinPatchIndex(int32_t name) { return int(uint32_t(name) & 0x3FFFFFFFu); }
+// The patch's property name; -1 (none) counts as no built-in.
+FastPropertyName PatchName(const GfxPatch& patch)
+{
+    FastPropertyName name;
+    name.index = patch.name;
+    return name;
+}
+bool IsBuiltinPatch(const GfxPatch& patch) { return PatchName(patch).IsValid() && PatchName(patch).IsBuiltin(); }
 
 // The value of the kind at the patch's source offset, or else (searchByName) at the offset of the
 // sheet's property of that name; null when neither lies inside the sheet's values.
@@ -44,9 +50,9 @@ void PatchFloatProperty(const GfxPatch& patch, void* destination, const BuiltinS
                         const ShaderPropertySheet& sheet)
 {
     float value = 0.0f;
-    if (IsBuiltinPatchName(patch.name))
+    if (IsBuiltinPatch(patch))
     {
-        const int index = BuiltinPatchIndex(patch.name);
+        const int index = PatchName(patch).BuiltinIndex();
         value = index < kBuiltinVectorParamCount ? builtins.vectors[index].x : 0.0f;
     }
     else if (const uint8_t* found = SheetValue(patch, sheet, ShaderPropertySheet::kFloat, 4, true))
@@ -59,9 +65,9 @@ void PatchVectorProperty(const GfxPatch& patch, void* destination, const Builtin
 {
     static const float kZero[4] = {0, 0, 0, 0};
     const void* value = kZero;
-    if (IsBuiltinPatchName(patch.name))
+    if (IsBuiltinPatch(patch))
     {
-        const int index = BuiltinPatchIndex(patch.name);
+        const int index = PatchName(patch).BuiltinIndex();
         if (index < kBuiltinVectorParamCount)
             value = &builtins.vectors[index];
     }
@@ -74,9 +80,9 @@ void PatchMatrixProperty(const GfxPatch& patch, void* destination, const Builtin
                          const ShaderPropertySheet& sheet)
 {
     const void* value = kPatchIdentity;
-    if (IsBuiltinPatchName(patch.name))
+    if (IsBuiltinPatch(patch))
     {
-        const int index = BuiltinPatchIndex(patch.name);
+        const int index = PatchName(patch).BuiltinIndex();
         if (index < kBuiltinMatrixParamCount)
             value = builtins.matrices[index].m_Data;
     }
@@ -89,9 +95,9 @@ void PatchTextureProperty(const GfxPatch& patch, void* destination, const Builti
                           const ShaderPropertySheet& sheet)
 {
     GfxTextureParam param = {0, 0, 0};
-    if (IsBuiltinPatchName(patch.name))
+    if (IsBuiltinPatch(patch))
     {
-        const int index = BuiltinPatchIndex(patch.name);
+        const int index = PatchName(patch).BuiltinIndex();
         if (index < kBuiltinTexEnvParamCount)
             builtins.texEnvs[index].PrepareData(patch.textureIndex, patch.samplerIndex, &param);
     }

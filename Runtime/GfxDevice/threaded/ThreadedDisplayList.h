@@ -16,6 +16,7 @@
 //   if (list) list->Release(kMemGfxDevice);
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
@@ -38,7 +39,7 @@ public:
 };
 
 // The bytes a patch point of each kind receives.
-inline constexpr uint32_t kGfxPatchValueSizes[GfxPatchInfo::kKindCount] = {4, 16, 64, 12, 4};
+inline constexpr uint32_t kGfxPatchValueSizes[GfxPatchInfo::kKindCount] = {4, 16, 64, sizeof(GfxTextureParam), 4};
 
 // One current value of a patch point into destination (the kind's size): from the built-in values
 // for a built-in name, else from the sheet at the recorded source offset (when it lies inside the

@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
 
@@ -48,7 +49,39 @@ bool ThreadedDynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigne
         ok = ok && indices;
     }
     m_ChunkValid = ok;
+    // Until its release the chunk draws nothing.
+    m_StagedHandle = *handle;
+    RememberRelease(m_StagedHandle, DrawParams());
     return ok;
+}
+
+ThreadedDynamicVBO::DrawParams* ThreadedDynamicVBO::ReleasedParams(const DynamicVBOChunkHandle& handle, bool create)
+{
+    const int parity = int(handle.frame & 1);
+    dynamic_array<DrawParams>& table = m_Released[parity];
+    if (m_ReleasedFrame[parity] != handle.frame)
+    {
+        if (!create)
+            return nullptr;
+        // Ids count from 0 again in every frame: the table holds one frame at a time.
+        table.clear_dealloc_none();
+        m_ReleasedFrame[parity] = handle.frame;
+    }
+    if (handle.id >= table.size())
+    {
+        if (!create)
+            return nullptr;
+        table.resize_initialized(size_t(handle.id) + 1, DrawParams(), true);
+    }
+    return &table[handle.id];
+}
+
+void ThreadedDynamicVBO::RememberRelease(const DynamicVBOChunkHandle& handle, const DrawParams& params)
+{
+    if (handle.id == kInvalidChunk)
+        return;
+    if (DrawParams* slot = ReleasedParams(handle, true))
+        *slot = params;
 }
 
 void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned vertexCount, unsigned indexCount)
@@ -69,16 +102,20 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned ve
     indexCount = std::min<unsigned>(indexCount, unsigned(m_IndexStaging.size()));
     if (!wasValid)
         vertexCount = indexCount = 0;
-    m_ReleasedVertexCount = vertexCount;
-    m_ReleasedIndexCount = indexCount;
     const uint64_t vertexBytes = uint64_t(m_VertexStride) * vertexCount;
     if (vertexCount == 0 || (indexCount == 0 && !m_IndexStaging.empty()))
     {
         // Dropped: a draw of it with the default parameters sends nothing either.
-        m_ReleasedVertexCount = m_ReleasedIndexCount = 0;
+        RememberRelease(m_StagedHandle, DrawParams());
         FreeStaging();
         return;
     }
+    // What a draw of this chunk without parameters covers, as the real buffer records it: quads
+    // it expands into indexed triangles are drawn with the triangles' index count.
+    DrawParams whole = {m_VertexStride, 0, vertexCount, 0, indexCount};
+    if (m_Primitive == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
+        whole.indexCount = ((indexCount != 0 ? indexCount : vertexCount) / 4) * 6;
+    RememberRelease(m_StagedHandle, whole);
     ThreadedStreamBuffer& queue = *m_Client.m_CurrentCommandQueue;
     m_Client.Put(uint32_t(kGfxCmd_DynamicVBOReleaseChunk));
     m_Client.Put(uint32_t(m_VertexStride));
@@ -105,13 +142,13 @@ void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const Ch
         return;
     }
     m_Client.BeforeDrawCall();
-    const DrawParams whole = {m_VertexStride, 0, m_ReleasedVertexCount, 0, m_ReleasedIndexCount};
     if (!params || paramCount <= 0)
     {
-        params = &whole;
+        // The whole of the chunk drawn, as its own release left it.
+        params = ReleasedParams(handle, false);
         paramCount = 1;
     }
-    if (params[0].vertexCount == 0)
+    if (!params || params[0].vertexCount == 0)
         return;
     m_Client.Put(uint32_t(kGfxCmd_DynamicVBODrawChunk));
     m_Client.Put(channels);

@@ -45,12 +45,20 @@ protected:
 
 private:
     void FreeStaging();
+    // The handle's slot of m_Released; create makes it, else null when it was never set.
+    DrawParams* ReleasedParams(const DynamicVBOChunkHandle& handle, bool create);
+    void RememberRelease(const DynamicVBOChunkHandle& handle, const DrawParams& params);
 
     GfxDeviceClient& m_Client;
     dynamic_array<unsigned char, 32> m_VertexStaging = dynamic_array<unsigned char, 32>(kMemTempAlloc);
     dynamic_array<uint16_t, 32> m_IndexStaging = dynamic_array<uint16_t, 32>(kMemTempAlloc);
-    uint32_t m_ReleasedVertexCount = 0;
-    uint32_t m_ReleasedIndexCount = 0;
+    // By handle, what its release left to draw (stride, counts; offsets 0): one table per frame
+    // parity, each holding the frame m_ReleasedFrame names.
+    dynamic_array<DrawParams> m_Released[2] = {dynamic_array<DrawParams>(kMemGfxDevice),
+                                               dynamic_array<DrawParams>(kMemGfxDevice)};
+    uint32_t m_ReleasedFrame[2] = {kInvalidChunk, kInvalidChunk};
+    // The handle the last GetChunk stamped: its release is remembered under it (ids stay counters).
+    DynamicVBOChunkHandle m_StagedHandle;
     uint32_t m_VertexStride = 0;
     GfxPrimitiveType m_Primitive = GfxPrimitiveType(0);
     bool m_ChunkValid = false;

@@ -287,11 +287,10 @@ TEST_F(SkyboxTest, ANullMaterialDrawsNothingAndTheCameraHooksUseTheScenesMateria
     EXPECT_TRUE(SameMatrix(device->GetProjectionMatrix(), projection));
 
     ResetCameraRenderHooks();
-    const CameraRenderHooks& hooks = GetCameraRenderHooks();
-    EXPECT_EQ(hooks.skyboxMaterial(*camera), nullptr);
+    EXPECT_EQ(camera->GetSkyboxMaterial(), nullptr);
     Korvo::Material* sky = MakeSkyMaterial();
     settings->SetSkyboxMaterial(sky);
-    EXPECT_EQ(hooks.skyboxMaterial(*camera), sky);
+    EXPECT_EQ(camera->GetSkyboxMaterial(), sky);
     camera->SetClearFlags(Camera::kSkybox);
     camera->RenderSkybox();
     EXPECT_EQ(device->draws.size(), 6u);

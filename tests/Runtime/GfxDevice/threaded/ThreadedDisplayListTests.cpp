@@ -577,6 +577,33 @@ TEST_F(ThreadedDisplayListWorker, CallImmediateReplaysOnTheCallersThreadAndRelea
     list->Release(kMemGfxDevice);
 }
 
+TEST_F(ThreadedDisplayListWorker, ACallWhosePatchValuesAreMissingStillDropsTheClientsReference)
+{
+    RecordingGfxDevice device;
+    GfxDeviceWorker worker(&device);
+    ThreadedStreamBuffer recording(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxStreamPut(recording, uint32_t(kGfxCmd_SetViewport));
+    GfxStreamPut(recording, RectInt(1, 2, 3, 4));
+    GfxStreamPut(recording, uint32_t(kGfxCmd_EndDisplayList));
+    DisplayListContext context;
+    ThreadedDisplayList* list = ThreadedDisplayList::Create(recording.GetBuffer(), recording.GetCurrentSize(), context);
+    list->GetPatchableData().patches.patches[GfxPatchInfo::kFloat].push_back(GfxPatch{-1, -1, 4, 0, 0});
+    // The call command the client queues with its reference, cut off before the float it needs.
+    list->AddRef();
+    ThreadedStreamBuffer call(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxStreamPut(call, uint32_t(kGfxCmd_CallDisplayList));
+    GfxStreamPut(call, list);
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(call.GetBuffer()),
+                               static_cast<const uint8_t*>(call.GetBuffer()) + call.GetCurrentSize());
+    ThreadedStreamBuffer view;
+    view.CreateReadOnly(bytes.data(), uint32_t(bytes.size()));
+    EXPECT_FALSE(worker.RunCommand(view));
+    EXPECT_EQ(worker.GetCallDepth(), 0);
+    EXPECT_EQ(device.Log().Count("SetViewport"), 0u);
+    EXPECT_EQ(list->GetRefCount(), 1);
+    list->Release(kMemGfxDevice);
+}
+
 TEST_F(ThreadedDisplayListWorker, AListThatEndsWithoutItsEndCommandIsLeft)
 {
     RecordingGfxDevice device;

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/GfxStreamReplay.h"
@@ -186,6 +187,77 @@ TEST_F(ThreadedDynamicBuffer, ADrawWithoutParametersSendsOneRecordOfTheReleasedC
     EXPECT_EQ(ChunkWord(replay.replayed.back().payload, 4), 2u);
 }
 
+// The record a draw without parameters sent, from its payload.
+DynamicVBO::DrawParams SentDrawRecord(const GfxStreamReplay::Replayed& draw)
+{
+    const size_t count = sizeof(ChannelAssigns) + 4 + sizeof(void*) + sizeof(DynamicVBOChunkHandle);
+    DynamicVBO::DrawParams record = {};
+    EXPECT_EQ(draw.id, uint32_t(kGfxCmd_DynamicVBODrawChunk));
+    EXPECT_EQ(draw.payload.size(), count + 4 + sizeof record);
+    if (draw.payload.size() == count + 4 + sizeof record)
+        std::memcpy(&record, draw.payload.data() + count + 4, sizeof record);
+    return record;
+}
+
+DynamicVBOChunkHandle PutStagedChunk(DynamicVBO& vbo, unsigned vertices, unsigned indices, GfxPrimitiveType primitive)
+{
+    DynamicVBOChunkHandle handle;
+    EXPECT_TRUE(vbo.GetChunk(16, vertices, indices, primitive, &handle));
+    if (handle.vbPtr)
+        std::memset(handle.vbPtr, 0, 16 * vertices);
+    for (unsigned i = 0; i < indices && handle.ibPtr; ++i)
+        static_cast<uint16_t*>(handle.ibPtr)[i] = uint16_t(i % vertices);
+    vbo.ReleaseChunk(handle, vertices, indices);
+    return handle;
+}
+
+TEST_F(ThreadedDynamicBuffer, ADrawWithoutParametersCoversTheChunkDrawnNotTheLastReleased)
+{
+    const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
+    GetGraphicsCaps().hasNativeQuads = false;
+    RecordingGfxDevice device;
+    GfxStreamReplay replay(device);
+    DynamicVBO& vbo = replay.client.GetDynamicVBO();
+    VertexDeclaration* declaration = ChunkDeclaration(replay.client);
+    const DynamicVBOChunkHandle first = PutStagedChunk(vbo, 3, 0, kPrimitiveTriangles);
+    const DynamicVBOChunkHandle second = PutStagedChunk(vbo, 9, 6, kPrimitiveTriangles);
+    // Quads the real buffer turns into indexed triangles: six indices a quad.
+    const DynamicVBOChunkHandle quads = PutStagedChunk(vbo, 8, 0, kPrimitiveQuads);
+    const DynamicVBOChunkHandle indexedQuads = PutStagedChunk(vbo, 5, 9, kPrimitiveQuads);
+    struct SentCase
+    {
+        DynamicVBOChunkHandle handle;
+        uint32_t vertexCount, indexCount;
+        const char* range;
+    };
+    for (const SentCase& c : {SentCase{first, 3, 0, "[0:0+0 v0/0+3]"}, SentCase{second, 9, 6, "[0:0+6 v0/0+9]"},
+                              SentCase{quads, 8, 12, "[0:0+12 v0/0+8]"},
+                              SentCase{indexedQuads, 5, 12, "[0:0+12 v0/0+5]"}})
+    {
+        device.Log().Clear();
+        const size_t before = replay.replayed.size();
+        vbo.DrawChunk(c.handle, ChunkAssigns(), 1, declaration, nullptr, 0);
+        ASSERT_EQ(replay.replayed.size(), before + 1);
+        const DynamicVBO::DrawParams record = SentDrawRecord(replay.replayed[before]);
+        EXPECT_EQ(record.stride, 16u);
+        EXPECT_EQ(record.vertexCount, c.vertexCount) << c.range;
+        EXPECT_EQ(record.indexCount, c.indexCount) << c.range;
+        ASSERT_EQ(device.Log().Count("DrawBuffers"), 1u) << c.range;
+        EXPECT_NE(device.Log().Calls()[0].args.find(c.range), std::string::npos) << device.Log().ToString();
+    }
+    // A chunk not yet released, or of another frame, sends nothing.
+    DynamicVBOChunkHandle open;
+    ASSERT_TRUE(vbo.GetChunk(16, 2, 0, kPrimitiveTriangles, &open));
+    DynamicVBOChunkHandle stale = first;
+    stale.frame ^= 2;
+    const size_t before = replay.replayed.size();
+    vbo.DrawChunk(open, ChunkAssigns(), 1, declaration, nullptr, 0);
+    vbo.DrawChunk(stale, ChunkAssigns(), 1, declaration, nullptr, 0);
+    EXPECT_EQ(replay.replayed.size(), before);
+    vbo.ReleaseChunk(open, 0, 0);
+    GetGraphicsCaps().hasNativeQuads = nativeQuads;
+}
+
 TEST_F(ThreadedDynamicBuffer, AnInvalidDeviceStateSkipsTheChunkAndKeepsTheStreamInStep)
 {
     RecordingGfxDeviceOptions options;
@@ -281,5 +353,30 @@ TEST_F(ThreadedDynamicBuffer, TheClientsHandleIsValidOnBothThreads)
     DynamicVBO::NextFrame();
     GfxDeviceClient later(false, kGfxCreateClientWithoutWorker);
     EXPECT_FALSE(later.GetDynamicVBO().IsHandleValid(handle));
+}
+TEST_F(ThreadedDynamicBuffer, AChunkReplayedAfterTheMainThreadMovedOnIsStillDrawn)
+{
+    RecordingGfxDevice device;
+    // The real buffer made on the main thread before the render thread takes the device.
+    EXPECT_FALSE(device.GetDynamicVBO().IsOffMainThread());
+    {
+        TestWatchdog watchdog("threaded dynamic buffer frames");
+        GfxWorkerThreadReplay threaded(device);
+        DynamicVBO& vbo = threaded.Client().GetDynamicVBO();
+        VertexDeclaration* declaration = ChunkDeclaration(threaded.Client());
+        DynamicVBOChunkHandle handle;
+        ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, &handle));
+        std::memset(handle.vbPtr, 5, 36);
+        // The render thread lags: the frame the handle was stamped with is over when it replays it.
+        DynamicVBO::NextFrame();
+        vbo.ReleaseChunk(handle, 3, 0);
+        vbo.DrawChunk(handle, ChunkAssigns(), 1, declaration, nullptr, 0);
+        threaded.Client().FinishRendering();
+        threaded.Finish();
+    }
+    EXPECT_TRUE(LogHasEndBufferWrite(device, std::vector<uint8_t>(36, 5)));
+    EXPECT_EQ(device.Log().Count("DrawBuffers"), 1u);
+    // Back on the main thread the buffer checks frames again.
+    EXPECT_FALSE(device.GetDynamicVBO().IsOffMainThread());
 }
 } // namespace
