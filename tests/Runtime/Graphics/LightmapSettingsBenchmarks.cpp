@@ -35,7 +35,7 @@ uint16_t InitialIndex(int i) { return i % 3 == 0 ? 0xFFFF : uint16_t(i % 100); }
 // Seconds per pass of the bare loop.
 double BareShiftSeconds(int count)
 {
-    std::vector<uint16_t> baked(size_t(count)), realtime(size_t(count));
+    std::vector<uint16_t> baked(static_cast<size_t>(count)), realtime(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         baked[size_t(i)] = realtime[size_t(i)] = InitialIndex(i);
     const int passes = 2000;
