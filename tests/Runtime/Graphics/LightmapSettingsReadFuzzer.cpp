@@ -1,9 +1,10 @@
 // Mutated stored lightmap settings (with their GI scene mapping and GI settings) through the reader
-// (exact, or tolerant against the class's own type tree with the stored version the input picks),
-// awakened, then merged as an additively loaded scene into fixed current settings with loaded
-// renderers, and the scenes unloaded again. Checked: no crash or undefined behaviour, the mappings
-// name nothing outside their tables, the lightmaps stay within the limit with one texture-ID pair
-// each, marker indices never move, and unloading both scenes leaves the first scene's state.
+// (exact in either byte order, or tolerant against the class's own type tree with the stored
+// version the input picks), awakened, then merged as an additively loaded scene into fixed current
+// settings with loaded renderers, and the scenes unloaded again. Checked: no crash or undefined
+// behaviour, the mappings name nothing outside their tables, the lightmaps stay within the limit
+// with one texture-ID pair each, marker indices never move, and unloading both scenes leaves the
+// first scene's state.
 
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -13,15 +14,11 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializedFile/AwakeFromLoadQueue.h"
-#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Shared/FuzzInput.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/StoredObjectRead.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,33 +41,10 @@ void RegisterFuzzedLightmapClasses()
     RegisterClass_LightmapSettings();
 }
 
-TypeTree& LightmapSettingsTree(LightmapSettings& shape, int version)
+// The tolerant reader's tree, with the stored version the input picks.
+void SetStoredVersion(LightmapSettings& shape, int version)
 {
-    static TypeTree* s_Tree = [&shape] {
-        TypeTree* tree = new TypeTree();
-        ProxyTransfer proxy(*tree, 0, &shape, int(sizeof(LightmapSettings)));
-        shape.VirtualRedirectTransfer(proxy);
-        return tree;
-    }();
-    s_Tree->GetNode(0).m_Version = uint16_t(version);
-    return *s_Tree;
-}
-
-void ReadLightmapSettings(LightmapSettings& settings, const dynamic_array<uint8_t>& bytes, bool tolerant, int version)
-{
-    MemoryCacheReader cacher(bytes);
-    if (tolerant)
-    {
-        SafeBinaryRead reader;
-        reader.Init(LightmapSettingsTree(settings, version).Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-        settings.VirtualRedirectTransfer(reader);
-        reader.GetCachedReader().End();
-        return;
-    }
-    StreamedBinaryRead<false> reader;
-    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    settings.Transfer(reader);
-    reader.GetCachedReader().End();
+    const_cast<TypeTree&>(korvotest::StoredTreeFor(shape, 0)).GetNode(0).m_Version = uint16_t(version);
 }
 
 // The first scene: two lightmaps and a mapping of three renderers in two systems over two atlases.
@@ -120,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         SetGfxDevice(new RecordingGfxDevice());
         builtintex::GenerateBuiltinTextures();
         LightmapSettings* shape = ProduceObject<LightmapSettings>();
-        LightmapSettingsTree(*shape, 6);
+        SetStoredVersion(*shape, 6);
         DestroySingleObject(shape);
         LightmapSettings* current = ProduceObject<LightmapSettings>();
         SetManagerPtrInContext(kLightmapSettings, current);
@@ -147,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }
 
     LightmapSettings* loaded = ProduceObject<LightmapSettings>();
-    ReadLightmapSettings(*loaded, stored, (mode & 1) != 0, 1 + (mode >> 1) % 6);
+    SetStoredVersion(*loaded, 1 + (mode >> 1) % 6);
+    korvotest::ReadStoredObject(*loaded, stored, (mode & 0x40) != 0, (mode & 1) != 0, 0);
     loaded->AwakeFromLoad(kDefaultAwakeFromLoad);
     CheckSettings(*loaded);
     (void)loaded->GetLightmapDecodeValues();
