@@ -56,7 +56,8 @@ float SolveQuadratic(float a, float b, float c)
     return (std::sqrt(delta) - b) * (0.5f / a);
 }
 
-PPtr<LightProbes> s_ActiveLightProbes;
+ActiveLightProbesFunc s_ActiveLightProbes = nullptr;
+RealtimeProbeWeightFunc s_RealtimeProbeWeight = nullptr;
 } // namespace
 
 // [SECTION] Barycentric coordinates
@@ -307,12 +308,12 @@ int LightProbes::GetPendingCoefficientsOffset(const ProbeSetIndexMap& map, const
     return it == map.end() ? -1 : it->second.m_Offset;
 }
 
-LightProbes* GetLightProbes()
+void SetActiveLightProbesLookup(ActiveLightProbesFunc probes, RealtimeProbeWeightFunc realtimeWeight)
 {
-    return s_ActiveLightProbes.Resolve();
+    s_ActiveLightProbes = probes;
+    s_RealtimeProbeWeight = realtimeWeight;
 }
 
-void SetLightProbes(LightProbes* probes)
-{
-    s_ActiveLightProbes = PPtr<LightProbes>(probes);
-}
+LightProbes* GetLightProbes() { return s_ActiveLightProbes != nullptr ? s_ActiveLightProbes() : nullptr; }
+
+float GetLightProbesRealtimeWeight() { return s_RealtimeProbeWeight != nullptr ? s_RealtimeProbeWeight() : 1.0f; }

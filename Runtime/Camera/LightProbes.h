@@ -234,9 +234,12 @@ namespace LightProbeUtils
 Vector3f BarycentricCoordinates3DTriangle(const Vector3f* triangle, const Vector3f& p);
 } // namespace LightProbeUtils
 
-// The scene's active light probes: the lightmap settings' asset, or null. Until the lightmap
-// settings own the reference it is set here.
+// The scene's active light probes and the weight of their realtime coefficients, as the lightmap
+// settings install them; without them no probes and weight 1.
+typedef LightProbes* (*ActiveLightProbesFunc)();
+typedef float (*RealtimeProbeWeightFunc)();
+void SetActiveLightProbesLookup(ActiveLightProbesFunc probes, RealtimeProbeWeightFunc realtimeWeight);
 LightProbes* GetLightProbes();
-void SetLightProbes(LightProbes* probes);
+float GetLightProbesRealtimeWeight();
 
 void RegisterClass_LightProbes();

@@ -4,12 +4,6 @@
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
-namespace
-{
-// The GI settings' indirect output scale, 1 until the GI settings exist.
-const float kRealtimeProbeWeight = 1.0f;
-} // namespace
-
 bool IsUsingLightProbesForRendering(const BaseRenderer* renderer, bool hasLightProbeTetrahedra,
                                     bool areLightProbesBaked)
 {
@@ -28,7 +22,7 @@ bool GetLightProbeCoefficients(BaseRenderer* renderer, const AABB& worldBounds, 
         return false;
     const int mode = renderer->GetLightProbeUsage();
     if (mode == 2)
-        return probes->GetCombinedProbe(unsigned(renderer->GetLightProbeIndex()), kRealtimeProbeWeight, out);
+        return probes->GetCombinedProbe(unsigned(renderer->GetLightProbeIndex()), GetLightProbesRealtimeWeight(), out);
     if (mode != 1)
         return false;
     const Transform* anchor = renderer->GetProbeAnchor();
@@ -36,7 +30,7 @@ bool GetLightProbeCoefficients(BaseRenderer* renderer, const AABB& worldBounds, 
     int cell = renderer->GetLightProbeIndex();
     Vector4f weights;
     float t = 0.0f;
-    probes->GetInterpolatedLightProbe(position, kRealtimeProbeWeight, cell, weights, t, out);
+    probes->GetInterpolatedLightProbe(position, GetLightProbesRealtimeWeight(), cell, weights, t, out);
     renderer->SetLightProbeIndex(cell);
     return true;
 }

@@ -10,9 +10,3 @@ void ExtractAllRenderersInScene(dynamic_array<Renderer*>& renderers)
         if (!object->IsPersistent())
             renderers.push_back(static_cast<Renderer*>(static_cast<Korvo::Component*>(object)));
 }
-
-void DidUnloadScene(int)
-{
-    dynamic_array<Renderer*> renderers(kMemTempAlloc);
-    ExtractAllRenderersInScene(renderers);
-}

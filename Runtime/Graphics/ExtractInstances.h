@@ -8,7 +8,3 @@ class Renderer;
 // Appends every renderer (class 25 and its subclasses) that was not loaded from an asset file, in
 // the order the object table holds them.
 void ExtractAllRenderersInScene(dynamic_array<Renderer*>& renderers);
-
-// The scene-unload hook (registered on GlobalCallbacks::didUnloadScene while the renderer class is
-// initialised): lists the renderers that are left.
-void DidUnloadScene(int sceneHandle);

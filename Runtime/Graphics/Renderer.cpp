@@ -62,7 +62,6 @@ void Renderer::InitializeClass()
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageParameterInt);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kLayerChanged, &OnLayerChanged, kMessageParameterNone);
     InitializeRendererAnimationBindingInterface();
-    GlobalCallbacks::Get().didUnloadScene.Register(&DidUnloadScene);
 }
 
 void Renderer::PostInitializeClass()
@@ -82,7 +81,6 @@ void Renderer::PostInitializeClass()
 void Renderer::CleanupClass()
 {
     gIdentityTransform = nullptr;
-    GlobalCallbacks::Get().didUnloadScene.Unregister(&DidUnloadScene);
     CleanupRendererAnimationBindingInterface();
 }
 

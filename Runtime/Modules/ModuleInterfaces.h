@@ -13,6 +13,7 @@
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Korvo
 {
@@ -93,6 +94,10 @@ public:
         (void)color;
         return false;
     }
+    // Brings the GI runtime in line with the current lightmap settings after a scene load, and (with
+    // an empty name) after a scene's part of the GI scene mapping was erased.
+    virtual void SyncRuntimeData(int sceneHandle) { (void)sceneHandle; }
+    virtual void SyncRuntimeData(const std::string& sceneName) { (void)sceneName; }
 };
 IEnlighten* GetIEnlighten();
 void SetIEnlighten(IEnlighten* module);

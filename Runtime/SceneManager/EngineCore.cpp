@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ReflectionProbe.h"
@@ -106,6 +107,7 @@ void RegisterAllClasses()
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_LightProbes();
+    RegisterClass_LightmapSettings();
     RegisterClass_RenderSettings();
     RegisterClass_ReflectionProbe();
     UI::RegisterClass_Canvas();

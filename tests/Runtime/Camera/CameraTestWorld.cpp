@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -32,6 +33,7 @@ void StartCameraTestWorldOnce(void (*extraClasses)())
         RegisterClass_Camera();
         RegisterClass_Light();
         RegisterClass_LightProbes();
+        RegisterClass_LightmapSettings();
         RegisterClass_QualitySettings();
         RegisterClass_GraphicsSettings();
         RegisterClass_Shader();
@@ -49,6 +51,27 @@ void StartCameraTestWorldOnce(void (*extraClasses)())
         return true;
     }();
     (void)s_Started;
+}
+
+void UseLightProbes(LightProbes* probes)
+{
+    static LightmapSettings* s_Settings = nullptr;
+    if (probes == nullptr)
+    {
+        if (s_Settings != nullptr)
+        {
+            SetManagerPtrInContext(kLightmapSettings, nullptr);
+            DestroySingleObject(s_Settings);
+            s_Settings = nullptr;
+        }
+        return;
+    }
+    if (s_Settings == nullptr)
+    {
+        s_Settings = ProduceObject<LightmapSettings>();
+        SetManagerPtrInContext(kLightmapSettings, s_Settings);
+    }
+    s_Settings->SetLightProbes(probes);
 }
 
 Camera* MakeCamera(const char* name, bool active)

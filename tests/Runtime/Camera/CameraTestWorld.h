@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -31,6 +32,10 @@ Transform& TransformOf(const Camera& camera);
 void DestroyCamera(Camera* camera);
 // Deactivates and destroys a game object with its components.
 void DestroyGameObjectWithComponents(Korvo::GameObject* go);
+
+// Makes `probes` the active light probes through lightmap settings in manager slot 25; null
+// removes those settings again.
+void UseLightProbes(LightProbes* probes);
 
 // A one-object serialized file holding `object` at path ID 1 (with type trees unless told not).
 dynamic_array<uint8_t> WriteFile(Object& object, const SerializedFileWriterOptions& options = {});

@@ -425,9 +425,9 @@ TEST_F(LightProbesTest, AValidAssetLoadsSilently)
     EXPECT_TRUE(console.Lines().empty());
     EXPECT_EQ(probes->GetData().GetNumCells(), 5);
 
-    SetLightProbes(probes);
+    cameratest::UseLightProbes(probes);
     EXPECT_EQ(GetLightProbes(), probes);
-    SetLightProbes(nullptr);
+    cameratest::UseLightProbes(nullptr);
     EXPECT_EQ(GetLightProbes(), nullptr);
 }
 } // namespace

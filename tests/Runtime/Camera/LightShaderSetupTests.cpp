@@ -75,7 +75,7 @@ protected:
     {
         for (Object* o : objects)
             DestroySingleObject(o);
-        SetLightProbes(nullptr);
+        cameratest::UseLightProbes(nullptr);
     }
 
     SceneTestRenderer renderer;
@@ -382,7 +382,7 @@ TEST_F(LightShaderSetupTest, ForwardSelectionSortsEveryLightIntoItsRole)
     SphericalHarmonicsL2 probeSH;
     probeSH.sh[0] = 2.0f;
     probes->GetBakedCoefficients().resize_initialized(4, probeSH);
-    SetLightProbes(probes);
+    cameratest::UseLightProbes(probes);
 
     const uint8_t kLightmapped = kForwardLightsLightmapped, kVertexLit = kForwardLightsVertexLit,
                   kNoAdd = kForwardLightsNoAddPass,

@@ -491,10 +491,4 @@ TEST_F(RendererTest, ExtractAllRenderersInSceneListsOnlyThoseNotLoadedFromFiles)
     EXPECT_NE(std::find(renderers.begin(), renderers.end(), live), renderers.end());
     EXPECT_EQ(std::find(renderers.begin(), renderers.end(), stored), renderers.end());
     stored->SetIsPersistent(false);
-
-    // The scene unload hook is installed with the renderer class.
-    bool found = false;
-    for (unsigned i = 0; i < GlobalCallbacks::Get().didUnloadScene.Count(); ++i)
-        found = found || GlobalCallbacks::Get().didUnloadScene[i] == &DidUnloadScene;
-    EXPECT_TRUE(found);
 }
