@@ -39,6 +39,7 @@
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -107,6 +108,7 @@ void RegisterAllClasses()
     RegisterClass_RenderSettings();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
+    UI::RegisterClass_CanvasRenderer();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
