@@ -126,6 +126,11 @@ void ScheduleUIJobsForInstructions(Batches& batches, int count, const UIInstruct
     PrepareOutput(batches, vertexCapacity, indexCapacity);
     if (count <= 0 || instructions == nullptr || vertexCapacity == 0 || indexCapacity == 0)
         return;
+    if (!JobQueueCreated())
+    {
+        ErrorString("Canvas geometry needs the job system; nothing is drawn.");
+        return;
+    }
 
     UIRenderableOutput* output = KORVO_NEW(UIRenderableOutput, kMemTempJobAlloc)();
     output->unsorted = NewJobArray<RenderableUIInstruction>(size_t(count) * kMaxUISubMeshes);
@@ -280,7 +285,10 @@ void SortForBatchingJob(SortingJobData* data)
     UIRenderableOutput& output = *data->output;
     output.sorted = NewJobArray<RenderableUIInstruction>(size_t(output.renderableCount));
     const Vector3f size = output.bounds.IsValid() ? output.bounds.m_Max - output.bounds.m_Min : Vector3f(0, 0, 0);
-    const int cell = std::max(data->minBucketSize, int(data->normalizedBucketSize * std::max(size.x, size.y)));
+    // Far-away or broken bounds must not overflow the cell size.
+    const float scaled = data->normalizedBucketSize * std::max(size.x, size.y);
+    const int fromBounds = scaled > 0.0f ? int(std::min(scaled, 1073741824.0f)) : 0;
+    const int cell = std::max(data->minBucketSize, fromBounds);
     if (output.renderableCount > 0)
         SortForBatching(output.unsorted, output.renderableCount, output.sorted, cell);
     FreeJobArray(output.unsorted);

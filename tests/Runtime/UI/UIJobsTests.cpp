@@ -326,6 +326,22 @@ TEST_F(UIJobsTest, GeometryWriterDefaultsAndRoom)
     DestroySingleObject(bare);
 }
 
+TEST_F(UIJobsTest, ExpansionBlocksFollowTheInstructionAndWorkerCounts)
+{
+    const struct
+    {
+        int workers, count, blocks, firstSize;
+    } cases[] = {{0, 5000, 1, 5000}, {4, 3000, 3, 1000}, {4, 100000, 10, 10000}, {10, 100000, 16, 6250}, {4, 1000, 1, 1000}};
+    for (const auto& c : cases)
+    {
+        CreateJobQueue("UI Test Jobs", "UI Test Worker", c.workers);
+        BlockRange ranges[UI::kMaxUIJobRanges];
+        const int n = ConfigureBlockRangesWithMinIndicesPerJob(ranges, c.count, UI::kUIMinInstructionsPerJob);
+        EXPECT_EQ(n, c.blocks) << c.workers << " workers, " << c.count;
+        EXPECT_EQ(ranges[0].size, c.firstSize) << c.workers << " workers, " << c.count;
+    }
+}
+
 TEST_F(UIJobsTest, ZeroCapacityDrawsNothing)
 {
     std::vector<UI::UIInstruction> instructions{MakeUIJobInstruction(*mesh, material->GetInstanceID(), Matrix4x4f::identity)};
