@@ -23,15 +23,15 @@ namespace
 {
 const int kAlphaOnlyTextureFormat = 1;
 
-void OnTransformChangedMessage(void* receiver, int, MessageData& data)
+void RendererTransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<CanvasRenderer*>(receiver)->OnTransformChanged(int(data.data));
 }
-void OnCanvasHierarchyChangedMessage(void* receiver, int, MessageData&)
+void RendererHierarchyChangedMessage(void* receiver, int, MessageData&)
 {
     static_cast<CanvasRenderer*>(receiver)->OnCanvasHierarchyChanged();
 }
-void OnCanvasGroupChangedMessage(void* receiver, int, MessageData&)
+void RendererGroupChangedMessage(void* receiver, int, MessageData&)
 {
     static_cast<CanvasRenderer*>(receiver)->OnCanvasGroupChanged();
 }
@@ -74,10 +74,10 @@ CanvasRenderer::~CanvasRenderer() { ReleaseUIMeshData(m_MeshData); }
 
 void CanvasRenderer::InitializeClass()
 {
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChangedMessage,
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &RendererTransformChangedMessage,
                                               kMessageParameterInt);
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kCanvasHierarchyChanged, &OnCanvasHierarchyChangedMessage, 0);
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kCanvasGroupChanged, &OnCanvasGroupChangedMessage, 0);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kCanvasHierarchyChanged, &RendererHierarchyChangedMessage, 0);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kCanvasGroupChanged, &RendererGroupChangedMessage, 0);
 }
 
 Transform* CanvasRenderer::GetTransformPtr() const

@@ -14,19 +14,21 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace UI
 {
 namespace
 {
+// Room for n records that the jobs write in full before reading them (no construction: the
+// renderable buffer has room for 8 per instruction and most of it stays unused).
 template <class T>
 T* NewJobArray(size_t n)
 {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "plain job records");
     if (n == 0)
         return nullptr;
-    T* p = static_cast<T*>(KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, n * sizeof(T), alignof(T)));
-    std::uninitialized_default_construct_n(p, n);
-    return p;
+    return static_cast<T*>(KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, n * sizeof(T), alignof(T)));
 }
 
 template <class T>
@@ -62,7 +64,7 @@ void BatchJobThunk(void* data) { PrepareBatchesJob(static_cast<PrepareBatchesJob
 void GeometryJobThunk(GeometryJobData* data) { UIGeometryJob(reinterpret_cast<UIGeometryJobData*>(data)); }
 void GeometryJobWithoutDevice(void* data) { UIGeometryJob(static_cast<UIGeometryJobData*>(data)); }
 
-void Encapsulate(MinMaxAABB& into, const MinMaxAABB& box)
+void EncapsulateUIBounds(MinMaxAABB& into, const MinMaxAABB& box)
 {
     if (!box.IsValid())
         return;
@@ -248,7 +250,7 @@ void GenerateRenderableUIInstruction(PreprocessUIInstructionsData* data, unsigne
             out.index = retained++;
             vertices += int(out.submesh.vertexCount);
             indices += int(out.submesh.indexCount);
-            Encapsulate(bounds, out.canvasBounds);
+            EncapsulateUIBounds(bounds, out.canvasBounds);
         }
     }
     data->renderables[jobIndex] = retained;
@@ -270,7 +272,7 @@ void GenerateRenderableUIInstructionCombineJob(PreprocessUIInstructionsData* dat
         next += data->renderables[j];
         output.vertexCount += data->vertices[j];
         output.indexCount += data->indices[j];
-        Encapsulate(output.bounds, data->bounds[j]);
+        EncapsulateUIBounds(output.bounds, data->bounds[j]);
     }
     output.renderableCount = next;
     for (int k = 0; k < next; ++k)
