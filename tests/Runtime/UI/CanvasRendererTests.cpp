@@ -391,6 +391,15 @@ TEST_F(CanvasRendererTest, CanvasGroupClampsAlphaAndNotifiesOnlyOnChange)
     EXPECT_EQ(renderer->GetDirtyBits(), 0);
     group->SetInteractable(false);
     EXPECT_EQ(renderer->GetDirtyBits(), 0x880);
+
+    // Re-parenting the group's object, and disabling the group, tell the renderers below.
+    renderer->SyncDirtyElements(fence);
+    UI::RectTransform* other = uitest::MakeRect("Other", canvasRect);
+    groupRect->SetParent(other, Transform::kKeepLocalPose);
+    EXPECT_EQ(renderer->GetDirtyBits() & 0x880, 0x880);
+    renderer->SyncDirtyElements(fence);
+    group->SetEnabled(false);
+    EXPECT_EQ(renderer->GetDirtyBits() & 0x880, 0x880);
 }
 
 TEST_F(CanvasRendererTest, StoredLayoutsOfRendererAndGroup)
