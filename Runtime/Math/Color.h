@@ -44,6 +44,16 @@ struct ColorRGBA32
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
 
+    // Each channel clamped to [0, 1] and rounded to the nearest byte.
+    void Set(const ColorRGBAf& c)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const float v = c[i] > 0.0f ? (c[i] < 1.0f ? c[i] : 1.0f) : 0.0f; // NaN gives 0
+            (&r)[i] = uint8_t(v * 255.0f + 0.5f);
+        }
+    }
+
     // Stored as "ColorRGBA" version 2: one "rgba" field of type "unsigned int" holding the four bytes
     // in memory order (r in the low byte of a little-endian word). Data of the other byte order keeps
     // its stored byte order: the word the reader swapped is swapped back.

@@ -42,6 +42,7 @@
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
@@ -112,6 +113,7 @@ void RegisterAllClasses()
     RegisterClass_ReflectionProbe();
     UI::RegisterClass_Canvas();
     UI::RegisterClass_CanvasGroup();
+    UI::RegisterClass_CanvasRenderer();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();

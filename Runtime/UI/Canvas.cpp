@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
 #include <algorithm>
@@ -84,13 +85,15 @@ void Canvas::CleanupClass()
 void Canvas::MainThreadCleanup()
 {
     Super::MainThreadCleanup();
+    ClearCanvasData(m_Batches.batchJobFence, m_Data);
+    m_Batches.Destroy();
     m_NestedCanvases.clear();
 }
 
 void Canvas::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
-    m_DirtyBits |= kBatchesDirty | kOrderDirty;
+    SetDirty(kBatchesDirty | kOrderDirty);
     if ((mode & (1 | 4)) != 0 && IsActiveAndEnabled(*this))
     {
         m_RectRefreshPending = true;
@@ -128,7 +131,7 @@ void Canvas::CheckConsistency()
         if (go->QueryComponentTransform() == nullptr)
             go->AddComponentInternal(ProduceObject<RectTransform>());
     BroadcastToHierarchy(kCanvasHierarchyChanged);
-    m_DirtyBits |= kBatchesDirty | kOrderDirty;
+    SetDirty(kBatchesDirty | kOrderDirty);
 }
 
 void Canvas::AddToManager()
@@ -158,10 +161,21 @@ void Canvas::RemoveFromManager()
             nested->SyncTransformParent();
     m_Leaving = false;
     m_NestedCanvases.clear();
-    m_DirtyBits = 0;
+    DestroyCanvasData(m_Batches.batchJobFence, m_Data);
+    m_Data.dirtyBits = 0;
 }
 
-void Canvas::UnloadFromGfxDevice() { m_DirtyBits |= kBatchesDirty | kOrderDirty; }
+void Canvas::UnloadFromGfxDevice()
+{
+    m_Batches.Destroy();
+    SetDirty(kBatchesDirty | kOrderDirty);
+}
+
+void Canvas::ResetDataMatrix()
+{
+    m_Data.matrix = GetRootWorldToLocalMatrix();
+    SetDirty(kBatchesDirty | kOrderDirty);
+}
 
 // [SECTION] Getters
 
@@ -352,7 +366,7 @@ void Canvas::SetOverrideSorting(bool value)
 void Canvas::AddNestedCanvas(Canvas* canvas)
 {
     m_NestedCanvases.push_back(canvas);
-    m_DirtyBits |= kOrderDirty;
+    SetDirty(kOrderDirty);
 }
 
 void Canvas::RemoveNestedCanvas(Canvas* canvas)
@@ -360,7 +374,7 @@ void Canvas::RemoveNestedCanvas(Canvas* canvas)
     auto it = std::find(m_NestedCanvases.begin(), m_NestedCanvases.end(), canvas);
     if (it != m_NestedCanvases.end())
         m_NestedCanvases.erase(it);
-    m_DirtyBits |= kOrderDirty;
+    SetDirty(kOrderDirty);
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->RemoveAllDirtyRenderers(canvas);
 }
@@ -369,7 +383,7 @@ void Canvas::MarkAllNestedCanvasesDirty()
 {
     for (Canvas* nested : m_NestedCanvases)
     {
-        nested->m_DirtyBits |= kOrderDirty;
+        nested->SetDirty(kOrderDirty);
         nested->MarkAllNestedCanvasesDirty();
     }
 }
@@ -593,6 +607,7 @@ void Canvas::OnTransformChanged(int mask)
         SyncTransformParent();
     if ((mask & kChangedSiblingOrder) != 0 && m_ParentCanvas != nullptr)
         m_ParentCanvas->SetDirty(kOrderDirty);
+    SendIgnoreNextTransformChangedRecursive(TransformOf(*this), this);
     ResetDataMatrix();
 }
 
@@ -609,7 +624,7 @@ void Canvas::OnCanvasHierarchyChanged()
 void Canvas::UpdateBatches(bool)
 {
     m_RectRefreshPending = false;
-    m_DirtyBits = 0;
+    m_Data.dirtyBits = 0;
 }
 
 void Canvas::RenderOverlays() { SetupOverlayMatrices(); }

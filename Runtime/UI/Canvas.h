@@ -15,6 +15,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/UI/BatchGenerator.h"
+#include "Runtime/UI/CanvasData.h"
 
 #include <cstdint>
 #include <vector>
@@ -104,9 +106,12 @@ public:
     void AddNestedCanvas(Canvas* canvas);
     void RemoveNestedCanvas(Canvas* canvas);
     void MarkAllNestedCanvasesDirty();
-    int GetDirtyBits() const { return m_DirtyBits; }
-    void SetDirty(int bits) { m_DirtyBits |= bits; }
-    void ClearDirty() { m_DirtyBits = 0; }
+    int GetDirtyBits() const { return m_Data.dirtyBits; }
+    void SetDirty(int bits) { m_Data.dirtyBits |= uint16_t(bits); }
+    void ClearDirty() { m_Data.dirtyBits = 0; }
+    CanvasData& GetCanvasData() { return m_Data; }
+    const CanvasData& GetCanvasData() const { return m_Data; }
+    Batches& GetBatches() { return m_Batches; }
     bool IsRectRefreshPending() const { return m_RectRefreshPending; }
 
     // The product of the enabled canvas groups from this canvas up to its parent canvas, times the
@@ -139,7 +144,8 @@ public:
 
 private:
     Canvas* FindParentCanvas() const;
-    void ResetDataMatrix() { m_DirtyBits |= kBatchesDirty | kOrderDirty; }
+    // The data matrix becomes the root's world-to-local matrix; both dirty bits.
+    void ResetDataMatrix();
     void BroadcastToHierarchy(const MessageIdentifier& message);
     void RefreshSortingLayerValue();
 
@@ -161,7 +167,8 @@ private:
     std::vector<Canvas*> m_NestedCanvases;
     float m_NestedDepth = -1.0f;
     int16_t m_SortingLayerValue = 0;
-    int m_DirtyBits = 0;
+    CanvasData m_Data;
+    Batches m_Batches;
     bool m_RectRefreshPending = false;
     bool m_InManagerList = false;
     // Set while the canvas leaves its manager: its nested canvases look past it for a new parent.

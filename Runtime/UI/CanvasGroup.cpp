@@ -7,12 +7,44 @@
 
 namespace UI
 {
-KORVO_IMPLEMENT_CLASS(CanvasGroup, false)
+KORVO_IMPLEMENT_CLASS_INIT(CanvasGroup, false, &CanvasGroup::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_SERIALIZE(CanvasGroup)
+
+namespace
+{
+void NotifyGroupChanged(void* receiver, int, MessageData&)
+{
+    static_cast<CanvasGroup*>(receiver)->SendCanvasGroupChanged();
+}
+} // namespace
 
 CanvasGroup::CanvasGroup(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
 CanvasGroup::~CanvasGroup() = default;
+
+void CanvasGroup::InitializeClass()
+{
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformParentChanged, &NotifyGroupChanged, 0);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChildrenChanged, &NotifyGroupChanged, 0);
+}
+
+void CanvasGroup::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    if ((mode & (1 | 4)) != (1 | 4))
+        SendCanvasGroupChanged();
+}
+
+void CanvasGroup::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // NaN becomes 0.
+    m_Alpha = m_Alpha > 0.0f ? std::min(1.0f, m_Alpha) : 0.0f;
+}
+
+void CanvasGroup::AddToManager() { SendCanvasGroupChanged(); }
+
+void CanvasGroup::RemoveFromManager() { SendCanvasGroupChanged(); }
 
 void CanvasGroup::SetAlpha(float alpha)
 {

@@ -16,6 +16,12 @@ public:
     CanvasGroup(MemLabelIdentifier label, ObjectCreationMode mode);
     ~CanvasGroup() override;
 
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    static void InitializeClass();
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -29,8 +35,10 @@ public:
     void SetInteractable(bool interactable);
     void SetBlocksRaycasts(bool blocks);
 
-private:
+    // Broadcasts OnCanvasGroupChanged down the hierarchy while the game object is active.
     void SendCanvasGroupChanged();
+
+private:
 
     float m_Alpha = 1.0f;
     bool m_Interactable = true;

@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 
 namespace uitest
 {
@@ -63,6 +65,8 @@ void StartUITestWorldOnce()
         Korvo::RegisterClass_Material();
         UI::RegisterClass_Canvas();
         UI::RegisterClass_CanvasGroup();
+        UI::RegisterClass_CanvasRenderer();
+        RegisterClass_Mesh();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
         Korvo::GameObject::InitializeMessageIdentifiers();
