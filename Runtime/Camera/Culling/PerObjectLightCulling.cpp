@@ -36,7 +36,7 @@ struct CullAllPerObjectLightsJobData
 
 int ShaderPathSlot(int renderPath)
 {
-    return renderPath == kRenderPathPrePass ? 3 : 4;
+    return renderPath == kRenderPathPrePass ? kShaderPathPrePass : kShaderPathDeferred;
 }
 
 // A material is drawn forward in a deferred or pre-pass camera when it is transparent or its
@@ -163,7 +163,7 @@ float CalculatePerObjectLightImportance(const ActiveLight& light, const AABB& wo
     if (light.lightType == kLightDirectional)
     {
         if (light.light != nullptr && light.light->m_Shadows.m_Type != kShadowNone)
-            importance *= 16.0f;
+            importance *= kShadowedLightWeight;
     }
     else
         importance *= LightAttenuateApprox(SqrMagnitude(light.position - worldBounds.GetCenter()), light.range);

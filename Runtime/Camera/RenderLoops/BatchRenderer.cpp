@@ -323,10 +323,12 @@ SHConstantCache::SHConstantCache(BatchRenderer& batch, RenderLoopStats& stats) :
 
 void SHConstantCache::Apply(const SphericalHarmonicsL2& sh, int record)
 {
-    SphericalHarmonicsL2& cached = m_Records[record == 1 ? 1 : 0];
+    const SphericalHarmonicsL2& cached = m_Records[record == 1 ? 1 : 0];
     if (std::memcmp(cached.sh, sh.sh, sizeof(sh.sh)) == 0)
         return;
-    cached = sh;
+    // Both records feed the same device vectors, so each must hold what the device now holds.
+    m_Records[0] = sh;
+    m_Records[1] = sh;
     SetSHConstants(m_Batch, sh);
 }
 
