@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Camera/IndexList.h"
+#include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Geometry/BoundingUtils.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-const float kShadowedLightWeight = 16.0f;
 const int kMinLightsPerJob = 16;
 const int kMaxLightJobs = 16;
 

@@ -50,8 +50,8 @@ void InitializeIntermediateRendererPools()
 
 void CleanupIntermediateRendererPools()
 {
-    // No renderer of the scene's list may outlive its memory.
-    Korvo::GetRendererScene().ClearIntermediateRenderers();
+    // No renderer of any list, the scene's or a camera's, may outlive its memory.
+    DestroyAllIntermediateRenderers();
     KORVO_DELETE(s_MeshPool, kMemPoolAlloc);
     KORVO_DELETE(s_CanvasPool, kMemPoolAlloc);
 }

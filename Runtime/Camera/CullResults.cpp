@@ -1,7 +1,5 @@
 #include "Runtime/Camera/CullResults.h"
 
-#include "Runtime/Camera/IntermediateRenderer.h"
-
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 // [SECTION] Renderer
 
@@ -45,12 +46,41 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
 
 // [SECTION] List
 
-IntermediateRenderers::IntermediateRenderers() : m_SceneNodes(kMemRenderer), m_BoundingBoxes(kMemRenderer) {}
+namespace
+{
+// Every live list, so that the pool clean-up can empty them all. Never freed: lists may be
+// destroyed during static destruction.
+std::vector<IntermediateRenderers*>& LiveIntermediateRendererLists()
+{
+    static std::vector<IntermediateRenderers*>* s_Lists = new std::vector<IntermediateRenderers*>();
+    return *s_Lists;
+}
+} // namespace
+
+IntermediateRenderers::IntermediateRenderers() : m_SceneNodes(kMemRenderer), m_BoundingBoxes(kMemRenderer)
+{
+    LiveIntermediateRendererLists().push_back(this);
+}
 
 IntermediateRenderers::~IntermediateRenderers()
 {
+    std::vector<IntermediateRenderers*>& lists = LiveIntermediateRendererLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    DestroyAll();
+}
+
+void IntermediateRenderers::DestroyAll()
+{
     for (SceneNode& node : m_SceneNodes)
         delete static_cast<IntermediateRenderer*>(node.renderer);
+    m_SceneNodes.resize_uninitialized(0);
+    m_BoundingBoxes.resize_uninitialized(0);
+}
+
+void DestroyAllIntermediateRenderers()
+{
+    for (IntermediateRenderers* list : LiveIntermediateRendererLists())
+        list->DestroyAll();
 }
 
 void IntermediateRenderers::Add(IntermediateRenderer* renderer)

@@ -62,6 +62,8 @@ public:
     // From index first on, destroys every renderer whose tag equals tag; the others move down with
     // their scene nodes and bounds. Entries before first are untouched.
     void Clear(int first, int tag);
+    // Destroys every renderer, whatever its tag, and empties the list.
+    void DestroyAll();
 
     int GetRendererCount() const { return int(m_BoundingBoxes.size()); }
     const SceneNode* GetSceneNodes() const { return m_SceneNodes.data(); }
@@ -73,6 +75,10 @@ private:
     dynamic_array<SceneNode> m_SceneNodes;
     dynamic_array<AABB> m_BoundingBoxes;
 };
+
+// Destroys every renderer of every live list (the scene's and the cameras'), whatever its tag. The
+// pool clean-up calls it, so that no list destroyed later touches freed pool memory. Main thread.
+void DestroyAllIntermediateRenderers();
 
 // The camera's own list, made on first use (the camera frees it when it goes away).
 IntermediateRenderers& GetCameraIntermediateRenderers(Camera& camera);

@@ -2,6 +2,11 @@
 // The lights' attenuation law, quadratic with the scale 25 / range², and the importance bias of the
 // render modes. Pure functions; culling jobs call them on worker threads.
 
+// The vertex-lit attenuation scale: quadratic attenuation = kVertexLightAttenuationScale / range².
+const float kVertexLightAttenuationScale = 25.0f;
+// The importance factor of a directional light that casts shadows.
+const float kShadowedLightWeight = 16.0f;
+
 // The normalised squared distance d (0 at the light, 1 at its range): 1 / (1 + 25 d), faded
 // linearly to 0 between d = 0.64 and 1, and 0 beyond.
 inline float LightAttenuateNormalized(float d)
@@ -18,7 +23,7 @@ inline float LightAttenuateNormalized(float d)
 // 1 / (1 + 25 d² / range²) without the fade.
 inline float LightAttenuateApprox(float distanceSquared, float range)
 {
-    return 1.0f / (1.0f + distanceSquared * 25.0f / (range * range));
+    return 1.0f / (1.0f + distanceSquared * kVertexLightAttenuationScale / (range * range));
 }
 
 // Per render mode: automatic 0, important 1000, not important -1000 (0 for other values).

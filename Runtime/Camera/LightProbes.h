@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Containers/vector_map.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
 #include "Runtime/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Math/Vector3.h"
@@ -128,9 +129,6 @@ struct SerializeTraits<SphericalHarmonicsL2>
             transfer.Transfer(value.sh[i], kNames[i]);
     }
 };
-
-template <class K, class V>
-struct SerializeTraits<vector_map<K, V>> : SerializeTraitsMap<vector_map<K, V>, &Korvo::CommonString::gLiteral_map> {};
 
 typedef vector_map<Hash128, ProbeSetIndex> ProbeSetIndexMap;
 

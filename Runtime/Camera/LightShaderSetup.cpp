@@ -298,8 +298,7 @@ void AddLightToSH(const VisibleNode& node, const SharedLightData& light, Forward
         direction = length > Vector3f::epsilon ? toLight / length : Vector3f(0.0f, 0.0f, 0.0f);
         const float extentSquared = SqrMagnitude(node.transformInfo.localAABB.GetExtent());
         const float rangeSquared = light.m_Range * light.m_Range;
-        const float d2 = std::max(SqrMagnitude(toLight), extentSquared);
-        float attenuation = 1.0f / (1.0f + kVertexLightAttenuationScale * d2 / rangeSquared);
+        float attenuation = LightAttenuateApprox(std::max(SqrMagnitude(toLight), extentSquared), light.m_Range);
         if (extentSquared > rangeSquared)
             attenuation *= rangeSquared / extentSquared;
         color = Scaled(light.m_LinearColor, attenuation * scale);

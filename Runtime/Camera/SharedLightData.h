@@ -5,6 +5,7 @@
 // ShadowSettings: a light's shadow parameters. GfxVertexLight: the vertex-lighting description.
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -45,8 +46,6 @@ enum
     kShadowNone = 0,
 };
 
-// The vertex-lit attenuation scale: quadratic attenuation = kLightAttenuationScale / range².
-const float kVertexLightAttenuationScale = 25.0f;
 
 // The lens flare asset arrives with the flares; until then a light keeps its reference to one and
 // hands the instance ID to the flare hook.

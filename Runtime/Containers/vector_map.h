@@ -1,6 +1,7 @@
 #pragma once
-// vector_map: a map kept as one vector of (key, value) pairs sorted by key. Entries may be appended
-// unsorted and sorted afterwards; look-ups are a lower-bound search followed by a test for equality.
+// vector_map: a map kept as one vector of (key, value) pairs sorted by key. insert keeps the order
+// (and, as a map does, the first value of a key); bulk fills may append with push_unsorted and sort
+// afterwards. Look-ups are a lower-bound search followed by a test for equality.
 
 #include <algorithm>
 #include <utility>
@@ -18,10 +19,19 @@ public:
 
     // Appends without sorting (readers append in stored order).
     void push_unsorted(value_type element) { m_Items.push_back(std::move(element)); }
+    // The entry of the key: the new one, or the one already there (left unchanged).
     iterator insert(value_type element)
     {
-        m_Items.push_back(std::move(element));
-        return m_Items.end() - 1;
+        if (m_Items.empty() || m_Items.back().first < element.first)
+        {
+            m_Items.push_back(std::move(element));
+            return m_Items.end() - 1;
+        }
+        iterator it = std::lower_bound(m_Items.begin(), m_Items.end(), element.first,
+                                       [](const value_type& e, const K& k) { return e.first < k; });
+        if (element.first < it->first)
+            it = m_Items.insert(it, std::move(element));
+        return it;
     }
     void sort()
     {

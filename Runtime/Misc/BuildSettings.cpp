@@ -70,16 +70,16 @@ int BuildSettings::GetSceneIndex(const std::string& name) const
 
 Hash128 BuildSettings::GetHashOfClass(int classID) const
 {
-    const SerializedHash128* hash = runtimeClassHashes.find(classID);
-    return hash != nullptr ? hash->value : Hash128();
+    const auto it = runtimeClassHashes.find(classID);
+    return it != runtimeClassHashes.end() ? it->second.value : Hash128();
 }
 
 Hash128 BuildSettings::GetHashOfScript(const Hash128& scriptHash) const
 {
     SerializedHash128 key;
     key.value = scriptHash;
-    const SerializedHash128* hash = scriptHashes.find(key);
-    return hash != nullptr ? hash->value : Hash128();
+    const auto it = scriptHashes.find(key);
+    return it != scriptHashes.end() ? it->second.value : Hash128();
 }
 
 BuildSettings& GetBuildSettings()

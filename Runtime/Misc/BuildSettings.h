@@ -5,58 +5,15 @@
 // "globalgamemanagers"; read-only afterwards. Main thread.
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Containers/vector_map.h"
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Serialize/SerializedHash128.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
-
-// A map held as a vector of pairs sorted by key and searched by binary search; transferred as a map.
-template <class K, class V>
-class SortedPairVector
-{
-public:
-    typedef K key_type;
-    typedef V mapped_type;
-    typedef std::pair<K, V> value_type;
-    typedef typename std::vector<value_type>::iterator iterator;
-    typedef typename std::vector<value_type>::const_iterator const_iterator;
-
-    // Keeps the first value of a key, as a map does.
-    void insert(value_type element)
-    {
-        auto it = LowerBound(element.first);
-        if (it == m_Items.end() || element.first < it->first)
-            m_Items.insert(it, std::move(element));
-    }
-    const V* find(const K& key) const
-    {
-        auto it = std::lower_bound(m_Items.begin(), m_Items.end(), key,
-                                   [](const value_type& e, const K& k) { return e.first < k; });
-        return it != m_Items.end() && !(key < it->first) ? &it->second : nullptr;
-    }
-    void clear() { m_Items.clear(); }
-    size_t size() const { return m_Items.size(); }
-    bool empty() const { return m_Items.empty(); }
-    iterator begin() { return m_Items.begin(); }
-    iterator end() { return m_Items.end(); }
-    const_iterator begin() const { return m_Items.begin(); }
-    const_iterator end() const { return m_Items.end(); }
-
-private:
-    iterator LowerBound(const K& key)
-    {
-        return std::lower_bound(m_Items.begin(), m_Items.end(), key,
-                                [](const value_type& e, const K& k) { return e.first < k; });
-    }
-    std::vector<value_type> m_Items;
-};
-
-template <class K, class V>
-struct SerializeTraits<SortedPairVector<K, V>>
-    : SerializeTraitsMap<SortedPairVector<K, V>, &Korvo::CommonString::gLiteral_map> {};
 
 class BuildSettings : public GlobalGameManager
 {
@@ -105,8 +62,8 @@ public:
     bool hasClusterRendering;
     std::string m_Version;
     std::string m_AuthToken;
-    SortedPairVector<int, SerializedHash128> runtimeClassHashes;
-    SortedPairVector<SerializedHash128, SerializedHash128> scriptHashes;
+    vector_map<int, SerializedHash128> runtimeClassHashes;
+    vector_map<SerializedHash128, SerializedHash128> scriptHashes;
     std::vector<int> m_GraphicsAPIs;
 
 private:

@@ -26,6 +26,7 @@ struct CullAllPerObjectLightsJobData
     bool areLightProbesBaked = false;
     dynamic_array<CulledLight>* outLights = nullptr;
     dynamic_array<uint32_t>* outOffsets = nullptr;
+    Matrix4x4f* spotWorldToClip = nullptr; // one per active light, set for spot lights
     dynamic_array<CulledLight>* jobLights[kPerObjectLightMaxJobs] = {};
     uint32_t* jobOffsets[kPerObjectLightMaxJobs] = {};
     uint32_t* offsets = nullptr; // one per visible node, each job's block relative to its own list
@@ -36,7 +37,7 @@ struct CullAllPerObjectLightsJobData
 
 int ShaderPathSlot(int renderPath)
 {
-    return renderPath == kRenderPathPrePass ? 3 : 4;
+    return renderPath == kRenderPathPrePass ? kShaderPathPrePass : kShaderPathDeferred;
 }
 
 // A material is drawn forward in a deferred or pre-pass camera when it is transparent or its
@@ -65,14 +66,37 @@ bool NeedsForwardLights(const BaseRenderer* renderer, int renderPath)
     return false;
 }
 
-bool AcceptsLight(const ActiveLight& light, const BaseRenderer::TransformInfo& info)
+// Projection x flip x world-to-light of a spot light; only the node's matrix is left to apply.
+void CalculateSpotWorldToClip(const SharedLightData& data, Matrix4x4f& out)
+{
+    Matrix4x4f projection;
+    projection.SetPerspectiveCotan(data.m_CotanHalfSpotAngle, std::max(0.0001f, data.m_Range * 0.00001f),
+                                   data.m_Range);
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    Matrix4x4f a;
+    MultiplyMatrices4x4(&projection, &flip, &a);
+    MultiplyMatrices4x4(&a, &data.m_WorldToLocal, &out);
+}
+
+bool IntersectSpotFrustumWithNode(const Matrix4x4f& worldToClip, const BaseRenderer::TransformInfo& node)
+{
+    Matrix4x4f c;
+    MultiplyMatrices4x4(&worldToClip, &node.worldMatrix, &c);
+    Plane planes[6];
+    ExtractProjectionPlanes(c, planes);
+    return IntersectAABBFrustumFull(node.localAABB, planes);
+}
+
+bool AcceptsLight(const ActiveLight& light, const Matrix4x4f& spotWorldToClip, const BaseRenderer::TransformInfo& info)
 {
     switch (light.lightType)
     {
     case kLightDirectional:
         return true;
     case kLightSpot:
-        return IntersectAABBAABB(light.boundingBox, info.worldAABB) && IntersectSpotLightWithNode(light, info);
+        return light.light != nullptr && IntersectAABBAABB(light.boundingBox, info.worldAABB) &&
+               IntersectSpotFrustumWithNode(spotWorldToClip, info);
     case kLightPoint:
     {
         const Sphere sphere(light.position, light.range);
@@ -118,7 +142,7 @@ void CullAllPerObjectLightsJob(void* userData, unsigned jobIndex)
             const ActiveLight& light = active.lights[l];
             if ((skipBakedOnly && light.lightmappedType == 1) || (light.cullingMask & layerBit) == 0)
                 continue;
-            if (!AcceptsLight(light, info))
+            if (!AcceptsLight(light, data.spotWorldToClip[l], info))
                 continue;
             list.push_back(CulledLight{uint32_t(l), CalculatePerObjectLightImportance(light, info.worldAABB)});
             offscreen = offscreen || light.isOffscreen;
@@ -146,12 +170,12 @@ void CullAllPerObjectLightsCombineJob(void* userData)
         for (int k = 0; k < range.size; ++k)
             outOffsets[size_t(range.first + k)] = data->jobOffsets[j][k] + base;
         const dynamic_array<CulledLight>& list = *data->jobLights[j];
-        for (const CulledLight& light : list)
-            outLights.push_back(light);
+        outLights.insert(outLights.end(), list.begin(), list.end());
         KORVO_DELETE(data->jobLights[j], kMemTempJobAlloc);
     }
     outOffsets[size_t(data->nodeCount)] = uint32_t(outLights.size());
     KORVO_FREE(kMemTempJobAlloc, data->offsets);
+    KORVO_FREE(kMemTempJobAlloc, data->spotWorldToClip);
     data->~CullAllPerObjectLightsJobData();
     KORVO_FREE(kMemTempJobAlloc, data);
 }
@@ -163,7 +187,7 @@ float CalculatePerObjectLightImportance(const ActiveLight& light, const AABB& wo
     if (light.lightType == kLightDirectional)
     {
         if (light.light != nullptr && light.light->m_Shadows.m_Type != kShadowNone)
-            importance *= 16.0f;
+            importance *= kShadowedLightWeight;
     }
     else
         importance *= LightAttenuateApprox(SqrMagnitude(light.position - worldBounds.GetCenter()), light.range);
@@ -174,19 +198,9 @@ bool IntersectSpotLightWithNode(const ActiveLight& light, const BaseRenderer::Tr
 {
     if (light.light == nullptr)
         return false;
-    const SharedLightData& data = *light.light;
-    Matrix4x4f projection;
-    projection.SetPerspectiveCotan(data.m_CotanHalfSpotAngle, std::max(0.0001f, data.m_Range * 0.00001f),
-                                   data.m_Range);
-    Matrix4x4f flip;
-    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    Matrix4x4f a, b, c;
-    MultiplyMatrices4x4(&projection, &flip, &a);
-    MultiplyMatrices4x4(&a, &data.m_WorldToLocal, &b);
-    MultiplyMatrices4x4(&b, &node.worldMatrix, &c);
-    Plane planes[6];
-    ExtractProjectionPlanes(c, planes);
-    return IntersectAABBFrustumFull(node.localAABB, planes);
+    Matrix4x4f worldToClip;
+    CalculateSpotWorldToClip(*light.light, worldToClip);
+    return IntersectSpotFrustumWithNode(worldToClip, node);
 }
 
 int CalculatePerObjectLightBlocks(int nodeCount, int lightCount, unsigned workerCount, BlockRange* ranges)
@@ -229,6 +243,14 @@ void CullAllPerObjectLights(JobFence& fence, int renderPath, dynamic_array<Visib
             data->needsLights[size_t(i)] = NeedsForwardLights(nodes[size_t(i)].renderer, renderPath) ? 1 : 0;
 
     data->offsets = static_cast<uint32_t*>(KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(uint32_t) * size_t(n), 16));
+    data->spotWorldToClip = static_cast<Matrix4x4f*>(
+        KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(Matrix4x4f) * size_t(lightCount), 16));
+    for (int l = 0; l < lightCount; ++l)
+    {
+        const ActiveLight& light = activeLights.lights[size_t(l)];
+        if (light.lightType == kLightSpot && light.light != nullptr)
+            CalculateSpotWorldToClip(*light.light, data->spotWorldToClip[l]);
+    }
     for (int j = 0; j < data->blockCount; ++j)
     {
         data->jobLights[j] = KORVO_NEW(dynamic_array<CulledLight>, kMemTempJobAlloc)(kMemTempJobAlloc);

@@ -201,10 +201,7 @@ void BatchRenderer::Flush()
         m_BatchInstances.resize_uninitialized(0);
         return;
     }
-    RenderMultipleMeshData data;
-    data.instances = m_BatchInstances.data();
-    data.count = int(count);
-    data.mayBatch = m_DynamicBatching && DynamicBatchingInBuild();
+    const bool mayBatch = m_DynamicBatching && DynamicBatchingInBuild();
     ++m_Stats->runs;
     m_Stats->runObjects += int(count);
 
@@ -220,7 +217,7 @@ void BatchRenderer::Flush()
             entries[i].nodeIndex = m_BatchInstances[i].nodeIndex;
             entries[i].subsetIndex = m_BatchInstances[i].subsetIndex;
         }
-        firstNode->drawMultipleCallback(*m_RenderNodes, entries.data(), int(count), channels, data.mayBatch);
+        firstNode->drawMultipleCallback(*m_RenderNodes, entries.data(), int(count), channels, mayBatch);
     }
     else if (first.renderer != nullptr)
     {
@@ -234,7 +231,7 @@ void BatchRenderer::Flush()
             entries[i].renderer = instance.renderer;
             entries[i].subsetIndex = instance.subsetIndex;
         }
-        first.renderer->RenderMultiple(entries.data(), int(count), channels, data.mayBatch);
+        first.renderer->RenderMultiple(entries.data(), int(count), channels, mayBatch);
     }
     m_BatchInstances.resize_uninitialized(0);
 }
@@ -323,10 +320,12 @@ SHConstantCache::SHConstantCache(BatchRenderer& batch, RenderLoopStats& stats) :
 
 void SHConstantCache::Apply(const SphericalHarmonicsL2& sh, int record)
 {
-    SphericalHarmonicsL2& cached = m_Records[record == 1 ? 1 : 0];
+    const SphericalHarmonicsL2& cached = m_Records[record == 1 ? 1 : 0];
     if (std::memcmp(cached.sh, sh.sh, sizeof(sh.sh)) == 0)
         return;
-    cached = sh;
+    // Both records feed the same device vectors, so each must hold what the device now holds.
+    m_Records[0] = sh;
+    m_Records[1] = sh;
     SetSHConstants(m_Batch, sh);
 }
 

@@ -151,7 +151,8 @@ class SHConstantCache
 public:
     // Applies the zero coefficients.
     SHConstantCache(BatchRenderer& batch, RenderLoopStats& stats);
-    // SetSHConstants when any of the 27 coefficients differs from the record, which keeps them.
+    // SetSHConstants when any of the 27 coefficients differs from the record; both records then
+    // keep them, as both write the same device vectors.
     void Apply(const SphericalHarmonicsL2& sh, int record = 0);
 
 private:

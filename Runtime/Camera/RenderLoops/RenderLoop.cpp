@@ -59,7 +59,7 @@ void AddVisibleNode(RenderLoop& loop, VisibleNode& node, const ShaderReplaceData
     const float viewZ = context.worldToCameraMatrix.MultiplyPoint3(center).z;
     const Vector3f offset = center - context.cameraPosition;
     const float sortDistance =
-        context.sortOrthographic ? viewZ : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+        context.sortOrthographic ? viewZ : -SqrMagnitude(offset);
     const float fudge = renderer->GetSortingFudge();
     const int count = renderer->GetMaterialCount();
     if (count <= 0)
@@ -68,7 +68,7 @@ void AddVisibleNode(RenderLoop& loop, VisibleNode& node, const ShaderReplaceData
     LightmapIndices lightmaps;
     lightmaps.baked = renderer->GetLightmapIndexRaw(kStaticLightmap);
     lightmaps.realtime = renderer->GetLightmapIndexRaw(kDynamicLightmap);
-    const bool mirrored = (node.transformInfo.transformType & 4) != 0;
+    const bool mirrored = (node.transformInfo.transformType & kTransformOddNegativeScale) != 0;
     const int16_t priority = int16_t(renderer->GetDistanceSortPriority());
     const uint32_t sortingKey = renderer->GetSortingKey();
 

@@ -1,8 +1,9 @@
 #pragma once
-// SerializeTraits of the standard node and block containers, apart from SerializeTraits.h so that
+// SerializeTraits of the standard node and block containers and of vector_map, apart from SerializeTraits.h so that
 // only the files transferring one of them parse these headers. Without this header such a field
 // fails to compile (the primary traits ask the type for GetTypeString).
 
+#include "Runtime/Containers/vector_map.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 
 #include <deque>
@@ -29,3 +30,5 @@ template <class T, class C, class A>
 struct SerializeTraits<std::set<T, C, A>> : SerializeTraitsMap<std::set<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
 template <class T, class C, class A>
 struct SerializeTraits<std::multiset<T, C, A>> : SerializeTraitsMap<std::multiset<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
+template <class K, class V>
+struct SerializeTraits<vector_map<K, V>> : SerializeTraitsMap<vector_map<K, V>, &Korvo::CommonString::gLiteral_map> {};

@@ -373,6 +373,32 @@ TEST_F(LightProbesTest, PendingProbeSetsAreFoundByHash)
     EXPECT_EQ(LightProbes::GetPendingCoefficientsOffset(ProbeSetIndexMap(), Hash128(1, 2)), -1);
 }
 
+// A map stored out of order (or with a repeated key) reads back sorted, so every key is found; a
+// repeated key keeps its first value, as a map does.
+TEST_F(LightProbesTest, AMapStoredOutOfOrderReadsBackSearchable)
+{
+    vector_map<SerializedHash128, int32_t>& stored = probes->GetData().m_NonTetrahedralizedProbeSetIndexMap;
+    const uint64_t keys[] = {9, 4, 7, 1, 4};
+    for (int i = 0; i < 5; ++i)
+        stored.push_unsorted({SerializedHash128{Hash128(keys[i], 0)}, int32_t(i)});
+    for (const bool typeTrees : {true, false})
+    {
+        SerializedFileWriterOptions options;
+        options.typeTrees = typeTrees;
+        LightProbes* read = ProduceObject<LightProbes>();
+        ASSERT_TRUE(ReadFile(WriteFile(*probes, options), *read));
+        const vector_map<SerializedHash128, int32_t>& map = read->GetData().m_NonTetrahedralizedProbeSetIndexMap;
+        ASSERT_EQ(map.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto it = map.find(SerializedHash128{Hash128(keys[i], 0)});
+            ASSERT_NE(it, map.end()) << keys[i];
+            EXPECT_EQ(it->second, i);
+        }
+        DestroySingleObject(read);
+    }
+}
+
 TEST_F(LightProbesTest, IndicesOutOfRangeAreRefusedAtLoadAndStopTheWalk)
 {
     auto& cells = probes->GetData().m_Tetrahedralization.m_Tetrahedra;

@@ -343,3 +343,23 @@ TEST_F(BatchRendererTest, TheCachesUploadOnlyChanges)
     EXPECT_EQ(Uploads(), 2u);
     ExpectVector(Builtin(69), 0, 0, 1, 1);
 }
+
+// Both SH records write the same vectors: A into record 0, B into record 1, then A into record 0
+// again must put A back on the device.
+TEST_F(BatchRendererTest, SHRecordsShareTheDeviceVectors)
+{
+    BatchLogRenderer plain(kRendererMesh, "plain");
+    SphericalHarmonicsL2 a, b;
+    a.GetCoefficient(2, 8) = 0.5f;
+    b.GetCoefficient(2, 8) = 2.0f;
+    BatchRenderer batch(stats);
+    SHConstantCache probes(batch, stats);
+    const float expected[] = {0.5f, 2.0f, 0.5f, 2.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        probes.Apply(i % 2 == 0 ? a : b, i % 2);
+        batch.Add(&plain, transform, 0, &normalsOnly);
+        batch.Flush();
+        EXPECT_FLOAT_EQ(Builtin(69).z, expected[i]) << "step " << i;
+    }
+}

@@ -84,6 +84,23 @@ TEST_F(IntermediateRendererTest, CanvasBatchesComeFromTheirPool)
     EXPECT_EQ(Korvo::GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 0);
 }
 
+// The pools go at runtime clean-up; a camera that outlives them must not destroy renderers in freed
+// pool memory later, so the clean-up empties the camera lists as well as the scene's.
+TEST_F(IntermediateRendererTest, ThePoolCleanUpEmptiesEveryList)
+{
+    AddCanvas(camera);
+    AddCanvas(nullptr);
+    IntermediateRenderers standalone;
+    standalone.Add(MakeTagged(7, 0.0f));
+    CleanupIntermediateRendererPools();
+    EXPECT_EQ(GetCameraIntermediateRenderers(*camera).GetRendererCount(), 0);
+    EXPECT_EQ(Korvo::GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 0);
+    EXPECT_EQ(standalone.GetRendererCount(), 0) << "any tag";
+    InitializeIntermediateRendererPools();
+    AddCanvas(camera);
+    EXPECT_EQ(GetCameraIntermediateRenderers(*camera).GetRendererCount(), 1);
+}
+
 TEST_F(IntermediateRendererTest, InitializeFixesTheTransformAndKeepsLayersInRange)
 {
     for (auto [layer, stored] : {std::pair{40, 0}, std::pair{31, 31}, std::pair{-3, 0}, std::pair{7, 7}})
