@@ -9,6 +9,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 
 #include <algorithm>
+#include <new>
 
 void InitIndexList(IndexList& list, int n)
 {
@@ -28,8 +29,10 @@ void DestroyIndexList(IndexList& list)
 RendererScene::RendererScene()
     : m_PendingRemoval(kMemDynamicArray), m_RendererNodes(kMemDynamicArray), m_BoundingBoxes(kMemDynamicArray),
       m_VisibilityBits(kMemDynamicArray), m_DirtyRenderers(kMemDynamicArray),
-      m_IntermediateRenderers(KORVO_NEW(IntermediateRenderers, kMemRenderer)())
+      m_IntermediateRenderers(new (m_IntermediateStorage) IntermediateRenderers())
 {
+    static_assert(sizeof(IntermediateRenderers) <= sizeof(m_IntermediateStorage) &&
+                  alignof(IntermediateRenderers) <= 16);
     GlobalCallbacks::Get().cullingOutputReady.Register(&RendererScene::SceneAfterCullingOutputReady);
 }
 
@@ -37,7 +40,7 @@ RendererScene::~RendererScene()
 {
     CleanupUmbra();
     GlobalCallbacks::Get().cullingOutputReady.Unregister(&RendererScene::SceneAfterCullingOutputReady);
-    KORVO_DELETE(m_IntermediateRenderers, kMemRenderer);
+    m_IntermediateRenderers->~IntermediateRenderers();
 }
 
 void RendererScene::ClearIntermediateRenderers() { m_IntermediateRenderers->Clear(0, -1); }

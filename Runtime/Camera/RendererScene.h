@@ -114,7 +114,10 @@ private:
     dynamic_array<int> m_DirtyRenderers;
     void* m_UmbraQuery = nullptr;
     const void* m_UmbraTome = nullptr;
-    IntermediateRenderers* m_IntermediateRenderers; // owned
+    // Built in place: the scene is a function-local static that outlives the memory manager, and a
+    // block freed after the manager shut down would be lost.
+    alignas(16) unsigned char m_IntermediateStorage[96];
+    IntermediateRenderers* m_IntermediateRenderers;
     int m_PreventAddRemoveRenderer = 0;
     bool m_RequestStaticPVSRebuild = false;
 };

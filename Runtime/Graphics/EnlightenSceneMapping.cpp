@@ -78,7 +78,9 @@ void EnlightenSceneMapping::GetRadiositySystemHashes(dynamic_array<Hash128>& out
 
 void EnlightenSceneMapping::GetProbesetHashes(dynamic_array<Hash128>& out) const
 {
-    out.assign(m_Probesets.begin(), m_Probesets.end());
+    out.clear();
+    for (const SerializedHash128& hash : m_Probesets)
+        out.push_back(hash.value);
 }
 
 int EnlightenSceneMapping::GetSystemIdFromInputSystemHash(const Hash128& hash) const

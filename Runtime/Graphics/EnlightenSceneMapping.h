@@ -182,7 +182,7 @@ public:
     {
         transfer.Transfer(m_Renderers, "m_Renderers");
         transfer.Transfer(m_Systems, "m_Systems");
-        transfer.Transfer(reinterpret_cast<dynamic_array<SerializedHash128>&>(m_Probesets), "m_Probesets");
+        transfer.Transfer(m_Probesets, "m_Probesets");
         transfer.Transfer(m_SystemAtlases, "m_SystemAtlases");
         transfer.Transfer(m_TerrainChunks, "m_TerrainChunks");
         if constexpr (TransferFunction::IsReading())
@@ -196,7 +196,7 @@ public:
 
     dynamic_array<EnlightenRendererInformation> m_Renderers;
     dynamic_array<EnlightenSystemInformation> m_Systems;
-    dynamic_array<Hash128> m_Probesets;
+    dynamic_array<SerializedHash128> m_Probesets;
     dynamic_array<SceneRange> m_SceneRanges;
     dynamic_array<EnlightenSystemAtlasInformation> m_SystemAtlases;
     dynamic_array<EnlightenTerrainChunksInformation> m_TerrainChunks;

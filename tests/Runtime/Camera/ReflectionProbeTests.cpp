@@ -122,7 +122,9 @@ TEST_F(ReflectionProbeTest, StoresItsFieldsInOrderAtVersionTwo)
     EXPECT_EQ(std::vector<std::string>(names.end() - own.size(), names.end()), own);
     for (TypeTreeIterator it = tree.Root().Children(); !it.IsNull(); it = it.Next())
         if (std::string(it.Name()) == "m_UseOcclusionCulling")
+        {
             EXPECT_NE(it.GetNode().m_MetaFlag & 0x4000u, 0u) << "aligned after the last bool";
+        }
 
     EXPECT_EQ(probe->m_Resolution, 128);
     EXPECT_EQ(probe->m_BoxSize, Vector3f(10, 10, 10));

@@ -83,9 +83,11 @@ protected:
         std::vector<int> seen;
         const std::vector<int> centre = PixelOf(frame, goldentest::kGoldenSize / 2, goldentest::kGoldenSize / 2);
         if (checkCentre)
+        {
             EXPECT_EQ(centre, (std::vector<int>{kFaceColors[centreFace][0], kFaceColors[centreFace][1],
                                              kFaceColors[centreFace][2], 255}))
             << "centre, face " << centreFace;
+        }
         for (int face = 0; face < 6; ++face)
         {
             const int at = nearestPixel[size_t(face)];

@@ -260,7 +260,7 @@ TEST_F(LightmapSettingsTest, RoundTripsAndRebuildsTheLookUpTableOnRead)
     source->m_LightmapsMode = 2;
     source->m_RuntimeCPUUsage = 50;
     source->GetGISettings().m_IndirectOutputScale = 0.5f;
-    source->GetEnlightenSceneMapping().m_Probesets.push_back(Hash128(7, 9));
+    source->GetEnlightenSceneMapping().m_Probesets.push_back(SerializedHash128{Hash128(7, 9)});
     source->GetEnlightenSceneMapping().m_Renderers[1].dynamicLightmapSTInSystem = Vector4f(0.5f, 0.25f, 0.1f, 0.2f);
 
     LightmapSettings* read = Produce<LightmapSettings>();
@@ -275,7 +275,7 @@ TEST_F(LightmapSettingsTest, RoundTripsAndRebuildsTheLookUpTableOnRead)
     EXPECT_EQ(m.m_Systems.size(), 2u);
     EXPECT_EQ(m.m_SystemAtlases.size(), 2u);
     ASSERT_EQ(m.m_Probesets.size(), 1u);
-    EXPECT_EQ(m.m_Probesets[0], Hash128(7, 9));
+    EXPECT_EQ(m.m_Probesets[0].value, Hash128(7, 9));
     ASSERT_EQ(m.m_Renderers.size(), 3u);
     ExpectVector(m.m_Renderers[1].dynamicLightmapSTInSystem, Vector4f(0.5f, 0.25f, 0.1f, 0.2f));
     EXPECT_EQ(m.m_Renderers[2].systemId, 1);

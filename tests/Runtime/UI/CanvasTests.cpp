@@ -142,13 +142,21 @@ TEST_F(CanvasTest, DefaultsAndTheStoredFieldsInOrder)
         const std::string name = it.Name();
         const uint32_t flags = it.GetNode().m_MetaFlag;
         if (name == "m_SortingLayerID" || name == "m_SortingOrder" || name == "m_TargetDisplay")
+        {
             EXPECT_EQ(flags & 1u, 1u) << name;
+        }
         if (name == "m_Camera")
+        {
             EXPECT_EQ(flags & 2048u, 2048u) << name;
+        }
         if (name == "m_SortingOrder")
+        {
             EXPECT_EQ(std::string(it.Type().c_str()), "SInt16");
+        }
         if (name == "m_TargetDisplay")
+        {
             EXPECT_EQ(std::string(it.Type().c_str()), "SInt8");
+        }
     }
 
     canvas->SetPlaneDistance(42.0f);

@@ -238,7 +238,13 @@ TEST_F(WWWRequestTest, BundleConvertsWhileItDownloadsAndIsDoneAfterDecodingAndTh
         EXPECT_FALSE(request->IsDone());
         // From the next slice on, without a length too: received over the archive's size.
         ASSERT_TRUE(WaitFor([&] { return request->GetProgress() < 1.0f && request->GetSize() > 100000; }));
-        EXPECT_NEAR(request->GetProgress(), float(request->GetSize()) / float(archive.size()), 0.1f);
+        // Without a length the progress divides by the larger of the archive's size and the buffer's
+        // capacity, which depends on how the slices arrived: it is above 0 and at most the received
+        // share, read after it (the download goes on meanwhile).
+        const float progress = request->GetProgress();
+        const float received = float(request->GetSize()) / float(archive.size());
+        EXPECT_GT(progress, 0.0f);
+        EXPECT_LE(progress, received + 0.01f);
         Server().ReleaseHeld();
         request->BlockUntilDone();
         EXPECT_TRUE(stream->IsAllDataFed());
