@@ -22,5 +22,14 @@ struct FuzzInput
         size -= n;
         return v;
     }
+
+    // The next n bytes (fewer once the input runs out), as an input of their own.
+    FuzzInput Split(size_t n)
+    {
+        const FuzzInput front{data, size < n ? size : n};
+        data += front.size;
+        size -= front.size;
+        return front;
+    }
 };
 }

@@ -9,11 +9,23 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tests/Shared/FuzzInput.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace korvotest
 {
+// What is left of a fuzz input, as the stored bytes a reader takes.
+inline dynamic_array<uint8_t> StoredBytes(const FuzzInput& in)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.resize_uninitialized(in.size);
+    if (in.size != 0)
+        std::memcpy(bytes.data(), in.data, in.size);
+    return bytes;
+}
+
 // The type tree of T's transfer under `flags`, built from `shape` on the first call.
 template <class T>
 const TypeTree& StoredTreeFor(T& shape, TransferInstructionFlags flags)

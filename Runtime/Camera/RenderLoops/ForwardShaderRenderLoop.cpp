@@ -157,6 +157,37 @@ int CalculateSortExtraJobCount(size_t entryCount)
 
 // [SECTION] Sort
 
+namespace
+{
+// The pass and state keys both orders share, after their own leading keys: the first pass, the
+// distance's top byte (when sorting by distance), lightmap, static batch, shader, material and pass.
+// Negative when a goes first, positive when b does, 0 when they tie.
+int CompareStateKeys(const RenderPassData& a, const RenderObjectData& A, const RenderPassData& b,
+                     const RenderObjectData& B, bool sortByDistance)
+{
+    const bool firstA = (a.data & kRenderPassDataFirstPass) != 0, firstB = (b.data & kRenderPassDataFirstPass) != 0;
+    if (firstA != firstB)
+        return firstA ? -1 : 1;
+    if (sortByDistance)
+    {
+        const uint32_t ca = FloatBits(A.distance) >> 24, cb = FloatBits(B.distance) >> 24;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (LightmapWord(A.lightmapIndex) != LightmapWord(B.lightmapIndex))
+        return LightmapWord(A.lightmapIndex) < LightmapWord(B.lightmapIndex) ? -1 : 1;
+    if (A.staticBatchIndex != B.staticBatchIndex)
+        return A.staticBatchIndex > B.staticBatchIndex ? -1 : 1;
+    if (A.shader != B.shader)
+        return InstanceIDOf(A.shader) < InstanceIDOf(B.shader) ? -1 : 1;
+    if (A.material != B.material)
+        return InstanceIDOf(A.material) < InstanceIDOf(B.material) ? -1 : 1;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex() ? -1 : 1;
+    return 0;
+}
+} // namespace
+
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
     : m_Context(&context), m_Objects(&objects), m_ObjectsCold(kMemTempAlloc), m_ForwardLightsBuffer(kMemTempAlloc),
       m_RenderPasses(kMemTempAlloc)
@@ -173,25 +204,8 @@ bool ForwardShaderRenderLoop::RenderObjectSorter<true>::operator()(const RenderP
         return A.sortingKey < B.sortingKey;
     if (A.queueIndex != B.queueIndex)
         return A.queueIndex < B.queueIndex;
-    const bool firstA = (a.data & kRenderPassDataFirstPass) != 0, firstB = (b.data & kRenderPassDataFirstPass) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (sortByDistance)
-    {
-        const uint32_t ca = FloatBits(A.distance) >> 24, cb = FloatBits(B.distance) >> 24;
-        if (ca != cb)
-            return ca < cb;
-    }
-    if (LightmapWord(A.lightmapIndex) != LightmapWord(B.lightmapIndex))
-        return LightmapWord(A.lightmapIndex) < LightmapWord(B.lightmapIndex);
-    if (A.staticBatchIndex != B.staticBatchIndex)
-        return A.staticBatchIndex > B.staticBatchIndex;
-    if (A.shader != B.shader)
-        return InstanceIDOf(A.shader) < InstanceIDOf(B.shader);
-    if (A.material != B.material)
-        return InstanceIDOf(A.material) < InstanceIDOf(B.material);
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareStateKeys(a, A, b, B, sortByDistance))
+        return order < 0;
     if (A.distance != B.distance)
         return A.distance > B.distance;
     if (A.distanceSortPriority != B.distanceSortPriority)
@@ -215,25 +229,8 @@ bool ForwardShaderRenderLoop::RenderObjectSorter<false>::operator()(const Render
         return uint16_t(A.distanceSortPriority) < uint16_t(B.distanceSortPriority);
     if (A.sourceMaterialIndex != B.sourceMaterialIndex)
         return A.sourceMaterialIndex < B.sourceMaterialIndex;
-    const bool firstA = (a.data & kRenderPassDataFirstPass) != 0, firstB = (b.data & kRenderPassDataFirstPass) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (sortByDistance)
-    {
-        const uint32_t ca = FloatBits(A.distance) >> 24, cb = FloatBits(B.distance) >> 24;
-        if (ca != cb)
-            return ca < cb;
-    }
-    if (LightmapWord(A.lightmapIndex) != LightmapWord(B.lightmapIndex))
-        return LightmapWord(A.lightmapIndex) < LightmapWord(B.lightmapIndex);
-    if (A.staticBatchIndex != B.staticBatchIndex)
-        return A.staticBatchIndex > B.staticBatchIndex;
-    if (A.shader != B.shader)
-        return InstanceIDOf(A.shader) < InstanceIDOf(B.shader);
-    if (A.material != B.material)
-        return InstanceIDOf(A.material) < InstanceIDOf(B.material);
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareStateKeys(a, A, b, B, sortByDistance))
+        return order < 0;
     return a.roIndex < b.roIndex;
 }
 

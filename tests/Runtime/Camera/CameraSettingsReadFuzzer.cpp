@@ -29,6 +29,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/StoredObjectRead.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
 
@@ -292,13 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     korvotest::FuzzInput in{bytes, size};
     const uint8_t mode = in.Take<uint8_t>();
     // The values used after the read come first; the stored bytes are the rest.
-    korvotest::FuzzInput after{in.data, in.size < 12 ? in.size : 12};
-    in.data += after.size;
-    in.size -= after.size;
-    dynamic_array<uint8_t> input(kMemTempAlloc);
-    input.resize_uninitialized(in.size);
-    if (in.size != 0)
-        std::memcpy(input.data(), in.data, in.size);
+    korvotest::FuzzInput after = in.Split(12);
+    const dynamic_array<uint8_t> input = korvotest::StoredBytes(in);
 
     switch ((mode >> 4) % 4)
     {

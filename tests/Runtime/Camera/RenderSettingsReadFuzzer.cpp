@@ -21,6 +21,7 @@
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/StoredObjectRead.h"
 
 #include <cmath>
 #include <cstdio>
@@ -100,10 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     korvotest::FuzzInput in{bytes, size};
     const uint8_t mode = in.Take<uint8_t>();
-    dynamic_array<uint8_t> stored(kMemTempAlloc);
-    stored.resize_uninitialized(in.size);
-    if (in.size != 0)
-        std::memcpy(stored.data(), in.data, in.size);
+    const dynamic_array<uint8_t> stored = korvotest::StoredBytes(in);
 
     RenderSettings* settings = ProduceObject<RenderSettings>();
     ReadSettings(*settings, stored, (mode & 1) != 0, 1 + (mode >> 1) % 6);

@@ -106,10 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     korvotest::FuzzInput in{bytes, size};
     const uint8_t mode = in.Take<uint8_t>();
-    dynamic_array<uint8_t> stored(kMemTempAlloc);
-    stored.resize_uninitialized(in.size);
-    if (in.size != 0)
-        std::memcpy(stored.data(), in.data, in.size);
+    const dynamic_array<uint8_t> stored = korvotest::StoredBytes(in);
 
     ResetFirstScene(*s_Current);
     const uint16_t baked[3] = {0, 0xFFFE, 0xFFFF};

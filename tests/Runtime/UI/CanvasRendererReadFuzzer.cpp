@@ -122,13 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     korvotest::FuzzInput in{bytes, size};
     const uint8_t mode = in.Take<uint8_t>();
     // The values used after the read come first; the stored bytes are the rest.
-    korvotest::FuzzInput after{in.data, in.size < 20 ? in.size : 20};
-    in.data += after.size;
-    in.size -= after.size;
-    dynamic_array<uint8_t> input(kMemTempAlloc);
-    input.resize_uninitialized(in.size);
-    if (in.size != 0)
-        std::copy(in.data, in.data + in.size, input.begin());
+    korvotest::FuzzInput after = in.Split(20);
+    const dynamic_array<uint8_t> input = korvotest::StoredBytes(in);
     UseRendererAndGroup(input, mode, after);
     return 0;
 }
