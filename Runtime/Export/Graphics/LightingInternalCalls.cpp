@@ -71,7 +71,7 @@ int32_t ReflectionProbe_CUSTOM_RenderProbe(ScriptingObject* self, ScriptingObjec
 {
     ::ReflectionProbe& probe = ProbeOf(self);
     return probe.ScheduleRender(probe.m_TimeSlicingMode,
-                                PPtr<RenderTexture>::FromInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(targetTexture)),
+                                PPtr<::RenderTexture>::FromInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(targetTexture)),
                                 false);
 }
 void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(Color& value)
