@@ -16,7 +16,13 @@ struct Directories
     std::string applicationOverride, homeOverride;
     std::string application, documents, library, caches;
 };
-Directories s_Dirs;
+// Never destroyed: threads still running while the process exits (a cache index walk) may ask for
+// a folder after static destruction has begun.
+Directories& Dirs()
+{
+    static Directories* s_Dirs = new Directories();
+    return *s_Dirs;
+}
 
 std::string ExecutableDir()
 {
@@ -38,17 +44,18 @@ void MakeDirs(const std::string& path)
 
 Directories& Computed()
 {
-    std::lock_guard<std::mutex> guard(s_Dirs.lock);
-    if (!s_Dirs.computed)
+    Directories& d = Dirs();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (!d.computed)
     {
         const char* env = getenv("KORVO_APPLICATION_DIR");
-        s_Dirs.application = !s_Dirs.applicationOverride.empty() ? s_Dirs.applicationOverride
-                             : env && *env                        ? std::string(env)
-                                                                  : ExecutableDir();
+        d.application = !d.applicationOverride.empty() ? d.applicationOverride
+                        : env && *env                  ? std::string(env)
+                                                       : ExecutableDir();
         std::string home;
         env = getenv("KORVO_HOME_DIR");
-        if (!s_Dirs.homeOverride.empty())
-            home = s_Dirs.homeOverride;
+        if (!d.homeOverride.empty())
+            home = d.homeOverride;
         else if (env && *env)
             home = env;
         else
@@ -56,14 +63,14 @@ Directories& Computed()
             const char* h = getenv("HOME");
             home = std::string(h && *h ? h : "/tmp") + "/.local/share/korvo";
         }
-        s_Dirs.documents = home + "/Documents";
-        s_Dirs.library = home + "/Library";
-        s_Dirs.caches = home + "/Library/Caches";
-        MakeDirs(s_Dirs.documents);
-        MakeDirs(s_Dirs.caches);
-        s_Dirs.computed = true;
+        d.documents = home + "/Documents";
+        d.library = home + "/Library";
+        d.caches = home + "/Library/Caches";
+        MakeDirs(d.documents);
+        MakeDirs(d.caches);
+        d.computed = true;
     }
-    return s_Dirs;
+    return d;
 }
 }
 
@@ -78,8 +85,9 @@ const char* KorvoCachesDir() { return Computed().caches.c_str(); }
 
 void SetKorvoDirectoryRoots(const char* applicationDir, const char* homeDir)
 {
-    std::lock_guard<std::mutex> guard(s_Dirs.lock);
-    s_Dirs.applicationOverride = applicationDir ? applicationDir : "";
-    s_Dirs.homeOverride = homeDir ? homeDir : "";
-    s_Dirs.computed = false;
+    Directories& d = Dirs();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.applicationOverride = applicationDir ? applicationDir : "";
+    d.homeOverride = homeDir ? homeDir : "";
+    d.computed = false;
 }

@@ -15,7 +15,7 @@
 class Camera;
 class GfxDevice;
 class MeshVertexFormat;
-struct GfxBuffer;
+class GfxBuffer;
 namespace Korvo
 {
 class Material;
