@@ -25,7 +25,18 @@
 
 namespace
 {
-void InitializeOnce() { bundlefuzz::StartWorldOnce("/tmp/korvo-bundlefuzz-XXXXXX"); }
+void InitializeOnce()
+{
+    static const bool s_Started = [] {
+        bundlefuzz::StartWorldOnce("/tmp/korvo-bundlefuzz-XXXXXX");
+        // Each input resets the cache, which starts its index walk on a thread. The fuzzer ends with
+        // exit(): join that thread first, before static destruction frees what it reads.
+        GetCachingManager();
+        std::atexit([] { GetCachingManager().Dispose(); });
+        return true;
+    }();
+    (void)s_Started;
+}
 
 bool FolderHasContent(const std::string& path)
 {

@@ -212,7 +212,8 @@ TEST_F(ScreenThunkTest, SystemClockGivesTheUnixEpochInUniversalTimeAndTheLocalNo
     EXPECT_EQ(DateTimeKind(now), 2);
     const int64_t localSeconds = (DateTimeTicks(now) - kDateTimeTicksAtUnixEpoch) / 10000000 - local.tm_gmtoff;
     EXPECT_GE(localSeconds, int64_t(before));
-    EXPECT_LE(localSeconds, int64_t(after));
+    // std::time reads the coarse clock, which can trail the precise one across a second boundary.
+    EXPECT_LE(localSeconds, int64_t(after) + 1);
 }
 
 TEST_F(ScreenThunkTest, TimeSinceLevelLoadIsTimePlusTheLevelOffset)
