@@ -168,13 +168,13 @@ struct NodeWorld
             scene.Add(AABB(Vector3f(Next() * 200.0f, Next() * 20.0f, Next() * 200.0f), Vector3f(0.5f, 0.5f, 0.5f)));
         for (int l = 0; l < kLights; ++l)
         {
-            lightrig::LightSpec spec;
-            spec.type = l % 4 == 0 ? kLightSpot : kLightPoint;
-            spec.position = Vector3f(Next() * 200.0f, Next() * 20.0f, Next() * 200.0f);
-            spec.forward = Vector3f(Next() - 0.5f, -1.0f, Next() - 0.5f);
-            spec.range = 10.0f + Next() * 30.0f;
-            spec.spotAngle = 30.0f + Next() * 60.0f;
-            lightrig::AddActiveLight(lights, spec);
+            lightrig::LightDesc desc;
+            desc.type = l % 4 == 0 ? kLightSpot : kLightPoint;
+            desc.position = Vector3f(Next() * 200.0f, Next() * 20.0f, Next() * 200.0f);
+            desc.forward = Vector3f(Next() - 0.5f, -1.0f, Next() - 0.5f);
+            desc.range = 10.0f + Next() * 30.0f;
+            desc.spotAngle = 30.0f + Next() * 60.0f;
+            lightrig::AddActiveLight(lights, desc);
         }
     }
     static const int kNodes = 10000;

@@ -13,7 +13,7 @@
 
 namespace lightrig
 {
-struct LightSpec
+struct LightDesc
 {
     LightType type = kLightPoint;
     Vector3f position = Vector3f(0, 0, 0);
@@ -29,49 +29,49 @@ struct LightSpec
 };
 
 // A record with one reference, for the ActiveLights that releases it.
-inline SharedLightData* MakeLightData(const LightSpec& spec)
+inline SharedLightData* MakeLightData(const LightDesc& desc)
 {
     SharedLightData* d = KORVO_NEW(SharedLightData, SharedLightData::kMemLabel)();
-    d->m_Type = spec.type;
-    d->m_Range = spec.range;
-    d->m_SpotAngle = spec.spotAngle;
-    d->m_RenderMode = spec.renderMode;
-    d->m_CullingMask = spec.cullingMask;
-    d->m_Color = spec.color;
-    d->m_Shadows.m_Type = spec.shadowType;
-    const Vector3f z = NormalizeSafe(spec.forward, Vector3f(0, 0, 1));
+    d->m_Type = desc.type;
+    d->m_Range = desc.range;
+    d->m_SpotAngle = desc.spotAngle;
+    d->m_RenderMode = desc.renderMode;
+    d->m_CullingMask = desc.cullingMask;
+    d->m_Color = desc.color;
+    d->m_Shadows.m_Type = desc.shadowType;
+    const Vector3f z = NormalizeSafe(desc.forward, Vector3f(0, 0, 1));
     const Vector3f up = std::fabs(z.y) > 0.99f ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0);
     const Vector3f x = NormalizeSafe(Cross(up, z), Vector3f(1, 0, 0));
     const Vector3f y = Cross(z, x);
-    d->m_LocalToWorld.SetPositionAndOrthoNormalBasis(spec.position, x, y, z);
+    d->m_LocalToWorld.SetPositionAndOrthoNormalBasis(desc.position, x, y, z);
     InvertMatrix4x4_General3D(d->m_LocalToWorld.GetPtr(), d->m_WorldToLocal.GetPtr());
     d->Precalc();
     return d;
 }
 
 // Appends the light as light culling describes it.
-inline ActiveLight& AddActiveLight(ActiveLights& lights, const LightSpec& spec)
+inline ActiveLight& AddActiveLight(ActiveLights& lights, const LightDesc& desc)
 {
     ActiveLight& a = lights.lights.emplace_back();
-    a.light = MakeLightData(spec);
-    a.lightType = spec.type;
-    a.lightRenderMode = spec.renderMode;
-    a.lightmappedType = spec.lightmappedType;
-    a.cullingMask = spec.cullingMask;
-    a.position = spec.position;
-    a.range = spec.range;
+    a.light = MakeLightData(desc);
+    a.lightType = desc.type;
+    a.lightRenderMode = desc.renderMode;
+    a.lightmappedType = desc.lightmappedType;
+    a.cullingMask = desc.cullingMask;
+    a.position = desc.position;
+    a.range = desc.range;
     a.luminance = GetLightLuminance(*a.light);
-    a.isOffscreen = spec.offscreen;
-    a.visibleOnScreen = !spec.offscreen;
+    a.isOffscreen = desc.offscreen;
+    a.visibleOnScreen = !desc.offscreen;
     a.lightIndex = int32_t(lights.lights.size() - 1);
-    if (spec.type == kLightDirectional)
+    if (desc.type == kLightDirectional)
     {
         const float inf = std::numeric_limits<float>::infinity();
         a.boundingBox = AABB(Vector3f(0, 0, 0), Vector3f(inf, inf, inf));
         ++lights.numDirLights;
     }
     else
-        a.boundingBox = AABB(spec.position, Vector3f(spec.range, spec.range, spec.range));
+        a.boundingBox = AABB(desc.position, Vector3f(desc.range, desc.range, desc.range));
     return a;
 }
 } // namespace lightrig

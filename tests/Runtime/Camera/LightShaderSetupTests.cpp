@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using lightrig::LightSpec;
+using lightrig::LightDesc;
 
 namespace
 {
@@ -117,10 +117,10 @@ TEST_F(LightShaderSetupTest, PixelLightsSetTheirColourKeywordAndTexture)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.type << (c.cookie ? " with cookie" : ""));
-        LightSpec spec;
-        spec.type = c.type;
-        spec.color = ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f);
-        SharedLightData* d = lightrig::MakeLightData(spec);
+        LightDesc desc;
+        desc.type = c.type;
+        desc.color = ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f);
+        SharedLightData* d = lightrig::MakeLightData(desc);
         if (c.cookie)
         {
             d->m_Cookie = PPtr<Texture>(cookie);
@@ -146,19 +146,19 @@ TEST_F(LightShaderSetupTest, PixelLightsSetTheirColourKeywordAndTexture)
 
 TEST_F(LightShaderSetupTest, TheLightMatrixMapsTheLightVolumeToItsLookUp)
 {
-    LightSpec spec;
-    spec.position = Vector3f(1, 2, 3);
-    spec.forward = Vector3f(0, 0, -1);
-    spec.range = 4.0f;
-    SharedLightData* point = lightrig::MakeLightData(spec);
+    LightDesc desc;
+    desc.position = Vector3f(1, 2, 3);
+    desc.forward = Vector3f(0, 0, -1);
+    desc.range = 4.0f;
+    SharedLightData* point = lightrig::MakeLightData(desc);
     Matrix4x4f m;
     CalculateLightMatrix(*point, &m);
     const Vector3f edge = point->m_LocalToWorld.MultiplyPoint3(Vector3f(4, 0, 0));
     EXPECT_TRUE(CompareApproximately(m.MultiplyPoint3(edge), Vector3f(1, 0, 0)));
 
-    spec.type = kLightSpot;
-    spec.spotAngle = 60.0f;
-    SharedLightData* spot = lightrig::MakeLightData(spec);
+    desc.type = kLightSpot;
+    desc.spotAngle = 60.0f;
+    SharedLightData* spot = lightrig::MakeLightData(desc);
     CalculateLightMatrix(*spot, &m);
     // Range 4 ahead and 1 to the side: x = 0.25, w = 2 z / cot(30°) = 2 / 1.732.
     const Vector4f clip = m.MultiplyVector4(Vector4f(spot->m_LocalToWorld.MultiplyPoint3(Vector3f(1, 0, 4)).x,
@@ -166,8 +166,8 @@ TEST_F(LightShaderSetupTest, TheLightMatrixMapsTheLightVolumeToItsLookUp)
                                                      spot->m_LocalToWorld.MultiplyPoint3(Vector3f(1, 0, 4)).z, 1));
     ExpectVectorNear(clip, Vector4f(0.25f, 0.0f, 1.0f, 2.0f / spot->m_CotanHalfSpotAngle));
 
-    spec.type = kLightDirectional;
-    SharedLightData* sun = lightrig::MakeLightData(spec);
+    desc.type = kLightDirectional;
+    SharedLightData* sun = lightrig::MakeLightData(desc);
     Matrix4x4f untouched;
     untouched.SetScale(Vector3f(7, 7, 7));
     m = untouched;
@@ -242,9 +242,9 @@ TEST_F(LightShaderSetupTest, VertexLightConstantsAreInViewSpaceWithTheMostDemand
 
     // From active lights: the colour carries the visibility fade, alpha 1.
     ActiveLights active;
-    LightSpec spec;
-    spec.color = ColorRGBAf(1, 0.5f, 0.25f, 0.5f);
-    lightrig::AddActiveLight(active, spec).visibilityFade = 0.5f;
+    LightDesc desc;
+    desc.color = ColorRGBAf(1, 0.5f, 0.25f, 0.5f);
+    lightrig::AddActiveLight(active, desc).visibilityFade = 0.5f;
     const ActiveLight* list[1] = {&active.lights[0]};
     SetupVertexLights(1, list, context);
     const ColorRGBAf& v = active.lights[0].light->m_VertexLight.color;
@@ -254,11 +254,11 @@ TEST_F(LightShaderSetupTest, VertexLightConstantsAreInViewSpaceWithTheMostDemand
 TEST_F(LightShaderSetupTest, BaseAndAdditivePassesWriteTheirLights)
 {
     ActiveLights active;
-    LightSpec sun;
+    LightDesc sun;
     sun.type = kLightDirectional;
     sun.forward = Vector3f(0, -1, 0);
     lightrig::AddActiveLight(active, sun);
-    LightSpec local;
+    LightDesc local;
     local.position = Vector3f(1, 2, 3);
     local.range = 5.0f;
     lightrig::AddActiveLight(active, local);
@@ -320,34 +320,34 @@ TEST_F(LightShaderSetupTest, TheScissorRectangleCoversTheLightInTheViewport)
 // One light of a selection case, in culled order (decreasing importance).
 struct SelectionLight
 {
-    LightSpec spec;
+    LightDesc desc;
     float importance;
 };
-LightSpec Spot(LightRenderMode mode = kLightRenderModeAuto)
+LightDesc Spot(LightRenderMode mode = kLightRenderModeAuto)
 {
-    LightSpec s;
+    LightDesc s;
     s.type = kLightSpot;
     s.renderMode = mode;
     s.position = Vector3f(0, 3, 0);
     s.forward = Vector3f(0, -1, 0);
     return s;
 }
-LightSpec PointAt(float x, LightRenderMode mode = kLightRenderModeAuto)
+LightDesc PointAt(float x, LightRenderMode mode = kLightRenderModeAuto)
 {
-    LightSpec s;
+    LightDesc s;
     s.position = Vector3f(x, 1, 0);
     s.renderMode = mode;
     return s;
 }
-LightSpec Sun(int lightmappedType = 0)
+LightDesc Sun(int lightmappedType = 0)
 {
-    LightSpec s;
+    LightDesc s;
     s.type = kLightDirectional;
     s.forward = Vector3f(0.3f, -1, 0.2f);
     s.lightmappedType = lightmappedType;
     return s;
 }
-LightSpec Offscreen(LightSpec s)
+LightDesc Offscreen(LightDesc s)
 {
     s.offscreen = true;
     return s;
@@ -426,7 +426,7 @@ TEST_F(LightShaderSetupTest, ForwardSelectionSortsEveryLightIntoItsRole)
         std::vector<CulledLight> culled;
         for (const SelectionLight& l : c.lights)
         {
-            lightrig::AddActiveLight(active, l.spec);
+            lightrig::AddActiveLight(active, l.desc);
             culled.push_back(CulledLight{uint32_t(culled.size()), l.importance});
         }
         renderer.SetLightProbeUsage(c.probeUsage);
@@ -468,10 +468,10 @@ TEST_F(LightShaderSetupTest, ForwardSelectionSortsEveryLightIntoItsRole)
 
 TEST_F(LightShaderSetupTest, LocalLightsInSHWeakenWithDistanceAndSize)
 {
-    LightSpec spec;
-    spec.position = Vector3f(0, 4, 0);
-    spec.range = 4.0f;
-    SharedLightData* d = lightrig::MakeLightData(spec);
+    LightDesc desc;
+    desc.position = Vector3f(0, 4, 0);
+    desc.range = 4.0f;
+    SharedLightData* d = lightrig::MakeLightData(desc);
     ForwardLightsBlock near, far;
     AddLightToSH(node, *d, &near, 1.0f);
     node.transformInfo.worldAABB = AABB(Vector3f(0, -4, 0), Vector3f(0.5f, 0.5f, 0.5f));

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-using lightrig::LightSpec;
+using lightrig::LightDesc;
 using namespace perobjecttest;
 
 namespace
@@ -62,12 +62,12 @@ TEST_F(PerObjectLightCullingTest, ListsRankLightsByImportanceWithTheirRenderMode
     scene.Add(UnitBoxAt(Vector3f(0, 0, 0)));
     scene.Add(UnitBoxAt(Vector3f(50, 0, 0))); // reached by the directional lights only
     ActiveLights lights;
-    LightSpec sun;
+    LightDesc sun;
     sun.type = kLightDirectional;
     lightrig::AddActiveLight(lights, sun);                // 0: plain
     sun.shadowType = 1;
     lightrig::AddActiveLight(lights, sun);                // 1: same light with shadows, x16
-    LightSpec point;
+    LightDesc point;
     point.position = Vector3f(2, 0, 0);
     point.renderMode = kLightRenderModeNotImportant;
     lightrig::AddActiveLight(lights, point);              // 2: bright but not important
@@ -116,13 +116,13 @@ TEST_F(PerObjectLightCullingTest, BakedLightsMasksConesAndSpheresDecideWhoIsList
     filler.worldMatrix.SetTranslate(rod.worldAABB.GetCenter());
 
     ActiveLights lights;
-    LightSpec spot;
+    LightDesc spot;
     spot.type = kLightSpot;
     spot.spotAngle = 30.0f;
     spot.range = 10.0f;
     spot.forward = Vector3f(0, 0, 1);
     lightrig::AddActiveLight(lights, spot);          // 0: realtime spot along +z
-    LightSpec baked;
+    LightDesc baked;
     baked.position = Vector3f(0, 0, 4);
     baked.lightmappedType = 1;
     baked.cullingMask = ~(1u << 3);
@@ -152,7 +152,7 @@ TEST_F(PerObjectLightCullingTest, NoActiveLightsOrNodesScheduleNothing)
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(offsets.empty());
     ActiveLights one;
-    lightrig::AddActiveLight(one, LightSpec());
+    lightrig::AddActiveLight(one, LightDesc());
     dynamic_array<VisibleNode> noNodes(kMemTempJobAlloc);
     CullAllPerObjectLights(fence, 1, noNodes, one, out, offsets);
     EXPECT_TRUE(IsFenceDone(fence));
@@ -171,12 +171,12 @@ TEST_F(PerObjectLightCullingTest, ResultsAreTheSameForAnyNumberOfWorkers)
         r.UpdateTransformInfoIfDirty();
     }
     ActiveLights lights;
-    LightSpec sun;
+    LightDesc sun;
     sun.type = kLightDirectional;
     lightrig::AddActiveLight(lights, sun);
     for (int l = 0; l < 15; ++l)
     {
-        LightSpec local;
+        LightDesc local;
         local.type = l % 2 == 0 ? kLightPoint : kLightSpot;
         local.position = Vector3f(float(l * 3 % 40), float(l * 7 % 40), float(l % 3) - 1.0f);
         local.forward = Vector3f(0.2f * float(l % 5), 0.3f, 1.0f - 0.1f * float(l % 4));

@@ -45,7 +45,7 @@ TEST_F(DeferredPerObjectLightsTest, OnlyObjectsDrawnForwardGetLights)
     scene.Add(UnitBoxAt(Vector3f(0, 0, 0))).materials = {PPtr<Korvo::Material>(opaque),
                                                          PPtr<Korvo::Material>(transparent)};
     ActiveLights lights;
-    lightrig::AddActiveLight(lights, lightrig::LightSpec());
+    lightrig::AddActiveLight(lights, lightrig::LightDesc());
     scene.nodes[0].hasOffscreenLights = true;
     // The shader has a deferred pass but none for the light pre-pass.
     for (const int path : {3, 2, 1})
