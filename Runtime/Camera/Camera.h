@@ -29,6 +29,10 @@ namespace Korvo
 class Material;
 }
 class RenderTexture;
+class Texture;
+class AABB;
+struct IndexList;
+struct SceneNode;
 class Shader;
 class ShaderPassContext;
 class RenderLoop;
@@ -363,6 +367,17 @@ public:
     void RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& passContext);
     void CleanupDepthTextures();
     static Shader* GetCameraDepthNormalsTextureShader();
+
+    // [SECTION] On-demand renders (CameraStandaloneRender.cpp)
+    // Renders the camera now, also when it is disabled, with the device state put back afterwards
+    // unless the flags say otherwise; a replacement shader skips OnPreRender, OnPostRender and GUI.
+    void StandaloneRender(int flags, Shader* replacementShader, const std::string& replacementTag);
+    // Renders the faces of faceMask (bit f: face f) into a readable ARGB32 / RGB24 cube map or a
+    // cube render texture; false with an error for any other texture. The filter and its data go
+    // into every face's scene cull.
+    bool StandaloneRenderToCubemap(Texture* texture, int faceMask,
+                                   void (*cullFilter)(const SceneNode*, const AABB*, IndexList&, void*) = nullptr,
+                                   void* userData = nullptr);
 
     // [SECTION] Other cameras and image filters
     void CopyFrom(const Camera& other);

@@ -234,8 +234,13 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
     // The parameters: no occlusion module is installed, so no camera has occlusion data.
     const int renderPath = CalculateRenderingPath();
     SceneCullingParameters& parameters = results.sceneCullParameters;
+    // A filter the caller put on fresh results (the cube-map render's) survives the reset.
+    const SceneCullFilter cullFilter = parameters.cullFilter;
+    void* const cullFilterUserData = parameters.cullFilterUserData;
     parameters = SceneCullingParameters();
     results.Init(nullptr);
+    parameters.cullFilter = cullFilter;
+    parameters.cullFilterUserData = cullFilterUserData;
     CalculateCullingParameters(parameters);
     parameters.sceneCullingOutput = &results.sceneCullingOutput;
     parameters.umbraSingleJob = request.umbraSingleJob;

@@ -2,11 +2,19 @@
 // ProbeRenderer: renders the faces of one realtime reflection probe update and convolves the
 // result into its blurred mip levels. The probe manager owns a pool of them, keyed by GPU, probe
 // type, resolution, HDR and colour space, and lends one to a probe while its update is under way.
-// The drawing itself is installed through ProbeRendererHooks; unset hooks draw nothing. Main
-// thread only.
+// The drawing itself is installed through ProbeRendererHooks (InstallProbeRendererHooks puts in the
+// real renderer); unset hooks draw nothing. Main thread only.
 
 #include "Runtime/Utilities/Hash128.h"
 
+class AABB;
+class BaseRenderer;
+class Camera;
+struct IndexList;
+struct ReflectionSample;
+struct SceneNode;
+struct SphericalHarmonicsL2;
+struct VisibleNode;
 class ReflectionProbe;
 class RenderTexture;
 class Texture;
@@ -38,3 +46,22 @@ struct ProbeRendererHooks
 };
 
 ProbeRendererHooks& GetProbeRendererHooks();
+
+// [SECTION] The real renderer (ProbeRenderer.cpp)
+// Fills the hooks with the drawing below and the GPU convolution and blend.
+void InstallProbeRendererHooks();
+// The faces of faceMask through the probe camera (a null probe: the sky alone); the colour is
+// discarded first only when all six faces are drawn.
+void ProbeRendererRenderCube(ReflectionProbe* probe, RenderTexture* target, int faceMask, bool useOcclusionCulling);
+// A quad probe: one orthographic view along the probe's -forward into the 2D target.
+void ProbeRendererRenderQuad(ReflectionProbe* probe, RenderTexture* target, bool useOcclusionCulling);
+// The cull filter of a sky-only render: no renderer stays visible.
+void PostProcessCullResultsForSkyboxProbes(const SceneNode* nodes, const AABB* bounds, IndexList& list, void* userData);
+
+// [SECTION] Renderer probe utilities
+// The node's probe lighting when useProbes and the renderer has it, else a copy of ambient.
+void GetAmbientAndLightProbeSHConstants(const VisibleNode& node, const SphericalHarmonicsL2& ambient, bool useProbes,
+                                        SphericalHarmonicsL2& out);
+// The manager's sample for a renderer that uses probes, else a copy of the default sample.
+void GetReflectionSample(const BaseRenderer* renderer, const AABB& worldBounds, const ReflectionSample& defaultSample,
+                         ReflectionSample* out);
