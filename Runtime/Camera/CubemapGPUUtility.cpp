@@ -17,19 +17,25 @@
 
 namespace
 {
-// Interned once, by this unit's static initialisation.
+// Interned by this unit's static initialisation, and again by each operation: a name registry
+// restarted since (tests do) hands out new values.
 struct CubemapGPUUtility_Static
 {
-    Vistrel::FastPropertyName mainTex{"_MainTex"};
-    Vistrel::FastPropertyName texel{"_Texel"};
-    Vistrel::FastPropertyName level{"_Level"};
-    Vistrel::FastPropertyName scale{"_Scale"};
-    Vistrel::FastPropertyName radius{"_Radius"};
-    Vistrel::FastPropertyName texA{"_TexA"};
-    Vistrel::FastPropertyName texB{"_TexB"};
-    Vistrel::FastPropertyName value{"_value"};
+    Vistrel::FastPropertyName mainTex, texel, level, scale, radius, texA, texB, value;
+    CubemapGPUUtility_Static() { Intern(); }
+    void Intern()
+    {
+        mainTex.Init("_MainTex");
+        texel.Init("_Texel");
+        level.Init("_Level");
+        scale.Init("_Scale");
+        radius.Init("_Radius");
+        texA.Init("_TexA");
+        texB.Init("_TexB");
+        value.Init("_value");
+    }
 };
-const CubemapGPUUtility_Static kCubeProps;
+CubemapGPUUtility_Static kCubeProps;
 
 const int kCubeMaterialHideFlags = 61;
 const float kFaceDepthStep = 1.0f / 65536.0f;
@@ -153,6 +159,7 @@ void RenderFace(GfxDevice& device, MaterialStateCache& cache, RenderTexture* tar
 
 bool CubemapGPUBlend(Texture* a, Texture* b, float value, RenderTexture* target)
 {
+    kCubeProps.Intern();
     if (s_BlendMaterial == nullptr)
         s_BlendMaterial = MakeMaterial("Hidden/CubeBlend");
     if (s_BlendMaterial == nullptr)
@@ -201,6 +208,7 @@ int CubemapGPUConvolution(RenderTexture* source, RenderTexture* scratch, bool se
 {
     if (source == nullptr || scratch == nullptr || !EnsureConvolutionMaterials())
         return -1;
+    kCubeProps.Intern();
 
     source->SetFilterMode(kTexFilterNearest);
     scratch->SetFilterMode(kTexFilterNearest);
@@ -268,4 +276,18 @@ int CubemapGPUConvolution(RenderTexture* source, RenderTexture* scratch, bool se
     if (begun)
         device.EndFrame();
     return trilinearSource ? 1 : 0;
+}
+
+// [SECTION] Materials
+
+Korvo::Material* GetCubemapBlendMaterial() { return s_BlendMaterial; }
+
+void ReleaseCubemapGPUMaterials()
+{
+    for (Korvo::Material** material : {&s_BlurMaterial, &s_CopyMaterial, &s_BlendMaterial})
+    {
+        if (*material != nullptr)
+            DestroySingleObject(*material);
+        *material = nullptr;
+    }
 }

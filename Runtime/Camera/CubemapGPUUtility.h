@@ -53,3 +53,8 @@ int CubemapGPUConvolution(RenderTexture* source, RenderTexture* scratch, bool se
 
 // The mip level the finishing copy reads for level `mip` of a source `width` texels wide.
 float CubemapConvolutionReadLevel(int width, int mip);
+
+// The blend material once the first blend made it, else null.
+Korvo::Material* GetCubemapBlendMaterial();
+// Destroys the three materials (tests, and a device going away); the next call makes them again.
+void ReleaseCubemapGPUMaterials();

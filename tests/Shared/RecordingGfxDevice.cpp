@@ -487,6 +487,8 @@ void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension di
 void RecordingGfxDevice::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
     LogCall("SetShaderPropertiesCopied");
+    if (onShaderPropertiesCopied)
+        onShaderPropertiesCopied(properties);
 }
 void RecordingGfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {

@@ -128,6 +128,8 @@ public:
     const DeviceBlendState* CurrentBlendState() const { return m_CurrentBlend; }
     // The setup of the last SetRenderTargets (load and store actions included).
     const GfxRenderTargetSetup& LastRenderTargetSetup() const { return m_LastTargetSetup; }
+    // Called with every sheet handed to SetShaderPropertiesCopied (the log names the call only).
+    std::function<void(const ShaderPropertySheet&)> onShaderPropertiesCopied;
     // The prepared value bytes each stage received with the last SetShadersThreadable (empty
     // for a stage without program or values).
     const std::vector<uint8_t>& LastShaderValues(int stage) const { return m_LastShaderValues[stage]; }
