@@ -10,6 +10,9 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
+#include "Runtime/Camera/CameraStandaloneRender.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowCullData.h"
@@ -20,6 +23,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -94,6 +98,8 @@ void RegisterCameraRenderingClasses()
 {
     RegisterClass_Texture();
     RegisterClass_RenderTexture();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
     RegisterClass_QualitySettings();
     RegisterClass_GraphicsSettings();
     RegisterClass_Light();
@@ -1189,3 +1195,238 @@ TEST_F(CameraRenderingTest, TheCameraCullRunsTheCullingGroupsThroughItsHook)
     EXPECT_EQ(group.GetManagerIndex(), -1);
 }
 } // namespace
+
+// [SECTION] Renders on demand
+
+namespace
+{
+void LogStandaloneCanvasAlign() { HookLog().push_back("align canvases"); }
+void LogStandaloneWillRenderCanvases() { HookLog().push_back("will render canvases"); }
+void LogStandaloneCameraCallback(Camera* camera) { HookLog().push_back(std::string("standalone ") + camera->GetName()); }
+
+// Each face a cube-map render draws: the camera's view, field of view and aspect at that moment.
+struct StandaloneFaceRender
+{
+    Matrix4x4f view;
+    float fov, aspect;
+    RenderTexture* target;
+    bool customView;
+};
+std::vector<StandaloneFaceRender>& FaceRenders()
+{
+    static std::vector<StandaloneFaceRender> s_Renders;
+    return s_Renders;
+}
+void RecordFaceRenderLoop(Camera& camera, int, CullResults&)
+{
+    FaceRenders().push_back({camera.GetWorldToCameraMatrix(), camera.GetFov(), camera.GetAspect(),
+                             camera.GetTargetTexture(), !camera.IsImplicitWorldToCameraMatrix()});
+}
+std::vector<int>& BlittedFaces()
+{
+    static std::vector<int> s_Faces;
+    return s_Faces;
+}
+} // namespace
+
+TEST_F(CameraRenderingTest, AStandaloneRenderRunsItsCallbacksInOrderAndPutsTheDeviceBack)
+{
+    Camera* other = MakeCamera("Other");
+    Camera* camera = MakeCamera("A");
+    camera->SetEnabled(false);
+    gPlayerLoopCallbacks.AlignCanvasRectTransformWithCamera = &LogStandaloneCanvasAlign;
+    gPlayerLoopCallbacks.WillRenderCanvases = &LogStandaloneWillRenderCanvases;
+    GlobalCallbacks::Get().cameraStandaloneRender.Register(&LogStandaloneCameraCallback);
+    CameraRenderHooks& hooks = GetCameraRenderHooks();
+    hooks.renderGUILayer = [](Camera&) { HookLog().push_back("gui"); };
+    for (const std::string message : {"OnPreCull", "OnPreRender", "OnPostRender"})
+        CameraMessageRecorder::Hooks()[message] = [message](Camera&) { HookLog().push_back(message); };
+
+    const Matrix4x4f world = Matrix4x4f().SetTranslate(Vector3f(1, 2, 3));
+    const Matrix4x4f view = Matrix4x4f().SetTranslate(Vector3f(4, 5, 6));
+    const Matrix4x4f projection = Matrix4x4f().SetTranslate(Vector3f(7, 8, 9));
+    const RectInt viewport(1, 2, 30, 40);
+    for (int flags : {0, int(kRenderFlagDontRestoreRenderState)})
+    {
+        SCOPED_TRACE(flags);
+        HookLog().clear();
+        Manager().SetCurrentCamera(other);
+        device->SetViewport(viewport);
+        device->SetWorldMatrix(world);
+        device->SetViewMatrix(view);
+        device->SetProjectionMatrix(projection);
+        device->SetSRGBWrite(true);
+        camera->StandaloneRender(flags, nullptr, "");
+        EXPECT_EQ(HookLog(), (std::vector<std::string>{"align canvases", "will render canvases", "standalone A",
+                                                       "OnPreCull", "OnPreRender", "OnPostRender", "gui"}));
+        if (flags == 0)
+        {
+            EXPECT_EQ(Manager().GetCurrentCamera(), other);
+            EXPECT_EQ(device->GetViewport(), viewport);
+            EXPECT_EQ(device->GetWorldMatrix().Get(0, 3), 1.0f);
+            EXPECT_EQ(device->GetViewMatrix().Get(1, 3), 5.0f);
+            EXPECT_EQ(device->GetProjectionMatrix().Get(2, 3), 9.0f);
+            EXPECT_TRUE(device->GetSRGBWrite());
+        }
+        else
+            EXPECT_EQ(Manager().GetCurrentCamera(), camera);
+    }
+    GlobalCallbacks::Get().cameraStandaloneRender.Unregister(&LogStandaloneCameraCallback);
+    gPlayerLoopCallbacks.AlignCanvasRectTransformWithCamera = nullptr;
+    gPlayerLoopCallbacks.WillRenderCanvases = nullptr;
+}
+
+TEST_F(CameraRenderingTest, AStandaloneRenderWithAReplacementShaderSkipsThePreAndPostRenderAndTheGUI)
+{
+    Camera* camera = MakeCamera("A");
+    GetCameraRenderHooks().renderGUILayer = [](Camera&) { HookLog().push_back("gui"); };
+    Shader* shader = ProduceObject<Shader>();
+    camera->StandaloneRender(0, shader, "RenderType");
+    EXPECT_EQ(CameraMessageRecorder::Log(), (std::vector<std::string>{"A:OnPreCull"}));
+    EXPECT_TRUE(HookLog().empty());
+    DestroySingleObject(shader);
+}
+
+TEST_F(CameraRenderingTest, AStandaloneRenderOnAnInvalidDeviceEndsTheFrameItBeganAndDrawsNothing)
+{
+    Camera* camera = MakeCamera("A");
+    if (device->IsInsideFrame())
+        device->EndFrame();
+    device->Options().validState = false;
+    device->Log().Clear();
+    camera->StandaloneRender(0, nullptr, "");
+    EXPECT_EQ(device->Log().Count("BeginFrame"), 1u);
+    EXPECT_EQ(device->Log().Count("EndFrame"), 1u);
+    EXPECT_FALSE(device->IsInsideFrame());
+    EXPECT_EQ(CameraMessageRecorder::Log(), (std::vector<std::string>{"A:OnPreCull"}));
+    EXPECT_FALSE(camera->StandaloneRenderToCubemap(nullptr, 63)) << "refused before the device is asked";
+    device->Options().validState = true;
+}
+
+TEST_F(CameraRenderingTest, ACubeMapRenderRefusesTexturesItCannotFillAndLeavesTheCameraAlone)
+{
+    Camera* camera = MakeCamera("A");
+    GetGraphicsCaps().hasRenderToCubemap = true;
+    Cubemap* unreadable = ProduceObject<Cubemap>();
+    unreadable->InitTexture(16, 16, 5, 0, 6);
+    unreadable->SetIsReadable(false);
+    Cubemap* rgba = ProduceObject<Cubemap>();
+    rgba->InitTexture(16, 16, 4, 0, 6);
+    RenderTexture* flat = ProduceObject<RenderTexture>();
+    flat->SetWidth(16);
+    flat->SetHeight(16);
+    Texture2D* plain = ProduceObject<Texture2D>();
+    plain->InitTexture(16, 16, 5, 0, 1);
+    const struct
+    {
+        Texture* texture;
+        const char* message;
+    } cases[] = {
+        {unreadable, "Unable to render to cubemap, make sure it's marked as'Readable'"},
+        {rgba, "Unsupported cubemap format - needs to be ARGB32 or RGB24"},
+        {flat, "Render texture must be a cubemap"},
+        {plain, "A valid Cubemap texture or render texture must be provided"},
+        {nullptr, "A valid Cubemap texture or render texture must be provided"},
+    };
+    camera->SetFov(45.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        Messages().clear();
+        CameraMessageRecorder::Log().clear();
+        EXPECT_FALSE(camera->StandaloneRenderToCubemap(c.texture, 63));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+        EXPECT_TRUE(CameraMessageRecorder::Log().empty());
+        EXPECT_EQ(camera->GetFov(), 45.0f);
+        EXPECT_TRUE(camera->IsImplicitWorldToCameraMatrix());
+    }
+
+    // No temporary texture to draw the faces into.
+    RenderTexture* cube = ProduceObject<RenderTexture>();
+    cube->SetWidth(16);
+    cube->SetHeight(16);
+    cube->SetDimension(kTexDimCUBE);
+    ASSERT_TRUE(cube->Create());
+    device->Options().failColorSurfaces = true;
+    device->Options().failDepthSurfaces = true;
+    Messages().clear();
+    EXPECT_FALSE(camera->StandaloneRenderToCubemap(cube, 63));
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Error while rendering to cubemap - failed to get temporary render texture");
+    device->Options().failColorSurfaces = false;
+    device->Options().failDepthSurfaces = false;
+    EXPECT_EQ(camera->GetFov(), 45.0f);
+    for (Object* o : std::initializer_list<Object*>{unreadable, rgba, flat, plain, cube})
+        DestroySingleObject(o);
+}
+
+TEST_F(CameraRenderingTest, ACubeMapRenderDrawsTheMaskedFacesWithSquareViewsAndPutsTheCameraBack)
+{
+    Camera* other = MakeCamera("Other");
+    Camera* camera = MakeCamera("A");
+    TransformOf(camera->GetGameObject()).SetPosition(Vector3f(1, 2, 3));
+    camera->SetFov(45.0f);
+    camera->SetRenderingPath(kRenderPathDeferred);
+    GetGraphicsCaps().hasRenderToCubemap = true;
+    GetCameraRenderHooks().renderLoop = &RecordFaceRenderLoop;
+    ImageFilters::Blitter blitter;
+    blitter.blitMaterial = [](Texture*, RenderTexture*, Korvo::Material*, int, bool, CubemapFace face, const Vector2f&,
+                              const Vector2f&) { BlittedFaces().push_back(int(face)); };
+    ImageFilters::SetBlitter(blitter);
+    RenderTexture* cube = ProduceObject<RenderTexture>();
+    cube->SetWidth(16);
+    cube->SetHeight(16);
+    cube->SetDimension(kTexDimCUBE);
+    ASSERT_TRUE(cube->Create());
+    Cubemap* readable = ProduceObject<Cubemap>();
+    readable->InitTexture(16, 16, 5, 0, 6);
+
+    for (int mask : {0, 63, 0x24})
+        for (Texture* target : std::initializer_list<Texture*>{cube, readable})
+        {
+            SCOPED_TRACE(std::to_string(mask) + (target == cube ? " render texture" : " cube map"));
+            FaceRenders().clear();
+            BlittedFaces().clear();
+            device->Log().Clear();
+            Manager().SetCurrentCamera(other);
+            EXPECT_TRUE(camera->StandaloneRenderToCubemap(target, mask));
+            std::vector<int> faces;
+            for (int face = 0; face < 6; ++face)
+                if (mask & (1 << face))
+                    faces.push_back(face);
+            ASSERT_EQ(FaceRenders().size(), faces.size());
+            for (size_t i = 0; i < faces.size(); ++i)
+            {
+                const StandaloneFaceRender& r = FaceRenders()[i];
+                EXPECT_EQ(r.fov, 90.0f);
+                EXPECT_EQ(r.aspect, 1.0f);
+                EXPECT_TRUE(r.customView);
+                EXPECT_NE(r.target, nullptr);
+                EXPECT_EQ(r.target->GetDataWidth(), 16);
+                // Each axis of the face's basis is a row, moved to the camera.
+                const Vector3f* basis = kCubemapOrthoBases[faces[i]];
+                for (int row = 0; row < 3; ++row)
+                {
+                    for (int column = 0; column < 3; ++column)
+                        EXPECT_EQ(r.view.Get(row, column), basis[row][column]);
+                    EXPECT_FLOAT_EQ(r.view.Get(row, 3), -Dot(basis[row], Vector3f(1, 2, 3)));
+                }
+            }
+            if (target == cube)
+                EXPECT_EQ(BlittedFaces(), faces);
+            else
+                EXPECT_EQ(device->Log().Count("ReadbackImage"), faces.size());
+            // Everything back as it was.
+            EXPECT_EQ(camera->GetFov(), 45.0f);
+            EXPECT_TRUE(camera->IsImplicitWorldToCameraMatrix());
+            EXPECT_EQ(camera->GetRenderingPath(), kRenderPathDeferred);
+            EXPECT_EQ(camera->GetTargetTexture(), nullptr);
+            EXPECT_EQ(Manager().GetCurrentCamera(), other);
+            const GfxCallLog backface = device->Log().Filter({"SetUserBackfaceMode"});
+            EXPECT_EQ(backface.Lines(),
+                      (std::vector<std::string>{"SetUserBackfaceMode(true)", "SetUserBackfaceMode(false)"}));
+        }
+    ImageFilters::SetBlitter(ImageFilters::Blitter());
+    DestroySingleObject(cube);
+    DestroySingleObject(readable);
+}
