@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererLightProbes.h"
@@ -276,4 +277,63 @@ TEST_F(ProbeRendererTest, WithoutProbeLightingTheAmbientIsUsedAndWithoutProbeUse
     renderer.SetReflectionProbeUsage(0);
     GetReflectionSample(&renderer, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), defaultSample, &out);
     EXPECT_EQ(std::memcmp(&out, &defaultSample, sizeof(out)), 0);
+}
+
+TEST_F(ProbeRendererTest, InterpolatedProbeLightingIsTakenAtTheAnchorOrElseAtTheBoundsCentre)
+{
+    // One cell over probes at the origin and the unit axes; probe i carries i + 1 in its first
+    // coefficient, so the blend at p is 1 + x * 1 + y * 2 + z * 3.
+    LightProbes* probes = ProduceObject<LightProbes>();
+    LightProbes::LightProbeData& d = probes->GetData();
+    d.m_Positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    d.m_Tetrahedralization.m_HullRays.resize_initialized(4, Vector3f(0, 0, -1));
+    Tetrahedron cell;
+    const int indices[4] = {0, 1, 2, 3};
+    const float rows[3][3] = {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}};
+    for (int i = 0; i < 4; ++i)
+        cell.indices[i] = indices[i];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            cell.matrix.Get(r, c) = rows[r][c];
+    d.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+    for (int i = 0; i < 4; ++i)
+    {
+        SphericalHarmonicsL2 sh;
+        sh.sh[0] = float(i + 1);
+        probes->GetBakedCoefficients().push_back(sh);
+    }
+    cameratest::UseLightProbes(probes);
+
+    Korvo::GameObject* anchorObject = ProduceObject<Korvo::GameObject>();
+    Transform* anchor = ProduceObject<Transform>();
+    anchorObject->AddComponentInternal(anchor);
+    anchor->SetPosition(Vector3f(0.6f, 0.2f, 0.1f));
+
+    ProbeTestRenderer renderer;
+    renderer.SetLightmapIndex(0xFFFF);
+    renderer.SetLightmapIndexDynamic(0xFFFF);
+    renderer.SetLightProbeUsage(1);
+    EXPECT_TRUE(IsUsingLightProbesForRendering(&renderer, HasLightProbeTetrahedra(), AreLightProbesBaked()));
+    VisibleNode node;
+    node.renderer = &renderer;
+    node.transformInfo.worldAABB = AABB(Vector3f(0.1f, 0.1f, 0.1f), Vector3f(5, 5, 5));
+    SphericalHarmonicsL2 ambient;
+    ambient.sh[0] = 100.0f;
+    SphericalHarmonicsL2 out;
+    GetAmbientAndLightProbeSHConstants(node, ambient, true, out);
+    EXPECT_NEAR(out.sh[0], 1.6f, 1e-5f) << "at the bounds' centre";
+    renderer.SetProbeAnchor(PPtr<Transform>(anchor));
+    GetAmbientAndLightProbeSHConstants(node, ambient, true, out);
+    EXPECT_NEAR(out.sh[0], 2.3f, 1e-5f) << "at the anchor";
+    EXPECT_EQ(renderer.GetLightProbeIndex(), 0) << "the cell found is kept as the hint";
+
+    // One probe by index.
+    renderer.SetLightProbeUsage(2);
+    renderer.SetLightProbeIndex(3);
+    GetAmbientAndLightProbeSHConstants(node, ambient, true, out);
+    EXPECT_EQ(out.sh[0], 4.0f);
+
+    cameratest::UseLightProbes(nullptr);
+    cameratest::DestroyGameObjectWithComponents(anchorObject);
+    DestroySingleObject(probes);
 }
