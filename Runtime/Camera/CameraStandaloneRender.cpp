@@ -198,8 +198,10 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
     const int size = texture->GetDataWidth();
     const RenderTextureFormat colorFormat = cubemap != nullptr ? device.GetDefaultRTFormat() : cubeRT->GetColorFormat();
     const int antiAliasing = cubemap != nullptr ? 1 : cubeRT->GetAntiAliasing();
+    // A texture without a size would get a temporary texture of the camera's viewport instead.
     RenderTexture* temporary =
-        GetRenderBufferManager().GetTempBuffer(size, size, kDepthFormat24, colorFormat, 0, 0, antiAliasing);
+        size > 0 ? GetRenderBufferManager().GetTempBuffer(size, size, kDepthFormat24, colorFormat, 0, 0, antiAliasing)
+                 : nullptr;
     if (temporary == nullptr)
     {
         ErrorStringObjectID("Error while rendering to cubemap - failed to get temporary render texture",

@@ -1356,6 +1356,20 @@ TEST_F(CameraRenderingTest, ACubeMapRenderRefusesTexturesItCannotFillAndLeavesTh
     device->Options().failColorSurfaces = false;
     device->Options().failDepthSurfaces = false;
     EXPECT_EQ(camera->GetFov(), 45.0f);
+    // RGB24 is accepted, and so is a format not set yet (that cube map has no size to render).
+    Cubemap* rgb = ProduceObject<Cubemap>();
+    rgb->InitTexture(16, 16, 3, 0, 6);
+    Messages().clear();
+    EXPECT_TRUE(camera->StandaloneRenderToCubemap(rgb, 1));
+    EXPECT_TRUE(Messages().empty());
+    Cubemap* empty = ProduceObject<Cubemap>();
+    ASSERT_EQ(empty->GetDataFormat(), -1);
+    Messages().clear();
+    EXPECT_FALSE(camera->StandaloneRenderToCubemap(empty, 1));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Error while rendering to cubemap - failed to get temporary render texture"}));
+    DestroySingleObject(rgb);
+    DestroySingleObject(empty);
     for (Object* o : std::initializer_list<Object*>{unreadable, rgba, flat, plain, cube})
         DestroySingleObject(o);
 }

@@ -180,6 +180,20 @@ TEST_F(CubemapGPUUtilityTest, QuadsRunDownInDepthAndCarryTheFaceCorners)
     EXPECT_EQ(std::vector<std::string>(vertices.begin(), vertices.begin() + 4),
               (std::vector<std::string>{"0, 0, 0.999985", "0, 1, 0.999985", "1, 1, 0.999985", "1, 0, 0.999985"}));
     EXPECT_EQ(Lines("ImmediateBegin").front().rfind("2, ", 0), 0u);
+
+    // Every face's corners, drawn in the order 0, 3, 2, 1: one blend of a single level.
+    const char* const corners[6][4] = {
+        {"1, 1, 1", "1, 1, -1", "1, -1, -1", "1, -1, 1"},     {"-1, 1, -1", "-1, 1, 1", "-1, -1, 1", "-1, -1, -1"},
+        {"-1, 1, -1", "1, 1, -1", "1, 1, 1", "-1, 1, 1"},     {"-1, -1, 1", "1, -1, 1", "1, -1, -1", "-1, -1, -1"},
+        {"-1, 1, 1", "1, 1, 1", "1, -1, 1", "-1, -1, 1"},     {"1, 1, -1", "-1, 1, -1", "-1, -1, -1", "1, -1, -1"}};
+    RenderTexture* flat = Cube(4, false);
+    Device().Log().Clear();
+    ASSERT_TRUE(CubemapGPUBlend(source, source, 1.0f, flat));
+    const std::vector<std::string> blended = Lines("ImmediateTexCoordAll");
+    ASSERT_EQ(blended.size(), 24u);
+    for (int face = 0; face < 6; ++face)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(blended[size_t(face * 4 + k)], corners[face][(4 - k) % 4]) << face << " " << k;
 }
 
 TEST_F(CubemapGPUUtilityTest, OneFaceTouchesFaceZeroOnlyAndLeavesTheSourcePointFiltered)
