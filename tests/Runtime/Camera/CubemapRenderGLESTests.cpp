@@ -6,6 +6,7 @@
 
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
 #include "tests/Shared/GoldenSceneFixture.h"
+#include "tests/Runtime/Camera/SideQuadScene.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -52,9 +53,7 @@ const bool kCubemapRenderClassesAdded = (shadertest::ExtraClasses() = &RegisterC
 constexpr const char kCubeGoldenDir[] = "tests/Runtime/Camera/golden";
 constexpr int kFaceSize = 32;
 
-// The quad on each cube face's side (+x, -x, +y, -y, +z, -z): its direction and colour.
-const Vector3f kSideDirections[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
-                                     Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
+// The colour of the quad on each cube face's side (+x, -x, +y, -y, +z, -z).
 const int kSideColors[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
 
 Korvo::Material* s_BlitFaceMaterial = nullptr;
@@ -128,7 +127,7 @@ protected:
             const int* c = kSideColors[side];
             material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(c[0] / 255.0f, c[1] / 255.0f,
                                                                                 c[2] / 255.0f, 1.0f));
-            MakeSideQuad(kSideDirections[side], *material);
+            MakeSideQuad(sidequads::kSideDirections[side], *material);
         }
         return true;
     }
@@ -160,33 +159,11 @@ protected:
         return material;
     }
 
-    // A 5 x 3 quad three units out along the direction, facing the origin: it fills the middle of
-    // the face (wider along u, so a turned face shows), the clear colour around it.
+    // The quad on the direction's side (SideQuadScene.h) in the material.
     void MakeSideQuad(const Vector3f& direction, Korvo::Material& material)
     {
-        const Vector3f u = std::abs(direction.y) > 0.5f ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0);
-        const Vector3f v = Cross(direction, u);
-        Mesh* mesh = ProduceObject<Mesh>();
+        Mesh* mesh = sidequads::MakeSideQuadMesh(direction);
         m_Assets.push_back(mesh);
-        mesh->ResizeVertices(4, 1u << kShaderChannelVertex);
-        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        const float su[4] = {-2.5f, 2.5f, 2.5f, -2.5f}, sv[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
-        for (int k = 0; k < 4; ++k)
-            p[k] = direction * 3.0f + u * su[k] + v * sv[k];
-        SharedMeshData& data = mesh->GetWritableSharedMeshData();
-        data.m_IndexBuffer.clear();
-        data.m_SubMeshes.clear();
-        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-        data.m_IndexBuffer.resize_initialized(sizeof(indices), 0);
-        std::memcpy(data.m_IndexBuffer.data(), indices, sizeof(indices));
-        SubMesh sm;
-        sm.firstByte = 0;
-        sm.indexCount = 6;
-        sm.vertexCount = 4;
-        data.m_SubMeshes.push_back(sm);
-        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
-        mesh->RecalculateBounds();
-
         Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
         go->SetName("Side");
         go->AddComponentInternal(ProduceObject<Transform>());

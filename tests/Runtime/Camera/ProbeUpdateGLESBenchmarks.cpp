@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tests/Runtime/Camera/SideQuadScene.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
@@ -110,10 +111,8 @@ struct Scene
         Shader* unlit = korvotest::MakeBakedShader("Test/UnlitColor", ReadText(KORVO_PROBE_BENCH_SHADER));
         if (unlit == nullptr)
             return false;
-        const Vector3f sides[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
-                                   Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
         for (int side = 0; side < 6; ++side)
-            AddQuad(sides[side], *unlit,
+            AddQuad(sidequads::kSideDirections[side], *unlit,
                     ColorRGBAf(side & 1 ? 1.0f : 0.2f, side & 2 ? 1.0f : 0.2f, side & 4 ? 1.0f : 0.2f, 1.0f));
 
         Korvo::GameObject* go = CreateGameObject("Probe", "Transform", nullptr);
@@ -136,29 +135,10 @@ struct Scene
         return true;
     }
 
-    // A 5 x 3 quad three units out along the direction, in its colour.
+    // The quad on the direction's side (SideQuadScene.h), in its colour.
     static void AddQuad(const Vector3f& direction, Shader& shader, const ColorRGBAf& color)
     {
-        const Vector3f u = std::abs(direction.y) > 0.5f ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0);
-        const Vector3f v = Cross(direction, u);
-        Mesh* mesh = ProduceObject<Mesh>();
-        mesh->ResizeVertices(4, 1u << kShaderChannelVertex);
-        StrideIterator<Vector3f> p = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-        const float su[4] = {-2.5f, 2.5f, 2.5f, -2.5f}, sv[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
-        for (int k = 0; k < 4; ++k)
-            p[k] = direction * 3.0f + u * su[k] + v * sv[k];
-        SharedMeshData& data = mesh->GetWritableSharedMeshData();
-        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-        data.m_IndexBuffer.resize_initialized(sizeof(indices), 0);
-        std::memcpy(data.m_IndexBuffer.data(), indices, sizeof(indices));
-        data.m_SubMeshes.clear();
-        SubMesh sm;
-        sm.firstByte = 0;
-        sm.indexCount = 6;
-        sm.vertexCount = 4;
-        data.m_SubMeshes.push_back(sm);
-        mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
-        mesh->RecalculateBounds();
+        Mesh* mesh = sidequads::MakeSideQuadMesh(direction);
         Korvo::Material* material = Korvo::Material::CreateMaterial(shader, 0);
         material->SetColor(Vistrel::FastPropertyName("_Color"), color);
         Korvo::GameObject* go = CreateGameObject("Side", "Transform", nullptr);
