@@ -298,3 +298,24 @@ TEST_F(CubemapRenderGLESTest, ARealtimeProbeKeepsTheColoursAtLevelZeroAndBlursTh
     EXPECT_TRUE(korvotest::MatchesGolden(FaceStrip(levels), kCubeGoldenDir, "realtime_probe_levels",
                                          korvotest::GoldenTolerance()));
 }
+
+TEST_F(CubemapRenderGLESTest, TheCubeShadersRunAtBothFeatureLevels)
+{
+    KORVO_REQUIRE_GLES();
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
+    {
+        SCOPED_TRACE(level.name);
+        EndSession();
+        ASSERT_TRUE(OpenSession(level));
+        for (const char* file : {"Internal-CubeCopy", "Internal-CubeBlur", "Internal-CubeBlend"})
+        {
+            Shader* shader = BakeAndLoadShader(file, BuiltinText((std::string(file) + ".shader").c_str()), "levels");
+            ASSERT_NE(shader, nullptr) << file;
+            EXPECT_TRUE(shader->IsSupported()) << file;
+            Korvo::Material* material = MakeMaterial(*shader);
+            EXPECT_FALSE(material->ShaderHasErrors()) << file;
+            EXPECT_NE(material->SetPassSlow(0, g_SharedPassContext, 0), nullptr) << file;
+        }
+        DestroySessionObjects();
+    }
+}
