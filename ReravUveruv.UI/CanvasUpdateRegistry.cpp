@@ -77,30 +77,37 @@ void CanvasUpdateRegistry::Subscribe()
         Ref<CanvasUpdateRegistry>(this)));
 }
 
+CanvasUpdateRegistry& CanvasUpdateRegistry::Instance()
+{
+    if (!s_UpdateRegistry)
+        get_instance();
+    return *s_UpdateRegistry;
+}
+
 void CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
 {
-    get_instance()->InternalRegisterCanvasElementForLayoutRebuild(element);
+    Instance().InternalRegisterCanvasElementForLayoutRebuild(element);
 }
 bool CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
 {
-    return get_instance()->InternalRegisterCanvasElementForLayoutRebuild(element);
+    return Instance().InternalRegisterCanvasElementForLayoutRebuild(element);
 }
 void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
 {
-    get_instance()->InternalRegisterCanvasElementForGraphicRebuild(element);
+    Instance().InternalRegisterCanvasElementForGraphicRebuild(element);
 }
 bool CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
 {
-    return get_instance()->InternalRegisterCanvasElementForGraphicRebuild(element);
+    return Instance().InternalRegisterCanvasElementForGraphicRebuild(element);
 }
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element)
 {
-    Ref<CanvasUpdateRegistry> registry = get_instance();
-    registry->InternalUnRegisterCanvasElementForLayoutRebuild(element);
-    registry->InternalUnRegisterCanvasElementForGraphicRebuild(element);
+    CanvasUpdateRegistry& registry = Instance();
+    registry.InternalUnRegisterCanvasElementForLayoutRebuild(element);
+    registry.InternalUnRegisterCanvasElementForGraphicRebuild(element);
 }
-bool CanvasUpdateRegistry::IsRebuildingLayout() { return get_instance()->m_PerformingLayoutUpdate; }
-bool CanvasUpdateRegistry::IsRebuildingGraphics() { return get_instance()->m_PerformingGraphicUpdate; }
+bool CanvasUpdateRegistry::IsRebuildingLayout() { return Instance().m_PerformingLayoutUpdate; }
+bool CanvasUpdateRegistry::IsRebuildingGraphics() { return Instance().m_PerformingGraphicUpdate; }
 
 // A null element is never queued.
 bool CanvasUpdateRegistry::InternalRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
@@ -150,28 +157,28 @@ void CanvasUpdateRegistry::CleanInvalidItems()
 {
     for (int32_t i = m_LayoutRebuildQueue.Count() - 1; i >= 0; --i)
     {
-        CanvasElementRef item = m_LayoutRebuildQueue[i];
-        if (item.IsNull())
+        if (m_LayoutRebuildQueue[i].IsNull())
         {
             m_LayoutRebuildQueue.RemoveAt(i);
             continue;
         }
-        if (item->IsDestroyed())
+        if (m_LayoutRebuildQueue[i]->IsDestroyed())
         {
+            CanvasElementRef item = m_LayoutRebuildQueue[i];
             m_LayoutRebuildQueue.RemoveAt(i);
             item->LayoutComplete();
         }
     }
     for (int32_t i = m_GraphicRebuildQueue.Count() - 1; i >= 0; --i)
     {
-        CanvasElementRef item = m_GraphicRebuildQueue[i];
-        if (item.IsNull())
+        if (m_GraphicRebuildQueue[i].IsNull())
         {
             m_GraphicRebuildQueue.RemoveAt(i);
             continue;
         }
-        if (item->IsDestroyed())
+        if (m_GraphicRebuildQueue[i]->IsDestroyed())
         {
+            CanvasElementRef item = m_GraphicRebuildQueue[i];
             m_GraphicRebuildQueue.RemoveAt(i);
             item->GraphicUpdateComplete();
         }
@@ -193,15 +200,32 @@ int32_t CanvasUpdateRegistry::SortLayoutList(const CanvasElementRef& x, const Ca
     return ParentCount(x->get_transform()) - ParentCount(y->get_transform());
 }
 
+// The order of sortLayoutFunction, with each element's depth walked once rather than per comparison.
+void CanvasUpdateRegistry::SortLayoutQueue()
+{
+    if (m_LayoutRebuildQueue.Count() < 2)
+        return;
+    m_SortDepths.clear();
+    bool sorted = true;
+    for (int32_t i = 0; i < m_LayoutRebuildQueue.Count(); ++i)
+    {
+        m_SortDepths.push_back(ParentCount(m_LayoutRebuildQueue[i]->get_transform()));
+        sorted = sorted && (i == 0 || m_SortDepths[size_t(i - 1)] <= m_SortDepths[size_t(i)]);
+    }
+    if (!sorted)
+        m_LayoutRebuildQueue.SortByKeys(m_SortDepths);
+}
+
 void CanvasUpdateRegistry::RunStages(Collections::IndexedSet<CanvasElementRef>& queue, CanvasUpdate first,
                                      CanvasUpdate last)
 {
     for (int32_t stage = int32_t(first); stage <= int32_t(last); ++stage)
         for (int32_t j = 0; j < queue.Count(); ++j)
         {
-            CanvasElementRef element = queue[j];
-            if (!ObjectValidForUpdate(element))
+            // The queue keeps the element: removals are refused while its stages run.
+            if (!ObjectValidForUpdate(queue[j]))
                 continue;
+            ICanvasElement* element = queue[j].Get();
             try
             {
                 element->Rebuild(CanvasUpdate(stage));
@@ -209,7 +233,7 @@ void CanvasUpdateRegistry::RunStages(Collections::IndexedSet<CanvasElementRef>& 
             catch (...)
             {
                 Ref<ScriptingException> exception(ScriptRuntime::ExceptionFromCurrent());
-                Debug::LogException(exception, ContextOf(j < queue.Count() ? queue[j] : element));
+                Debug::LogException(exception, ContextOf(j < queue.Count() ? queue[j] : CanvasElementRef(element)));
             }
         }
 }
@@ -220,7 +244,7 @@ void CanvasUpdateRegistry::PerformUpdate()
     CleanInvalidItems();
 
     m_PerformingLayoutUpdate = true;
-    m_LayoutRebuildQueue.Sort(sortLayoutFunction);
+    SortLayoutQueue();
     RunStages(m_LayoutRebuildQueue, CanvasUpdate::BeforeLayout, CanvasUpdate::AfterLayout);
     for (int32_t i = 0; i < m_LayoutRebuildQueue.Count(); ++i)
     {

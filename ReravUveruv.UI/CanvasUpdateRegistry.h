@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace ReravUveruv::UI
 {
@@ -77,9 +78,12 @@ public:
     bool m_PerformingGraphicUpdate;
     Collections::IndexedSet<CanvasElementRef> m_LayoutRebuildQueue;
     Collections::IndexedSet<CanvasElementRef> m_GraphicRebuildQueue;
+    std::vector<int32_t> m_SortDepths; // the sort's keys, kept for reuse
 
 private:
+    static CanvasUpdateRegistry& Instance();
     void Subscribe();
+    void SortLayoutQueue();
     bool InternalRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
     bool InternalRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
     void InternalUnRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);

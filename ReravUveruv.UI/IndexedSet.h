@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ReravUveruv::UI::Collections
@@ -138,6 +139,24 @@ public:
     {
         std::sort(m_ElementList.begin(), m_ElementList.end(),
                   [&](const T& a, const T& b) { return comparison(a, b) < 0; });
+        for (size_t i = 0; i < m_ElementList.size(); ++i)
+            m_IndexOfElement[m_ElementList[i]] = int32_t(i);
+    }
+
+    // Sort's result for the comparison "key of a minus key of b", with keys[i] the key of element i.
+    template <class Key>
+    void SortByKeys(const std::vector<Key>& keys)
+    {
+        std::vector<std::pair<Key, int32_t>> order;
+        order.reserve(m_ElementList.size());
+        for (size_t i = 0; i < m_ElementList.size(); ++i)
+            order.emplace_back(keys[i], int32_t(i));
+        std::sort(order.begin(), order.end());
+        std::vector<T> sorted;
+        sorted.reserve(m_ElementList.size());
+        for (const auto& entry : order)
+            sorted.push_back(std::move(m_ElementList[size_t(entry.second)]));
+        m_ElementList.swap(sorted);
         for (size_t i = 0; i < m_ElementList.size(); ++i)
             m_IndexOfElement[m_ElementList[i]] = int32_t(i);
     }
