@@ -3,6 +3,7 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace UILibraryTests
 {
@@ -71,6 +72,9 @@ void UILibraryTest::TearDown()
 {
     DefaultLogger()->set_logHandler(m_PreviousHandler);
     m_PreviousHandler = nullptr;
+    // Frees what the test let go of while the internal calls are there: a coroutine handle's
+    // finalizer releases its record through one.
+    ScriptRuntime::SafePoint();
     ObjectApiTest::TearDown();
 }
 
