@@ -5,8 +5,11 @@
 #include "tests/Shared/ScriptExceptionCapture.h"
 
 #include "ReravUveruv.UI/IndexedSet.h"
+#include "ReravUveruv.UI/Misc.h"
 #include "ReravUveruv.UI/ObjectPool.h"
 #include "ReravUveruv.UI/SetPropertyUtility.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -158,5 +161,31 @@ TEST_F(PoolsAndPropertyTest, SetPropertyUtilityStoresOnlyChanges)
     EXPECT_FALSE(SetPropertyUtility::SetClass(none, made));
     EXPECT_TRUE(SetPropertyUtility::SetClass(none, Ref<ObjectApiTests::GameObject>()));
     EXPECT_EQ(none.Get(), nullptr);
+}
+
+TEST_F(PoolsAndPropertyTest, MiscDestroysDeferredInPlayModeAndAtOnceOutsideIt)
+{
+    using ReravUveruv::UI::Misc;
+    Ref<ObjectApiTests::GameObject> parent = Make("Parent");
+    Ref<ObjectApiTests::GameObject> child = Make("Child", parent);
+    Misc::Destroy(child);
+    EXPECT_EQ(child->get_transform()->get_parent().Get(), nullptr) << "left its parent at once";
+    EXPECT_TRUE(child) << "destroyed at the end of the frame";
+    loop->Frame();
+    EXPECT_FALSE(child);
+    Misc::Destroy(child); // destroyed already: nothing
+    Misc::Destroy(nullptr);
+
+    Ref<ObjectApiTests::GameObject> deferred = Make("Deferred");
+    Misc::DestroyImmediate(deferred); // the player is no editor
+    EXPECT_TRUE(deferred);
+    loop->Frame();
+    EXPECT_FALSE(deferred);
+
+    SetIsWorldPlaying(false);
+    Ref<ObjectApiTests::GameObject> immediate = Make("Immediate");
+    Misc::Destroy(immediate);
+    EXPECT_FALSE(immediate);
+    SetIsWorldPlaying(true);
 }
 } // namespace UILibraryTests
