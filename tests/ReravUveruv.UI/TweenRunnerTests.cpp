@@ -76,6 +76,21 @@ protected:
 };
 } // namespace
 
+TEST_F(TweenRunnerTest, ScriptTimeFollowsTheInjectedClockAndFrameCounter)
+{
+    using ReravUveruv::Time;
+    loop->time->SetTimeScale(0.5f);
+    const int32_t frameCount = Time::get_frameCount();
+    const float realtime = Time::get_realtimeSinceStartup();
+    const float unscaled = Time::get_unscaledTime();
+    loop->Frames(3);
+    EXPECT_EQ(Time::get_frameCount(), frameCount + 3);
+    EXPECT_NEAR(Time::get_realtimeSinceStartup() - realtime, 3 * kTweenFrame, 1e-5);
+    EXPECT_NEAR(Time::get_unscaledTime() - unscaled, 3 * kTweenFrame, 1e-5);
+    EXPECT_NEAR(Time::get_unscaledDeltaTime(), kTweenFrame, 1e-6);
+    EXPECT_NEAR(Time::get_deltaTime(), 0.5 * kTweenFrame, 1e-6);
+}
+
 TEST_F(TweenRunnerTest, ZeroDurationReportsTheTargetOnce)
 {
     std::vector<TweenReport> reports;
