@@ -17,6 +17,16 @@ using ReravUveruv::KorvoAction;
 
 constexpr double kTweenFrame = 1.0 / 30.0;
 
+// Owns its runner and listens to its own tweens, as a fading graphic does.
+class FadingHost final : public ReravUveruv::EventSystems::UIBehaviour
+{
+    KORVO_SCRIPT_CLASS(FadingHost, ReravUveruv::EventSystems::UIBehaviour)
+public:
+    TweenRunner<FloatTween> fade;
+    float alpha;
+    void SetAlpha(float value) { alpha = value; }
+};
+
 // Each reported value with the frame it came in.
 struct TweenReport
 {
@@ -30,6 +40,10 @@ protected:
     void SetUp() override
     {
         UILibraryTest::SetUp();
+        if (!ScriptRuntime::FindImage("UITweenTests.dll"))
+            ScriptRuntime::RegisterImage("UITweenTests.dll", [](ScriptRuntime::ImageBuilder& image) {
+                image.Class<FadingHost>("UITests", "FadingHost").Method<&FadingHost::SetAlpha>("SetAlpha");
+            });
         delete loop; // 30 frames per second
         loop = new HeadlessFrameLoop(kTweenFrame);
         loop->Frames(3); // a steady frame time
@@ -210,5 +224,26 @@ TEST_F(TweenRunnerTest, HostsThatCannotRunATween)
         EXPECT_EQ(entry.type, ReravUveruv::LogType::Warning);
         EXPECT_EQ(entry.message, kTweenHostMissing);
     }
+}
+
+TEST_F(TweenRunnerTest, FinishedTweenLetsItsHostGo)
+{
+    Ref<FadingHost> fading = Add<FadingHost>(Make("Fading"));
+    fading->fade.Init(fading);
+    FloatTween tween{};
+    tween.set_startValue(1.0f);
+    tween.set_duration(0.1f);
+    tween.AddOnChangedCallback(KorvoAction<float>::Bind<&FadingHost::SetAlpha>(fading));
+    fading->fade.StartTween(tween);
+    tween = FloatTween{};
+    for (int i = 0; i < 10; ++i)
+        NextFrame();
+    EXPECT_EQ(fading->alpha, 0.0f);
+
+    ScriptingClass* klass = ScriptRuntime::ClassOf<FadingHost>();
+    ReravUveruv::Object::DestroyImmediate(fading->get_gameObject());
+    fading = nullptr;
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(ScriptRuntime::LiveObjectCount(klass), 0) << "the finished tween kept its host";
 }
 } // namespace UILibraryTests
