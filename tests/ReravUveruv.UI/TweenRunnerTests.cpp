@@ -226,24 +226,28 @@ TEST_F(TweenRunnerTest, HostsThatCannotRunATween)
     }
 }
 
-TEST_F(TweenRunnerTest, FinishedTweenLetsItsHostGo)
+TEST_F(TweenRunnerTest, FinishedOrInterruptedTweenLetsItsHostGo)
 {
-    Ref<FadingHost> fading = Add<FadingHost>(Make("Fading"));
-    fading->fade.Init(fading);
-    FloatTween tween{};
-    tween.set_startValue(1.0f);
-    tween.set_duration(0.1f);
-    tween.AddOnChangedCallback(KorvoAction<float>::Bind<&FadingHost::SetAlpha>(fading));
-    fading->fade.StartTween(tween);
-    tween = FloatTween{};
-    for (int i = 0; i < 10; ++i)
-        NextFrame();
-    EXPECT_EQ(fading->alpha, 0.0f);
-
     ScriptingClass* klass = ScriptRuntime::ClassOf<FadingHost>();
-    ReravUveruv::Object::DestroyImmediate(fading->get_gameObject());
-    fading = nullptr;
-    ScriptRuntime::SafePoint();
-    EXPECT_EQ(ScriptRuntime::LiveObjectCount(klass), 0) << "the finished tween kept its host";
+    for (int framesBeforeDestroy : {10, 1})
+    {
+        Ref<FadingHost> fading = Add<FadingHost>(Make("Fading"));
+        fading->fade.Init(fading);
+        FloatTween tween{};
+        tween.set_startValue(1.0f);
+        tween.set_duration(0.1f);
+        tween.AddOnChangedCallback(KorvoAction<float>::Bind<&FadingHost::SetAlpha>(fading));
+        fading->fade.StartTween(tween);
+        tween = FloatTween{};
+        for (int i = 0; i < framesBeforeDestroy; ++i)
+            NextFrame();
+        EXPECT_EQ(fading->alpha == 0.0f, framesBeforeDestroy == 10);
+
+        ReravUveruv::Object::DestroyImmediate(fading->get_gameObject());
+        fading = nullptr;
+        NextFrame();
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(ScriptRuntime::LiveObjectCount(klass), 0) << "the tween kept its host, " << framesBeforeDestroy;
+    }
 }
 } // namespace UILibraryTests
