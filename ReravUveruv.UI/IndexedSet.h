@@ -50,14 +50,14 @@ public:
         if (m_IndexOfElement.count(item) != 0)
             ScriptRuntime::ThrowCorlibException("ArgumentException", "An item with the same key has already been added.");
         m_ElementList.push_back(item);
-        m_IndexOfElement.emplace(item, int32_t(m_ElementList.size() - 1));
+        Map(item, int32_t(m_ElementList.size() - 1));
     }
     bool AddUnique(const T& item)
     {
         if (m_IndexOfElement.count(item) != 0)
             return false;
         m_ElementList.push_back(item);
-        m_IndexOfElement.emplace(item, int32_t(m_ElementList.size() - 1));
+        Map(item, int32_t(m_ElementList.size() - 1));
         return true;
     }
     bool Remove(const T& item)
@@ -71,7 +71,7 @@ public:
     void RemoveAt(int32_t index)
     {
         CheckIndex(index);
-        m_IndexOfElement.erase(m_ElementList[size_t(index)]);
+        Unmap(m_ElementList[size_t(index)]);
         const int32_t last = Count() - 1;
         if (index != last)
         {
@@ -106,9 +106,10 @@ public:
     void set_Item(int32_t index, const T& value)
     {
         CheckIndex(index);
-        m_IndexOfElement.erase(m_ElementList[size_t(index)]);
+        Unmap(m_ElementList[size_t(index)]);
         m_ElementList[size_t(index)] = value;
-        m_IndexOfElement[value] = index;
+        Unmap(value);
+        Map(value, index);
     }
 
     int32_t Count() const { return int32_t(m_ElementList.size()); }
@@ -131,8 +132,9 @@ public:
     }
     void Clear()
     {
+        for (const T& item : m_ElementList)
+            Unmap(item);
         m_ElementList.clear();
-        m_IndexOfElement.clear();
     }
     // Sorts by the comparison (negative: a before b; not stable), then maps every element anew.
     void Sort(const Comparison& comparison)
@@ -169,6 +171,31 @@ public:
     [[noreturn]] void GetEnumerator() const { ThrowNotImplemented(); }
 
 private:
+    using Index = std::unordered_map<T, int32_t, IndexedSetKey<T>, IndexedSetKey<T>>;
+
+    // The map's nodes are kept for reuse, so a set refilled each frame allocates nothing once warm.
+    void Map(const T& item, int32_t index)
+    {
+        if (m_SpareNodes.empty())
+        {
+            m_IndexOfElement.emplace(item, index);
+            return;
+        }
+        typename Index::node_type node = std::move(m_SpareNodes.back());
+        m_SpareNodes.pop_back();
+        node.key() = item;
+        node.mapped() = index;
+        m_IndexOfElement.insert(std::move(node));
+    }
+    void Unmap(const T& item)
+    {
+        typename Index::node_type node = m_IndexOfElement.extract(item);
+        if (!node)
+            return;
+        node.key() = T(); // a spare node holds no reference
+        m_SpareNodes.push_back(std::move(node));
+    }
+
     void CheckIndex(int32_t index) const
     {
         if (index < 0 || index >= Count())
@@ -178,6 +205,7 @@ private:
     }
 
     std::vector<T> m_ElementList;
-    std::unordered_map<T, int32_t, IndexedSetKey<T>, IndexedSetKey<T>> m_IndexOfElement;
+    Index m_IndexOfElement;
+    std::vector<typename Index::node_type> m_SpareNodes;
 };
 } // namespace ReravUveruv::UI::Collections

@@ -64,6 +64,24 @@ TEST_F(PoolsAndPropertyTest, IndexedSetKeepsItsMapThroughRemovalSortAndReplaceme
     EXPECT_EQ(set.IndexOf("a"), 0);
     EXPECT_EQ(set.IndexOf("zz"), -1);
 
+    // Cleared and refilled, the set maps only what it holds now and lets go of what it held.
+    set.Clear();
+    EXPECT_FALSE(set.Contains("a"));
+    for (const char* item : {"k", "l", "m"})
+        set.Add(item);
+    EXPECT_EQ(set.IndexOf("m"), 2);
+    EXPECT_FALSE(set.Contains("a"));
+    IndexedSet<Ref<ScriptRuntime::List<int32_t>>> held;
+    ScriptRuntime::WeakRef<ScriptRuntime::List<int32_t>> watched;
+    {
+        Ref<ScriptRuntime::List<int32_t>> list = ScriptRuntime::New<ScriptRuntime::List<int32_t>>();
+        watched = list;
+        held.Add(list);
+    }
+    held.Clear();
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(watched.Lock().Get(), nullptr);
+
     IndexedSet<int32_t> numbers;
     numbers.Add(7);
     numbers.Add(9);
