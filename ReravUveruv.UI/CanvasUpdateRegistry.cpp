@@ -106,28 +106,28 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* ele
     registry.InternalUnRegisterCanvasElementForLayoutRebuild(element);
     registry.InternalUnRegisterCanvasElementForGraphicRebuild(element);
 }
-bool CanvasUpdateRegistry::IsRebuildingLayout() { return Instance().m_PerformingLayoutUpdate; }
-bool CanvasUpdateRegistry::IsRebuildingGraphics() { return Instance().m_PerformingGraphicUpdate; }
+bool CanvasUpdateRegistry::IsRebuildingLayout() { return Instance().performingLayoutUpdate; }
+bool CanvasUpdateRegistry::IsRebuildingGraphics() { return Instance().performingGraphicUpdate; }
 
 // A null element is never queued.
 bool CanvasUpdateRegistry::InternalRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
 {
-    return element != nullptr && m_LayoutRebuildQueue.AddUnique(CanvasElementRef(element));
+    return element != nullptr && layoutQueue.AddUnique(CanvasElementRef(element));
 }
 
 bool CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
 {
-    if (m_PerformingGraphicUpdate)
+    if (performingGraphicUpdate)
     {
         LogRefusal(kGraphicRebuildInProgressFormat, element);
         return false;
     }
-    return element != nullptr && m_GraphicRebuildQueue.AddUnique(CanvasElementRef(element));
+    return element != nullptr && graphicQueue.AddUnique(CanvasElementRef(element));
 }
 
 void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
 {
-    if (m_PerformingLayoutUpdate)
+    if (performingLayoutUpdate)
     {
         LogRefusal(kRemoveDuringRebuildFormat, element);
         return;
@@ -136,12 +136,12 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForLayoutRebuild(ICanv
         return;
     CanvasElementRef held(element); // the completion call may let go of the element's last holder
     element->LayoutComplete();
-    m_LayoutRebuildQueue.Remove(held);
+    layoutQueue.Remove(held);
 }
 
 void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
 {
-    if (m_PerformingGraphicUpdate)
+    if (performingGraphicUpdate)
     {
         LogRefusal(kRemoveDuringRebuildFormat, element);
         return;
@@ -150,36 +150,36 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICan
         return;
     CanvasElementRef held(element);
     element->GraphicUpdateComplete();
-    m_GraphicRebuildQueue.Remove(held);
+    graphicQueue.Remove(held);
 }
 
 void CanvasUpdateRegistry::CleanInvalidItems()
 {
-    for (int32_t i = m_LayoutRebuildQueue.Count() - 1; i >= 0; --i)
+    for (int32_t i = layoutQueue.Count() - 1; i >= 0; --i)
     {
-        if (m_LayoutRebuildQueue[i].IsNull())
+        if (layoutQueue[i].IsNull())
         {
-            m_LayoutRebuildQueue.RemoveAt(i);
+            layoutQueue.RemoveAt(i);
             continue;
         }
-        if (m_LayoutRebuildQueue[i]->IsDestroyed())
+        if (layoutQueue[i]->IsDestroyed())
         {
-            CanvasElementRef item = m_LayoutRebuildQueue[i];
-            m_LayoutRebuildQueue.RemoveAt(i);
+            CanvasElementRef item = layoutQueue[i];
+            layoutQueue.RemoveAt(i);
             item->LayoutComplete();
         }
     }
-    for (int32_t i = m_GraphicRebuildQueue.Count() - 1; i >= 0; --i)
+    for (int32_t i = graphicQueue.Count() - 1; i >= 0; --i)
     {
-        if (m_GraphicRebuildQueue[i].IsNull())
+        if (graphicQueue[i].IsNull())
         {
-            m_GraphicRebuildQueue.RemoveAt(i);
+            graphicQueue.RemoveAt(i);
             continue;
         }
-        if (m_GraphicRebuildQueue[i]->IsDestroyed())
+        if (graphicQueue[i]->IsDestroyed())
         {
-            CanvasElementRef item = m_GraphicRebuildQueue[i];
-            m_GraphicRebuildQueue.RemoveAt(i);
+            CanvasElementRef item = graphicQueue[i];
+            graphicQueue.RemoveAt(i);
             item->GraphicUpdateComplete();
         }
     }
@@ -203,17 +203,17 @@ int32_t CanvasUpdateRegistry::SortLayoutList(const CanvasElementRef& x, const Ca
 // The order of sortLayoutFunction, with each element's depth walked once rather than per comparison.
 void CanvasUpdateRegistry::SortLayoutQueue()
 {
-    if (m_LayoutRebuildQueue.Count() < 2)
+    if (layoutQueue.Count() < 2)
         return;
     m_SortDepths.clear();
     bool sorted = true;
-    for (int32_t i = 0; i < m_LayoutRebuildQueue.Count(); ++i)
+    for (int32_t i = 0; i < layoutQueue.Count(); ++i)
     {
-        m_SortDepths.push_back(ParentCount(m_LayoutRebuildQueue[i]->get_transform()));
+        m_SortDepths.push_back(ParentCount(layoutQueue[i]->get_transform()));
         sorted = sorted && (i == 0 || m_SortDepths[size_t(i - 1)] <= m_SortDepths[size_t(i)]);
     }
     if (!sorted)
-        m_LayoutRebuildQueue.SortByKeys(m_SortDepths);
+        layoutQueue.SortByKeys(m_SortDepths);
 }
 
 void CanvasUpdateRegistry::RunStages(Collections::IndexedSet<CanvasElementRef>& queue, CanvasUpdate first,
@@ -243,28 +243,28 @@ void CanvasUpdateRegistry::PerformUpdate()
     Ref<CanvasUpdateRegistry> self(this); // a listener may drop the instance
     CleanInvalidItems();
 
-    m_PerformingLayoutUpdate = true;
+    performingLayoutUpdate = true;
     SortLayoutQueue();
-    RunStages(m_LayoutRebuildQueue, CanvasUpdate::BeforeLayout, CanvasUpdate::AfterLayout);
-    for (int32_t i = 0; i < m_LayoutRebuildQueue.Count(); ++i)
+    RunStages(layoutQueue, CanvasUpdate::BeforeLayout, CanvasUpdate::AfterLayout);
+    for (int32_t i = 0; i < layoutQueue.Count(); ++i)
     {
-        CanvasElementRef element = m_LayoutRebuildQueue[i];
+        CanvasElementRef element = layoutQueue[i];
         element->LayoutComplete();
     }
-    m_LayoutRebuildQueue.Clear();
-    m_PerformingLayoutUpdate = false;
+    layoutQueue.Clear();
+    performingLayoutUpdate = false;
 
     ClipperRegistry::get_instance()->Cull();
 
-    m_PerformingGraphicUpdate = true;
-    RunStages(m_GraphicRebuildQueue, CanvasUpdate::BeforeRender, CanvasUpdate::LateBeforeRender);
-    for (int32_t i = 0; i < m_GraphicRebuildQueue.Count(); ++i)
+    performingGraphicUpdate = true;
+    RunStages(graphicQueue, CanvasUpdate::BeforeRender, CanvasUpdate::LateBeforeRender);
+    for (int32_t i = 0; i < graphicQueue.Count(); ++i)
     {
-        CanvasElementRef element = m_GraphicRebuildQueue[i];
+        CanvasElementRef element = graphicQueue[i];
         element->GraphicUpdateComplete();
     }
-    m_GraphicRebuildQueue.Clear();
-    m_PerformingGraphicUpdate = false;
+    graphicQueue.Clear();
+    performingGraphicUpdate = false;
 }
 
 // [SECTION] The clipper registry
@@ -283,16 +283,16 @@ void ClipperRegistry::Register(IClipper* clipper)
 {
     if (clipper == nullptr)
         return;
-    get_instance()->m_Clippers.AddUnique(InterfaceRef<IClipper>(clipper));
+    get_instance()->clippers.AddUnique(InterfaceRef<IClipper>(clipper));
 }
 
-void ClipperRegistry::Unregister(IClipper* clipper) { get_instance()->m_Clippers.Remove(InterfaceRef<IClipper>(clipper)); }
+void ClipperRegistry::Unregister(IClipper* clipper) { get_instance()->clippers.Remove(InterfaceRef<IClipper>(clipper)); }
 
 void ClipperRegistry::Cull()
 {
-    for (int32_t i = 0; i < m_Clippers.Count(); ++i)
+    for (int32_t i = 0; i < clippers.Count(); ++i)
     {
-        InterfaceRef<IClipper> clipper = m_Clippers[i];
+        InterfaceRef<IClipper> clipper = clippers[i];
         clipper->PerformClipping();
     }
 }

@@ -74,10 +74,10 @@ public:
     // The pass.
     void PerformUpdate();
 
-    bool m_PerformingLayoutUpdate;
-    bool m_PerformingGraphicUpdate;
-    Collections::IndexedSet<CanvasElementRef> m_LayoutRebuildQueue;
-    Collections::IndexedSet<CanvasElementRef> m_GraphicRebuildQueue;
+    bool performingLayoutUpdate;
+    bool performingGraphicUpdate;
+    Collections::IndexedSet<CanvasElementRef> layoutQueue;
+    Collections::IndexedSet<CanvasElementRef> graphicQueue;
     std::vector<int32_t> m_SortDepths; // the sort's keys, kept for reuse
 
 private:
@@ -112,7 +112,7 @@ public:
     // Each clipper's PerformClipping, in registration order.
     void Cull();
 
-    Collections::IndexedSet<InterfaceRef<IClipper>> m_Clippers;
+    Collections::IndexedSet<InterfaceRef<IClipper>> clippers;
 };
 
 // The element as logged: an engine object's text, else its class's full name.

@@ -26,7 +26,7 @@ public:
     using Callback = KorvoAction<Ref<T>>;
 
     ObjectPool(Callback actionOnGet, Callback actionOnRelease)
-        : m_ActionOnGet(std::move(actionOnGet)), m_ActionOnRelease(std::move(actionOnRelease))
+        : m_OnGet(std::move(actionOnGet)), m_OnRelease(std::move(actionOnRelease))
     {
     }
 
@@ -48,8 +48,8 @@ public:
             element = std::move(m_Stack.back());
             m_Stack.pop_back();
         }
-        if (m_ActionOnGet)
-            m_ActionOnGet.Invoke(element);
+        if (m_OnGet)
+            m_OnGet.Invoke(element);
         return element;
     }
 
@@ -62,15 +62,15 @@ public:
             Debug::LogError(Ref<ScriptingObject>(String(kObjectPoolAlreadyReleased).Get()));
             return;
         }
-        if (m_ActionOnRelease)
-            m_ActionOnRelease.Invoke(element);
+        if (m_OnRelease)
+            m_OnRelease.Invoke(element);
         m_Stack.push_back(std::move(element));
     }
 
 private:
     std::vector<Ref<T>> m_Stack;
-    Callback m_ActionOnGet;
-    Callback m_ActionOnRelease;
+    Callback m_OnGet;
+    Callback m_OnRelease;
     int32_t m_CountAll = 0;
 };
 

@@ -68,7 +68,7 @@ TEST_F(CanvasUpdateRegistryTest, PassRunsLayoutParentsFirstThenClippersThenGraph
     ClipperRegistry::Register(clipper.Get());
     ClipperRegistry::Register(clipper.Get()); // once only
     ClipperRegistry::Register(nullptr);
-    EXPECT_EQ(ClipperRegistry::get_instance()->m_Clippers.Count(), 1);
+    EXPECT_EQ(ClipperRegistry::get_instance()->clippers.Count(), 1);
 
     // Deepest first, and the same element twice.
     EXPECT_TRUE(CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(grandchild.Get()));
