@@ -48,7 +48,7 @@ public:
     void Add(const T& item)
     {
         if (m_IndexOfElement.count(item) != 0)
-            ScriptRuntime::ThrowCorlibException("ArgumentException", "An item with the same key has already been added.");
+            ScriptRuntime::ThrowCorlibException("ArgumentException", "An element with the same key already exists in the set.");
         m_ElementList.push_back(item);
         Map(item, int32_t(m_ElementList.size() - 1));
     }
@@ -166,7 +166,7 @@ public:
     [[noreturn]] void Insert(int32_t, const T&)
     {
         ScriptRuntime::ThrowCorlibException("NotSupportedException",
-                                            "Random Insertion is semantically invalid, since this structure does not guarantee ordering.");
+                                            "An indexed set keeps no order of its own, so it cannot insert at an index.");
     }
     [[noreturn]] void GetEnumerator() const { ThrowNotImplemented(); }
 

@@ -17,7 +17,7 @@ namespace ReravUveruv::UI
 {
 // The error of a release of the object on top of the stack.
 inline constexpr const char* kObjectPoolAlreadyReleased =
-    "Internal error. Trying to destroy object that is already released to pool.";
+    "The object is already released to the pool; it is not released again.";
 
 template <class T>
 class ObjectPool

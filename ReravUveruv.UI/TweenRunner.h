@@ -125,7 +125,7 @@ struct FloatTween
     }
 };
 
-inline constexpr const char* kTweenHostMissing = "Coroutine container not configured... did you forget to call Init?";
+inline constexpr const char* kTweenHostMissing = "The tween runner has no coroutine host: call Init with one first.";
 
 // The tween coroutine: steps once per frame by the frame's scaled or real delta time, then reports
 // the target value.

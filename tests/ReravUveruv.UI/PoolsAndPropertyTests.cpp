@@ -1,4 +1,4 @@
-// The shared pieces of the UI library: the indexed set, the object and list pools, and the change
+// The small shared helpers of the UI library: the indexed set, the object and list pools, and the change
 // test of property setters.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
