@@ -132,6 +132,19 @@ TEST_F(PoolsAndPropertyTest, PoolsReuseTheirObjectsAndRefuseADoubleRelease)
     EXPECT_EQ(again->GetCapacity(), capacity);
     ListPool<int32_t>::Release(again);
 
+    // The element types the library pools.
+    const auto roundTrip = [](auto pooled) {
+        using Pool = ListPool<decltype(pooled)>;
+        auto first = Pool::Get();
+        Pool::Release(first);
+        return ScriptRuntime::ReferenceEquals(Pool::Get(), first);
+    };
+    EXPECT_TRUE(roundTrip(Ref<ReravUveruv::Component>()));
+    EXPECT_TRUE(roundTrip(ReravUveruv::Color32{}));
+    EXPECT_TRUE(roundTrip(ReravUveruv::Vector2{}));
+    EXPECT_TRUE(roundTrip(ReravUveruv::Vector3{}));
+    EXPECT_TRUE(roundTrip(ReravUveruv::Vector4{}));
+
     int gets = 0;
     int releases = 0;
     using Pooled = ScriptRuntime::List<float>;
