@@ -18,8 +18,12 @@
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/ScriptApi/Input.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "tests/Classes/Korvo/DisplayTestSupport.h"
 #include "tests/Player/RecordingServices.h"
+#include "tests/Runtime/Input/InputTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -822,4 +826,45 @@ TEST_F(EngineViewSurface, TheMainSurfaceIsRecreatedUnderEachOfItsConditionsAndTh
         EXPECT_EQ(main->surface()->disableDepthAndStencil, 1);
         EXPECT_EQ(main->surface()->msaaSampleCount, 2);
     }
+}
+
+namespace
+{
+// Each frame as script code reads it: the screen, every touch and the simulated mouse.
+void RecordScriptInput(int frame, double)
+{
+    using ReravUveruv::Input;
+    std::string line = "frame " + std::to_string(frame) + " screen " + std::to_string(ReravUveruv::Screen::get_width()) +
+                       "x" + std::to_string(ReravUveruv::Screen::get_height());
+    for (int32_t i = 0; i < Input::touchCount(); ++i)
+    {
+        const ReravUveruv::Touch t = Input::GetTouch(i);
+        line += " touch " + std::to_string(t.fingerId()) + " " + std::to_string(int(t.position().x)) + "," +
+                std::to_string(int(t.position().y)) + " phase " + std::to_string(int(t.phase()));
+    }
+    const ReravUveruv::Vector3 mouse = Input::mousePosition();
+    line += " mouse " + std::to_string(int(mouse.x)) + "," + std::to_string(int(mouse.y));
+    line += std::string(Input::GetMouseButtonDown(0) ? " down" : "") + (Input::GetMouseButton(0) ? " held" : "") +
+            (Input::GetMouseButtonUp(0) ? " up" : "");
+    s_Services->trace.Add(line);
+}
+} // namespace
+
+TEST_F(ShellRun, ScenarioTouchesReadBackThroughTheScriptInput)
+{
+    SetPlayerLoopFrameCallback(RecordScriptInput);
+    RegisterAllInternalCalls(); // the recorded engine start-up starts no script runtime
+    InitializeObjectModelWithInputManager(); // nor loads the input manager
+    if (Object::ClassIDToRTTI(InputManager::GetClassIDStatic()) == nullptr)
+        GTEST_SKIP() << "an earlier run in this process cleaned up the object model for good";
+    InputManagerFixture inputManager;
+    svc.screen.SetResolutionImmediate(640, 1136, true, 60);
+    EXPECT_EQ(Run("2 touch-begin 3 100 200\n3 touch-move 3 150 250\n4 touch-end 3 150 250\n6 terminate\n"), 0);
+    // The engine view is 375 x 667 points on the 640 x 1136 pixel screen; y counts up from the
+    // bottom. The engine numbers its fingers itself; the mouse follows the touch.
+    ExpectInOrder({"frame 3 screen 640x1136 mouse 0,0",
+                   "frame 4 screen 640x1136 touch 0 170,795 phase 0 mouse 170,795 down held",
+                   "frame 5 screen 640x1136 touch 0 256,710 phase 1 mouse 256,710 held",
+                   "frame 6 screen 640x1136 touch 0 256,710 phase 3 mouse 256,710 up",
+                   "frame 7 screen 640x1136 mouse 256,710"});
 }

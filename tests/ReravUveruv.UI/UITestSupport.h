@@ -1,0 +1,69 @@
+#pragma once
+// The UI library's tests: the script object API world with the UI image, a log handler that records
+// what the script Debug hands it (type, message, context), and a queueable test element.
+
+#include "tests/Shared/ScriptObjectApiTestSupport.h"
+
+#include "ReravUveruv.UI/CanvasUpdateRegistry.h"
+#include "ReravUveruv.UI/UIBehaviour.h"
+
+#include "Runtime/ScriptApi/Logging.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace UILibraryTests
+{
+using ReravUveruv::UI::CanvasUpdate;
+using ReravUveruv::UI::CanvasUpdateRegistry;
+using ReravUveruv::UI::ICanvasElement;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+struct LoggedEntry
+{
+    ReravUveruv::LogType type;
+    std::string message;
+    int32_t contextInstanceID; // 0 without a context
+};
+
+class RecordingLogHandler final : public ReravUveruv::ILogHandler
+{
+    KORVO_SCRIPT_CLASS(RecordingLogHandler, ScriptingObject)
+public:
+    static std::vector<LoggedEntry>& Entries();
+    void LogFormat(ReravUveruv::LogType logType, Ref<ReravUveruv::Object> context, String format,
+                   Ref<ReravUveruv::ObjectArray> args) override;
+    void LogException(Ref<ScriptingException> exception, Ref<ReravUveruv::Object> context) override;
+};
+
+// Records "<name>:<stage>" per rebuild and "<name>:layout-done" / "<name>:graphic-done".
+class TestElement : public ReravUveruv::EventSystems::UIBehaviour, public ICanvasElement
+{
+    KORVO_SCRIPT_CLASS(TestElement, ReravUveruv::EventSystems::UIBehaviour)
+public:
+    std::string label;
+    int throwAtStage = -1;
+    std::function<void(CanvasUpdate)> onRebuild; // run after the record
+
+    void Rebuild(CanvasUpdate executing) override;
+    Ref<ReravUveruv::Transform> get_transform() override { return Component::get_transform(); }
+    void LayoutComplete() override;
+    void GraphicUpdateComplete() override;
+    bool IsDestroyed() override { return UIBehaviour::IsDestroyed(); }
+};
+
+std::vector<std::string>& ElementLog();
+
+class UILibraryTest : public ObjectApiTests::ObjectApiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A game object (under the parent when given) carrying a TestElement of that label.
+    Ref<TestElement> MakeElement(const char* label, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
+    Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
+};
+} // namespace UILibraryTests
