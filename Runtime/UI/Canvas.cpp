@@ -86,6 +86,7 @@ void Canvas::MainThreadCleanup()
 {
     Super::MainThreadCleanup();
     ClearCanvasData(m_Batches.batchJobFence, m_Data);
+    m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
     m_NestedCanvases.clear();
 }
@@ -167,6 +168,7 @@ void Canvas::RemoveFromManager()
 
 void Canvas::UnloadFromGfxDevice()
 {
+    m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
     SetDirty(kBatchesDirty | kOrderDirty);
 }
@@ -618,18 +620,6 @@ void Canvas::OnCanvasHierarchyChanged()
     if (IsActiveAndEnabled(*this))
         SyncTransformParent();
 }
-
-// [SECTION] Content
-
-void Canvas::UpdateBatches(bool)
-{
-    m_RectRefreshPending = false;
-    m_Data.dirtyBits = 0;
-}
-
-void Canvas::RenderOverlays() { SetupOverlayMatrices(); }
-
-void Canvas::EmitWorldGeometry(Camera*, int&, bool) {}
 
 // [SECTION] Default material
 
