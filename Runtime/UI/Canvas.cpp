@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -628,6 +629,11 @@ Korvo::Material* GetDefaultUIMaterial()
     if (s_UIMaterial != nullptr)
         return s_UIMaterial;
     Shader* shader = ScriptMapper::FindShader("UI/Default");
+    if (shader == nullptr)
+    {
+        Object* builtin = GetBuiltinResourceManager().GetResource(Shader::GetClassIDStatic(), "UI/UI-Default.shader");
+        shader = builtin != nullptr && builtin->Is<Shader>() ? static_cast<Shader*>(builtin) : nullptr;
+    }
     if (shader == nullptr)
         shader = Shader::GetDefault();
     if (shader == nullptr)
