@@ -29,6 +29,7 @@ const bool s_CanvasFrontClasses = (ScriptComponentTests::ScriptComponentExtraCla
                                            UI::RegisterClass_Canvas();
                                            UI::RegisterClass_CanvasGroup();
                                            UI::RegisterClass_CanvasRenderer();
+                                           RegisterClass_Mesh();
                                        },
                                    true);
 
