@@ -386,6 +386,11 @@ TEST_F(CanvasContentTest, CameraCanvasesBecomeIntermediateRenderers)
     ChannelAssigns channels;
     r0->Render(0, channels);
     EXPECT_EQ(device->Log().Filter({"DrawBuffers"}).Size(), 2u);
+    // The whole pass as the camera draws it, renderer by renderer.
+    device->stream.clear();
+    for (int k = 0; k < list->GetRendererCount(); ++k)
+        static_cast<CanvasBatchIntermediateRenderer*>(list->GetSceneNodes()[k].renderer)->Render(0, channels);
+    korvotest::ExpectTextGolden("tests/Runtime/UI/Goldens/CameraDrawStream.txt", device->stream);
 
     // A disabled camera gets nothing unless forced.
     camera->SetEnabled(false);
