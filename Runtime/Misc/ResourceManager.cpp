@@ -200,6 +200,7 @@ const BuiltinRow kBuiltinRows[] = {
     {10411, "WarningSign.psd", 28},
     {10753, "Sprites-Default.shader", 48},
     {10754, "Sprites-Default.mat", 21},
+    {10770, "UI/UI-Default.shader", 48},
     {11000, "GameSkin/GameSkin.guiskin", 114},
     {11001, "GameSkin/box.png", 28},
     {11002, "GameSkin/button active.png", 28},

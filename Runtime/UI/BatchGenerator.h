@@ -6,6 +6,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/UI/UIInstruction.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ class VertexDeclaration;
 
 namespace UI
 {
+// The canvas texture's property name ("_MainTex").
+extern const Vistrel::FastPropertyName kUIMainTex;
+
 struct Batch
 {
     bool nestedCanvas = false; // stands for the next nested canvas

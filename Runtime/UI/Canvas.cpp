@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -86,6 +87,7 @@ void Canvas::MainThreadCleanup()
 {
     Super::MainThreadCleanup();
     ClearCanvasData(m_Batches.batchJobFence, m_Data);
+    m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
     m_NestedCanvases.clear();
 }
@@ -167,6 +169,7 @@ void Canvas::RemoveFromManager()
 
 void Canvas::UnloadFromGfxDevice()
 {
+    m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
     SetDirty(kBatchesDirty | kOrderDirty);
 }
@@ -619,18 +622,6 @@ void Canvas::OnCanvasHierarchyChanged()
         SyncTransformParent();
 }
 
-// [SECTION] Content
-
-void Canvas::UpdateBatches(bool)
-{
-    m_RectRefreshPending = false;
-    m_Data.dirtyBits = 0;
-}
-
-void Canvas::RenderOverlays() { SetupOverlayMatrices(); }
-
-void Canvas::EmitWorldGeometry(Camera*, int&, bool) {}
-
 // [SECTION] Default material
 
 Korvo::Material* GetDefaultUIMaterial()
@@ -638,6 +629,11 @@ Korvo::Material* GetDefaultUIMaterial()
     if (s_UIMaterial != nullptr)
         return s_UIMaterial;
     Shader* shader = ScriptMapper::FindShader("UI/Default");
+    if (shader == nullptr)
+    {
+        Object* builtin = GetBuiltinResourceManager().GetResource(Shader::GetClassIDStatic(), "UI/UI-Default.shader");
+        shader = builtin != nullptr && builtin->Is<Shader>() ? static_cast<Shader*>(builtin) : nullptr;
+    }
     if (shader == nullptr)
         shader = Shader::GetDefault();
     if (shader == nullptr)

@@ -11,6 +11,7 @@
 // in their parent's nested list. Main thread only.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateUsers.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -131,13 +132,36 @@ public:
     void OnTransformChanged(int mask);
     void OnCanvasHierarchyChanged();
 
-    // [SECTION] Content: what the per-frame update calls. The canvas has no renderers of its own
-    // yet, so there is nothing to rebuild or draw beyond the bookkeeping below.
-    // Consumes the rect refresh and the dirty bits.
+    // [SECTION] Content (CanvasContent.cpp)
+    // Rebuilds the instruction list when order dirty: renderers depth-first, one placeholder per
+    // nested canvas, the nested list sorted, event indexes renumbered; then batches dirty.
+    void UpdateBatchOrder();
+    // Numbers the renderers of the sorting root's tree in drawing order.
+    void UpdateEventIndexes();
+    // Per-frame update of this canvas and, recursively, its nested canvases.
     void UpdateBatches(bool force);
-    // Loads the overlay matrices for the canvas's (empty) overlay draw.
+    // Minimum depth-sort cell size.
+    int CalculateMinBucketSize() const;
+    // Finishes the batch jobs and hands the geometry job's fence to the device.
+    void WaitOnBatchGeneration();
+    // Draws an overlay canvas with its nested canvases on the current display.
     void RenderOverlays();
-    void EmitWorldGeometry(Camera* camera, int& sequence, bool singleCamera);
+    void DrawRawMesh(const Batch& batch, GfxBuffer* vertexBuffer, GfxBuffer* indexBuffer);
+    // Gives the canvas's batches (and its nested canvases') to a camera as intermediate renderers;
+    // sequence counts the batches emitted in one pass (16 bits).
+    void EmitWorldGeometry(Camera* camera, int& sequence, bool force);
+    void DrawIntermediateRenderer(const Batch& batch, const Matrix4x4f& matrix, int layer, Camera* camera,
+                                  int sequence);
+    // The union of the batch bounds of this canvas and its nested canvases (cached while clean).
+    const MinMaxAABB& EncapsulateChildrenMeshBounds();
+    // Bounds dirty on this canvas and every ancestor canvas.
+    void SetBoundsDirtyUpwards();
+    float GetNestedDepth() const { return m_NestedDepth; }
+    void SetNestedDepth(float depth) { m_NestedDepth = depth; }
+    bool IsInManagerList() const { return m_InManagerList; }
+    int GetOwnSortingLayerValue() const { return m_SortingLayerValue; }
+    // The intermediate renderers drawing this canvas's buffers this frame.
+    IntermediateUsers& GetIntermediateUsers() { return m_IntermediateUsers; }
 
     static void InitializeClass();
     static void CleanupClass();
@@ -169,6 +193,9 @@ private:
     int16_t m_SortingLayerValue = 0;
     CanvasData m_Data;
     Batches m_Batches;
+    IntermediateUsers m_IntermediateUsers;
+    MinMaxAABB m_ChildrenBounds;
+    bool m_BoundsDirty = true;
     bool m_RectRefreshPending = false;
     bool m_InManagerList = false;
     // Set while the canvas leaves its manager: its nested canvases look past it for a new parent.
@@ -199,6 +226,12 @@ void Canvas::Transfer(TransferFunction& transfer)
 // including) `stop`, times parentAlpha; a group that ignores parent groups returns the product so far
 // at once, without parentAlpha.
 float CalculateNestedAlpha(const ::Transform* from, const ::Transform* stop, float parentAlpha);
+
+// Appends the renderers below transform (depth-first, main before and pop after their descendants)
+// and one placeholder per nested canvas to canvas's instruction list.
+void AddRenderersToCanvas(JobFence& fence, ::Transform* transform, Canvas& canvas, int& counter);
+// Order of nested canvases (true when a goes first).
+bool CompareCanvasDepth(const Canvas* a, const Canvas* b);
 
 // The default UI material: the "UI/Default" shader (else the default shader), hide flags 61, named
 // "Default UI Material"; created on first use.

@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/ModuleScriptingClasses.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 #include <algorithm>
 #include <tuple>
@@ -156,6 +157,20 @@ const std::set<CanvasRenderer*>* CanvasManager::GetDirtyRenderers(const Canvas* 
 {
     auto it = m_DirtyRenderers.find(canvas);
     return it != m_DirtyRenderers.end() ? &it->second : nullptr;
+}
+
+void CanvasManager::UpdateDirtyRenderers(JobFence& fence, Canvas* canvas)
+{
+    if (canvas == nullptr)
+        return;
+    auto it = m_DirtyRenderers.find(canvas);
+    if (it == m_DirtyRenderers.end())
+        return;
+    // A sync may queue renderers again: take the set first.
+    const std::set<CanvasRenderer*> renderers = std::move(it->second);
+    m_DirtyRenderers.erase(it);
+    for (CanvasRenderer* renderer : renderers)
+        renderer->SyncDirtyElements(fence);
 }
 
 void CanvasManager::WillRenderCanvases()

@@ -4,6 +4,8 @@
 // and the once-per-frame canvas update reached through the frame loop's canvas slots. Main thread
 // only.
 
+#include "Runtime/Jobs/Jobs.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -38,6 +40,8 @@ public:
     void RemoveAllDirtyRenderers(Canvas* canvas);
     // The dirty set of a canvas (null when it has none).
     const std::set<CanvasRenderer*>* GetDirtyRenderers(const Canvas* canvas) const;
+    // Syncs every dirty renderer of the canvas (set order) and empties its set; null is ignored.
+    void UpdateDirtyRenderers(JobFence& fence, Canvas* canvas);
 
     // The frame's steps.
     void WillRenderCanvases();

@@ -290,7 +290,11 @@ void SortForBatchingJob(SortingJobData* data)
     // Far-away or broken bounds must not overflow the cell size.
     const float scaled = data->normalizedBucketSize * std::max(size.x, size.y);
     const int fromBounds = scaled > 0.0f ? int(std::min(scaled, 1073741824.0f)) : 0;
-    const int cell = std::max(data->minBucketSize, fromBounds);
+    // A stored bucket size near 0 must not split the canvas into millions of cells.
+    const float largest = std::max(size.x, size.y);
+    const float perCell = std::ceil(largest / float(kMaxUISortCellsPerAxis));
+    const int fromCellLimit = perCell > 0.0f ? int(std::min(perCell, 1073741824.0f)) : 0;
+    const int cell = std::max({data->minBucketSize, fromBounds, fromCellLimit});
     if (output.renderableCount > 0)
         SortForBatching(output.unsorted, output.renderableCount, output.sorted, cell);
     FreeJobArray(output.unsorted);

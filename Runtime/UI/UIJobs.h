@@ -33,6 +33,8 @@ enum : uint32_t
     kUIVertexStride = 60,
     kUIMinInstructionsPerJob = 1024,
     kMaxUIJobRanges = 16,
+    // The depth-sort grid spans at most this many cells across the canvas's larger side.
+    kMaxUISortCellsPerAxis = 1024,
 };
 
 struct CanvasJobData

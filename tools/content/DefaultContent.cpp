@@ -16,7 +16,8 @@
 //                             asset (a game object with its transform, file IDs 2 and 3)
 // korvo default resources     the built-in shaders the engine looks up by name:
 //                             "Internal-ErrorShader.shader" (file ID 17) and
-//                             "Internal-Clear.shader" (file ID 68), compiled from their source
+//                             "Internal-Clear.shader" (file ID 68) and "UI/UI-Default.shader"
+//                             (file ID 10770, the canvas UI's "UI/Default"), compiled from their source
 //                             texts (each platform's code in a typed binary entry), and the
 //                             built-in dynamic font "Arial.ttf" (file ID 10102, its atlas texture
 //                             10103) whose bytes are DejaVu Sans, read from the system's fonts
@@ -195,7 +196,7 @@ bool WriteBuiltinResources(const std::string& dataFolder)
     {
         int64_t fileID;
         const char* name;
-    } kShaders[] = {{17, "Internal-ErrorShader"}, {68, "Internal-Clear"}};
+    } kShaders[] = {{17, "Internal-ErrorShader"}, {68, "Internal-Clear"}, {10770, "UI-Default"}};
     SerializedFileWriter writer;
     for (const auto& builtin : kShaders)
     {

@@ -11,6 +11,7 @@
 // are grouped by class.
 
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/UIInternalCallTable.h"
 
 // Vector3, Quaternion, Matrix4x4, Mathf and AnimationCurve.
 #define KORVO_ICALLS_MATH(X)                                                                                          \
@@ -489,6 +490,7 @@
     KORVO_ICALLS_KEYBOARD_CURSOR(X)                                                                                   \
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_CAMERA(X)                                                                                            \
+    KORVO_ICALLS_CANVAS(X)                                                                                            \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \
     KORVO_ICALLS_GL_GRAPHICS(X)                                                                                       \

@@ -162,7 +162,7 @@ TEST_F(ResourcesTest, BuiltinTableIsSortedByNameAndClassAndFoundExactly)
     EXPECT_EQ(builtins.GetResource(kMaterialClass, "Arial.ttf"), nullptr);
     EXPECT_TRUE(m_Log.Messages().empty());
     builtins.InitializeAllResources();
-    ASSERT_EQ(builtins.GetResources().size(), 66u);
+    ASSERT_EQ(builtins.GetResources().size(), 67u);
     for (size_t i = 1; i < builtins.GetResources().size(); ++i)
     {
         const auto& a = builtins.GetResources()[i - 1];

@@ -512,15 +512,15 @@ TEST_F(CanvasTest, OverlaysDrawOnTheirOwnDisplayOnly)
 
     device->Log().Clear();
     Manager().RenderOverlays(0);
-    const GfxCallLog projections = device->Log().Filter({"SetProjectionMatrix"});
-    EXPECT_EQ(projections.Size(), 1u) << "one overlay on display 0";
+    // Canvases without content set no matrices (content is drawn per display in CanvasContentTests).
+    EXPECT_EQ(device->Log().Filter({"SetProjectionMatrix"}).Size(), 0u);
     EXPECT_EQ(device->Log().Filter({"SetViewport"}).Size(), 1u);
     EXPECT_EQ(device->Log().Calls().front().op, "SetViewport");
     EXPECT_NE(device->Log().Calls().front().args.find("1024, 768"), std::string::npos) << device->Log().Calls().front().args;
 
     device->Log().Clear();
     Manager().RenderOverlays(1);
-    EXPECT_EQ(device->Log().Filter({"SetProjectionMatrix"}).Size(), 1u) << "the display-1 overlay";
+    EXPECT_EQ(device->Log().Filter({"SetViewport"}).Size(), 1u) << "display 1";
     device->Log().Clear();
     Manager().RenderOverlays(2);
     EXPECT_EQ(device->Log().Filter({"SetProjectionMatrix"}).Size(), 0u);
