@@ -70,23 +70,7 @@ protected:
     void MakeQuad(Transform* parent, float x, float y, float w, float h, Korvo::Material* material, Texture2D* texture,
                   ColorRGBAf color, const Rectf* clip = nullptr)
     {
-        UI::RectTransform* rect = uitest::MakeRect("Quad", parent);
-        rect->SetLocalPosition(Vector3f(x, y, 0));
-        UI::CanvasRenderer* renderer = ProduceObject<UI::CanvasRenderer>();
-        rect->GetGameObject().AddComponentInternal(renderer);
-        Mesh* mesh = Keep(ProduceObject<Mesh>());
-        const Vector3f corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
-        mesh->SetVertices(corners, 4);
-        const Vector2f uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        mesh->SetUv(0, uv, 4);
-        const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetSubMeshCount(1, false);
-        mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles);
-        renderer->SetMesh(mesh);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(material, 0);
-        renderer->SetTexture(texture);
-        renderer->SetColor(color);
+        UI::CanvasRenderer* renderer = uitest::MakeQuadElement("Quad", parent, x, y, w, h, material, texture, color, objects);
         if (clip != nullptr)
             renderer->EnableRectClipping(*clip);
     }
@@ -118,12 +102,9 @@ TEST_F(CanvasGLESTest, OverlayCanvasOfQuadsMatchesTheGolden)
             Texture2D* white = MakeTexture(kTexFormatRGBA32, 2, &WhitePixel);
             Texture2D* ramp = MakeTexture(kTexFormatAlpha8, 8, &RampPixel);
 
-            UI::RectTransform* canvasRect = uitest::MakeRect("Canvas", nullptr, false);
+            UI::Canvas* canvas = uitest::MakeCanvasObject("Canvas", nullptr, UI::Canvas::kScreenSpaceOverlay);
+            Transform* canvasRect = static_cast<Transform*>(canvas->GetGameObject().QueryComponentTransform());
             roots.push_back(canvasRect);
-            UI::Canvas* canvas = ProduceObject<UI::Canvas>();
-            canvasRect->GetGameObject().AddComponentInternal(canvas);
-            canvas->SetRenderMode(UI::Canvas::kScreenSpaceOverlay);
-            canvasRect->GetGameObject().Activate();
             canvas->UpdateCanvasRectTransform(true);
             // Canvas space runs from (-128, -128) to (128, 128).
             MakeQuad(canvasRect, -110, 10, 100, 100, material, white, ColorRGBAf(1, 0, 0, 1));
