@@ -283,7 +283,9 @@ void FitCascade(ShadowMapJobHeader& h, int i, const Vector3f& right, const Vecto
     c.enabled = true;
 }
 
-void PrepareDirectionalLight(ShadowMapJobHeader& h, const SharedLightData& light)
+} // namespace
+
+void PrepareDirectionalShadowCascades(ShadowMapJobHeader& h, const SharedLightData& light)
 {
     const int cascades = h.cascadeSetting;
     h.cascadeColumns = cascades == 4 || cascades == 2 ? 2 : 1;
@@ -331,7 +333,6 @@ void PrepareDirectionalLight(ShadowMapJobHeader& h, const SharedLightData& light
         if (!filled[i])
             h.shadowMatrices[i] = fill;
 }
-} // namespace
 
 Matrix4x4f GetShadowClipToTextureMatrix()
 {
@@ -365,7 +366,7 @@ void PrepareShadowMapsJob(void* userData)
     {
     case kLightPoint: PreparePointLight(h); break;
     case kLightSpot: PrepareSpotLight(h, light); break;
-    case kLightDirectional: PrepareDirectionalLight(h, light); break;
+    case kLightDirectional: PrepareDirectionalShadowCascades(h, light); break;
     default: break;
     }
 }

@@ -8,8 +8,12 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 struct ShadowMapJobHeader;
+class SharedLightData;
 
 // Maps clip space to texture space: scale 0.5 and offset 0.5 on x, y and z.
 Matrix4x4f GetShadowClipToTextureMatrix();
 
 void PrepareShadowMapsJob(void* header);
+// The cascade part of the job for a directional light whose casters are gathered: tiles, fitted
+// cascades, caster cascade masks and the atlas matrices.
+void PrepareDirectionalShadowCascades(ShadowMapJobHeader& header, const SharedLightData& light);
