@@ -141,6 +141,8 @@ RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLig
     GfxDevice& device = GetGfxDevice();
     GraphicsHelper::Clear(1, ColorRGBAf(1, 0, 1, 0), 1.0f, 0, context);
     LoadFullScreenOrthoMatrix(-1.0f, 100.0f, false, device);
+    if (!ShadowsPrivate::kSLPropShadowMapTexture.IsValid())
+        ShadowsPrivate::kSLPropShadowMapTexture.Init("_ShadowMapTexture");
     material->SetTexture(ShadowsPrivate::kSLPropShadowMapTexture, shadowMap);
     light.GetRenderEventsContext().ExecuteCommandBuffers(kLightEventBeforeScreenspaceMask, context);
 

@@ -190,6 +190,9 @@ void ForwardShaderRenderLoop::SetLightShadowProps(const SharedLightData& light, 
     BuiltinShaderParamValues& values = GetGfxDevice().m_BuiltinParamValues;
     if (b.world2Shadow >= 0)
         values.matrices[b.world2Shadow] = shadowMatrix;
+    // A name registry started after static initialisation left the name uninterned.
+    if (!kSLPropShadowMapTexture.IsValid())
+        kSLPropShadowMapTexture.Init("_ShadowMapTexture");
     passContext.properties.SetTexture(kSLPropShadowMapTexture, shadowMap);
     if (light.m_Type == kLightPoint && b.lightPositionRange >= 0)
     {

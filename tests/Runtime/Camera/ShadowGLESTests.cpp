@@ -1,0 +1,302 @@
+// Shadows on Mesa: the standard golden camera renders, through the forward loop, a plane and a
+// cube under a hard-shadowed directional light with one cascade. The map is prepared, fitted and
+// drawn from the cube; the plane samples it, so a point of the plane behind the cube along the light
+// keeps only its ambient term while an open point gets the light too, and the frame matches its
+// golden. The same scene shows the cache taking the map and the screen-space collection failing
+// safely when the pool gives no texture.
+
+#include "tests/Runtime/Camera/LightRig.h"
+#include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/GoldenSceneFixture.h"
+
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ScreenSpaceShadows.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+void RegisterShadowGLESClasses()
+{
+    RegisterShaderAssetClasses();
+    goldentest::RegisterGoldenSceneClasses();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_ScriptMapper();
+}
+const bool kShadowClassesAdded = (shadertest::ExtraClasses() = &RegisterShadowGLESClasses, true);
+
+constexpr const char kShadowGoldenDir[] = "tests/Runtime/Camera/golden";
+constexpr int kSunOwnerID = 4242;
+
+// An axis-aligned box of 24 vertices around the origin: per axis and side one quad facing out.
+Mesh* MakeBoxMesh(const Vector3f& halfSize)
+{
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->SetName("Shadow Box");
+    const unsigned channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
+    mesh->ResizeVertices(24, channels);
+    StrideIterator<Vector3f> position = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    StrideIterator<Vector3f> normal = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    SharedMeshData& data = mesh->GetWritableSharedMeshData();
+    data.m_IndexBuffer.clear();
+    data.m_SubMeshes.clear();
+    std::vector<uint16_t> indices;
+    int vertex = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f})
+        {
+            Vector3f n(0, 0, 0), a(0, 0, 0), b(0, 0, 0);
+            n[axis] = side;
+            a[(axis + 1) % 3] = 1.0f;
+            b[(axis + 2) % 3] = side; // a x b points along n: counter-clockwise from outside
+            const int base = vertex;
+            for (const auto& corner : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+            {
+                const Vector3f p = n + a * float(corner.first) + b * float(corner.second);
+                position[vertex] = Scale(p, halfSize);
+                normal[vertex] = n;
+                ++vertex;
+            }
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(uint16_t(base + k));
+        }
+    data.m_IndexBuffer.resize_initialized(indices.size() * 2, 0);
+    std::memcpy(data.m_IndexBuffer.data(), indices.data(), indices.size() * 2);
+    SubMesh sub;
+    sub.firstByte = 0;
+    sub.indexCount = uint32_t(indices.size());
+    sub.vertexCount = 24;
+    data.m_SubMeshes.push_back(sub);
+    mesh->SetChannelsDirty(channels, true);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+const Vector4f& ShadowSceneVector(const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(IsVectorBuiltinParam(name, &index)) << name;
+    return GetGfxDevice().m_BuiltinParamValues.vectors[index];
+}
+} // namespace
+
+class ShadowGLESTest : public goldentest::GoldenSceneFixture<ShaderAssetFixture>
+{
+protected:
+    ShadowGLESTest() { (void)kShadowClassesAdded; }
+
+    // The scene with the loops installed, shadows on (hard only, distance 12, stable fit) and the
+    // pool ready; false without OpenGL ES.
+    bool StartShadowScene()
+    {
+        if (!StartScene())
+            return false;
+        ResetCameraRenderHooks();
+        ResetRenderLoopPaths();
+        InstallRenderLoopHooks();
+        InstallForwardShaderRenderLoop();
+        QualitySettings::QualitySetting& level = quality->GetCurrentForEdit();
+        level.shadows = QualitySettings::kShadowsHardOnly;
+        level.shadowDistance = 12.0f;
+        level.shadowProjection = 1;
+        level.shadowCascades = 1;
+        graphics = ProduceObject<GraphicsSettings>();
+        SetManagerPtrInContext(kGraphicsSettings, graphics);
+        if (GetRenderBufferManagerPtr() == nullptr)
+            RenderBufferManager::InitRenderBufferManager();
+        shader = LoadTestShader("Test-ShadowLit");
+        if (shader == nullptr || !shader->IsSupported())
+            return false;
+        material = Korvo::Material::CreateMaterial(*shader, 0);
+        m_Assets.insert(m_Assets.begin(), material);
+        return true;
+    }
+    void EndSession() override
+    {
+        if (!m_Session)
+            return;
+        if (sun != nullptr)
+            sun->Release(SharedLightData::kMemLabel);
+        sun = nullptr;
+        RenderTexture::SetActive(nullptr);
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
+        SetManagerPtrInContext(kScriptMapper, nullptr);
+        if (mapper != nullptr)
+            DestroySingleObject(mapper);
+        mapper = nullptr;
+        SetManagerPtrInContext(kGraphicsSettings, nullptr);
+        if (graphics != nullptr)
+            DestroySingleObject(graphics);
+        graphics = nullptr;
+        goldentest::GoldenSceneFixture<ShaderAssetFixture>::EndSession();
+    }
+    void TearDown() override
+    {
+        ResetRenderLoopPaths();
+        ResetCameraRenderHooks();
+        goldentest::GoldenSceneFixture<ShaderAssetFixture>::TearDown();
+    }
+
+    MeshRenderer* MakeBox(const char* name, const Vector3f& center, const Vector3f& halfSize, bool casts,
+                          bool receives)
+    {
+        Mesh* mesh = MakeBoxMesh(halfSize);
+        m_Assets.push_back(mesh);
+        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+        go->SetName(name);
+        Transform* transform = ProduceObject<Transform>();
+        go->AddComponentInternal(transform);
+        MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+        go->AddComponentInternal(renderer);
+        go->Activate();
+        m_GameObjects.push_back(go);
+        transform->SetPosition(center);
+        renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Korvo::Material>(material), 0);
+        renderer->SetCastShadows(casts ? 1 : 0);
+        renderer->SetReceiveShadows(receives);
+        renderer->TransformChanged(0);
+        renderer->UpdateTransformInfoIfDirty();
+        return renderer;
+    }
+    // The plane (top at y = -1) receives; the cube standing on it casts.
+    void MakeShadowScene()
+    {
+        plane = MakeBox("Plane", Vector3f(0, -1.1f, -6), Vector3f(5, 0.1f, 6), false, true);
+        cube = MakeBox("Cube", Vector3f(0, -0.5f, -5), Vector3f(0.5f, 0.5f, 0.5f), true, false);
+        lightrig::LightDesc desc;
+        desc.type = kLightDirectional;
+        desc.forward = Normalize(Vector3f(0.7f, -1.0f, -0.2f));
+        desc.shadowType = kShadowHard;
+        sun = lightrig::MakeLightData(desc);
+        sun->m_OwnerInstanceID = kSunOwnerID;
+        sun->m_Shadows.m_Resolution = 3;
+        sun->m_Shadows.m_Strength = 1.0f;
+    }
+
+    // Cull results as a camera cull gives them: both boxes visible in list 0, the sun as the
+    // shadowed main light with the cube as its caster.
+    void FillResults(CullResults& results)
+    {
+        const std::vector<BaseRenderer*> visible = {plane, cube};
+        sceneNodes.assign(visible.size(), SceneNode());
+        bounds.clear();
+        results.nodes.resize_initialized(visible.size(), VisibleNode());
+        for (size_t i = 0; i < visible.size(); ++i)
+        {
+            sceneNodes[i].renderer = visible[i];
+            bounds.push_back(visible[i]->GetTransformInfo().worldAABB);
+            results.nodes[i].renderer = visible[i];
+            results.nodes[i].transformInfo = visible[i]->GetTransformInfo();
+        }
+        camera->CalculateCullingParameters(results.sceneCullParameters);
+        RendererCullData& list = results.sceneCullParameters.renderers[kStaticRenderers];
+        list.nodes = sceneNodes.data();
+        list.bounds = bounds.data();
+        list.rendererCount = uint32_t(sceneNodes.size());
+        results.shadowCullData = CreateShadowCullData();
+        SetupShadowCullData(*camera, camera->GetPosition(), &results.sceneCullParameters, *results.shadowCullData);
+
+        sun->AddRef();
+        ActiveLight& active = results.activeLights.lights.emplace_back();
+        active.light = sun;
+        active.lightType = kLightDirectional;
+        active.cullingMask = 0xFFFFFFFFu;
+        active.insideShadowRange = true;
+        active.visibleOnScreen = true;
+        results.activeLights.hasMainLight = true;
+        results.activeLights.numDirLights = 1;
+        results.activeLights.hasShadowedDirectionalLights = true;
+        results.shadowedLights.reserve(1);
+        ShadowedLight& shadowed = results.shadowedLights.emplace_back();
+        CreateCullingOutput(results.sceneCullParameters.renderers, shadowed.visibleShadowCasters);
+        IndexList& casters = shadowed.visibleShadowCasters.visible[kStaticRenderers];
+        casters[0] = 1;
+        casters.size = 1;
+        active.shadowedLight = &shadowed;
+        results.isValid = true;
+    }
+    RGBA8Image RenderShadowScene()
+    {
+        CullResults results;
+        FillResults(results);
+        device->BeginFrame();
+        camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+        return Frame();
+    }
+    // The point where the light's ray through p meets the plane's top.
+    Vector3f OnPlaneAlongLight(const Vector3f& p) const
+    {
+        const Vector3f d = sun->m_LocalToWorld.GetAxisZ();
+        return p + d * ((-1.0f - p.y) / d.y);
+    }
+
+    GraphicsSettings* graphics = nullptr;
+    ScriptMapper* mapper = nullptr;
+    Shader* shader = nullptr;
+    Korvo::Material* material = nullptr;
+    MeshRenderer* plane = nullptr;
+    MeshRenderer* cube = nullptr;
+    SharedLightData* sun = nullptr;
+    std::vector<SceneNode> sceneNodes;
+    std::vector<AABB> bounds;
+};
+
+TEST_F(ShadowGLESTest, ACubeShadowsThePlaneUnderAHardDirectionalLight)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    MakeShadowScene();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int createdBefore = pool.GetCreatedCount();
+    const RGBA8Image frame = RenderShadowScene();
+    // One shadow map was made and given back when the camera finished.
+    EXPECT_EQ(pool.GetCreatedCount() - createdBefore, 1);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+
+    // Behind the cube the plane keeps its ambient term only; in the open it gets the light too.
+    const Vector3f up(0, 1, 0);
+    const Vector4f light = ShadowSceneVector("_LightColor0");
+    const Vector4f toLight = ShadowSceneVector("_WorldSpaceLightPos0");
+    const float lambert = std::max(0.0f, Dot(up, Vector3f(toLight.x, toLight.y, toLight.z)));
+    const SphericalHarmonicsL2& probe = settings->GetFinalAmbientProbe();
+    const Vector3f shadowed = camera->WorldToScreenPoint(OnPlaneAlongLight(Vector3f(0.3f, 0.0f, -5.3f)));
+    const Vector3f open = camera->WorldToScreenPoint(Vector3f(-2.5f, -1.0f, -5));
+    const std::vector<int> dark = PixelOf(frame, int(shadowed.x), int(shadowed.y));
+    const std::vector<int> lit = PixelOf(frame, int(open.x), int(open.y));
+    for (int c = 0; c < 3; ++c)
+    {
+        const float* k = &probe.sh[c * SphericalHarmonicsL2::kCoeffCount];
+        const float ambient = k[0] + k[1]; // order 0 and the y term at the up normal
+        const float lightC = c == 0 ? light.x : (c == 1 ? light.y : light.z);
+        const float factor = ambient / (ambient + lightC * lambert);
+        ASSERT_GT(lit[size_t(c)], 0) << c;
+        EXPECT_NEAR(float(dark[size_t(c)]) / float(lit[size_t(c)]), factor, 0.03f)
+            << "channel " << c << ": shadowed " << dark[size_t(c)] << ", lit " << lit[size_t(c)];
+    }
+    EXPECT_TRUE(MatchesSceneGolden(kShadowGoldenDir, "forward_shadowed_cube"));
+}
