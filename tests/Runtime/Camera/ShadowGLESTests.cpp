@@ -11,6 +11,7 @@
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -248,6 +250,44 @@ protected:
         camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
         return Frame();
     }
+    // The stand-in collection shader registered under its built-in name.
+    void RegisterCollectShader()
+    {
+        Shader* collect = LoadTestShader("Test-CollectShadows");
+        ASSERT_TRUE(collect != nullptr && collect->IsSupported());
+        mapper = ProduceObject<ScriptMapper>();
+        mapper->GetShaders().Add(collect, "Hidden/Internal-PrePassCollectShadows");
+        SetManagerPtrInContext(kScriptMapper, mapper);
+    }
+    // The opaque list of the results' nodes, as the dispatch hands it to the forward loop.
+    RenderObjectDataContainer OpaqueList(CullResults& results)
+    {
+        RenderObjectDataContainer objects(kMemTempAlloc);
+        for (VisibleNode& node : results.nodes)
+        {
+            RenderObjectData& o = objects.emplace_back();
+            std::memset(&o, 0, sizeof(o));
+            o.material = material;
+            o.shader = shader;
+            o.queueIndex = 2000;
+            o.subShaderIndex = kSubShaderIndexNone;
+            o.lightmapIndex = LightmapIndices();
+            o.visibleNode = &node;
+        }
+        return objects;
+    }
+    void RunOpaqueList(CullResults& results, RenderObjectDataContainer& objects)
+    {
+        RenderLoopContext context;
+        context.camera = camera;
+        context.cullResults = &results;
+        context.shadowCullData = results.shadowCullData;
+        context.worldToCameraMatrix = camera->GetWorldToCameraMatrix();
+        context.renderRect = camera->GetRenderRectangle();
+        context.renderQueueBegin = 0;
+        context.renderQueueEnd = 2500;
+        DoForwardShaderRenderLoop(context, objects, true, false, results.activeLights, true, 0);
+    }
     // The point where the light's ray through p meets the plane's top.
     Vector3f OnPlaneAlongLight(const Vector3f& p) const
     {
@@ -299,4 +339,116 @@ TEST_F(ShadowGLESTest, ACubeShadowsThePlaneUnderAHardDirectionalLight)
             << "channel " << c << ": shadowed " << dark[size_t(c)] << ", lit " << lit[size_t(c)];
     }
     EXPECT_TRUE(MatchesSceneGolden(kShadowGoldenDir, "forward_shadowed_cube"));
+}
+
+TEST_F(ShadowGLESTest, CollectedShadowsAreCachedAndALaterListTakesThemWithoutRenderingAgain)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    RegisterCollectShader();
+    graphics->GetShaderSettings().useScreenSpaceShadows = true;
+    MakeShadowScene();
+    CullResults results;
+    FillResults(results);
+    RenderObjectDataContainer objects = OpaqueList(results);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    SetCurrentCamera(camera);
+    BeginCameraFrame(*camera);
+
+    const int created = pool.GetCreatedCount();
+    RunOpaqueList(results, objects);
+    ShadowMapCache* cache = camera->GetShadowMapCache();
+    ASSERT_EQ(GetShadowMapCacheSize(cache), 1);
+    const ShadowCachingData* cached = FindShadowMapInCache(cache, kSunOwnerID);
+    ASSERT_NE(cached, nullptr);
+    ASSERT_NE(cached->shadowMap, nullptr);
+    // The cache keeps the screen-space texture; the map itself went back to the pool.
+    EXPECT_EQ(cached->shadowMap->GetName(), std::string("Screenspace ShadowMap"));
+    EXPECT_EQ(pool.GetCreatedCount() - created, 2);
+    EXPECT_EQ(pool.GetTakenCount(), 1u);
+    RenderTexture* collected = cached->shadowMap;
+
+    // A second list of the same camera samples the cached texture: nothing is rendered or collected.
+    device->ResetFrameStats();
+    RunOpaqueList(results, objects);
+    EXPECT_EQ(pool.GetCreatedCount() - created, 2);
+    EXPECT_EQ(pool.GetTakenCount(), 1u);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2u); // the plane and the cube only
+    EXPECT_EQ(FindShadowMapInCache(cache, kSunOwnerID)->shadowMap, collected);
+    EXPECT_FALSE(g_SharedPassContext.keywords.IsEnabled(kKeywordShadowsScreen)); // cleared after the list
+
+    ClearShadowMapCache(cache);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+    SetCurrentCamera(nullptr);
+}
+
+TEST_F(ShadowGLESTest, WithoutAScreenTextureTheCollectionDrawsNothingAndGivesTheMapBack)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    RegisterCollectShader();
+    MakeShadowScene();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    BeginCameraFrame(*camera);
+    const RGBA8Image before = Frame();
+
+    // Without a current camera the pool cannot size a screen texture.
+    SetCurrentCamera(nullptr);
+    RenderTexture* map = pool.GetTempBuffer(64, 64, kDepthFormat16, RenderTextureFormat(kRTFormatDepth), 0,
+                                            kRTReadWriteLinear, 1);
+    ASSERT_NE(map, nullptr);
+    ShaderPassContext context;
+    SetNoShadowsKeywords(context);
+    context.keywords.Enable(kKeywordShadowsSingleCascade);
+    const ShaderKeywordSet keywordsBefore = context.keywords;
+    device->ResetFrameStats();
+    EXPECT_EQ(ComputeScreenSpaceShadowMap(*camera, *sun, map, kShadowHard, context), nullptr);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+    EXPECT_TRUE(context.keywords == keywordsBefore);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 0u);
+    const RGBA8Image after = Frame();
+    EXPECT_TRUE(after.pixels == before.pixels); // no full-screen quad over the picture
+
+    // With a camera the texture is made, the map given back and the lighting passes see it.
+    SetCurrentCamera(camera);
+    map = pool.GetTempBuffer(64, 64, kDepthFormat16, RenderTextureFormat(kRTFormatDepth), 0, kRTReadWriteLinear, 1);
+    RenderTexture* screen = ComputeScreenSpaceShadowMap(*camera, *sun, map, kShadowHard, context);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetName(), std::string("Screenspace ShadowMap"));
+    EXPECT_EQ(screen->GetWidth(), goldentest::kGoldenSize);
+    EXPECT_EQ(pool.GetTakenCount(), 1u);
+    EXPECT_TRUE(context.keywords.IsEnabled(kKeywordShadowsScreen));
+    EXPECT_FALSE(context.keywords.IsEnabled(kKeywordShadowsDepth));
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 1u);
+    pool.ReleaseTempBuffer(screen);
+    RenderTexture::SetActive(nullptr);
+    SetCurrentCamera(nullptr);
+}
+
+TEST_F(ShadowGLESTest, NoReceiversOrNoCastersLeaveThePlaneLit)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    MakeShadowScene();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const Vector3f behind = camera->WorldToScreenPoint(OnPlaneAlongLight(Vector3f(0.3f, 0.0f, -5.3f)));
+    const Vector3f open = camera->WorldToScreenPoint(Vector3f(-2.5f, -1.0f, -5));
+
+    // No receivers: no map is made at all.
+    plane->SetReceiveShadows(false);
+    int created = pool.GetCreatedCount();
+    RGBA8Image frame = RenderShadowScene();
+    EXPECT_EQ(pool.GetCreatedCount(), created);
+    EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), PixelOf(frame, int(open.x), int(open.y)));
+
+    // A light without casters: its map is cleared only, and the plane stays lit behind the cube.
+    plane->SetReceiveShadows(true);
+    CullResults results;
+    FillResults(results);
+    results.shadowedLights[0].visibleShadowCasters.visible[kStaticRenderers].size = 0;
+    device->BeginFrame();
+    camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+    frame = Frame();
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+    EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), PixelOf(frame, int(open.x), int(open.y)));
 }
