@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -24,6 +25,8 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -495,4 +498,77 @@ TEST_F(ShadowsTest, ReceiverValuesCarryTheMatrixFadeAndTexelOffsets)
         hasTexture = hasTexture || sheet.GetNames()[i] == textureName;
     EXPECT_TRUE(hasTexture);
     DestroySingleObject(map);
+}
+
+TEST_F(ShadowsTest, ASpotMapIsNeverCollectedAndAPoolWithoutTexturesLeavesTheLightUnshadowed)
+{
+    if (GetRenderBufferManagerPtr() == nullptr)
+        RenderBufferManager::InitRenderBufferManager();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    graphics->GetShaderSettings().useScreenSpaceShadows = true;
+    Camera* view = ViewCamera();
+    RenderLoopContext loopContext;
+    loopContext.camera = view;
+    loopContext.worldToCameraMatrix = view->GetWorldToCameraMatrix();
+    RenderObjectDataContainer objects;
+    ForwardShaderRenderLoop loop(loopContext, objects);
+    lightrig::LightDesc desc;
+    desc.type = kLightSpot;
+    desc.shadowType = kShadowHard;
+    SharedLightData* spotData = Light(desc);
+    spotData->m_OwnerInstanceID = 77;
+    ActiveLight spot;
+    spot.light = spotData;
+    spot.lightType = kLightSpot;
+    auto header = [&] {
+        void* memory = KORVO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ShadowMapJobHeader), 16);
+        ShadowMapJobHeader* h = new (memory) ShadowMapJobHeader();
+        h->activeLight = &spot;
+        h->lightType = kLightSpot;
+        h->shadowMapWidth = h->shadowMapHeight = 64;
+        h->shadowMapFormat = kRTFormatDepth;
+        return h;
+    };
+    ShadowMapCache* cache = view->GetShadowMapCache();
+
+    ForwardShadowMap map;
+    map.light = &spot;
+    map.jobHeader = header();
+    ShaderPassContext context;
+    loop.m_MainShadowMap.jobHeader = map.jobHeader; // released by the clean-up
+    loop.RenderLightShadowMaps(map, false, false, context);
+    ASSERT_NE(map.texture, nullptr);
+    EXPECT_EQ(map.texture->GetName(), std::string("Shadowmap"));
+    EXPECT_EQ(ShadowBitsOf(context), std::vector<int>{kKeywordShadowsOff}); // set again per receiver pass
+    ASSERT_EQ(GetShadowMapCacheSize(cache), 1);
+    EXPECT_EQ(FindShadowMapInCache(cache, 77)->shadowMap, map.texture);
+    EXPECT_EQ(pool.GetTakenCount(), 1u);
+    loop.CleanupShadowJobHeaders();
+    RenderTexture::SetActive(nullptr);
+    ClearShadowMapCache(cache);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+    pool.Cleanup();
+
+    // A device that cannot make depth surfaces: the pool gives nothing, nothing is cached.
+    RecordingGfxDeviceOptions failing;
+    failing.failDepthSurfaces = true;
+    failing.failColorSurfaces = true;
+    SetGfxDevice(new RecordingGfxDevice(failing));
+    static_cast<RecordingGfxDevice&>(GetGfxDevice()).SetLogging(false);
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    ForwardShadowMap starved;
+    starved.light = &spot;
+    starved.jobHeader = header();
+    loop.m_MainShadowMap.jobHeader = starved.jobHeader;
+    loop.RenderLightShadowMaps(starved, false, false, context);
+    EXPECT_EQ(starved.texture, nullptr);
+    EXPECT_EQ(GetShadowMapCacheSize(cache), 0);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
+    EXPECT_EQ(ShadowBitsOf(context), std::vector<int>{kKeywordShadowsOff});
+    loop.CleanupShadowJobHeaders();
+    pool.Cleanup();
 }
