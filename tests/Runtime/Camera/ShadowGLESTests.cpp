@@ -7,6 +7,7 @@
 
 #include "tests/Runtime/Camera/LightRig.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/ShadowScene.h"
 #include "tests/Shared/GoldenSceneFixture.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
@@ -51,50 +52,6 @@ const bool kShadowClassesAdded = (shadertest::ExtraClasses() = &RegisterShadowGL
 
 constexpr const char kShadowGoldenDir[] = "tests/Runtime/Camera/golden";
 constexpr int kSunOwnerID = 4242;
-
-// An axis-aligned box of 24 vertices around the origin: per axis and side one quad facing out.
-Mesh* MakeBoxMesh(const Vector3f& halfSize)
-{
-    Mesh* mesh = ProduceObject<Mesh>();
-    mesh->SetName("Shadow Box");
-    const unsigned channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
-    mesh->ResizeVertices(24, channels);
-    StrideIterator<Vector3f> position = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-    StrideIterator<Vector3f> normal = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-    SharedMeshData& data = mesh->GetWritableSharedMeshData();
-    data.m_IndexBuffer.clear();
-    data.m_SubMeshes.clear();
-    std::vector<uint16_t> indices;
-    int vertex = 0;
-    for (int axis = 0; axis < 3; ++axis)
-        for (float side : {1.0f, -1.0f})
-        {
-            Vector3f n(0, 0, 0), a(0, 0, 0), b(0, 0, 0);
-            n[axis] = side;
-            a[(axis + 1) % 3] = 1.0f;
-            b[(axis + 2) % 3] = side; // a x b points along n: counter-clockwise from outside
-            const int base = vertex;
-            for (const auto& corner : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
-            {
-                const Vector3f p = n + a * float(corner.first) + b * float(corner.second);
-                position[vertex] = Scale(p, halfSize);
-                normal[vertex] = n;
-                ++vertex;
-            }
-            for (int k : {0, 1, 2, 0, 2, 3})
-                indices.push_back(uint16_t(base + k));
-        }
-    data.m_IndexBuffer.resize_initialized(indices.size() * 2, 0);
-    std::memcpy(data.m_IndexBuffer.data(), indices.data(), indices.size() * 2);
-    SubMesh sub;
-    sub.firstByte = 0;
-    sub.indexCount = uint32_t(indices.size());
-    sub.vertexCount = 24;
-    data.m_SubMeshes.push_back(sub);
-    mesh->SetChannelsDirty(channels, true);
-    mesh->RecalculateBounds();
-    return mesh;
-}
 
 const Vector4f& ShadowSceneVector(const char* name)
 {
@@ -165,7 +122,7 @@ protected:
     MeshRenderer* MakeBox(const char* name, const Vector3f& center, const Vector3f& halfSize, bool casts,
                           bool receives)
     {
-        Mesh* mesh = MakeBoxMesh(halfSize);
+        Mesh* mesh = shadowscene::MakeBoxMesh(halfSize);
         m_Assets.push_back(mesh);
         Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
         go->SetName(name);
@@ -202,46 +159,7 @@ protected:
 
     // Cull results as a camera cull gives them: both boxes visible in list 0, the sun as the
     // shadowed main light with the cube as its caster.
-    void FillResults(CullResults& results)
-    {
-        const std::vector<BaseRenderer*> visible = {plane, cube};
-        sceneNodes.assign(visible.size(), SceneNode());
-        bounds.clear();
-        results.nodes.resize_initialized(visible.size(), VisibleNode());
-        for (size_t i = 0; i < visible.size(); ++i)
-        {
-            sceneNodes[i].renderer = visible[i];
-            bounds.push_back(visible[i]->GetTransformInfo().worldAABB);
-            results.nodes[i].renderer = visible[i];
-            results.nodes[i].transformInfo = visible[i]->GetTransformInfo();
-        }
-        camera->CalculateCullingParameters(results.sceneCullParameters);
-        RendererCullData& list = results.sceneCullParameters.renderers[kStaticRenderers];
-        list.nodes = sceneNodes.data();
-        list.bounds = bounds.data();
-        list.rendererCount = uint32_t(sceneNodes.size());
-        results.shadowCullData = CreateShadowCullData();
-        SetupShadowCullData(*camera, camera->GetPosition(), &results.sceneCullParameters, *results.shadowCullData);
-
-        sun->AddRef();
-        ActiveLight& active = results.activeLights.lights.emplace_back();
-        active.light = sun;
-        active.lightType = kLightDirectional;
-        active.cullingMask = 0xFFFFFFFFu;
-        active.insideShadowRange = true;
-        active.visibleOnScreen = true;
-        results.activeLights.hasMainLight = true;
-        results.activeLights.numDirLights = 1;
-        results.activeLights.hasShadowedDirectionalLights = true;
-        results.shadowedLights.reserve(1);
-        ShadowedLight& shadowed = results.shadowedLights.emplace_back();
-        CreateCullingOutput(results.sceneCullParameters.renderers, shadowed.visibleShadowCasters);
-        IndexList& casters = shadowed.visibleShadowCasters.visible[kStaticRenderers];
-        casters[0] = 1;
-        casters.size = 1;
-        active.shadowedLight = &shadowed;
-        results.isValid = true;
-    }
+    void FillResults(CullResults& results) { cull.Fill(results, *camera, {plane, cube}, {1}, sun); }
     RGBA8Image RenderShadowScene()
     {
         CullResults results;
@@ -302,8 +220,7 @@ protected:
     MeshRenderer* plane = nullptr;
     MeshRenderer* cube = nullptr;
     SharedLightData* sun = nullptr;
-    std::vector<SceneNode> sceneNodes;
-    std::vector<AABB> bounds;
+    shadowscene::SceneCull cull;
 };
 
 TEST_F(ShadowGLESTest, ACubeShadowsThePlaneUnderAHardDirectionalLight)
