@@ -413,6 +413,7 @@ void RenderCasters(CasterRenderState& state, int cascade)
     for (const ShadowCasterData& caster : header.casters)
         if ((caster.visibleCascades & (1u << cascade)) != 0)
             partCount += size_t(caster.partsEnd - caster.partsBegin);
+    device.GetFrameStats().AddShadowCasters(uint32_t(partCount));
     if (partCount == 0)
         return;
     const size_t bytes = partCount * sizeof(CompactCasterSortData);
