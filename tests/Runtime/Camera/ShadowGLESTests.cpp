@@ -369,3 +369,43 @@ TEST_F(ShadowGLESTest, NoReceiversOrNoCastersLeaveThePlaneLit)
     EXPECT_EQ(pool.GetTakenCount(), 0u);
     EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), PixelOf(frame, int(open.x), int(open.y)));
 }
+
+TEST_F(ShadowGLESTest, CastersOutsideTheViewBoundTheDirectionalMapWhenNoneIsInside)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    MakeShadowScene();
+    // The camera turned to look along +z: the cube behind it is outside the view.
+    TurnCamera(*camera, Quaternionf::identity());
+    CullResults results;
+    FillResults(results);
+    const MinMaxAABB receivers(Vector3f(-5, -1.2f, 1), Vector3f(5, -1.0f, 12));
+    ShadowMapJobHeader* header = PrepareShadowMaps(results, results.activeLights.lights[0], receivers);
+    ASSERT_NE(header, nullptr);
+    if (!header->prepareFence.IsNull())
+        CompleteFenceInternal(header->prepareFence);
+    ASSERT_EQ(header->casters.size(), 1u);
+    const AABB& box = cube->GetTransformInfo().worldAABB;
+    EXPECT_EQ(header->casterBounds.GetMin(), box.GetMin());
+    EXPECT_EQ(header->casterBounds.GetMax(), box.GetMax());
+    EXPECT_EQ(header->shadowMapWidth, header->shadowMapHeight);
+    EXPECT_EQ(header->cascadeSetting, 1);
+    ReleaseShadowMapJobHeader(header);
+
+    // Empty receivers give no map.
+    EXPECT_EQ(PrepareShadowMaps(results, results.activeLights.lights[0], MinMaxAABB()), nullptr);
+
+    // With a caster inside the view only that one bounds the map.
+    MeshRenderer* ahead = MakeBox("Ahead", Vector3f(0, -0.5f, 6), Vector3f(0.5f, 0.5f, 0.5f), true, false);
+    CullResults both;
+    shadowscene::SceneCull bothCull;
+    bothCull.Fill(both, *camera, {plane, cube, ahead}, {1, 2}, sun);
+    header = PrepareShadowMaps(both, both.activeLights.lights[0], receivers);
+    ASSERT_NE(header, nullptr);
+    if (!header->prepareFence.IsNull())
+        CompleteFenceInternal(header->prepareFence);
+    EXPECT_EQ(header->casters.size(), 2u);
+    EXPECT_EQ(header->casterBounds.GetMin(), ahead->GetTransformInfo().worldAABB.GetMin());
+    EXPECT_EQ(header->casterBounds.GetMax(), ahead->GetTransformInfo().worldAABB.GetMax());
+    ReleaseShadowMapJobHeader(header);
+}
