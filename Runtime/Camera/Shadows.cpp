@@ -310,7 +310,7 @@ ShadowMapJobHeader* PrepareShadowMaps(const CullResults& cullResults, const Acti
     const SharedLightData& data = *light.light;
     const QualitySettings::QualitySetting& quality = GetCurrentQualityLevel();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const float shadowDistance = GetQualitySettingsPtr() != nullptr ? cull.shadowDistance : 0.0f;
+    const float shadowDistance = cull.shadowDistance;
 
     const int shift = 3 - std::clamp(data.GetFinalShadowResolution(), 0, 3);
     int cascadeSetting = 1;
@@ -659,9 +659,12 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& c
     if (map == nullptr)
         return nullptr;
     map->SetName("Shadowmap");
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool bilinear = header->shadowMapFormat == kRTFormatShadowMap &&
-                          (UseScreenSpaceShadows() || header->shadowType > kShadowHard);
+    // The light's own shadow type: the header's copy belongs to the job until its fence.
+    const int shadowType = header->activeLight != nullptr && header->activeLight->light != nullptr
+                               ? header->activeLight->light->m_Shadows.m_Type
+                               : kShadowNone;
+    const bool bilinear =
+        header->shadowMapFormat == kRTFormatShadowMap && (UseScreenSpaceShadows() || shadowType > kShadowHard);
     map->SetFilterMode(bilinear ? kTexFilterBilinear : kTexFilterNearest);
     map->ApplySettings();
     if (!map->IsCreated() && !map->Create())
@@ -669,10 +672,10 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& c
         pool->ReleaseTempBuffer(map);
         return nullptr;
     }
-    (void)caps;
     header->shadowMap = map;
     header->passContext.CopyFrom(context);
-    CompleteFenceInternal(header->prepareFence);
+    if (!header->prepareFence.IsNull())
+        CompleteFenceInternal(header->prepareFence);
     GetGfxDevice().ExecuteAsync(&ShadowMapJob, header, header->prepareFence);
     context.properties.CopyFrom(header->passContext.properties);
     return map;
