@@ -18,11 +18,6 @@
 
 #include <cmath>
 
-namespace ShadowsPrivate
-{
-Vistrel::FastPropertyName kSLPropShadowMapTexture("_ShadowMapTexture");
-}
-
 namespace
 {
 constexpr int kCollectHideFlags = 61;
@@ -141,9 +136,8 @@ RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLig
     GfxDevice& device = GetGfxDevice();
     GraphicsHelper::Clear(1, ColorRGBAf(1, 0, 1, 0), 1.0f, 0, context);
     LoadFullScreenOrthoMatrix(-1.0f, 100.0f, false, device);
-    if (!ShadowsPrivate::kSLPropShadowMapTexture.IsValid())
-        ShadowsPrivate::kSLPropShadowMapTexture.Init("_ShadowMapTexture");
-    material->SetTexture(ShadowsPrivate::kSLPropShadowMapTexture, shadowMap);
+    // Looked up here rather than kept: the name registry may have been started again since.
+    material->SetTexture(Vistrel::FastPropertyName("_ShadowMapTexture"), shadowMap);
     light.GetRenderEventsContext().ExecuteCommandBuffers(kLightEventBeforeScreenspaceMask, context);
 
     int subShader = 0;

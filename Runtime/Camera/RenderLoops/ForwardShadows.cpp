@@ -20,7 +20,7 @@
 
 namespace
 {
-Vistrel::FastPropertyName kSLPropShadowMapTexture("_ShadowMapTexture");
+const char* const kShadowMapTextureName = "_ShadowMapTexture";
 
 struct ForwardShadowBuiltins
 {
@@ -190,10 +190,8 @@ void ForwardShaderRenderLoop::SetLightShadowProps(const SharedLightData& light, 
     BuiltinShaderParamValues& values = GetGfxDevice().m_BuiltinParamValues;
     if (b.world2Shadow >= 0)
         values.matrices[b.world2Shadow] = shadowMatrix;
-    // A name registry started after static initialisation left the name uninterned.
-    if (!kSLPropShadowMapTexture.IsValid())
-        kSLPropShadowMapTexture.Init("_ShadowMapTexture");
-    passContext.properties.SetTexture(kSLPropShadowMapTexture, shadowMap);
+    // Looked up here rather than kept: the name registry may have been started again since.
+    passContext.properties.SetTexture(Vistrel::FastPropertyName(kShadowMapTextureName), shadowMap);
     if (light.m_Type == kLightPoint && b.lightPositionRange >= 0)
     {
         const Vector3f p = light.m_LocalToWorld.GetPosition();

@@ -193,7 +193,7 @@ struct ShadowBenchScene
         for (VisibleNode& node : results.nodes)
         {
             RenderObjectData& o = objects.emplace_back();
-            std::memset(&o, 0, sizeof(o));
+            o = RenderObjectData{};
             o.material = material;
             o.shader = shader;
             o.queueIndex = 2000;

@@ -64,7 +64,10 @@ const Vector4f& ShadowSceneVector(const char* name)
 class ShadowGLESTest : public goldentest::GoldenSceneFixture<ShaderAssetFixture>
 {
 protected:
-    ShadowGLESTest() { (void)kShadowClassesAdded; }
+    explicit ShadowGLESTest(int jobWorkers = 0) : goldentest::GoldenSceneFixture<ShaderAssetFixture>(jobWorkers)
+    {
+        (void)kShadowClassesAdded;
+    }
 
     // The scene with the loops installed, shadows on (hard only, distance 12, stable fit) and the
     // pool ready; false without OpenGL ES.
@@ -184,7 +187,7 @@ protected:
         for (VisibleNode& node : results.nodes)
         {
             RenderObjectData& o = objects.emplace_back();
-            std::memset(&o, 0, sizeof(o));
+            o = RenderObjectData{};
             o.material = material;
             o.shader = shader;
             o.queueIndex = 2000;
@@ -222,6 +225,22 @@ protected:
     SharedLightData* sun = nullptr;
     shadowscene::SceneCull cull;
 };
+
+// The same scene with the map prepared on worker threads.
+class ShadowGLESWorkersTest : public ShadowGLESTest
+{
+protected:
+    ShadowGLESWorkersTest() : ShadowGLESTest(3) {}
+};
+
+TEST_F(ShadowGLESWorkersTest, TheMapPreparedOnWorkersGivesTheSamePicture)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    MakeShadowScene();
+    RenderShadowScene();
+    EXPECT_TRUE(MatchesSceneGolden(kShadowGoldenDir, "forward_shadowed_cube"));
+}
 
 TEST_F(ShadowGLESTest, ACubeShadowsThePlaneUnderAHardDirectionalLight)
 {
@@ -368,6 +387,7 @@ TEST_F(ShadowGLESTest, NoReceiversOrNoCastersLeaveThePlaneLit)
     frame = Frame();
     EXPECT_EQ(pool.GetTakenCount(), 0u);
     EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), PixelOf(frame, int(open.x), int(open.y)));
+    EXPECT_GT(PixelOf(frame, int(open.x), int(open.y))[0], 100); // lit, not the ambient alone
 }
 
 TEST_F(ShadowGLESTest, CastersOutsideTheViewBoundTheDirectionalMapWhenNoneIsInside)
