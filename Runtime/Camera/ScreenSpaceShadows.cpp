@@ -34,7 +34,7 @@ struct CascadeBuiltins
     int splitsNear, splitsFar, splitSpheres[4], splitSqRadii, cascadeScales;
 };
 
-const CascadeBuiltins& Builtins()
+const CascadeBuiltins& CascadeShadowBuiltins()
 {
     static const CascadeBuiltins s_Builtins = [] {
         InitializeBuiltinShaderParamNames();
@@ -60,7 +60,7 @@ const CascadeBuiltins& Builtins()
     return s_Builtins;
 }
 
-void SetVector(BuiltinShaderParamValues& values, int index, const Vector4f& v)
+void SetCascadeVector(BuiltinShaderParamValues& values, int index, const Vector4f& v)
 {
     if (index >= 0)
         values.vectors[index] = v;
@@ -89,18 +89,18 @@ Korvo::Material* GetCollectMaterial()
 void SetCascadedShadowShaderParams(const Matrix4x4f* matrices, int cascadeCount, const float* splitDistances,
                                    const Vector4f* splitSpheres, const Vector2f&, ShaderPassContext& context)
 {
-    const CascadeBuiltins& b = Builtins();
+    const CascadeBuiltins& b = CascadeShadowBuiltins();
     BuiltinShaderParamValues& values = GetGfxDevice().m_BuiltinParamValues;
     for (int i = 1; i < 4; ++i)
         if (b.world2Shadow[i] >= 0)
             values.matrices[b.world2Shadow[i]] = matrices[i];
-    SetVector(values, b.splitsNear, Vector4f(splitDistances[0], splitDistances[1], splitDistances[2], splitDistances[3]));
-    SetVector(values, b.splitsFar, Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
+    SetCascadeVector(values, b.splitsNear, Vector4f(splitDistances[0], splitDistances[1], splitDistances[2], splitDistances[3]));
+    SetCascadeVector(values, b.splitsFar, Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
     for (int i = 0; i < 4; ++i)
-        SetVector(values, b.splitSpheres[i], splitSpheres[i]);
-    SetVector(values, b.splitSqRadii, Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
+        SetCascadeVector(values, b.splitSpheres[i], splitSpheres[i]);
+    SetCascadeVector(values, b.splitSqRadii, Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
     const float s0 = FirstColumnLength(matrices[0]);
-    SetVector(values, b.cascadeScales,
+    SetCascadeVector(values, b.cascadeScales,
               Vector4f(1.0f, s0 / FirstColumnLength(matrices[1]), s0 / FirstColumnLength(matrices[2]),
                        s0 / FirstColumnLength(matrices[3])));
     if (cascadeCount <= 1)

@@ -29,20 +29,20 @@ const Vector3f kCubeFaceBases[6][3] = {
     {Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1)},
 };
 
-Matrix4x4f Mul(const Matrix4x4f& a, const Matrix4x4f& b)
+Matrix4x4f MulShadowMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f out;
     MultiplyMatrices4x4(&a, &b, &out);
     return out;
 }
 
-bool IsEmptyBox(const MinMaxAABB& box)
+bool IsEmptyFitBox(const MinMaxAABB& box)
 {
     const float inf = std::numeric_limits<float>::infinity();
     return box.GetMin().x == inf || box.GetMax().x == -inf;
 }
 
-void GrowBox(MinMaxAABB& box, const AABB& with)
+void GrowFitBox(MinMaxAABB& box, const AABB& with)
 {
     box.Encapsulate(with.GetMin());
     box.Encapsulate(with.GetMax());
@@ -101,9 +101,9 @@ void GatherCasters(ShadowMapJobHeader& h)
                     LODGroupManager::CalculateLODFade(scene->lodGroupIndex, scene->lodIndexMask, lod.masks, lod.fades);
         }
         h.casters.push_back(caster);
-        GrowBox(inView ? h.casterBounds : outside, bounds);
+        GrowFitBox(inView ? h.casterBounds : outside, bounds);
     }
-    if (IsEmptyBox(h.casterBounds) && !IsEmptyBox(outside))
+    if (IsEmptyFitBox(h.casterBounds) && !IsEmptyFitBox(outside))
         h.casterBounds = outside;
 }
 
@@ -116,7 +116,7 @@ void PreparePointLight(ShadowMapJobHeader& h)
         basis.SetBasisTransposed(kCubeFaceBases[f][0], kCubeFaceBases[f][1], kCubeFaceBases[f][2]);
         Matrix4x4f translate;
         translate.SetTranslate(-h.lightPosition);
-        h.faceViews[f] = Mul(basis, translate);
+        h.faceViews[f] = MulShadowMatrix(basis, translate);
         h.faceDirections[f] = -kCubeFaceBases[f][2];
         h.faceProjections[f].SetPerspective(90.0f, 1.0f, nearPlane, 1.01f * h.lightRange);
     }
@@ -126,9 +126,9 @@ void PrepareSpotLight(ShadowMapJobHeader& h, const SharedLightData& light)
 {
     Matrix4x4f flip;
     flip.SetScale(Vector3f(1, 1, -1));
-    h.spotView = Mul(flip, light.m_WorldToLocal);
+    h.spotView = MulShadowMatrix(flip, light.m_WorldToLocal);
     h.spotProjection.SetPerspectiveCotan(light.m_CotanHalfSpotAngle, LocalNear(h), h.lightRange);
-    h.shadowMatrices[0] = Mul(GetShadowClipToTextureMatrix(), Mul(h.spotProjection, h.spotView));
+    h.shadowMatrices[0] = MulShadowMatrix(GetShadowClipToTextureMatrix(), MulShadowMatrix(h.spotProjection, h.spotView));
 }
 
 void MakeDegenerate(ShadowCascadeInfo& c)
@@ -147,7 +147,7 @@ void FitCascade(ShadowMapJobHeader& h, int i, const Vector3f& right, const Vecto
     c.sphereRadius = -1e9f;
     const ShadowCullData& cull = h.cullData;
     const Camera* camera = cull.camera;
-    if (IsEmptyBox(h.casterBounds) || camera == nullptr)
+    if (IsEmptyFitBox(h.casterBounds) || camera == nullptr)
     {
         MakeDegenerate(c);
         return;
@@ -205,7 +205,7 @@ void FitCascade(ShadowMapJobHeader& h, int i, const Vector3f& right, const Vecto
     Vector3f position = center - forward * (e / 2.0f * 1.2f);
 
     MinMaxAABB depthBox = h.casterBounds;
-    if (h.receiverBounds != nullptr && !IsEmptyBox(*h.receiverBounds))
+    if (h.receiverBounds != nullptr && !IsEmptyFitBox(*h.receiverBounds))
     {
         depthBox.Encapsulate(h.receiverBounds->GetMin());
         depthBox.Encapsulate(h.receiverBounds->GetMax());
@@ -277,9 +277,9 @@ void FitCascade(ShadowMapJobHeader& h, int i, const Vector3f& right, const Vecto
     InvertMatrix4x4_General3D(c.lightToWorld.GetPtr(), inverse.GetPtr());
     Matrix4x4f flip;
     flip.SetScale(Vector3f(1, 1, -1));
-    c.worldToView = Mul(flip, inverse);
-    c.viewProjection = Mul(c.projection, c.worldToView);
-    c.shadowMatrix = Mul(GetShadowClipToTextureMatrix(), c.viewProjection);
+    c.worldToView = MulShadowMatrix(flip, inverse);
+    c.viewProjection = MulShadowMatrix(c.projection, c.worldToView);
+    c.shadowMatrix = MulShadowMatrix(GetShadowClipToTextureMatrix(), c.viewProjection);
     c.enabled = true;
 }
 
@@ -323,7 +323,7 @@ void PrepareDirectionalShadowCascades(ShadowMapJobHeader& h, const SharedLightDa
             tile.SetScale(Vector3f(1.0f / float(h.cascadeColumns), 1.0f / float(h.cascadeRows), 1.0f));
             tile.Get(0, 3) = float(col) / float(h.cascadeColumns);
             tile.Get(1, 3) = float(r) / float(h.cascadeRows);
-            h.shadowMatrices[index] = Mul(tile, h.cascades[index].shadowMatrix);
+            h.shadowMatrices[index] = MulShadowMatrix(tile, h.cascades[index].shadowMatrix);
             filled[index] = true;
             if (firstEnabled < 0)
                 firstEnabled = index;

@@ -32,7 +32,7 @@ constexpr int kLightEventBeforeShadowMap = 0;
 constexpr int kLightEventAfterShadowMap = 1;
 constexpr int kStackSortBytes = 2000;
 
-int VectorIndex(const char* name)
+int ShadowVectorIndex(const char* name)
 {
     int index = -1;
     return IsVectorBuiltinParam(name, &index) ? index : -1;
@@ -43,26 +43,26 @@ struct ShadowBuiltins
     int worldSpaceLightPos0, lightPositionRange, lightShadowBias;
 };
 
-const ShadowBuiltins& Builtins()
+const ShadowBuiltins& ShadowMapBuiltins()
 {
     static const ShadowBuiltins s_Builtins = [] {
         InitializeBuiltinShaderParamNames();
         ShadowBuiltins b{};
-        b.worldSpaceLightPos0 = VectorIndex("_WorldSpaceLightPos0");
-        b.lightPositionRange = VectorIndex("_LightPositionRange");
-        b.lightShadowBias = VectorIndex("korvo_LightShadowBias");
+        b.worldSpaceLightPos0 = ShadowVectorIndex("_WorldSpaceLightPos0");
+        b.lightPositionRange = ShadowVectorIndex("_LightPositionRange");
+        b.lightShadowBias = ShadowVectorIndex("korvo_LightShadowBias");
         return b;
     }();
     return s_Builtins;
 }
 
-void SetBuiltinVector(GfxDevice& device, int index, const Vector4f& value)
+void SetShadowBuiltinVector(GfxDevice& device, int index, const Vector4f& value)
 {
     if (index >= 0)
         device.m_BuiltinParamValues.vectors[index] = value;
 }
 
-int NextPowerOfTwo(int value)
+int ShadowNextPowerOfTwo(int value)
 {
     int p = 1;
     while (p < value && p < (1 << 30))
@@ -70,7 +70,7 @@ int NextPowerOfTwo(int value)
     return p;
 }
 
-int ClampSize(int size, int minimum, int maximum)
+int ClampShadowMapSize(int size, int minimum, int maximum)
 {
     // The minimum wins over the cap.
     if (size < minimum)
@@ -78,7 +78,7 @@ int ClampSize(int size, int minimum, int maximum)
     return std::min(size, maximum);
 }
 
-bool IsEmpty(const MinMaxAABB& box)
+bool IsEmptyShadowBox(const MinMaxAABB& box)
 {
     const float inf = std::numeric_limits<float>::infinity();
     return box.GetMin().x == inf || box.GetMax().x == -inf;
@@ -183,18 +183,18 @@ int CalculateShadowMapSize(LightType type, float viewSize, float lightScreenSize
     {
     case kLightDirectional:
     {
-        const int size = NextPowerOfTwo(int(float(int(viewSize)) * 3.8f)) >> shift;
-        return ClampSize(size, 32, std::min(bigMemory ? 4096 : 2048, caps.maxRenderTextureSize));
+        const int size = ShadowNextPowerOfTwo(int(float(int(viewSize)) * 3.8f)) >> shift;
+        return ClampShadowMapSize(size, 32, std::min(bigMemory ? 4096 : 2048, caps.maxRenderTextureSize));
     }
     case kLightSpot:
     {
-        const int size = NextPowerOfTwo(int(2.0f * lightScreenSize)) >> shift;
-        return ClampSize(size, 16, std::min(bigMemory ? 2048 : 1024, caps.maxRenderTextureSize));
+        const int size = ShadowNextPowerOfTwo(int(2.0f * lightScreenSize)) >> shift;
+        return ClampShadowMapSize(size, 16, std::min(bigMemory ? 2048 : 1024, caps.maxRenderTextureSize));
     }
     case kLightPoint:
     {
-        const int size = NextPowerOfTwo(int(lightScreenSize)) >> shift;
-        return ClampSize(size, 16, std::min(bigMemory ? 1024 : 512, caps.maxCubeMapSize));
+        const int size = ShadowNextPowerOfTwo(int(lightScreenSize)) >> shift;
+        return ClampShadowMapSize(size, 16, std::min(bigMemory ? 1024 : 512, caps.maxCubeMapSize));
     }
     default: return 128;
     }
@@ -302,7 +302,7 @@ void CalculateShadowSplits(int cascades, float nearClip, float shadowDistance, f
 ShadowMapJobHeader* PrepareShadowMaps(const CullResults& cullResults, const ActiveLight& light,
                                       const MinMaxAABB& receiverBounds)
 {
-    if (IsEmpty(receiverBounds) || light.light == nullptr || cullResults.shadowCullData == nullptr ||
+    if (IsEmptyShadowBox(receiverBounds) || light.light == nullptr || cullResults.shadowCullData == nullptr ||
         cullResults.shadowCullData->camera == nullptr)
         return nullptr;
     const ShadowCullData& cull = *cullResults.shadowCullData;
@@ -447,7 +447,7 @@ void RenderCasters(CasterRenderState& state, int cascade)
     SetupLODFade(device, state.context, 0.0f);
     const CullMode savedCull = device.GetForceCullMode();
     CullMode forced = savedCull;
-    const int biasIndex = Builtins().lightShadowBias;
+    const int biasIndex = ShadowMapBuiltins().lightShadowBias;
     const Vector4f bias = biasIndex >= 0 ? device.m_BuiltinParamValues.vectors[biasIndex] : Vector4f();
     {
         RenderLoopStats stats;
@@ -521,12 +521,12 @@ void RenderPointLightMap(CasterRenderState& state, const SharedLightData& light)
 {
     ShadowMapJobHeader& header = state.header;
     GfxDevice& device = state.device;
-    const ShadowBuiltins& b = Builtins();
+    const ShadowBuiltins& b = ShadowMapBuiltins();
     const Vector3f& p = header.lightPosition;
-    SetBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(p.x, p.y, p.z, 1.0f));
-    SetBuiltinVector(device, b.lightPositionRange,
+    SetShadowBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(p.x, p.y, p.z, 1.0f));
+    SetShadowBuiltinVector(device, b.lightPositionRange,
                      Vector4f(p.x, p.y, p.z, header.lightRange > 0.0f ? 1.0f / header.lightRange : 0.0f));
-    SetBuiltinVector(device, b.lightShadowBias, Vector4f(header.shadowBias * LightBiasScale(), 0, 0, 0));
+    SetShadowBuiltinVector(device, b.lightShadowBias, Vector4f(header.shadowBias * LightBiasScale(), 0, 0, 0));
     BillboardBatchManager::AutoBillboardShaderProps billboards(state.context.keywords, device.m_BuiltinParamValues);
     billboards.Apply(true, Matrix4x4f::identity, p);
     for (int face = 0; face < 6; ++face)
@@ -563,9 +563,9 @@ void RenderDirectionalLightMap(CasterRenderState& state, const SharedLightData& 
 {
     ShadowMapJobHeader& header = state.header;
     GfxDevice& device = state.device;
-    const ShadowBuiltins& b = Builtins();
+    const ShadowBuiltins& b = ShadowMapBuiltins();
     const Vector3f& d = header.lightDirection;
-    SetBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(d.x, d.y, d.z, 0.0f));
+    SetShadowBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(d.x, d.y, d.z, 0.0f));
     RenderTexture::SetActive(header.shadowMap);
     ClearShadowTarget(state.context);
     light.GetRenderEventsContext().ExecuteCommandBuffers(kLightEventBeforeShadowMap, state.context);
@@ -586,7 +586,7 @@ void RenderDirectionalLightMap(CasterRenderState& state, const SharedLightData& 
             SetClippingPlaneShaderProps(device);
             billboards.Apply(false, cascade.worldToView, cascade.lightToWorld.GetPosition());
             const float zScale = device.GetProjectionMatrix().Get(2, 2);
-            SetBuiltinVector(device, b.lightShadowBias,
+            SetShadowBuiltinVector(device, b.lightShadowBias,
                              Vector4f(-header.shadowBias * zScale, 1.0f,
                                       normalBias * std::max(cascade.texelSizeX, cascade.texelSizeY), 0.0f));
             RectInt viewport(column * header.cascadeWidth, row * header.cascadeHeight, header.cascadeWidth,
@@ -602,9 +602,9 @@ void RenderSpotLightMap(CasterRenderState& state, const SharedLightData& light)
 {
     ShadowMapJobHeader& header = state.header;
     GfxDevice& device = state.device;
-    const ShadowBuiltins& b = Builtins();
+    const ShadowBuiltins& b = ShadowMapBuiltins();
     const Vector3f& p = header.lightPosition;
-    SetBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(p.x, p.y, p.z, 1.0f));
+    SetShadowBuiltinVector(device, b.worldSpaceLightPos0, Vector4f(p.x, p.y, p.z, 1.0f));
     RenderTexture::SetActive(header.shadowMap);
     ClearShadowTarget(state.context);
     light.GetRenderEventsContext().ExecuteCommandBuffers(kLightEventBeforeShadowMap, state.context);
@@ -613,7 +613,7 @@ void RenderSpotLightMap(CasterRenderState& state, const SharedLightData& light)
     SetClippingPlaneShaderProps(device);
     BillboardBatchManager::AutoBillboardShaderProps billboards(state.context.keywords, device.m_BuiltinParamValues);
     billboards.Apply(false, header.spotView, p);
-    SetBuiltinVector(device, b.lightShadowBias, Vector4f(header.shadowBias * LightBiasScale(), 0, 0, 0));
+    SetShadowBuiltinVector(device, b.lightShadowBias, Vector4f(header.shadowBias * LightBiasScale(), 0, 0, 0));
     RenderCasters(state, 0);
 }
 

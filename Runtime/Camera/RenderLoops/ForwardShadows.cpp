@@ -27,7 +27,7 @@ struct ForwardShadowBuiltins
     int world2Shadow, lightPositionRange, lightmapFade, lightShadowData, offsets[4];
 };
 
-const ForwardShadowBuiltins& Builtins()
+const ForwardShadowBuiltins& ForwardShadowBuiltinValues()
 {
     static const ForwardShadowBuiltins s_Builtins = [] {
         InitializeBuiltinShaderParamNames();
@@ -50,9 +50,9 @@ const ForwardShadowBuiltins& Builtins()
     return s_Builtins;
 }
 
-int OwnerID(const ActiveLight& light) { return light.light != nullptr ? light.light->m_OwnerInstanceID : 0; }
+int LightOwnerID(const ActiveLight& light) { return light.light != nullptr ? light.light->m_OwnerInstanceID : 0; }
 
-void Grow(MinMaxAABB& box, const AABB& with)
+void GrowReceiverBox(MinMaxAABB& box, const AABB& with)
 {
     box.Encapsulate(with.GetMin());
     box.Encapsulate(with.GetMax());
@@ -65,7 +65,7 @@ void PutAdditionalShadowLight(const AABB& receiverBounds, const ActiveLight& lig
     for (ForwardShadowMap& map : maps)
         if (map.light == &light)
         {
-            Grow(map.receiverBounds, receiverBounds);
+            GrowReceiverBox(map.receiverBounds, receiverBounds);
             return;
         }
     if (light.lightType != kLightDirectional)
@@ -78,13 +78,13 @@ void PutAdditionalShadowLight(const AABB& receiverBounds, const ActiveLight& lig
     }
     ForwardShadowMap& map = maps.emplace_back();
     map.light = &light;
-    Grow(map.receiverBounds, receiverBounds);
+    GrowReceiverBox(map.receiverBounds, receiverBounds);
 }
 
 void SetupLightContext(ForwardShadowMap& map, const ActiveLight& light, const CullResults& cullResults,
                        ShadowMapCache* cache)
 {
-    map.cachedData = FindShadowMapInCache(cache, OwnerID(light));
+    map.cachedData = FindShadowMapInCache(cache, LightOwnerID(light));
     map.light = &light;
     if (map.cachedData != nullptr)
         return;
@@ -166,7 +166,7 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool 
         SetNoShadowsKeywords(passContext);
     if (map.cachedData == nullptr && local.shadowMap != nullptr)
         StoreShadowMapInCache(m_Context->camera != nullptr ? m_Context->camera->GetShadowMapCache() : nullptr, local,
-                              OwnerID(light));
+                              LightOwnerID(light));
 }
 
 RenderTexture* ForwardShaderRenderLoop::CollectShadows(ShadowCachingData& data, const SharedLightData& light, bool,
@@ -186,7 +186,7 @@ RenderTexture* ForwardShaderRenderLoop::CollectShadows(ShadowCachingData& data, 
 void ForwardShaderRenderLoop::SetLightShadowProps(const SharedLightData& light, Texture* shadowMap,
                                                   const Matrix4x4f& shadowMatrix, ShaderPassContext& passContext) const
 {
-    const ForwardShadowBuiltins& b = Builtins();
+    const ForwardShadowBuiltins& b = ForwardShadowBuiltinValues();
     BuiltinShaderParamValues& values = GetGfxDevice().m_BuiltinParamValues;
     if (b.world2Shadow >= 0)
         values.matrices[b.world2Shadow] = shadowMatrix;
