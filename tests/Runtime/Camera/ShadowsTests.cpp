@@ -556,7 +556,9 @@ TEST_F(ShadowsTest, ASpotMapIsNeverCollectedAndAPoolWithoutTexturesLeavesTheLigh
     RecordingGfxDeviceOptions failing;
     failing.failDepthSurfaces = true;
     failing.failColorSurfaces = true;
+    GfxDevice* working = &GetGfxDevice();
     SetGfxDevice(new RecordingGfxDevice(failing));
+    delete working;
     static_cast<RecordingGfxDevice&>(GetGfxDevice()).SetLogging(false);
     caps.hasRenderToTexture = true;
     caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
