@@ -18,7 +18,8 @@
 namespace shadowscene
 {
 // An axis-aligned box of 24 vertices around the origin: per axis and side one quad facing out.
-inline Mesh* MakeBoxMesh(const Vector3f& halfSize)
+// With onlyFace = 2 * axis + (side < 0) the mesh keeps that one quad (vertices of the others unused).
+inline Mesh* MakeBoxMesh(const Vector3f& halfSize, int onlyFace = -1)
 {
     Mesh* mesh = ProduceObject<Mesh>();
     mesh->SetName("Shadow Box");
@@ -46,8 +47,9 @@ inline Mesh* MakeBoxMesh(const Vector3f& halfSize)
                 normal[vertex] = n;
                 ++vertex;
             }
-            for (int k : {0, 1, 2, 0, 2, 3})
-                indices.push_back(uint16_t(base + k));
+            if (onlyFace < 0 || onlyFace == 2 * axis + (side < 0 ? 1 : 0))
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices.push_back(uint16_t(base + k));
         }
     data.m_IndexBuffer.resize_initialized(indices.size() * 2, 0);
     std::memcpy(data.m_IndexBuffer.data(), indices.data(), indices.size() * 2);

@@ -2,8 +2,8 @@
 // cube under a hard-shadowed directional light with one cascade. The map is prepared, fitted and
 // drawn from the cube; the plane samples it, so a point of the plane behind the cube along the light
 // keeps only its ambient term while an open point gets the light too, and the frame matches its
-// golden. The same scene shows the cache taking the map and the screen-space collection failing
-// safely when the pool gives no texture.
+// golden. The same scene shows the cache taking the map, the screen-space collection failing
+// safely when the pool gives no texture, and a one-faced caster casting only when two-sided.
 
 #include "tests/Runtime/Camera/LightRig.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
@@ -123,9 +123,9 @@ protected:
     }
 
     MeshRenderer* MakeBox(const char* name, const Vector3f& center, const Vector3f& halfSize, bool casts,
-                          bool receives)
+                          bool receives, int onlyFace = -1)
     {
-        Mesh* mesh = shadowscene::MakeBoxMesh(halfSize);
+        Mesh* mesh = shadowscene::MakeBoxMesh(halfSize, onlyFace);
         m_Assets.push_back(mesh);
         Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
         go->SetName(name);
@@ -145,11 +145,12 @@ protected:
         renderer->UpdateTransformInfoIfDirty();
         return renderer;
     }
-    // The plane (top at y = -1) receives; the cube standing on it casts.
-    void MakeShadowScene()
+    // The plane (top at y = -1) receives; the cube standing on it casts (or only one face of it,
+    // centred elsewhere).
+    void MakeShadowScene(const Vector3f& cubeCenter = Vector3f(0, -0.5f, -5), int cubeFace = -1)
     {
         plane = MakeBox("Plane", Vector3f(0, -1.1f, -6), Vector3f(5, 0.1f, 6), false, true);
-        cube = MakeBox("Cube", Vector3f(0, -0.5f, -5), Vector3f(0.5f, 0.5f, 0.5f), true, false);
+        cube = MakeBox("Cube", cubeCenter, Vector3f(0.5f, 0.5f, 0.5f), true, false, cubeFace);
         lightrig::LightDesc desc;
         desc.type = kLightDirectional;
         desc.forward = Normalize(Vector3f(0.7f, -1.0f, -0.2f));
@@ -388,6 +389,27 @@ TEST_F(ShadowGLESTest, NoReceiversOrNoCastersLeaveThePlaneLit)
     EXPECT_EQ(pool.GetTakenCount(), 0u);
     EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), PixelOf(frame, int(open.x), int(open.y)));
     EXPECT_GT(PixelOf(frame, int(open.x), int(open.y))[0], 100); // lit, not the ambient alone
+}
+
+TEST_F(ShadowGLESTest, AQuadFacingAwayFromTheLightCastsOnlyWhenTwoSided)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    // The cube's bottom face alone at y = 0, facing down: the sun sees only its back.
+    MakeShadowScene(Vector3f(0, 0.5f, -5), 3);
+    const Vector3f behind = camera->WorldToScreenPoint(OnPlaneAlongLight(Vector3f(0.1f, 0.0f, -5.1f)));
+    const Vector3f open = camera->WorldToScreenPoint(Vector3f(-2.5f, -1.0f, -5));
+
+    RGBA8Image frame = RenderShadowScene();
+    const std::vector<int> lit = PixelOf(frame, int(open.x), int(open.y));
+    EXPECT_EQ(PixelOf(frame, int(behind.x), int(behind.y)), lit); // culled when drawn into the map
+
+    cube->SetCastShadows(2);
+    frame = RenderShadowScene();
+    EXPECT_EQ(PixelOf(frame, int(open.x), int(open.y)), lit);
+    const std::vector<int> dark = PixelOf(frame, int(behind.x), int(behind.y));
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_LT(float(dark[c]), 0.8f * float(lit[c])) << "channel " << c;
 }
 
 TEST_F(ShadowGLESTest, CastersOutsideTheViewBoundTheDirectionalMapWhenNoneIsInside)
