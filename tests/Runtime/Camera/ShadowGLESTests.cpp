@@ -3,7 +3,8 @@
 // drawn from the cube; the plane samples it, so a point of the plane behind the cube along the light
 // keeps only its ambient term while an open point gets the light too, and the frame matches its
 // golden. The same scene shows the cache taking the map, the screen-space collection failing
-// safely when the pool gives no texture, and a one-faced caster casting only when two-sided.
+// safely when the pool gives no texture and taking the soft filter only when soft shadows are on,
+// and a one-faced caster casting only when two-sided.
 
 #include "tests/Runtime/Camera/LightRig.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
@@ -359,6 +360,39 @@ TEST_F(ShadowGLESTest, WithoutAScreenTextureTheCollectionDrawsNothingAndGivesThe
     EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 1u);
     pool.ReleaseTempBuffer(screen);
     RenderTexture::SetActive(nullptr);
+    SetCurrentCamera(nullptr);
+}
+
+TEST_F(ShadowGLESTest, ASoftLightIsCollectedWithTheSoftFilterOnlyWhenTheQualityAllowsSoftShadows)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartShadowScene());
+    RegisterCollectShader();
+    MakeShadowScene();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    SetCurrentCamera(camera);
+    BeginCameraFrame(*camera);
+    // The red of one collected pixel: 128 from the plain subshader, 64 from the soft-filter one.
+    auto collectedRed = [&](int shadowType) -> int {
+        RenderTexture* map =
+            pool.GetTempBuffer(64, 64, kDepthFormat16, RenderTextureFormat(kRTFormatDepth), 0, kRTReadWriteLinear, 1);
+        ShaderPassContext context;
+        RenderTexture* screen = ComputeScreenSpaceShadowMap(*camera, *sun, map, shadowType, context);
+        if (screen == nullptr)
+            return -1;
+        GLint target = 0;
+        device->GetApi().glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        const RGBA8Image pixel = korvotest::ReadFramebuffer(device->GetApi(), GLuint(target), 8, 8, 1, 1);
+        pool.ReleaseTempBuffer(screen);
+        RenderTexture::SetActive(nullptr);
+        return pixel.pixels[0];
+    };
+    EXPECT_NEAR(collectedRed(kShadowHard), 128, 2);
+    EXPECT_NEAR(collectedRed(kShadowSoft), 128, 2); // hard shadows only in this quality level
+    quality->GetCurrentForEdit().shadows = QualitySettings::kShadowsAll;
+    EXPECT_NEAR(collectedRed(kShadowSoft), 64, 2);
+    EXPECT_NEAR(collectedRed(kShadowHard), 128, 2);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
     SetCurrentCamera(nullptr);
 }
 
