@@ -61,6 +61,7 @@ void GfxDeviceStats::ResetFrame()
     m_RenderTextureGrabs = 0;
     m_DeviceSkinnedMeshes = 0;
     m_DeviceSkinnedVertices = 0;
+    m_ShadowCasters = 0;
 }
 
 void GfxDeviceStats::BeginFrameStats()

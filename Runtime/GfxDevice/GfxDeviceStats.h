@@ -79,6 +79,9 @@ public:
     uint32_t GetDeviceSkinnedMeshes() const { return m_DeviceSkinnedMeshes; }
     uint32_t GetDeviceSkinnedVertices() const { return m_DeviceSkinnedVertices; }
     uint32_t GetRenderTextureGrabs() const { return m_RenderTextureGrabs; }
+    // Caster parts queued for drawing into shadow maps this frame.
+    void AddShadowCasters(uint32_t count) { m_ShadowCasters += count; }
+    uint32_t GetShadowCasters() const { return m_ShadowCasters; }
 
 private:
     StateCounters m_State;
@@ -97,6 +100,7 @@ private:
     uint32_t m_RenderTextureGrabs = 0;
     uint32_t m_DeviceSkinnedMeshes = 0;
     uint32_t m_DeviceSkinnedVertices = 0;
+    uint32_t m_ShadowCasters = 0;
 };
 
 // Open-addressing map TextureID -> native handle. The keys -1 (empty) and -2 (deleted) are reserved.

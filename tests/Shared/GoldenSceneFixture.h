@@ -49,6 +49,9 @@ template <class Base>
 class GoldenSceneFixture : public glestest::GLESGoldenFixture<Base>
 {
 protected:
+    // jobWorkers > 0: the scene renders with a job queue of that many workers.
+    explicit GoldenSceneFixture(int jobWorkers = 0) : glestest::GLESGoldenFixture<Base>(jobWorkers) {}
+
     // A session of feature level 2 (OpenGL ES 3) with the scene set up; false without OpenGL ES.
     bool StartScene()
     {

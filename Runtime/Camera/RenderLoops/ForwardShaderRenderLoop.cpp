@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Camera/RendererLightProbes.h"
 #include "Runtime/Camera/RendererLookups.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -190,7 +192,7 @@ int CompareStateKeys(const RenderPassData& a, const RenderObjectData& A, const R
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
     : m_Context(&context), m_Objects(&objects), m_ObjectsCold(kMemTempAlloc), m_ForwardLightsBuffer(kMemTempAlloc),
-      m_RenderPasses(kMemTempAlloc)
+      m_RenderPasses(kMemTempAlloc), m_ShadowMaps(kMemTempAlloc)
 {
 }
 
@@ -316,22 +318,31 @@ template void ForwardShaderRenderLoop::SortRenderPassData<false>(JobFence&, dyna
 // [SECTION] Rendering
 
 void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const ActiveLight* mainShadowLight,
-                                               const ShadowCullData&, bool disableDynamicBatching, bool clearTarget,
+                                               const ShadowCullData& unusedCullData, bool disableDynamicBatching, bool clearTarget,
                                                bool opaque, int renderFlags)
 {
-    // 1-4. Pass context, scissor, shadows. Shadow maps are not prepared by this loop yet, so no
-    // light is shadowed and the shadow keywords stay off.
+    // 1-4. Pass context, scissor, shadow maps.
     ShaderPassContext& passContext = g_SharedPassContext;
+    SetNoShadowsKeywords(passContext);
     GfxDevice& device = GetGfxDevice();
     const RectInt savedScissor = device.GetScissorRect();
     const bool savedScissorEnabled = device.IsScissorEnabled();
+    const bool softShadows = GetSoftShadowsEnabled();
     Camera& camera = *m_Context->camera;
+    const bool anyShadows = mainShadowLight != nullptr || !m_ShadowMaps.empty();
     Vector4f centerAndType;
     CalculateLightShadowCenterAndType(camera, centerAndType, m_ShadowDistance, m_ShadowSphereRadius);
     device.m_BuiltinParamValues.vectors[kShaderVecShadowFadeCenterAndType] = centerAndType;
-    const bool anyShadows = mainShadowLight != nullptr;
+    if (m_MainShadowMap.cachedData != nullptr || m_MainShadowMap.jobHeader != nullptr)
+        RenderLightShadowMaps(m_MainShadowMap, softShadows, false, passContext);
+    for (ForwardShadowMap& map : m_ShadowMaps)
+        if (map.cachedData != nullptr || map.jobHeader != nullptr)
+            RenderLightShadowMaps(map, softShadows, false, passContext);
     if (anyShadows)
+    {
         camera.SetupRender(passContext, renderFlags | kRenderFlagSetRenderTarget);
+        SetNoShadowsKeywords(passContext);
+    }
 
     // 5-8.
     const LightmapTables& lightmaps = GetLightmapTables();
@@ -347,6 +358,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
         opaque ? kRenderCameraEventBeforeForwardOpaque : kRenderCameraEventBeforeForwardAlpha, passContext);
 
     // 9-10.
+    (void)unusedCullData;
+    const ShadowCullData* cullData = m_Context->shadowCullData;
     CompleteFenceInternal(sortFence);
     {
         BatchRenderer batch(m_Stats);
@@ -382,6 +395,11 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
             }
 
             current.basic.Init(object);
+            current.basic.receiveShadows =
+                anyShadows && renderer->GetReceiveShadows() && cullData != nullptr &&
+                        IsObjectWithinShadowRange(*cullData, transform.worldAABB)
+                    ? 1
+                    : 0;
             current.pass = entry.pass;
             current.lightsBlock = block;
             bool setPass = false;
@@ -412,10 +430,24 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
                     const bool directional = light.lightType == kLightDirectional;
                     if (!directional)
                         SetLightScissorRect(light.screenRect, m_Context->renderRect, false, device);
+                    bool shadowed = false;
+                    if (current.basic.receiveShadows != 0 && light.light->m_Shadows.m_Type != kShadowNone)
+                    {
+                        const ForwardShadowMap* map = FindShadowMap(&light, mainShadowLight);
+                        if (map != nullptr && map->texture != nullptr)
+                        {
+                            SetLightShadowProps(*light.light, map->texture, map->shadowMatrix, passContext);
+                            SetShadowsKeywords(passContext, light.lightType, light.light->m_Shadows.m_Type,
+                                               directional, softShadows);
+                            shadowed = true;
+                        }
+                    }
                     const ChannelAssigns* addChannels =
                         object.material->SetPassFast(entry.pass, passContext, object.shader, entry.GetPassIndex(), true);
                     if (addChannels != nullptr)
                         batch.RenderSingle(renderer, transform, object.subsetIndex, addChannels);
+                    if (shadowed)
+                        SetNoShadowsKeywords(passContext);
                     if (!directional)
                         ClearScissorRect(savedScissorEnabled, savedScissor, device);
                 }
@@ -436,6 +468,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
                 case Vistrel::kPassForwardBase:
                     SetupForwardBaseLights(*block, passContext);
                     SetupObjectLightmaps(lightmaps, object.lightmapIndex, passContext);
+                    SetupBaseShadows(*block, mainShadowLight, current.basic.receiveShadows != 0, softShadows,
+                                     passContext);
                     break;
                 default:
                     SetupVertexLightShaderParams(0, nullptr, passContext);
@@ -447,10 +481,13 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
             }
             if (channels != nullptr)
                 batch.Add(renderer, transform, object.subsetIndex, channels);
+            if (type == Vistrel::kPassForwardBase)
+                SetNoShadowsKeywords(passContext);
         }
 
         // 12-13.
         batch.Flush();
+        SetNoShadowsKeywords(passContext);
         ClearScissorRect(savedScissorEnabled, savedScissor, device);
         if (!m_Context->dontRenderRenderables && results != nullptr)
         {
@@ -466,6 +503,31 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
     device.SetViewMatrix(m_Context->worldToCameraMatrix);
     camera.GetRenderEventsContext().ExecuteCommandBuffers(
         opaque ? kRenderCameraEventAfterForwardOpaque : kRenderCameraEventAfterForwardAlpha, passContext);
+    CleanupShadowJobHeaders();
+}
+
+void ForwardShaderRenderLoop::SetupBaseShadows(const ForwardLightsBlock& block, const ActiveLight* mainShadowLight,
+                                               bool receiveShadows, bool softShadows, ShaderPassContext& passContext)
+{
+    if (!receiveShadows || block.mainLight == nullptr || block.mainLight->light == nullptr)
+        return;
+    const SharedLightData& data = *block.mainLight->light;
+    if (mainShadowLight != nullptr && block.mainLight == mainShadowLight)
+    {
+        SetLightShadowProps(data, m_MainShadowMap.texture, m_MainShadowMap.shadowMatrix, passContext);
+        SetShadowsKeywords(passContext, block.mainLight->lightType, data.m_Shadows.m_Type, true, softShadows);
+        return;
+    }
+    if (data.m_Shadows.m_Type == kShadowNone)
+        return;
+    for (const ForwardShadowMap& map : m_ShadowMaps)
+        if (map.light == block.mainLight && map.texture != nullptr)
+        {
+            SetLightShadowProps(data, map.texture, map.shadowMatrix, passContext);
+            SetShadowsKeywords(passContext, block.mainLight->lightType, data.m_Shadows.m_Type,
+                               block.mainLight->lightType == kLightDirectional, softShadows);
+            return;
+        }
 }
 
 // [SECTION] The loop
@@ -477,6 +539,9 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     if (context.camera == nullptr)
         return;
     const QualitySettings::QualitySetting& quality = GetCurrentQualityLevel();
+    const QualitySettings* qualitySettings = GetQualitySettingsPtr();
+    float shadowDistance = qualitySettings != nullptr ? qualitySettings->GetShadowDistanceForRendering() : 0.0f;
+    bool doShadows = opaque && context.camera->CalculateCanDoShadows();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool useRGBMVertexLightmaps = caps.maxTexUnits >= 3 && caps.usesRGBMLightmaps;
 
@@ -494,6 +559,14 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         baseFlags |= kForwardLightsProbesBaked;
     const bool vertexLitPath = context.camera->CalculateRenderingPath() == kRenderPathVertex;
     params.pixelLightCount = vertexLitPath ? 0 : quality.pixelLightCount;
+    if (vertexLitPath)
+    {
+        doShadows = false;
+        shadowDistance = 0.0f;
+    }
+    const ShadowCullData* shadowCull = context.shadowCullData;
+    doShadows = doShadows && shadowCull != nullptr && results != nullptr;
+    const ActiveLight* mainShadowLight = nullptr;
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         params.ambientSH = settings->GetFinalAmbientProbe();
     if (results != nullptr && !results->perObjectLightCullingFence.IsNull())
@@ -555,6 +628,34 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
                                    params);
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(loop.m_ForwardLightsBuffer.data() + offset);
         const bool hasAdditional = block->addLightCount != 0;
+        const AABB& bounds = object.visibleNode->transformInfo.worldAABB;
+        if (doShadows && object.visibleNode->renderer->GetReceiveShadows() &&
+            IsObjectWithinShadowRange(*shadowCull, bounds))
+        {
+            const ActiveLight* main = block->mainLight;
+            if (main != nullptr && main->light != nullptr && main->light->m_Shadows.m_Type != kShadowNone)
+            {
+                if (mainShadowLight == nullptr)
+                    mainShadowLight = main;
+                if (main == mainShadowLight)
+                {
+                    loop.m_MainShadowMap.receiverBounds.Encapsulate(bounds.GetMin());
+                    loop.m_MainShadowMap.receiverBounds.Encapsulate(bounds.GetMax());
+                }
+                else
+                    PutAdditionalShadowLight(bounds, *main, context.worldToCameraMatrix, shadowDistance,
+                                             loop.m_ShadowMaps);
+            }
+            if (sub->supportsFullForwardShadows)
+                for (int k = 0; k < block->addLightCount; ++k)
+                {
+                    const ActiveLight* add = block->GetLights()[k];
+                    if (add != nullptr && add != mainShadowLight && add->light != nullptr &&
+                        add->light->m_Shadows.m_Type != kShadowNone && add->insideShadowRange)
+                        PutAdditionalShadowLight(bounds, *add, context.worldToCameraMatrix, shadowDistance,
+                                                 loop.m_ShadowMaps);
+                }
+        }
 
         int suitable = 0;
         for (size_t p = 0; p < sub->passes.size() && suitable < 2; ++p)
@@ -577,6 +678,9 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         }
     }
 
+    if (results != nullptr && (mainShadowLight != nullptr || !loop.m_ShadowMaps.empty()))
+        mainShadowLight = loop.PrepareShadowMaps(mainShadowLight, *results);
+
     const int sortMode = context.camera->GetOpaqueSortMode();
     const bool sortByDistance = sortMode != 2;
     JobFence sortFence;
@@ -585,8 +689,12 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     else
         loop.SortRenderPassData<false>(sortFence, loop.m_RenderPasses, sortByDistance);
     ShadowCullData unused;
-    loop.PerformRendering(sortFence, nullptr, context.shadowCullData != nullptr ? *context.shadowCullData : unused,
+    loop.PerformRendering(sortFence, mainShadowLight, context.shadowCullData != nullptr ? *context.shadowCullData : unused,
                           disableDynamicBatching, clearTarget, opaque, renderFlags);
 }
 
-void InstallForwardShaderRenderLoop() { GetRenderLoopPaths().forward = &DoForwardShaderRenderLoop; }
+void InstallForwardShaderRenderLoop()
+{
+    GetRenderLoopPaths().forward = &DoForwardShaderRenderLoop;
+    GetCameraRenderHooks().shouldUseShadows = [] { return ShouldUseShadows(true); };
+}

@@ -10,6 +10,8 @@
 // except the sort, whose jobs read the object list and the entries until the sort fence completes.
 
 #include "Runtime/Camera/LightShaderSetup.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -20,7 +22,32 @@
 
 struct ActiveLight;
 struct ActiveLights;
+struct CullResults;
 struct ShadowCullData;
+struct ShadowMapJobHeader;
+class RenderTexture;
+class ShadowMapCache;
+class Texture;
+
+// The shadow work of one shadow-casting light in one loop call: the receivers' bounds, then the
+// map taken from the camera's cache or prepared, and once rendered the texture receivers sample.
+struct ForwardShadowMap
+{
+    const ActiveLight* light = nullptr;
+    Texture* texture = nullptr;
+    Matrix4x4f shadowMatrix;
+    MinMaxAABB receiverBounds;
+    ShadowCachingData* cachedData = nullptr;
+    ShadowMapJobHeader* jobHeader = nullptr; // one reference, released at the end of the call
+};
+
+// Records a receiver of a light other than the main shadow light: grows the light's record, or
+// appends one unless a local light lies wholly beyond the shadow distance.
+void PutAdditionalShadowLight(const AABB& receiverBounds, const ActiveLight& light, const Matrix4x4f& worldToCamera,
+                              float shadowDistance, dynamic_array<ForwardShadowMap>& maps);
+// Takes the light's map from the cache, or prepares it.
+void SetupLightContext(ForwardShadowMap& map, const ActiveLight& light, const CullResults& cullResults,
+                       ShadowMapCache* cache);
 
 // The per-object shader state the loops compare to skip redundant pass changes.
 struct BasicShaderRenderState
@@ -112,6 +139,20 @@ public:
     void PerformRendering(JobFence& sortFence, const ActiveLight* mainShadowLight, const ShadowCullData& cullData,
                           bool disableDynamicBatching, bool clearTarget, bool opaque, int renderFlags);
 
+    // Sets up every shadow record; the main shadow light, or null when it gets no map.
+    const ActiveLight* PrepareShadowMaps(const ActiveLight* mainShadowLight, const CullResults& cullResults);
+    void RenderLightShadowMaps(ForwardShadowMap& map, bool softShadows, bool, ShaderPassContext& passContext);
+    RenderTexture* CollectShadows(ShadowCachingData& data, const SharedLightData& light, bool, bool,
+                                  ShaderPassContext& passContext);
+    void SetLightShadowProps(const SharedLightData& light, Texture* shadowMap, const Matrix4x4f& shadowMatrix,
+                             ShaderPassContext& passContext) const;
+    void CleanupShadowJobHeaders();
+    // The shadow of a receiver's base pass: its main light's map when it has one.
+    void SetupBaseShadows(const ForwardLightsBlock& block, const ActiveLight* mainShadowLight, bool receiveShadows,
+                          bool softShadows, ShaderPassContext& passContext);
+    // The record of a light: the main one or an additional one; null when it has none.
+    const ForwardShadowMap* FindShadowMap(const ActiveLight* light, const ActiveLight* mainShadowLight) const;
+
     const ForwardLightsBlock* GetLightsBlock(uint32_t roIndex) const
     {
         return reinterpret_cast<const ForwardLightsBlock*>(m_ForwardLightsBuffer.data() +
@@ -123,6 +164,8 @@ public:
     dynamic_array<RenderObjectDataCold> m_ObjectsCold;
     dynamic_array<unsigned char> m_ForwardLightsBuffer;
     dynamic_array<RenderPassData> m_RenderPasses;
+    ForwardShadowMap m_MainShadowMap;
+    dynamic_array<ForwardShadowMap> m_ShadowMaps;
     float m_ShadowDistance = 0.0f;
     float m_ShadowSphereRadius = 0.0f;
     RenderLoopStats m_Stats;
