@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -24,6 +26,8 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         UI::RegisterClass_CanvasGroup();
                                         UI::RegisterClass_CanvasRenderer();
                                         RegisterClass_Mesh();
+                                        RegisterClass_Shader();
+                                        Korvo::RegisterClass_Material();
                                     },
                                 true);
 
