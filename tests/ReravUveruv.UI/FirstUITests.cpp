@@ -53,11 +53,18 @@ protected:
     {
         for (Object* object : kept)
             DestroySingleObject(object);
+        kept.clear();
+        if (device)
+        {
+            SetGfxDevice(nullptr);
+            delete device;
+        }
         UILibraryTest::TearDown();
     }
 
     EnginePlayerLoopServices services;
     std::vector<Object*> kept;
+    RecordingGfxDevice* device = nullptr;
 };
 } // namespace
 
@@ -65,7 +72,7 @@ TEST_F(FirstUITest, AGraphicOnAnOverlayCanvasIsDrawnOnceAfterTheUpdatePass)
 {
     RecordingGfxDeviceOptions options;
     options.renderer = kGfxRendererGLES3;
-    RecordingGfxDevice* device = new RecordingGfxDevice(options); // the shader builds its states on it
+    device = new RecordingGfxDevice(options); // the shader builds its states on it
     SetGfxDevice(device);
     Shader* shader = ProduceObject<Shader>();
     kept.push_back(shader);
@@ -101,10 +108,5 @@ TEST_F(FirstUITest, AGraphicOnAnOverlayCanvasIsDrawnOnceAfterTheUpdatePass)
     EXPECT_EQ(1u, draws);
     graphic = nullptr;
     canvas = nullptr;
-    for (Object* object : kept)
-        DestroySingleObject(object);
-    kept.clear();
-    SetGfxDevice(nullptr);
-    delete device;
 }
 } // namespace UILibraryTests
