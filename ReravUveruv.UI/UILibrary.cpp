@@ -1,9 +1,12 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
+#include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
+#include "ReravUveruv.UI/VertexHelper.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -51,6 +54,10 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<CoroutineTween::ColorTweenMode>(tween, "ColorTweenMode");
     image.Class<CoroutineTween::ColorTweenCallback>(tween, "ColorTweenCallback").Serializable();
     image.Class<CoroutineTween::FloatTweenCallback>(tween, "FloatTweenCallback").Serializable();
+
+    RegisterLayoutClasses(image);
+    RegisterVertexHelperClasses(image);
+    RegisterGraphicClasses(image);
 }
 } // namespace
 
