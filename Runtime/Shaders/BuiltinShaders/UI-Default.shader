@@ -15,6 +15,7 @@ Properties {
   _ColorMask ("Color Mask", Float) = 15
 }
 SubShader {
+  Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" "PreviewType" = "Plane" }
   Pass {
     Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] ReadMask [_StencilReadMask] WriteMask [_StencilWriteMask] }
     Cull Off
