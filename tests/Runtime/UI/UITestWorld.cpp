@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -78,6 +79,8 @@ void StartUITestWorldOnce()
         Korvo::GameObject::RegisterMessageHandler(Transform::GetClassIDStatic(), kTransformChanged,
                                                   &RecordPlainTransformChange, kMessageParameterInt);
         Korvo::GameObject::InitializeMessageHandlers();
+        // Shader tag words (queues, render types) need the registry the runtime start-up makes.
+        shadertag::Initialize();
         return true;
     }();
     (void)s_Started;
