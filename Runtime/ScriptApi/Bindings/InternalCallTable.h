@@ -11,6 +11,7 @@
 // are grouped by class.
 
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/TextRenderingInternalCallTable.h"
 
 // Vector3, Quaternion, Matrix4x4, Mathf and AnimationCurve.
 #define KORVO_ICALLS_MATH(X)                                                                                          \
@@ -510,6 +511,7 @@
     KORVO_ICALLS_SPRITES(X)                                                                                           \
     KORVO_ICALLS_STATIC_BATCHING(X)                                                                                   \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
+    KORVO_ICALLS_TEXT_RENDERING(X)                                                                                    \
     KORVO_ICALLS_TEXTURE(X)                                                                                           \
     KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_TRANSFORM(X)                                                                                         \
