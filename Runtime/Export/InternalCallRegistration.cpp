@@ -26,6 +26,7 @@
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
 #include "Runtime/Export/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Export/Scripting/SceneInternalCalls.h"
+#include "Runtime/Export/TextRendering/TextRenderingInternalCalls.h"
 #include "Runtime/Export/Zamo/ZamoInternalCalls.h"
 #include "Runtime/Graphics/ImageLoader.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"

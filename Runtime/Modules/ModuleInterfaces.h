@@ -8,9 +8,13 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Player.h" // PlayerPause
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
+#include "Runtime/Utilities/UTF16String.h"
 
 #include <cstdint>
 #include <string>
@@ -223,9 +227,38 @@ void SetRaycastInterface(IRaycast* raycast);
 
 namespace TextRendering
 {
+class Font;
+class TextMeshGenerator;
+
+// The text module as the immediate-mode GUI reaches it. The five operations come first, in this
+// slot order; each forwards to the text mesh cache or the font.
 class ITextRendering
 {
 public:
+    // The cached laid-out text for the settings (font null: the built-in one); null without a font.
+    virtual TextMeshGenerator* TMGenGet(const UTF16String& text, Font* font, int anchor, int alignment, float width,
+                                        float tabSize, float lineSpacing, bool richText, bool pixelCorrect,
+                                        ColorRGBA32 color, float pixelsPerPoint, int fontSize, int fontStyle) const
+    {
+        return nullptr;
+    }
+    virtual Vector2f TMGenGetCursorPosition(TextMeshGenerator* generator, const Rectf& rect, int index) const
+    {
+        return Vector2f(0.0f, 0.0f);
+    }
+    virtual int TMGenGetCursorIndexAtPosition(TextMeshGenerator* generator, const Rectf& rect,
+                                              const Vector2f& position) const
+    {
+        return 0;
+    }
+    virtual void TMGenFlush() const {}
+    // How many leading characters fit the width; -1 when one has no advance.
+    virtual int FontGetNumCharactersThatFitWithinWidth(Font* font, const UTF16String& text, float width, int size,
+                                                       unsigned style) const
+    {
+        return 0;
+    }
+
     virtual ~ITextRendering() {}
     // Drops the glyph and text-mesh caches (engine clean-up, before objects are deleted).
     virtual void ReleaseCaches() {}

@@ -35,6 +35,10 @@ private:
     bool m_Loaded = false;
 };
 
+// The text module's start-up and shut-down: its library installs them when its classes start, and
+// the module's registered set-up and clean-up call through them (nothing happens while unset).
+void SetTextRenderingModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // Registers the statically linked modules in their fixed order (see ModuleRegistration.cpp).
 void RegisterStaticallyLinkedModules();
 

@@ -1,7 +1,8 @@
-// The statically linked modules and their registration. None of the optional modules is built in
-// this tree yet: each module's set-up installs nothing, so its frame slots stay empty and its
-// interface null, and the core skips them. A module that lands replaces its three functions here
-// with its own (set-up installs the interface and fills the slots; clean-up clears them).
+// The statically linked modules and their registration. Of the optional modules only the text
+// module is built in this tree: its library hands over its start-up and shut-down. Every other
+// module's set-up installs nothing, so its frame slots stay empty and its interface null, and the
+// core skips them. A module that lands replaces its three functions here with its own (set-up
+// installs the interface and fills the slots; clean-up clears them).
 // Internal calls are registered by the script runtime from its own list, so every module's
 // internal-call registration is empty.
 
@@ -22,7 +23,36 @@ KORVO_STATIC_MODULE(Audio)
 KORVO_STATIC_MODULE(ParticleSystem)
 KORVO_STATIC_MODULE(Physics)
 KORVO_STATIC_MODULE(Physics2D)
-KORVO_STATIC_MODULE(TextRendering)
+
+// The text module lives in the text library, which hands over its start-up and shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializeTextRendering = nullptr;
+ModuleManager::ModuleFunction s_CleanupTextRendering = nullptr;
+}
+void SetTextRenderingModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializeTextRendering = initialize;
+    s_CleanupTextRendering = cleanup;
+}
+void InitializeModule_TextRendering()
+{
+    if (s_InitializeTextRendering != nullptr)
+        s_InitializeTextRendering();
+}
+// Its internal calls come from the script runtime's own list.
+void RegisterModuleICalls_TextRendering() {}
+void CleanupModule_TextRendering()
+{
+    if (s_CleanupTextRendering != nullptr)
+        s_CleanupTextRendering();
+}
+void RegisterModule_TextRendering()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_TextRendering, &RegisterModuleICalls_TextRendering,
+                                   &CleanupModule_TextRendering);
+}
+
 KORVO_STATIC_MODULE(UI)
 KORVO_STATIC_MODULE(IMGUI)
 

@@ -67,6 +67,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -123,6 +124,7 @@ void RegisterAllClasses()
     Korvo::RegisterClass_Material();
     RegisterClass_ScriptMapper();
     TextRenderingPrivate::RegisterClass_Font();
+    TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

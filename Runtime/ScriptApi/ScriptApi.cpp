@@ -29,6 +29,7 @@
 #include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/ScriptApi/TextRendering.h"
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/TouchScreenKeyboard.h"
 #include "Runtime/ScriptApi/WWW.h"
@@ -106,6 +107,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSkinnedMeshRendererClasses(image);
     RegisterSpriteClasses(image);
     RegisterCanvasClasses(image);
+    RegisterTextRenderingClasses(image);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/TextRendering/DynamicFontData.h"
 #include "Runtime/TextRendering/OSFontCache.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 
 namespace TextRenderingPrivate
 {
@@ -48,6 +49,7 @@ void Font::InitializeClass()
     DynamicFontMap::StaticInitialize();
     GetFallbacks();
     InitializeFreeTypeLibrary();
+    LinkTextRenderingModule();
 }
 
 void Font::CleanupClass()

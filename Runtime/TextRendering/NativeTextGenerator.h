@@ -66,6 +66,8 @@ public:
     const std::vector<LineInfo>& GetLines() const { return m_Lines; }
     const TextFormatChanges& GetFormatChanges() const { return m_Changes; }
     float GetBaseLineHeight() const { return m_BaseLineHeight; }
+    // The height of the line the layout ended in.
+    float GetCurrentLineHeight() const { return m_CurrentLineHeight; }
     float GetTabWidth() const { return m_TabWidth; }
 
 private:

@@ -12,6 +12,7 @@
 
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/UIInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/TextRenderingInternalCallTable.h"
 
 // Vector3, Quaternion, Matrix4x4, Mathf and AnimationCurve.
 #define KORVO_ICALLS_MATH(X)                                                                                          \
@@ -512,6 +513,7 @@
     KORVO_ICALLS_SPRITES(X)                                                                                           \
     KORVO_ICALLS_STATIC_BATCHING(X)                                                                                   \
     KORVO_ICALLS_TEXT_ASSET(X)                                                                                        \
+    KORVO_ICALLS_TEXT_RENDERING(X)                                                                                    \
     KORVO_ICALLS_TEXTURE(X)                                                                                           \
     KORVO_ICALLS_WWW(X)                                                                                               \
     KORVO_ICALLS_TRANSFORM(X)                                                                                         \

@@ -94,6 +94,9 @@ struct UIVertex
     Vector2 uv0;
     Vector2 uv1;
     Vector4 tangent;
+
+    // Position 0, normal (0, 0, -1), white, UVs 0, tangent (1, 0, 0, -1).
+    static UIVertex simpleVert();
 };
 static_assert(sizeof(UIVertex) == 60, "UIVertex is 60 bytes");
 }

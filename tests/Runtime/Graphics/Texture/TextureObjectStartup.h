@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/SceneManager/StartupManagers.h"
@@ -23,9 +24,11 @@ inline void StartTextureObjectsOnce(void (*registerExtra)())
         RegisterStartupManagerClasses();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
+        Korvo::GameObject::InitializeMessageIdentifiers();
         ManagerContextInitializeClasses();
         Object::CallInitializeClass();
         Object::CallPostInitializeClass();
+        Korvo::GameObject::InitializeMessageHandlers();
         return true;
     }();
     (void)s_Started;

@@ -1,0 +1,127 @@
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
+
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/Utilities/UTF16String.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+namespace TextRenderingPrivate
+{
+namespace
+{
+const float kBoxMargin = 0.0001f;
+
+// floor for the sizes the settings give, saturated, then capped at the largest glyph size.
+int PixelSize(int value, float scaleFactor)
+{
+    float v = float(value) * scaleFactor;
+    if (v < 0.0f)
+        v += -0.99999994f;
+    return std::min(TruncateToInt(v), int(Font::kMaxFontSize));
+}
+
+bool IsMiddleOrLower(int anchor) { return anchor >= 3 && anchor <= 8; }
+} // namespace
+
+Vector3f ScriptingTextGenerator::GetTextOffset(Vector2f size, float heightDelta, int anchor, Vector2f pivot, bool snap)
+{
+    float x = 0.0f, y = 0.0f;
+    if (anchor >= 0 && anchor <= 8)
+    {
+        const int column = anchor % 3, row = anchor / 3;
+        x = column == 1 ? size.x * 0.5f : column == 2 ? size.x : 0.0f;
+        y = row == 1 ? heightDelta * 0.5f : row == 2 ? heightDelta : 0.0f;
+        if (snap)
+        {
+            x = std::floor(x + 0.5f);
+            y = std::floor(y + 0.5f);
+        }
+    }
+    x -= size.x * pivot.x;
+    y -= (1.0f - pivot.y) * size.y;
+    return Vector3f(x, y, 0.0f);
+}
+
+bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* font, ColorRGBA32 color, int fontSize,
+                                                 float scaleFactor, float lineSpacing, int fontStyle, bool richText,
+                                                 bool resizeTextForBestFit, int resizeTextMinSize,
+                                                 int resizeTextMaxSize, int verticalOverflow, int horizontalOverflow,
+                                                 bool updateBounds, int anchor, Vector2f extents, Vector2f pivot,
+                                                 bool generateOutOfBounds, bool alignByGeometry)
+{
+    m_Valid = false;
+    if (font == nullptr)
+        return false;
+    const int maxSetting = std::max(resizeTextMinSize, resizeTextMaxSize);
+    const int alignment = anchor >= 0 && anchor <= 8 ? anchor % 3 : 0;
+
+    const Vector2f box(extents.x * scaleFactor + kBoxMargin, extents.y * scaleFactor + kBoxMargin);
+    const Vector2f layoutExtents(horizontalOverflow == kHorizontalOverflow ? FLT_MAX : box.x,
+                                 verticalOverflow == kVerticalOverflow ? FLT_MAX : box.y);
+    const bool bestFit = resizeTextForBestFit &&
+                         (horizontalOverflow != kHorizontalOverflow || verticalOverflow != kVerticalOverflow);
+
+    const int size = PixelSize(fontSize, scaleFactor);
+    const int minSize = PixelSize(resizeTextMinSize, scaleFactor);
+    const int maxSize = PixelSize(maxSetting, scaleFactor);
+    int start = size;
+    if (bestFit)
+        start = size < minSize ? minSize : std::min(size, maxSize);
+
+    const UTF16String utf16(text.c_str());
+    std::unique_ptr<NativeTextGenerator> gen;
+    int lo = minSize, hi = maxSize, cur = start;
+    for (;;)
+    {
+        m_Vertices.assign(4 * (text.size() + 1), UIVertex());
+        const float sizeScale = start == 0 ? 1.0f : float(cur) / float(start);
+        gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
+                                          lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
+                                          alignByGeometry, m_Vertices.data(), m_Vertices.size()));
+        const bool fits = gen->Setup() && gen->ProcessString();
+        if (!bestFit || lo >= hi)
+            break;
+        if (fits)
+            lo = cur;
+        else
+            hi = cur - 1;
+        cur = lo + (hi - lo + 1) / 2; // lo + ceil((hi - lo) / 2), with hi - lo >= -1 here
+    }
+    m_FontSizeUsedForBestFit = cur;
+
+    if (gen->GetCurrentLineHeight() > layoutExtents.y && IsMiddleOrLower(anchor))
+        anchor %= 3;
+
+    const Rectf bounds = gen->GetBounds();
+    const Vector2f placed(horizontalOverflow == kHorizontalWrap || !updateBounds ? box.x : bounds.width,
+                          verticalOverflow == kVerticalTruncate || !updateBounds ? box.y : bounds.height);
+    m_Extents = placed;
+    const Vector3f offset = GetTextOffset(placed, placed.y - bounds.height, anchor, pivot, true);
+
+    const size_t vertexCount = std::min(gen->GetVertexCount(), m_Vertices.size());
+    m_Vertices.resize(vertexCount);
+    for (UIVertex& v : m_Vertices)
+    {
+        v.position.x += offset.x;
+        v.position.y = -(v.position.y + offset.y);
+        v.position.z += offset.z;
+    }
+    const std::vector<Vector2f>& cursors = gen->GetCursorPositions();
+    const std::vector<float>& advances = gen->GetAdvances();
+    m_Characters.resize(cursors.size());
+    for (size_t i = 0; i < cursors.size(); ++i)
+    {
+        m_Characters[i].cursorPos = Vector2f(cursors[i].x + offset.x, -(cursors[i].y + offset.y));
+        m_Characters[i].charWidth = i < advances.size() ? advances[i] : 0.0f;
+    }
+    m_Lines = gen->GetLines();
+    for (LineInfo& line : m_Lines)
+        line.topY = -(line.topY + offset.y);
+    m_VertexCount = int(vertexCount);
+    m_Valid = true;
+    return true;
+}
+} // namespace TextRenderingPrivate

@@ -1,0 +1,64 @@
+#pragma once
+// ScriptingTextGenerator: the native side of the script text generator. One call lays a string out
+// for a rectangle with the overflow modes, an optional best-fit search of the font size and the
+// anchoring of the block around a pivot, and keeps the quads, characters and lines (y upwards)
+// until the next call. Main thread only.
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/TextRendering/NativeTextGenerator.h"
+#include "Runtime/TextRendering/UIVertex.h"
+
+#include <string>
+#include <vector>
+
+namespace TextRenderingPrivate
+{
+class Font;
+
+struct CharInfo
+{
+    Vector2f cursorPos;
+    float charWidth = 0.0f;
+};
+
+enum
+{
+    kHorizontalWrap = 0,
+    kHorizontalOverflow = 1,
+    kVerticalTruncate = 0,
+    kVerticalOverflow = 1,
+};
+
+class ScriptingTextGenerator
+{
+public:
+    // false without a font (the previous results stay).
+    bool GetStringRenderInfo(const std::string& text, Font* font, ColorRGBA32 color, int fontSize, float scaleFactor,
+                             float lineSpacing, int fontStyle, bool richText, bool resizeTextForBestFit,
+                             int resizeTextMinSize, int resizeTextMaxSize, int verticalOverflow,
+                             int horizontalOverflow, bool updateBounds, int anchor, Vector2f extents, Vector2f pivot,
+                             bool generateOutOfBounds, bool alignByGeometry);
+
+    // Where the layout origin goes in a rectangle of the size for the anchor and the pivot.
+    static Vector3f GetTextOffset(Vector2f size, float heightDelta, int anchor, Vector2f pivot, bool snap);
+
+    const std::vector<UIVertex>& GetVertices() const { return m_Vertices; }
+    const std::vector<CharInfo>& GetCharacters() const { return m_Characters; }
+    const std::vector<LineInfo>& GetLines() const { return m_Lines; }
+    bool IsValid() const { return m_Valid; }
+    Vector2f GetExtents() const { return m_Extents; }
+    int GetVertexCount() const { return m_VertexCount; }
+    int GetFontSizeUsedForBestFit() const { return m_FontSizeUsedForBestFit; }
+
+private:
+    std::vector<UIVertex> m_Vertices;
+    std::vector<CharInfo> m_Characters;
+    std::vector<LineInfo> m_Lines;
+    bool m_Valid = false;
+    Vector2f m_Extents;
+    int m_VertexCount = 0;
+    int m_FontSizeUsedForBestFit = 0;
+};
+} // namespace TextRenderingPrivate

@@ -1,0 +1,150 @@
+// The script text generator's native side: best fit, overflow, anchoring around the pivot and the
+// records it keeps, over the synthetic font (size s: glyphs s/2 wide advancing s/2 + 1, lines
+// 19 s / 16 high).
+
+#include "tests/Runtime/TextRendering/TextMeshTestSupport.h"
+
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
+
+#include <gtest/gtest.h>
+
+using TextRenderingPrivate::ScriptingTextGenerator;
+
+namespace
+{
+struct Settings
+{
+    int fontSize = 16;
+    float scaleFactor = 1.0f;
+    bool bestFit = false;
+    int minSize = 10, maxSize = 40;
+    int vertical = TextRenderingPrivate::kVerticalTruncate;
+    int horizontal = TextRenderingPrivate::kHorizontalWrap;
+    bool updateBounds = false;
+    int anchor = 0;
+    Vector2f extents = Vector2f(1000.0f, 1000.0f);
+    Vector2f pivot = Vector2f(0.0f, 1.0f);
+};
+
+bool Generate(ScriptingTextGenerator& gen, TextRenderingPrivate::Font* font, const std::string& text,
+              const Settings& s)
+{
+    return gen.GetStringRenderInfo(text, font, ColorRGBA32(255, 255, 255, 255), s.fontSize, s.scaleFactor, 1.0f, 0,
+                                   true, s.bestFit, s.minSize, s.maxSize, s.vertical, s.horizontal, s.updateBounds,
+                                   s.anchor, s.extents, s.pivot, false, false);
+}
+
+class ScriptTextTest : public TextMeshFixture
+{
+protected:
+    Font* font = nullptr;
+    ScriptingTextGenerator gen;
+    ScriptTextTest() { font = MakeTextFont(); }
+};
+} // namespace
+
+TEST_F(ScriptTextTest, BestFitBisectsToTheLargestSizeThatFits)
+{
+    // One line is 29 pixels high at size 24 and 30 at 25.
+    Settings s;
+    s.bestFit = true;
+    s.extents = Vector2f(1000.0f, 29.0f);
+    ASSERT_TRUE(Generate(gen, font, "abc", s));
+    EXPECT_EQ(gen.GetFontSizeUsedForBestFit(), 24);
+
+    struct Case
+    {
+        const char* what;
+        int fontSize, minSize, maxSize, vertical, horizontal;
+        int used;
+    };
+    const int over = TextRenderingPrivate::kVerticalOverflow, hover = TextRenderingPrivate::kHorizontalOverflow;
+    const Case kCases[] = {
+        {"min = max: no search, even when it does not fit", 16, 30, 30, 0, 0, 30},
+        {"size below min starts at min", 5, 12, 12, 0, 0, 12},
+        {"both overflow modes turn best fit off", 12, 10, 40, over, hover, 12},
+        {"max below min counts as min", 16, 20, 8, 0, 0, 20},
+    };
+    for (const Case& c : kCases)
+    {
+        s.fontSize = c.fontSize;
+        s.minSize = c.minSize;
+        s.maxSize = c.maxSize;
+        s.vertical = c.vertical;
+        s.horizontal = c.horizontal;
+        ASSERT_TRUE(Generate(gen, font, "abc", s)) << c.what;
+        EXPECT_EQ(gen.GetFontSizeUsedForBestFit(), c.used) << c.what;
+    }
+
+    Settings big;
+    big.fontSize = 600;
+    ASSERT_TRUE(Generate(gen, font, "a", big));
+    EXPECT_EQ(gen.GetFontSizeUsedForBestFit(), 500);
+    EXPECT_EQ(gen.GetCharacters()[0].charWidth, 251.0f) << "laid out at 500";
+}
+
+TEST_F(ScriptTextTest, PivotAndAnchorPlaceTheBlockWithYUpwards)
+{
+    Settings s;
+    s.extents = Vector2f(100.0f, 50.0f);
+    s.pivot = Vector2f(0.5f, 0.5f);
+    const Vector3f offset =
+        ScriptingTextGenerator::GetTextOffset(Vector2f(100.0001f, 50.0001f), 0.0f, 0, s.pivot, true);
+    EXPECT_NEAR(offset.x, -50.00005f, 1e-4f);
+    EXPECT_NEAR(offset.y, -25.00005f, 1e-4f);
+    ASSERT_TRUE(Generate(gen, font, "ab", s));
+    EXPECT_NEAR(gen.GetCharacters()[0].cursorPos.x, -50.0f, 1e-3f);
+    EXPECT_NEAR(gen.GetCharacters()[0].cursorPos.y, 25.0f, 1e-3f);
+    EXPECT_NEAR(gen.GetLines()[0].topY, 25.0f, 1e-3f);
+    EXPECT_NEAR(gen.GetExtents().x, 100.0001f, 1e-4f);
+
+    // Lower right with the default pivot (0, 1): the text ends at the box's bottom right.
+    Settings lower;
+    lower.anchor = 8;
+    lower.extents = Vector2f(100.0f, 50.0f);
+    lower.horizontal = TextRenderingPrivate::kHorizontalOverflow;
+    ASSERT_TRUE(Generate(gen, font, "ab", lower));
+    EXPECT_NEAR(gen.GetLines()[0].topY, -31.0f, 1e-3f) << "50 - 19 down, rounded";
+
+    // Updated bounds with overflow: the placement rectangle is the text's own.
+    lower.vertical = TextRenderingPrivate::kVerticalOverflow;
+    lower.updateBounds = true;
+    ASSERT_TRUE(Generate(gen, font, "ab", lower));
+    EXPECT_EQ(gen.GetExtents(), Vector2f(18.0f, 19.0f));
+}
+
+TEST_F(ScriptTextTest, ABoxLowerThanOneLineDemotesToTheUpperRow)
+{
+    Settings s;
+    s.extents = Vector2f(100.0f, 10.0f);
+    s.anchor = 1;
+    Generate(gen, font, "ab", s);
+    const std::vector<UIVertex> upper = gen.GetVertices();
+    for (int anchor : {4, 7})
+    {
+        s.anchor = anchor;
+        Generate(gen, font, "ab", s);
+        ASSERT_EQ(gen.GetVertices().size(), upper.size()) << anchor;
+        for (size_t i = 0; i < upper.size(); ++i)
+            EXPECT_EQ(gen.GetVertices()[i].position, upper[i].position) << anchor << " vertex " << i;
+    }
+}
+
+TEST_F(ScriptTextTest, VertexCountsOfWholeAndCutLayouts)
+{
+    Settings s;
+    ASSERT_TRUE(Generate(gen, font, "abc", s));
+    EXPECT_EQ(gen.GetVertexCount(), 16);
+    EXPECT_EQ(gen.GetCharacters().size(), 4u);
+    EXPECT_EQ(gen.GetVertices().size(), 16u);
+
+    // Room for two glyphs on one line: the third would start a line that does not fit.
+    s.extents = Vector2f(20.0f, 19.0f);
+    ASSERT_TRUE(Generate(gen, font, "abc", s));
+    EXPECT_EQ(gen.GetVertexCount(), 12);
+    EXPECT_EQ(gen.GetCharacters().size(), 2u);
+
+    // Without a font nothing changes and the call fails.
+    EXPECT_FALSE(Generate(gen, nullptr, "abc", s));
+    EXPECT_FALSE(gen.IsValid());
+}
