@@ -1,6 +1,7 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
+#include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -51,6 +52,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<CoroutineTween::ColorTweenMode>(tween, "ColorTweenMode");
     image.Class<CoroutineTween::ColorTweenCallback>(tween, "ColorTweenCallback").Serializable();
     image.Class<CoroutineTween::FloatTweenCallback>(tween, "FloatTweenCallback").Serializable();
+
+    EventSystems::RegisterEventSystemClasses(image);
 }
 } // namespace
 
