@@ -64,6 +64,10 @@ void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_DragThreshold", &EventSystem::m_DragThreshold, kPrivate)
         .FieldAttribute<SerializeField>();
     image.Class<BaseRaycaster>(ns, "BaseRaycaster");
+    image.Class<PhysicsRaycaster>(ns, "PhysicsRaycaster")
+        .Field("m_EventMask", &PhysicsRaycaster::m_EventMask, kPrivate)
+        .FieldAttribute<SerializeField>();
+    image.Class<Physics2DRaycaster>(ns, "Physics2DRaycaster");
 
     auto trigger = image.Class<EventTrigger>(ns, "EventTrigger");
     trigger

@@ -26,6 +26,33 @@ public:
     std::string ToString();
 };
 
+// Hits 3D colliders seen by the camera of its game object (the main camera when it has none).
+class PhysicsRaycaster : public BaseRaycaster
+{
+    KORVO_SCRIPT_CLASS(PhysicsRaycaster, BaseRaycaster)
+public:
+    static constexpr int32_t kNoEventMaskSet = -1;
+
+    Ref<Camera> get_eventCamera() override;
+    // The camera's depth, or 2^24 - 1 without a camera.
+    virtual int32_t get_depth();
+    int32_t get_finalEventMask();
+    int32_t get_eventMask() const { return m_EventMask; }
+    void set_eventMask(int32_t value) { m_EventMask = value; }
+    void Raycast(PointerEventData* eventData, std::vector<RaycastResult>& resultAppendList) override;
+
+    Ref<Camera> m_CachedCamera;
+    int32_t m_EventMask = kNoEventMaskSet;
+};
+
+// Hits 2D colliders; sprites order by their sorting layer and order.
+class Physics2DRaycaster : public PhysicsRaycaster
+{
+    KORVO_SCRIPT_CLASS(Physics2DRaycaster, PhysicsRaycaster)
+public:
+    void Raycast(PointerEventData* eventData, std::vector<RaycastResult>& resultAppendList) override;
+};
+
 class RaycasterManager
 {
 public:

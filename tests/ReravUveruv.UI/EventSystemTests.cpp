@@ -20,11 +20,6 @@ namespace
 using namespace ReravUveruv::EventSystems;
 using ObjectApiTests::GameObject;
 
-const bool s_EventSystemCameraRegistered = [] {
-    RegisterClass_Camera();
-    return true;
-}();
-
 // Records "<label>:<call>" for every slot the event system calls.
 class RecordingModule final : public BaseInputModule
 {

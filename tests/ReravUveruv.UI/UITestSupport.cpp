@@ -2,6 +2,8 @@
 
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "Runtime/Camera/Camera.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -9,6 +11,12 @@ namespace UILibraryTests
 {
 namespace
 {
+// The native camera, for raycasters' event cameras; registered before the first test.
+const bool s_UICameraRegistered = [] {
+    RegisterClass_Camera();
+    return true;
+}();
+
 void RegisterUITestClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RecordingLogHandler>("UITests", "RecordingLogHandler");
@@ -58,6 +66,7 @@ void TestElement::GraphicUpdateComplete() { ElementLog().push_back(label + ":gra
 
 void UILibraryTest::SetUp()
 {
+    (void)s_UICameraRegistered;
     ObjectApiTest::SetUp();
     ReravUveruv::UI::RegisterUILibraryClasses();
     if (!ScriptRuntime::FindImage("UILibraryTests.dll"))
