@@ -2,6 +2,7 @@
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/EventTrigger.h"
+#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/Raycasters.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -19,6 +20,8 @@ ScriptingObject* MakeFormerName()
 }
 constexpr char kSelected[] = "m_Selected";
 constexpr char kDelegates[] = "delegates";
+constexpr char kIgnoreReversedGraphics[] = "ignoreReversedGraphics";
+constexpr char kBlockingObjects[] = "blockingObjects";
 } // namespace
 
 void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
@@ -68,6 +71,17 @@ void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_EventMask", &PhysicsRaycaster::m_EventMask, kPrivate)
         .FieldAttribute<SerializeField>();
     image.Class<Physics2DRaycaster>(ns, "Physics2DRaycaster");
+    using UI::GraphicRaycaster;
+    auto graphicRaycaster = image.Class<GraphicRaycaster>("ReravUveruv.UI", "GraphicRaycaster");
+    image.Enum<GraphicRaycaster::BlockingObjects>("ReravUveruv.UI", "BlockingObjects").DeclaringType<GraphicRaycaster>();
+    graphicRaycaster.Field("m_IgnoreReversedGraphics", &GraphicRaycaster::m_IgnoreReversedGraphics, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kIgnoreReversedGraphics>)
+        .Field("m_BlockingObjects", &GraphicRaycaster::m_BlockingObjects, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kBlockingObjects>)
+        .Field("m_BlockingMask", &GraphicRaycaster::m_BlockingMask, kPrivate)
+        .FieldAttribute<SerializeField>();
 
     auto trigger = image.Class<EventTrigger>(ns, "EventTrigger");
     trigger
