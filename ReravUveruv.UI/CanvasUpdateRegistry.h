@@ -39,9 +39,31 @@ public:
     // The element left the graphic queue.
     virtual void GraphicUpdateComplete() = 0;
     virtual bool IsDestroyed() = 0;
+    // The queues hold one element per identity: the element itself unless it says otherwise.
+    virtual size_t GetIdentityHash() { return std::hash<const void*>()(this); }
+    virtual bool IdentityEquals(ICanvasElement* other) { return other == this; }
 };
 
 using CanvasElementRef = InterfaceRef<ICanvasElement>;
+} // namespace ReravUveruv::UI
+
+template <>
+struct ReravUveruv::UI::Collections::IndexedSetKey<ReravUveruv::UI::CanvasElementRef>
+{
+    size_t operator()(const ReravUveruv::UI::CanvasElementRef& value) const
+    {
+        return value.IsNull() ? 0 : value->GetIdentityHash();
+    }
+    bool operator()(const ReravUveruv::UI::CanvasElementRef& a, const ReravUveruv::UI::CanvasElementRef& b) const
+    {
+        if (a.IsNull() || b.IsNull())
+            return a.IsNull() == b.IsNull();
+        return a.Get() == b.Get() || a->IdentityEquals(b.Get());
+    }
+};
+
+namespace ReravUveruv::UI
+{
 
 // The two refusals, with the element's text for {0}.
 inline constexpr const char* kGraphicRebuildInProgressFormat =

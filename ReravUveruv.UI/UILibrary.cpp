@@ -2,9 +2,12 @@
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
+#include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
+#include "ReravUveruv.UI/VertexHelper.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -54,6 +57,9 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CoroutineTween::FloatTweenCallback>(tween, "FloatTweenCallback").Serializable();
 
     EventSystems::RegisterEventSystemClasses(image);
+    RegisterLayoutClasses(image);
+    RegisterVertexHelperClasses(image);
+    RegisterGraphicClasses(image);
 }
 } // namespace
 

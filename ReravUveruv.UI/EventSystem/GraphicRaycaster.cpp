@@ -16,25 +16,13 @@ using EventSystems::IsNullObject;
 using EventSystems::PointerEventData;
 using EventSystems::RaycastResult;
 
-GraphicRaycaster::GraphicsForCanvas& Source()
+// Shared by every raycaster: the graphics of one call between the test and the append.
+std::vector<Graphic*>& SortBuffer()
 {
-    static GraphicRaycaster::GraphicsForCanvas* s_Source = [] {
-        ScriptRuntime::RegisterResetHook("ReravUveruv.UI.GraphicRaycaster", [] { Source() = nullptr; });
-        return new GraphicRaycaster::GraphicsForCanvas();
-    }();
-    return *s_Source;
-}
-
-RaycastGraphicList& SortBuffer()
-{
-    static RaycastGraphicList s_SortBuffer;
+    static std::vector<Graphic*> s_SortBuffer;
     return s_SortBuffer;
 }
-
-Component* ComponentOf(const RaycastGraphicRef& graphic) { return dynamic_cast<Component*>(graphic.GetObject()); }
 } // namespace
-
-void GraphicRaycaster::SetGraphicsForCanvas(GraphicsForCanvas source) { Source() = std::move(source); }
 
 Ref<Canvas> GraphicRaycaster::get_canvas()
 {
@@ -117,12 +105,9 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
     Raycast(canvas, camera, position, m_HitGraphics);
 
     const Vector3 reference = hasCamera ? camera->get_transform()->get_rotation() * Vector3(0, 0, 1) : Vector3(0, 0, 1);
-    for (const RaycastGraphicRef& graphic : m_HitGraphics)
+    for (Graphic* graphic : m_HitGraphics)
     {
-        Component* component = ComponentOf(graphic);
-        if (IsNullObject(component))
-            continue;
-        Ref<GameObject> go = component->get_gameObject();
+        Ref<GameObject> go = graphic->get_gameObject();
         Ref<Transform> transform = go->get_transform();
         const Vector3 forward = transform->get_rotation() * Vector3(0, 0, 1);
         if (m_IgnoreReversedGraphics && Vector3::Dot(reference, forward) <= 0)
@@ -151,26 +136,23 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
 }
 
 void GraphicRaycaster::Raycast(const Ref<Canvas>& canvas, const Ref<Camera>& eventCamera, Vector2 pointerPosition,
-                               RaycastGraphicList& results)
+                               std::vector<Graphic*>& results)
 {
-    RaycastGraphicList& sortBuffer = SortBuffer();
+    // The registry keeps a canvas's set once made, so the reference stays valid.
+    const GraphicRegistry::GraphicSet& graphics = GraphicRegistry::GetGraphicsForCanvas(canvas);
+    std::vector<Graphic*>& sortBuffer = SortBuffer();
     sortBuffer.clear();
-    if (Source())
+    for (int32_t i = 0; i < graphics.Count(); ++i)
     {
-        const RaycastGraphicList& graphics = Source()(canvas);
-        for (size_t i = 0; i < graphics.size(); ++i)
-        {
-            const RaycastGraphicRef& graphic = graphics[i];
-            if (!graphic.IsValid() || graphic->get_depth() == -1 || !graphic->get_raycastTarget())
-                continue;
-            if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition, eventCamera))
-                continue;
-            if (graphic->Raycast(pointerPosition, eventCamera))
-                sortBuffer.push_back(graphic);
-        }
+        Graphic* graphic = graphics[i].Get();
+        if (IsNullObject(graphic) || graphic->get_depth() == -1 || !graphic->get_raycastTarget())
+            continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition, eventCamera))
+            continue;
+        if (graphic->Raycast(pointerPosition, eventCamera))
+            sortBuffer.push_back(graphic);
     }
-    std::stable_sort(sortBuffer.begin(), sortBuffer.end(),
-                     [](const RaycastGraphicRef& a, const RaycastGraphicRef& b) { return a->get_depth() > b->get_depth(); });
+    std::stable_sort(sortBuffer.begin(), sortBuffer.end(), [](Graphic* a, Graphic* b) { return a->get_depth() > b->get_depth(); });
     results.insert(results.end(), sortBuffer.begin(), sortBuffer.end());
     sortBuffer.clear();
 }

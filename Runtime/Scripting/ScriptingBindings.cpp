@@ -64,7 +64,7 @@ ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* 
         items = scripting_array_new(elementClass, scripting_class_array_element_size(elementClass), count);
         itemsSlot = items;
     }
-    else if (surplus == ListSurplus::kClear)
+    else if (surplus == ListSurplus::kClear && items != nullptr) // a list never filled has no array
     {
         ScriptingClass* itemClass = items->GetElementClass();
         if (scripting_class_is_valuetype(itemClass))

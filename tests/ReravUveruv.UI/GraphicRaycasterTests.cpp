@@ -6,18 +6,14 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 
-#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/UI/CanvasRenderer.h"
 #include "tests/Shared/TestScreenManager.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -28,36 +24,19 @@ namespace
 using namespace ReravUveruv::EventSystems;
 using ObjectApiTests::GameObject;
 using ReravUveruv::UI::GraphicRaycaster;
-using ReravUveruv::UI::IRaycastGraphic;
-using ReravUveruv::UI::RaycastGraphicList;
 using ReravUveruv::Vector2;
 using ReravUveruv::Vector3;
 
-const bool s_CanvasClassesForRaycasts = (ScriptComponentTests::ScriptComponentExtraClasses() =
-                                             [] {
-                                                 UI::RegisterClass_Canvas();
-                                                 UI::RegisterClass_CanvasGroup();
-                                                 UI::RegisterClass_CanvasRenderer();
-                                                 RegisterClass_Mesh();
-                                             },
-                                         true);
-
-// A graphic with a scripted depth; `refuses` stands for a graphic whose own test says no.
-class RectGraphic final : public UIBehaviour, public IRaycastGraphic
+// A graphic whose own test may say no, as a filtered one does.
+class RayGraphic final : public ReravUveruv::UI::Graphic
 {
-    KORVO_SCRIPT_CLASS(RectGraphic, UIBehaviour)
+    KORVO_SCRIPT_CLASS(RayGraphic, ReravUveruv::UI::Graphic)
 public:
-    int32_t depth = 0;
-    bool raycastTarget = true;
     bool refuses = false;
-
-    int32_t get_depth() override { return depth; }
-    bool get_raycastTarget() override { return raycastTarget; }
-    Ref<ReravUveruv::RectTransform> get_rectTransform() override
+    bool Raycast(Vector2 sp, Ref<ReravUveruv::Camera> eventCamera) override
     {
-        return ScriptRuntime::StaticRefCast<ReravUveruv::RectTransform>(get_transform());
+        return !refuses && Graphic::Raycast(sp, eventCamera);
     }
-    bool Raycast(Vector2, Ref<ReravUveruv::Camera>) override { return !refuses; }
 };
 
 class GraphicRaycasterTest : public UILibraryTest
@@ -65,57 +44,46 @@ class GraphicRaycasterTest : public UILibraryTest
 protected:
     void SetUp() override
     {
-        (void)s_CanvasClassesForRaycasts;
         UILibraryTest::SetUp();
         if (!ScriptRuntime::FindImage("GraphicRaycasterTests.dll"))
             ScriptRuntime::RegisterImage("GraphicRaycasterTests.dll", [](ScriptRuntime::ImageBuilder& image) {
-                image.Class<RectGraphic>("UITests", "RectGraphic");
+                image.Class<RayGraphic>("UITests", "RayGraphic");
             });
         screen.width = 800;
         screen.height = 600;
         SetScreenManager(&screen);
-        GraphicRaycaster::SetGraphicsForCanvas([this](const Ref<ReravUveruv::Canvas>& canvas) -> const RaycastGraphicList& {
-            return registered[canvas.Get()];
-        });
         system = Add<EventSystem>(Make("Events"));
         pointer = PointerEventData::Create(system);
     }
     void TearDown() override
     {
         ReravUveruv::ScriptedPhysicsHits::Clear();
-        GraphicRaycaster::SetGraphicsForCanvas(nullptr);
-        registered.clear();
         results.clear();
         pointer = nullptr;
         system = nullptr;
         SetScreenManager(nullptr);
         UILibraryTest::TearDown();
     }
-    Ref<GameObject> MakeRect(const char* name, const Ref<GameObject>& parent = nullptr)
+    Ref<GraphicRaycaster> CanvasWithRaycaster(const char* name, int32_t sortingOrder = 0)
     {
-        Ref<GameObject> go = Make(name, parent);
-        go->AddComponent<ReravUveruv::RectTransform>();
-        return go;
-    }
-    Ref<GraphicRaycaster> MakeCanvas(const char* name, int32_t sortingOrder = 0)
-    {
-        Ref<GameObject> go = MakeRect(name);
-        Ref<ReravUveruv::Canvas> canvas = go->AddComponent<ReravUveruv::Canvas>();
+        Ref<ReravUveruv::Canvas> canvas = MakeCanvas(name);
         canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
         canvas->set_sortingOrder(sortingOrder);
-        return Add<GraphicRaycaster>(go);
+        return Add<GraphicRaycaster>(canvas->get_gameObject());
     }
-    // A 100 x 100 graphic centred on the point, registered with the raycaster's canvas.
-    Ref<RectGraphic> Graphic(const Ref<GraphicRaycaster>& raycaster, const char* name, Vector3 centre, int32_t depth)
+    // A 100 x 100 graphic centred on the point, drawn after the canvas's earlier children.
+    Ref<RayGraphic> Graphic(const Ref<GraphicRaycaster>& raycaster, const char* name, Vector3 centre)
     {
         Ref<GameObject> go = MakeRect(name, raycaster->get_gameObject());
-        Ref<ReravUveruv::RectTransform> rect = ScriptRuntime::StaticRefCast<ReravUveruv::RectTransform>(go->get_transform());
-        rect->set_sizeDelta(Vector2(100, 100));
-        rect->set_position(centre);
-        Ref<RectGraphic> graphic = Add<RectGraphic>(go);
-        graphic->depth = depth;
-        registered[raycaster->get_canvas().Get()].push_back(graphic.Get());
-        return graphic;
+        RectOf(go)->set_sizeDelta(Vector2(100, 100));
+        go->get_transform()->set_position(centre);
+        return Add<RayGraphic>(go);
+    }
+    // Numbers the canvases' graphics in drawing order, as the canvas update does.
+    static void Draw(const std::vector<Ref<GraphicRaycaster>>& raycasters)
+    {
+        for (const Ref<GraphicRaycaster>& raycaster : raycasters)
+            static_cast<UI::Canvas*>(raycaster->get_canvas()->GetCachedPtr())->UpdateBatchOrder();
     }
     std::vector<std::string> HitNames(Vector2 position)
     {
@@ -128,7 +96,6 @@ protected:
     }
 
     TestScreenManager screen;
-    std::map<ReravUveruv::Canvas*, RaycastGraphicList> registered;
     Ref<EventSystem> system;
     Ref<PointerEventData> pointer;
     std::vector<RaycastResult> results;
@@ -137,17 +104,22 @@ protected:
 
 TEST_F(GraphicRaycasterTest, OverlayHitsAreFrontmostFirstAndOnlyDrawnTargets)
 {
-    Ref<GraphicRaycaster> raycaster = MakeCanvas("Canvas");
+    Ref<GraphicRaycaster> raycaster = CanvasWithRaycaster("Canvas");
     EXPECT_EQ(raycaster->get_eventCamera(), nullptr);
-    Graphic(raycaster, "Back", Vector3(400, 300, 0), 1);
-    Graphic(raycaster, "Front", Vector3(420, 300, 0), 2);
-    Graphic(raycaster, "Undrawn", Vector3(400, 300, 0), -1);
-    Graphic(raycaster, "NoTarget", Vector3(400, 300, 0), 5)->raycastTarget = false;
-    Graphic(raycaster, "Refuses", Vector3(400, 300, 0), 6)->refuses = true;
-    Graphic(raycaster, "Elsewhere", Vector3(100, 100, 0), 7);
+    Graphic(raycaster, "Back", Vector3(400, 300, 0));
+    Graphic(raycaster, "Front", Vector3(420, 300, 0));
+    Graphic(raycaster, "NoTarget", Vector3(400, 300, 0))->set_raycastTarget(false);
+    Graphic(raycaster, "Refuses", Vector3(400, 300, 0))->refuses = true;
+    Graphic(raycaster, "Elsewhere", Vector3(100, 100, 0));
+    Ref<RayGraphic> disabled = Graphic(raycaster, "Disabled", Vector3(400, 300, 0));
+    // Not drawn yet: no depth, no hit.
+    EXPECT_TRUE(HitNames(Vector2(400, 300)).empty());
+
+    Draw({raycaster});
+    disabled->set_enabled(false);
     EXPECT_EQ(HitNames(Vector2(400, 300)), (std::vector<std::string>{"Front", "Back"}));
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].depth, 2);
+    EXPECT_GT(results[0].depth, results[1].depth);
     EXPECT_EQ(results[0].distance, 0);
     EXPECT_EQ(results[0].screenPosition, Vector2(400, 300));
     EXPECT_EQ(results[1].index, 1);
@@ -158,8 +130,9 @@ TEST_F(GraphicRaycasterTest, OverlayHitsAreFrontmostFirstAndOnlyDrawnTargets)
 
 TEST_F(GraphicRaycasterTest, TheScreenEdgeIsInsideAndOnePixelBeyondIsNot)
 {
-    Ref<GraphicRaycaster> raycaster = MakeCanvas("Canvas");
-    Graphic(raycaster, "Edge", Vector3(800, 300, 0), 0);
+    Ref<GraphicRaycaster> raycaster = CanvasWithRaycaster("Canvas");
+    Graphic(raycaster, "Edge", Vector3(800, 300, 0));
+    Draw({raycaster});
     EXPECT_EQ(HitNames(Vector2(800, 300)), (std::vector<std::string>{"Edge"}));
     EXPECT_TRUE(HitNames(Vector2(801, 300)).empty());
     EXPECT_TRUE(HitNames(Vector2(799, -1)).empty());
@@ -167,9 +140,10 @@ TEST_F(GraphicRaycasterTest, TheScreenEdgeIsInsideAndOnePixelBeyondIsNot)
 
 TEST_F(GraphicRaycasterTest, AReversedGraphicIsHitOnlyWhenReversedOnesCount)
 {
-    Ref<GraphicRaycaster> raycaster = MakeCanvas("Canvas");
-    Ref<RectGraphic> turned = Graphic(raycaster, "Turned", Vector3(400, 300, 0), 0);
+    Ref<GraphicRaycaster> raycaster = CanvasWithRaycaster("Canvas");
+    Ref<RayGraphic> turned = Graphic(raycaster, "Turned", Vector3(400, 300, 0));
     turned->get_transform()->set_rotation(ReravUveruv::Quaternion::Euler(0, 180, 0));
+    Draw({raycaster});
     EXPECT_TRUE(raycaster->get_ignoreReversedGraphics());
     EXPECT_TRUE(HitNames(Vector2(400, 300)).empty());
     raycaster->set_ignoreReversedGraphics(false);
@@ -178,14 +152,15 @@ TEST_F(GraphicRaycasterTest, AReversedGraphicIsHitOnlyWhenReversedOnesCount)
 
 TEST_F(GraphicRaycasterTest, OverlayCanvasesOrderBySortingOrder)
 {
-    Ref<GraphicRaycaster> lower = MakeCanvas("Lower", 1);
-    Ref<GraphicRaycaster> upper = MakeCanvas("Upper", 2);
-    Graphic(lower, "LowerDeep", Vector3(400, 300, 0), 9);
-    Graphic(upper, "UpperA", Vector3(400, 300, 0), 0);
-    Graphic(lower, "LowerFlat", Vector3(400, 300, 0), 0);
-    Graphic(upper, "UpperB", Vector3(400, 300, 0), 1);
+    Ref<GraphicRaycaster> lower = CanvasWithRaycaster("Lower", 1);
+    Ref<GraphicRaycaster> upper = CanvasWithRaycaster("Upper", 2);
+    Graphic(lower, "LowerA", Vector3(400, 300, 0));
+    Graphic(upper, "UpperA", Vector3(400, 300, 0));
+    Graphic(lower, "LowerB", Vector3(400, 300, 0));
+    Graphic(upper, "UpperB", Vector3(400, 300, 0));
+    Draw({lower, upper});
     EXPECT_EQ(upper->get_sortOrderPriority(), 2);
-    EXPECT_EQ(HitNames(Vector2(400, 300)), (std::vector<std::string>{"UpperB", "UpperA", "LowerDeep", "LowerFlat"}));
+    EXPECT_EQ(HitNames(Vector2(400, 300)), (std::vector<std::string>{"UpperB", "UpperA", "LowerB", "LowerA"}));
 }
 
 TEST_F(GraphicRaycasterTest, OlderFieldNamesAndBlockingValues)

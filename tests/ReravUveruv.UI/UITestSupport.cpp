@@ -3,6 +3,13 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -16,6 +23,15 @@ const bool s_UICameraRegistered = [] {
     RegisterClass_Camera();
     return true;
 }();
+// The native canvas classes the UI world needs beside the object API's.
+const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                    [] {
+                                        UI::RegisterClass_Canvas();
+                                        UI::RegisterClass_CanvasGroup();
+                                        UI::RegisterClass_CanvasRenderer();
+                                        RegisterClass_Mesh();
+                                    },
+                                true);
 
 void RegisterUITestClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -67,6 +83,7 @@ void TestElement::GraphicUpdateComplete() { ElementLog().push_back(label + ":gra
 void UILibraryTest::SetUp()
 {
     (void)s_UICameraRegistered;
+    (void)s_UICanvasClasses;
     ObjectApiTest::SetUp();
     ReravUveruv::UI::RegisterUILibraryClasses();
     if (!ScriptRuntime::FindImage("UILibraryTests.dll"))
@@ -92,5 +109,31 @@ Ref<TestElement> UILibraryTest::MakeElement(const char* label, const Ref<ObjectA
     Ref<TestElement> element = Add<TestElement>(Make(label, parent));
     element->label = label;
     return element;
+}
+Ref<ObjectApiTests::GameObject> UILibraryTest::MakeRect(const char* name, const Ref<ObjectApiTests::GameObject>& parent)
+{
+    Korvo::GameObject* native = ProduceObject<Korvo::GameObject>();
+    native->SetName(name);
+    UI::RectTransform* rect = ProduceObject<UI::RectTransform>();
+    native->AddComponentInternal(rect);
+    if (parent)
+        rect->SetParent(static_cast<::Transform*>(static_cast<Korvo::GameObject*>(parent->GetCachedPtr())->QueryComponentTransform()));
+    native->Activate();
+    objectIDs.push_back(native->GetInstanceID()); // destroyed by the teardown
+    return Ref<ObjectApiTests::GameObject>(
+        static_cast<ObjectApiTests::GameObject*>(Scripting::ScriptingWrapperFor(native)));
+}
+
+Ref<ReravUveruv::Canvas> UILibraryTest::MakeCanvas(const char* name, const Ref<ObjectApiTests::GameObject>& parent)
+{
+    Ref<ObjectApiTests::GameObject> go = MakeRect(name, parent);
+    UI::Canvas* canvas = ProduceObject<UI::Canvas>();
+    static_cast<Korvo::GameObject*>(go->GetCachedPtr())->AddComponentInternal(canvas);
+    return Ref<ReravUveruv::Canvas>(static_cast<ReravUveruv::Canvas*>(Scripting::ScriptingWrapperFor(canvas)));
+}
+
+Ref<ReravUveruv::RectTransform> UILibraryTest::RectOf(const Ref<ObjectApiTests::GameObject>& go)
+{
+    return ReravUveruv::As<ReravUveruv::RectTransform>(go->get_transform().Get());
 }
 } // namespace UILibraryTests

@@ -7,6 +7,7 @@
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Logging.h"
 
 #include <functional>
@@ -64,6 +65,11 @@ protected:
 
     // A game object (under the parent when given) carrying a TestElement of that label.
     Ref<TestElement> MakeElement(const char* label, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
+    // An active game object whose transform is a RectTransform, under the parent when given.
+    Ref<ObjectApiTests::GameObject> MakeRect(const char* name, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
+    // A rect object carrying an enabled screen-space overlay canvas.
+    Ref<ReravUveruv::Canvas> MakeCanvas(const char* name, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
+    static Ref<ReravUveruv::RectTransform> RectOf(const Ref<ObjectApiTests::GameObject>& go);
     Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
 };
 } // namespace UILibraryTests
