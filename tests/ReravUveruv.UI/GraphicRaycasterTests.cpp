@@ -6,6 +6,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Physics.h"
 #include "Runtime/UI/Canvas.h"
@@ -161,6 +162,44 @@ TEST_F(GraphicRaycasterTest, OverlayCanvasesOrderBySortingOrder)
     Draw({lower, upper});
     EXPECT_EQ(upper->get_sortOrderPriority(), 2);
     EXPECT_EQ(HitNames(Vector2(400, 300)), (std::vector<std::string>{"UpperB", "UpperA", "LowerB", "LowerA"}));
+}
+
+TEST_F(GraphicRaycasterTest, ThreeDimensionalBlockersHideGraphicsAtOrBehindThem)
+{
+    Ref<GraphicRaycaster> raycaster = CanvasWithRaycaster("World");
+    Ref<ReravUveruv::Canvas> canvas = raycaster->get_canvas();
+    canvas->set_renderMode(ReravUveruv::RenderMode::WorldSpace);
+    Ref<ReravUveruv::Camera> camera = Add<ReravUveruv::Camera>(Make("Eye"));
+    static_cast<UI::Canvas*>(canvas->GetCachedPtr())->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+    Graphic(raycaster, "Panel", Vector3(0, 0, 10));
+    Draw({raycaster});
+    ASSERT_EQ(raycaster->get_eventCamera().Get(), camera.Get());
+    EXPECT_EQ(raycaster->get_sortOrderPriority(), INT32_MIN);
+
+    EXPECT_EQ(HitNames(Vector2(400, 300)), (std::vector<std::string>{"Panel"}));
+    ASSERT_EQ(results.size(), 1u);
+    // Measured along the camera ray, which starts on the near plane.
+    const float panelDistance = 10 - camera->get_nearClipPlane();
+    EXPECT_NEAR(results[0].distance, panelDistance, 1e-3);
+
+    ReravUveruv::RaycastHit wall;
+    wall.collider = Make("Wall")->get_transform();
+    const std::vector<std::pair<float, bool>> cases = {{5, false}, {results[0].distance, false}, {15, true}};
+    for (const auto& [distance, seen] : cases)
+    {
+        SCOPED_TRACE(distance);
+        wall.distance = distance;
+        ReravUveruv::ScriptedPhysicsHits::Set({wall});
+        raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::None);
+        EXPECT_EQ(HitNames(Vector2(400, 300)).size(), 1u);
+        raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::ThreeD);
+        EXPECT_EQ(HitNames(Vector2(400, 300)).size(), seen ? 1u : 0u);
+    }
+    // A blocking mask without the wall's layer lets the panel through.
+    wall.distance = 5;
+    ReravUveruv::ScriptedPhysicsHits::Set({wall});
+    raycaster->m_BlockingMask = 0;
+    EXPECT_EQ(HitNames(Vector2(400, 300)).size(), 1u);
 }
 
 TEST_F(GraphicRaycasterTest, OlderFieldNamesAndBlockingValues)
