@@ -147,7 +147,9 @@ void EventSystem::RaycastAll(PointerEventData* eventData, std::vector<RaycastRes
             continue;
         module->Raycast(eventData, raycastResults);
     }
-    std::sort(raycastResults.begin(), raycastResults.end(),
+    // A merge sort: it stays in bounds even when hits of cameras and camera-less raycasters mix
+    // into an order that is not transitive.
+    std::stable_sort(raycastResults.begin(), raycastResults.end(),
               [](const RaycastResult& a, const RaycastResult& b) { return RaycastComparer(a, b) < 0; });
 }
 
@@ -210,7 +212,7 @@ void EventSystem::Update()
             break;
         }
     }
-    if (m_CurrentInputModule == nullptr)
+    if (IsNull(m_CurrentInputModule.Get()))
     {
         for (size_t i = 0; i < m_InputModules.size(); ++i)
         {

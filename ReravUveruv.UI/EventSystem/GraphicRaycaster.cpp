@@ -116,7 +116,8 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
         if (hasCamera && mode != RenderMode::ScreenSpaceOverlay)
         {
             distance = Vector3::Dot(forward, transform->get_position() - ray.m_Origin) / Vector3::Dot(forward, ray.m_Direction);
-            if (distance < 0)
+            // Behind the camera, or (NaN) a plane along the ray: no hit, and no NaN in the sort.
+            if (!(distance >= 0))
                 continue;
         }
         if (distance >= hitDistance)

@@ -84,6 +84,8 @@ void PhysicsRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
         std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits)
     {
+        if (IsNullObject(hit.collider.Get()))
+            continue;
         RaycastResult result;
         result.m_GameObject = hit.collider->get_gameObject();
         result.module = Ref<BaseRaycaster>(this);
@@ -109,6 +111,8 @@ void Physics2DRaycaster::Raycast(PointerEventData* eventData, std::vector<Raycas
     const Vector3 cameraPosition = camera->get_transform()->get_position();
     for (const RaycastHit2D& hit : hits)
     {
+        if (IsNullObject(hit.collider.Get()))
+            continue;
         Ref<GameObject> hitObject = hit.collider->get_gameObject();
         Ref<SpriteRenderer> sprite = hitObject->GetComponent<SpriteRenderer>();
         Ref<Transform> hitTransform = IsNullObject(hit.transform.Get()) ? hit.collider->get_transform() : hit.transform;
