@@ -60,13 +60,15 @@ void EventSystem::set_current(Ref<EventSystem> value)
 
 void EventSystem::UpdateModules()
 {
-    using Modules = UI::ListPool<Ref<BaseInputModule>>;
-    Ref<ScriptRuntime::List<Ref<BaseInputModule>>> found = Modules::Get();
-    get_gameObject()->GetComponents<BaseInputModule>(found);
+    // Queried as components: the list the query fills holds an array of Component.
+    using Components = UI::ListPool<Ref<Component>>;
+    Ref<ScriptRuntime::List<Ref<Component>>> found = Components::Get();
+    get_gameObject()->GetComponents<Component>(found);
     m_InputModules.clear();
     for (int32_t i = 0; i < found->Count(); ++i)
-        m_InputModules.push_back((*found)[i]);
-    Modules::Release(found);
+        if (auto* module = dynamic_cast<BaseInputModule*>((*found)[i].Get()))
+            m_InputModules.push_back(Ref<BaseInputModule>(module));
+    Components::Release(found);
     for (size_t i = m_InputModules.size(); i-- > 0;)
         if (IsNull(m_InputModules[i].Get()) || !m_InputModules[i]->IsActive())
             m_InputModules.erase(m_InputModules.begin() + std::ptrdiff_t(i));
