@@ -2,6 +2,7 @@
 
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -19,6 +20,11 @@ namespace UILibraryTests
 {
 namespace
 {
+// The native camera, for raycasters' event cameras; registered before the first test.
+const bool s_UICameraRegistered = [] {
+    RegisterClass_Camera();
+    return true;
+}();
 // The native canvas classes the UI world needs beside the object API's.
 const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
                                     [] {
@@ -80,6 +86,7 @@ void TestElement::GraphicUpdateComplete() { ElementLog().push_back(label + ":gra
 
 void UILibraryTest::SetUp()
 {
+    (void)s_UICameraRegistered;
     (void)s_UICanvasClasses;
     ObjectApiTest::SetUp();
     ReravUveruv::UI::RegisterUILibraryClasses();

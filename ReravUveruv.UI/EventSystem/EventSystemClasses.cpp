@@ -1,0 +1,115 @@
+#include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
+
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
+#include "ReravUveruv.UI/EventSystem/EventTrigger.h"
+#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
+#include "ReravUveruv.UI/EventSystem/Raycasters.h"
+
+#include "Runtime/ScriptApi/Attributes.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+namespace ReravUveruv::EventSystems
+{
+namespace
+{
+template <const char* kOldName>
+ScriptingObject* MakeFormerName()
+{
+    return Serialization::FormerlySerializedAsAttribute::Create(String(kOldName)).Get();
+}
+constexpr char kSelected[] = "m_Selected";
+constexpr char kDelegates[] = "delegates";
+constexpr char kIgnoreReversedGraphics[] = "ignoreReversedGraphics";
+constexpr char kBlockingObjects[] = "blockingObjects";
+} // namespace
+
+void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
+{
+    const char* ns = "ReravUveruv.EventSystems";
+    constexpr uint32_t kPrivate = kFieldAttributePrivate;
+    image.Interface<IEventSystemHandler>(ns, "IEventSystemHandler");
+    image.Interface<IPointerEnterHandler>(ns, "IPointerEnterHandler");
+    image.Interface<IPointerExitHandler>(ns, "IPointerExitHandler");
+    image.Interface<IPointerDownHandler>(ns, "IPointerDownHandler");
+    image.Interface<IPointerUpHandler>(ns, "IPointerUpHandler");
+    image.Interface<IPointerClickHandler>(ns, "IPointerClickHandler");
+    image.Interface<IInitializePotentialDragHandler>(ns, "IInitializePotentialDragHandler");
+    image.Interface<IBeginDragHandler>(ns, "IBeginDragHandler");
+    image.Interface<IDragHandler>(ns, "IDragHandler");
+    image.Interface<IEndDragHandler>(ns, "IEndDragHandler");
+    image.Interface<IDropHandler>(ns, "IDropHandler");
+    image.Interface<IScrollHandler>(ns, "IScrollHandler");
+    image.Interface<IUpdateSelectedHandler>(ns, "IUpdateSelectedHandler");
+    image.Interface<ISelectHandler>(ns, "ISelectHandler");
+    image.Interface<IDeselectHandler>(ns, "IDeselectHandler");
+    image.Interface<IMoveHandler>(ns, "IMoveHandler");
+    image.Interface<ISubmitHandler>(ns, "ISubmitHandler");
+    image.Interface<ICancelHandler>(ns, "ICancelHandler");
+
+    image.Enum<MoveDirection>(ns, "MoveDirection");
+    image.Enum<EventTriggerType>(ns, "EventTriggerType");
+    image.Class<AbstractEventData>(ns, "AbstractEventData").TypeAttributes(kTypeAttributeAbstract);
+    image.Class<BaseEventData>(ns, "BaseEventData");
+    image.Class<AxisEventData>(ns, "AxisEventData");
+    image.Class<PointerEventData>(ns, "PointerEventData");
+    image.Enum<PointerEventData::InputButton>(ns, "InputButton").DeclaringType<PointerEventData>();
+    image.Enum<PointerEventData::FramePressState>(ns, "FramePressState").DeclaringType<PointerEventData>();
+
+    image.Class<BaseInputModule>(ns, "BaseInputModule");
+    image.Class<EventSystem>(ns, "EventSystem")
+        .Method<&EventSystem::Update>("Update")
+        .Field("m_FirstSelected", &EventSystem::m_FirstSelected, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kSelected>)
+        .Field("m_sendNavigationEvents", &EventSystem::m_sendNavigationEvents, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_DragThreshold", &EventSystem::m_DragThreshold, kPrivate)
+        .FieldAttribute<SerializeField>();
+    image.Class<BaseRaycaster>(ns, "BaseRaycaster");
+    image.Class<PhysicsRaycaster>(ns, "PhysicsRaycaster")
+        .Field("m_EventMask", &PhysicsRaycaster::m_EventMask, kPrivate)
+        .FieldAttribute<SerializeField>();
+    image.Class<Physics2DRaycaster>(ns, "Physics2DRaycaster");
+    using UI::GraphicRaycaster;
+    auto graphicRaycaster = image.Class<GraphicRaycaster>("ReravUveruv.UI", "GraphicRaycaster");
+    image.Enum<GraphicRaycaster::BlockingObjects>("ReravUveruv.UI", "BlockingObjects").DeclaringType<GraphicRaycaster>();
+    graphicRaycaster.Field("m_IgnoreReversedGraphics", &GraphicRaycaster::m_IgnoreReversedGraphics, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kIgnoreReversedGraphics>)
+        .Field("m_BlockingObjects", &GraphicRaycaster::m_BlockingObjects, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kBlockingObjects>)
+        .Field("m_BlockingMask", &GraphicRaycaster::m_BlockingMask, kPrivate)
+        .FieldAttribute<SerializeField>();
+
+    auto trigger = image.Class<EventTrigger>(ns, "EventTrigger");
+    trigger
+        .Implements<IPointerEnterHandler>()
+        .Implements<IPointerExitHandler>()
+        .Implements<IDragHandler>()
+        .Implements<IDropHandler>()
+        .Implements<IPointerDownHandler>()
+        .Implements<IPointerUpHandler>()
+        .Implements<IPointerClickHandler>()
+        .Implements<ISelectHandler>()
+        .Implements<IDeselectHandler>()
+        .Implements<IScrollHandler>()
+        .Implements<IMoveHandler>()
+        .Implements<IUpdateSelectedHandler>()
+        .Implements<IInitializePotentialDragHandler>()
+        .Implements<IBeginDragHandler>()
+        .Implements<IEndDragHandler>()
+        .Implements<ISubmitHandler>()
+        .Implements<ICancelHandler>();
+    image.Class<EventTrigger::TriggerEvent>(ns, "TriggerEvent").DeclaringType<EventTrigger>().Serializable();
+    image.Class<EventTrigger::Entry>(ns, "Entry")
+        .DeclaringType<EventTrigger>()
+        .Serializable()
+        .Field("eventType", &EventTrigger::Entry::eventType)
+        .Field("triggerEvent", &EventTrigger::Entry::triggerEvent);
+    trigger.Field("m_Delegates", &EventTrigger::m_Delegates, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kDelegates>);
+}
+} // namespace ReravUveruv::EventSystems
