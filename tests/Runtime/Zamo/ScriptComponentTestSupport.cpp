@@ -191,7 +191,6 @@ void ScriptComponentTest::TearDown()
     objectIDs.clear();
     delete loop;
     loop = nullptr;
-    ImageFilters::ClearImageFiltersForTests();
     EXPECT_EQ(0u, GetRegisteredScriptCacheCount()) << "a method cache outlived its holders";
     EXPECT_EQ(0, ScriptRuntime::ResetForTests()) << "script objects left alive";
 }
