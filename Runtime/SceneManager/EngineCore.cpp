@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -243,6 +244,7 @@ bool EngineCore::InitializeEngineGraphics(bool)
     // Cameras render through the render loop dispatch from now on.
     InstallRenderLoopHooks();
     InstallForwardShaderRenderLoop();
+    InstallReplacementRenderLoop();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");
