@@ -22,17 +22,12 @@
 
 #include <algorithm>
 
-namespace ImageFilters_Static
-{
-Vistrel::FastPropertyName kSLPropMainTex("_MainTex");
-Vistrel::FastPropertyName kSLPropBlurOffsets("_BlurOffsets");
-} // namespace ImageFilters_Static
-
-using ImageFilters_Static::kSLPropBlurOffsets;
-using ImageFilters_Static::kSLPropMainTex;
-
 namespace
 {
+// Looked up at each use: the names stay right when the property registry is rebuilt.
+Vistrel::FastPropertyName MainTexName() { return Vistrel::FastPropertyName("_MainTex"); }
+Vistrel::FastPropertyName BlurOffsetsName() { return Vistrel::FastPropertyName("_BlurOffsets"); }
+
 const char* const kBlitCopyShaderName = "Hidden/BlitCopy";
 const char* const kBlitCopyResourceName = "Internal-BlitCopy.shader";
 const int kBlitMaterialHideFlags = 61;
@@ -468,6 +463,7 @@ void ImageFilters::Blit(Texture* source, RenderTexture* dest, Korvo::Material* m
     if (setRT || multiSampled || device.HasActiveRandomWriteTarget())
         SetCurrentRenderTarget(dest, multiSampled ? kRTFlagMultiSampled : 0, face);
 
+    const Vistrel::FastPropertyName kSLPropMainTex = MainTexName();
     bool mainTexSet = false;
     bool flip = false;
     Vector2f texScale(1.0f, 1.0f);
@@ -516,6 +512,8 @@ void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* dest, Korvo::Mat
     GfxDevice& device = GetGfxDevice();
     SetCurrentRenderTarget(dest, ActiveTargetMultiSampled() ? kRTFlagMultiSampled : 0, face);
 
+    const Vistrel::FastPropertyName kSLPropMainTex = MainTexName();
+    const Vistrel::FastPropertyName kSLPropBlurOffsets = BlurOffsetsName();
     bool mainTexSet = false;
     bool flipped = false;
     float du = 0.0f, dv = 0.0f;
