@@ -305,6 +305,42 @@ TEST_F(ImageFiltersTest, AStageLeftWithoutItsFinalStageIsReleasedByTheLoopCleanu
     EXPECT_EQ(Taken(), 0u);
 }
 
+TEST_F(ImageFiltersTest, WithoutEffectsAForcedFinalStageCopiesWithTheCopyMaterialMadeOnce)
+{
+    Korvo::Material* probe = MakePassMaterial(1);
+    ASSERT_NE(probe, nullptr);
+    ScriptMapper* mapper = ProduceObject<ScriptMapper>();
+    assetIDs.push_back(mapper->GetInstanceID());
+    SetManagerPtrInContext(kScriptMapper, mapper);
+    mapper->GetShaders().Add(probe->GetShader(), "Hidden/BlitCopy");
+    RenderLoop& loop = GetCameraRenderLoop(*camera);
+    ImageFilters& filters = loop.m_ImageFilters;
+    filters.Prepare(true, false, 1);
+    RenderTexture* before = filters.GetTargetBeforeOpaque();
+    ASSERT_NE(before, nullptr);
+
+    // The opaque stage leaves the camera drawing into the before-opaque target.
+    RenderImageFilters(loop, nullptr, true);
+    EXPECT_EQ(camera->GetCurrentTargetTexture(), before);
+
+    RenderSurfaceBase* backDepth = device->GetBackBufferDepthSurface().object;
+    ASSERT_NE(backDepth, nullptr);
+    backDepth->loadAction = 0;
+    device->Log().Clear();
+    filters.DoRender(nullptr, true, false, false, false);
+    EXPECT_EQ(device->Log().Count("ImmediateEnd"), 1u) << "one copy quad";
+    EXPECT_EQ(device->LastRenderTargetSetup().depthLoadAction, 1) << "the back buffer's depth is cleared on binding";
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    Korvo::Material* copy = ImageFilters::GetBlitCopyMaterial();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetShader(), probe->GetShader());
+    EXPECT_EQ(copy->GetHideFlags(), 61);
+    EXPECT_EQ(ImageFilters::GetBlitCopyMaterial(), copy);
+    EXPECT_EQ(Taken(), 0u);
+    assetIDs.push_back(copy->GetInstanceID());
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+}
+
 TEST_F(ImageFiltersTest, WithoutEffectsTheForcedCopyNeedsTheCopyMaterial)
 {
     ImageFilters filters;
