@@ -286,6 +286,7 @@ void ReplacementPassJob(void* arg)
             for (Vistrel::Pass* shaderPass : parsed->subShaders[size_t(entry.subShaderIndex)]->passes)
             {
                 ApplyKeywords keywords(data->keywords, context);
+                device.AddSetPassStat();
                 const ChannelAssigns* channels =
                     shaderPass->ApplyPass(data->stateKey, &data->properties, context, entry.shader, entry.subShaderIndex);
                 if (channels != nullptr)
@@ -411,6 +412,7 @@ void DepthPassJob(void* arg)
                 if (caster != nullptr)
                 {
                     ApplyKeywords keywords(data->keywords, context);
+                    device.AddSetPassStat();
                     channels = caster->ApplyPass(data->stateKey, &data->properties, context, entry.shader,
                                                  entry.subShaderIndex);
                 }

@@ -184,7 +184,9 @@ TEST_F(ReplacementPassTest, ATwoPassSubShaderDrawsEachObjectTwiceNearerFirst)
     CullResults results;
     SetVisible(results, {&far, &near});
     ASSERT_LT(camera->GetWorldToCameraMatrix().MultiplyPoint3(Vector3f(0, 0, 1.5f)).z, -1.0f);
+    device->ResetFrameStats();
     RenderSceneShaderReplacement(results.nodes, replacement, "RenderType", g_SharedPassContext);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 4u) << "every pass for every object, never shared";
     ASSERT_EQ(PassDraws().size(), 4u);
     EXPECT_EQ(PassDraws()[0].renderer, &near);
     EXPECT_EQ(PassDraws()[1].renderer, &near);
@@ -213,7 +215,9 @@ TEST_F(ReplacementPassTest, DepthPassDrawsOpaqueCastersNearerFirstWithZeroBias)
     int bias = -1;
     ASSERT_TRUE(IsVectorBuiltinParam("korvo_LightShadowBias", &bias));
     device->m_BuiltinParamValues.vectors[bias] = Vector4f(1, 2, 3, 4);
+    device->ResetFrameStats();
     RenderSceneDepthPass(results.nodes, ShaderReplaceData(), false, g_SharedPassContext);
+    EXPECT_EQ(device->GetFrameStats().GetSetPassCalls(), 1u) << "equal states share one pass";
     ASSERT_EQ(PassDraws().size(), 2u);
     EXPECT_EQ(PassDraws()[0].renderer, &near);
     EXPECT_EQ(PassDraws()[1].renderer, &far);
