@@ -1,6 +1,7 @@
 #include "Runtime/Camera/ImageFilters.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -34,7 +35,8 @@ const int kBlitMaterialHideFlags = 61;
 const int kUsageModeDeviceSized = 6;
 const unsigned kRTFlagMultiSampled = 2;
 
-Korvo::Material* s_BlitMaterial = nullptr;
+// Held by reference: a copy material destroyed with every object (tests, shutdown) is made again.
+PPtr<Korvo::Material> s_BlitMaterial;
 bool s_InsideFilterChain = false;
 RenderTexture* s_CurrentSrcRT = nullptr;
 RenderTexture* s_CurrentFinalRT = nullptr;
@@ -404,8 +406,8 @@ void ImageFilters::DoRender(RenderTexture* finalRT, bool forceIntoRT, bool opaqu
 
 Korvo::Material* ImageFilters::GetBlitCopyMaterial()
 {
-    if (s_BlitMaterial != nullptr)
-        return s_BlitMaterial;
+    if (Korvo::Material* made = s_BlitMaterial.Resolve())
+        return made;
     Shader* shader = GetScriptMapper() != nullptr ? ScriptMapper::FindShader(kBlitCopyShaderName) : nullptr;
     if (shader == nullptr)
     {
@@ -418,11 +420,12 @@ Korvo::Material* ImageFilters::GetBlitCopyMaterial()
         ErrorString("Unable to use Blit. Shader is not yet initialized!");
         return nullptr;
     }
-    s_BlitMaterial = Korvo::Material::CreateMaterial(*shader, kBlitMaterialHideFlags);
-    return s_BlitMaterial;
+    Korvo::Material* made = Korvo::Material::CreateMaterial(*shader, kBlitMaterialHideFlags);
+    s_BlitMaterial = PPtr<Korvo::Material>(made);
+    return made;
 }
 
-void ImageFilters::CleanupImageFilterGlobals() { s_BlitMaterial = nullptr; }
+void ImageFilters::CleanupImageFilterGlobals() { s_BlitMaterial = PPtr<Korvo::Material>(); }
 
 void ImageFilters::ResetUnsupportedErrorForTests() { s_UnsupportedErrorLogged = false; }
 

@@ -337,7 +337,11 @@ TEST_F(ImageFiltersTest, WithoutEffectsAForcedFinalStageCopiesWithTheCopyMateria
     EXPECT_EQ(copy->GetHideFlags(), 61);
     EXPECT_EQ(ImageFilters::GetBlitCopyMaterial(), copy);
     EXPECT_EQ(Taken(), 0u);
-    assetIDs.push_back(copy->GetInstanceID());
+    // A destroyed copy material is made again, never used dangling.
+    DestroySingleObject(copy);
+    Korvo::Material* again = ImageFilters::GetBlitCopyMaterial();
+    ASSERT_NE(again, nullptr);
+    assetIDs.push_back(again->GetInstanceID());
     SetManagerPtrInContext(kScriptMapper, nullptr);
 }
 
