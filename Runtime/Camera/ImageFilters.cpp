@@ -25,9 +25,17 @@
 
 namespace
 {
-// Looked up at each use: the names stay right when the property registry is rebuilt.
-Vistrel::FastPropertyName MainTexName() { return Vistrel::FastPropertyName("_MainTex"); }
-Vistrel::FastPropertyName BlurOffsetsName() { return Vistrel::FastPropertyName("_BlurOffsets"); }
+// Looked up at each use, so the names stay right when the property registry is rebuilt; without a
+// registry a name stays unset (never queued: a queued name is written to when the registry starts).
+Vistrel::FastPropertyName PropertyName(const char* name)
+{
+    Vistrel::FastPropertyName property;
+    if (Vistrel::CommonPropertyNames::IsInitialized())
+        property.Init(name);
+    return property;
+}
+Vistrel::FastPropertyName MainTexName() { return PropertyName("_MainTex"); }
+Vistrel::FastPropertyName BlurOffsetsName() { return PropertyName("_BlurOffsets"); }
 
 const char* const kBlitCopyShaderName = "Hidden/BlitCopy";
 const char* const kBlitCopyResourceName = "Internal-BlitCopy.shader";

@@ -106,6 +106,8 @@ protected:
         SetScreenManager(&m_Screen);
         SetCurrentCamera(camera);
         ImageFilters::ResetUnsupportedErrorForTests();
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
     }
     ~ImageFiltersTest() override
     {
@@ -119,8 +121,6 @@ protected:
     Korvo::Material* MakePassMaterial(int passes)
     {
         shadertest::SelectGLES3ShaderTarget();
-        if (!Vistrel::CommonPropertyNames::IsInitialized())
-            Vistrel::CommonPropertyNames::StaticInitialize(); // interns the queued names
         Shader* shader = korvotest::MakeBakedShader("Test/Passes", PassShaderText(passes));
         if (shader == nullptr)
             return nullptr;
