@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CurrentCamera.h"
-#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -141,7 +141,6 @@ void Camera::MainThreadCleanup()
     CleanupDepthTextures();
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
-    ImageFilters::ClearImageFilters(GetInstanceID());
     // A destroyed camera is never left in the render manager's lists.
     GetRenderManager().RemoveCamera(this);
     if (GetCurrentCamera() == this)
@@ -697,8 +696,16 @@ void Camera::CopyFrom(const Camera& other)
     m_OcclusionCulling = other.m_OcclusionCulling;
 }
 
-void Camera::AddImageFilter(const ImageFilter& filter) { ImageFilters::AddImageFilter(GetInstanceID(), filter); }
-void Camera::RemoveImageFilter(const ImageFilter& filter) { ImageFilters::RemoveImageFilter(GetInstanceID(), filter); }
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    if (const auto change = GetCameraRenderHooks().changeImageFilter)
+        change(*this, filter, true);
+}
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (const auto change = GetCameraRenderHooks().changeImageFilter)
+        change(*this, filter, false);
+}
 
 void Camera::CleanupDepthTextures()
 {

@@ -10,6 +10,7 @@
 #include <string>
 
 class Camera;
+struct ImageFilter;
 namespace Korvo
 {
 class Material;
@@ -34,6 +35,8 @@ struct CameraRenderHooks
     bool (*hasOpaqueImageFilters)(Camera& camera) = nullptr;
     void (*renderImageFilters)(Camera& camera, RenderTexture* target, bool afterOpaque) = nullptr;
     void (*blit)(RenderTexture* source, RenderTexture* destination) = nullptr;
+    // Adds the effect to (or removes it from) the camera's chain; unset, effects are not kept.
+    void (*changeImageFilter)(Camera& camera, const ImageFilter& filter, bool add) = nullptr;
 
     // Layers on the camera's game object: each decides whether an enabled layer is there.
     void (*renderFlareLayer)(Camera& camera) = nullptr;

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/ProbeRenderer.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -248,6 +249,7 @@ bool EngineCore::InitializeEngineGraphics(bool)
     InstallForwardShaderRenderLoop();
     // Realtime reflection probes draw through the probe camera and the GPU convolution.
     InstallProbeRendererHooks();
+    InstallReplacementRenderLoop();
     Step("RegisterExitPlayMode");
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     Step("InitializedEngineGraphics");

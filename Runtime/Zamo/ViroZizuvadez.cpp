@@ -11,6 +11,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -828,7 +829,7 @@ void ViroZizuvadez::InvokeOnRenderObject()
         CallNoArguments(method, instance);
 }
 
-void ViroZizuvadez::RenderImageFilter(Object* component, RenderTexture* source, RenderTexture* destination)
+void ViroZizuvadez::RenderImageFilter(Korvo::Component* component, RenderTexture* source, RenderTexture* destination)
 {
     auto* self = static_cast<ViroZizuvadez*>(component);
     ScriptingObject* instance = self->GetInstance();
@@ -851,15 +852,16 @@ void ViroZizuvadez::RenderImageFilter(Object* component, RenderTexture* source, 
 void ViroZizuvadez::AddImageFilterToCamera(bool add)
 {
     Korvo::GameObject* go = GetGameObjectPtr();
-    Korvo::Component* camera = go != nullptr ? go->QueryComponentImplementation(kCameraClassID) : nullptr;
+    Camera* camera =
+        go != nullptr ? static_cast<Camera*>(go->QueryComponentImplementation(kCameraClassID)) : nullptr;
     if (camera == nullptr)
         return;
     ImageFilter filter;
     filter.component = this;
-    filter.callback = &RenderImageFilter;
+    filter.renderFunc = &RenderImageFilter;
     if (!add)
     {
-        ImageFilters::RemoveImageFilter(camera->GetInstanceID(), filter);
+        camera->RemoveImageFilter(filter);
         return;
     }
     const ScriptingMethod method = GetMethod(kZamoRenderImageFilter);
@@ -867,7 +869,7 @@ void ViroZizuvadez::AddImageFilterToCamera(bool add)
     filter.afterOpaque = core.imageEffectOpaque != nullptr && scripting_method_has_attribute(method, core.imageEffectOpaque);
     filter.transformsToLDR = core.imageEffectTransformsToLDR != nullptr &&
                              scripting_method_has_attribute(method, core.imageEffectTransformsToLDR);
-    ImageFilters::AddImageFilter(camera->GetInstanceID(), filter);
+    camera->AddImageFilter(filter);
 }
 
 bool ViroZizuvadez::DoGUI(GUILayoutType layoutType, int a, int b)

@@ -125,7 +125,7 @@ public:
 
     static void DelayedStartCall(Object* object, void* userData);
     void InvokeOnRenderObject();
-    static void RenderImageFilter(Object* component, RenderTexture* source, RenderTexture* destination);
+    static void RenderImageFilter(Korvo::Component* component, RenderTexture* source, RenderTexture* destination);
     bool DoGUI(GUILayoutType layoutType, int a, int b);
 
     // [SECTION] Audio filter

@@ -15,7 +15,8 @@
 // sharedassets0.assets        the scene's preload data (file ID 1), listing the shared "Prop"
 //                             asset (a game object with its transform, file IDs 2 and 3)
 // korvo default resources     the built-in shaders the engine looks up by name:
-//                             "Internal-ErrorShader.shader" (file ID 17) and
+//                             "Internal-ErrorShader.shader" (file ID 17),
+//                             "Internal-BlitCopy.shader" (file ID 66),
 //                             "Internal-Clear.shader" (file ID 68) and "UI/UI-Default.shader"
 //                             (file ID 10770, the canvas UI's "UI/Default"), compiled from their source
 //                             texts (each platform's code in a typed binary entry), and the
@@ -196,7 +197,7 @@ bool WriteBuiltinResources(const std::string& dataFolder)
     {
         int64_t fileID;
         const char* name;
-    } kShaders[] = {{17, "Internal-ErrorShader"}, {68, "Internal-Clear"}, {10770, "UI-Default"}};
+    } kShaders[] = {{17, "Internal-ErrorShader"}, {66, "Internal-BlitCopy"}, {68, "Internal-Clear"}, {10770, "UI-Default"}};
     SerializedFileWriter writer;
     for (const auto& builtin : kShaders)
     {

@@ -147,6 +147,38 @@ void RenderImageFiltersHook(Camera& camera, RenderTexture* target, bool afterOpa
     RenderImageFilters(GetCameraRenderLoop(camera), target, afterOpaque);
 }
 
+void PrepareImageFiltersHook(Camera& camera, bool needsIntoRT, bool hdr, int antiAliasing)
+{
+    GetCameraRenderLoop(camera).m_ImageFilters.Prepare(needsIntoRT, hdr, antiAliasing);
+}
+
+RenderTexture* ImageFiltersFinalTargetHook(Camera& camera)
+{
+    return GetCameraRenderLoop(camera).m_ImageFilters.GetTargetFinal();
+}
+
+RenderTexture* ImageFiltersBeforeOpaqueTargetHook(Camera& camera)
+{
+    return GetCameraRenderLoop(camera).m_ImageFilters.GetTargetBeforeOpaque();
+}
+
+bool HasOpaqueImageFiltersHook(Camera& camera)
+{
+    const RenderLoop* loop = camera.GetRenderLoopPtr();
+    return loop != nullptr && !loop->m_ImageFilters.GetOpaqueFilters().empty();
+}
+
+void ChangeImageFilterHook(Camera& camera, const ImageFilter& filter, bool add)
+{
+    ImageFilters& filters = GetCameraRenderLoop(camera).m_ImageFilters;
+    if (add)
+        filters.AddImageFilter(filter);
+    else
+        filters.RemoveImageFilter(filter);
+}
+
+void BlitHook(RenderTexture* source, RenderTexture* destination) { ImageFilters::Blit(source, destination); }
+
 void ClearCameraIntermediateRenderersHook(Camera& camera, int startIndex)
 {
     if (IntermediateRenderers* list = camera.GetIntermediateRenderersPtr())
@@ -318,24 +350,20 @@ void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthRT, RenderTex
 void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool afterOpaque)
 {
     Camera& camera = *loop.m_Context.camera;
+    ImageFilters& filters = loop.m_ImageFilters;
     ExecuteEvent(camera, afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
     const bool needsRT = camera.CalculateNeedsToRenderIntoRT();
-    const std::vector<ImageFilter>& filters = ImageFilters::GetImageFilters(camera.GetInstanceID());
-    const bool anyFilter = !filters.empty();
-    const bool usesScreen = anyFilter && camera.GetUsesScreenForCompositing(needsRT);
+    const bool usesScreen = filters.HasFilters() && camera.GetUsesScreenForCompositing(needsRT);
     if (usesScreen)
     {
         RenderTexture* grabInto = nullptr;
         if (afterOpaque)
         {
-            const bool anyOpaque = std::any_of(filters.begin(), filters.end(),
-                                               [](const ImageFilter& filter) { return filter.afterOpaque; });
-            const auto beforeOpaque = GetCameraRenderHooks().imageFiltersBeforeOpaqueTarget;
-            if (anyOpaque && beforeOpaque != nullptr)
-                grabInto = beforeOpaque(camera);
+            if (!filters.GetOpaqueFilters().empty())
+                grabInto = filters.GetTargetBeforeOpaque();
         }
-        else if (s_Paths.imageFiltersTargetAfterOpaque != nullptr)
-            grabInto = s_Paths.imageFiltersTargetAfterOpaque(camera, needsRT, true);
+        else
+            grabInto = filters.GetTargetAfterOpaque(needsRT, true);
         if (grabInto != nullptr)
         {
             GfxDevice& device = GetGfxDevice();
@@ -347,17 +375,19 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool aft
             grabInto->CorrectVerticalTexelSize(false);
         }
     }
-    if (s_Paths.imageFilters != nullptr)
-        s_Paths.imageFilters(camera, targetTexture, needsRT, afterOpaque, usesScreen, camera.GetUsingHDR());
+    const int cameraID = camera.GetInstanceID();
+    filters.DoRender(targetTexture, needsRT, afterOpaque, usesScreen, camera.GetUsingHDR());
+    // An effect may have destroyed the camera, and the chain with it.
+    if (PPtr<Camera>::FromInstanceID(cameraID).Resolve() == nullptr)
+        return;
     if (afterOpaque && !usesScreen)
-        camera.SetCurrentTargetTexture(s_Paths.imageFiltersTargetAfterOpaque != nullptr
-                                           ? s_Paths.imageFiltersTargetAfterOpaque(camera, needsRT, false)
-                                           : camera.GetTargetTexture());
+        camera.SetCurrentTargetTexture(filters.GetTargetAfterOpaque(needsRT, false));
     ExecuteEvent(camera, afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
 }
 
 void CleanupAfterRenderLoop(RenderLoop& loop)
 {
+    loop.m_ImageFilters.ReleaseTargets();
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     for (RenderTexture*& texture : loop.m_TempBuffers)
     {
@@ -397,6 +427,12 @@ void InstallRenderLoopHooks()
     hooks.renderLoop = &RenderLoopHook;
     hooks.cleanupAfterRenderLoop = &CleanupAfterRenderLoopHook;
     hooks.renderImageFilters = &RenderImageFiltersHook;
+    hooks.prepareImageFilters = &PrepareImageFiltersHook;
+    hooks.imageFiltersFinalTarget = &ImageFiltersFinalTargetHook;
+    hooks.imageFiltersBeforeOpaqueTarget = &ImageFiltersBeforeOpaqueTargetHook;
+    hooks.hasOpaqueImageFilters = &HasOpaqueImageFiltersHook;
+    hooks.changeImageFilter = &ChangeImageFilterHook;
+    hooks.blit = &BlitHook;
     hooks.clearCameraIntermediateRenderers = &ClearCameraIntermediateRenderersHook;
     hooks.clearSceneIntermediateRenderers = &ClearSceneIntermediateRenderersHook;
     Camera::SetRenderLoopRelease(&ReleaseCameraRenderLoop);

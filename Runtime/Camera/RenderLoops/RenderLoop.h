@@ -6,10 +6,11 @@
 // the camera's path, then the skybox, the after-opaque image filters, the transparent objects
 // (always forward) and the depth-texture updates for what a deferred path left to forward.
 //
-// The paths themselves (forward, deferred shading, light pre-pass), the depth and replacement
-// passes over object lists and the image filters' stage are reached through RenderLoopPaths; an
-// unset entry does nothing. Main thread only.
+// The paths themselves (forward, deferred shading, light pre-pass) and the depth and replacement
+// passes over object lists are reached through RenderLoopPaths; an unset entry does nothing. The
+// loop owns the camera's image-effect chain. Main thread only.
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderingPath.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -99,6 +100,7 @@ public:
     RenderLoopContext m_Context;
     RenderObjectDataContainer m_Objects[2]; // opaque, transparent
     RenderTexture* m_TempBuffers[kRenderLoopTempBufferCount] = {};
+    ImageFilters m_ImageFilters;
 };
 
 RenderLoop* CreateRenderLoop(Camera& camera);
@@ -119,9 +121,12 @@ void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthRT, RenderTex
                                RenderObjectDataContainer& objects, const ShaderReplaceData& replacement,
                                bool depthWasCopied, bool skipDepth, bool beforeOpaqueImageFilters,
                                ShaderPassContext& passContext);
-// Camera events 12 and 13 (afterOpaque) or 18 and 19 around the image filters' stage.
+// Camera events 12 and 13 (afterOpaque) or 18 and 19 around the image filters' stage; an
+// after-opaque stage not compositing through the screen leaves the camera drawing into the
+// filters' after-opaque target.
 void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool afterOpaque);
-// Gives every registered temporary buffer back to the pool and clears the grab-pass state.
+// Gives every registered temporary buffer and the image filters' targets back to the pool and
+// clears the grab-pass state.
 void CleanupAfterRenderLoop(RenderLoop& loop);
 void AddRenderLoopTempBuffer(RenderLoop& loop, int type, RenderTexture* texture);
 // Type 1: the active render texture; other types in range: the slot; else none.
@@ -157,10 +162,6 @@ struct RenderLoopPaths
                            ShaderPassContext& passContext) = nullptr;
     void (*sceneShaderReplacement)(RenderObjectDataContainer& objects, Shader* shader, const std::string& tag,
                                    ShaderPassContext& passContext) = nullptr;
-    // The image filters' stage and the target the filters draw the rest of the camera into.
-    void (*imageFilters)(Camera& camera, RenderTexture* target, bool needsRT, bool afterOpaque, bool usesScreen,
-                         bool hdr) = nullptr;
-    RenderTexture* (*imageFiltersTargetAfterOpaque)(Camera& camera, bool needsRT, bool usesScreen) = nullptr;
     // The render settings' fog, switched off around what deferred shading leaves to forward.
     bool (*getUseFog)() = nullptr;
     void (*setUseFogNoDirty)(bool useFog) = nullptr;
@@ -169,6 +170,6 @@ struct RenderLoopPaths
 RenderLoopPaths& GetRenderLoopPaths();
 void ResetRenderLoopPaths();
 
-// The camera's render loop, loop clean-up and image-filter hooks, and the intermediate renderer
-// clears, on CameraRenderHooks.
+// The camera's render loop, loop clean-up and image-filter hooks (with the copy blit), and the
+// intermediate renderer clears, on CameraRenderHooks.
 void InstallRenderLoopHooks();

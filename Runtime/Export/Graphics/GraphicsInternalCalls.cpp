@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Export/Graphics/ScriptDrawingServices.h"
 #include "Runtime/Export/Math/MathConversions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -262,6 +263,8 @@ void Graphics_CUSTOM_Blit(ScriptingObject* source, ScriptingObject* dest)
 {
     if (s_DrawingServices.blit)
         s_DrawingServices.blit(DrawingTexture(source), DrawingRenderTexture(dest));
+    else
+        ImageFilters::Blit(DrawingTexture(source), DrawingRenderTexture(dest));
 }
 
 void Graphics_CUSTOM_Internal_BlitMaterial(ScriptingObject* source, ScriptingObject* dest, ScriptingObject* material,
@@ -272,6 +275,9 @@ void Graphics_CUSTOM_Internal_BlitMaterial(ScriptingObject* source, ScriptingObj
         s_DrawingServices.blitMaterial(DrawingTexture(source), DrawingRenderTexture(dest), native, pass,
                                        FromScriptingBool(setRT), kCubeFaceUnknown, Vector2f(1.0f, 1.0f),
                                        Vector2f(0.0f, 0.0f));
+    else
+        ImageFilters::Blit(DrawingTexture(source), DrawingRenderTexture(dest), native, pass, FromScriptingBool(setRT),
+                           kCubeFaceUnknown, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
 void Graphics_CUSTOM_Internal_BlitMultiTap(ScriptingObject* source, ScriptingObject* dest, ScriptingObject* material,
@@ -280,10 +286,14 @@ void Graphics_CUSTOM_Internal_BlitMultiTap(ScriptingObject* source, ScriptingObj
     Korvo::Material* native = BlitMaterial(material);
     if (offsets == nullptr)
         Scripting::RaiseArgumentException("%s", "offsets is null");
+    const int count = offsets != nullptr ? int(GetScriptingArraySize(offsets)) : 0;
+    const Vector2f* taps = offsets != nullptr ? Scripting::ScriptingArrayStructElements<Vector2f>(offsets) : nullptr;
     if (s_DrawingServices.blitMultiTap)
-        s_DrawingServices.blitMultiTap(DrawingTexture(source), DrawingRenderTexture(dest), native,
-                                       int(GetScriptingArraySize(offsets)), Scripting::ScriptingArrayStructElements<Vector2f>(offsets),
+        s_DrawingServices.blitMultiTap(DrawingTexture(source), DrawingRenderTexture(dest), native, count, taps,
                                        kCubeFaceUnknown);
+    else
+        ImageFilters::BlitMultiTap(DrawingTexture(source), DrawingRenderTexture(dest), native, count, taps,
+                                   kCubeFaceUnknown);
 }
 
 void Graphics_CUSTOM_Internal_SetNullRT() { SelectScreen(); }

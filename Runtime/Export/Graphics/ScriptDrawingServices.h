@@ -1,8 +1,8 @@
 #pragma once
 // The engine services the script GL and Graphics calls reach that belong to the image-effect and
-// camera code not in this tree yet: blits through materials, drawing a texture in screen space and
-// clearing with a camera's skybox. Until that code installs its side, a blit, a texture draw or a
-// skybox clear does nothing. The pixel matrix and the viewport go to the camera utilities unless
+// camera code: blits through materials, drawing a texture in screen space and clearing with a
+// camera's skybox. Unset blits go to the image filters' blits; until their code installs its side,
+// a texture draw or a skybox clear does nothing. The pixel matrix and the viewport go to the camera utilities unless
 // replaced. Tests install recorders. Main thread only.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

@@ -302,7 +302,7 @@ TEST_F(ShaderAssetTest, CorruptOrOversizedBlobLoadsEmptyWithAnError)
 
 TEST_F(ShaderAssetTest, BakedBuiltinsBuildLikeTheirTextWithTypedEntries)
 {
-    for (const char* name : {"Internal-ErrorShader", "Internal-Clear"})
+    for (const char* name : {"Internal-ErrorShader", "Internal-Clear", "Internal-BlitCopy"})
     {
         const std::string text = BuiltinText((std::string(name) + ".shader").c_str());
         ShaderAssetContent baked = BakedBuiltin(name);

@@ -56,6 +56,12 @@ void ThrowingAwake::Awake()
     ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the trap springs");
 }
 
+void ThrowingImageEffect::OnRenderImage(Ref<ReravUveruv::RenderTexture>, Ref<ReravUveruv::RenderTexture>)
+{
+    Record("OnRenderImage");
+    ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the effect breaks");
+}
+
 void DestroysInStart::Start()
 {
     Record("Start");
@@ -98,6 +104,7 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LifeCycle>(ns, "LifeCycle").Messages();
     image.Class<CoroutineLife>(ns, "CoroutineLife").Messages();
     image.Class<ThrowingAwake>(ns, "ThrowingAwake").Messages();
+    image.Class<ThrowingImageEffect>(ns, "ThrowingImageEffect").Messages();
     image.Class<DestroysInStart>(ns, "DestroysInStart").Messages();
     image.Class<DestroysInOnDestroy>(ns, "DestroysInOnDestroy").Messages();
     image.Class<Visibility>(ns, "Visibility").Messages();
@@ -191,7 +198,6 @@ void ScriptComponentTest::TearDown()
     objectIDs.clear();
     delete loop;
     loop = nullptr;
-    ImageFilters::ClearImageFiltersForTests();
     EXPECT_EQ(0u, GetRegisteredScriptCacheCount()) << "a method cache outlived its holders";
     EXPECT_EQ(0, ScriptRuntime::ResetForTests()) << "script objects left alive";
 }

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 
@@ -62,6 +63,13 @@ public:
     void Awake();
     void OnEnable() { Record("OnEnable"); }
     void Update() { Record("Update"); }
+};
+
+class ThrowingImageEffect : public VZ
+{
+    KORVO_SCRIPT_CLASS(ThrowingImageEffect, VZ)
+public:
+    void OnRenderImage(Ref<ReravUveruv::RenderTexture> source, Ref<ReravUveruv::RenderTexture> destination);
 };
 
 class DestroysInStart : public VZ

@@ -114,6 +114,19 @@ TEST_F(ScriptComponentTest, AwakeThatThrowsIsLoggedLeavesTheComponentDisabledAnd
     EXPECT_TRUE(Logged(console, "the trap springs")) << console.Text();
 }
 
+TEST_F(ScriptComponentTest, AnImageEffectThatThrowsIsLoggedAndReturnsToTheChain)
+{
+    ConsoleCapture console;
+    Korvo::GameObject* go = MakeGameObject("Effect");
+    ::ViroZizuvadez* behaviour = AddScript<ThrowingImageEffect>(*go);
+    ASSERT_NE(nullptr, behaviour);
+    loop->Frame();
+    ::ViroZizuvadez::RenderImageFilter(behaviour, nullptr, nullptr);
+    EXPECT_EQ((Strings{"OnRenderImage"}), Calls());
+    EXPECT_TRUE(Logged(console, "the effect breaks")) << console.Text();
+    EXPECT_TRUE(behaviour->GetEnabled()) << "the effect stays for the next frame";
+}
+
 TEST_F(ScriptComponentTest, StartThatDestroysItsComponentGetsNoUpdate)
 {
     Korvo::GameObject* go = MakeGameObject("Hero");

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/SceneTestRenderer.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
@@ -26,6 +27,7 @@ inline void RegisterRenderLoopClasses()
     RegisterClass_Texture();
     RegisterClass_RenderTexture();
     RegisterClass_BuildSettings();
+    RegisterClass_ScriptMapper();
 }
 // Starts the renderer world with the classes the loops read, before the renderer fixture does.
 struct WorldStarter

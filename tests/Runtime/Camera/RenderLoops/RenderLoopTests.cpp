@@ -194,11 +194,17 @@ TEST_F(RenderLoopTest, StagesRunInOrderWithTheirQueueWindowsAndTheDeviceStateCom
     hooks.skyboxMaterial = [](Camera&) { return s_Sky; };
     hooks.renderSkybox = [](Korvo::Material* m, Camera&) { StageLog().push_back(m == s_Sky ? "skybox" : "?"); };
     hooks.executeCameraEvent = [](Camera&, int event) { StageLog().push_back("event " + std::to_string(event)); };
-    GetRenderLoopPaths().imageFilters = [](Camera&, RenderTexture*, bool, bool afterOpaque, bool usesScreen, bool) {
-        StageLog().push_back(std::string("filters ") + (afterOpaque ? "opaque" : "final") +
-                             (usesScreen ? " screen" : ""));
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.hasRenderToTexture = true;
+    caps.npotRenderTextures = 1;
+    ImageFilter effect;
+    effect.afterOpaque = true;
+    effect.renderFunc = [](Korvo::Component*, RenderTexture*, RenderTexture*) {
+        StageLog().push_back("filters opaque");
         GetGfxDevice().SetWireframe(true);
     };
+    GetCameraRenderLoop(*camera).m_ImageFilters.AddImageFilter(effect);
     SceneTestRenderer& r = MakeRenderer(Vector3f(0, 0, 4), {MakeMaterial(MakeShader())});
     CullResults results;
     SetVisible(results, {&r});
@@ -222,6 +228,7 @@ TEST_F(RenderLoopTest, StagesRunInOrderWithTheirQueueWindowsAndTheDeviceStateCom
     const RenderLoopContext& context = GetCameraRenderLoop(*camera).m_Context;
     EXPECT_EQ(context.cullResults, nullptr);
     EXPECT_EQ(context.shadowCullData, nullptr);
+    caps = savedCaps;
 }
 
 TEST_F(RenderLoopTest, WhatADeferredPathLeavesIsDrawnForwardWithFogOffForDeferredShadingOnly)
@@ -284,7 +291,7 @@ TEST_F(RenderLoopTest, ObjectListsKeepTheirMemoryFromFrameToFrame)
     EXPECT_EQ(loop.m_Objects[0].capacity(), capacity);
 }
 
-TEST_F(RenderLoopTest, TemporaryBuffersByTypeAndTheImageFiltersAfterOpaqueTarget)
+TEST_F(RenderLoopTest, TemporaryBuffersByType)
 {
     RenderLoop& loop = GetCameraRenderLoop(*camera);
     RenderTexture* texture = ProduceObject<RenderTexture>();
@@ -298,21 +305,6 @@ TEST_F(RenderLoopTest, TemporaryBuffersByTypeAndTheImageFiltersAfterOpaqueTarget
     loop.PrepareFrame(false, false);
     EXPECT_EQ(GetRenderLoopTempBuffer(loop, 5), nullptr);
 
-    // Without filters the stage still runs, without the screen, and the rest of the camera draws
-    // into the filters' after-opaque target.
-    static RenderTexture* s_AfterOpaque = nullptr;
-    s_AfterOpaque = texture;
-    RenderLoopPaths& paths = GetRenderLoopPaths();
-    paths.imageFilters = [](Camera&, RenderTexture*, bool, bool afterOpaque, bool usesScreen, bool) {
-        StageLog().push_back(std::string(afterOpaque ? "opaque" : "final") + (usesScreen ? " screen" : ""));
-    };
-    paths.imageFiltersTargetAfterOpaque = [](Camera&, bool, bool) { return s_AfterOpaque; };
-    RenderImageFilters(loop, nullptr, true);
-    EXPECT_EQ(camera->GetCurrentTargetTexture(), texture);
-    camera->SetCurrentTargetTexture(nullptr);
-    RenderImageFilters(loop, nullptr, false);
-    EXPECT_EQ(camera->GetCurrentTargetTexture(), nullptr);
-    EXPECT_EQ(StageLog(), (std::vector<std::string>{"opaque", "final"}));
 }
 
 TEST_F(RenderLoopTest, ACameraRendersThroughTheInstalledLoop)

@@ -46,7 +46,6 @@ SubShader {
 Fallback Off
 })";
 
-std::vector<std::string> s_CommandBlits;
 int s_CommandPluginEvents = 0;
 bool s_CommandFlagSeen = false;
 ShaderPassContext* s_CommandContext = nullptr;
@@ -66,23 +65,6 @@ void CommandPluginEvent(int eventID)
 }
 
 std::string CommandObjectName(const Object* object) { return object ? std::to_string(object->GetInstanceID()) : "null"; }
-
-ImageFilters::Blitter RecordingCommandBlitter()
-{
-    ImageFilters::Blitter blitter;
-    blitter.blit = [](Texture* source, RenderTexture* destination) {
-        s_CommandBlits.push_back("Blit " + CommandObjectName(source) + " " + CommandObjectName(destination));
-    };
-    blitter.blitMaterial = [](Texture* source, RenderTexture* destination, Korvo::Material* material, int pass,
-                              bool setTarget, CubemapFace face, const Vector2f& scale, const Vector2f& offset) {
-        s_CommandBlits.push_back("BlitMaterial " + CommandObjectName(source) + " " + CommandObjectName(destination) +
-                                 " " + CommandObjectName(material) + " pass " + std::to_string(pass) + " " +
-                                 std::to_string(setTarget) + " face " + std::to_string(int(face)) + " " +
-                                 std::to_string(int(scale.x)) + std::to_string(int(scale.y)) +
-                                 std::to_string(int(offset.x)) + std::to_string(int(offset.y)));
-    };
-    return blitter;
-}
 
 int CommandPropertyID(const char* name) { return Vistrel::FastPropertyName(name).index; }
 
@@ -105,12 +87,10 @@ protected:
         RenderTargetApiTest::SetUp();
         if (GetMeshVertexFormatManager() == nullptr)
             InitializeMeshVertexFormatManager();
-        s_CommandBlits.clear();
         s_CommandPluginEvents = 0;
         s_CommandFlagSeen = false;
         s_CommandContext = &context;
         s_CommandShadowMap = nullptr;
-        ImageFilters::SetBlitter(RecordingCommandBlitter());
     }
     void TearDown() override
     {
@@ -122,7 +102,6 @@ protected:
         buffers.clear();
         s_CommandContext = nullptr;
         s_CommandShadowMap = nullptr;
-        ImageFilters::SetBlitter(ImageFilters::Blitter());
         SetCurrentCamera(nullptr);
         context.properties.Clear(false);
         RenderTargetApiTest::TearDown();
@@ -386,13 +365,14 @@ TEST_F(CommandBufferTest, BlitResolvesSourceAndDestinationAndClearReachesTheDevi
     record.Blit(CommandBufferRecorder::TextureTarget(source->GetInstanceID()),
                 CommandBufferRecorder::TemporaryTarget(CommandPropertyID("_NoBlitTarget")));
     record.ClearRenderTarget(ColorRGBAf(0.25f, 0.5f, 0.75f, 1), 3, 0.5f, 7);
-    const std::vector<std::string> calls = Run(*buffer, {"Clear"});
+    std::vector<std::string> calls = Run(*buffer, {"Clear", "ImmediateEnd"});
     ASSERT_EQ(buffer->GetTemporaryRTs().size(), 1u);
-    const std::string tempName = CommandObjectName(buffer->GetTemporaryRTs()[0].texture);
-    EXPECT_EQ(s_CommandBlits,
-              (std::vector<std::string>{"Blit " + CommandObjectName(source) + " " + CommandObjectName(destination),
-                                        "BlitMaterial " + tempName + " null " + CommandObjectName(material) +
-                                            " pass 1 1 face -1 1100"}));
+    // The copy has no copy shader here; the material blit draws its pass 1 into the back buffer.
+    EXPECT_EQ(CountLines(console, "Unable to use Blit. Shader is not yet initialized!"), 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "ImmediateEnd()");
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    calls.erase(calls.begin());
     EXPECT_EQ(CountLines(console, "temporary render texture _NoBlitTarget not found while executing Blits (Blit "
                                   "destination)"),
               1);
