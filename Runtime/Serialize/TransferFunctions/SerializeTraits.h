@@ -252,8 +252,8 @@ struct SerializeTraits<std::vector<T, Alloc>> : SerializeTraitsArray<std::vector
 };
 template <class T, size_t Align>
 struct SerializeTraits<dynamic_array<T, Align>> : SerializeTraitsArray<dynamic_array<T, Align>, &Korvo::CommonString::gLiteral_vector> {};
-// std::list, std::deque, std::map, std::multimap, std::set and std::multiset:
-// SerializeTraitsContainers.h.
+// std::list, std::deque, std::map, std::multimap, std::set, std::multiset and vector_map:
+// SerializeTraitsContainers.h; the maps alone: SerializeTraitsMap.h.
 
 // A pair is its first member then its second; the key of a map element is const in the container.
 template <class A, class B>
