@@ -5,6 +5,9 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace ScriptRuntime
@@ -78,6 +81,17 @@ void MulticastDelegate::InvokeEntries(const MulticastDelegate* delegate, void* c
     }
 }
 
+struct AsyncResult::Progress
+{
+    std::mutex lock;
+    std::condition_variable done;
+    bool completed = false;
+    bool ended = false;
+    std::exception_ptr error;
+};
+
+std::shared_ptr<AsyncResult::Progress> AsyncResult::MakeProgress() { return std::make_shared<Progress>(); }
+
 bool AsyncResult::IsCompleted() const
 {
     std::lock_guard<std::mutex> guard(progress->lock);
@@ -115,7 +129,8 @@ void WaitForAsyncCalls()
 
 namespace Detail
 {
-Ref<AsyncResult> BeginAsyncCall(std::function<void()> work, Ref<MulticastDelegate> callback, ScriptingObject* asyncState)
+Ref<AsyncResult> BeginAsyncCall(std::shared_ptr<void> work, void (*run)(void* work), Ref<MulticastDelegate> callback,
+                                ScriptingObject* asyncState)
 {
     Ref<AsyncResult> result = New<AsyncResult>();
     result->asyncState = asyncState;
@@ -124,20 +139,20 @@ Ref<AsyncResult> BeginAsyncCall(std::function<void()> work, Ref<MulticastDelegat
         std::lock_guard<std::mutex> guard(context.asyncLock);
         ++context.asyncRunning;
     }
-    std::thread([result, work = std::move(work), callback]() mutable {
+    std::thread([result, work = std::move(work), run, callback]() mutable {
         ScriptingThread* thread = scripting_thread_attach(scripting_domain_get());
         {
             const std::shared_ptr<AsyncResult::Progress> progress = result->progress;
             std::exception_ptr error;
             try
             {
-                work();
+                run(work.get());
             }
             catch (...)
             {
                 error = std::current_exception();
             }
-            work = nullptr; // the boxed arguments go before anyone is told
+            work.reset(); // the boxed arguments go before anyone is told
             std::lock_guard<std::mutex> guard(progress->lock);
             progress->error = std::move(error);
             progress->completed = true;

@@ -17,12 +17,9 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
-#include <condition_variable>
-#include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ScriptRuntime
@@ -79,23 +76,22 @@ class AsyncResult final : public ScriptingObject
     // raises InvalidOperationException.
     void End();
 
-    // Shared with the thread that runs the call.
-    struct Progress
-    {
-        mutable std::mutex lock;
-        mutable std::condition_variable done;
-        bool completed = false;
-        bool ended = false;
-        std::exception_ptr error;
-    };
-    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    // Shared with the thread that runs the call: its lock, completion and exception
+    // (ScriptingDelegate.cpp).
+    struct Progress;
+    std::shared_ptr<Progress> progress = MakeProgress();
+
+private:
+    static std::shared_ptr<Progress> MakeProgress();
 };
 
 namespace Detail
 {
-// Starts the work on a new attached thread; the callback delegate (taking the AsyncResult) runs
-// after it there. An exception the callback lets out has nobody to reach: it is unhandled.
-Ref<AsyncResult> BeginAsyncCall(std::function<void()> work, Ref<MulticastDelegate> callback, ScriptingObject* asyncState);
+// Starts run(work) on a new attached thread, which lets go of the work once it has run; the
+// callback delegate (taking the AsyncResult) runs after it there. An exception the callback lets
+// out has nobody to reach: it is unhandled.
+Ref<AsyncResult> BeginAsyncCall(std::shared_ptr<void> work, void (*run)(void* work), Ref<MulticastDelegate> callback,
+                                ScriptingObject* asyncState);
 }
 
 // True for null and for a wrapper whose engine object is destroyed.
@@ -180,8 +176,9 @@ public:
     static Delegate From(F&& function)
     {
         DelegateEntry entry;
-        entry.native = std::make_shared<std::function<void(Args...)>>(std::forward<F>(function));
-        entry.callNative = &CallNative;
+        using Function = std::decay_t<F>;
+        entry.native = std::make_shared<Function>(std::forward<F>(function));
+        entry.callNative = &CallNative<Function>;
         return Delegate(MulticastDelegate::Single(std::move(entry)));
     }
 
@@ -216,7 +213,10 @@ public:
                 },
                 boxed);
         };
-        return Detail::BeginAsyncCall(std::move(work), Ref<MulticastDelegate>(callback.Get()), asyncState);
+        using Work = decltype(work);
+        return Detail::BeginAsyncCall(
+            std::make_shared<Work>(std::move(work)), [](void* boxed) { (*static_cast<Work*>(boxed))(); },
+            Ref<MulticastDelegate>(callback.Get()), asyncState);
     }
     static void EndInvoke(AsyncResult* result)
     {
@@ -243,13 +243,13 @@ public:
 private:
     explicit Delegate(MulticastDelegate* list) : m_List(list) {}
 
+    template <class Function>
     static void CallNative(void* function, void* const* args)
     {
-        CallNativeAt(*static_cast<std::function<void(Args...)>*>(function), args,
-                     std::index_sequence_for<Args...>());
+        CallNativeAt(*static_cast<Function*>(function), args, std::index_sequence_for<Args...>());
     }
-    template <size_t... I>
-    static void CallNativeAt(std::function<void(Args...)>& function, void* const* args, std::index_sequence<I...>)
+    template <class Function, size_t... I>
+    static void CallNativeAt(Function& function, void* const* args, std::index_sequence<I...>)
     {
         function(Detail::Argument<Args>(args[I])...);
     }

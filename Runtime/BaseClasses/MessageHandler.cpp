@@ -1,18 +1,20 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifierLists.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
+#include <algorithm>
 #include <cstring>
 
 // [SECTION] Registered messages
 
 namespace
 {
-std::list<MessageIdentifier*>* s_RegisteredMessages = nullptr;
+MessageIdentifier::RegisteredMessages* s_RegisteredMessages = nullptr;
 
 void MessagesStaticInitialize(void*)
 {
@@ -29,7 +31,7 @@ void MessageIdentifier::StaticInitialize()
 {
     if (s_RegisteredMessages != nullptr)
         return;
-    s_RegisteredMessages = new std::list<MessageIdentifier*>();
+    s_RegisteredMessages = new RegisteredMessages();
     for (MessageIdentifier* message : kAllMessageIdentifiers)
         s_RegisteredMessages->push_back(message);
 }
@@ -40,7 +42,7 @@ void MessageIdentifier::StaticDestroy()
     s_RegisteredMessages = nullptr;
 }
 
-std::list<MessageIdentifier*>& MessageIdentifier::GetRegisteredMessages()
+MessageIdentifier::RegisteredMessages& MessageIdentifier::GetRegisteredMessages()
 {
     if (s_RegisteredMessages == nullptr)
         StaticInitialize();
@@ -167,7 +169,6 @@ void MessageHandler::InitializeMessageIdentifiers()
 {
     MessageIdentifier::SortedMessages sorted = MessageIdentifier::GetSortedMessages(false);
     m_MessageIDToIdentifier.clear();
-    m_MessageNameToIndex.clear();
     m_MessageIDToIdentifier.reserve(sorted.size());
     int id = 0;
     for (auto& entry : sorted)
@@ -175,15 +176,14 @@ void MessageHandler::InitializeMessageIdentifiers()
         MessageIdentifier copy = entry.second;
         copy.messageID = id;
         m_MessageIDToIdentifier.push_back(copy);
-        m_MessageNameToIndex[entry.first] = id;
         ++id;
     }
     m_MessageCount = id;
     for (MessageIdentifier* message : MessageIdentifier::GetRegisteredMessages())
     {
-        auto found = m_MessageNameToIndex.find(message->messageName);
-        if (found != m_MessageNameToIndex.end() && (message->options & MessageIdentifier::kUseNotificationManager) == 0)
-            message->messageID = found->second;
+        const int found = MessageNameToID(message->messageName);
+        if (found >= 0 && (message->options & MessageIdentifier::kUseNotificationManager) == 0)
+            message->messageID = found;
     }
 }
 
@@ -191,7 +191,7 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
 {
     m_Forwarder = forwarders;
     m_ClassCount = int(m_Forwarder.size());
-    m_MessageCount = int(m_MessageNameToIndex.size());
+    m_MessageCount = int(m_MessageIDToIdentifier.size());
     const size_t bits = size_t(m_ClassCount) * size_t(m_MessageCount);
     m_SupportedMessages.assign((bits + 31) / 32, 0);
     for (int c = 0; c < m_ClassCount; ++c)
@@ -245,8 +245,13 @@ int MessageHandler::MessageIDToParameter(int messageID) const
 
 int MessageHandler::MessageNameToID(const std::string& name) const
 {
-    auto found = m_MessageNameToIndex.find(name);
-    return found != m_MessageNameToIndex.end() ? found->second : -1;
+    // The identifiers are in byte order of their names, as std::string compares them.
+    const auto found = std::lower_bound(
+        m_MessageIDToIdentifier.begin(), m_MessageIDToIdentifier.end(), name,
+        [](const MessageIdentifier& message, const std::string& key) { return key.compare(message.messageName) > 0; });
+    return found != m_MessageIDToIdentifier.end() && name == found->messageName
+               ? int(found - m_MessageIDToIdentifier.begin())
+               : -1;
 }
 
 // [SECTION] The game object's dispatch table

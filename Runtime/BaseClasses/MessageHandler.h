@@ -4,7 +4,6 @@
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -69,8 +68,7 @@ private:
     MessageForwarders m_Forwarder;
     int m_ClassCount = 0;
     int m_MessageCount = 0;
-    std::vector<MessageIdentifier> m_MessageIDToIdentifier;
-    std::map<std::string, int> m_MessageNameToIndex;
+    std::vector<MessageIdentifier> m_MessageIDToIdentifier; // in name order: an ID is its index
 };
 
 namespace Korvo

@@ -3,9 +3,6 @@
 // engine initialisation numbers them densely by name.
 
 #include <cstdint>
-#include <list>
-#include <map>
-#include <string>
 
 class ScriptingObject;
 
@@ -43,14 +40,13 @@ struct MessageIdentifier
     {
     }
 
-    struct NameLess
-    {
-        bool operator()(const std::string& a, const std::string& b) const { return a < b; }
-    };
-    typedef std::map<std::string, MessageIdentifier, NameLess> SortedMessages;
+    // A std::list of every message object and a std::map of messages by name (byte order),
+    // defined in MessageIdentifierLists.h for the few files that walk them.
+    struct RegisteredMessages;
+    struct SortedMessages;
 
     // Every message object, in registration order.
-    static std::list<MessageIdentifier*>& GetRegisteredMessages();
+    static RegisteredMessages& GetRegisteredMessages();
     // The registered messages whose option bit 2 equals `withOption2`, by name; a name defined twice
     // with a different parameter or options logs the conflict and keeps the first definition.
     static SortedMessages GetSortedMessages(bool withOption2);

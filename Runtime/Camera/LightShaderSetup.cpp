@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <new>
 
-namespace
-{
 Vistrel::FastPropertyName kSLPropLightTexture0("_LightTexture0");
 
+namespace
+{
 int VectorIndex(const char* name)
 {
     int index = -1;

@@ -18,6 +18,13 @@
 
 class GfxDevice;
 class ShaderPassContext;
+namespace Vistrel
+{
+struct FastPropertyName;
+}
+
+// "_LightTexture0", the pixel light's texture on the pass context's sheet; interned at start-up.
+extern Vistrel::FastPropertyName kSLPropLightTexture0;
 
 // The light keywords are the five lowest built-in keyword ids; setting one clears all five first.
 enum

@@ -3,9 +3,9 @@
 // <cmath>'s float overloads wrap (std::sqrt(float) is __builtin_sqrtf), so that every file using
 // a vector does not parse <cmath>; a file calling the math functions itself includes it.
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 const float kPI = 3.14159265358979323846f;
 const float kDeg2Rad = kPI / 180.0f;
@@ -27,9 +27,9 @@ inline int TruncateToIntSaturated(float v)
     if (!(v == v))
         return 0;
     if (v >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
+        return INT_MAX;
     if (v <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
+        return INT_MIN;
     return int(v);
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Math/Vector3.h"
 
 #include <cmath>
+#include <limits>
 
 const float Vector3f::epsilon = 0.00001f;
 const float Vector3f::infinity = std::numeric_limits<float>::infinity();

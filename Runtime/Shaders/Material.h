@@ -16,7 +16,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeObject.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Shaders/KorvoPropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/SerializeObject.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <map>

@@ -17,7 +17,10 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
@@ -41,6 +44,9 @@ inline void RegisterGoldenSceneClasses()
     RegisterClass_Light();
     RegisterClass_QualitySettings();
     RegisterClass_RenderSettings();
+    // The built-in textures include cube and volume ones.
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
 }
 
 inline ColorSpace GoldenColorSpace() { return kGammaColorSpace; }
@@ -92,6 +98,9 @@ protected:
         if (!this->m_Session)
             return;
         SkyboxGenerator::ReleaseSkyboxVertexBuffers();
+        if (m_BuiltinTextures)
+            builtintex::CleanupBuiltinTextures();
+        m_BuiltinTextures = false;
         SetManagerPtrInContext(kRenderSettings, nullptr);
         SetManagerPtrInContext(kQualitySettings, nullptr);
         if (settings != nullptr)
@@ -127,6 +136,34 @@ protected:
         made->SetFar(100.0f);
         made->SetAspect(1.0f);
         return made;
+    }
+
+    // The built-in textures (the light attenuation ramp among them) made afresh on the session's
+    // device; they go with the session.
+    void UseBuiltinTextures()
+    {
+        builtintex::CleanupBuiltinTextures();
+        builtintex::GenerateBuiltinTextures();
+        m_BuiltinTextures = true;
+        settings->UpdateGlobalState();
+    }
+
+    // A light of the type on an active game object (destroyed with the session), placed and told so.
+    Light* MakeGoldenLight(const char* name, LightType type, const Vector3f& position, const Quaternionf& rotation)
+    {
+        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+        go->SetName(name);
+        Transform* transform = ProduceObject<Transform>();
+        go->AddComponentInternal(transform);
+        Light* light = ProduceObject<Light>();
+        go->AddComponentInternal(light);
+        go->Activate();
+        this->m_GameObjects.push_back(go);
+        light->SetType(type);
+        transform->SetPosition(position);
+        transform->SetRotation(rotation);
+        light->TransformChanged();
+        return light;
     }
 
     // Turns the camera; the picture tests' object world sends no transform messages, so the camera
@@ -187,5 +224,6 @@ protected:
 
 private:
     TestScreenManager m_Screen;
+    bool m_BuiltinTextures = false;
 };
 } // namespace goldentest

@@ -28,7 +28,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -125,10 +124,14 @@ KORVO_SERIALIZE_BASIC(double, double)
 // [SECTION] Containers
 namespace serialize_detail
 {
+// Elements stored back to back: the container hands out a pointer to its first element.
 template <class Container>
 constexpr bool IsContiguous()
 {
-    return std::contiguous_iterator<typename Container::iterator>;
+    if constexpr (requires(Container& c) { c.data(); })
+        return std::is_same_v<decltype(std::declval<Container&>().data()), typename Container::value_type*>;
+    else
+        return false;
 }
 
 // Resizes to n value-initialised elements; false when the container could not grow.
@@ -249,8 +252,8 @@ struct SerializeTraits<std::vector<T, Alloc>> : SerializeTraitsArray<std::vector
 };
 template <class T, size_t Align>
 struct SerializeTraits<dynamic_array<T, Align>> : SerializeTraitsArray<dynamic_array<T, Align>, &Korvo::CommonString::gLiteral_vector> {};
-// std::list, std::deque, std::map, std::multimap, std::set and std::multiset:
-// SerializeTraitsContainers.h.
+// std::list, std::deque, std::map, std::multimap, std::set, std::multiset and vector_map:
+// SerializeTraitsContainers.h; the maps alone: SerializeTraitsMap.h.
 
 // A pair is its first member then its second; the key of a map element is const in the container.
 template <class A, class B>

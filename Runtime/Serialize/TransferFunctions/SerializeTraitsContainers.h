@@ -1,14 +1,15 @@
 #pragma once
 // SerializeTraits of the standard node and block containers and of vector_map, apart from SerializeTraits.h so that
 // only the files transferring one of them parse these headers. Without this header such a field
-// fails to compile (the primary traits ask the type for GetTypeString).
+// fails to compile (the primary traits ask the type for GetTypeString). The map traits alone are
+// in SerializeTraitsMap.h.
 
 #include "Runtime/Containers/vector_map.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 
 #include <deque>
 #include <list>
-#include <map>
 #include <set>
 
 namespace serialize_detail
@@ -22,10 +23,6 @@ struct SerializeTraits<std::list<T, Alloc>> : SerializeTraitsArray<std::list<T, 
 template <class T, class Alloc>
 struct SerializeTraits<std::deque<T, Alloc>> : SerializeTraitsArray<std::deque<T, Alloc>, &serialize_detail::kDequeName> {};
 
-template <class K, class V, class C, class A>
-struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsMap<std::map<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
-template <class K, class V, class C, class A>
-struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsMap<std::multimap<K, V, C, A>, &Korvo::CommonString::gLiteral_map> {};
 template <class T, class C, class A>
 struct SerializeTraits<std::set<T, C, A>> : SerializeTraitsMap<std::set<T, C, A>, &Korvo::CommonString::gLiteral_set> {};
 template <class T, class C, class A>

@@ -2,11 +2,13 @@
 #include "tests/Runtime/BaseClasses/TestClasses.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifierLists.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 
 using Korvo::GameObject;
 
@@ -59,6 +61,12 @@ TEST(MessageNumbering, SeventyMessagesNumberedInByteOrderOfTheirNames)
         }
     }
     EXPECT_EQ(100001, Handler().MessageIDToParameter(kPlayerPause.messageID));
+    // Names back to IDs: exact names only; the unnumbered notification has none.
+    EXPECT_EQ(0, Handler().MessageNameToID(kForceRecreateCollider.messageName));
+    EXPECT_EQ(69, Handler().MessageNameToID("OnWillRenderObject"));
+    for (const char* unknown : {"OnWillRender", "OnWillRenderObjectX", "", "zzz"})
+        EXPECT_EQ(-1, Handler().MessageNameToID(unknown)) << unknown;
+    EXPECT_EQ(-1, Handler().MessageNameToID(kDestroyedComponentNotification.messageName));
     EXPECT_EQ(nullptr, Handler().MessageIDToMessageIdentifier(70));
 }
 

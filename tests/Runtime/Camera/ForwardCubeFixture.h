@@ -78,8 +78,8 @@ protected:
         return mesh;
     }
 
-    // The cube at (0, 0, -4) turned (20, 30, 0) degrees, drawn with the test shader.
-    MeshRenderer* MakeCubeRenderer(Korvo::Material* material)
+    // The cube at `position` (by default (0, 0, -4)) turned (20, 30, 0) degrees, drawn with the material.
+    MeshRenderer* MakeCubeRenderer(Korvo::Material* material, const Vector3f& position = Vector3f(0, 0, -4))
     {
         Mesh* mesh = MakeLitCube();
         m_Assets.push_back(mesh);
@@ -91,7 +91,7 @@ protected:
         go->AddComponentInternal(renderer);
         go->Activate();
         m_GameObjects.push_back(go);
-        transform->SetPosition(Vector3f(0, 0, -4));
+        transform->SetPosition(position);
         transform->SetRotation(EulerToQuaternion(Vector3f(20.0f, 30.0f, 0.0f) * (3.14159265f / 180.0f)));
         renderer->SetSharedMesh(PPtr<Mesh>(mesh));
         renderer->SetMaterialCount(1);

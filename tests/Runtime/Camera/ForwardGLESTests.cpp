@@ -1,19 +1,23 @@
-// The first picture of a camera render on Mesa: the standard golden camera renders, through the
+// The first pictures of a camera render on Mesa: the standard golden camera renders, through the
 // render loop dispatch and the forward loop, a cube lit by the flat ambient only. The background
 // corner is the camera's clear colour, the cube's silhouette is where the camera's own projection
 // puts its corners, every face turned to the camera shows albedo x the ambient probe evaluated at
-// its normal, and the frame matches its golden.
+// its normal, and the frame matches its golden. The lit picture culls the scene with the camera and
+// adds a directional main light and an additive point light drawn within its scissor rectangle.
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
+#include "tests/Shared/GLCallRecorder.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightShaderSetup.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -284,4 +288,159 @@ TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVert
         EXPECT_EQ(drawn[1].subShaderIndex, c.path == kRenderPathForward ? 0 : kSubShaderIndexNone)
             << "no vertex-lit subshader: none stored, nothing drawn";
     }
+}
+
+namespace
+{
+constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr long long kGLScissorTest = 0x0C11;
+
+// The world point of a face plane seen through the centre of pixel (x, y).
+Vector3f FacePointUnderPixel(const Camera& view, int x, int y, const Vector3f& centre, const Vector3f& normal)
+{
+    const Ray ray = view.ScreenPointToRay(Vector2f(float(x) + 0.5f, float(y) + 0.5f));
+    const float t = Dot(centre - ray.GetOrigin(), normal) / Dot(ray.GetDirection(), normal);
+    return ray.GetPoint(t);
+}
+
+// A job queue without workers for the camera's culling jobs, for one scope.
+struct ForwardCullJobQueue
+{
+    ForwardCullJobQueue() { CreateJobQueue("Korvo Job System", "Worker Thread", 0); }
+    ~ForwardCullJobQueue() { DestroyJobQueue(); }
+};
+} // namespace
+
+TEST_F(ForwardGLESTest, ADirectionalLightAndAnAdditivePointLightLightTheCubeTheCameraSees)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    UseBuiltinTextures();
+    // The fixture's fresh name registry has dropped the names interned at start-up.
+    kSLPropLightTexture0.Init("_LightTexture0");
+    Shader* shader = LoadTestShader("Test-ForwardAddLit");
+    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+    Korvo::Material* material = MakeMaterial(*shader);
+    MeshRenderer* cube = MakeCubeRenderer(material);
+    MakeCubeRenderer(material, Vector3f(0, 0, 4)); // behind the camera
+    const Matrix4x4f& world = cube->GetTransformInfo().worldMatrix;
+
+    // The sun: white, intensity 1. Its light travels along its +z.
+    const Quaternionf sunRotation = EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * kDegrees);
+    MakeGoldenLight("Sun", kLightDirectional, Vector3f(0, 0, 0), sunRotation);
+    const Vector3f toSun = -RotateVectorByQuat(sunRotation, Vector3f(0, 0, 1));
+
+    // An important point light in front of the face turned most to the camera.
+    const forwardscene::CubeFace* litFace = nullptr;
+    float bestFacing = -1.0f;
+    for (const forwardscene::CubeFace& face : forwardscene::kCubeFaces)
+    {
+        const Vector3f centre = world.MultiplyPoint3(face.normal * 0.5f);
+        const float facing =
+            Dot(Normalize(world.MultiplyVector3(face.normal)), Normalize(camera->GetPosition() - centre));
+        if (facing > bestFacing)
+        {
+            bestFacing = facing;
+            litFace = &face;
+        }
+    }
+    const Vector3f litNormal = Normalize(world.MultiplyVector3(litFace->normal));
+    const Vector3f lampPosition = world.MultiplyPoint3(litFace->normal * 0.5f) + litNormal * 0.4f;
+    const float lampRange = 1.2f;
+    const float lampIntensity = 4.0f;
+    const float lampColor[3] = {0.3f, 0.6f, 1.0f};
+    Light* lamp = MakeGoldenLight("Lamp", kLightPoint, lampPosition, Quaternionf::identity());
+    lamp->SetColor(ColorRGBAf(lampColor[0], lampColor[1], lampColor[2], 1.0f));
+    lamp->SetIntensity(lampIntensity);
+    lamp->GetWritableLightData().m_Range = lampRange;
+    lamp->GetWritableLightData().m_RenderMode = kLightRenderModeImportant;
+    lamp->Precalc();
+
+    // The camera culls: the cube behind it is not a visible node; both lights are active.
+    ForwardCullJobQueue jobs;
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(results.nodes.size(), 1u);
+    EXPECT_EQ(results.nodes[0].renderer, cube);
+    ASSERT_EQ(results.activeLights.lights.size(), 2u);
+    const ActiveLight& lampLight = results.activeLights.lights[1];
+    ASSERT_EQ(lampLight.light, &lamp->GetLightData());
+
+    // One object drawn: its base pass, then its additive pass with the lamp's scissor rectangle.
+    GLCallRecorder gl(device->GetApi());
+    device->ResetFrameStats();
+    device->BeginFrame();
+    camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+    const RGBA8Image frame = Frame();
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 2u);
+    EXPECT_EQ(device->GetFrameStats().GetDrawStats().triangles, 24u);
+    const int size = goldentest::kGoldenSize;
+    const Rectf& rect = lampLight.screenRect;
+    const int scissorX = int(std::floor(rect.x * size + 0.5f)), scissorY = int(std::floor(rect.y * size + 0.5f));
+    const int scissorXMax = int(std::floor((rect.x + rect.width) * size + 0.5f));
+    const int scissorYMax = int(std::floor((rect.y + rect.height) * size + 0.5f));
+    ASSERT_TRUE(scissorX > 0 || scissorY > 0 || scissorXMax < size || scissorYMax < size)
+        << "the lamp's rectangle is smaller than the view";
+    std::vector<size_t> draws;
+    for (size_t i = 0; i < gl.Calls().size(); ++i)
+        if (std::strncmp(gl.Calls()[i].name, "glDraw", 6) == 0)
+            draws.push_back(i);
+    ASSERT_EQ(draws.size(), 2u);
+    // The scissor state a draw sees: the last switch of the scissor test and the last box before it.
+    const auto scissorAt = [&](size_t at, std::string* box) {
+        bool enabled = false;
+        for (size_t i = 0; i < at; ++i)
+        {
+            const GLCall& call = gl.Calls()[i];
+            const std::string name = call.name;
+            if ((name == "glEnable" || name == "glDisable") && call.args.size() == 1 && call.args[0] == kGLScissorTest)
+                enabled = name == "glEnable";
+            if (name == "glScissor")
+                *box = call.Text();
+        }
+        return enabled;
+    };
+    std::string box;
+    EXPECT_FALSE(scissorAt(draws[0], &box)) << "the base pass draws unscissored";
+    EXPECT_TRUE(scissorAt(draws[1], &box));
+    EXPECT_EQ(box, GLCallText("glScissor", scissorX, scissorY, scissorXMax - scissorX, scissorYMax - scissorY));
+    EXPECT_FALSE(scissorAt(gl.Calls().size(), &box)) << "scissoring ends with the additive pass";
+    SyncFenceCullResults(results);
+
+    // Face centres: albedo x (ambient probe + sun x N.L), plus on the lit face albedo x lamp x N.L x
+    // the attenuation ramp at the squared distance over the squared range, at the pixel's face point.
+    const SphericalHarmonicsL2& probe = settings->GetFinalAmbientProbe();
+    int facesSeen = 0;
+    for (const forwardscene::CubeFace& face : forwardscene::kCubeFaces)
+    {
+        const Vector3f centre = world.MultiplyPoint3(face.normal * 0.5f);
+        const Vector3f normal = Normalize(world.MultiplyVector3(face.normal));
+        if (Dot(normal, camera->GetPosition() - centre) <= 0.0f)
+            continue;
+        ++facesSeen;
+        const Vector3f screen = camera->WorldToScreenPoint(centre);
+        const int px = int(screen.x), py = int(screen.y);
+        const std::vector<int> pixel = PixelOf(frame, px, py);
+        float lamp = 0.0f;
+        if (&face == litFace)
+        {
+            const Vector3f point = FacePointUnderPixel(*camera, px, py, centre, normal);
+            const Vector3f toLamp = lampPosition - point;
+            lamp = std::max(0.0f, Dot(normal, Normalize(toLamp))) *
+                   LightAttenuateNormalized(SqrMagnitude(toLamp) / (lampRange * lampRange));
+            EXPECT_GT(lamp, 0.2f);
+            EXPECT_TRUE(px >= scissorX && px < scissorXMax && py >= scissorY && py < scissorYMax);
+        }
+        for (int c = 0; c < 3; ++c)
+        {
+            const float sun = std::max(0.0f, Dot(normal, toSun));
+            const float light = EvaluateProbe(probe, c, normal) + sun + lampColor[c] * lampIntensity * lamp;
+            const float expected = std::min(1.0f, kAlbedo[c] * light) * 255.0f;
+            EXPECT_NEAR(pixel[size_t(c)], expected, 2.0) << "channel " << c << " of the face (" << face.normal.x
+                                                          << ", " << face.normal.y << ", " << face.normal.z << ")";
+        }
+    }
+    EXPECT_EQ(facesSeen, 3);
+    EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "forward_lit_cube"));
 }

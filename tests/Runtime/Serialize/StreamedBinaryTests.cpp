@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <list>
+
 using namespace serializetest;
+
+// Only containers whose elements lie back to back take the bulk copy.
+static_assert(serialize_detail::IsContiguous<std::vector<int>>());
+static_assert(serialize_detail::IsContiguous<dynamic_array<float>>());
+static_assert(serialize_detail::IsContiguous<std::string>());
+static_assert(!serialize_detail::IsContiguous<std::vector<bool>>());
+static_assert(!serialize_detail::IsContiguous<std::list<int>>());
+static_assert(!serialize_detail::IsContiguous<std::deque<int>>());
 
 namespace
 {
