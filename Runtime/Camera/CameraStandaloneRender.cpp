@@ -257,8 +257,8 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
         {
             RenderTexture::SetActive(cubeRT, 0, CubemapFace(face));
             device.IgnoreNextUnresolveOnCurrentRenderTarget();
-            ImageFilters::Blit(temporary, cubeRT, nullptr, 0, false, CubemapFace(face), Vector2f(1, 1),
-                               Vector2f(0, 0));
+            ImageFilters::Blit(temporary, cubeRT, ImageFilters::GetBlitCopyMaterial(), 0, false, CubemapFace(face),
+                               Vector2f(1, 1), Vector2f(0, 0));
         }
         SyncFenceCullResults(results);
     }

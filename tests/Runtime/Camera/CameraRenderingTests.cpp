@@ -1222,11 +1222,6 @@ void RecordFaceRenderLoop(Camera& camera, int, CullResults&)
     FaceRenders().push_back({camera.GetWorldToCameraMatrix(), camera.GetFov(), camera.GetAspect(),
                              camera.GetTargetTexture(), !camera.IsImplicitWorldToCameraMatrix()});
 }
-std::vector<int>& BlittedFaces()
-{
-    static std::vector<int> s_Faces;
-    return s_Faces;
-}
 } // namespace
 
 TEST_F(CameraRenderingTest, AStandaloneRenderRunsItsCallbacksInOrderAndPutsTheDeviceBack)
@@ -1383,10 +1378,6 @@ TEST_F(CameraRenderingTest, ACubeMapRenderDrawsTheMaskedFacesWithSquareViewsAndP
     camera->SetRenderingPath(kRenderPathDeferred);
     GetGraphicsCaps().hasRenderToCubemap = true;
     GetCameraRenderHooks().renderLoop = &RecordFaceRenderLoop;
-    ImageFilters::Blitter blitter;
-    blitter.blitMaterial = [](Texture*, RenderTexture*, Korvo::Material*, int, bool, CubemapFace face, const Vector2f&,
-                              const Vector2f&) { BlittedFaces().push_back(int(face)); };
-    ImageFilters::SetBlitter(blitter);
     RenderTexture* cube = ProduceObject<RenderTexture>();
     cube->SetWidth(16);
     cube->SetHeight(16);
@@ -1400,7 +1391,6 @@ TEST_F(CameraRenderingTest, ACubeMapRenderDrawsTheMaskedFacesWithSquareViewsAndP
         {
             SCOPED_TRACE(std::to_string(mask) + (target == cube ? " render texture" : " cube map"));
             FaceRenders().clear();
-            BlittedFaces().clear();
             device->Log().Clear();
             Manager().SetCurrentCamera(other);
             EXPECT_TRUE(camera->StandaloneRenderToCubemap(target, mask));
@@ -1427,7 +1417,20 @@ TEST_F(CameraRenderingTest, ACubeMapRenderDrawsTheMaskedFacesWithSquareViewsAndP
                 }
             }
             if (target == cube)
-                EXPECT_EQ(BlittedFaces(), faces);
+            {
+                // Each rendered face of the cube texture is made the target of its copy, in order.
+                std::vector<int> targetFaces;
+                for (const std::string& line : device->Log().Filter({"SetRenderTargets"}).Lines())
+                {
+                    const size_t close = line.rfind(')');
+                    const size_t flagsComma = line.rfind(',', close);
+                    const size_t faceComma = line.rfind(',', flagsComma - 1);
+                    const int face = std::stoi(line.substr(faceComma + 1, flagsComma - faceComma - 1));
+                    if (face >= 0)
+                        targetFaces.push_back(face);
+                }
+                EXPECT_EQ(targetFaces, faces);
+            }
             else
                 EXPECT_EQ(device->Log().Count("ReadbackImage"), faces.size());
             // Everything back as it was.
@@ -1440,7 +1443,6 @@ TEST_F(CameraRenderingTest, ACubeMapRenderDrawsTheMaskedFacesWithSquareViewsAndP
             EXPECT_EQ(backface.Lines(),
                       (std::vector<std::string>{"SetUserBackfaceMode(true)", "SetUserBackfaceMode(false)"}));
         }
-    ImageFilters::SetBlitter(ImageFilters::Blitter());
     DestroySingleObject(cube);
     DestroySingleObject(readable);
 }

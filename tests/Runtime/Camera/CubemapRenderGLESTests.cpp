@@ -56,28 +56,6 @@ constexpr int kFaceSize = 32;
 // The colour of the quad on each cube face's side (+x, -x, +y, -y, +z, -z).
 const int kSideColors[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
 
-Korvo::Material* s_BlitFaceMaterial = nullptr;
-
-// The image-effect blit a cube render texture's faces need: the temporary texture drawn over the
-// bound face with the test copy shader.
-void BlitFace(Texture* source, RenderTexture* destination, Korvo::Material*, int, bool, CubemapFace face,
-              const Vector2f&, const Vector2f&)
-{
-    GfxDevice& device = GetGfxDevice();
-    RenderTexture::SetActive(destination, 0, face, 0);
-    DeviceMVPMatricesState saved(device);
-    LoadFullScreenOrthoMatrix(-1.0f, 100.0f, false, device);
-    s_BlitFaceMaterial->SetTexture(Vistrel::FastPropertyName("_MainTex"), source);
-    const ChannelAssigns* channels = s_BlitFaceMaterial->SetPassSlow(0, g_SharedPassContext, 0);
-    device.ImmediateBegin(kPrimitiveQuads, channels);
-    const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (const auto& c : corners)
-    {
-        device.ImmediateTexCoordAll(c[0], c[1], 0.0f);
-        device.ImmediateVertex(c[0], c[1], 0.5f);
-    }
-    device.ImmediateEnd();
-}
 } // namespace
 
 class CubemapRenderGLESTest : public goldentest::GoldenSceneFixture<ShaderAssetFixture>
@@ -110,13 +88,11 @@ protected:
                 return false;
             m_Mapper->GetShaders().Add(shader, shader->GetName());
         }
-        Shader* blit = LoadTestShader("Test-BlitFace");
-        if (blit == nullptr)
+        // The engine's copy blit fills a cube render texture's faces.
+        Shader* blit = BakeAndLoadShader("Internal-BlitCopy", BuiltinText("Internal-BlitCopy.shader"), "blit");
+        if (blit == nullptr || !blit->IsSupported())
             return false;
-        s_BlitFaceMaterial = MakeMaterial(*blit);
-        ImageFilters::Blitter blitter;
-        blitter.blitMaterial = &BlitFace;
-        ImageFilters::SetBlitter(blitter);
+        m_Mapper->GetShaders().Add(blit, blit->GetName());
 
         Shader* unlit = LoadTestShader("Test-UnlitColor");
         if (unlit == nullptr)
@@ -133,12 +109,11 @@ protected:
     }
     void TearDown() override
     {
-        ImageFilters::SetBlitter(ImageFilters::Blitter());
+        ImageFilters::CleanupImageFilterGlobals();
         GetProbeRendererHooks() = ProbeRendererHooks();
         if (ReflectionProbes* probes = GetReflectionProbesPtr())
             probes->CleanupRendererPool(true);
         ReleaseCubemapGPUMaterials();
-        s_BlitFaceMaterial = nullptr;
         ResetRenderLoopPaths();
         ResetCameraRenderHooks();
         goldentest::GoldenSceneFixture<ShaderAssetFixture>::TearDown();
