@@ -277,13 +277,7 @@ void RegisterTextRenderingClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<TextAlignment>(ns, "TextAlignment");
     image.Enum<HorizontalWrapMode>(ns, "HorizontalWrapMode");
     image.Enum<VerticalWrapMode>(ns, "VerticalWrapMode");
-    image.ValueType<UIVertex>(ns, "UIVertex")
-        .Field("position", &UIVertex::position)
-        .Field("normal", &UIVertex::normal)
-        .Field("color", &UIVertex::color)
-        .Field("uv0", &UIVertex::uv0)
-        .Field("uv1", &UIVertex::uv1)
-        .Field("tangent", &UIVertex::tangent);
+    // UIVertex is registered with the canvas classes.
     image.ValueType<UICharInfo>(ns, "UICharInfo")
         .Field("cursorPos", &UICharInfo::cursorPos)
         .Field("charWidth", &UICharInfo::charWidth);
