@@ -80,7 +80,8 @@ TEST_F(ModuleCacheTest, EveryModuleBuildsWithoutRaising)
     EXPECT_NE(GetUIScriptingClassesPtr(), nullptr);
     EXPECT_NE(GetAnimationScriptingClassesPtr(), nullptr);
     EXPECT_NE(GetIMGUIScriptingClassesPtr(), nullptr);
-    EXPECT_EQ(Count(log, "Unable to find method InvokeTextureRebuilt_Internal in [ReravUveruv.dll]ReravUveruv.Font"), 1);
+    EXPECT_EQ(Count(log, "InvokeTextureRebuilt_Internal"), 0) << "the script Font has it";
+    EXPECT_FALSE(GetTextRenderingScriptingClasses().invokeTextureRebuilt_Internal.IsNull());
     EXPECT_EQ(Count(log, "SendWillRenderCanvases"), 0) << "the script Canvas has it";
     EXPECT_FALSE(GetUIScriptingClasses().sendWillRenderCanvases.IsNull());
     EXPECT_EQ(Count(log, "Unable to find type [ReravUveruv.dll]ReravUveruv.SliderState"), 1);
