@@ -2,7 +2,6 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -65,9 +64,8 @@ ColorRGBAf GeometryColor(const ColorRGBAf& tint, const RenderableUIInstruction& 
 } // namespace
 
 void PrepareBatchess(Batches& batches, const RenderableUIInstruction* sorted, TransformGeometryInstruction* geometry,
-                     int n, const ColorRGBAf& tint)
+                     int n, const ColorRGBAf& tint, bool linear)
 {
-    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     uint32_t vertices = 0, indices = 0;
     int k = 0;
     MinMaxAABB bounds;

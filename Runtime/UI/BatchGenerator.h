@@ -72,7 +72,8 @@ struct Batches
 
 // The renderables in drawing order (n of them copied from in to out).
 void SortForBatching(const RenderableUIInstruction* in, int n, RenderableUIInstruction* out, int cellSize);
-// Fills batches and one geometry instruction per renderable; tint is the canvas alpha colour.
+// Fills batches and one geometry instruction per renderable; tint is the canvas alpha colour, linear
+// the active colour space as the main thread read it (jobs do not read it themselves).
 void PrepareBatchess(Batches& batches, const RenderableUIInstruction* sorted, TransformGeometryInstruction* geometry,
-                     int n, const ColorRGBAf& tint);
+                     int n, const ColorRGBAf& tint, bool linear);
 } // namespace UI

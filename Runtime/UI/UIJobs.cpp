@@ -154,6 +154,7 @@ void ScheduleUIJobsForInstructions(Batches& batches, int count, const UIInstruct
 
     PrepareBatchesJobData* batch = KORVO_NEW(PrepareBatchesJobData, kMemTempJobAlloc)();
     batch->alpha = ColorRGBA32(255, 255, 255, uint8_t(std::floor(std::min(1.0f, std::max(0.0f, alpha)) * 255.0f + 0.5f)));
+    batch->linear = GetActiveColorSpace() == kLinearColorSpace;
     batch->output = output;
     batch->batches = &batches;
     ScheduleJobDependsInternal(batches.batchJobFence, &BatchJobThunk, batch, sorted);
@@ -306,7 +307,7 @@ void PrepareBatchesJob(PrepareBatchesJobData* data)
     UIRenderableOutput& output = *data->output;
     output.geometry = NewJobArray<TransformGeometryInstruction>(size_t(output.renderableCount));
     const ColorRGBAf tint(1.0f, 1.0f, 1.0f, float(data->alpha.a) / 255.0f);
-    PrepareBatchess(*data->batches, output.sorted, output.geometry, output.renderableCount, tint);
+    PrepareBatchess(*data->batches, output.sorted, output.geometry, output.renderableCount, tint, data->linear);
     FreeJobArray(output.sorted);
     DeleteJobRecord(data);
 }

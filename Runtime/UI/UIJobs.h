@@ -78,6 +78,7 @@ struct SortingJobData
 struct PrepareBatchesJobData
 {
     ColorRGBA32 alpha;
+    bool linear = false; // the active colour space, read on the main thread
     UIRenderableOutput* output = nullptr;
     Batches* batches = nullptr;
 };

@@ -2,7 +2,8 @@
 // textures white) times the vertex colour and _Color; with _UseClipRect the pixels outside _ClipRect
 // (x min, y min, x max, y max in canvas space) are transparent; KORVO_UI_ALPHACLIP discards
 // transparent pixels. The depth test comes from the pass context ("korvo_GUIZTestMode": 8 for
-// overlays, 4 inside camera renders); the stencil and colour-mask properties are the masks'.
+// overlays, 4 inside camera renders); the stencil and colour-mask properties are the masks'. In
+// camera renders it draws in the transparent queue, after the opaque geometry.
 Shader "UI/Default" {
 Properties {
   _MainTex ("Sprite Texture", 2D) = "white" {}
@@ -15,6 +16,7 @@ Properties {
   _ColorMask ("Color Mask", Float) = 15
 }
 SubShader {
+  Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" "PreviewType" = "Plane" }
   Pass {
     Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] ReadMask [_StencilReadMask] WriteMask [_StencilWriteMask] }
     Cull Off

@@ -62,6 +62,8 @@ TextureDimension TextureDimensionOf(int dim)
 
 bool HasTagValue(const ParserTagMap& tags, int tag, int value)
 {
+    if (tag < 0 || value < 0)
+        return false; // an unregistered word matches nothing
     const ParserTagMap::const_iterator it = tags.find(tag);
     return it != tags.end() && it->second == value;
 }

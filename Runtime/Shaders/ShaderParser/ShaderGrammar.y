@@ -156,6 +156,14 @@ void AddTexture(ParserSubProgram* p, int index, char* name, int dim, int sampler
         p->AddTextureParam(index, n.c_str(), dim, samplerIndex);
 }
 
+// A tag word the registry could not take (no registry) has no id; storing it as -1 would make
+// every such tag equal every other, so the pair is left out.
+void AddParsedTag(ParserTagMap& tags, int name, int value)
+{
+    if (name >= 0 && value >= 0)
+        tags[name] = value;
+}
+
 void DeletePassList(std::vector<ParserBasePass*>* passes)
 {
     if (!passes)
@@ -517,14 +525,14 @@ tag_list
             const int value = shadertag::GetShaderTagID(TakeString($4));
             const int name = shadertag::GetShaderTagID(TakeString($2));
             $$ = $1;
-            (*$$)[name] = value;
+            AddParsedTag(*$$, name, value);
         }
     | tag_list STRING '=' STRING
         {
             const int value = shadertag::GetShaderTagID(TakeString($4));
             const int name = shadertag::GetShaderTagID(TakeString($2));
             $$ = $1;
-            (*$$)[name] = value;
+            AddParsedTag(*$$, name, value);
         }
     ;
 

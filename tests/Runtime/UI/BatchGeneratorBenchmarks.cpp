@@ -48,7 +48,7 @@ void GenerateBatches(benchmark::State& state, int materials)
         batches.batches.clear();
         batches.subBatchesInUse = 0;
         UI::SortForBatching(images.data(), kImages, sorted.data(), cell);
-        UI::PrepareBatchess(batches, sorted.data(), geometry.data(), kImages, ColorRGBAf(1, 1, 1, 1));
+        UI::PrepareBatchess(batches, sorted.data(), geometry.data(), kImages, ColorRGBAf(1, 1, 1, 1), false);
         benchmark::DoNotOptimize(batches.batches.data());
     }
     state.counters["batches"] = double(batches.batches.size());

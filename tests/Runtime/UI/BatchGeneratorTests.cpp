@@ -3,6 +3,7 @@
 #include "Runtime/UI/BatchGenerator.h"
 #include "Runtime/UI/BatchSorting.h"
 
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <gtest/gtest.h>
@@ -152,12 +153,13 @@ class BatchGenerationTest : public ::testing::Test
 protected:
     void SetUp() override { Vistrel::CommonPropertyNames::StaticInitialize(); }
     void TearDown() override { batches.Destroy(); }
-    void Generate(const std::vector<UI::RenderableUIInstruction>& sorted, float alpha = 1.0f)
+    void Generate(const std::vector<UI::RenderableUIInstruction>& sorted, float alpha = 1.0f, bool linear = false)
     {
         geometry.assign(sorted.size(), UI::TransformGeometryInstruction());
         batches.batches.clear();
         batches.subBatchesInUse = 0;
-        UI::PrepareBatchess(batches, sorted.data(), geometry.data(), int(sorted.size()), ColorRGBAf(1, 1, 1, alpha));
+        UI::PrepareBatchess(batches, sorted.data(), geometry.data(), int(sorted.size()), ColorRGBAf(1, 1, 1, alpha),
+                            linear);
     }
     // (sub-batch count) per batch, -1 for a nested-canvas batch.
     std::vector<int> Shape() const
@@ -205,6 +207,10 @@ TEST_F(BatchGenerationTest, MaterialsMakeBatchesAndTexturesSubBatches)
     EXPECT_FLOAT_EQ(geometry[0].color.a, 0.8f * 0.5f * 0.5f);
     EXPECT_EQ(batches.bounds.m_Min, Vector3f(0, 0, 0));
     EXPECT_EQ(batches.bounds.m_Max, Vector3f(70, 10, 0));
+    // In linear space red, green and blue multiply as linear values; alpha stays.
+    Generate(sorted, 0.8f, true);
+    EXPECT_NEAR(geometry[0].color.r, GammaToLinearSpace(0.5f), 1e-6f);
+    EXPECT_FLOAT_EQ(geometry[0].color.a, 0.8f * 0.5f * 0.5f);
 }
 
 TEST_F(BatchGenerationTest, PlaceholderFormsItsOwnBatchAndSlot)

@@ -164,16 +164,9 @@ protected:
     Canvas* MakeCanvas(const char* name, Transform* parent, Canvas::RenderMode mode = Canvas::kScreenSpaceOverlay,
                        Camera* camera = nullptr)
     {
-        UI::RectTransform* rect = uitest::MakeRect(name, parent, false);
-        Canvas* c = ProduceObject<Canvas>();
-        rect->GetGameObject().AddComponentInternal(c);
-        c->SetCamera(camera);
+        Canvas* c = uitest::MakeCanvasObject(name, parent, mode, camera);
         if (parent == nullptr)
-        {
-            c->SetRenderMode(mode);
-            roots.push_back(rect);
-        }
-        rect->GetGameObject().Activate();
+            roots.push_back(TransformOfCanvas(c));
         return c;
     }
     static Transform* TransformOfCanvas(Canvas* c) { return static_cast<Transform*>(c->GetGameObject().QueryComponentTransform()); }
@@ -181,22 +174,7 @@ protected:
     CanvasRenderer* MakeQuad(const char* name, Transform* parent, float x, float y, float w, float h,
                              Korvo::Material* material, ColorRGBAf color = ColorRGBAf(1, 1, 1, 1))
     {
-        UI::RectTransform* rect = uitest::MakeRect(name, parent);
-        rect->SetLocalPosition(Vector3f(x, y, 0));
-        CanvasRenderer* renderer = ProduceObject<CanvasRenderer>();
-        rect->GetGameObject().AddComponentInternal(renderer);
-        Mesh* mesh = ProduceObject<Mesh>();
-        objects.push_back(mesh);
-        const Vector3f corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
-        mesh->SetVertices(corners, 4);
-        const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetSubMeshCount(1, false);
-        mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles);
-        renderer->SetMesh(mesh);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(material, 0);
-        renderer->SetColor(color);
-        return renderer;
+        return uitest::MakeQuadElement(name, parent, x, y, w, h, material, nullptr, color, objects);
     }
     // The frame's update of every listed canvas, then the jobs finished.
     void Update()

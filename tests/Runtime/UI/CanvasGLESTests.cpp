@@ -1,13 +1,22 @@
 // The first UI pixels: an overlay canvas of coloured quads (one overlapping another, one with an
 // alpha-only texture, one clipped) drawn with the built-in "UI/Default" shader by the OpenGL ES
-// device into a 256 x 256 target, against a committed PNG (2 per channel, 0.1 % of the pixels).
+// device into a 256 x 256 target, against a committed PNG (2 per channel, 0.1 % of the pixels); and
+// the same canvas in camera mode, drawn by a camera render through the forward loop, against the same
+// PNG.
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Runtime/UI/UITestWorld.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GLESGoldenFixture.h"
@@ -21,6 +30,10 @@
 
 namespace
 {
+ColorRGBA32 WhitePixel(int, int) { return ColorRGBA32(255, 255, 255, 255); }
+// Alpha rising to the right in four steps.
+ColorRGBA32 RampPixel(int x, int) { return ColorRGBA32(255, 255, 255, uint8_t(64 * (x / 2) + 63)); }
+
 class CanvasGLESTest : public ::testing::Test
 {
 protected:
@@ -70,25 +83,50 @@ protected:
     void MakeQuad(Transform* parent, float x, float y, float w, float h, Korvo::Material* material, Texture2D* texture,
                   ColorRGBAf color, const Rectf* clip = nullptr)
     {
-        UI::RectTransform* rect = uitest::MakeRect("Quad", parent);
-        rect->SetLocalPosition(Vector3f(x, y, 0));
-        UI::CanvasRenderer* renderer = ProduceObject<UI::CanvasRenderer>();
-        rect->GetGameObject().AddComponentInternal(renderer);
-        Mesh* mesh = Keep(ProduceObject<Mesh>());
-        const Vector3f corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
-        mesh->SetVertices(corners, 4);
-        const Vector2f uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        mesh->SetUv(0, uv, 4);
-        const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetSubMeshCount(1, false);
-        mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles);
-        renderer->SetMesh(mesh);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(material, 0);
-        renderer->SetTexture(texture);
-        renderer->SetColor(color);
+        UI::CanvasRenderer* renderer = uitest::MakeQuadElement("Quad", parent, x, y, w, h, material, texture, color, objects);
         if (clip != nullptr)
             renderer->EnableRectClipping(*clip);
+    }
+
+    // The quads of both pictures in a root canvas of the mode (canvas space from (-128, -128) to
+    // (128, 128)), batched; the shader bakes from the built-in source.
+    UI::Canvas* MakeQuadCanvas(UI::Canvas::RenderMode mode, Camera* camera)
+    {
+        const std::string source =
+            korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
+        EXPECT_FALSE(source.empty());
+        Shader* shader = korvotest::MakeBakedShader("UI/Default", source);
+        EXPECT_NE(shader, nullptr) << "the shader bakes and is supported";
+        if (shader == nullptr)
+            return nullptr;
+        Keep(shader);
+        Korvo::Material* material = Keep(Korvo::Material::CreateMaterial(*shader, 0, false));
+        Texture2D* white = MakeTexture(kTexFormatRGBA32, 2, &WhitePixel);
+        Texture2D* ramp = MakeTexture(kTexFormatAlpha8, 8, &RampPixel);
+
+        UI::Canvas* canvas = uitest::MakeCanvasObject("Canvas", nullptr, mode, camera);
+        Transform* canvasRect = static_cast<Transform*>(canvas->GetGameObject().QueryComponentTransform());
+        roots.push_back(canvasRect);
+        canvas->UpdateCanvasRectTransform(true);
+        MakeQuad(canvasRect, -110, 10, 100, 100, material, white, ColorRGBAf(1, 0, 0, 1));
+        MakeQuad(canvasRect, -60, 40, 100, 60, material, white, ColorRGBAf(0, 1, 0, 0.5f));
+        MakeQuad(canvasRect, -110, -110, 200, 80, material, ramp, ColorRGBAf(0.2f, 0.4f, 1, 1));
+        const Rectf clip(20, -20, 60, 60);
+        MakeQuad(canvasRect, 0, -40, 110, 140, material, white, ColorRGBAf(1, 1, 0, 1), &clip);
+        canvas->UpdateBatches(false);
+        canvas->WaitOnBatchGeneration();
+        return canvas;
+    }
+    static ::testing::AssertionResult MatchesCanvasGolden(glestest::GLESDeviceSession& session, const char* name)
+    {
+        const RGBA8Image frame = korvotest::ReadFramebuffer(session.Api(), session.BackBufferFBO(), 0, 0, 256, 256);
+        korvotest::GoldenTolerance tolerance;
+        tolerance.channel = 2;
+        tolerance.outlierShare = 0.001;
+        ::testing::AssertionResult result = korvotest::MatchesGolden(frame, "tests/Runtime/UI/golden", name, tolerance);
+        if (!result)
+            result << " " << korvotest::GLESImplementationDescription();
+        return result;
     }
 
     TestScreenManager screen;
@@ -96,15 +134,9 @@ protected:
     std::vector<Object*> objects;
 };
 
-ColorRGBA32 WhitePixel(int, int) { return ColorRGBA32(255, 255, 255, 255); }
-// Alpha rising to the right in four steps.
-ColorRGBA32 RampPixel(int x, int) { return ColorRGBA32(255, 255, 255, uint8_t(64 * (x / 2) + 63)); }
-
 TEST_F(CanvasGLESTest, OverlayCanvasOfQuadsMatchesTheGolden)
 {
     KORVO_REQUIRE_GLES();
-    const std::string source = korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
-    ASSERT_FALSE(source.empty());
     for (const glestest::GLESLevel& level : glestest::kGLESLevels)
     {
         SCOPED_TRACE(level.name);
@@ -112,42 +144,58 @@ TEST_F(CanvasGLESTest, OverlayCanvasOfQuadsMatchesTheGolden)
             glestest::GLESDeviceSession session(level.api, level.renderer, 128, 128);
             ASSERT_TRUE(session.Valid());
             ASSERT_EQ(session.Width(), 256);
-            Shader* shader = Keep(korvotest::MakeBakedShader("UI/Default", source));
-            ASSERT_NE(shader, nullptr) << "the shader bakes and is supported";
-            Korvo::Material* material = Keep(Korvo::Material::CreateMaterial(*shader, 0, false));
-            Texture2D* white = MakeTexture(kTexFormatRGBA32, 2, &WhitePixel);
-            Texture2D* ramp = MakeTexture(kTexFormatAlpha8, 8, &RampPixel);
-
-            UI::RectTransform* canvasRect = uitest::MakeRect("Canvas", nullptr, false);
-            roots.push_back(canvasRect);
-            UI::Canvas* canvas = ProduceObject<UI::Canvas>();
-            canvasRect->GetGameObject().AddComponentInternal(canvas);
-            canvas->SetRenderMode(UI::Canvas::kScreenSpaceOverlay);
-            canvasRect->GetGameObject().Activate();
-            canvas->UpdateCanvasRectTransform(true);
-            // Canvas space runs from (-128, -128) to (128, 128).
-            MakeQuad(canvasRect, -110, 10, 100, 100, material, white, ColorRGBAf(1, 0, 0, 1));
-            MakeQuad(canvasRect, -60, 40, 100, 60, material, white, ColorRGBAf(0, 1, 0, 0.5f));
-            MakeQuad(canvasRect, -110, -110, 200, 80, material, ramp, ColorRGBAf(0.2f, 0.4f, 1, 1));
-            const Rectf clip(20, -20, 60, 60);
-            MakeQuad(canvasRect, 0, -40, 110, 140, material, white, ColorRGBAf(1, 1, 0, 1), &clip);
-
-            canvas->UpdateBatches(false);
-            canvas->WaitOnBatchGeneration();
+            ASSERT_NE(MakeQuadCanvas(UI::Canvas::kScreenSpaceOverlay, nullptr), nullptr);
             session.device->BeginFrame();
             session.device->SetViewport(RectInt(0, 0, 256, 256));
             session.device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
             UI::GetCanvasManager().RenderOverlays(0);
-            const RGBA8Image frame = korvotest::ReadFramebuffer(session.Api(), session.BackBufferFBO(), 0, 0, 256, 256);
-            korvotest::GoldenTolerance tolerance;
-            tolerance.channel = 2;
-            tolerance.outlierShare = 0.001;
-            EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Runtime/UI/golden", "overlay_canvas", tolerance))
-                << korvotest::GLESImplementationDescription();
+            EXPECT_TRUE(MatchesCanvasGolden(session, "overlay_canvas"));
             DestroyObjects();
         }
         CleanupMeshVertexFormatManager();
         InitializeMeshVertexFormatManager();
     }
+}
+
+TEST_F(CanvasGLESTest, CameraCanvasDrawnByACameraRenderMatchesTheGolden)
+{
+    KORVO_REQUIRE_GLES();
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
+    {
+        SCOPED_TRACE(level.name);
+        {
+            glestest::GLESDeviceSession session(level.api, level.renderer, 128, 128);
+            ASSERT_TRUE(session.Valid());
+            Camera* camera = cameratest::MakeCamera("UI Camera");
+            roots.push_back(&cameratest::TransformOf(*camera));
+            camera->SetClearFlags(Camera::kSolidColor);
+            camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            UI::Canvas* canvas = MakeQuadCanvas(UI::Canvas::kScreenSpaceCamera, camera);
+            ASSERT_NE(canvas, nullptr);
+            // As the frame does: the canvas's batches go to its camera, which culls and renders.
+            UI::GetCanvasManager().EmitScreenSpaceCamerasGeometry();
+            session.device->BeginFrame();
+            CullResults results;
+            camera->Cull(results);
+            SyncFenceCullResults(results);
+            ASSERT_TRUE(results.isValid);
+            ASSERT_NE(camera->GetIntermediateRenderersPtr(), nullptr);
+            ASSERT_GT(camera->GetIntermediateRenderersPtr()->GetRendererCount(), 0);
+            ASSERT_EQ(results.nodes.size(), size_t(camera->GetIntermediateRenderersPtr()->GetRendererCount()))
+                << "the camera sees every batch the canvas gave it";
+            camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+            // The camera at the plane distance puts canvas space on the screen as the overlay does.
+            EXPECT_TRUE(MatchesCanvasGolden(session, "overlay_canvas"));
+            DestroyObjects();
+        }
+        CleanupMeshVertexFormatManager();
+        InitializeMeshVertexFormatManager();
+    }
+    ResetRenderLoopPaths();
+    ResetCameraRenderHooks();
 }
 } // namespace

@@ -25,11 +25,8 @@ protected:
         screen.width = 1000;
         screen.height = 400;
         SetScreenManager(&screen);
-        canvasRect = uitest::MakeRect("Canvas", nullptr, false);
-        canvas = ProduceObject<Canvas>();
-        canvasRect->GetGameObject().AddComponentInternal(canvas);
-        canvas->SetRenderMode(Canvas::kScreenSpaceOverlay);
-        canvasRect->GetGameObject().Activate();
+        canvas = uitest::MakeCanvasObject("Canvas", nullptr, Canvas::kScreenSpaceOverlay);
+        canvasRect = canvas->GetRectTransform();
         canvas->UpdateCanvasRectTransform(true);
         element = uitest::MakeRect("Element", canvasRect);
         element->SetAnchorMin(Vector2f(0.5f, 0.5f));

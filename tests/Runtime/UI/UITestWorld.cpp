@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -78,6 +79,8 @@ void StartUITestWorldOnce()
         Korvo::GameObject::RegisterMessageHandler(Transform::GetClassIDStatic(), kTransformChanged,
                                                   &RecordPlainTransformChange, kMessageParameterInt);
         Korvo::GameObject::InitializeMessageHandlers();
+        // Shader tag words (queues, render types) need the registry the runtime start-up makes.
+        shadertag::Initialize();
         return true;
     }();
     (void)s_Started;
@@ -125,5 +128,41 @@ void DestroyHierarchy(Transform* t)
         DestroySingleObject(c);
     }
     DestroySingleObject(go);
+}
+UI::Canvas* MakeCanvasObject(const char* name, Transform* parent, int mode, Camera* camera)
+{
+    UI::RectTransform* rect = MakeRect(name, parent, false);
+    UI::Canvas* canvas = ProduceObject<UI::Canvas>();
+    rect->GetGameObject().AddComponentInternal(canvas);
+    canvas->SetCamera(camera);
+    if (parent == nullptr)
+        canvas->SetRenderMode(UI::Canvas::RenderMode(mode));
+    rect->GetGameObject().Activate();
+    return canvas;
+}
+
+UI::CanvasRenderer* MakeQuadElement(const char* name, Transform* parent, float x, float y, float w, float h,
+                                    Korvo::Material* material, Texture* texture, const ColorRGBAf& color,
+                                    std::vector<Object*>& made)
+{
+    UI::RectTransform* rect = MakeRect(name, parent);
+    rect->SetLocalPosition(Vector3f(x, y, 0));
+    UI::CanvasRenderer* renderer = ProduceObject<UI::CanvasRenderer>();
+    rect->GetGameObject().AddComponentInternal(renderer);
+    Mesh* mesh = ProduceObject<Mesh>();
+    made.push_back(mesh);
+    const Vector3f corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+    mesh->SetVertices(corners, 4);
+    const Vector2f uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetUv(0, uv, 4);
+    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetSubMeshCount(1, false);
+    mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles);
+    renderer->SetMesh(mesh);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material, 0);
+    renderer->SetTexture(texture);
+    renderer->SetColor(color);
+    return renderer;
 }
 } // namespace uitest

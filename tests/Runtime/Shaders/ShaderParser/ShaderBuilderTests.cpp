@@ -119,6 +119,38 @@ TEST_F(ShaderBuilderTest, PassTagsAndDroppedDeferredPasses)
     EXPECT_TRUE(ErrorMessages().empty());
 }
 
+TEST_F(ShaderBuilderTest, SubShaderTagBlocksSetTheQueueAndNeverDropPasses)
+{
+    // The canvas shader's four-tag block: its queue and projector tag reach the shader.
+    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/UI-Default.shader", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    GetGraphicsCaps().gles.shaderTargetTags[0] = "gles3 ";
+    GetGraphicsCaps().gles.shaderTargetTagCount = 1;
+    IntShader* ui = BuildKept(text);
+    ASSERT_TRUE(ui) << (ErrorMessages().empty() ? "" : ErrorMessages()[0]);
+    ASSERT_EQ(ui->subShaders.size(), 1u);
+    EXPECT_EQ(ui->subShaders[0]->passes.size(), 1u);
+    ui->PostLoad();
+    EXPECT_EQ(ui->GetRenderQueue(0), 3000);
+    EXPECT_TRUE(ui->ignoreProjector);
+    EXPECT_EQ(ui->GetTag(shadertag::GetShaderTagID("RenderType"), true), shadertag::GetShaderTagID("Transparent"));
+    EXPECT_EQ(ui->GetTag(shadertag::GetShaderTagID("PreviewType"), true), shadertag::GetShaderTagID("Plane"));
+
+    // Without the tag registry no word has an id: the tags are left out instead of all reading
+    // as one another (which matched the deferred-pass check and removed every pass).
+    shadertag::Cleanup();
+    IntShader* untagged = BuildKept(BuilderShader(
+        "U", "Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" } " +
+                 BuilderPass("Name \"plain\" Tags { \"LightMode\" = \"Always\" }")));
+    shadertag::ResetForTests();
+    ASSERT_TRUE(untagged);
+    ASSERT_EQ(untagged->subShaders.size(), 1u);
+    ASSERT_EQ(untagged->subShaders[0]->passes.size(), 1u);
+    EXPECT_TRUE(untagged->subShaders[0]->tags.empty());
+    EXPECT_TRUE(untagged->subShaders[0]->passes[0]->tags.empty());
+}
+
 TEST_F(ShaderBuilderTest, ShadowCasterUnitOffsetsAreCleared)
 {
     struct Case
