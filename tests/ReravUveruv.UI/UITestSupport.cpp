@@ -4,6 +4,9 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -28,6 +31,12 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Mesh();
                                         RegisterClass_Shader();
                                         Korvo::RegisterClass_Material();
+                                        // The built-in textures: Texture2D.whiteTexture is a
+                                        // graphic's default main texture.
+                                        RegisterClass_Texture();
+                                        RegisterClass_Texture2D();
+                                        RegisterClass_Cubemap();
+                                        RegisterClass_Texture3D();
                                     },
                                 true);
 
