@@ -60,14 +60,16 @@ protected:
     {
         DestroyJobQueue();
         SetScreenManager(nullptr);
-        // The game objects (their renderers hold the device's meshes) and the assets go before the device.
-        UILibraryTest::TearDown();
+        // The assets go while their script wrappers live, the game objects (their renderers hold the
+        // device's meshes) with the world, all before the device.
         for (Object* object : kept)
             DestroySingleObject(object);
         kept.clear();
         if (session)
-        {
             builtintex::CleanupBuiltinTextures();
+        UILibraryTest::TearDown();
+        if (session)
+        {
             session.reset();
             CleanupMeshVertexFormatManager();
             InitializeMeshVertexFormatManager();
