@@ -3,6 +3,7 @@
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
@@ -60,6 +61,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterVertexHelperClasses(image);
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
+    RegisterImageClasses(image);
 }
 } // namespace
 
