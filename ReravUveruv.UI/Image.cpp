@@ -24,6 +24,13 @@ Vector3 s_Xy[4];
 Vector3 s_Uv[4];
 bool s_TiledCapWarned = false;
 
+// The next tile start; a step too small to move the position ends the span instead.
+float TileStep(float position, float step, float end)
+{
+    const float next = position + step;
+    return next > position ? next : end;
+}
+
 void AddQuad(const Ref<VertexHelper>& vh, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin, Vector2 uvMax)
 {
     const int32_t s = vh->get_currentVertCount();
@@ -414,18 +421,21 @@ void Image::GenerateTiledSprite(const Ref<VertexHelper>& vh)
         }
         for (int i = 0; i < 64 && quadCount() > maxQuads; ++i)
         {
-            tileWidth *= 1.5f;
-            tileHeight *= 1.5f;
+            const float grow = std::max(2.0f, float(std::sqrt(quadCount() / maxQuads)) * 1.05f);
+            tileWidth *= grow;
+            tileHeight *= grow;
         }
     }
     const Color32 color32(get_color());
     const Vector2 offset(rect.x(), rect.y());
     auto add = [&](float x1, float y1, float x2, float y2, Vector2 uv0, Vector2 uv1) {
+        if (vh->get_currentVertCount() + 4 > kMaxTiledVertices)
+            return;
         AddQuad(vh, Vector2(x1 + offset.x, y1 + offset.y), Vector2(x2 + offset.x, y2 + offset.y), color32, uv0, uv1);
     };
     if (m_FillCenter && tileHeight > 0 && tileWidth > 0)
     {
-        for (float y1 = yMin; y1 < yMax; y1 += tileHeight)
+        for (float y1 = yMin; y1 < yMax; y1 = TileStep(y1, tileHeight, yMax))
         {
             float y2 = y1 + tileHeight;
             if (y2 > yMax)
@@ -434,7 +444,7 @@ void Image::GenerateTiledSprite(const Ref<VertexHelper>& vh)
                 y2 = yMax;
             }
             clipped.x = uvMax.x;
-            for (float x1 = xMin; x1 < xMax; x1 += tileWidth)
+            for (float x1 = xMin; x1 < xMax; x1 = TileStep(x1, tileWidth, xMax))
             {
                 float x2 = x1 + tileWidth;
                 if (x2 > xMax)
@@ -450,7 +460,7 @@ void Image::GenerateTiledSprite(const Ref<VertexHelper>& vh)
         return;
     clipped = uvMax;
     if (tileHeight > 0)
-        for (float y1 = yMin; y1 < yMax; y1 += tileHeight)
+        for (float y1 = yMin; y1 < yMax; y1 = TileStep(y1, tileHeight, yMax))
         {
             float y2 = y1 + tileHeight;
             if (y2 > yMax)
@@ -463,7 +473,7 @@ void Image::GenerateTiledSprite(const Ref<VertexHelper>& vh)
         }
     clipped = uvMax;
     if (tileWidth > 0)
-        for (float x1 = xMin; x1 < xMax; x1 += tileWidth)
+        for (float x1 = xMin; x1 < xMax; x1 = TileStep(x1, tileWidth, xMax))
         {
             float x2 = x1 + tileWidth;
             if (x2 > xMax)

@@ -9,6 +9,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
@@ -28,6 +30,8 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Mesh();
                                         RegisterClass_Shader();
                                         Korvo::RegisterClass_Material();
+                                        RegisterClass_Texture2D();
+                                        RegisterClass_Sprite();
                                     },
                                 true);
 
