@@ -260,6 +260,32 @@ TEST_F(ImageTest, PixelsPerUnitNativeAndPreferredSizes)
     EXPECT_EQ(0.0f, MakeImage(nullptr, Image::Type::Simple)->get_preferredWidth());
 }
 
+TEST_F(ImageTest, TheAlphaHitTestComparesTheTexelWithTheThreshold)
+{
+    struct Case { float alpha; bool hit; };
+    for (const Case& c : {Case{0.5f, true}, Case{0.49f, false}})
+    {
+        Ref<ReravUveruv::Sprite> sprite = MakeSprite(1, 1);
+        sprite->get_texture()->SetPixel(0, 0, ReravUveruv::Color(1, 1, 1, c.alpha));
+        sprite->get_texture()->Apply();
+        Ref<Image> image = MakeImage(sprite, Image::Type::Simple);
+        image->set_eventAlphaThreshold(0.5f);
+        EXPECT_EQ(c.hit, image->IsRaycastLocationValid(Vector2(0, 0), nullptr)) << "alpha " << c.alpha;
+    }
+
+    Ref<ReravUveruv::Sprite> locked = MakeSprite(4, 4);
+    locked->get_texture()->Apply(false, true);
+    Ref<Image> unreadable = MakeImage(locked, Image::Type::Simple);
+    RecordingLogHandler::Entries().clear();
+    EXPECT_TRUE(unreadable->IsRaycastLocationValid(Vector2(0, 0), nullptr)) << "threshold 1 reads nothing";
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
+    unreadable->set_eventAlphaThreshold(0.5f);
+    EXPECT_TRUE(unreadable->IsRaycastLocationValid(Vector2(0, 0), nullptr));
+    ASSERT_EQ(1u, RecordingLogHandler::Entries().size());
+    EXPECT_EQ(ReravUveruv::LogType::Error, RecordingLogHandler::Entries()[0].type);
+    EXPECT_NE(std::string::npos, RecordingLogHandler::Entries()[0].message.find("not readable"));
+}
+
 TEST_F(ImageTest, RawImageSizesAndMapsItsUVRect)
 {
     Ref<RawImage> raw = MakeGraphic<RawImage>(Vector2(100, 100));
