@@ -286,6 +286,13 @@ TEST_F(ImageTest, TheAlphaHitTestComparesTheTexelWithTheThreshold)
     EXPECT_NE(std::string::npos, RecordingLogHandler::Entries()[0].message.find("not readable"));
 }
 
+TEST_F(ImageTest, OldFieldNamesLoad)
+{
+    EXPECT_EQ("m_Frame", FormerFieldName(ScriptRuntime::ClassOf<Image>(), "m_Sprite"));
+    EXPECT_EQ("m_Tex", FormerFieldName(ScriptRuntime::ClassOf<RawImage>(), "m_Texture"));
+    EXPECT_EQ("m_ShowGraphic", FormerFieldName(ScriptRuntime::ClassOf<ReravUveruv::UI::Mask>(), "m_ShowMaskGraphic"));
+}
+
 TEST_F(ImageTest, RawImageSizesAndMapsItsUVRect)
 {
     Ref<RawImage> raw = MakeGraphic<RawImage>(Vector2(100, 100));

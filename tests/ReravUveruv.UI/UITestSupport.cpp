@@ -4,13 +4,14 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
@@ -131,6 +132,18 @@ Ref<ReravUveruv::Canvas> UILibraryTest::MakeCanvas(const char* name, const Ref<O
     UI::Canvas* canvas = ProduceObject<UI::Canvas>();
     static_cast<Korvo::GameObject*>(go->GetCachedPtr())->AddComponentInternal(canvas);
     return Ref<ReravUveruv::Canvas>(static_cast<ReravUveruv::Canvas*>(Scripting::ScriptingWrapperFor(canvas)));
+}
+
+std::string FormerFieldName(ScriptingClass* klass, const char* fieldName)
+{
+    for (const ScriptingField* field : klass->fields)
+        if (field->name == fieldName)
+            for (const auto& attribute : field->attributes)
+                if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::Serialization::FormerlySerializedAsAttribute>())
+                    return static_cast<ReravUveruv::Serialization::FormerlySerializedAsAttribute*>(attribute.make())
+                        ->oldName()
+                        .ToUTF8();
+    return std::string();
 }
 
 Ref<ReravUveruv::RectTransform> UILibraryTest::RectOf(const Ref<ObjectApiTests::GameObject>& go)
