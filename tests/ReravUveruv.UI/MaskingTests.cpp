@@ -163,6 +163,47 @@ TEST_F(MaskingTest, StencilStatesFollowTheMaskDepth)
     EXPECT_EQ((StencilState{3, 3, 0, 3, 0, 15}), StateOf(underBoth->get_materialForRendering()));
 }
 
+TEST_F(MaskingTest, EveryDepthWritesItsBitAndTheGraphicsBelowTestAllBitsAbove)
+{
+    struct DepthRow
+    {
+        StencilState write, pop, below;
+    };
+    // Row d: the mask with d masks above it, its pop, and a graphic directly under it (depth d + 1).
+    const DepthRow rows[] = {
+        {{1, 8, 2, 255, 255, 15}, {1, 8, 1, 255, 255, 0}, {1, 3, 0, 1, 0, 15}},
+        {{3, 3, 2, 1, 3, 15}, {1, 3, 2, 1, 3, 0}, {3, 3, 0, 3, 0, 15}},
+        {{7, 3, 2, 3, 7, 15}, {3, 3, 2, 3, 7, 0}, {7, 3, 0, 7, 0, 15}},
+        {{15, 3, 2, 7, 15, 15}, {7, 3, 2, 7, 15, 0}, {15, 3, 0, 15, 0, 15}},
+        {{31, 3, 2, 15, 31, 15}, {15, 3, 2, 15, 31, 0}, {31, 3, 0, 31, 0, 15}},
+        {{63, 3, 2, 31, 63, 15}, {31, 3, 2, 31, 63, 0}, {63, 3, 0, 63, 0, 15}},
+        {{127, 3, 2, 63, 127, 15}, {63, 3, 2, 63, 127, 0}, {127, 3, 0, 127, 0, 15}},
+        {{255, 3, 2, 127, 255, 15}, {127, 3, 2, 127, 255, 0}, {255, 3, 0, 255, 0, 15}},
+    };
+    GameObjectRef parent = canvas->get_gameObject();
+    std::vector<Ref<Mask>> masks;
+    std::vector<Ref<StencilQuad>> below;
+    for (int d = 0; d <= 8; ++d)
+    {
+        masks.push_back(MakeMask(("Depth" + std::to_string(d)).c_str(), parent));
+        parent = masks.back()->get_gameObject();
+        below.push_back(MakeQuad(("Below" + std::to_string(d)).c_str(), parent));
+    }
+    for (int d = 0; d < 8; ++d)
+    {
+        SCOPED_TRACE("depth " + std::to_string(d));
+        EXPECT_EQ(rows[d].write, StateOf(masks[d]->get_graphic()->get_materialForRendering()));
+        EXPECT_EQ(rows[d].pop, StateOf(PopMaterialOf(*masks[d]->get_graphic())));
+        EXPECT_TRUE(NativeOf(*masks[d]->get_graphic()).GetHasPopInstruction());
+        EXPECT_EQ(rows[d].below, StateOf(below[d]->get_materialForRendering()));
+    }
+    // Depth 8 has no bit left: the mask keeps its base material and says so.
+    RecordingLogHandler::Entries().clear();
+    EXPECT_EQ(uiMaterial.Get(), masks[8]->get_graphic()->get_materialForRendering().Get());
+    ASSERT_EQ(1u, RecordingLogHandler::Entries().size());
+    EXPECT_EQ(ReravUveruv::LogType::Error, RecordingLogHandler::Entries()[0].type);
+}
+
 TEST_F(MaskingTest, AnOverrideSortingCanvasRestartsTheDepth)
 {
     Ref<Mask> mask = MakeMask("Mask");
@@ -291,6 +332,21 @@ TEST_F(MaskingTest, CullLeavesAGraphicThatHasNotMovedAlone)
     ASSERT_FALSE(native.HasMoved()) << "nothing has reached the renderer yet";
     quad->Cull(Rect(), false);
     EXPECT_FALSE(native.GetShouldCull());
+}
+
+TEST_F(MaskingTest, CullingReportsEachChangeOfTheCullState)
+{
+    Ref<StencilQuad> quad = MakeQuad("Quad");
+    std::vector<bool> reported;
+    quad->get_onCullStateChanged()->AddListener(
+        ReravUveruv::KorvoAction<bool>::From([&reported](bool cull) { reported.push_back(cull); }));
+    Pass(); // the first geometry moves the renderer
+    ASSERT_TRUE(NativeOf(*quad).HasMoved());
+    quad->Cull(Rect(), false);
+    quad->Cull(Rect(), false);
+    quad->Cull(Rect(-500, -500, 1000, 1000), true);
+    EXPECT_EQ((std::vector<bool>{true, false}), reported);
+    EXPECT_FALSE(NativeOf(*quad).GetShouldCull());
 }
 
 TEST_F(MaskingTest, ARaycastOutsideARectMaskMissesTheGraphicsBelowIt)
