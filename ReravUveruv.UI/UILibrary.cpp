@@ -3,6 +3,8 @@
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -58,6 +60,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLayoutClasses(image);
     RegisterVertexHelperClasses(image);
     RegisterGraphicClasses(image);
+    RegisterMaskingClasses(image);
+    RegisterImageClasses(image);
 }
 } // namespace
 
