@@ -1,0 +1,299 @@
+// The pointer layer of the input modules: navigation directions, the drag threshold, the enter and
+// exit bookkeeping, and the press and release step with clicks, click counts, drags and drops.
+
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+
+#include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace UILibraryTests
+{
+namespace
+{
+using namespace ReravUveruv::EventSystems;
+using ObjectApiTests::GameObject;
+
+// Records "<object>:<event>" for every pointer event it receives.
+class PointerRecorder : public UIBehaviour,
+                        public IPointerEnterHandler,
+                        public IPointerExitHandler,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerClickHandler
+{
+    KORVO_SCRIPT_CLASS(PointerRecorder, UIBehaviour)
+public:
+    int32_t lastClickCount = 0;
+    void Record(const char* what) { ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":" + what); }
+    void OnPointerEnter(PointerEventData*) override { Record("enter"); }
+    void OnPointerExit(PointerEventData*) override { Record("exit"); }
+    void OnPointerDown(PointerEventData*) override { Record("down"); }
+    void OnPointerUp(PointerEventData*) override { Record("up"); }
+    void OnPointerClick(PointerEventData* data) override
+    {
+        Record("click");
+        lastClickCount = data->clickCount;
+    }
+};
+
+class DragRecorder final : public UIBehaviour,
+                           public IInitializePotentialDragHandler,
+                           public IBeginDragHandler,
+                           public IDragHandler,
+                           public IEndDragHandler,
+                           public IDropHandler
+{
+    KORVO_SCRIPT_CLASS(DragRecorder, UIBehaviour)
+public:
+    void Record(const char* what) { ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":" + what); }
+    void OnInitializePotentialDrag(PointerEventData*) override { Record("init-drag"); }
+    void OnBeginDrag(PointerEventData*) override { Record("begin-drag"); }
+    void OnDrag(PointerEventData*) override { Record("drag"); }
+    void OnEndDrag(PointerEventData*) override { Record("end-drag"); }
+    void OnDrop(PointerEventData*) override { Record("drop"); }
+};
+
+class SelectableRecorder final : public UIBehaviour, public ISelectHandler
+{
+    KORVO_SCRIPT_CLASS(SelectableRecorder, UIBehaviour)
+public:
+    void OnSelect(BaseEventData*) override {}
+};
+
+// A pointer module that processes nothing by itself: the tests drive its steps.
+class DrivenPointerModule final : public PointerInputModule
+{
+    KORVO_SCRIPT_CLASS(DrivenPointerModule, PointerInputModule)
+public:
+    void Process() override {}
+    void Press(PointerEventData* data, bool pressed, bool released, bool touch) { ProcessPress(data, pressed, released, touch); }
+};
+
+class InputModuleTest : public UILibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        UILibraryTest::SetUp();
+        if (!ScriptRuntime::FindImage("InputModuleTests.dll"))
+            ScriptRuntime::RegisterImage("InputModuleTests.dll", [](ScriptRuntime::ImageBuilder& image) {
+                image.Class<PointerRecorder>("UITests", "PointerRecorder")
+                    .Implements<IPointerEnterHandler>()
+                    .Implements<IPointerExitHandler>()
+                    .Implements<IPointerDownHandler>()
+                    .Implements<IPointerUpHandler>()
+                    .Implements<IPointerClickHandler>();
+                image.Class<DragRecorder>("UITests", "DragRecorder")
+                    .Implements<IInitializePotentialDragHandler>()
+                    .Implements<IBeginDragHandler>()
+                    .Implements<IDragHandler>()
+                    .Implements<IEndDragHandler>()
+                    .Implements<IDropHandler>();
+                image.Class<SelectableRecorder>("UITests", "SelectableRecorder").Implements<ISelectHandler>();
+                image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
+            });
+        delete loop; // frames of 50 ms make the click window exact
+        loop = new HeadlessFrameLoop(0.05);
+        systemObject = Make("Events");
+        system = Add<EventSystem>(systemObject);
+        module = Add<DrivenPointerModule>(systemObject);
+        root = Make("Root");
+        panel = Make("Panel", root);
+        a = Make("A", panel);
+        b = Make("B", panel);
+        c = Make("C");
+        for (const Ref<GameObject>& go : {root, panel, a, b, c})
+            Add<PointerRecorder>(go);
+        ElementLog().clear();
+    }
+    void TearDown() override
+    {
+        system = nullptr;
+        module = nullptr;
+        systemObject = root = panel = a = b = c = nullptr;
+        UILibraryTest::TearDown();
+    }
+    Ref<PointerEventData> Pointer(int32_t id)
+    {
+        Ref<PointerEventData> data;
+        module->GetPointerData(id, data, true);
+        return data;
+    }
+    static void Over(PointerEventData* data, const Ref<GameObject>& go, ReravUveruv::Vector2 position = {})
+    {
+        data->pointerCurrentRaycast = RaycastResult();
+        data->pointerCurrentRaycast.m_GameObject = go;
+        data->delta = ReravUveruv::Vector2(position.x - data->position.x, position.y - data->position.y);
+        data->position = position;
+    }
+    static std::vector<std::string> Names(const std::vector<Ref<ReravUveruv::GameObject>>& objects)
+    {
+        std::vector<std::string> names;
+        for (const auto& go : objects)
+            names.push_back(go->get_name().ToUTF8());
+        return names;
+    }
+    using Log = std::vector<std::string>;
+
+    Ref<GameObject> systemObject, root, panel, a, b, c;
+    Ref<EventSystem> system;
+    Ref<DrivenPointerModule> module;
+};
+} // namespace
+
+TEST(InputModuleHelpers, MoveDirectionAndDragThreshold)
+{
+    struct DirectionCase
+    {
+        float x, y, deadZone;
+        MoveDirection expected;
+    };
+    for (const DirectionCase& c : {DirectionCase{0.5f, 0.3f, 0.6f, MoveDirection::None},
+                                   DirectionCase{0.6f, 0.0f, 0.6f, MoveDirection::Right},
+                                   DirectionCase{-0.9f, 0.2f, 0.6f, MoveDirection::Left},
+                                   DirectionCase{0.5f, -0.5f, 0.6f, MoveDirection::Down},
+                                   DirectionCase{0.1f, 0.7f, 0.6f, MoveDirection::Up},
+                                   DirectionCase{0.0f, 0.0f, 0.0f, MoveDirection::Down}})
+        EXPECT_EQ(BaseInputModule::DetermineMoveDirection(c.x, c.y, c.deadZone), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(BaseInputModule::DetermineMoveDirection(0.5f, 0.3f), MoveDirection::None);
+
+    using V = ReravUveruv::Vector2;
+    EXPECT_TRUE(PointerInputModule::ShouldStartDrag(V(10, 10), V(13, 14), 5, true)); // exactly 5 px
+    EXPECT_FALSE(PointerInputModule::ShouldStartDrag(V(10, 10), V(14.9f, 10), 5, true));
+    EXPECT_TRUE(PointerInputModule::ShouldStartDrag(V(10, 10), V(10.1f, 10), 5, false));
+}
+
+TEST_F(InputModuleTest, EnterAndExitStopAtTheCommonRoot)
+{
+    Ref<PointerEventData> p = Pointer(0);
+    module->HandlePointerExitAndEnter(p.Get(), a);
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"A", "Panel", "Root"}));
+
+    // To the sibling: the shared parents hear nothing and keep their place in the list.
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), b);
+    EXPECT_EQ(ElementLog(), (Log{"A:exit", "B:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"Panel", "Root", "B"}));
+    EXPECT_TRUE(module->IsPointerOverGameObject(0));
+
+    // To an unrelated object: the whole chain exits, deepest first.
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), c);
+    EXPECT_EQ(ElementLog(), (Log{"B:exit", "Panel:exit", "Root:exit", "C:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"C"}));
+
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), nullptr);
+    EXPECT_EQ(ElementLog(), (Log{"C:exit"}));
+    EXPECT_TRUE(p->hoveredObjects.empty());
+    EXPECT_FALSE(module->IsPointerOverGameObject(0));
+    EXPECT_FALSE(module->IsPointerOverGameObject(7)); // never seen
+}
+
+TEST_F(InputModuleTest, PressAndReleaseGiveClicksOnlyOverTheSameHandler)
+{
+    Ref<PointerEventData> p = Pointer(3);
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, true, true); // begins and ends in one frame; the exit goes up to its first handler
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:up", "A:click", "A:exit"}));
+    EXPECT_EQ(p->get_pointerPress(), nullptr);
+    EXPECT_EQ(p->get_lastPress().Get(), a.Get());
+
+    // Pressed on A, released over B: A gets down and up, nobody a click.
+    ElementLog().clear();
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, false, false);
+    Over(p.Get(), b);
+    module->Press(p.Get(), false, true, false);
+    const Log& log = ElementLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:down"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:up"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:click") + std::count(log.begin(), log.end(), "B:click"), 0);
+}
+
+TEST_F(InputModuleTest, ClickCountFollowsTheDoubleClickWindow)
+{
+    Ref<PointerRecorder> recorder = a->GetComponent<PointerRecorder>();
+    Ref<PointerEventData> mouse = Pointer(PointerInputModule::kMouseLeftId);
+    auto click = [&] {
+        Over(mouse.Get(), a);
+        module->Press(mouse.Get(), true, true, false);
+        return recorder->lastClickCount;
+    };
+    EXPECT_EQ(click(), 1);
+    loop->Frames(4); // 0.2 s
+    EXPECT_EQ(click(), 2);
+    loop->Frames(7); // 0.35 s
+    EXPECT_EQ(click(), 1);
+
+    // Every touch starts with fresh data: two quick taps are single clicks.
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        Ref<PointerEventData> touch = Pointer(0);
+        Over(touch.Get(), a);
+        module->Press(touch.Get(), true, true, true);
+        EXPECT_EQ(recorder->lastClickCount, 1);
+        module->RemovePointerData(touch.Get());
+        loop->Frame();
+    }
+    EXPECT_EQ(module->GetLastPointerEventData(0), nullptr);
+}
+
+TEST_F(InputModuleTest, ADragCancelsThePressAndEndsWithADrop)
+{
+    // A button (A) inside a scroll view (Panel) that drags.
+    Add<DragRecorder>(panel);
+    Ref<PointerEventData> p = Pointer(1);
+    Over(p.Get(), a, {100, 100});
+    module->Press(p.Get(), true, false, true);
+    module->ProcessDrag(p.Get());
+    EXPECT_EQ(ElementLog().back(), "Panel:init-drag");
+    EXPECT_EQ(p->pointerDrag.Get(), panel.Get());
+
+    ElementLog().clear();
+    Over(p.Get(), a, {103, 102}); // under the threshold
+    module->ProcessDrag(p.Get());
+    EXPECT_TRUE(ElementLog().empty());
+    Over(p.Get(), b, {104, 104}); // 5.66 px
+    module->ProcessDrag(p.Get());
+    EXPECT_EQ(ElementLog(), (Log{"Panel:begin-drag", "A:up", "Panel:drag"}));
+    EXPECT_FALSE(p->eligibleForClick);
+    EXPECT_EQ(p->get_pointerPress(), nullptr);
+
+    ElementLog().clear();
+    Over(p.Get(), b, {104, 104});
+    module->ProcessDrag(p.Get()); // the pointer did not move: no drag
+    module->Press(p.Get(), false, true, true);
+    EXPECT_EQ(ElementLog(), (Log{"Panel:drop", "Panel:end-drag", "A:exit"}));
+    EXPECT_FALSE(p->dragging);
+}
+
+TEST_F(InputModuleTest, ClearingAndPressingOnEmptySpaceDropTheSelection)
+{
+    Add<SelectableRecorder>(panel);
+    system->SetSelectedGameObject(panel);
+    Ref<PointerEventData> p = Pointer(0);
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, false, true); // inside the selection: kept
+    EXPECT_EQ(system->get_currentSelectedGameObject().Get(), panel.Get());
+    Over(p.Get(), c);
+    module->Press(p.Get(), true, false, true);
+    EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
+
+    system->SetSelectedGameObject(panel);
+    Ref<PointerEventData> q = Pointer(5);
+    module->HandlePointerExitAndEnter(q.Get(), b);
+    ElementLog().clear();
+    module->ClearSelection();
+    const Log& log = ElementLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "C:exit"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "B:exit"), log.end());
+    EXPECT_EQ(module->PointerCount(), 0u);
+    EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
+}
+} // namespace UILibraryTests
