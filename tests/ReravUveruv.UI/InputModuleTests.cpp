@@ -6,6 +6,9 @@
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/InputManager.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,26 @@ public:
     void OnSelect(BaseEventData*) override {}
 };
 
+// Records "<event>@<frame>" of the navigation events; uses update-selected when asked.
+class NavigationRecorder final : public UIBehaviour, public IUpdateSelectedHandler, public IMoveHandler, public ISubmitHandler
+{
+    KORVO_SCRIPT_CLASS(NavigationRecorder, UIBehaviour)
+public:
+    int frame = 0;
+    bool useUpdate = false;
+    void Record(const std::string& what) { ElementLog().push_back(what + "@" + std::to_string(frame)); }
+    void OnUpdateSelected(BaseEventData* data) override
+    {
+        if (useUpdate)
+        {
+            Record("update");
+            data->Use();
+        }
+    }
+    void OnMove(AxisEventData* data) override { Record("move" + std::to_string(int(data->get_moveDir()))); }
+    void OnSubmit(BaseEventData*) override { Record("submit"); }
+};
+
 // A pointer module that processes nothing by itself: the tests drive its steps.
 class DrivenPointerModule final : public PointerInputModule
 {
@@ -94,10 +117,14 @@ protected:
                     .Implements<IEndDragHandler>()
                     .Implements<IDropHandler>();
                 image.Class<SelectableRecorder>("UITests", "SelectableRecorder").Implements<ISelectHandler>();
+                image.Class<NavigationRecorder>("UITests", "NavigationRecorder")
+                    .Implements<IUpdateSelectedHandler>()
+                    .Implements<IMoveHandler>()
+                    .Implements<ISubmitHandler>();
                 image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
             });
-        delete loop; // frames of 50 ms make the click window exact
-        loop = new HeadlessFrameLoop(0.05);
+        delete loop; // frames of 40 ms put no step of the navigation clock on a frame boundary
+        loop = new HeadlessFrameLoop(0.04);
         systemObject = Make("Events");
         system = Add<EventSystem>(systemObject);
         module = Add<DrivenPointerModule>(systemObject);
@@ -226,9 +253,9 @@ TEST_F(InputModuleTest, ClickCountFollowsTheDoubleClickWindow)
         return recorder->lastClickCount;
     };
     EXPECT_EQ(click(), 1);
-    loop->Frames(4); // 0.2 s
+    loop->Frames(5); // 0.2 s
     EXPECT_EQ(click(), 2);
-    loop->Frames(7); // 0.35 s
+    loop->Frames(9); // 0.36 s
     EXPECT_EQ(click(), 1);
 
     // Every touch starts with fresh data: two quick taps are single clicks.
@@ -295,5 +322,73 @@ TEST_F(InputModuleTest, ClearingAndPressingOnEmptySpaceDropTheSelection)
     EXPECT_NE(std::find(log.begin(), log.end(), "B:exit"), log.end());
     EXPECT_EQ(module->PointerCount(), 0u);
     EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
+}
+
+namespace
+{
+// The standalone module on a real input manager, ticked by the frame loop.
+class StandaloneModuleTest : public InputModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        InputModuleTest::SetUp();
+        module->set_enabled(false);
+        input = ProduceObject<InputManager>();
+        input->Reset();
+        input->AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetManagerPtrInContext(kInputManager, input);
+        standalone = Add<StandaloneInputModule>(systemObject);
+        target = Make("Target");
+        navigation = Add<NavigationRecorder>(target);
+        system->set_firstSelectedGameObject(target);
+    }
+    void TearDown() override
+    {
+        standalone = nullptr;
+        navigation = nullptr;
+        target = nullptr;
+        InputModuleTest::TearDown();
+        SetManagerPtrInContext(kInputManager, nullptr);
+        DestroySingleObject(input);
+    }
+    void Frame()
+    {
+        navigation->frame = ++frame;
+        loop->Frame();
+    }
+    InputManager* input = nullptr;
+    Ref<StandaloneInputModule> standalone;
+    Ref<GameObject> target;
+    Ref<NavigationRecorder> navigation;
+    int frame = 0;
+};
+} // namespace
+
+TEST_F(StandaloneModuleTest, AHeldDirectionRepeatsAfterTheDelayAtTheRate)
+{
+    Frame();
+    Frame(); // the module is elected
+    input->SetKeyState(StringToKey("right"), true);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    // Frames of 40 ms: at once, after 0.5 s, then every 0.1 s.
+    EXPECT_EQ(ElementLog(), (Log{"move2@3", "move2@16", "move2@19", "move2@22"}));
+    EXPECT_EQ(system->get_currentSelectedGameObject().Get(), target.Get()); // the first selected
+
+    ElementLog().clear();
+    input->SetKeyState(StringToKey("right"), false);
+    navigation->useUpdate = true;
+    input->SetKeyState(StringToKey("left"), true);
+    Frame();
+    EXPECT_EQ(ElementLog(), (Log{"update@23"})); // a used update-selected stops the move
+
+    ElementLog().clear();
+    navigation->useUpdate = false;
+    system->set_sendNavigationEvents(false);
+    input->SetKeyState(StringToKey("left"), false);
+    input->SetKeyState(StringToKey("right"), true);
+    Frame();
+    EXPECT_TRUE(ElementLog().empty());
 }
 } // namespace UILibraryTests

@@ -13,6 +13,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace UILibraryTests
 {
@@ -30,6 +31,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         UI::RegisterClass_CanvasGroup();
                                         UI::RegisterClass_CanvasRenderer();
                                         RegisterClass_Mesh();
+                                        RegisterClass_InputManager();
                                     },
                                 true);
 
