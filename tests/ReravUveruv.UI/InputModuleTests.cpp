@@ -6,6 +6,9 @@
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 
+#include "tests/Shared/TestScreenManager.h"
+
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 
@@ -87,6 +90,24 @@ public:
     void OnSubmit(BaseEventData*) override { Record("submit"); }
 };
 
+// Hits its left object on the left half of the screen, its right object on the right half.
+class HalvesRaycaster final : public BaseRaycaster
+{
+    KORVO_SCRIPT_CLASS(HalvesRaycaster, BaseRaycaster)
+public:
+    Ref<ReravUveruv::GameObject> left, right;
+    float split = 0;
+    void Raycast(PointerEventData* eventData, std::vector<RaycastResult>& results) override
+    {
+        RaycastResult hit;
+        hit.m_GameObject = eventData->position.x < split ? left : right;
+        hit.module = Ref<BaseRaycaster>(this);
+        hit.screenPosition = eventData->position;
+        results.push_back(hit);
+    }
+    Ref<ReravUveruv::Camera> get_eventCamera() override { return nullptr; }
+};
+
 // A pointer module that processes nothing by itself: the tests drive its steps.
 class DrivenPointerModule final : public PointerInputModule
 {
@@ -122,6 +143,7 @@ protected:
                     .Implements<IMoveHandler>()
                     .Implements<ISubmitHandler>();
                 image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
+                image.Class<HalvesRaycaster>("UITests", "HalvesRaycaster");
             });
         delete loop; // frames of 40 ms put no step of the navigation clock on a frame boundary
         loop = new HeadlessFrameLoop(0.04);
@@ -390,5 +412,126 @@ TEST_F(StandaloneModuleTest, AHeldDirectionRepeatsAfterTheDelayAtTheRate)
     input->SetKeyState(StringToKey("right"), true);
     Frame();
     EXPECT_TRUE(ElementLog().empty());
+}
+
+namespace
+{
+UIView* s_InputModuleView = nullptr;
+
+// Touches of a 320 x 568 point engine view on a 640 x 1136 pixel screen, through the platform's
+// touch table; each Step publishes the touches and lets the event system process them.
+class StandaloneTouchTest : public StandaloneModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        StandaloneModuleTest::SetUp();
+        ResetInputStateForTests();
+        screen.SetResolutionImmediate(640, 1136, true, 60);
+        SetScreenManager(&screen);
+        view = std::make_shared<UIView>(UIRect{0, 0, 320, 568});
+        s_InputModuleView = view.get();
+        iphone::InputShellHooks hooks;
+        hooks.engineView = [] { return s_InputModuleView; };
+        iphone::SetInputShellHooks(hooks);
+        InputInit();
+        raycaster = Add<HalvesRaycaster>(Make("Raycaster"));
+        raycaster->left = a;
+        raycaster->right = c;
+        raycaster->split = 320;
+        Add<DragRecorder>(a);
+        system->set_sendNavigationEvents(false);
+        Step(); // the module is elected
+    }
+    void TearDown() override
+    {
+        raycaster = nullptr;
+        ResetInputStateForTests();
+        iphone::SetInputShellHooks({});
+        SetScreenManager(nullptr);
+        StandaloneModuleTest::TearDown();
+    }
+    std::shared_ptr<UITouch> Finger(float x, float y)
+    {
+        auto t = std::make_shared<UITouch>();
+        t->view = view.get();
+        t->windowLocation = t->previousWindowLocation = CGPoint{x, y};
+        return t;
+    }
+    void Report(const std::shared_ptr<UITouch>& t, UITouchPhase phase, float x, float y)
+    {
+        t->previousWindowLocation = t->windowLocation;
+        t->windowLocation = CGPoint{x, y};
+        t->phase = phase;
+        if (phase == UITouchPhaseBegan)
+            live.push_back(t);
+        iphone::OnProcessTouchEvents({t}, live);
+        if (phase == UITouchPhaseEnded || phase == UITouchPhaseCancelled)
+            live.erase(std::remove(live.begin(), live.end(), t), live.end());
+    }
+    void Step()
+    {
+        input->InputEndFrame();
+        InputProcess();
+        system->Update();
+    }
+    TestScreenManager screen;
+    std::shared_ptr<UIView> view;
+    UITouchSet live;
+    Ref<HalvesRaycaster> raycaster;
+};
+} // namespace
+
+TEST_F(StandaloneTouchTest, ATapClicksAndASwipeDrags)
+{
+    auto finger = Finger(50, 100);
+    Report(finger, UITouchPhaseBegan, 50, 100);
+    Step();
+    Report(finger, UITouchPhaseEnded, 50, 100);
+    Step();
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:up", "A:click",
+                                 "A:exit"}));
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+
+    // A swipe from the left half (A) to the right half (C): the pixels are twice the points.
+    ElementLog().clear();
+    auto swipe = Finger(100, 300);
+    Report(swipe, UITouchPhaseBegan, 100, 300);
+    Step();
+    Report(swipe, UITouchPhaseMoved, 140, 300);
+    Step();
+    Report(swipe, UITouchPhaseMoved, 200, 300);
+    Step();
+    Report(swipe, UITouchPhaseEnded, 200, 300);
+    Step();
+    const Log expected{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:begin-drag", "A:drag",
+                       "A:exit", "Panel:exit", "Root:exit", "C:enter", "A:drag", "A:up", "A:end-drag", "C:exit"};
+    EXPECT_EQ(ElementLog(), expected);
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+}
+
+TEST_F(StandaloneTouchTest, StrayCancelledAndManyTouchesLeaveNoPointerBehind)
+{
+    auto stray = Finger(10, 10);
+    Report(stray, UITouchPhaseMoved, 20, 20); // never began
+    Report(stray, UITouchPhaseEnded, 20, 20);
+    Step();
+    std::vector<std::shared_ptr<UITouch>> fingers;
+    for (int i = 0; i < 10; ++i)
+    {
+        fingers.push_back(Finger(10.0f + 30 * i, 50));
+        Report(fingers.back(), UITouchPhaseBegan, 10.0f + 30 * i, 50);
+    }
+    Step();
+    EXPECT_EQ(standalone->PointerCount(), 10u);
+    for (int i = 0; i < 10; ++i)
+        Report(fingers[i], i % 2 ? UITouchPhaseCancelled : UITouchPhaseEnded, 10.0f + 30 * i, 50);
+    ReravUveruv::Object::DestroyImmediate(c); // a hovered object goes away under the touches
+    Step();
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+    Step(); // no touches: the mouse's three pointers, and only those
+    EXPECT_EQ(standalone->PointerCount(), 3u);
+    EXPECT_NE(standalone->GetLastPointerEventData(PointerInputModule::kMouseMiddleId), nullptr);
+    EXPECT_TRUE(live.empty());
 }
 } // namespace UILibraryTests
