@@ -535,3 +535,35 @@ TEST_F(StandaloneTouchTest, StrayCancelledAndManyTouchesLeaveNoPointerBehind)
     EXPECT_TRUE(live.empty());
 }
 } // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, TheTouchModuleFakesATouchWithTheMouse)
+{
+    standalone->set_enabled(false);
+    Ref<TouchInputModule> touchModule = Add<TouchInputModule>(systemObject);
+    touchModule->touchSupported = false;
+    touchModule->m_ForceModuleActive = true;
+    EXPECT_TRUE(touchModule->IsModuleSupported());
+    Step(); // elected
+    ElementLog().clear();
+
+    input->mousePosition = Vector2f(100, 100); // over A, hovering only
+    Step();
+    input->mousePosition = Vector2f(500, 100); // over C
+    Step();
+    EXPECT_TRUE(ElementLog().empty());
+
+    input->mousePosition = Vector2f(100, 100);
+    for (bool down : {true, false})
+    {
+        input->InputEndFrame();
+        input->SetKeyState(IInputManager::kMouse0, down);
+        InputProcess();
+        system->Update();
+    }
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:up", "A:click", "A:exit"}));
+    EXPECT_NE(touchModule->GetLastPointerEventData(PointerInputModule::kMouseLeftId), nullptr); // never removed
+    EXPECT_EQ(touchModule->ToString().ToUTF8().rfind("Input: Faked", 0), 0u);
+}
+} // namespace UILibraryTests
