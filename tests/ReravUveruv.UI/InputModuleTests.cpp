@@ -108,6 +108,16 @@ public:
     Ref<ReravUveruv::Camera> get_eventCamera() override { return nullptr; }
 };
 
+class ScrollRecorder final : public UIBehaviour, public IScrollHandler
+{
+    KORVO_SCRIPT_CLASS(ScrollRecorder, UIBehaviour)
+public:
+    void OnScroll(PointerEventData* data) override
+    {
+        ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":scroll " + std::to_string(int(data->scrollDelta.y)));
+    }
+};
+
 // A pointer module that processes nothing by itself: the tests drive its steps.
 class DrivenPointerModule final : public PointerInputModule
 {
@@ -144,6 +154,7 @@ protected:
                     .Implements<ISubmitHandler>();
                 image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
                 image.Class<HalvesRaycaster>("UITests", "HalvesRaycaster");
+                image.Class<ScrollRecorder>("UITests", "ScrollRecorder").Implements<IScrollHandler>();
             });
         delete loop; // frames of 40 ms put no step of the navigation clock on a frame boundary
         loop = new HeadlessFrameLoop(0.04);
@@ -565,5 +576,34 @@ TEST_F(StandaloneTouchTest, TheTouchModuleFakesATouchWithTheMouse)
     EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:up", "A:click", "A:exit"}));
     EXPECT_NE(touchModule->GetLastPointerEventData(PointerInputModule::kMouseLeftId), nullptr); // never removed
     EXPECT_EQ(touchModule->ToString().ToUTF8().rfind("Input: Faked", 0), 0u);
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, TheWheelScrollsTheNearestHandlerAndTouchesTakeTheMouseFrame)
+{
+    Add<ScrollRecorder>(panel);
+    Add<ScrollRecorder>(root);
+    input->mousePosition = Vector2f(100, 100); // over A, inside Panel
+    Step();
+    ElementLog().clear();
+    input->InputEndFrame();
+    input->SetWheelMotion(Vector2f(0, 3));
+    InputProcess();
+    system->Update();
+    EXPECT_EQ(ElementLog(), (Log{"Panel:scroll 3"}));
+
+    // A frame with a touch processes no mouse: the wheel over A goes unheard.
+    ElementLog().clear();
+    input->simulateMouseWithTouches = false;
+    auto finger = Finger(250, 100); // 500 px: over C
+    Report(finger, UITouchPhaseBegan, 250, 100);
+    input->InputEndFrame();
+    InputProcess();
+    input->SetWheelMotion(Vector2f(0, 5));
+    system->Update();
+    EXPECT_EQ(std::count(ElementLog().begin(), ElementLog().end(), "Panel:scroll 5"), 0);
+    EXPECT_EQ(ElementLog().front(), "C:enter");
 }
 } // namespace UILibraryTests
