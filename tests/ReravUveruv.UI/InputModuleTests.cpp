@@ -604,6 +604,7 @@ TEST_F(StandaloneTouchTest, TheWheelScrollsTheNearestHandlerAndTouchesTakeTheMou
     input->SetWheelMotion(Vector2f(0, 5));
     system->Update();
     EXPECT_EQ(std::count(ElementLog().begin(), ElementLog().end(), "Panel:scroll 5"), 0);
+    EXPECT_EQ(standalone->GetLastPointerEventData(PointerInputModule::kMouseLeftId)->scrollDelta.y, 3); // not read again
     EXPECT_EQ(ElementLog().front(), "C:enter");
 }
 } // namespace UILibraryTests
