@@ -71,12 +71,17 @@ public:
 };
 
 // Records "<event>@<frame>" of the navigation events; uses update-selected when asked.
-class NavigationRecorder final : public UIBehaviour, public IUpdateSelectedHandler, public IMoveHandler, public ISubmitHandler
+class NavigationRecorder final : public UIBehaviour,
+                                 public IUpdateSelectedHandler,
+                                 public IMoveHandler,
+                                 public ISubmitHandler,
+                                 public ICancelHandler
 {
     KORVO_SCRIPT_CLASS(NavigationRecorder, UIBehaviour)
 public:
     int frame = 0;
     bool useUpdate = false;
+    bool useMove = false;
     void Record(const std::string& what) { ElementLog().push_back(what + "@" + std::to_string(frame)); }
     void OnUpdateSelected(BaseEventData* data) override
     {
@@ -86,8 +91,14 @@ public:
             data->Use();
         }
     }
-    void OnMove(AxisEventData* data) override { Record("move" + std::to_string(int(data->get_moveDir()))); }
+    void OnMove(AxisEventData* data) override
+    {
+        Record("move" + std::to_string(int(data->get_moveDir())));
+        if (useMove)
+            data->Use();
+    }
     void OnSubmit(BaseEventData*) override { Record("submit"); }
+    void OnCancel(BaseEventData*) override { Record("cancel"); }
 };
 
 // Hits its left object on the left half of the screen, its right object on the right half.
@@ -151,7 +162,8 @@ protected:
                 image.Class<NavigationRecorder>("UITests", "NavigationRecorder")
                     .Implements<IUpdateSelectedHandler>()
                     .Implements<IMoveHandler>()
-                    .Implements<ISubmitHandler>();
+                    .Implements<ISubmitHandler>()
+                    .Implements<ICancelHandler>();
                 image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
                 image.Class<HalvesRaycaster>("UITests", "HalvesRaycaster");
                 image.Class<ScrollRecorder>("UITests", "ScrollRecorder").Implements<IScrollHandler>();
@@ -425,6 +437,39 @@ TEST_F(StandaloneModuleTest, AHeldDirectionRepeatsAfterTheDelayAtTheRate)
     EXPECT_TRUE(ElementLog().empty());
 }
 
+TEST_F(StandaloneModuleTest, SubmitAndCancelFollowAnUnusedMove)
+{
+    Frame();
+    Frame(); // the module is elected
+    const auto press = [&](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), true);
+        Frame();
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), false);
+        Frame();
+    };
+    press({"return"});
+    press({"escape"});
+    press({"right", "return", "escape"}); // an unused move lets both through
+    navigation->useMove = true;
+    press({"left", "return", "escape"});
+    EXPECT_EQ(ElementLog(), (Log{"submit@3", "cancel@5", "move2@7", "submit@7", "cancel@7", "move0@9"}));
+}
+
+TEST_F(StandaloneModuleTest, AReversedAnalogAxisMovesAgainAfterTheRepeatInterval)
+{
+    Frame();
+    Frame(); // the module is elected
+    input->SetJoystickPosition(1, 0, 1.0f);
+    Frame(); // 0.12 s: a move at once
+    input->SetJoystickPosition(1, 0, -1.0f);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    // Frames of 40 ms: the reversal waits only 0.1 s since the last move, not the 0.5 s delay.
+    EXPECT_EQ(ElementLog(), (Log{"move2@3", "move0@6"}));
+}
+
 namespace
 {
 UIView* s_InputModuleView = nullptr;
@@ -606,5 +651,29 @@ TEST_F(StandaloneTouchTest, TheWheelScrollsTheNearestHandlerAndTouchesTakeTheMou
     EXPECT_EQ(std::count(ElementLog().begin(), ElementLog().end(), "Panel:scroll 5"), 0);
     EXPECT_EQ(standalone->GetLastPointerEventData(PointerInputModule::kMouseLeftId)->scrollDelta.y, 3); // not read again
     EXPECT_EQ(ElementLog().front(), "C:enter");
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, MouseClicksCountThroughTheModuleWithinTheDoubleClickWindow)
+{
+    Ref<PointerRecorder> recorder = a->GetComponent<PointerRecorder>();
+    input->mousePosition = Vector2f(100, 100); // over A
+    const auto click = [&] {
+        for (bool down : {true, false})
+        {
+            input->InputEndFrame();
+            input->SetKeyState(IInputManager::kMouse0, down);
+            InputProcess();
+            system->Update();
+        }
+        return recorder->lastClickCount;
+    };
+    EXPECT_EQ(click(), 1);
+    loop->Frames(5); // 0.2 s from press to press
+    EXPECT_EQ(click(), 2);
+    loop->Frames(9); // 0.36 s
+    EXPECT_EQ(click(), 1);
 }
 } // namespace UILibraryTests
