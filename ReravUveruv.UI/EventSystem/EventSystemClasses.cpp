@@ -25,6 +25,11 @@ constexpr char kIgnoreReversedGraphics[] = "ignoreReversedGraphics";
 constexpr char kBlockingObjects[] = "blockingObjects";
 constexpr char kMobileActivation[] = "m_AllowActivationOnMobileDevice";
 constexpr char kStandaloneActivation[] = "m_AllowActivationOnStandalone";
+constexpr char kTouchModuleObsolete[] = "The standalone input module handles touches; use it instead.";
+ScriptingObject* MakeTouchModuleObsolete()
+{
+    return ScriptRuntime::ObsoleteAttribute::Create(String(kTouchModuleObsolete)).Get();
+}
 } // namespace
 
 void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
@@ -88,6 +93,7 @@ void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<TouchInputModule>(ns, "TouchInputModule")
         .Attribute<AddComponentMenu>(
             []() -> ScriptingObject* { return AddComponentMenu::Create(String("Event/Touch Input Module")).Get(); })
+        .Attribute<ScriptRuntime::ObsoleteAttribute>(&MakeTouchModuleObsolete)
         .Field("m_ForceModuleActive", &TouchInputModule::m_ForceModuleActive, kPrivate)
         .FieldAttribute<SerializeField>()
         .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kStandaloneActivation>);

@@ -108,7 +108,30 @@ public:
         ProcessPress(pointerEvent, pressed, released, true);
     }
 
-    int32_t get_inputMode() const { return 0; }
+    // Obsolete: only its first value is ever reported.
+    enum class InputMode : int32_t
+    {
+        Mouse,
+        Buttons
+    };
+
+    String get_horizontalAxis() const { return m_HorizontalAxis; }
+    void set_horizontalAxis(const String& value) { m_HorizontalAxis = value; }
+    String get_verticalAxis() const { return m_VerticalAxis; }
+    void set_verticalAxis(const String& value) { m_VerticalAxis = value; }
+    String get_submitButton() const { return m_SubmitButton; }
+    void set_submitButton(const String& value) { m_SubmitButton = value; }
+    String get_cancelButton() const { return m_CancelButton; }
+    void set_cancelButton(const String& value) { m_CancelButton = value; }
+    float get_inputActionsPerSecond() const { return m_InputActionsPerSecond; }
+    void set_inputActionsPerSecond(float value) { m_InputActionsPerSecond = value; }
+    float get_repeatDelay() const { return m_RepeatDelay; }
+    void set_repeatDelay(float value) { m_RepeatDelay = value; }
+    bool get_forceModuleActive() const { return m_ForceModuleActive; }
+    void set_forceModuleActive(bool value) { m_ForceModuleActive = value; }
+    // Obsolete.
+    InputMode get_inputMode() const { return InputMode::Mouse; }
+    // Obsolete alias of forceModuleActive.
     bool get_allowActivationOnMobileDevice() const { return m_ForceModuleActive; }
     void set_allowActivationOnMobileDevice(bool value) { m_ForceModuleActive = value; }
 
@@ -130,6 +153,7 @@ private:
     Vector2 GetRawMoveVector();
 };
 
+// Obsolete: the standalone module handles touches itself. Still complete and working.
 class TouchInputModule : public PointerInputModule
 {
     KORVO_SCRIPT_CLASS(TouchInputModule, PointerInputModule)
@@ -145,6 +169,9 @@ public:
         ProcessPress(pointerEvent, pressed, released, true);
     }
 
+    bool get_forceModuleActive() const { return m_ForceModuleActive; }
+    void set_forceModuleActive(bool value) { m_ForceModuleActive = value; }
+    // Obsolete alias of forceModuleActive.
     bool get_allowActivationOnStandalone() const { return m_ForceModuleActive; }
     void set_allowActivationOnStandalone(bool value) { m_ForceModuleActive = value; }
 

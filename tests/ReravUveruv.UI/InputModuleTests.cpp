@@ -677,3 +677,35 @@ TEST_F(StandaloneTouchTest, MouseClicksCountThroughTheModuleWithinTheDoubleClick
     EXPECT_EQ(click(), 1);
 }
 } // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneModuleTest, TheTouchModuleIsObsoleteAndTheOldAccessorsAreAliases)
+{
+    const auto obsoleteMessage = [](ScriptingClass* klass) {
+        std::string message;
+        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
+            if (attribute.klass == ScriptRuntime::ClassOf<ScriptRuntime::ObsoleteAttribute>())
+            {
+                Ref<ScriptingObject> made(ScriptRuntime::MakeAttribute(attribute));
+                message = static_cast<ScriptRuntime::ObsoleteAttribute*>(made.Get())->Message().ToUTF8();
+            }
+        return message;
+    };
+    EXPECT_FALSE(obsoleteMessage(ScriptRuntime::ClassOf<TouchInputModule>()).empty());
+    EXPECT_TRUE(obsoleteMessage(ScriptRuntime::ClassOf<StandaloneInputModule>()).empty());
+
+    standalone->set_allowActivationOnMobileDevice(true);
+    EXPECT_TRUE(standalone->get_forceModuleActive());
+    standalone->set_forceModuleActive(false);
+    EXPECT_FALSE(standalone->get_allowActivationOnMobileDevice());
+    EXPECT_EQ(standalone->get_inputMode(), StandaloneInputModule::InputMode::Mouse);
+    EXPECT_EQ(int(standalone->get_inputMode()), 0);
+
+    Ref<TouchInputModule> touchModule = Add<TouchInputModule>(systemObject);
+    touchModule->set_allowActivationOnStandalone(true);
+    EXPECT_TRUE(touchModule->get_forceModuleActive());
+    touchModule->set_forceModuleActive(false);
+    EXPECT_FALSE(touchModule->get_allowActivationOnStandalone());
+}
+} // namespace UILibraryTests
