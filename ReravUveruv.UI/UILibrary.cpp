@@ -1,6 +1,7 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
+#include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/Image.h"
@@ -57,6 +58,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<CoroutineTween::ColorTweenCallback>(tween, "ColorTweenCallback").Serializable();
     image.Class<CoroutineTween::FloatTweenCallback>(tween, "FloatTweenCallback").Serializable();
 
+    EventSystems::RegisterEventSystemClasses(image);
     RegisterLayoutClasses(image);
     RegisterVertexHelperClasses(image);
     RegisterGraphicClasses(image);

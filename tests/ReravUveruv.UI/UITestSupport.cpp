@@ -2,6 +2,7 @@
 
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -19,11 +20,17 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace UILibraryTests
 {
 namespace
 {
+// The native camera, for raycasters' event cameras; registered before the first test.
+const bool s_UICameraRegistered = [] {
+    RegisterClass_Camera();
+    return true;
+}();
 // The native canvas classes the UI world needs beside the object API's.
 const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
                                     [] {
@@ -40,6 +47,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Cubemap();
                                         RegisterClass_Texture3D();
                                         RegisterClass_Sprite();
+                                        RegisterClass_InputManager();
                                     },
                                 true);
 
@@ -92,6 +100,7 @@ void TestElement::GraphicUpdateComplete() { ElementLog().push_back(label + ":gra
 
 void UILibraryTest::SetUp()
 {
+    (void)s_UICameraRegistered;
     (void)s_UICanvasClasses;
     ObjectApiTest::SetUp();
     ReravUveruv::UI::RegisterUILibraryClasses();

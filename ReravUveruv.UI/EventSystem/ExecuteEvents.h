@@ -1,0 +1,157 @@
+#pragma once
+// The static dispatcher: calls one handler method on every enabled component of an object that
+// implements the handler's interface, finds the nearest handler up the hierarchy, and sends an
+// event up the hierarchy until an object handles it. Handler exceptions are logged, never passed on.
+
+#include "ReravUveruv.UI/EventSystem/EventData.h"
+#include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
+
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Transform.h"
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace ReravUveruv::EventSystems
+{
+template <class T>
+using EventFunction = void (*)(T* handler, BaseEventData* eventData);
+
+class ExecuteEvents
+{
+public:
+    static EventFunction<IPointerEnterHandler> get_pointerEnterHandler();
+    static EventFunction<IPointerExitHandler> get_pointerExitHandler();
+    static EventFunction<IPointerDownHandler> get_pointerDownHandler();
+    static EventFunction<IPointerUpHandler> get_pointerUpHandler();
+    static EventFunction<IPointerClickHandler> get_pointerClickHandler();
+    static EventFunction<IInitializePotentialDragHandler> get_initializePotentialDrag();
+    static EventFunction<IBeginDragHandler> get_beginDragHandler();
+    static EventFunction<IDragHandler> get_dragHandler();
+    static EventFunction<IEndDragHandler> get_endDragHandler();
+    static EventFunction<IDropHandler> get_dropHandler();
+    static EventFunction<IScrollHandler> get_scrollHandler();
+    static EventFunction<IUpdateSelectedHandler> get_updateSelectedHandler();
+    static EventFunction<ISelectHandler> get_selectHandler();
+    static EventFunction<IDeselectHandler> get_deselectHandler();
+    static EventFunction<IMoveHandler> get_moveHandler();
+    static EventFunction<ISubmitHandler> get_submitHandler();
+    static EventFunction<ICancelHandler> get_cancelHandler();
+
+    // True when at least one component handled it (even one that threw).
+    template <class T>
+    static bool Execute(const Ref<GameObject>& target, BaseEventData* eventData, EventFunction<T> functor)
+    {
+        PooledComponents handlers;
+        GetEventList<T>(target, *handlers);
+        for (size_t i = 0; i < handlers->size(); ++i)
+        {
+            T* handler = dynamic_cast<T*>((*handlers)[i].Get());
+            if (handler == nullptr)
+            {
+                LogCastFailure(typeid(T), (*handlers)[i].Get());
+                continue;
+            }
+            InvokeGuarded([&] { functor(handler, eventData); });
+        }
+        return !handlers->empty();
+    }
+
+    // The object of the chain (root first) that handled it; null when none did.
+    template <class T>
+    static Ref<GameObject> ExecuteHierarchy(const Ref<GameObject>& root, BaseEventData* eventData, EventFunction<T> callbackFunction)
+    {
+        // Each walk has its own chain: a handler may start another walk.
+        PooledTransforms chain;
+        GetEventChain(root, *chain);
+        for (const Ref<Transform>& link : *chain)
+        {
+            Ref<GameObject> transformObject = link->get_gameObject();
+            if (Execute<T>(transformObject, eventData, callbackFunction))
+                return transformObject;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    static bool CanHandleEvent(const Ref<GameObject>& gameObject)
+    {
+        PooledComponents handlers;
+        GetEventList<T>(gameObject, *handlers);
+        return !handlers->empty();
+    }
+
+    template <class T>
+    static Ref<GameObject> GetEventHandler(const Ref<GameObject>& root)
+    {
+        if (IsNullObject(root.Get()))
+            return nullptr;
+        for (Ref<Transform> t = root->get_transform(); !IsNullObject(t.Get()); t = t->get_parent())
+        {
+            Ref<GameObject> candidate = t->get_gameObject();
+            if (CanHandleEvent<T>(candidate))
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    // The data as T; an argument error for null data or data of another class.
+    template <class T>
+    static T* ValidateEventData(BaseEventData* data)
+    {
+        T* typed = dynamic_cast<T*>(data);
+        if (typed == nullptr)
+            RaiseWrongData(data, ScriptRuntime::ClassOf<T>());
+        return typed;
+    }
+
+private:
+    using ComponentList = std::vector<Ref<Component>>;
+    using TransformList = std::vector<Ref<Transform>>;
+    // A list borrowed from a pool for one call and given back cleared.
+    template <class L>
+    class Pooled
+    {
+    public:
+        Pooled();
+        ~Pooled();
+        Pooled(const Pooled&) = delete;
+        Pooled& operator=(const Pooled&) = delete;
+        L& operator*() const { return *m_List; }
+        L* operator->() const { return m_List.get(); }
+
+    private:
+        std::unique_ptr<L> m_List;
+    };
+    using PooledComponents = Pooled<ComponentList>;
+    using PooledTransforms = Pooled<TransformList>;
+
+    template <class T>
+    static void GetEventList(const Ref<GameObject>& go, ComponentList& results)
+    {
+        if (IsNullObject(go.Get()) || !go->get_activeInHierarchy())
+            return;
+        GetComponents(go, results, [](Component* component) { return dynamic_cast<T*>(component) != nullptr; });
+    }
+    // The components of the object, in component order, that implement the interface and, when
+    // they can be disabled, are active and enabled.
+    static void GetComponents(const Ref<GameObject>& go, ComponentList& results, bool (*implements)(Component*));
+    static void GetEventChain(const Ref<GameObject>& root, TransformList& eventChain);
+    static void LogCastFailure(const std::type_info& expected, Component* received);
+    [[noreturn]] static void RaiseWrongData(BaseEventData* data, ScriptingClass* expected);
+    template <class F>
+    static void InvokeGuarded(F&& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (...)
+        {
+            LogCurrentException();
+        }
+    }
+    static void LogCurrentException();
+};
+} // namespace ReravUveruv::EventSystems
