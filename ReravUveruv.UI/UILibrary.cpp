@@ -4,6 +4,8 @@
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -60,6 +62,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterLayoutClasses(image);
     RegisterVertexHelperClasses(image);
     RegisterGraphicClasses(image);
+    RegisterMaskingClasses(image);
+    RegisterImageClasses(image);
 }
 } // namespace
 

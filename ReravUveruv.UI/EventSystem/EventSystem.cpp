@@ -10,6 +10,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ReravUveruv::EventSystems
 {
@@ -42,6 +43,101 @@ void BaseInputModule::OnDisable()
     if (!IsNull(m_EventSystem.Get()))
         m_EventSystem->UpdateModules();
     UIBehaviour::OnDisable();
+}
+
+Ref<AxisEventData> BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone)
+{
+    if (m_AxisEventData.Get() == nullptr)
+        m_AxisEventData = AxisEventData::Create(m_EventSystem);
+    m_AxisEventData->Reset();
+    m_AxisEventData->set_moveVector(Vector2(x, y));
+    m_AxisEventData->set_moveDir(DetermineMoveDirection(x, y, moveDeadZone));
+    return m_AxisEventData;
+}
+
+Ref<BaseEventData> BaseInputModule::GetBaseEventData()
+{
+    if (m_BaseEventData.Get() == nullptr)
+        m_BaseEventData = BaseEventData::Create(m_EventSystem);
+    m_BaseEventData->Reset();
+    return m_BaseEventData;
+}
+
+String BaseInputModule::ToString() { return Object::ToString(); }
+
+RaycastResult BaseInputModule::FindFirstRaycast(const std::vector<RaycastResult>& candidates)
+{
+    for (const RaycastResult& candidate : candidates)
+        if (!IsNull(candidate.m_GameObject.Get()))
+            return candidate;
+    return RaycastResult();
+}
+
+MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float deadZone)
+{
+    if (x * x + y * y < deadZone * deadZone)
+        return MoveDirection::None;
+    if (std::fabs(x) > std::fabs(y))
+        return x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    return y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+Ref<GameObject> BaseInputModule::FindCommonRoot(const Ref<GameObject>& g1, const Ref<GameObject>& g2)
+{
+    if (IsNull(g1.Get()) || IsNull(g2.Get()))
+        return nullptr;
+    for (Ref<Transform> t1 = g1->get_transform(); !IsNull(t1.Get()); t1 = t1->get_parent())
+        for (Ref<Transform> t2 = g2->get_transform(); !IsNull(t2.Get()); t2 = t2->get_parent())
+            if (t1.Get() == t2.Get())
+                return t1->get_gameObject();
+    return nullptr;
+}
+
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData* currentPointerData, const Ref<GameObject>& newEnterTarget)
+{
+    const bool noTarget = IsNull(newEnterTarget.Get());
+    if (noTarget || IsNull(currentPointerData->pointerEnter.Get()))
+    {
+        // A handler may change the list; exit a snapshot of it.
+        std::vector<Ref<GameObject>> hovered;
+        hovered.swap(currentPointerData->hoveredObjects);
+        for (const Ref<GameObject>& object : hovered)
+            ExecuteEvents::Execute(object, currentPointerData, ExecuteEvents::get_pointerExitHandler());
+        if (noTarget)
+        {
+            currentPointerData->pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (currentPointerData->pointerEnter.Get() == newEnterTarget.Get())
+        return;
+
+    const Ref<GameObject> commonRoot = FindCommonRoot(currentPointerData->pointerEnter, newEnterTarget);
+    const Transform* stopAt = IsNull(commonRoot.Get()) ? nullptr : commonRoot->get_transform().Get();
+    if (!IsNull(currentPointerData->pointerEnter.Get()))
+    {
+        for (Ref<Transform> t = currentPointerData->pointerEnter->get_transform(); !IsNull(t.Get()); t = t->get_parent())
+        {
+            if (t.Get() == stopAt)
+                break;
+            Ref<GameObject> exited = t->get_gameObject();
+            ExecuteEvents::Execute(exited, currentPointerData, ExecuteEvents::get_pointerExitHandler());
+            std::vector<Ref<GameObject>>& hovered = currentPointerData->hoveredObjects;
+            hovered.erase(std::remove_if(hovered.begin(), hovered.end(),
+                                         [&](const Ref<GameObject>& o) { return o.Get() == exited.Get(); }),
+                          hovered.end());
+        }
+    }
+
+    currentPointerData->pointerEnter = newEnterTarget;
+    for (Ref<Transform> t = newEnterTarget->get_transform(); !IsNull(t.Get()); t = t->get_parent())
+    {
+        if (t.Get() == stopAt)
+            break;
+        Ref<GameObject> entered = t->get_gameObject();
+        ExecuteEvents::Execute(entered, currentPointerData, ExecuteEvents::get_pointerEnterHandler());
+        currentPointerData->hoveredObjects.push_back(entered);
+    }
 }
 
 // [SECTION] EventSystem

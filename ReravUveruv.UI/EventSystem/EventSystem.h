@@ -26,12 +26,27 @@ public:
     virtual void UpdateModule() {}
     virtual bool IsModuleSupported() { return true; }
 
+    virtual Ref<AxisEventData> GetAxisEventData(float x, float y, float moveDeadZone);
+    virtual Ref<BaseEventData> GetBaseEventData();
+    virtual String ToString();
+
     void OnEnable() override;
     void OnDisable() override;
     Ref<EventSystem> get_eventSystem() const { return m_EventSystem; }
 
+    // The first hit whose object still exists; the cleared result when none does.
+    static RaycastResult FindFirstRaycast(const std::vector<RaycastResult>& candidates);
+    static MoveDirection DetermineMoveDirection(float x, float y) { return DetermineMoveDirection(x, y, 0.6f); }
+    static MoveDirection DetermineMoveDirection(float x, float y, float deadZone);
+    static Ref<GameObject> FindCommonRoot(const Ref<GameObject>& g1, const Ref<GameObject>& g2);
+    // Exits to what the pointer left and enters to what it reached, below their common root.
+    void HandlePointerExitAndEnter(PointerEventData* currentPointerData, const Ref<GameObject>& newEnterTarget);
+
 protected:
+    std::vector<RaycastResult> m_RaycastResultCache;
+    Ref<AxisEventData> m_AxisEventData;
     Ref<EventSystem> m_EventSystem;
+    Ref<BaseEventData> m_BaseEventData;
 };
 
 class EventSystem : public UIBehaviour

@@ -3,6 +3,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/EventTrigger.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/EventSystem/Raycasters.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -22,6 +23,13 @@ constexpr char kSelected[] = "m_Selected";
 constexpr char kDelegates[] = "delegates";
 constexpr char kIgnoreReversedGraphics[] = "ignoreReversedGraphics";
 constexpr char kBlockingObjects[] = "blockingObjects";
+constexpr char kMobileActivation[] = "m_AllowActivationOnMobileDevice";
+constexpr char kStandaloneActivation[] = "m_AllowActivationOnStandalone";
+constexpr char kTouchModuleObsolete[] = "The standalone input module handles touches; use it instead.";
+ScriptingObject* MakeTouchModuleObsolete()
+{
+    return ScriptRuntime::ObsoleteAttribute::Create(String(kTouchModuleObsolete)).Get();
+}
 } // namespace
 
 void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
@@ -56,7 +64,39 @@ void RegisterEventSystemClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<PointerEventData::InputButton>(ns, "InputButton").DeclaringType<PointerEventData>();
     image.Enum<PointerEventData::FramePressState>(ns, "FramePressState").DeclaringType<PointerEventData>();
 
-    image.Class<BaseInputModule>(ns, "BaseInputModule");
+    image.Class<BaseInputModule>(ns, "BaseInputModule")
+        .TypeAttributes(kTypeAttributeAbstract)
+        .Attribute<RequireComponent>([]() -> ScriptingObject* {
+            return RequireComponent::Create(ScriptRuntime::ClassOf<EventSystem>()).Get();
+        });
+    image.Class<PointerInputModule>(ns, "PointerInputModule").TypeAttributes(kTypeAttributeAbstract);
+    image.Class<MouseButtonEventData>(ns, "MouseButtonEventData");
+    image.Class<ButtonState>(ns, "ButtonState");
+    image.Class<StandaloneInputModule>(ns, "StandaloneInputModule")
+        .Attribute<AddComponentMenu>(
+            []() -> ScriptingObject* { return AddComponentMenu::Create(String("Event/Standalone Input Module")).Get(); })
+        .Field("m_HorizontalAxis", &StandaloneInputModule::m_HorizontalAxis, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_VerticalAxis", &StandaloneInputModule::m_VerticalAxis, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_SubmitButton", &StandaloneInputModule::m_SubmitButton, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_CancelButton", &StandaloneInputModule::m_CancelButton, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_InputActionsPerSecond", &StandaloneInputModule::m_InputActionsPerSecond, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_RepeatDelay", &StandaloneInputModule::m_RepeatDelay, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .Field("m_ForceModuleActive", &StandaloneInputModule::m_ForceModuleActive, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kMobileActivation>);
+    image.Class<TouchInputModule>(ns, "TouchInputModule")
+        .Attribute<AddComponentMenu>(
+            []() -> ScriptingObject* { return AddComponentMenu::Create(String("Event/Touch Input Module")).Get(); })
+        .Attribute<ScriptRuntime::ObsoleteAttribute>(&MakeTouchModuleObsolete)
+        .Field("m_ForceModuleActive", &TouchInputModule::m_ForceModuleActive, kPrivate)
+        .FieldAttribute<SerializeField>()
+        .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(&MakeFormerName<kStandaloneActivation>);
     image.Class<EventSystem>(ns, "EventSystem")
         .Method<&EventSystem::Update>("Update")
         .Field("m_FirstSelected", &EventSystem::m_FirstSelected, kPrivate)

@@ -6,6 +6,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/EventTrigger.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 
@@ -264,6 +265,8 @@ TEST_F(EventExecutionTest, OlderFieldNamesLoad)
     const Case cases[] = {
         {ScriptRuntime::ClassOf<EventTrigger>(), "m_Delegates", "delegates"},
         {ScriptRuntime::ClassOf<EventSystem>(), "m_FirstSelected", "m_Selected"},
+        {ScriptRuntime::ClassOf<StandaloneInputModule>(), "m_ForceModuleActive", "m_AllowActivationOnMobileDevice"},
+        {ScriptRuntime::ClassOf<TouchInputModule>(), "m_ForceModuleActive", "m_AllowActivationOnStandalone"},
     };
     ScriptingClass* formerly = ScriptRuntime::ClassOf<ReravUveruv::Serialization::FormerlySerializedAsAttribute>();
     for (const Case& c : cases)

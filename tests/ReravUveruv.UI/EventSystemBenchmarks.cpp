@@ -1,7 +1,9 @@
 // The event system's per-pointer costs against their plain forms:
 // - RaycastAll over one overlay canvas of 500 graphics in a 25 x 20 grid, against a bare loop of the
 //   same rect-contains tests over the same rects;
-// - one handler call through ExecuteEvents::Execute, against a direct virtual call.
+// - one handler call through ExecuteEvents::Execute, against a direct virtual call;
+// - the standalone module's per-touch step for 10 held touches (pointer data, raycast, press,
+//   hover and drag), against the ten raycasts alone.
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 #include "tests/Shared/TestScreenManager.h"
@@ -9,6 +11,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/UILibrary.h"
 
@@ -177,4 +180,55 @@ void BM_DirectHandlerCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DirectHandlerCall);
+
+constexpr int kTouches = 10;
+
+ReravUveruv::Touch HeldTouch(int finger)
+{
+    ReravUveruv::Touch touch{};
+    touch.m_FingerId = finger;
+    touch.m_Position = Vector2(40.0f + 70.0f * float(finger), 290);
+    touch.m_Phase = int32_t(ReravUveruv::TouchPhase::Stationary);
+    return touch;
+}
+
+void BM_StandaloneStepForTenTouches(benchmark::State& state)
+{
+    CanvasWorld world;
+    Ref<StandaloneInputModule> module = world.root->AddComponent<StandaloneInputModule>();
+    for (auto _ : state)
+    {
+        for (int finger = 0; finger < kTouches; ++finger)
+        {
+            bool pressed = false;
+            bool released = false;
+            Ref<PointerEventData> data = module->GetTouchPointerEventData(HeldTouch(finger), pressed, released);
+            module->ProcessTouchPress(data.Get(), pressed, released);
+            module->ProcessMove(data.Get());
+            module->ProcessDrag(data.Get());
+        }
+    }
+    if (module->PointerCount() != size_t(kTouches))
+        state.SkipWithError("every touch should keep its pointer data");
+    state.SetItemsProcessed(state.iterations() * kTouches);
+}
+BENCHMARK(BM_StandaloneStepForTenTouches);
+
+void BM_TenRaycastsAlone(benchmark::State& state)
+{
+    CanvasWorld world;
+    std::vector<RaycastResult> results;
+    for (auto _ : state)
+    {
+        for (int finger = 0; finger < kTouches; ++finger)
+        {
+            world.pointer->position = HeldTouch(finger).m_Position;
+            world.system->RaycastAll(world.pointer.Get(), results);
+            benchmark::DoNotOptimize(results.data());
+        }
+    }
+    results.clear();
+    state.SetItemsProcessed(state.iterations() * kTouches);
+}
+BENCHMARK(BM_TenRaycastsAlone);
 } // namespace

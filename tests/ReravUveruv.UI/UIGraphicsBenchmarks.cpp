@@ -2,14 +2,21 @@
 // - filling the VertexHelper with 1,000 quads and FillMesh into a mesh, against writing the same
 //   vertices and indices into plain arrays;
 // - a rebuild of a 500-element three-level layout tree whose groups size their children, against
-//   setting the same rects directly.
+//   setting the same rects directly;
+// - building 1,000 sliced images against 1,000 simple ones;
+// - a tiled image of 5,000 tiles against the bare loop writing the same quads.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/VertexHelper.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat/TextureFormat.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +36,9 @@ using ScriptRuntime::Ref;
 constexpr int kQuads = 1000;
 constexpr int kBranches = 10;
 constexpr int kLeavesPerBranch = 49; // 1 + 10 + 490 elements
+constexpr int kImages = 1000;
+constexpr int kTileColumns = 100;
+constexpr int kTileRows = 50; // 10-unit tiles over a 1000 x 500 rect
 
 // Sizes each child rect: width and height from the child's index.
 class SizingGroup final : public ReravUveruv::EventSystems::UIBehaviour, public ReravUveruv::UI::ILayoutGroup
@@ -54,6 +64,44 @@ struct UIBenchWorld : UILibraryTests::UILibraryTest
     Ref<ReravUveruv::Mesh> mesh;
     Ref<RectTransform> root;
     std::vector<Ref<RectTransform>> parents; // each with its children, in rebuild order
+    std::vector<Ref<ReravUveruv::UI::Image>> simpleImages, slicedImages;
+    Ref<ReravUveruv::UI::Image> tiledImage;
+
+    // A full-rect sprite of its own w x h RGBA texture at 100 pixels per unit.
+    Ref<ReravUveruv::Sprite> NewSprite(int w, int h, Vector4f border)
+    {
+        ::Texture2D* texture = ProduceObject<::Texture2D>();
+        texture->InitTexture(w, h, kTexFormatRGBA32, 0, 1, 1);
+        ::Sprite* sprite = ProduceObject<::Sprite>();
+        sprite->Initialize(texture, Rectf(0, 0, float(w), float(h)), Vector2f(0.5f, 0.5f), 100.0f, 0,
+                           kSpriteMeshTypeFullRect, border, false, nullptr);
+        sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return Ref<ReravUveruv::Sprite>(static_cast<ReravUveruv::Sprite*>(Scripting::ScriptingWrapperFor(sprite)));
+    }
+    Ref<ReravUveruv::UI::Image> NewImage(const Ref<ObjectApiTests::GameObject>& parent, Ref<ReravUveruv::Sprite> sprite,
+                                         ReravUveruv::UI::Image::Type type, Vector2 size)
+    {
+        Ref<ObjectApiTests::GameObject> go = MakeRect("Image", parent);
+        RectOf(go)->set_sizeDelta(size);
+        Ref<ReravUveruv::UI::Image> image = Add<ReravUveruv::UI::Image>(go);
+        image->set_sprite(sprite);
+        image->set_type(type);
+        return image;
+    }
+    void BuildImages()
+    {
+        using Type = ReravUveruv::UI::Image::Type;
+        Ref<ObjectApiTests::GameObject> canvas = MakeCanvas("Canvas")->get_gameObject();
+        Ref<ReravUveruv::Sprite> plain = NewSprite(32, 32, Vector4f(0, 0, 0, 0));
+        Ref<ReravUveruv::Sprite> bordered = NewSprite(32, 32, Vector4f(8, 8, 8, 8));
+        for (int i = 0; i < kImages; ++i)
+        {
+            simpleImages.push_back(NewImage(canvas, plain, Type::Simple, Vector2(64, 48)));
+            slicedImages.push_back(NewImage(canvas, bordered, Type::Sliced, Vector2(64, 48)));
+        }
+        tiledImage = NewImage(canvas, NewSprite(10, 10, Vector4f(0, 0, 0, 0)), Type::Tiled,
+                              Vector2(10.0f * kTileColumns, 10.0f * kTileRows));
+    }
 
     void Build()
     {
@@ -86,9 +134,37 @@ UIBenchWorld& World()
     static UIBenchWorld* s_World = [] {
         auto* world = new UIBenchWorld();
         world->Build();
+        world->BuildImages();
         return world;
     }();
     return *s_World;
+}
+
+// `count` quads of `size` on a grid of `columns` with cells of `pitch`, written into plain arrays.
+void WritePlainQuads(std::vector<UIVertex>& vertices, std::vector<int32_t>& indices, int count, int columns,
+                     float pitch, float size)
+{
+    UIVertex v{};
+    v.color = Color32(255, 255, 255, 255);
+    v.normal = Vector3(0, 0, -1);
+    vertices.clear();
+    indices.clear();
+    for (int q = 0; q < count; ++q)
+    {
+        const float x = float(q % columns) * pitch;
+        const float y = float(q / columns) * pitch;
+        const int32_t s = q * 4;
+        const float corners[4][4] = {{x, y, 0, 0}, {x, y + size, 0, 1}, {x + size, y + size, 1, 1}, {x + size, y, 1, 0}};
+        for (const auto& c : corners)
+        {
+            v.position = Vector3(c[0], c[1], 0);
+            v.uv0 = Vector2(c[2], c[3]);
+            vertices.push_back(v);
+        }
+        indices.insert(indices.end(), {s, s + 1, s + 2, s + 2, s + 3, s});
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(indices.data());
 }
 
 void BM_VertexHelperFillAndFillMesh(benchmark::State& state)
@@ -121,33 +197,55 @@ void BM_PlainArraysOfTheSameQuads(benchmark::State& state)
 {
     std::vector<UIVertex> vertices;
     std::vector<int32_t> indices;
-    UIVertex v{};
-    v.color = Color32(255, 255, 255, 255);
-    v.normal = Vector3(0, 0, -1);
     for (auto _ : state)
-    {
-        vertices.clear();
-        indices.clear();
-        for (int q = 0; q < kQuads; ++q)
-        {
-            const float x = float(q % 40) * 10;
-            const float y = float(q / 40) * 10;
-            const int32_t s = q * 4;
-            const float corners[4][4] = {{x, y, 0, 0}, {x, y + 8, 0, 1}, {x + 8, y + 8, 1, 1}, {x + 8, y, 1, 0}};
-            for (const auto& c : corners)
-            {
-                v.position = Vector3(c[0], c[1], 0);
-                v.uv0 = Vector2(c[2], c[3]);
-                vertices.push_back(v);
-            }
-            indices.insert(indices.end(), {s, s + 1, s + 2, s + 2, s + 3, s});
-        }
-        benchmark::DoNotOptimize(vertices.data());
-        benchmark::DoNotOptimize(indices.data());
-    }
+        WritePlainQuads(vertices, indices, kQuads, 40, 10, 8);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_PlainArraysOfTheSameQuads);
+
+void BuildImageMeshes(benchmark::State& state, const std::vector<Ref<ReravUveruv::UI::Image>>& images)
+{
+    UIBenchWorld& world = World();
+    for (auto _ : state)
+        for (const Ref<ReravUveruv::UI::Image>& image : images)
+            image->OnPopulateMesh(world.vh);
+    benchmark::DoNotOptimize(world.vh->get_currentVertCount());
+    state.SetItemsProcessed(state.iterations() * int64_t(images.size()));
+}
+
+void BM_Build1000SimpleImages(benchmark::State& state)
+{
+    BuildImageMeshes(state, World().simpleImages);
+}
+BENCHMARK(BM_Build1000SimpleImages);
+
+void BM_Build1000SlicedImages(benchmark::State& state)
+{
+    BuildImageMeshes(state, World().slicedImages);
+}
+BENCHMARK(BM_Build1000SlicedImages);
+
+void BM_TiledImageOf5000Tiles(benchmark::State& state)
+{
+    UIBenchWorld& world = World();
+    for (auto _ : state)
+        world.tiledImage->OnPopulateMesh(world.vh);
+    if (world.vh->get_currentVertCount() != 4 * kTileColumns * kTileRows)
+        state.SkipWithError("the tiled image does not draw 5,000 tiles");
+    state.SetItemsProcessed(state.iterations() * kTileColumns * kTileRows);
+}
+BENCHMARK(BM_TiledImageOf5000Tiles);
+
+// The bare loop writing the tiled image's quads.
+void BM_PlainArraysOf5000TileQuads(benchmark::State& state)
+{
+    std::vector<UIVertex> vertices;
+    std::vector<int32_t> indices;
+    for (auto _ : state)
+        WritePlainQuads(vertices, indices, kTileColumns * kTileRows, kTileColumns, 10, 10);
+    state.SetItemsProcessed(state.iterations() * kTileColumns * kTileRows);
+}
+BENCHMARK(BM_PlainArraysOf5000TileQuads);
 
 void BM_LayoutRebuildOfA500ElementTree(benchmark::State& state)
 {

@@ -5,6 +5,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -15,6 +20,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace UILibraryTests
 {
@@ -34,6 +40,14 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Mesh();
                                         RegisterClass_Shader();
                                         Korvo::RegisterClass_Material();
+                                        // The built-in textures: Texture2D.whiteTexture is a
+                                        // graphic's default main texture.
+                                        RegisterClass_Texture();
+                                        RegisterClass_Texture2D();
+                                        RegisterClass_Cubemap();
+                                        RegisterClass_Texture3D();
+                                        RegisterClass_Sprite();
+                                        RegisterClass_InputManager();
                                     },
                                 true);
 
@@ -134,6 +148,18 @@ Ref<ReravUveruv::Canvas> UILibraryTest::MakeCanvas(const char* name, const Ref<O
     UI::Canvas* canvas = ProduceObject<UI::Canvas>();
     static_cast<Korvo::GameObject*>(go->GetCachedPtr())->AddComponentInternal(canvas);
     return Ref<ReravUveruv::Canvas>(static_cast<ReravUveruv::Canvas*>(Scripting::ScriptingWrapperFor(canvas)));
+}
+
+std::string FormerFieldName(ScriptingClass* klass, const char* fieldName)
+{
+    for (const ScriptingField* field : klass->fields)
+        if (field->name == fieldName)
+            for (const auto& attribute : field->attributes)
+                if (attribute.klass == ScriptRuntime::ClassOf<ReravUveruv::Serialization::FormerlySerializedAsAttribute>())
+                    return static_cast<ReravUveruv::Serialization::FormerlySerializedAsAttribute*>(attribute.make())
+                        ->oldName()
+                        .ToUTF8();
+    return std::string();
 }
 
 Ref<ReravUveruv::RectTransform> UILibraryTest::RectOf(const Ref<ObjectApiTests::GameObject>& go)

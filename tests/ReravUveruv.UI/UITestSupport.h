@@ -57,6 +57,9 @@ public:
 
 std::vector<std::string>& ElementLog();
 
+// The old name a serialized field of the class also loads from, or "" without one.
+std::string FormerFieldName(ScriptingClass* klass, const char* fieldName);
+
 class UILibraryTest : public ObjectApiTests::ObjectApiTest
 {
 protected:

@@ -1,0 +1,711 @@
+// The pointer layer of the input modules: navigation directions, the drag threshold, the enter and
+// exit bookkeeping, and the press and release step with clicks, click counts, drags and drops.
+
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+
+#include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
+#include "ReravUveruv.UI/EventSystem/InputModules.h"
+
+#include "tests/Shared/TestScreenManager.h"
+
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/InputManager.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace UILibraryTests
+{
+namespace
+{
+using namespace ReravUveruv::EventSystems;
+using ObjectApiTests::GameObject;
+
+// Records "<object>:<event>" for every pointer event it receives.
+class PointerRecorder : public UIBehaviour,
+                        public IPointerEnterHandler,
+                        public IPointerExitHandler,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerClickHandler
+{
+    KORVO_SCRIPT_CLASS(PointerRecorder, UIBehaviour)
+public:
+    int32_t lastClickCount = 0;
+    void Record(const char* what) { ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":" + what); }
+    void OnPointerEnter(PointerEventData*) override { Record("enter"); }
+    void OnPointerExit(PointerEventData*) override { Record("exit"); }
+    void OnPointerDown(PointerEventData*) override { Record("down"); }
+    void OnPointerUp(PointerEventData*) override { Record("up"); }
+    void OnPointerClick(PointerEventData* data) override
+    {
+        Record("click");
+        lastClickCount = data->clickCount;
+    }
+};
+
+class DragRecorder final : public UIBehaviour,
+                           public IInitializePotentialDragHandler,
+                           public IBeginDragHandler,
+                           public IDragHandler,
+                           public IEndDragHandler,
+                           public IDropHandler
+{
+    KORVO_SCRIPT_CLASS(DragRecorder, UIBehaviour)
+public:
+    void Record(const char* what) { ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":" + what); }
+    void OnInitializePotentialDrag(PointerEventData*) override { Record("init-drag"); }
+    void OnBeginDrag(PointerEventData*) override { Record("begin-drag"); }
+    void OnDrag(PointerEventData*) override { Record("drag"); }
+    void OnEndDrag(PointerEventData*) override { Record("end-drag"); }
+    void OnDrop(PointerEventData*) override { Record("drop"); }
+};
+
+class SelectableRecorder final : public UIBehaviour, public ISelectHandler
+{
+    KORVO_SCRIPT_CLASS(SelectableRecorder, UIBehaviour)
+public:
+    void OnSelect(BaseEventData*) override {}
+};
+
+// Records "<event>@<frame>" of the navigation events; uses update-selected when asked.
+class NavigationRecorder final : public UIBehaviour,
+                                 public IUpdateSelectedHandler,
+                                 public IMoveHandler,
+                                 public ISubmitHandler,
+                                 public ICancelHandler
+{
+    KORVO_SCRIPT_CLASS(NavigationRecorder, UIBehaviour)
+public:
+    int frame = 0;
+    bool useUpdate = false;
+    bool useMove = false;
+    void Record(const std::string& what) { ElementLog().push_back(what + "@" + std::to_string(frame)); }
+    void OnUpdateSelected(BaseEventData* data) override
+    {
+        if (useUpdate)
+        {
+            Record("update");
+            data->Use();
+        }
+    }
+    void OnMove(AxisEventData* data) override
+    {
+        Record("move" + std::to_string(int(data->get_moveDir())));
+        if (useMove)
+            data->Use();
+    }
+    void OnSubmit(BaseEventData*) override { Record("submit"); }
+    void OnCancel(BaseEventData*) override { Record("cancel"); }
+};
+
+// Hits its left object on the left half of the screen, its right object on the right half.
+class HalvesRaycaster final : public BaseRaycaster
+{
+    KORVO_SCRIPT_CLASS(HalvesRaycaster, BaseRaycaster)
+public:
+    Ref<ReravUveruv::GameObject> left, right;
+    float split = 0;
+    void Raycast(PointerEventData* eventData, std::vector<RaycastResult>& results) override
+    {
+        RaycastResult hit;
+        hit.m_GameObject = eventData->position.x < split ? left : right;
+        hit.module = Ref<BaseRaycaster>(this);
+        hit.screenPosition = eventData->position;
+        results.push_back(hit);
+    }
+    Ref<ReravUveruv::Camera> get_eventCamera() override { return nullptr; }
+};
+
+class ScrollRecorder final : public UIBehaviour, public IScrollHandler
+{
+    KORVO_SCRIPT_CLASS(ScrollRecorder, UIBehaviour)
+public:
+    void OnScroll(PointerEventData* data) override
+    {
+        ElementLog().push_back(get_gameObject()->get_name().ToUTF8() + ":scroll " + std::to_string(int(data->scrollDelta.y)));
+    }
+};
+
+// A pointer module that processes nothing by itself: the tests drive its steps.
+class DrivenPointerModule final : public PointerInputModule
+{
+    KORVO_SCRIPT_CLASS(DrivenPointerModule, PointerInputModule)
+public:
+    void Process() override {}
+    void Press(PointerEventData* data, bool pressed, bool released, bool touch) { ProcessPress(data, pressed, released, touch); }
+};
+
+class InputModuleTest : public UILibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        UILibraryTest::SetUp();
+        if (!ScriptRuntime::FindImage("InputModuleTests.dll"))
+            ScriptRuntime::RegisterImage("InputModuleTests.dll", [](ScriptRuntime::ImageBuilder& image) {
+                image.Class<PointerRecorder>("UITests", "PointerRecorder")
+                    .Implements<IPointerEnterHandler>()
+                    .Implements<IPointerExitHandler>()
+                    .Implements<IPointerDownHandler>()
+                    .Implements<IPointerUpHandler>()
+                    .Implements<IPointerClickHandler>();
+                image.Class<DragRecorder>("UITests", "DragRecorder")
+                    .Implements<IInitializePotentialDragHandler>()
+                    .Implements<IBeginDragHandler>()
+                    .Implements<IDragHandler>()
+                    .Implements<IEndDragHandler>()
+                    .Implements<IDropHandler>();
+                image.Class<SelectableRecorder>("UITests", "SelectableRecorder").Implements<ISelectHandler>();
+                image.Class<NavigationRecorder>("UITests", "NavigationRecorder")
+                    .Implements<IUpdateSelectedHandler>()
+                    .Implements<IMoveHandler>()
+                    .Implements<ISubmitHandler>()
+                    .Implements<ICancelHandler>();
+                image.Class<DrivenPointerModule>("UITests", "DrivenPointerModule");
+                image.Class<HalvesRaycaster>("UITests", "HalvesRaycaster");
+                image.Class<ScrollRecorder>("UITests", "ScrollRecorder").Implements<IScrollHandler>();
+            });
+        delete loop; // frames of 40 ms put no step of the navigation clock on a frame boundary
+        loop = new HeadlessFrameLoop(0.04);
+        systemObject = Make("Events");
+        system = Add<EventSystem>(systemObject);
+        module = Add<DrivenPointerModule>(systemObject);
+        root = Make("Root");
+        panel = Make("Panel", root);
+        a = Make("A", panel);
+        b = Make("B", panel);
+        c = Make("C");
+        for (const Ref<GameObject>& go : {root, panel, a, b, c})
+            Add<PointerRecorder>(go);
+        ElementLog().clear();
+    }
+    void TearDown() override
+    {
+        system = nullptr;
+        module = nullptr;
+        systemObject = root = panel = a = b = c = nullptr;
+        UILibraryTest::TearDown();
+    }
+    Ref<PointerEventData> Pointer(int32_t id)
+    {
+        Ref<PointerEventData> data;
+        module->GetPointerData(id, data, true);
+        return data;
+    }
+    static void Over(PointerEventData* data, const Ref<GameObject>& go, ReravUveruv::Vector2 position = {})
+    {
+        data->pointerCurrentRaycast = RaycastResult();
+        data->pointerCurrentRaycast.m_GameObject = go;
+        data->delta = ReravUveruv::Vector2(position.x - data->position.x, position.y - data->position.y);
+        data->position = position;
+    }
+    static std::vector<std::string> Names(const std::vector<Ref<ReravUveruv::GameObject>>& objects)
+    {
+        std::vector<std::string> names;
+        for (const auto& go : objects)
+            names.push_back(go->get_name().ToUTF8());
+        return names;
+    }
+    using Log = std::vector<std::string>;
+
+    Ref<GameObject> systemObject, root, panel, a, b, c;
+    Ref<EventSystem> system;
+    Ref<DrivenPointerModule> module;
+};
+} // namespace
+
+TEST(InputModuleHelpers, MoveDirectionAndDragThreshold)
+{
+    struct DirectionCase
+    {
+        float x, y, deadZone;
+        MoveDirection expected;
+    };
+    for (const DirectionCase& c : {DirectionCase{0.5f, 0.3f, 0.6f, MoveDirection::None},
+                                   DirectionCase{0.6f, 0.0f, 0.6f, MoveDirection::Right},
+                                   DirectionCase{-0.9f, 0.2f, 0.6f, MoveDirection::Left},
+                                   DirectionCase{0.5f, -0.5f, 0.6f, MoveDirection::Down},
+                                   DirectionCase{0.1f, 0.7f, 0.6f, MoveDirection::Up},
+                                   DirectionCase{0.0f, 0.0f, 0.0f, MoveDirection::Down}})
+        EXPECT_EQ(BaseInputModule::DetermineMoveDirection(c.x, c.y, c.deadZone), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(BaseInputModule::DetermineMoveDirection(0.5f, 0.3f), MoveDirection::None);
+
+    using V = ReravUveruv::Vector2;
+    EXPECT_TRUE(PointerInputModule::ShouldStartDrag(V(10, 10), V(13, 14), 5, true)); // exactly 5 px
+    EXPECT_FALSE(PointerInputModule::ShouldStartDrag(V(10, 10), V(14.9f, 10), 5, true));
+    EXPECT_TRUE(PointerInputModule::ShouldStartDrag(V(10, 10), V(10.1f, 10), 5, false));
+}
+
+TEST_F(InputModuleTest, EnterAndExitStopAtTheCommonRoot)
+{
+    Ref<PointerEventData> p = Pointer(0);
+    module->HandlePointerExitAndEnter(p.Get(), a);
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"A", "Panel", "Root"}));
+
+    // To the sibling: the shared parents hear nothing and keep their place in the list.
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), b);
+    EXPECT_EQ(ElementLog(), (Log{"A:exit", "B:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"Panel", "Root", "B"}));
+    EXPECT_TRUE(module->IsPointerOverGameObject(0));
+
+    // To an unrelated object: the whole chain exits, deepest first.
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), c);
+    EXPECT_EQ(ElementLog(), (Log{"B:exit", "Panel:exit", "Root:exit", "C:enter"}));
+    EXPECT_EQ(Names(p->hoveredObjects), (Log{"C"}));
+
+    ElementLog().clear();
+    module->HandlePointerExitAndEnter(p.Get(), nullptr);
+    EXPECT_EQ(ElementLog(), (Log{"C:exit"}));
+    EXPECT_TRUE(p->hoveredObjects.empty());
+    EXPECT_FALSE(module->IsPointerOverGameObject(0));
+    EXPECT_FALSE(module->IsPointerOverGameObject(7)); // never seen
+}
+
+TEST_F(InputModuleTest, PressAndReleaseGiveClicksOnlyOverTheSameHandler)
+{
+    Ref<PointerEventData> p = Pointer(3);
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, true, true); // begins and ends in one frame; the exit goes up to its first handler
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:up", "A:click", "A:exit"}));
+    EXPECT_EQ(p->get_pointerPress(), nullptr);
+    EXPECT_EQ(p->get_lastPress().Get(), a.Get());
+
+    // Pressed on A, released over B: A gets down and up, nobody a click.
+    ElementLog().clear();
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, false, false);
+    Over(p.Get(), b);
+    module->Press(p.Get(), false, true, false);
+    const Log& log = ElementLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:down"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:up"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A:click") + std::count(log.begin(), log.end(), "B:click"), 0);
+}
+
+TEST_F(InputModuleTest, ClickCountFollowsTheDoubleClickWindow)
+{
+    Ref<PointerRecorder> recorder = a->GetComponent<PointerRecorder>();
+    Ref<PointerEventData> mouse = Pointer(PointerInputModule::kMouseLeftId);
+    auto click = [&] {
+        Over(mouse.Get(), a);
+        module->Press(mouse.Get(), true, true, false);
+        return recorder->lastClickCount;
+    };
+    EXPECT_EQ(click(), 1);
+    loop->Frames(5); // 0.2 s
+    EXPECT_EQ(click(), 2);
+    loop->Frames(9); // 0.36 s
+    EXPECT_EQ(click(), 1);
+
+    // Every touch starts with fresh data: two quick taps are single clicks.
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        Ref<PointerEventData> touch = Pointer(0);
+        Over(touch.Get(), a);
+        module->Press(touch.Get(), true, true, true);
+        EXPECT_EQ(recorder->lastClickCount, 1);
+        module->RemovePointerData(touch.Get());
+        loop->Frame();
+    }
+    EXPECT_EQ(module->GetLastPointerEventData(0), nullptr);
+}
+
+TEST_F(InputModuleTest, ADragCancelsThePressAndEndsWithADrop)
+{
+    // A button (A) inside a scroll view (Panel) that drags.
+    Add<DragRecorder>(panel);
+    Ref<PointerEventData> p = Pointer(1);
+    Over(p.Get(), a, {100, 100});
+    module->Press(p.Get(), true, false, true);
+    module->ProcessDrag(p.Get());
+    EXPECT_EQ(ElementLog().back(), "Panel:init-drag");
+    EXPECT_EQ(p->pointerDrag.Get(), panel.Get());
+
+    ElementLog().clear();
+    Over(p.Get(), a, {103, 102}); // under the threshold
+    module->ProcessDrag(p.Get());
+    EXPECT_TRUE(ElementLog().empty());
+    Over(p.Get(), b, {104, 104}); // 5.66 px
+    module->ProcessDrag(p.Get());
+    EXPECT_EQ(ElementLog(), (Log{"Panel:begin-drag", "A:up", "Panel:drag"}));
+    EXPECT_FALSE(p->eligibleForClick);
+    EXPECT_EQ(p->get_pointerPress(), nullptr);
+
+    ElementLog().clear();
+    Over(p.Get(), b, {104, 104});
+    module->ProcessDrag(p.Get()); // the pointer did not move: no drag
+    module->Press(p.Get(), false, true, true);
+    EXPECT_EQ(ElementLog(), (Log{"Panel:drop", "Panel:end-drag", "A:exit"}));
+    EXPECT_FALSE(p->dragging);
+}
+
+TEST_F(InputModuleTest, ClearingAndPressingOnEmptySpaceDropTheSelection)
+{
+    Add<SelectableRecorder>(panel);
+    system->SetSelectedGameObject(panel);
+    Ref<PointerEventData> p = Pointer(0);
+    Over(p.Get(), a);
+    module->Press(p.Get(), true, false, true); // inside the selection: kept
+    EXPECT_EQ(system->get_currentSelectedGameObject().Get(), panel.Get());
+    Over(p.Get(), c);
+    module->Press(p.Get(), true, false, true);
+    EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
+
+    system->SetSelectedGameObject(panel);
+    Ref<PointerEventData> q = Pointer(5);
+    module->HandlePointerExitAndEnter(q.Get(), b);
+    ElementLog().clear();
+    module->ClearSelection();
+    const Log& log = ElementLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "C:exit"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "B:exit"), log.end());
+    EXPECT_EQ(module->PointerCount(), 0u);
+    EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
+}
+
+namespace
+{
+// The standalone module on a real input manager, ticked by the frame loop.
+class StandaloneModuleTest : public InputModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        InputModuleTest::SetUp();
+        module->set_enabled(false);
+        input = ProduceObject<InputManager>();
+        input->Reset();
+        input->AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetManagerPtrInContext(kInputManager, input);
+        standalone = Add<StandaloneInputModule>(systemObject);
+        target = Make("Target");
+        navigation = Add<NavigationRecorder>(target);
+        system->set_firstSelectedGameObject(target);
+    }
+    void TearDown() override
+    {
+        standalone = nullptr;
+        navigation = nullptr;
+        target = nullptr;
+        InputModuleTest::TearDown();
+        SetManagerPtrInContext(kInputManager, nullptr);
+        DestroySingleObject(input);
+    }
+    void Frame()
+    {
+        navigation->frame = ++frame;
+        loop->Frame();
+    }
+    InputManager* input = nullptr;
+    Ref<StandaloneInputModule> standalone;
+    Ref<GameObject> target;
+    Ref<NavigationRecorder> navigation;
+    int frame = 0;
+};
+} // namespace
+
+TEST_F(StandaloneModuleTest, AHeldDirectionRepeatsAfterTheDelayAtTheRate)
+{
+    Frame();
+    Frame(); // the module is elected
+    input->SetKeyState(StringToKey("right"), true);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    // Frames of 40 ms: at once, after 0.5 s, then every 0.1 s.
+    EXPECT_EQ(ElementLog(), (Log{"move2@3", "move2@16", "move2@19", "move2@22"}));
+    EXPECT_EQ(system->get_currentSelectedGameObject().Get(), target.Get()); // the first selected
+
+    ElementLog().clear();
+    input->SetKeyState(StringToKey("right"), false);
+    navigation->useUpdate = true;
+    input->SetKeyState(StringToKey("left"), true);
+    Frame();
+    EXPECT_EQ(ElementLog(), (Log{"update@23"})); // a used update-selected stops the move
+
+    ElementLog().clear();
+    navigation->useUpdate = false;
+    system->set_sendNavigationEvents(false);
+    input->SetKeyState(StringToKey("left"), false);
+    input->SetKeyState(StringToKey("right"), true);
+    Frame();
+    EXPECT_TRUE(ElementLog().empty());
+}
+
+TEST_F(StandaloneModuleTest, SubmitAndCancelFollowAnUnusedMove)
+{
+    Frame();
+    Frame(); // the module is elected
+    const auto press = [&](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), true);
+        Frame();
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), false);
+        Frame();
+    };
+    press({"return"});
+    press({"escape"});
+    press({"right", "return", "escape"}); // an unused move lets both through
+    navigation->useMove = true;
+    press({"left", "return", "escape"});
+    EXPECT_EQ(ElementLog(), (Log{"submit@3", "cancel@5", "move2@7", "submit@7", "cancel@7", "move0@9"}));
+}
+
+TEST_F(StandaloneModuleTest, AReversedAnalogAxisMovesAgainAfterTheRepeatInterval)
+{
+    Frame();
+    Frame(); // the module is elected
+    input->SetJoystickPosition(1, 0, 1.0f);
+    Frame(); // 0.12 s: a move at once
+    input->SetJoystickPosition(1, 0, -1.0f);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    // Frames of 40 ms: the reversal waits only 0.1 s since the last move, not the 0.5 s delay.
+    EXPECT_EQ(ElementLog(), (Log{"move2@3", "move0@6"}));
+}
+
+namespace
+{
+UIView* s_InputModuleView = nullptr;
+
+// Touches of a 320 x 568 point engine view on a 640 x 1136 pixel screen, through the platform's
+// touch table; each Step publishes the touches and lets the event system process them.
+class StandaloneTouchTest : public StandaloneModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        StandaloneModuleTest::SetUp();
+        ResetInputStateForTests();
+        screen.SetResolutionImmediate(640, 1136, true, 60);
+        SetScreenManager(&screen);
+        view = std::make_shared<UIView>(UIRect{0, 0, 320, 568});
+        s_InputModuleView = view.get();
+        iphone::InputShellHooks hooks;
+        hooks.engineView = [] { return s_InputModuleView; };
+        iphone::SetInputShellHooks(hooks);
+        InputInit();
+        raycaster = Add<HalvesRaycaster>(Make("Raycaster"));
+        raycaster->left = a;
+        raycaster->right = c;
+        raycaster->split = 320;
+        Add<DragRecorder>(a);
+        system->set_sendNavigationEvents(false);
+        Step(); // the module is elected
+    }
+    void TearDown() override
+    {
+        raycaster = nullptr;
+        ResetInputStateForTests();
+        iphone::SetInputShellHooks({});
+        SetScreenManager(nullptr);
+        StandaloneModuleTest::TearDown();
+    }
+    std::shared_ptr<UITouch> Finger(float x, float y)
+    {
+        auto t = std::make_shared<UITouch>();
+        t->view = view.get();
+        t->windowLocation = t->previousWindowLocation = CGPoint{x, y};
+        return t;
+    }
+    void Report(const std::shared_ptr<UITouch>& t, UITouchPhase phase, float x, float y)
+    {
+        t->previousWindowLocation = t->windowLocation;
+        t->windowLocation = CGPoint{x, y};
+        t->phase = phase;
+        if (phase == UITouchPhaseBegan)
+            live.push_back(t);
+        iphone::OnProcessTouchEvents({t}, live);
+        if (phase == UITouchPhaseEnded || phase == UITouchPhaseCancelled)
+            live.erase(std::remove(live.begin(), live.end(), t), live.end());
+    }
+    void Step()
+    {
+        input->InputEndFrame();
+        InputProcess();
+        system->Update();
+    }
+    TestScreenManager screen;
+    std::shared_ptr<UIView> view;
+    UITouchSet live;
+    Ref<HalvesRaycaster> raycaster;
+};
+} // namespace
+
+TEST_F(StandaloneTouchTest, ATapClicksAndASwipeDrags)
+{
+    auto finger = Finger(50, 100);
+    Report(finger, UITouchPhaseBegan, 50, 100);
+    Step();
+    Report(finger, UITouchPhaseEnded, 50, 100);
+    Step();
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:up", "A:click",
+                                 "A:exit"}));
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+
+    // A swipe from the left half (A) to the right half (C): the pixels are twice the points.
+    ElementLog().clear();
+    auto swipe = Finger(100, 300);
+    Report(swipe, UITouchPhaseBegan, 100, 300);
+    Step();
+    Report(swipe, UITouchPhaseMoved, 140, 300);
+    Step();
+    Report(swipe, UITouchPhaseMoved, 200, 300);
+    Step();
+    Report(swipe, UITouchPhaseEnded, 200, 300);
+    Step();
+    const Log expected{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:begin-drag", "A:drag",
+                       "A:exit", "Panel:exit", "Root:exit", "C:enter", "A:drag", "A:up", "A:end-drag", "C:exit"};
+    EXPECT_EQ(ElementLog(), expected);
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+}
+
+TEST_F(StandaloneTouchTest, StrayCancelledAndManyTouchesLeaveNoPointerBehind)
+{
+    auto stray = Finger(10, 10);
+    Report(stray, UITouchPhaseMoved, 20, 20); // never began
+    Report(stray, UITouchPhaseEnded, 20, 20);
+    Step();
+    std::vector<std::shared_ptr<UITouch>> fingers;
+    for (int i = 0; i < 10; ++i)
+    {
+        fingers.push_back(Finger(10.0f + 30 * i, 50));
+        Report(fingers.back(), UITouchPhaseBegan, 10.0f + 30 * i, 50);
+    }
+    Step();
+    EXPECT_EQ(standalone->PointerCount(), 10u);
+    for (int i = 0; i < 10; ++i)
+        Report(fingers[i], i % 2 ? UITouchPhaseCancelled : UITouchPhaseEnded, 10.0f + 30 * i, 50);
+    ReravUveruv::Object::DestroyImmediate(c); // a hovered object goes away under the touches
+    Step();
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+    Step(); // no touches: the mouse's three pointers, and only those
+    EXPECT_EQ(standalone->PointerCount(), 3u);
+    EXPECT_NE(standalone->GetLastPointerEventData(PointerInputModule::kMouseMiddleId), nullptr);
+    EXPECT_TRUE(live.empty());
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, TheTouchModuleFakesATouchWithTheMouse)
+{
+    standalone->set_enabled(false);
+    Ref<TouchInputModule> touchModule = Add<TouchInputModule>(systemObject);
+    touchModule->touchSupported = false;
+    touchModule->m_ForceModuleActive = true;
+    EXPECT_TRUE(touchModule->IsModuleSupported());
+    Step(); // elected
+    ElementLog().clear();
+
+    input->mousePosition = Vector2f(100, 100); // over A, hovering only
+    Step();
+    input->mousePosition = Vector2f(500, 100); // over C
+    Step();
+    EXPECT_TRUE(ElementLog().empty());
+
+    input->mousePosition = Vector2f(100, 100);
+    for (bool down : {true, false})
+    {
+        input->InputEndFrame();
+        input->SetKeyState(IInputManager::kMouse0, down);
+        InputProcess();
+        system->Update();
+    }
+    EXPECT_EQ(ElementLog(), (Log{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:up", "A:click", "A:exit"}));
+    EXPECT_NE(touchModule->GetLastPointerEventData(PointerInputModule::kMouseLeftId), nullptr); // never removed
+    EXPECT_EQ(touchModule->ToString().ToUTF8().rfind("Input: Faked", 0), 0u);
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, TheWheelScrollsTheNearestHandlerAndTouchesTakeTheMouseFrame)
+{
+    Add<ScrollRecorder>(panel);
+    Add<ScrollRecorder>(root);
+    input->mousePosition = Vector2f(100, 100); // over A, inside Panel
+    Step();
+    ElementLog().clear();
+    input->InputEndFrame();
+    input->SetWheelMotion(Vector2f(0, 3));
+    InputProcess();
+    system->Update();
+    EXPECT_EQ(ElementLog(), (Log{"Panel:scroll 3"}));
+
+    // A frame with a touch processes no mouse: the wheel over A goes unheard.
+    ElementLog().clear();
+    input->simulateMouseWithTouches = false;
+    auto finger = Finger(250, 100); // 500 px: over C
+    Report(finger, UITouchPhaseBegan, 250, 100);
+    input->InputEndFrame();
+    InputProcess();
+    input->SetWheelMotion(Vector2f(0, 5));
+    system->Update();
+    EXPECT_EQ(std::count(ElementLog().begin(), ElementLog().end(), "Panel:scroll 5"), 0);
+    EXPECT_EQ(standalone->GetLastPointerEventData(PointerInputModule::kMouseLeftId)->scrollDelta.y, 3); // not read again
+    EXPECT_EQ(ElementLog().front(), "C:enter");
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneTouchTest, MouseClicksCountThroughTheModuleWithinTheDoubleClickWindow)
+{
+    Ref<PointerRecorder> recorder = a->GetComponent<PointerRecorder>();
+    input->mousePosition = Vector2f(100, 100); // over A
+    const auto click = [&] {
+        for (bool down : {true, false})
+        {
+            input->InputEndFrame();
+            input->SetKeyState(IInputManager::kMouse0, down);
+            InputProcess();
+            system->Update();
+        }
+        return recorder->lastClickCount;
+    };
+    EXPECT_EQ(click(), 1);
+    loop->Frames(5); // 0.2 s from press to press
+    EXPECT_EQ(click(), 2);
+    loop->Frames(9); // 0.36 s
+    EXPECT_EQ(click(), 1);
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+TEST_F(StandaloneModuleTest, TheTouchModuleIsObsoleteAndTheOldAccessorsAreAliases)
+{
+    const auto obsoleteMessage = [](ScriptingClass* klass) {
+        std::string message;
+        for (const ScriptingAttribute& attribute : ScriptRuntime::ClassAttributes(klass, false))
+            if (attribute.klass == ScriptRuntime::ClassOf<ScriptRuntime::ObsoleteAttribute>())
+            {
+                Ref<ScriptingObject> made(ScriptRuntime::MakeAttribute(attribute));
+                message = static_cast<ScriptRuntime::ObsoleteAttribute*>(made.Get())->Message().ToUTF8();
+            }
+        return message;
+    };
+    EXPECT_FALSE(obsoleteMessage(ScriptRuntime::ClassOf<TouchInputModule>()).empty());
+    EXPECT_TRUE(obsoleteMessage(ScriptRuntime::ClassOf<StandaloneInputModule>()).empty());
+
+    standalone->set_allowActivationOnMobileDevice(true);
+    EXPECT_TRUE(standalone->get_forceModuleActive());
+    standalone->set_forceModuleActive(false);
+    EXPECT_FALSE(standalone->get_allowActivationOnMobileDevice());
+    EXPECT_EQ(standalone->get_inputMode(), StandaloneInputModule::InputMode::Mouse);
+    EXPECT_EQ(int(standalone->get_inputMode()), 0);
+
+    Ref<TouchInputModule> touchModule = Add<TouchInputModule>(systemObject);
+    touchModule->set_allowActivationOnStandalone(true);
+    EXPECT_TRUE(touchModule->get_forceModuleActive());
+    touchModule->set_forceModuleActive(false);
+    EXPECT_FALSE(touchModule->get_allowActivationOnStandalone());
+}
+} // namespace UILibraryTests
