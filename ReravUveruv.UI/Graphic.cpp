@@ -247,7 +247,13 @@ void RunMeshModifiers(Graphic& graphic, const Target& target)
     {
         for (int32_t i = 0; i < components->Count(); ++i)
             if (auto* modifier = dynamic_cast<IMeshModifier*>((*components)[i].Get()))
+            {
+                // The obsolete mesh overload is still called for modifiers that implement it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
                 modifier->ModifyMesh(target);
+#pragma GCC diagnostic pop
+            }
     }
     catch (...)
     {

@@ -1,6 +1,7 @@
 #include "ReravUveruv.UI/Image.h"
 
 #include "ReravUveruv.UI/SetPropertyUtility.h"
+#include "ReravUveruv.UI/UILog.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -114,14 +115,6 @@ void RadialCutPoints(Vector3* p, float cos, float sin, bool invert, int32_t corn
     }
 }
 
-void LogText(bool error, const std::string& text, Ref<Object> context)
-{
-    Ref<ScriptingObject> message(String(text).Get());
-    if (error)
-        Debug::LogError(message, context);
-    else
-        Debug::LogWarning(message, context);
-}
 } // namespace
 
 Vector4 GetAdjustedBorders(Vector4 border, Rect rect)
@@ -415,7 +408,7 @@ void Image::GenerateTiledSprite(const Ref<VertexHelper>& vh)
         if (!s_TiledCapWarned)
         {
             s_TiledCapWarned = true;
-            LogText(false, "Tiled image has too many tiles; the tiles are enlarged to keep the mesh under " +
+            LogUIText(false, "Tiled image has too many tiles; the tiles are enlarged to keep the mesh under " +
                                std::to_string(kMaxTiledVertices) + " vertices",
                     Ref<Object>(this));
         }
@@ -701,7 +694,7 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Ref<Camera> eventCamera)
         ScriptingException* exception = ScriptRuntime::ExceptionFromCurrent();
         if (!exception || !dynamic_cast<KorvoException*>(exception))
             throw;
-        LogText(true, "Using clickAlphaThreshold lower than 1 on Image whose sprite texture cannot be read. " +
+        LogUIText(true, "Using clickAlphaThreshold lower than 1 on Image whose sprite texture cannot be read. " +
                           exception->message.ToUTF8() + " Also make sure to disable sprite packing for this sprite.",
                 Ref<Object>(this));
         return true;

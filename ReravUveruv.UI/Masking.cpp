@@ -2,6 +2,7 @@
 
 #include "ReravUveruv.UI/Misc.h"
 #include "ReravUveruv.UI/ObjectPool.h"
+#include "ReravUveruv.UI/UILog.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -18,15 +19,6 @@ namespace ReravUveruv::UI
 {
 namespace
 {
-void LogText(bool error, const std::string& text, Ref<Object> context)
-{
-    Ref<ScriptingObject> message(String(text).Get());
-    if (error)
-        Debug::LogError(message, context);
-    else
-        Debug::LogWarning(message, context);
-}
-
 std::string NameOf(const Ref<Object>& object) { return object ? object->get_name().ToUTF8() : std::string(); }
 } // namespace
 
@@ -56,7 +48,7 @@ Ref<Material> StencilMaterial::Add(Ref<Material> baseMat, int32_t stencilId, Ste
     for (const char* property : kRequired)
         if (!baseMat->HasProperty(String(property)))
         {
-            LogText(false,
+            LogUIText(false,
                     "Material " + NameOf(baseMat) + " doesn't have " + property +
                         " property - the stencil mask will not apply to it",
                     baseMat);
@@ -419,7 +411,7 @@ Ref<Material> Mask::GetModifiedMaterial(Ref<Material> baseMaterial)
     const int32_t depth = MaskUtilities::GetStencilDepth(get_transform(), root);
     if (depth >= 8)
     {
-        LogText(true, "Attempting to use a stencil mask with depth > 8", Ref<Object>(get_gameObject().Get()));
+        LogUIText(true, "Attempting to use a stencil mask with depth > 8", Ref<Object>(get_gameObject().Get()));
         return baseMaterial;
     }
 
