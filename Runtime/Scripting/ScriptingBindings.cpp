@@ -56,11 +56,19 @@ ScriptingArray* PrepareScriptingListFill(ScriptingObject* list, ScriptingClass* 
                                          ListSurplus surplus)
 {
     RaiseIfNullResultList(list);
-    ObjectRef& itemsSlot = ReferenceAt(list, scripting_field_get_offset(BackingArrayField(list)));
+    ScriptingField* backingField = BackingArrayField(list);
+    ObjectRef& itemsSlot = ReferenceAt(list, scripting_field_get_offset(backingField));
     ScriptingArray* items = static_cast<ScriptingArray*>(itemsSlot.Get());
     const size_t capacity = GetScriptingArraySize(items);
     if (capacity < count)
     {
+        // The new array is of the list's own element type (a List<Mask> filled with components that
+        // are masks gets a Mask array), else of the class the results are.
+        const ScriptingType* backingType = scripting_field_get_type(backingField);
+        ScriptingClass* listElementClass =
+            backingType != nullptr ? scripting_type_get_class_or_element_class(backingType) : nullptr;
+        if (listElementClass != nullptr)
+            elementClass = listElementClass;
         items = scripting_array_new(elementClass, scripting_class_array_element_size(elementClass), count);
         itemsSlot = items;
     }
