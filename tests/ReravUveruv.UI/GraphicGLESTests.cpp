@@ -1,11 +1,14 @@
 // A graphic of the UI library on an overlay canvas, rebuilt by the will-render update pass and drawn
 // with the built-in "UI/Default" shader by the OpenGL ES device into a 256 x 256 target, against a
 // committed PNG (2 per channel, 0.1 % of the pixels). The quad is the red one of the native canvas
-// picture: 100 x 100 with its lower left corner at (-110, 10) from the canvas centre.
+// picture: 100 x 100 with its lower left corner at (-110, 10) from the canvas centre. Beside it, images
+// clipped by a stencil mask and by a rect mask on the same device.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
 #include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Masking.h"
 
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -58,6 +61,8 @@ protected:
     }
     void TearDown() override
     {
+        ReravUveruv::UI::StencilMaterial::ClearAll();
+        uiMaterial = nullptr;
         DestroyJobQueue();
         SetScreenManager(nullptr);
         // The assets go while their script wrappers live, the game objects (their renderers hold the
@@ -76,7 +81,46 @@ protected:
         }
     }
 
+    // The GLES device with a 256 x 256 back buffer (colour, depth and stencil), the built-in textures
+    // (a graphic without a texture draws the white one) and a material of the baked "UI/Default".
+    void StartDevice()
+    {
+        session.reset(new glestest::GLESDeviceSession(GetParam().api, GetParam().renderer, 128, 128));
+        ASSERT_TRUE(session->Valid());
+        ASSERT_EQ(session->Width(), 256);
+        builtintex::GenerateBuiltinTextures();
+        const std::string source =
+            korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
+        Shader* shader = korvotest::MakeBakedShader("UI/Default", source);
+        ASSERT_NE(shader, nullptr) << "the shader bakes and is supported";
+        kept.push_back(shader);
+        Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0, false);
+        kept.insert(kept.begin(), material);
+        uiMaterial =
+            Ref<ReravUveruv::Material>(static_cast<ReravUveruv::Material*>(Scripting::ScriptingWrapperFor(material)));
+    }
+    // Clears colour, depth and stencil, runs the frame's canvas steps (the root rect takes the screen,
+    // then the will-render pass), draws the overlays and reads the frame back.
+    RGBA8Image DrawCanvases(const ColorRGBAf& background)
+    {
+        session->device->BeginFrame();
+        session->device->SetViewport(RectInt(0, 0, 256, 256));
+        session->device->Clear(7, background, 1, 0);
+        UI::GetCanvasManager().UpdateCanvasRectTransform();
+        UI::GetCanvasManager().WillRenderCanvases();
+        UI::GetCanvasManager().RenderOverlays(0);
+        return korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, 256, 256);
+    }
+    static korvotest::GoldenTolerance GoldenTolerance()
+    {
+        korvotest::GoldenTolerance tolerance;
+        tolerance.channel = 2;
+        tolerance.outlierShare = 0.001;
+        return tolerance;
+    }
+
     TestScreenManager screen;
+    Ref<ReravUveruv::Material> uiMaterial;
     std::unique_ptr<glestest::GLESDeviceSession> session;
     std::vector<Object*> kept;
 };
@@ -84,17 +128,7 @@ protected:
 TEST_P(GraphicGLESTest, AGraphicRebuiltByTheUpdatePassDrawsTheCanvasQuad)
 {
     KORVO_REQUIRE_GLES();
-    session.reset(new glestest::GLESDeviceSession(GetParam().api, GetParam().renderer, 128, 128));
-    ASSERT_TRUE(session->Valid());
-    ASSERT_EQ(session->Width(), 256);
-    builtintex::GenerateBuiltinTextures(); // the graphic's texture is the built-in white one
-    const std::string source =
-        korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
-    Shader* shader = korvotest::MakeBakedShader("UI/Default", source);
-    ASSERT_NE(shader, nullptr) << "the shader bakes and is supported";
-    kept.push_back(shader);
-    Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0, false);
-    kept.insert(kept.begin(), material);
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
 
     Ref<ReravUveruv::Canvas> canvas = MakeCanvas("Canvas");
     canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
@@ -102,28 +136,75 @@ TEST_P(GraphicGLESTest, AGraphicRebuiltByTheUpdatePassDrawsTheCanvasQuad)
     RectOf(go)->set_sizeDelta(ReravUveruv::Vector2(100, 100));
     RectOf(go)->set_anchoredPosition(ReravUveruv::Vector2(-60, 60));
     Ref<RedQuadGraphic> graphic = Add<RedQuadGraphic>(go);
-    graphic->set_material(
-        Ref<ReravUveruv::Material>(static_cast<ReravUveruv::Material*>(Scripting::ScriptingWrapperFor(material))));
+    graphic->set_material(uiMaterial);
     graphic->set_color(ReravUveruv::Color(1, 0, 0, 1));
     ASSERT_TRUE(graphic->m_VerticesNeedUpdate);
 
-    session->device->BeginFrame();
-    session->device->SetViewport(RectInt(0, 0, 256, 256));
-    session->device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1, 0);
-    // The frame's canvas steps: the root rect takes the screen, then the will-render pass.
-    UI::GetCanvasManager().UpdateCanvasRectTransform();
-    UI::GetCanvasManager().WillRenderCanvases();
+    const RGBA8Image frame = DrawCanvases(ColorRGBAf(0, 0, 0, 1));
     EXPECT_FALSE(graphic->m_VerticesNeedUpdate) << "the update pass rebuilt the graphic";
-    UI::GetCanvasManager().RenderOverlays(0);
     EXPECT_EQ(1u, session->device->GetFrameStats().GetDrawStats().calls);
-
-    const RGBA8Image frame = korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, 256, 256);
-    korvotest::GoldenTolerance tolerance;
-    tolerance.channel = 2;
-    tolerance.outlierShare = 0.001;
-    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "graphic_quad", tolerance))
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "graphic_quad", GoldenTolerance()))
         << korvotest::GLESImplementationDescription();
     graphic = nullptr;
+    canvas = nullptr;
+}
+
+// Two 120 x 120 images, each below an 80 x 80 mask centred on it: on the left a stencil mask whose own
+// image is hidden, on the right a rect mask. Both show only the 80 x 80 square (pixels 24..103 and
+// 152..231 across, 88..167 up); the rest of each image is the background. The stencil mask can only
+// hide the overhang because the back buffer carries a stencil buffer, cleared with the frame.
+TEST_P(GraphicGLESTest, AStencilMaskAndARectMaskShowTheirImagesOnlyInsideThemselves)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    using ReravUveruv::UI::Image;
+    Ref<ReravUveruv::Canvas> canvas = MakeCanvas("Canvas");
+    canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    auto place = [&](Ref<ObjectApiTests::GameObject> go, float size, float x) {
+        RectOf(go)->set_sizeDelta(ReravUveruv::Vector2(size, size));
+        RectOf(go)->set_anchoredPosition(ReravUveruv::Vector2(x, 0));
+    };
+    auto addImage = [&](Ref<ObjectApiTests::GameObject> go, ReravUveruv::Color color) {
+        Ref<Image> image = Add<Image>(go);
+        image->set_material(uiMaterial);
+        image->set_color(color);
+    };
+    Ref<ObjectApiTests::GameObject> stencilMask = MakeRect("Stencil Mask", canvas->get_gameObject());
+    place(stencilMask, 80, -64);
+    addImage(stencilMask, ReravUveruv::Color(1, 1, 1, 1));
+    Add<ReravUveruv::UI::Mask>(stencilMask)->set_showMaskGraphic(false);
+    Ref<ObjectApiTests::GameObject> stencilChild = MakeRect("Stencil Child", stencilMask);
+    place(stencilChild, 120, 0);
+    addImage(stencilChild, ReravUveruv::Color(1, 0, 0, 1));
+
+    Ref<ObjectApiTests::GameObject> rectMask = MakeRect("Rect Mask", canvas->get_gameObject());
+    place(rectMask, 80, 64);
+    Add<ReravUveruv::UI::RectMask2D>(rectMask);
+    Ref<ObjectApiTests::GameObject> rectChild = MakeRect("Rect Child", rectMask);
+    place(rectChild, 120, 0);
+    addImage(rectChild, ReravUveruv::Color(0, 1, 0, 1));
+
+    const RGBA8Image frame = DrawCanvases(ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    const int row = 128; // inside both squares in either row order
+    auto pixel = [&](int x) {
+        const uint8_t* p = &frame.pixels[(size_t(row) * 256 + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> background{51, 102, 153}, red{255, 0, 0}, green{0, 255, 0};
+    struct Probe
+    {
+        int x;
+        const std::vector<int>& expected;
+    };
+    // The images reach 20 pixels past their masks: 4..123 and 132..251.
+    const Probe probes[] = {{10, background},  {23, background},  {24, red},         {103, red},
+                            {104, background}, {120, background}, {128, background}, {140, background},
+                            {151, background}, {152, green},      {231, green},      {232, background},
+                            {245, background}};
+    for (const Probe& probe : probes)
+        EXPECT_EQ(probe.expected, pixel(probe.x)) << "x " << probe.x;
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "masked_images", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
     canvas = nullptr;
 }
 
