@@ -16,10 +16,6 @@ namespace
 TextRenderingModule* s_Module = nullptr;
 
 Font* Private(TextRendering::Font* font) { return static_cast<Font*>(font); }
-TextMeshGenerator* Private(TextRendering::TextMeshGenerator* generator)
-{
-    return static_cast<TextMeshGenerator*>(generator);
-}
 
 void FlushAfterLoad() { TextMeshGenerator::Flush(); }
 void FlushCache() { TextMeshGenerator::Flush(); }

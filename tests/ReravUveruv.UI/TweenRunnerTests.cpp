@@ -182,7 +182,9 @@ TEST_F(TweenRunnerTest, ColourModesKeepTheChannelsTheyDoNotTween)
                 EXPECT_EQ(c.g, 0.0f);
                 EXPECT_EQ(c.b, 0.0f);
                 if (i > 0)
+                {
                     EXPECT_GE(c.a, colours[i - 1].a);
+                }
             }
             else
                 EXPECT_EQ(c.a, 0.0f);

@@ -512,7 +512,9 @@ TEST_P(ThreadedDisplayLists, AFifthLevelIsRefusedAndTheStreamStaysInStep)
                                         "SetViewport((4, 1, 1, 1))", "SetViewport((5, 1, 1, 1))",
                                         "SetViewport((9, 9, 1, 1))"}));
     if (lists.Replay())
+    {
         EXPECT_FALSE(lists.Replay()->failed);
+    }
     for (size_t k = 0; k < chain.size(); ++k)
         EXPECT_EQ(AsThreaded(chain[k])->GetRefCount(), k + 1 == chain.size() ? 1 : 2) << k;
     for (size_t k = chain.size(); k-- > 0;)
