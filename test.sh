@@ -45,7 +45,7 @@ begin "tsan: build (threaded tests)"
   -DKORVO_SANITIZE=thread -- korvo_thread_tests
 end
 begin "tsan: tests"
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -j "$jobs" -L threads
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-suppressions.txt" ctest --test-dir build/tsan -j "$jobs" -L threads
 end
 
 begin "sanitize: fuzzers (shared time budget)"

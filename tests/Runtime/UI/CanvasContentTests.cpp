@@ -139,6 +139,9 @@ protected:
     }
     void TearDown() override
     {
+        // The batch jobs of the last update read the objects; they finish before anything is destroyed.
+        for (Canvas* c : canvases)
+            c->WaitOnBatchGeneration();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
             uitest::DestroyHierarchy(*it);
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
@@ -165,6 +168,7 @@ protected:
                        Camera* camera = nullptr)
     {
         Canvas* c = uitest::MakeCanvasObject(name, parent, mode, camera);
+        canvases.push_back(c);
         if (parent == nullptr)
             roots.push_back(TransformOfCanvas(c));
         return c;
@@ -216,6 +220,7 @@ protected:
     Korvo::Material* materialB = nullptr;
     Canvas* canvas = nullptr;
     std::vector<Transform*> roots;
+    std::vector<Canvas*> canvases;
     std::vector<Object*> objects;
 };
 
