@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraStandaloneRender.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderNodeUtility.h"
@@ -19,16 +20,6 @@
 
 namespace
 {
-// Per cube face: right, up and the axis opposite to the view direction.
-const Vector3f kCubeFaceBases[6][3] = {
-    {Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0)},
-    {Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1)},
-    {Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1)},
-};
-
 Matrix4x4f MulShadowMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f out;
@@ -113,11 +104,11 @@ void PreparePointLight(ShadowMapJobHeader& h)
     for (int f = 0; f < 6; ++f)
     {
         Matrix4x4f basis;
-        basis.SetBasisTransposed(kCubeFaceBases[f][0], kCubeFaceBases[f][1], kCubeFaceBases[f][2]);
+        basis.SetBasisTransposed(kCubemapOrthoBases[f][0], kCubemapOrthoBases[f][1], kCubemapOrthoBases[f][2]);
         Matrix4x4f translate;
         translate.SetTranslate(-h.lightPosition);
         h.faceViews[f] = MulShadowMatrix(basis, translate);
-        h.faceDirections[f] = -kCubeFaceBases[f][2];
+        h.faceDirections[f] = -kCubemapOrthoBases[f][2];
         h.faceProjections[f].SetPerspective(90.0f, 1.0f, nearPlane, 1.01f * h.lightRange);
     }
 }
