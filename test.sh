@@ -37,7 +37,9 @@ begin "sanitize: build (ASan+UBSan, fuzzing coverage)"
   -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON
 end
 begin "sanitize: tests"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
+# The leak checker's record of dynamically loaded libraries' thread-local blocks goes stale once the
+# GL driver has started and stopped enough workers, and its end-of-process scan then faults on it.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
 end
 
 begin "tsan: build (threaded tests)"
