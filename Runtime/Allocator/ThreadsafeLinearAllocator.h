@@ -90,7 +90,7 @@ private:
     std::atomic<int> m_CurrentBlock{-1};
     std::atomic<uint32_t> m_FrameNumber{0};
     // What follows changes when blocks switch or requests overflow; it keeps off the line above.
-    char m_Separator[kCacheLine];
+    [[maybe_unused]] char m_Separator[kCacheLine];
     void* m_BlockTable = nullptr;
     std::atomic<int> m_NumBlocks{0};
     std::atomic<int> m_OverflowCount{0};

@@ -349,7 +349,8 @@ TEST_F(TouchInputTest, InputEventOwnsItsCommandName)
     assigned.SetCommandName("Cut");
     assigned = event;
     EXPECT_STREQ(assigned.commandName, "Paste");
-    assigned = assigned;
+    const InputEvent& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.commandName, "Paste");
 }
 

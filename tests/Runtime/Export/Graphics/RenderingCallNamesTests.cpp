@@ -96,8 +96,8 @@ const char* const kRenderingSignatures[] = {
     "ReravUveruv.SkinnedMeshRenderer::BakeMesh(ReravUveruv.Mesh)",
     "ReravUveruv.SkinnedMeshRenderer::GetBlendShapeWeight(System.Int32)",
     "ReravUveruv.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)",
-    "ReravUveruv.Sprite::INTERNAL_CALL_Create(ReravUveruv.Texture2D,ReravUveruv.Rect&,ReravUveruv.Vector2&,"
-    "System.Single,System.UInt32,ReravUveruv.SpriteMeshType,ReravUveruv.Vector4&)",
+    ("ReravUveruv.Sprite::INTERNAL_CALL_Create(ReravUveruv.Texture2D,ReravUveruv.Rect&,ReravUveruv.Vector2&,"
+     "System.Single,System.UInt32,ReravUveruv.SpriteMeshType,ReravUveruv.Vector4&)"),
     "ReravUveruv.Sprite::INTERNAL_get_rect(ReravUveruv.Rect&)",
     "ReravUveruv.Sprite::get_pixelsPerUnit()",
     "ReravUveruv.Sprite::get_texture()",

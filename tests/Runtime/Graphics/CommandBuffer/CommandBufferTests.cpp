@@ -64,8 +64,6 @@ void CommandPluginEvent(int eventID)
     }
 }
 
-std::string CommandObjectName(const Object* object) { return object ? std::to_string(object->GetInstanceID()) : "null"; }
-
 int CommandPropertyID(const char* name) { return Vistrel::FastPropertyName(name).index; }
 
 int CommandSheetOffset(const ShaderPropertySheet& sheet, const char* name, ShaderPropertySheet::PropertyType type)
