@@ -32,6 +32,7 @@
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -153,6 +154,10 @@ protected:
             Manager().RemoveCamera(camera);
         for (Camera* camera : Manager().GetOffscreenCameras())
             Manager().RemoveCamera(camera);
+        // Script classes are looked up once per process, with a complaint for each one this test
+        // image lacks; looking them up here keeps those out of whichever test runs first.
+        GetCoreScriptingClasses();
+        Messages().clear();
         device->Log().Clear();
     }
     ~CameraRenderingTest() override
