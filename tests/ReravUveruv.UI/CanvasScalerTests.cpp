@@ -4,6 +4,7 @@
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
 #include "ReravUveruv.UI/CanvasScaler.h"
+#include "ReravUveruv.UI/LayoutFitters.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Screen.h"
@@ -246,5 +247,22 @@ TEST_F(CanvasScalerTest, TheCanvasIsWrittenOnlyOnChangeAndReturnsToNeutralWhenDi
     scaler->set_enabled(true);
     EXPECT_FLOAT_EQ(4, canvas->get_scaleFactor()) << "enabling applies the mode at once";
     EXPECT_FLOAT_EQ(64, canvas->get_referencePixelsPerUnit());
+}
+
+TEST_F(CanvasScalerTest, TheScalerAndTheFittersRequireTheComponentTheyDrive)
+{
+    const std::pair<ScriptingClass*, const char*> cases[] = {
+        {ScriptRuntime::ClassOf<CanvasScaler>(), "Canvas"},
+        {ScriptRuntime::ClassOf<ReravUveruv::UI::ContentSizeFitter>(), "RectTransform"},
+        {ScriptRuntime::ClassOf<ReravUveruv::UI::AspectRatioFitter>(), "RectTransform"},
+    };
+    for (const auto& [klass, required] : cases)
+    {
+        Ref<ReravUveruv::Array<Ref<ReravUveruv::TypeObject>>> types =
+            ReravUveruv::AttributeHelperEngine::GetRequiredComponents(ReravUveruv::SystemTypeOfClass(klass));
+        ASSERT_TRUE(types && types->GetLength() > 0) << klass->name;
+        ASSERT_TRUE((*types)[0]) << klass->name;
+        EXPECT_STREQ(required, scripting_class_get_name((*types)[0]->representedClass)) << klass->name;
+    }
 }
 } // namespace UILibraryTests
