@@ -159,10 +159,20 @@ TEST_F(CanvasScalerTest, ScaleWithScreenSizeAgainstTheReferenceResolution)
         scaler->set_uiScaleMode(ScaleMode::ScaleWithScreenSize);
         scaler->set_screenMatchMode(c.mode);
         scaler->set_matchWidthOrHeight(c.match);
-        scaler->Update();
+        loop->Frame(); // the frame's script update runs the scaler
         EXPECT_NEAR(c.factor, canvas->get_scaleFactor(), 1e-5f) << "mode " << int(c.mode) << " match " << c.match;
         EXPECT_FLOAT_EQ(100, canvas->get_referencePixelsPerUnit());
+        canvas->get_gameObject()->SetActive(false);
     }
+
+    Ref<Canvas> canvas;
+    Ref<CanvasScaler> scaler = MakeScaler(canvas);
+    scaler->set_uiScaleMode(ScaleMode::ScaleWithScreenSize);
+    loop->Frame();
+    EXPECT_FLOAT_EQ(2, canvas->get_scaleFactor());
+    screen.SetResolutionImmediate(400, 300, true, 60);
+    loop->Frame();
+    EXPECT_FLOAT_EQ(0.5f, canvas->get_scaleFactor()) << "the factor follows the screen";
 }
 
 TEST_F(CanvasScalerTest, ConstantPhysicalSizeFromTheScreenDensityPerUnit)
