@@ -125,7 +125,7 @@ void CanvasScaler::HandleConstantPixelSize()
 
 void CanvasScaler::HandleScaleWithScreenSize()
 {
-    const Vector2 screen(float(Screen::get_width()), float(Screen::get_height()));
+    const Vector2 screen(static_cast<float>(Screen::get_width()), static_cast<float>(Screen::get_height()));
     const float widthRatio = screen.x / m_ReferenceResolution.x;
     const float heightRatio = screen.y / m_ReferenceResolution.y;
     float factor = 0;
