@@ -1,9 +1,11 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "ReravUveruv.UI/CanvasScaler.h"
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/TweenRunner.h"
@@ -64,6 +66,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
+    RegisterLayoutFitterClasses(image);
+    RegisterCanvasScalerClasses(image);
 }
 } // namespace
 
