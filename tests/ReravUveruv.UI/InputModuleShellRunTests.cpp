@@ -61,6 +61,14 @@ public:
     void OnEndDrag(PointerEventData*) override { ElementLog().push_back(FramedEvent(this, "end-drag")); }
 };
 
+// The object a test has the frame callback destroy at the start of frame 6.
+Ref<ReravUveruv::GameObject> s_DestroyedInFrame6;
+void DestroyInFrame6(int frame, double)
+{
+    if (frame == 6 && s_DestroyedInFrame6)
+        ReravUveruv::Object::DestroyImmediate(s_DestroyedInFrame6);
+}
+
 // A 640 x 1136 pixel screen under the run's 375 x 667 point engine view: the canvas holds a button
 // in the upper left and, lower down, a list that drags with an item inside it. The event system's
 // own modules are added by each test.
@@ -104,6 +112,7 @@ protected:
     }
     void TearDown() override
     {
+        s_DestroyedInFrame6 = nullptr;
         system = nullptr;
         events = button = nullptr;
         shell.Stop();
@@ -134,12 +143,12 @@ const char* const kTapAndSwipe = "2 touch-begin 1 100 200\n3 touch-end 1 100 200
                                  "6 touch-begin 2 100 500\n7 touch-move 2 150 500\n"
                                  "8 touch-move 2 200 500\n9 touch-end 2 200 500\n"
                                  "12 terminate\n";
-} // namespace
 
 // Each module on its own run: the standalone module (whose mouse pointers stay) and the touch module.
 class InputModuleShellRunOfModule : public InputModuleShellRun, public ::testing::WithParamInterface<const char*>
 {
 };
+} // namespace
 
 TEST_P(InputModuleShellRunOfModule, ScenarioTouchesTapAndSwipeThroughTheModule)
 {
@@ -158,22 +167,12 @@ TEST_P(InputModuleShellRunOfModule, ScenarioTouchesTapAndSwipeThroughTheModule)
 
 INSTANTIATE_TEST_SUITE_P(Modules, InputModuleShellRunOfModule, ::testing::Values("standalone", "touch"));
 
-namespace
-{
-Ref<ReravUveruv::GameObject> s_DestroyedInFrame6;
-void DestroyInFrame6(int frame, double)
-{
-    if (frame == 6 && s_DestroyedInFrame6)
-        ReravUveruv::Object::DestroyImmediate(s_DestroyedInFrame6);
-}
-} // namespace
-
 TEST_F(InputModuleShellRun, StrayManyAndCancelledTouchesLeaveNoPointerAndReachNoDestroyedObject)
 {
     Ref<StandaloneInputModule> module = Add<StandaloneInputModule>(events);
-    // Moves and ends of fingers that never began; ten fingers in a row across the button (the
-    // third to the fifth on it), which goes away while they are down; then every other one ends and
-    // the rest are cancelled.
+    // Moves and ends of fingers that never began (the platform drops them); ten fingers in a row
+    // across the button (the third to the fifth on it), which goes away while they are down; then
+    // every other one ends and the rest are cancelled.
     std::string scenario = "2 touch-move 20 100 200\n2 touch-end 21 100 200\n";
     for (int i = 0; i < 10; ++i)
         scenario += "3 touch-begin " + std::to_string(i) + " " + std::to_string(10 + 30 * i) + " 200\n";
@@ -184,7 +183,6 @@ TEST_F(InputModuleShellRun, StrayManyAndCancelledTouchesLeaveNoPointerAndReachNo
     s_DestroyedInFrame6 = button;
     SetPlayerLoopFrameCallback(DestroyInFrame6);
     ASSERT_EQ(shell.Run(scenario.c_str()), 0) << shell.Console();
-    s_DestroyedInFrame6 = nullptr;
     EXPECT_EQ(ElementLog(), (Log{"Button:down@5 119,795", "Button:down@5 171,795", "Button:down@5 222,795"}));
     for (int32_t id = 0; id < 32; ++id)
         EXPECT_EQ(module->GetLastPointerEventData(id), nullptr) << id;
