@@ -91,10 +91,7 @@ protected:
             });
         shell.keepHostRuntime = true;
         shell.Start();
-        input = ProduceObject<InputManager>();
-        input->Reset();
-        input->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kInputManager, input);
+        input = InstallInputManager();
         shell.svc.screen.SetResolutionImmediate(640, 1136, true, 60);
 
         events = Make("EventSystem");
@@ -116,8 +113,7 @@ protected:
         system = nullptr;
         events = button = nullptr;
         shell.Stop();
-        SetManagerPtrInContext(kInputManager, nullptr);
-        DestroySingleObject(input);
+        RemoveInputManager(input);
         UILibraryTest::TearDown();
     }
     // An image of that size centred on the pixel.

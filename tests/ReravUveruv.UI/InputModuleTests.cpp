@@ -417,10 +417,7 @@ protected:
     {
         InputModuleTest::SetUp();
         module->set_enabled(false);
-        input = ProduceObject<InputManager>();
-        input->Reset();
-        input->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kInputManager, input);
+        input = InstallInputManager();
         standalone = Add<StandaloneInputModule>(systemObject);
         target = Make("Target");
         navigation = Add<NavigationRecorder>(target);
@@ -432,8 +429,7 @@ protected:
         navigation = nullptr;
         target = nullptr;
         InputModuleTest::TearDown();
-        SetManagerPtrInContext(kInputManager, nullptr);
-        DestroySingleObject(input);
+        RemoveInputManager(input);
     }
     void Frame()
     {
