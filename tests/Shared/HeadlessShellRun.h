@@ -37,6 +37,17 @@
 #include <sys/stat.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_SHELL_RUN_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_SHELL_RUN_LSAN 1
+#endif
+#endif
+#ifdef KORVO_SHELL_RUN_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace korvotest
 {
 // The device's input under a recording trace: each step is recorded, then run for real.
@@ -125,11 +136,16 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
-        if (keepHostRuntime)
-            RegisterRuntimeInitializeAndCleanup::SetAsideForTests();
+        if (!keepHostRuntime)
+            return KorvoPlayerMain((int)argv.size(), argv.data());
+        // The run's statics that the runtime cleanup would free stay with the process, as the
+        // host's do: what the run allocates is left out of the leak check.
+#ifdef KORVO_SHELL_RUN_LSAN
+        __lsan::ScopedDisabler runAllocations;
+#endif
+        RegisterRuntimeInitializeAndCleanup::SetAsideForTests();
         const int status = KorvoPlayerMain((int)argv.size(), argv.data());
-        if (keepHostRuntime)
-            RegisterRuntimeInitializeAndCleanup::RestoreForTests();
+        RegisterRuntimeInitializeAndCleanup::RestoreForTests();
         return status;
     }
     void ExpectInOrder(const std::vector<std::string>& calls)
