@@ -3,7 +3,8 @@
 //   same rect-contains tests over the same rects;
 // - one handler call through ExecuteEvents::Execute, against a direct virtual call;
 // - the standalone module's per-touch step for 10 held touches (pointer data, raycast, press,
-//   hover and drag), against the ten raycasts alone.
+//   hover and drag), and its whole Process over 10 held touches of the engine's touch table,
+//   against the ten raycasts alone.
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 #include "tests/Shared/TestScreenManager.h"
@@ -15,6 +16,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -213,6 +215,42 @@ void BM_StandaloneStepForTenTouches(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTouches);
 }
 BENCHMARK(BM_StandaloneStepForTenTouches);
+
+UIView* s_BenchEngineView = nullptr;
+
+// Process as the event system calls it each frame, the ten touches held still in the touch table.
+void BM_StandaloneProcessForTenTouches(benchmark::State& state)
+{
+    CanvasWorld world;
+    Ref<StandaloneInputModule> module = world.root->AddComponent<StandaloneInputModule>();
+    ResetInputStateForTests();
+    auto view = std::make_shared<UIView>(UIRect{0, 0, 800, 600}); // one pixel per point
+    s_BenchEngineView = view.get();
+    iphone::InputShellHooks hooks;
+    hooks.engineView = [] { return s_BenchEngineView; };
+    iphone::SetInputShellHooks(hooks);
+    InputInit();
+    UITouchSet live;
+    for (int finger = 0; finger < kTouches; ++finger)
+    {
+        auto touch = std::make_shared<UITouch>();
+        touch->view = view.get();
+        touch->windowLocation = touch->previousWindowLocation = CGPoint{40.0f + 70.0f * float(finger), 310};
+        live.push_back(touch);
+        iphone::OnProcessTouchEvents({touch}, live);
+    }
+    InputProcess(); // published as began: the presses
+    module->Process();
+    InputProcess(); // from here on held still
+    for (auto _ : state)
+        module->Process();
+    if (module->PointerCount() != size_t(kTouches))
+        state.SkipWithError("every touch should keep its pointer data");
+    state.SetItemsProcessed(state.iterations() * kTouches);
+    ResetInputStateForTests();
+    iphone::SetInputShellHooks({});
+}
+BENCHMARK(BM_StandaloneProcessForTenTouches);
 
 void BM_TenRaycastsAlone(benchmark::State& state)
 {

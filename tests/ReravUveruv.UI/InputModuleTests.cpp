@@ -81,15 +81,15 @@ class NavigationRecorder final : public UIBehaviour,
 public:
     int frame = 0;
     bool useUpdate = false;
+    bool logUpdate = false; // record update-selected without using it
     bool useMove = false;
     void Record(const std::string& what) { ElementLog().push_back(what + "@" + std::to_string(frame)); }
     void OnUpdateSelected(BaseEventData* data) override
     {
-        if (useUpdate)
-        {
+        if (useUpdate || logUpdate)
             Record("update");
+        if (useUpdate)
             data->Use();
-        }
     }
     void OnMove(AxisEventData* data) override
     {
@@ -108,8 +108,10 @@ class HalvesRaycaster final : public BaseRaycaster
 public:
     Ref<ReravUveruv::GameObject> left, right;
     float split = 0;
+    int32_t casts = 0;
     void Raycast(PointerEventData* eventData, std::vector<RaycastResult>& results) override
     {
+        ++casts;
         RaycastResult hit;
         hit.m_GameObject = eventData->position.x < split ? left : right;
         hit.module = Ref<BaseRaycaster>(this);
@@ -316,6 +318,42 @@ TEST_F(InputModuleTest, ClickCountFollowsTheDoubleClickWindow)
     EXPECT_EQ(module->GetLastPointerEventData(0), nullptr);
 }
 
+TEST_F(InputModuleTest, TouchDataIsPressedOnFirstSightAndReleasedAtItsEnd)
+{
+    struct Case
+    {
+        int32_t finger;
+        ReravUveruv::TouchPhase phase;
+        float x, y;
+        bool pressed, released;
+        float deltaX, deltaY;
+    };
+    using P = ReravUveruv::TouchPhase;
+    const Case cases[] = {
+        {4, P::Moved, 10, 10, true, false, 0, 0},      // first seen moving: still a press, no delta
+        {4, P::Moved, 13, 14, false, false, 3, 4},
+        {4, P::Stationary, 13, 14, false, false, 0, 0},
+        {4, P::Canceled, 13, 14, false, true, 0, 0},
+        {5, P::Ended, 50, 50, true, true, 0, 0},       // began and ended within one frame
+        {4, P::Began, 20, 20, true, false, 0, 0},      // a new touch on a finger id still known
+    };
+    for (const Case& c : cases)
+    {
+        ReravUveruv::Touch touch{};
+        touch.m_FingerId = c.finger;
+        touch.m_Position = ReravUveruv::Vector2(c.x, c.y);
+        touch.m_Phase = int32_t(c.phase);
+        bool pressed = false, released = false;
+        Ref<PointerEventData> data = module->GetTouchPointerEventData(touch, pressed, released);
+        SCOPED_TRACE(std::to_string(c.finger) + " phase " + std::to_string(int(c.phase)));
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(data->delta, ReravUveruv::Vector2(c.deltaX, c.deltaY));
+        EXPECT_EQ(data->position, touch.m_Position);
+        EXPECT_EQ(data->pointerId, c.finger);
+    }
+}
+
 TEST_F(InputModuleTest, ADragCancelsThePressAndEndsWithADrop)
 {
     // A button (A) inside a scroll view (Panel) that drags.
@@ -379,10 +417,7 @@ protected:
     {
         InputModuleTest::SetUp();
         module->set_enabled(false);
-        input = ProduceObject<InputManager>();
-        input->Reset();
-        input->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kInputManager, input);
+        input = InstallInputManager();
         standalone = Add<StandaloneInputModule>(systemObject);
         target = Make("Target");
         navigation = Add<NavigationRecorder>(target);
@@ -394,8 +429,7 @@ protected:
         navigation = nullptr;
         target = nullptr;
         InputModuleTest::TearDown();
-        SetManagerPtrInContext(kInputManager, nullptr);
-        DestroySingleObject(input);
+        RemoveInputManager(input);
     }
     void Frame()
     {
@@ -435,6 +469,27 @@ TEST_F(StandaloneModuleTest, AHeldDirectionRepeatsAfterTheDelayAtTheRate)
     input->SetKeyState(StringToKey("right"), true);
     Frame();
     EXPECT_TRUE(ElementLog().empty());
+}
+
+TEST_F(StandaloneModuleTest, AUsedUpdateHoldsBackTheRestAndNavigationOffSendsOnlyTheUpdate)
+{
+    Frame();
+    Frame(); // the module is elected
+    const auto press = [&](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), true);
+        Frame();
+        for (const char* key : keys)
+            input->SetKeyState(StringToKey(key), false);
+        Frame();
+    };
+    navigation->useUpdate = true;
+    press({"right", "return", "escape"});
+    navigation->useUpdate = false;
+    navigation->logUpdate = true;
+    system->set_sendNavigationEvents(false);
+    press({"left", "return", "escape"});
+    EXPECT_EQ(ElementLog(), (Log{"update@3", "update@4", "update@5", "update@6"}));
 }
 
 TEST_F(StandaloneModuleTest, SubmitAndCancelFollowAnUnusedMove)
@@ -563,6 +618,41 @@ TEST_F(StandaloneTouchTest, ATapClicksAndASwipeDrags)
     const Log expected{"A:enter", "Panel:enter", "Root:enter", "A:down", "A:init-drag", "A:begin-drag", "A:drag",
                        "A:exit", "Panel:exit", "Root:exit", "C:enter", "A:drag", "A:up", "A:end-drag", "C:exit"};
     EXPECT_EQ(ElementLog(), expected);
+    EXPECT_EQ(standalone->PointerCount(), 0u);
+}
+
+TEST_F(StandaloneTouchTest, EachTouchRaycastsOnceAFrameAndTheMouseOnceForItsThreeButtons)
+{
+    auto first = Finger(50, 100);
+    auto second = Finger(250, 100);
+    raycaster->casts = 0;
+    Report(first, UITouchPhaseBegan, 50, 100);
+    Report(second, UITouchPhaseBegan, 250, 100);
+    Step();
+    EXPECT_EQ(raycaster->casts, 2);
+    Report(first, UITouchPhaseMoved, 60, 100); // the other stays still, and is raycast too
+    Step();
+    EXPECT_EQ(raycaster->casts, 4);
+    Report(first, UITouchPhaseEnded, 60, 100);
+    Report(second, UITouchPhaseEnded, 250, 100);
+    Step();
+    EXPECT_EQ(raycaster->casts, 6);
+    Step(); // no touches: the mouse
+    EXPECT_EQ(raycaster->casts, 7);
+    EXPECT_EQ(standalone->PointerCount(), 3u);
+}
+
+TEST_F(StandaloneTouchTest, IndirectTouchesAreIgnored)
+{
+    auto indirect = Finger(50, 100);
+    indirect->type = UITouchTypeIndirect;
+    raycaster->casts = 0;
+    Report(indirect, UITouchPhaseBegan, 50, 100);
+    Step();
+    Report(indirect, UITouchPhaseEnded, 50, 100);
+    Step();
+    EXPECT_TRUE(ElementLog().empty());
+    EXPECT_EQ(raycaster->casts, 0);
     EXPECT_EQ(standalone->PointerCount(), 0u);
 }
 

@@ -20,6 +20,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 
 namespace UILibraryTests
@@ -160,6 +161,22 @@ std::string FormerFieldName(ScriptingClass* klass, const char* fieldName)
                         ->oldName()
                         .ToUTF8();
     return std::string();
+}
+
+InputManager* UILibraryTest::InstallInputManager()
+{
+    InputManager* input = ProduceObject<InputManager>();
+    input->Reset();
+    input->AwakeFromLoad(kDefaultAwakeFromLoad);
+    SetManagerPtrInContext(kInputManager, input);
+    return input;
+}
+
+void UILibraryTest::RemoveInputManager(InputManager*& input)
+{
+    SetManagerPtrInContext(kInputManager, nullptr);
+    DestroySingleObject(input);
+    input = nullptr;
 }
 
 Ref<ReravUveruv::RectTransform> UILibraryTest::RectOf(const Ref<ObjectApiTests::GameObject>& go)

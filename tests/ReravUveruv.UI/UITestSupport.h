@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class InputManager;
+
 namespace UILibraryTests
 {
 using ReravUveruv::UI::CanvasUpdate;
@@ -73,6 +75,9 @@ protected:
     // A rect object carrying an enabled screen-space overlay canvas.
     Ref<ReravUveruv::Canvas> MakeCanvas(const char* name, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
     static Ref<ReravUveruv::RectTransform> RectOf(const Ref<ObjectApiTests::GameObject>& go);
+    // A fresh input manager in its manager slot; RemoveInputManager takes it out and destroys it.
+    static InputManager* InstallInputManager();
+    static void RemoveInputManager(InputManager*& input);
     Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
 };
 } // namespace UILibraryTests

@@ -24,6 +24,7 @@
 #include "tests/Classes/Korvo/DisplayTestSupport.h"
 #include "tests/Player/RecordingServices.h"
 #include "tests/Runtime/Input/InputTestSupport.h"
+#include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -431,130 +432,12 @@ TEST_F(ShellControllers, ViewHandlingMisuseStopsWithItsMessage)
 // [SECTION] Whole runs
 namespace
 {
-// The device's input under a recording trace: each step is recorded, then run for real.
-class RecordingInput : public IPhoneInputServices
+class ShellRun : public ::testing::Test, public korvotest::HeadlessShellRun
 {
 public:
-    explicit RecordingInput(korvotest::Trace& t) : trace(t) {}
-    korvotest::Trace& trace;
-    void InputInit() override { trace.Add("InputInit"), IPhoneInputServices::InputInit(); }
-    void InputProcess() override { IPhoneInputServices::InputProcess(); }
-    void CoreMotionStart() override { trace.Add("CoreMotionStart"), IPhoneInputServices::CoreMotionStart(); }
-    void SensorsCleanup() override { trace.Add("SensorsCleanup"), IPhoneInputServices::SensorsCleanup(); }
-    void SendLocalNotification(const std::map<std::string, std::string>& n) override
-    {
-        trace.Add("engine local " + Entries(n));
-    }
-    void SendRemoteNotification(const std::map<std::string, std::string>& n) override
-    {
-        trace.Add("engine remote " + Entries(n));
-    }
-    void SendDeviceToken(const std::string& token) override { trace.Add("engine token " + token); }
-    void SendRemoteNotificationError(const std::string& error) override { trace.Add("engine error " + error); }
-    static std::string Entries(const std::map<std::string, std::string>& n)
-    {
-        std::string text;
-        for (const auto& entry : n)
-            text += (text.empty() ? "" : ",") + entry.first + "=" + entry.second;
-        return text;
-    }
-};
-
-RecordingServices* s_Services;
-void RecordFrame(int frame, double)
-{
-    std::string line = "frame " + std::to_string(frame);
-    if (GetTouchCount() > 0)
-    {
-        Touch t;
-        GetTouch(0, t);
-        line += " touches " + std::to_string(GetTouchCount()) + " phase " + std::to_string(t.phase);
-    }
-    s_Services->trace.Add(line);
-}
-void RecordExit(int status) { s_Services->trace.Add("exit " + std::to_string(status)); }
-
-class ShellRun : public ::testing::Test
-{
-public:
-    void SetUp() override
-    {
-        m_Bundle = korvotest::MakeTempDir("shellrun");
-        ASSERT_EQ(mkdir((m_Bundle + "/Data").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir((m_Bundle + "/Data/Managed").c_str(), 0755), 0);
-        std::ofstream(m_Bundle + "/Data/globalgamemanagers") << "settings";
-        SetKorvoDirectoryRoots(m_Bundle.c_str(), (m_Bundle + "/home").c_str());
-        m_File = open_memstream(&m_Buffer, &m_Size);
-        SetConsoleFile(m_File);
-        Reset();
-        svc.Install();
-        SetPlatformServices(&input);
-        s_Services = &svc;
-        SetPlatformExitHook(RecordExit);
-        SetPlayerLoopFrameCallback(RecordFrame);
-    }
-    void TearDown() override
-    {
-        Reset();
-        svc.Uninstall();
-        SetPlayerLoopFrameCallback(nullptr);
-        SetKorvoDirectoryRoots(nullptr, nullptr);
-        SetConsoleFile(nullptr);
-        fclose(m_File);
-        free(m_Buffer);
-    }
-    void Reset()
-    {
-        RuntimeCleanup();
-        CleanupPersistentManager();
-        UIRunLoop::Main().Reset();
-        ResetShellStateForTests();
-        KorvoResetEntryPointsForTests();
-        ResetPlayerStateForTests();
-        ResetPlayerLoopForTests();
-        ResetPlatformExitForTests();
-        NSBundleMain::ResetForTests();
-    }
-    int Run(const char* scenario, const std::vector<std::string>& extra = {})
-    {
-        const std::string path = m_Bundle + "/scenario.txt";
-        std::ofstream(path) << scenario;
-        std::vector<std::string> args{"KorvoPlayer", "--virtual-clock", "--bundle", m_Bundle, "--scenario", path};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        return KorvoPlayerMain((int)argv.size(), argv.data());
-    }
-    void ExpectInOrder(const std::vector<std::string>& calls)
-    {
-        int at = 0;
-        for (const std::string& call : calls)
-        {
-            const int found = svc.trace.Find(call, at);
-            ASSERT_GE(found, 0) << "missing or out of order: " << call << "\n" << TraceText();
-            at = found + 1;
-        }
-    }
-    std::string TraceText() const
-    {
-        std::string text;
-        for (const std::string& call : svc.trace.calls)
-            text += "  " + call + "\n";
-        return text;
-    }
-    std::string Console()
-    {
-        fflush(m_File);
-        return std::string(m_Buffer, m_Size);
-    }
-
-    RecordingServices svc;
-    RecordingInput input{svc.trace};
-    std::string m_Bundle;
-    FILE* m_File = nullptr;
-    char* m_Buffer = nullptr;
-    size_t m_Size = 0;
+    using HeadlessShellRun::Run;
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
 };
 }
 
@@ -590,7 +473,7 @@ TEST_F(ShellRun, RotationTurnsTheAutorotatingControllerAndTheEngineView)
         static void OnFrame(int frame, double)
         {
             KorvoAppController* app = KorvoAppController::Get();
-            s_Services->trace.Add("frame " + std::to_string(frame) + " orientation " +
+            korvotest::HeadlessShellRun::Services().trace.Add("frame " + std::to_string(frame) + " orientation " +
                                   std::to_string(app->interfaceOrientation()) + " view " +
                                   std::to_string((int)app->korvoView()->bounds().width) + "x" +
                                   std::to_string((int)app->korvoView()->bounds().height) + " accel " +
@@ -688,7 +571,7 @@ TEST_F(ShellRun, AnOrientationRequestSwitchesToTheFixedControllerAtTheNextFrame)
                                : dynamic_cast<const KorvoPortraitOnlyViewController*>(root)     ? "portrait"
                                : dynamic_cast<const KorvoLandscapeRightOnlyViewController*>(root) ? "right"
                                                                                                  : "other";
-            s_Services->trace.Add("frame " + std::to_string(frame) + " " + kind + " " +
+            korvotest::HeadlessShellRun::Services().trace.Add("frame " + std::to_string(frame) + " " + kind + " " +
                                   std::to_string(app->interfaceOrientation()) + " bar " +
                                   std::to_string(UIApplicationStatusBarOrientation()) + " view " +
                                   std::to_string(KorvoCurrentOrientation()));
@@ -846,7 +729,7 @@ void RecordScriptInput(int frame, double)
     line += " mouse " + std::to_string(int(mouse.x)) + "," + std::to_string(int(mouse.y));
     line += std::string(Input::GetMouseButtonDown(0) ? " down" : "") + (Input::GetMouseButton(0) ? " held" : "") +
             (Input::GetMouseButtonUp(0) ? " up" : "");
-    s_Services->trace.Add(line);
+    korvotest::HeadlessShellRun::Services().trace.Add(line);
 }
 } // namespace
 

@@ -1,0 +1,197 @@
+#pragma once
+// Whole runs of the player on the headless platform: a bundle folder, the recording services
+// (tests/Player/RecordingServices.h) with the device's real input under a recording trace, and
+// KorvoPlayerMain driven by a scenario on the virtual clock. Each frame adds "frame <n>" (with the
+// first touch's phase while touches are down) to the trace unless a test sets its own callback.
+//
+//   struct MyRun : ::testing::Test, korvotest::HeadlessShellRun
+//   {
+//       using HeadlessShellRun::Run; // ::testing::Test has a Run of its own
+//       void SetUp() override { Start(); }
+//       void TearDown() override { Stop(); }
+//   };
+
+#include "Classes/KorvoAppController.h"
+#include "Classes/KorvoTrampoline.h"
+#include "Platform/UIKit/NSBundle.h"
+#include "Platform/UIKit/SystemLog.h"
+#include "Platform/UIKit/UIRunLoop.h"
+#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "tests/Player/RecordingServices.h"
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_SHELL_RUN_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_SHELL_RUN_LSAN 1
+#endif
+#endif
+#ifdef KORVO_SHELL_RUN_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace korvotest
+{
+// The device's input under a recording trace: each step is recorded, then run for real.
+class RecordingInput : public IPhoneInputServices
+{
+public:
+    explicit RecordingInput(Trace& t) : trace(t) {}
+    Trace& trace;
+    void InputInit() override { trace.Add("InputInit"), IPhoneInputServices::InputInit(); }
+    void InputProcess() override { IPhoneInputServices::InputProcess(); }
+    void CoreMotionStart() override { trace.Add("CoreMotionStart"), IPhoneInputServices::CoreMotionStart(); }
+    void SensorsCleanup() override { trace.Add("SensorsCleanup"), IPhoneInputServices::SensorsCleanup(); }
+    void SendLocalNotification(const std::map<std::string, std::string>& n) override
+    {
+        trace.Add("engine local " + Entries(n));
+    }
+    void SendRemoteNotification(const std::map<std::string, std::string>& n) override
+    {
+        trace.Add("engine remote " + Entries(n));
+    }
+    void SendDeviceToken(const std::string& token) override { trace.Add("engine token " + token); }
+    void SendRemoteNotificationError(const std::string& error) override { trace.Add("engine error " + error); }
+    static std::string Entries(const std::map<std::string, std::string>& n)
+    {
+        std::string text;
+        for (const auto& entry : n)
+            text += (text.empty() ? "" : ",") + entry.first + "=" + entry.second;
+        return text;
+    }
+};
+
+class HeadlessShellRun
+{
+public:
+    // Set before Run by a host that built its own object model: the player's runtime start and
+    // cleanup then leave the host's registered statics alone (the table is set aside for the run).
+    bool keepHostRuntime = false;
+
+    void Start()
+    {
+        m_Bundle = MakeTempDir("shellrun");
+        ASSERT_EQ(mkdir((m_Bundle + "/Data").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((m_Bundle + "/Data/Managed").c_str(), 0755), 0);
+        std::ofstream(m_Bundle + "/Data/globalgamemanagers") << "settings";
+        SetKorvoDirectoryRoots(m_Bundle.c_str(), (m_Bundle + "/home").c_str());
+        m_File = open_memstream(&m_Buffer, &m_Size);
+        SetConsoleFile(m_File);
+        Reset();
+        svc.Install();
+        SetPlatformServices(&input);
+        SetPlatformExitHook(RecordExit);
+        SetPlayerLoopFrameCallback(RecordFrame);
+    }
+    void Stop()
+    {
+        Reset();
+        svc.Uninstall();
+        SetPlayerLoopFrameCallback(nullptr);
+        SetKorvoDirectoryRoots(nullptr, nullptr);
+        SetConsoleFile(nullptr);
+        if (m_File)
+            fclose(m_File);
+        free(m_Buffer);
+        m_File = nullptr;
+        m_Buffer = nullptr;
+        m_Size = 0;
+    }
+    void Reset()
+    {
+        RuntimeCleanup();
+        CleanupPersistentManager();
+        UIRunLoop::Main().Reset();
+        ResetShellStateForTests();
+        KorvoResetEntryPointsForTests();
+        ResetPlayerStateForTests();
+        ResetPlayerLoopForTests();
+        ResetPlatformExitForTests();
+        NSBundleMain::ResetForTests();
+    }
+    int Run(const char* scenario, const std::vector<std::string>& extra = {})
+    {
+        const std::string path = m_Bundle + "/scenario.txt";
+        std::ofstream(path) << scenario;
+        std::vector<std::string> args{"KorvoPlayer", "--virtual-clock", "--bundle", m_Bundle, "--scenario", path};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        if (!keepHostRuntime)
+            return KorvoPlayerMain((int)argv.size(), argv.data());
+        // The run's statics that the runtime cleanup would free stay with the process, as the
+        // host's do: what the run allocates is left out of the leak check.
+#ifdef KORVO_SHELL_RUN_LSAN
+        __lsan::ScopedDisabler runAllocations;
+#endif
+        RegisterRuntimeInitializeAndCleanup::SetAsideForTests();
+        const int status = KorvoPlayerMain((int)argv.size(), argv.data());
+        RegisterRuntimeInitializeAndCleanup::RestoreForTests();
+        return status;
+    }
+    void ExpectInOrder(const std::vector<std::string>& calls)
+    {
+        int at = 0;
+        for (const std::string& call : calls)
+        {
+            const int found = svc.trace.Find(call, at);
+            ASSERT_GE(found, 0) << "missing or out of order: " << call << "\n" << TraceText();
+            at = found + 1;
+        }
+    }
+    std::string TraceText() const
+    {
+        std::string text;
+        for (const std::string& call : svc.trace.calls)
+            text += "  " + call + "\n";
+        return text;
+    }
+    std::string Console()
+    {
+        fflush(m_File);
+        return std::string(m_Buffer, m_Size);
+    }
+    // The services of the run in progress.
+    static RecordingServices& Services() { return *RecordingServices::Current(); }
+
+    RecordingServices svc;
+    RecordingInput input{svc.trace};
+    std::string m_Bundle;
+    FILE* m_File = nullptr;
+    char* m_Buffer = nullptr;
+    size_t m_Size = 0;
+
+private:
+    static void RecordFrame(int frame, double)
+    {
+        std::string line = "frame " + std::to_string(frame);
+        if (GetTouchCount() > 0)
+        {
+            Touch t;
+            GetTouch(0, t);
+            line += " touches " + std::to_string(GetTouchCount()) + " phase " + std::to_string(t.phase);
+        }
+        Services().trace.Add(line);
+    }
+    static void RecordExit(int status) { Services().trace.Add("exit " + std::to_string(status)); }
+};
+} // namespace korvotest
