@@ -7,6 +7,8 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -66,6 +68,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
     RegisterSelectableClasses(image);
+    RegisterButtonClasses(image);
+    RegisterToggleClasses(image);
 }
 } // namespace
 
