@@ -8,6 +8,9 @@
 #include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -68,6 +71,9 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterImageClasses(image);
     RegisterLayoutFitterClasses(image);
     RegisterCanvasScalerClasses(image);
+    RegisterSelectableClasses(image);
+    RegisterButtonClasses(image);
+    RegisterToggleClasses(image);
 }
 } // namespace
 
