@@ -4,6 +4,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Text.h"
@@ -66,6 +67,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
     RegisterTextClasses(image);
+    RegisterLayoutGroupClasses(image);
 }
 } // namespace
 
