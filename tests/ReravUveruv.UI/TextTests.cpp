@@ -6,17 +6,13 @@
 
 #include "ReravUveruv.UI/Text.h"
 
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace UILibraryTests
@@ -44,7 +40,7 @@ protected:
         SetGfxDevice(device);
         GetGraphicsCaps().maxTextureSize = 4096; // room for the glyph atlas
         canvas = MakeCanvas("Canvas");
-        font = MakeFont();
+        font = MakeDejaVuFont();
         vh = VertexHelper::New();
     }
     void TearDown() override
@@ -55,23 +51,6 @@ protected:
         UILibraryTest::TearDown();
         SetGfxDevice(nullptr);
         delete device;
-    }
-    // A dynamic font of size 16 over the DejaVu Sans bytes, as after loading.
-    Ref<ReravUveruv::Font> MakeFont()
-    {
-        TextRenderingPrivate::Font* native = ProduceObject<TextRenderingPrivate::Font>();
-        native->Reset();
-        native->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
-        native->SetFontSize(16);
-        native->GetFontNames() = {"DejaVu Sans"};
-        std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
-        native->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ::Texture2D* atlas = ProduceObject<::Texture2D>();
-        objectIDs.push_back(atlas->GetInstanceID());
-        native->SetTexture(PPtr<Texture>(atlas));
-        native->AwakeFromLoad(kDefaultAwakeFromLoad);
-        objectIDs.push_back(native->GetInstanceID());
-        return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
     }
     Ref<Text> MakeText(const char* content, Vector2 size = Vector2(200, 50), const char* name = "Text")
     {
@@ -319,7 +298,7 @@ TEST_F(TextTest, TheTrackerFollowsEnablingAndFontsAndRebuildsTheirTexts)
     EXPECT_FALSE(b->m_VerticesNeedUpdate) << "a disabled text is not told";
     EXPECT_TRUE(a->m_VerticesNeedUpdate);
 
-    Ref<ReravUveruv::Font> other = MakeFont();
+    Ref<ReravUveruv::Font> other = MakeDejaVuFont();
     a->set_font(other);
     EXPECT_EQ(nullptr, FontUpdateTracker::TextsOf(font.Get())) << "the last text left the font";
     EXPECT_EQ(1u, FontUpdateTracker::TextsOf(other.Get())->size());
