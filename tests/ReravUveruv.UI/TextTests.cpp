@@ -6,6 +6,8 @@
 
 #include "ReravUveruv.UI/Text.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/UI/Canvas.h"
@@ -113,6 +115,21 @@ TEST_F(TextTest, FontDataDefaultsLoadClampsAndFormerNames)
         EXPECT_EQ(c.min2, data->m_MinSize);
         EXPECT_EQ(c.max2, data->m_MaxSize);
     }
+
+    // The load hook as the serializer finds it: the receiver interface's method, overridden here.
+    ScriptingClass* receiver = ScriptRuntime::ClassOf<ReravUveruv::ISerializationCallbackReceiver>();
+    ASSERT_TRUE(scripting_class_is_subclass_of(ScriptRuntime::ClassOf<FontData>(), receiver));
+    const ScriptingMethod hook = scripting_object_get_virtual_method(
+        data.Get(), scripting_class_get_method_from_name(receiver, "OnAfterDeserialize", 0));
+    ASSERT_FALSE(hook.IsNull());
+    data->m_FontSize = 500;
+    data->m_MinSize = 600;
+    data->m_MaxSize = 10;
+    ScriptingException* raised = nullptr;
+    scripting_method_invoke(hook, data.Get(), nullptr, 0, &raised);
+    EXPECT_EQ(nullptr, raised);
+    EXPECT_EQ(300, data->m_MinSize);
+    EXPECT_EQ(300, data->m_MaxSize);
 
     ScriptingClass* klass = ScriptRuntime::ClassOf<FontData>();
     for (auto [field, former] : {std::pair{"m_Font", "font"}, {"m_FontSize", "fontSize"}, {"m_FontStyle", "fontStyle"},
