@@ -1,6 +1,6 @@
 // Layout groups on real rect transforms: the linear groups' placement along and across the stacking
 // direction as a table, who takes part, the grid's cell counts, corners and totals, its bounds on
-// empty and zero-sized grids, the setters' rules and the rebuild a disabled group queues.
+// empty, zero-sized and badly loaded grids, the setters' rules and the rebuild a disabled group queues.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
@@ -285,6 +285,23 @@ TEST_F(LayoutGroupTest, GridTotalsDefaultsAndBoundsOnEmptyAndZeroSizedGrids)
         LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(empty));
         for (float total : {emptyGrid->get_minWidth(), emptyGrid->get_preferredWidth(), emptyGrid->get_minHeight()})
             EXPECT_TRUE(std::isfinite(total)) << int(constraint);
+    }
+
+    // A count of 0 or less loaded past the setter leaves no cell on the main axis: nothing is placed
+    // (no division by it) and the totals stay finite.
+    for (auto [constraint, count] : {std::pair{GridLayoutGroup::Constraint::FixedColumnCount, 0},
+                                     {GridLayoutGroup::Constraint::FixedRowCount, -3}})
+    {
+        GroupObject loaded = MakeGroupObject(Vector2(300, 300));
+        Ref<GridLayoutGroup> loadedGrid = Add<GridLayoutGroup>(loaded);
+        loadedGrid->set_constraint(constraint);
+        loadedGrid->m_ConstraintCount = count;
+        Ref<RectTransform> child = AddChild(loaded, ChildSizes());
+        child->set_anchoredPosition(Vector2(3, 3));
+        LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(loaded));
+        EXPECT_EQ(Vector2(3, 3), child->get_anchoredPosition()) << count;
+        EXPECT_TRUE(std::isfinite(loadedGrid->get_minWidth())) << count;
+        EXPECT_TRUE(std::isfinite(loadedGrid->get_minHeight())) << count;
     }
 
     // A zero cell in flexible mode counts the largest number of columns, cut to the children.
