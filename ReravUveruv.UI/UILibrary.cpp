@@ -1,15 +1,17 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/CanvasScaler.h"
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutFitters.h"
-#include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Selectable.h"
-#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
@@ -74,6 +76,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSelectableClasses(image);
     RegisterButtonClasses(image);
     RegisterToggleClasses(image);
+    RegisterTextClasses(image);
+    RegisterLayoutGroupClasses(image);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/TextRendering.h"
 
 #include <functional>
 #include <string>
@@ -78,6 +79,9 @@ protected:
     // A fresh input manager in its manager slot; RemoveInputManager takes it out and destroys it.
     static InputManager* InstallInputManager();
     static void RemoveInputManager(InputManager*& input);
+    // A dynamic DejaVu Sans font of that size with its atlas texture, as after loading (the atlas
+    // needs a graphics device and a maximum texture size).
+    Ref<ReravUveruv::Font> MakeDejaVuFont(int fontSize = 16);
     Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
 };
 } // namespace UILibraryTests
