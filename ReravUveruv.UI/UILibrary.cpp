@@ -6,6 +6,8 @@
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -64,6 +66,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
+    RegisterScrollbarClasses(image);
+    RegisterScrollRectClasses(image);
 }
 } // namespace
 
