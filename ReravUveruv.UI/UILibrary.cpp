@@ -8,6 +8,7 @@
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
+#include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -66,6 +67,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
+    RegisterSelectableClasses(image);
     RegisterScrollbarClasses(image);
     RegisterScrollRectClasses(image);
 }
