@@ -9,6 +9,7 @@
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -70,6 +71,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSelectableClasses(image);
     RegisterScrollbarClasses(image);
     RegisterScrollRectClasses(image);
+    RegisterSliderClasses(image);
 }
 } // namespace
 
