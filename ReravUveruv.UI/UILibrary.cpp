@@ -10,6 +10,8 @@
 #include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Slider.h"
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -69,6 +71,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
     RegisterSelectableClasses(image);
+    RegisterButtonClasses(image);
+    RegisterToggleClasses(image);
     RegisterScrollbarClasses(image);
     RegisterScrollRectClasses(image);
     RegisterSliderClasses(image);
