@@ -18,7 +18,7 @@ using EventSystems::AxisEventData;
 using EventSystems::MoveDirection;
 using EventSystems::PointerEventData;
 
-void SetAxis(Vector2& v, int32_t axis, float value)
+void SetScrollbarAxis(Vector2& v, int32_t axis, float value)
 {
     if (axis == 0)
         v.x = value;
@@ -119,13 +119,13 @@ void Scrollbar::UpdateVisuals()
     const int32_t axis = int32_t(get_axis());
     if (get_reverseValue())
     {
-        SetAxis(anchorMin, axis, 1 - movement - m_Size);
-        SetAxis(anchorMax, axis, 1 - movement);
+        SetScrollbarAxis(anchorMin, axis, 1 - movement - m_Size);
+        SetScrollbarAxis(anchorMax, axis, 1 - movement);
     }
     else
     {
-        SetAxis(anchorMin, axis, movement);
-        SetAxis(anchorMax, axis, movement + m_Size);
+        SetScrollbarAxis(anchorMin, axis, movement);
+        SetScrollbarAxis(anchorMax, axis, movement + m_Size);
     }
     m_HandleRect->set_anchorMin(anchorMin);
     m_HandleRect->set_anchorMax(anchorMax);

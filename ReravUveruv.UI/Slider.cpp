@@ -19,7 +19,7 @@ using EventSystems::AxisEventData;
 using EventSystems::MoveDirection;
 using EventSystems::PointerEventData;
 
-float& AxisOf(Vector2& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
+float& SliderAxisOf(Vector2& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
 } // namespace
 
 Slider::Slider() : m_OnValueChanged(ScriptRuntime::New<SliderEvent>()) {}
@@ -154,9 +154,9 @@ void Slider::UpdateVisuals()
         if (m_FillImage && m_FillImage->get_type() == Image::Type::Filled)
             m_FillImage->set_fillAmount(get_normalizedValue());
         else if (get_reverseValue())
-            AxisOf(anchorMin, axis) = 1 - get_normalizedValue();
+            SliderAxisOf(anchorMin, axis) = 1 - get_normalizedValue();
         else
-            AxisOf(anchorMax, axis) = get_normalizedValue();
+            SliderAxisOf(anchorMax, axis) = get_normalizedValue();
         m_FillRect->set_anchorMin(anchorMin);
         m_FillRect->set_anchorMax(anchorMax);
     }
@@ -166,8 +166,8 @@ void Slider::UpdateVisuals()
         Vector2 anchorMin = Vector2::zero();
         Vector2 anchorMax = Vector2::one();
         const float v = get_reverseValue() ? 1 - get_normalizedValue() : get_normalizedValue();
-        AxisOf(anchorMin, axis) = v;
-        AxisOf(anchorMax, axis) = v;
+        SliderAxisOf(anchorMin, axis) = v;
+        SliderAxisOf(anchorMax, axis) = v;
         m_HandleRect->set_anchorMin(anchorMin);
         m_HandleRect->set_anchorMax(anchorMax);
     }
@@ -213,7 +213,7 @@ void Slider::UpdateDrag(PointerEventData* eventData, Ref<Camera> camera)
         return;
     const int32_t axis = int32_t(get_axis());
     Vector2 size = clickRect->get_rect().size();
-    const float length = AxisOf(size, axis);
+    const float length = SliderAxisOf(size, axis);
     if (!(length > 0))
         return;
     Vector2 localCursor;
@@ -221,7 +221,7 @@ void Slider::UpdateDrag(PointerEventData* eventData, Ref<Camera> camera)
         return;
     localCursor = localCursor - clickRect->get_rect().position();
     Vector2 grabbed = localCursor - m_DragOffset;
-    const float fraction = Mathf::Clamp01(AxisOf(grabbed, axis) / length);
+    const float fraction = Mathf::Clamp01(SliderAxisOf(grabbed, axis) / length);
     set_normalizedValue(get_reverseValue() ? 1 - fraction : fraction);
 }
 
@@ -330,13 +330,13 @@ void Slider::OnDidApplyAnimationProperties()
         {
             Vector2 anchorMin = m_FillRect->get_anchorMin();
             Vector2 anchorMax = m_FillRect->get_anchorMax();
-            oldNormalizedValue = get_reverseValue() ? 1 - AxisOf(anchorMin, axis) : AxisOf(anchorMax, axis);
+            oldNormalizedValue = get_reverseValue() ? 1 - SliderAxisOf(anchorMin, axis) : SliderAxisOf(anchorMax, axis);
         }
     }
     else if (m_HandleContainerRect)
     {
         Vector2 anchorMin = m_HandleRect->get_anchorMin();
-        oldNormalizedValue = get_reverseValue() ? 1 - AxisOf(anchorMin, axis) : AxisOf(anchorMin, axis);
+        oldNormalizedValue = get_reverseValue() ? 1 - SliderAxisOf(anchorMin, axis) : SliderAxisOf(anchorMin, axis);
     }
     UpdateVisuals();
     if (oldNormalizedValue != get_normalizedValue())
