@@ -10,7 +10,10 @@
 #include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
@@ -78,6 +81,9 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterToggleClasses(image);
     RegisterTextClasses(image);
     RegisterLayoutGroupClasses(image);
+    RegisterScrollbarClasses(image);
+    RegisterScrollRectClasses(image);
+    RegisterSliderClasses(image);
 }
 } // namespace
 
