@@ -1,9 +1,10 @@
 // The input modules end to end on the headless platform: scenario touches go through the shell,
 // the engine's touch table and the script Input into an input module, which raycasts a real
-// overlay canvas and sends its events to handler components during the frames' Update.
+// overlay canvas and sends its events to handler components and a button during the frames' Update.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
@@ -61,6 +62,14 @@ public:
     void OnEndDrag(PointerEventData*) override { ElementLog().push_back(FramedEvent(this, "end-drag")); }
 };
 
+// The game's side of a panel: a registered method a button's click event calls.
+class ShellRunGameHandler final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ShellRunGameHandler, ReravUveruv::ViroZizuvadez)
+public:
+    void OnPlayTapped() { ElementLog().push_back(FramedEvent(this, "play")); }
+};
+
 // The object a test has the frame callback destroy at the start of frame 6.
 Ref<ReravUveruv::GameObject> s_DestroyedInFrame6;
 void DestroyInFrame6(int frame, double)
@@ -88,6 +97,8 @@ protected:
                     .Implements<IBeginDragHandler>()
                     .Implements<IDragHandler>()
                     .Implements<IEndDragHandler>();
+                image.Class<ShellRunGameHandler>("UITests", "ShellRunGameHandler")
+                    .Method<&ShellRunGameHandler::OnPlayTapped>("OnPlayTapped");
             });
         shell.keepHostRuntime = true;
         shell.Start();
@@ -162,6 +173,23 @@ TEST_P(InputModuleShellRunOfModule, ScenarioTouchesTapAndSwipeThroughTheModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, InputModuleShellRunOfModule, ::testing::Values("standalone", "touch"));
+
+TEST_F(InputModuleShellRun, ATapOnAButtonCallsTheGameOnceInTheFrameOfTheReleaseAndATapBesideItNothing)
+{
+    Add<StandaloneInputModule>(events);
+    Ref<ReravUveruv::UI::Button> play = Add<ReravUveruv::UI::Button>(button);
+    Ref<ShellRunGameHandler> game = Add<ShellRunGameHandler>(Make("Game"));
+    play->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::Bind<&ShellRunGameHandler::OnPlayTapped>(game));
+    // The tap on the button is published in frames 4 and 5; the one beside it, at pixel (282, 795)
+    // right of the button's 70-270, in frames 8 and 9.
+    ASSERT_EQ(shell.Run("2 touch-begin 1 100 200\n3 touch-end 1 100 200\n"
+                        "6 touch-begin 1 165 200\n7 touch-end 1 165 200\n"
+                        "10 terminate\n"),
+              0)
+        << shell.Console();
+    EXPECT_EQ(ElementLog(), (Log{"Button:down@4 171,795", "Button:up@5", "Button:click@5", "Game:play@5"}));
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
+}
 
 TEST_F(InputModuleShellRun, StrayManyAndCancelledTouchesLeaveNoPointerAndReachNoDestroyedObject)
 {
