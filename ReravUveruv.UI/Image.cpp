@@ -770,6 +770,7 @@ void RegisterImageClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Image>(ui, "Image")
         .Implements<ICanvasRaycastFilter>()
         .Implements<ILayoutElement>()
+        .Implements<ISerializationCallbackReceiver>()
         .Field("m_Sprite", &Image::m_Sprite, kPrivate)
         .FieldAttribute<SerializeField>()
         .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(
@@ -788,8 +789,8 @@ void RegisterImageClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<SerializeField>()
         .Field("m_FillOrigin", &Image::m_FillOrigin, kPrivate)
         .FieldAttribute<SerializeField>()
-        .Method<&Image::OnBeforeSerialize>("OnBeforeSerialize")
-        .Method<&Image::OnAfterDeserialize>("OnAfterDeserialize");
+        .VirtualMethod<&Image::OnBeforeSerialize>("OnBeforeSerialize")
+        .VirtualMethod<&Image::OnAfterDeserialize>("OnAfterDeserialize");
     image.Class<RawImage>(ui, "RawImage")
         .Field("m_Texture", &RawImage::m_Texture, kPrivate)
         .FieldAttribute<SerializeField>()

@@ -132,7 +132,7 @@ TEST_F(ImageTest, PropertiesClampResetAndRepairLoadedFills)
         image->m_FillMethod = c.method;
         image->m_FillOrigin = c.origin;
         image->m_FillAmount = c.amount;
-        image->OnAfterDeserialize();
+        EXPECT_TRUE(RunLoadHookAsTheSerializerDoes(image.Get())) << "loading runs the clamps";
         EXPECT_EQ(c.origin2, image->m_FillOrigin) << int(c.method) << " origin " << c.origin;
         EXPECT_EQ(c.amount2, image->m_FillAmount);
     }

@@ -117,17 +117,10 @@ TEST_F(TextTest, FontDataDefaultsLoadClampsAndFormerNames)
     }
 
     // The load hook as the serializer finds it: the receiver interface's method, overridden here.
-    ScriptingClass* receiver = ScriptRuntime::ClassOf<ReravUveruv::ISerializationCallbackReceiver>();
-    ASSERT_TRUE(scripting_class_is_subclass_of(ScriptRuntime::ClassOf<FontData>(), receiver));
-    const ScriptingMethod hook = scripting_object_get_virtual_method(
-        data.Get(), scripting_class_get_method_from_name(receiver, "OnAfterDeserialize", 0));
-    ASSERT_FALSE(hook.IsNull());
     data->m_FontSize = 500;
     data->m_MinSize = 600;
     data->m_MaxSize = 10;
-    ScriptingException* raised = nullptr;
-    scripting_method_invoke(hook, data.Get(), nullptr, 0, &raised);
-    EXPECT_EQ(nullptr, raised);
+    EXPECT_TRUE(RunLoadHookAsTheSerializerDoes(data.Get()));
     EXPECT_EQ(300, data->m_MinSize);
     EXPECT_EQ(300, data->m_MaxSize);
 

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -19,6 +20,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -203,5 +205,19 @@ Ref<ReravUveruv::Font> UILibraryTest::MakeDejaVuFont(int fontSize)
     native->AwakeFromLoad(kDefaultAwakeFromLoad);
     objectIDs.push_back(native->GetInstanceID());
     return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
+}
+
+bool RunLoadHookAsTheSerializerDoes(ScriptingObject* object)
+{
+    ScriptingClass* receiver = ScriptRuntime::ClassOf<ReravUveruv::ISerializationCallbackReceiver>();
+    if (!scripting_class_is_subclass_of(scripting_object_get_class(object), receiver))
+        return false;
+    const ScriptingMethod hook =
+        scripting_object_get_virtual_method(object, scripting_class_get_method_from_name(receiver, "OnAfterDeserialize", 0));
+    if (hook.IsNull())
+        return false;
+    ScriptingException* raised = nullptr;
+    scripting_method_invoke(hook, object, nullptr, 0, &raised);
+    return raised == nullptr;
 }
 } // namespace UILibraryTests

@@ -84,4 +84,9 @@ protected:
     Ref<ReravUveruv::Font> MakeDejaVuFont(int fontSize = 16);
     Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
 };
+
+// Runs the object's load hook the way the serializer finds it: through the serialization callback
+// interface's OnAfterDeserialize. False when the class does not implement the interface or the hook
+// raised.
+bool RunLoadHookAsTheSerializerDoes(ScriptingObject* object);
 } // namespace UILibraryTests
