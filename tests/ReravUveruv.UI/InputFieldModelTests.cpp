@@ -1,0 +1,325 @@
+// The text entry control's model: content presets, per-character validation, the character limit,
+// the selection ends under a composition and the editing primitives.
+
+#include "ReravUveruv.UI/InputFieldModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace UILibraryTests
+{
+namespace
+{
+using ReravUveruv::UI::InputFieldModel;
+using ScriptRuntime::String;
+using ContentType = InputFieldModel::ContentType;
+using Validation = InputFieldModel::CharacterValidation;
+using LineType = InputFieldModel::LineType;
+using InputType = InputFieldModel::InputType;
+using KeyboardType = InputFieldModel::KeyboardType;
+
+class RecordingTextModel : public InputFieldModel
+{
+public:
+    std::vector<std::string> changes;
+    int labelUpdates = 0;
+    int32_t composition = 0;
+    std::function<char16_t(std::u16string_view, int32_t, char16_t)> hook;
+
+    void Type(std::u16string_view keys)
+    {
+        for (char16_t c : keys)
+            Append(c);
+    }
+    std::string Text() const { return get_text().ToUTF8(); }
+
+protected:
+    int32_t CompositionLength() override { return composition; }
+    bool HasValidateHook() override { return bool(hook); }
+    char16_t InvokeValidateHook(std::u16string_view text, int32_t pos, char16_t ch) override { return hook(text, pos, ch); }
+    void SendOnValueChanged() override { changes.push_back(Text()); }
+    void UpdateLabel() override { ++labelUpdates; }
+};
+
+TEST(InputFieldModel, DefaultsMatchTheControlsLook)
+{
+    RecordingTextModel model;
+    EXPECT_EQ(model.Text(), "");
+    EXPECT_FLOAT_EQ(model.m_CaretColor.r, 50.0f / 255.0f);
+    EXPECT_FLOAT_EQ(model.m_CaretColor.a, 1.0f);
+    EXPECT_FLOAT_EQ(model.get_selectionColor().r, 168.0f / 255.0f);
+    EXPECT_FLOAT_EQ(model.get_selectionColor().g, 206.0f / 255.0f);
+    EXPECT_FLOAT_EQ(model.get_selectionColor().b, 1.0f);
+    EXPECT_FLOAT_EQ(model.get_selectionColor().a, 192.0f / 255.0f);
+    EXPECT_FLOAT_EQ(model.get_caretBlinkRate(), 0.85f);
+    EXPECT_EQ(model.get_caretWidth(), 1);
+    EXPECT_EQ(model.get_asteriskChar(), u'*');
+    EXPECT_EQ(model.get_characterLimit(), 0);
+}
+
+TEST(InputFieldModel, ContentTypesApplyTheirPresets)
+{
+    struct Row
+    {
+        ContentType type;
+        LineType line;
+        InputType input;
+        KeyboardType keyboard;
+        Validation validation;
+    };
+    // Each field starts custom and multi-line, so "unchanged" settings show their start values.
+    const Row rows[] = {
+        {ContentType::Standard, LineType::MultiLineNewline, InputType::Standard, KeyboardType::Default, Validation::None},
+        {ContentType::Autocorrected, LineType::MultiLineNewline, InputType::AutoCorrect, KeyboardType::Default,
+         Validation::None},
+        {ContentType::IntegerNumber, LineType::SingleLine, InputType::Standard, KeyboardType::NumberPad,
+         Validation::Integer},
+        {ContentType::DecimalNumber, LineType::SingleLine, InputType::Standard, KeyboardType::NumbersAndPunctuation,
+         Validation::Decimal},
+        {ContentType::Alphanumeric, LineType::SingleLine, InputType::Standard, KeyboardType::ASCIICapable,
+         Validation::Alphanumeric},
+        {ContentType::Name, LineType::SingleLine, InputType::Standard, KeyboardType::Default, Validation::Name},
+        {ContentType::EmailAddress, LineType::SingleLine, InputType::Standard, KeyboardType::EmailAddress,
+         Validation::EmailAddress},
+        {ContentType::Password, LineType::SingleLine, InputType::Password, KeyboardType::Default, Validation::None},
+        {ContentType::Pin, LineType::SingleLine, InputType::Password, KeyboardType::NumberPad, Validation::Integer},
+        {ContentType::Custom, LineType::MultiLineNewline, InputType::AutoCorrect, KeyboardType::URL,
+         Validation::Decimal},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(int(row.type));
+        RecordingTextModel model;
+        model.m_ContentType = ContentType::Custom;
+        model.m_LineType = LineType::MultiLineNewline;
+        model.m_InputType = InputType::AutoCorrect;
+        model.m_KeyboardType = KeyboardType::URL;
+        model.m_CharacterValidation = Validation::Decimal;
+        model.set_contentType(row.type);
+        EXPECT_EQ(model.get_contentType(), row.type);
+        EXPECT_EQ(model.get_lineType(), row.line);
+        EXPECT_EQ(model.get_inputType(), row.input);
+        EXPECT_EQ(model.get_keyboardType(), row.keyboard);
+        EXPECT_EQ(model.get_characterValidation(), row.validation);
+    }
+}
+
+TEST(InputFieldModel, ChangingOneSettingTurnsThePresetCustom)
+{
+    RecordingTextModel name;
+    name.set_contentType(ContentType::Name);
+    name.set_keyboardType(KeyboardType::URL);
+    EXPECT_EQ(name.get_contentType(), ContentType::Custom);
+    EXPECT_EQ(name.get_characterValidation(), Validation::Name);
+
+    RecordingTextModel standard;
+    standard.set_lineType(LineType::MultiLineSubmit);
+    EXPECT_EQ(standard.get_contentType(), ContentType::Standard) << "multi-line stays standard";
+    standard.set_contentType(ContentType::Autocorrected);
+    standard.set_lineType(LineType::MultiLineNewline);
+    EXPECT_EQ(standard.get_contentType(), ContentType::Autocorrected);
+
+    RecordingTextModel email;
+    email.set_contentType(ContentType::EmailAddress);
+    email.set_lineType(LineType::SingleLine);
+    EXPECT_EQ(email.get_contentType(), ContentType::EmailAddress) << "an unchanged value is no change";
+    email.set_lineType(LineType::MultiLineSubmit);
+    EXPECT_EQ(email.get_contentType(), ContentType::Custom);
+
+    RecordingTextModel pin;
+    pin.set_contentType(ContentType::Pin);
+    pin.set_inputType(InputType::Standard);
+    EXPECT_EQ(pin.get_contentType(), ContentType::Custom);
+    RecordingTextModel number;
+    number.set_contentType(ContentType::IntegerNumber);
+    number.set_characterValidation(Validation::Decimal);
+    EXPECT_EQ(number.get_contentType(), ContentType::Custom);
+}
+
+TEST(InputFieldModel, TypedCharactersPassTheirValidator)
+{
+    struct Row
+    {
+        ContentType type;
+        std::u16string keys;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {ContentType::IntegerNumber, u"12a-3", "123"},
+        {ContentType::IntegerNumber, u"-12", "-12"},
+        {ContentType::IntegerNumber, u"1.5", "15"},
+        {ContentType::DecimalNumber, u"1.2.3", "1.23"},
+        {ContentType::DecimalNumber, u"-0.5-", "-0.5"},
+        {ContentType::Alphanumeric, u"a b_C9!\u00e9", "abC9"},
+        {ContentType::Name, u"john o'neil", "John O'neil"},
+        {ContentType::Name, u"ann  lee", "Ann Lee"},
+        {ContentType::Name, u"o'ne'il", "O'neil"},
+        {ContentType::Name, u"JOHN 3x", "John X"},
+        {ContentType::Name, u" 'bo", "Bo"},
+        {ContentType::Name, u"\u00e9lise", "\u00c9lise"},
+        {ContentType::EmailAddress, u"a@b@c.d", "a@bc.d"},
+        {ContentType::EmailAddress, u"a..b", "a.b"},
+        {ContentType::EmailAddress, u"x+y_z@q.io", "x+y_z@q.io"},
+        {ContentType::EmailAddress, u"a b,c", "abc"},
+        {ContentType::Standard, u"any \u00e9!", "any \u00e9!"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.expected);
+        RecordingTextModel model;
+        model.set_contentType(row.type);
+        model.Type(row.keys);
+        EXPECT_EQ(model.Text(), row.expected);
+        EXPECT_EQ(model.get_caretPosition(), model.TextLength());
+    }
+}
+
+TEST(InputFieldModel, NothingGoesBeforeALeadingSign)
+{
+    RecordingTextModel model;
+    model.set_contentType(ContentType::IntegerNumber);
+    model.set_text(String("25"));
+    model.set_caretPosition(0);
+    model.Append(u'-');
+    EXPECT_EQ(model.Text(), "-25") << "a sign at caret 0";
+    model.set_caretPosition(0);
+    model.Append(u'7');
+    model.Append(u'-');
+    EXPECT_EQ(model.Text(), "-25");
+    model.set_caretPosition(1);
+    model.Append(u'-');
+    EXPECT_EQ(model.Text(), "-25") << "not inside the number";
+}
+
+TEST(InputFieldModel, TheCharacterLimitHolds)
+{
+    for (ContentType type : {ContentType::Standard, ContentType::Alphanumeric})
+    {
+        RecordingTextModel model;
+        model.set_contentType(type);
+        model.set_characterLimit(5);
+        model.Type(u"abcdef");
+        EXPECT_EQ(model.Text(), "abcde");
+        model.set_text(String("abcdefgh"));
+        EXPECT_EQ(model.Text(), "abcde");
+        model.set_text(String("xyz"));
+        model.set_text(String("abcdefgh"));
+        EXPECT_EQ(model.Text(), "abcde");
+        EXPECT_LE(model.get_caretPosition(), 5);
+    }
+    RecordingTextModel negative;
+    negative.set_characterLimit(-3);
+    EXPECT_EQ(negative.get_characterLimit(), 0);
+    EXPECT_EQ(negative.labelUpdates, 0) << "0 was stored already";
+    negative.set_characterLimit(2);
+    EXPECT_EQ(negative.labelUpdates, 1);
+}
+
+TEST(InputFieldModel, SettingTheTextRaisesOneChangeAndClampsTheCaret)
+{
+    RecordingTextModel model;
+    model.set_text(String("hello"));
+    model.set_caretPosition(5);
+    model.set_text(String("hello"));
+    EXPECT_EQ(model.changes, (std::vector<std::string>{"hello"})) << "the same string is no change";
+    model.set_text(String("hi"));
+    EXPECT_EQ(model.get_caretPosition(), 2);
+    EXPECT_EQ(model.get_selectionAnchorPosition(), 2);
+    model.set_text(String());
+    EXPECT_EQ(model.Text(), "") << "a null text is the empty text";
+    EXPECT_EQ(model.changes.size(), 3u);
+}
+
+TEST(InputFieldModel, AHookDecidesEachCharacter)
+{
+    RecordingTextModel model;
+    model.hook = [](std::u16string_view, int32_t, char16_t c) -> char16_t {
+        return c == u'x' ? 0 : (c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    };
+    model.Type(u"axb");
+    EXPECT_EQ(model.Text(), "AB");
+    model.set_text(String("xyz"));
+    EXPECT_EQ(model.Text(), "YZ") << "the setter asks it too";
+}
+
+TEST(InputFieldModel, EditingPrimitivesMoveTheSelectionEnds)
+{
+    RecordingTextModel model;
+    model.set_text(String("abcdef"));
+    model.set_selectionAnchorPosition(4);
+    model.set_selectionFocusPosition(1);
+    EXPECT_EQ(model.GetSelectedString().ToUTF8(), "bcd");
+    model.Backspace();
+    EXPECT_EQ(model.Text(), "aef");
+    EXPECT_EQ(model.get_selectionAnchorPosition(), 1);
+    EXPECT_EQ(model.get_caretPosition(), 1);
+
+    model.ForwardSpace();
+    EXPECT_EQ(model.Text(), "af");
+    EXPECT_EQ(model.get_caretPosition(), 1) << "the caret stays";
+    model.Backspace();
+    model.Backspace();
+    EXPECT_EQ(model.Text(), "f");
+    const size_t events = model.changes.size();
+    model.Backspace();
+    EXPECT_EQ(model.changes.size(), events) << "nothing before the caret: no event";
+    model.MoveTextEnd(false);
+    model.ForwardSpace();
+    EXPECT_EQ(model.changes.size(), events);
+
+    model.set_text(String("hello"));
+    model.SelectAll();
+    EXPECT_EQ(model.GetSelectedString().ToUTF8(), "hello");
+    model.Append(std::u16string_view(u"a\x01\tb"));
+    EXPECT_EQ(model.Text(), "a\tb") << "control characters other than tab and line ends are dropped";
+    model.MoveTextStart(true);
+    EXPECT_EQ(model.get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(model.get_selectionFocusPosition(), 0);
+    model.Delete();
+    EXPECT_EQ(model.Text(), "");
+}
+
+TEST(InputFieldModel, AReadOnlyFieldKeepsItsTextButNotItsSelection)
+{
+    RecordingTextModel model;
+    model.set_text(String("abc"));
+    model.set_readOnly(true);
+    model.changes.clear();
+    model.set_caretPosition(2);
+    model.Backspace();
+    model.ForwardSpace();
+    model.Insert(u'x');
+    model.Append(u'y');
+    model.Append(std::u16string_view(u"pasted"));
+    model.SelectAll();
+    model.Delete();
+    EXPECT_EQ(model.Text(), "abc");
+    EXPECT_TRUE(model.changes.empty());
+    EXPECT_EQ(model.GetSelectedString().ToUTF8(), "abc") << "selection still works";
+    model.MoveTextEnd(false);
+    EXPECT_EQ(model.get_caretPosition(), 3);
+}
+
+TEST(InputFieldModel, ACompositionOffsetsTheCaretAndFreezesTheSelection)
+{
+    RecordingTextModel model;
+    model.set_text(String("abcdef"));
+    model.set_caretPosition(2);
+    model.composition = 3;
+    EXPECT_EQ(model.get_caretPosition(), 5);
+    EXPECT_EQ(model.get_caretPositionInternal(), 5);
+    model.set_selectionAnchorPosition(0);
+    model.set_caretPosition(4);
+    EXPECT_EQ(model.m_AnchorPosition, 2);
+    EXPECT_EQ(model.m_FocusPosition, 2);
+    model.composition = 0;
+    model.set_caretPositionInternal(-4);
+    model.set_caretSelectPositionInternal(99);
+    EXPECT_EQ(model.m_AnchorPosition, 0);
+    EXPECT_EQ(model.m_FocusPosition, 6);
+}
+} // namespace
+} // namespace UILibraryTests
