@@ -375,8 +375,10 @@ char16_t InputFieldModel::Validate(std::u16string_view text, int32_t pos, char16
     case CharacterValidation::Name:
     case CharacterValidation::EmailAddress:
     {
-        const char16_t last = length > 0 ? text[size_t(std::clamp(pos, 0, length - 1))] : u' ';
-        const char16_t next = length > 0 ? text[size_t(std::clamp(pos + 1, 0, length - 1))] : u'\n';
+        // The characters either side of the insertion point; at the end, next repeats the last one.
+        pos = std::clamp(pos, 0, length);
+        const char16_t last = pos > 0 ? text[size_t(pos - 1)] : u' ';
+        const char16_t next = pos < length ? text[size_t(pos)] : (length > 0 ? text[size_t(length - 1)] : u'\n');
         if (m_CharacterValidation == CharacterValidation::EmailAddress)
         {
             if (IsAsciiLetterOrDigit(ch))

@@ -194,6 +194,37 @@ TEST(InputFieldModel, NothingGoesBeforeALeadingSign)
     EXPECT_EQ(model.Text(), "-25") << "not inside the number";
 }
 
+TEST(InputFieldModel, InsertionsInsideTheTextSeeBothNeighbours)
+{
+    struct Row
+    {
+        ContentType type;
+        const char* text;
+        int32_t caret;
+        char16_t key;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {ContentType::EmailAddress, "a.b", 2, u'.', "a.b"},
+        {ContentType::EmailAddress, "a.b", 1, u'.', "a.b"},
+        {ContentType::EmailAddress, "ab", 1, u'.', "a.b"},
+        {ContentType::Name, "Al Bo", 3, u' ', "Al Bo"},
+        {ContentType::Name, "Al Bo", 2, u' ', "Al Bo"},
+        {ContentType::Name, "Al Bo", 3, u'x', "Al XBo"},
+        {ContentType::Name, "Al", 0, u'b', "BAl"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.expected);
+        RecordingTextModel model;
+        model.set_contentType(row.type);
+        model.set_text(String(row.text));
+        model.set_caretPosition(row.caret);
+        model.Append(row.key);
+        EXPECT_EQ(model.Text(), row.expected);
+    }
+}
+
 TEST(InputFieldModel, TheCharacterLimitHolds)
 {
     for (ContentType type : {ContentType::Standard, ContentType::Alphanumeric})
