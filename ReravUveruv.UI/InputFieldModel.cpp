@@ -515,4 +515,186 @@ void InputFieldModel::ForwardSpace()
     SendOnValueChanged();
     UpdateLabel();
 }
+
+bool InputFieldModel::IsValidChar(char16_t c)
+{
+    if (c == 127)
+        return false;
+    if (c == u'\t' || c == u'\n')
+        return true;
+    return FontHasCharacter(c);
+}
+
+// [SECTION] Keys and navigation
+
+InputFieldModel::EditState InputFieldModel::KeyPressed(const KeyEvent& event)
+{
+    const int32_t platform = PlatformCode();
+    const bool commandIsControl = platform == 0 || platform == 1 || platform == 3;
+    const int32_t modifiers = event.modifiers;
+    const bool ctrl = (modifiers & (commandIsControl ? kModifierCommand : kModifierControl)) != 0;
+    const bool shift = (modifiers & kModifierShift) != 0;
+    const bool alt = (modifiers & kModifierAlt) != 0;
+    const bool ctrlOnly = ctrl && !alt && !shift;
+    auto copySelection = [this] {
+        SetClipboard(m_InputType == InputType::Password ? String("") : GetSelectedString());
+    };
+    switch (event.keyCode)
+    {
+    case kKeyBackspace: Backspace(); return EditState::Continue;
+    case kKeyDelete: ForwardSpace(); return EditState::Continue;
+    case kKeyHome: MoveTextStart(shift); return EditState::Continue;
+    case kKeyEnd: MoveTextEnd(shift); return EditState::Continue;
+    case kKeyA:
+        if (ctrlOnly)
+        {
+            SelectAll();
+            return EditState::Continue;
+        }
+        break;
+    case kKeyC:
+        if (ctrlOnly)
+        {
+            copySelection();
+            return EditState::Continue;
+        }
+        break;
+    case kKeyV:
+        if (ctrlOnly)
+        {
+            const String pasted = GetClipboard();
+            Append(pasted.Units());
+            return EditState::Continue;
+        }
+        break;
+    case kKeyX:
+        if (ctrlOnly)
+        {
+            copySelection();
+            Delete();
+            SendOnValueChanged();
+            UpdateLabel();
+            return EditState::Continue;
+        }
+        break;
+    case kKeyLeft: MoveLeft(shift, ctrl); return EditState::Continue;
+    case kKeyRight: MoveRight(shift, ctrl); return EditState::Continue;
+    case kKeyUp: MoveUp(shift); return EditState::Continue;
+    case kKeyDown: MoveDown(shift); return EditState::Continue;
+    case kKeyReturn:
+    case kKeyKeypadEnter:
+        if (m_LineType != LineType::MultiLineNewline)
+            return EditState::Finish;
+        break;
+    case kKeyEscape: wasCanceled = true; return EditState::Finish;
+    default: break;
+    }
+
+    char16_t c = event.character;
+    if (!get_multiLine() && (c == u'\t' || c == u'\r' || c == u'\n' || c == 3))
+        return EditState::Continue;
+    if (get_multiLine() && (c == u'\r' || c == 3))
+        c = u'\n';
+    if (IsValidChar(c))
+        Append(c);
+    if (c == 0 && CompositionLength() > 0)
+        UpdateLabel();
+    return EditState::Continue;
+}
+
+void InputFieldModel::MoveLeft(bool shift, bool ctrl)
+{
+    if (get_hasSelection() && !shift)
+    {
+        const int32_t end = std::min(get_caretPositionInternal(), get_caretSelectPositionInternal());
+        set_caretPositionInternal(end);
+        set_caretSelectPositionInternal(end);
+        return;
+    }
+    const int32_t target = ctrl ? FindtPrevWordBegin() : get_caretSelectPositionInternal() - 1;
+    if (!shift)
+        set_caretPositionInternal(target);
+    set_caretSelectPositionInternal(target);
+}
+
+void InputFieldModel::MoveRight(bool shift, bool ctrl)
+{
+    if (get_hasSelection() && !shift)
+    {
+        const int32_t end = std::max(get_caretPositionInternal(), get_caretSelectPositionInternal());
+        set_caretPositionInternal(end);
+        set_caretSelectPositionInternal(end);
+        return;
+    }
+    const int32_t target = ctrl ? FindtNextWordBegin() : get_caretSelectPositionInternal() + 1;
+    if (!shift)
+        set_caretPositionInternal(target);
+    set_caretSelectPositionInternal(target);
+}
+
+void InputFieldModel::MoveUp(bool shift, bool goToFirstChar)
+{
+    if (get_hasSelection() && !shift)
+    {
+        const int32_t end = std::min(get_caretPositionInternal(), get_caretSelectPositionInternal());
+        set_caretPositionInternal(end);
+        set_caretSelectPositionInternal(end);
+    }
+    const int32_t target =
+        get_multiLine() ? LineUpCharacterPosition(get_caretSelectPositionInternal(), goToFirstChar) : 0;
+    if (!shift)
+        set_caretPositionInternal(target);
+    set_caretSelectPositionInternal(target);
+}
+
+void InputFieldModel::MoveDown(bool shift, bool goToLastChar)
+{
+    if (get_hasSelection() && !shift)
+    {
+        const int32_t end = std::max(get_caretPositionInternal(), get_caretSelectPositionInternal());
+        set_caretPositionInternal(end);
+        set_caretSelectPositionInternal(end);
+    }
+    const int32_t target = get_multiLine() ? LineDownCharacterPosition(get_caretSelectPositionInternal(), goToLastChar)
+                                           : TextLength();
+    if (!shift)
+        set_caretPositionInternal(target);
+    set_caretSelectPositionInternal(target);
+}
+
+namespace
+{
+bool IsWordSeparator(char16_t c)
+{
+    for (char16_t separator : InputFieldModel::kWordSeparators)
+        if (c == separator)
+            return true;
+    return false;
+}
+} // namespace
+
+int32_t InputFieldModel::FindtNextWordBegin()
+{
+    const std::u16string_view text = Units();
+    const int32_t length = int32_t(text.size());
+    const int32_t from = get_caretSelectPositionInternal() + 1;
+    if (from >= length)
+        return length;
+    for (int32_t i = std::max(from, 0); i < length; ++i)
+        if (IsWordSeparator(text[size_t(i)]))
+            return i + 1;
+    return length;
+}
+
+int32_t InputFieldModel::FindtPrevWordBegin()
+{
+    const std::u16string_view text = Units();
+    const int32_t from = get_caretSelectPositionInternal() - 2;
+    if (from < 0)
+        return 0;
+    for (int32_t i = std::min(from, int32_t(text.size()) - 1); i >= 0; --i)
+        if (IsWordSeparator(text[size_t(i)]))
+            return i + 1;
+    return 0;
+}
 } // namespace ReravUveruv::UI

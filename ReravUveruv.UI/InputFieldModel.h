@@ -68,6 +68,21 @@ public:
         EmailAddress = 7,
     };
 
+    // One key-down event as the key table reads it.
+    struct KeyEvent
+    {
+        int32_t keyCode = 0;
+        int32_t modifiers = 0; // the event modifier bits below
+        char16_t character = 0;
+    };
+    static constexpr int32_t kModifierShift = 1;
+    static constexpr int32_t kModifierControl = 2;
+    static constexpr int32_t kModifierAlt = 4;
+    static constexpr int32_t kModifierCommand = 8;
+    static constexpr int32_t kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeyA = 97, kKeyC = 99,
+                             kKeyV = 118, kKeyX = 120, kKeyDelete = 127, kKeyKeypadEnter = 271, kKeyUp = 273,
+                             kKeyDown = 274, kKeyRight = 275, kKeyLeft = 276, kKeyHome = 278, kKeyEnd = 279;
+
     // Word navigation stops after these.
     static constexpr char16_t kWordSeparators[6] = {u' ', u'.', u',', u'\t', u'\r', u'\n'};
     // Accepted anywhere in an e-mail address besides letters, digits, one '@' and single dots.
@@ -140,6 +155,23 @@ public:
     void Backspace();
     void ForwardSpace();
 
+    // Whether a typed character may be entered at all.
+    bool IsValidChar(char16_t c);
+
+    // [SECTION] Keys and navigation
+    // One key-down: editing, navigation, the copy buffer or typing; finish ends the edit.
+    EditState KeyPressed(const KeyEvent& event);
+    void MoveLeft(bool shift, bool ctrl);
+    void MoveRight(bool shift, bool ctrl);
+    void MoveUp(bool shift) { MoveUp(shift, true); }
+    void MoveUp(bool shift, bool goToFirstChar);
+    void MoveDown(bool shift) { MoveDown(shift, true); }
+    void MoveDown(bool shift, bool goToLastChar);
+    int32_t FindtNextWordBegin();
+    int32_t FindtPrevWordBegin();
+    // Set by escape and by a cancelled on-screen keyboard.
+    bool wasCanceled = false;
+
     // Unicode letter questions of the name validation.
     static bool IsLetter(char16_t c);
     static char16_t ToUpper(char16_t c);
@@ -183,6 +215,15 @@ protected:
     virtual void MarkGeometryAsDirty() {}
     // The blink rate changed.
     virtual void OnCaretBlinkRateChanged() {}
+    // The text component's font has the character.
+    virtual bool FontHasCharacter(char16_t /*c*/) { return true; }
+    // The platform code that decides which modifier is control.
+    virtual int32_t PlatformCode() { return 8; }
+    virtual String GetClipboard() { return String(""); }
+    virtual void SetClipboard(String /*value*/) {}
+    // The index one line up / down from a position of a multi-line layout.
+    virtual int32_t LineUpCharacterPosition(int32_t /*originalPos*/, bool /*goToFirstChar*/) { return 0; }
+    virtual int32_t LineDownCharacterPosition(int32_t /*originalPos*/, bool /*goToLastChar*/) { return TextLength(); }
 
     int32_t ClampPos(int32_t pos) const;
     void SetText(std::u16string_view units) { m_Text = String(units); }

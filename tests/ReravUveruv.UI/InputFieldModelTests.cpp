@@ -28,6 +28,9 @@ public:
     int labelUpdates = 0;
     int32_t composition = 0;
     std::function<char16_t(std::u16string_view, int32_t, char16_t)> hook;
+    int32_t platform = 8;
+    std::string clipboard = "unset";
+    bool fontHasEverything = true;
 
     void Type(std::u16string_view keys)
     {
@@ -42,7 +45,17 @@ protected:
     char16_t InvokeValidateHook(std::u16string_view text, int32_t pos, char16_t ch) override { return hook(text, pos, ch); }
     void SendOnValueChanged() override { changes.push_back(Text()); }
     void UpdateLabel() override { ++labelUpdates; }
+    int32_t PlatformCode() override { return platform; }
+    String GetClipboard() override { return String(clipboard); }
+    void SetClipboard(String value) override { clipboard = value.ToUTF8(); }
+    bool FontHasCharacter(char16_t) override { return fontHasEverything; }
 };
+
+using Key = InputFieldModel::KeyEvent;
+using EditState = InputFieldModel::EditState;
+constexpr int32_t kShift = InputFieldModel::kModifierShift;
+constexpr int32_t kCtrl = InputFieldModel::kModifierControl;
+constexpr int32_t kCommand = InputFieldModel::kModifierCommand;
 
 TEST(InputFieldModel, DefaultsMatchTheControlsLook)
 {
@@ -351,6 +364,151 @@ TEST(InputFieldModel, ACompositionOffsetsTheCaretAndFreezesTheSelection)
     model.set_caretSelectPositionInternal(99);
     EXPECT_EQ(model.m_AnchorPosition, 0);
     EXPECT_EQ(model.m_FocusPosition, 6);
+}
+
+TEST(InputFieldModel, TheKeyTableEditsNavigatesAndFinishes)
+{
+    struct Row
+    {
+        const char* what;
+        LineType line;
+        int32_t platform;
+        Key key;
+        int32_t anchor, focus; // before the key
+        std::string text;      // after
+        int32_t anchorAfter, focusAfter;
+        EditState result;
+    };
+    const Row rows[] = {
+        {"backspace", LineType::SingleLine, 8, {8, 0, 0}, 2, 2, "acd", 1, 1, EditState::Continue},
+        {"delete", LineType::SingleLine, 8, {127, 0, 0}, 2, 2, "abd", 2, 2, EditState::Continue},
+        {"home", LineType::SingleLine, 8, {278, 0, 0}, 2, 2, "abcd", 0, 0, EditState::Continue},
+        {"shift+end", LineType::SingleLine, 8, {279, kShift, 0}, 1, 1, "abcd", 1, 4, EditState::Continue},
+        {"ctrl+a", LineType::SingleLine, 8, {97, kCtrl, u'a'}, 1, 1, "abcd", 4, 0, EditState::Continue},
+        {"ctrl+shift+a types", LineType::SingleLine, 8, {97, kCtrl | kShift, u'A'}, 1, 1, "aAbcd", 2, 2,
+         EditState::Continue},
+        {"command+a on platform 0", LineType::SingleLine, 0, {97, kCommand, u'a'}, 1, 1, "abcd", 4, 0,
+         EditState::Continue},
+        {"control+a on platform 3 types", LineType::SingleLine, 3, {97, kCtrl, u'a'}, 1, 1, "aabcd", 2, 2,
+         EditState::Continue},
+        {"command+a on platform 8 types", LineType::SingleLine, 8, {97, kCommand, u'a'}, 4, 4, "abcda", 5, 5,
+         EditState::Continue},
+        {"left collapses", LineType::SingleLine, 8, {276, 0, 0}, 3, 1, "abcd", 1, 1, EditState::Continue},
+        {"right collapses", LineType::SingleLine, 8, {275, 0, 0}, 3, 1, "abcd", 3, 3, EditState::Continue},
+        {"shift+left extends", LineType::SingleLine, 8, {276, kShift, 0}, 3, 1, "abcd", 3, 0,
+         EditState::Continue},
+        {"up in one line", LineType::SingleLine, 8, {273, 0, 0}, 2, 2, "abcd", 0, 0, EditState::Continue},
+        {"down in one line", LineType::SingleLine, 8, {274, 0, 0}, 2, 2, "abcd", 4, 4, EditState::Continue},
+        {"return ends one line", LineType::SingleLine, 8, {13, 0, u'\r'}, 4, 4, "abcd", 4, 4, EditState::Finish},
+        {"keypad enter ends submit", LineType::MultiLineSubmit, 8, {271, 0, u'\r'}, 4, 4, "abcd", 4, 4,
+         EditState::Finish},
+        {"return in newline adds one", LineType::MultiLineNewline, 8, {13, 0, u'\r'}, 4, 4, "abcd\n", 5, 5,
+         EditState::Continue},
+        {"tab in one line is ignored", LineType::SingleLine, 8, {9, 0, u'\t'}, 4, 4, "abcd", 4, 4,
+         EditState::Continue},
+        {"tab in many lines is typed", LineType::MultiLineNewline, 8, {9, 0, u'\t'}, 4, 4, "abcd\t", 5, 5,
+         EditState::Continue},
+        {"a delete character is never typed", LineType::SingleLine, 8, {0, 0, 127}, 4, 4, "abcd", 4, 4,
+         EditState::Continue},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        RecordingTextModel model;
+        model.platform = row.platform;
+        model.set_lineType(row.line);
+        model.set_text(String("abcd"));
+        model.set_selectionAnchorPosition(row.anchor);
+        model.set_selectionFocusPosition(row.focus);
+        EXPECT_EQ(model.KeyPressed(row.key), row.result);
+        EXPECT_EQ(model.Text(), row.text);
+        EXPECT_EQ(model.get_selectionAnchorPosition(), row.anchorAfter);
+        EXPECT_EQ(model.get_selectionFocusPosition(), row.focusAfter);
+    }
+}
+
+TEST(InputFieldModel, EscapeCancelsAndCharactersTheFontLacksAreNotTyped)
+{
+    RecordingTextModel model;
+    EXPECT_EQ(model.KeyPressed({27, 0, 0}), EditState::Finish);
+    EXPECT_TRUE(model.wasCanceled);
+    model.fontHasEverything = false;
+    model.KeyPressed({0, 0, u'q'});
+    EXPECT_EQ(model.Text(), "");
+}
+
+TEST(InputFieldModel, TheCopyBufferKeysRespectPasswordsAndValidation)
+{
+    RecordingTextModel model;
+    model.set_text(String("secret"));
+    model.SelectAll();
+    model.KeyPressed({99, kCtrl, u'c'});
+    EXPECT_EQ(model.clipboard, "secret");
+    model.KeyPressed({120, kCtrl, u'x'});
+    EXPECT_EQ(model.clipboard, "secret");
+    EXPECT_EQ(model.Text(), "");
+    EXPECT_EQ(model.changes.back(), "");
+
+    RecordingTextModel password;
+    password.set_contentType(ContentType::Password);
+    password.set_text(String("hunter2"));
+    password.SelectAll();
+    password.KeyPressed({99, kCtrl, u'c'});
+    EXPECT_EQ(password.clipboard, "") << "a password is never copied";
+    password.clipboard = "unset";
+    password.KeyPressed({120, kCtrl, u'x'});
+    EXPECT_EQ(password.clipboard, "");
+    EXPECT_EQ(password.Text(), "");
+
+    RecordingTextModel number;
+    number.set_contentType(ContentType::IntegerNumber);
+    number.clipboard = "4x2\x01-1";
+    number.KeyPressed({118, kCtrl, u'v'});
+    EXPECT_EQ(number.Text(), "421") << "pasted text is validated character by character";
+
+    RecordingTextModel readOnly;
+    readOnly.set_text(String("keep"));
+    readOnly.set_readOnly(true);
+    readOnly.SelectAll();
+    readOnly.clipboard = "other";
+    readOnly.KeyPressed({118, kCtrl, u'v'});
+    readOnly.KeyPressed({120, kCtrl, u'x'});
+    EXPECT_EQ(readOnly.Text(), "keep");
+    EXPECT_EQ(readOnly.clipboard, "keep") << "cutting from a read-only field only copies";
+}
+
+TEST(InputFieldModel, WordAndShiftNavigation)
+{
+    RecordingTextModel model;
+    model.set_text(String("one two, three"));
+    struct Row
+    {
+        int32_t from;
+        int32_t key;
+        int32_t to;
+    };
+    const Row rows[] = {
+        {6, 276, 4},   // middle of "two" to its start
+        {4, 276, 0},   // start of "two" to the start of "one"
+        {9, 276, 8},   // from "three": one past the comma
+        {4, 275, 8},   // after the next separator
+        {13, 275, 14}, // no separator left: the end
+        {0, 276, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.from);
+        model.set_caretPosition(row.from);
+        model.KeyPressed({row.key, kCtrl, 0});
+        EXPECT_EQ(model.get_caretPosition(), row.to);
+        EXPECT_FALSE(model.get_hasSelection());
+    }
+    model.set_caretPosition(2);
+    for (int i = 0; i < 3; ++i)
+        model.KeyPressed({275, kShift, 0});
+    EXPECT_EQ(model.get_selectionAnchorPosition(), 2);
+    EXPECT_EQ(model.get_selectionFocusPosition(), 5);
+    EXPECT_EQ(model.GetSelectedString().ToUTF8(), "e t");
 }
 } // namespace
 } // namespace UILibraryTests
