@@ -202,4 +202,58 @@ int32_t GetCharacterIndexFromPosition(const InputTextLayout& layout, Vector2 loc
     }
     return end;
 }
+
+namespace
+{
+const UILineInfo& LineAt(const InputTextLayout& layout, int32_t line)
+{
+    return layout.lines[size_t(std::clamp(line, 0, int32_t(layout.lines.size()) - 1))];
+}
+float SafeScale(float pixelsPerUnit) { return pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f; }
+} // namespace
+
+bool CaretQuad(const InputTextLayout& layout, int32_t pos, float pixelsPerUnit, const Rect& textRect,
+               int32_t caretWidth, TextQuad& quad)
+{
+    if (layout.lines.empty())
+        return false;
+    pixelsPerUnit = SafeScale(pixelsPerUnit);
+    float x = layout.CursorX(pos) / pixelsPerUnit;
+    x = std::min(x, textRect.xMax());
+    const UILineInfo& line = LineAt(layout, DetermineCharacterLine(pos, layout));
+    const float top = line.topY / pixelsPerUnit;
+    const float height = float(line.height) / pixelsPerUnit;
+    const float right = x + float(caretWidth);
+    quad = {Vector2(x, top - height), Vector2(right, top - height), Vector2(right, top), Vector2(x, top)};
+    return true;
+}
+
+void SelectionQuads(const InputTextLayout& layout, int32_t first, int32_t last, float pixelsPerUnit,
+                    const Rect& textRect, std::vector<TextQuad>& quads)
+{
+    if (layout.lines.empty())
+        return;
+    pixelsPerUnit = SafeScale(pixelsPerUnit);
+    int32_t start = first;
+    int32_t line = DetermineCharacterLine(start, layout);
+    int32_t lineEnd = GetLineEndPosition(layout, line);
+    const int32_t count = int32_t(layout.characters.size());
+    for (int32_t c = first; c <= last && c < count; ++c)
+    {
+        if (c != lineEnd && c != last)
+            continue;
+        const float left = layout.CursorX(start) / pixelsPerUnit;
+        float right = (layout.CursorX(c) + layout.CharWidth(c)) / pixelsPerUnit;
+        // Characters the layout did not place report no position.
+        if (right > textRect.xMax() || right < textRect.xMin())
+            right = textRect.xMax();
+        const UILineInfo& info = LineAt(layout, line);
+        const float top = info.topY / pixelsPerUnit;
+        const float bottom = top - float(info.height) / pixelsPerUnit;
+        quads.push_back({Vector2(left, bottom), Vector2(right, bottom), Vector2(right, top), Vector2(left, top)});
+        start = c + 1;
+        ++line;
+        lineEnd = GetLineEndPosition(layout, line);
+    }
+}
 } // namespace ReravUveruv::UI

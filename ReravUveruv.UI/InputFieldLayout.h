@@ -3,11 +3,14 @@
 // lines start and end, the character one line up or down, the window of characters that fits the
 // field, and the character under a point. Every index read is bounded by the layout's own arrays.
 
+#include "Runtime/ScriptApi/Math/Rect.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 #include "Runtime/ScriptApi/TextRendering.h"
 
 #include <cstdint>
+#include <array>
 #include <span>
+#include <vector>
 
 namespace ReravUveruv::UI
 {
@@ -45,4 +48,14 @@ int32_t GetUnclampedCharacterLineFromPosition(const InputTextLayout& layout, Vec
 // The character edge nearest to a point of the text rect, as an index of the shown characters.
 int32_t GetCharacterIndexFromPosition(const InputTextLayout& layout, Vector2 localPos, float pixelsPerUnit,
                                       bool multiLine);
+
+// Corners in canvas units: bottom left, bottom right, top right, top left.
+using TextQuad = std::array<Vector2, 4>;
+// The caret before shown character pos; false without lines.
+bool CaretQuad(const InputTextLayout& layout, int32_t pos, float pixelsPerUnit, const Rect& textRect,
+               int32_t caretWidth, TextQuad& quad);
+// One quad per line over the shown characters first..last (inclusive), each ending at its line's
+// last selected character.
+void SelectionQuads(const InputTextLayout& layout, int32_t first, int32_t last, float pixelsPerUnit,
+                    const Rect& textRect, std::vector<TextQuad>& quads);
 } // namespace ReravUveruv::UI

@@ -141,5 +141,38 @@ TEST(InputFieldLayout, APointMapsToTheNearerCharacterEdge)
     EXPECT_EQ(GetCharacterIndexFromPosition(hand.layout, Vector2(0.0f, -200.0f), 1.0f, true), 12);
     EXPECT_EQ(GetCharacterIndexFromPosition(InputTextLayout{}, Vector2(3.0f, 3.0f), 1.0f, true), 0);
 }
+
+TEST(InputFieldLayout, TheCaretAndTheSelectionSitOnTheLayoutsCursorPositions)
+{
+    const HandLayout hand = ThreeLines();
+    const ReravUveruv::Rect rect(0.0f, -60.0f, 100.0f, 60.0f);
+    TextQuad caret;
+    ASSERT_TRUE(CaretQuad(hand.layout, 6, 2.0f, rect, 1, caret));
+    EXPECT_EQ(caret[0], Vector2(5.0f, -20.0f));
+    EXPECT_EQ(caret[2], Vector2(6.0f, -10.0f));
+    const ReravUveruv::Rect narrow(0.0f, -60.0f, 8.0f, 60.0f);
+    ASSERT_TRUE(CaretQuad(hand.layout, 3, 1.0f, narrow, 2, caret));
+    EXPECT_EQ(caret[0].x, 8.0f) << "held inside the text rect";
+    EXPECT_FALSE(CaretQuad(InputTextLayout{}, 0, 1.0f, rect, 1, caret));
+
+    // From "c" on the first line to "h" on the last: three quads, each to its line's last character.
+    std::vector<TextQuad> quads;
+    SelectionQuads(hand.layout, 2, 9, 1.0f, rect, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0][0], Vector2(20.0f, -20.0f));
+    EXPECT_EQ(quads[0][2], Vector2(50.0f, 0.0f));
+    EXPECT_EQ(quads[1][0], Vector2(0.0f, -40.0f));
+    EXPECT_EQ(quads[1][2], Vector2(30.0f, -20.0f));
+    EXPECT_EQ(quads[2][0], Vector2(0.0f, -60.0f));
+    EXPECT_EQ(quads[2][2], Vector2(20.0f, -40.0f));
+
+    quads.clear();
+    SelectionQuads(hand.layout, 1, 2, 1.0f, narrow, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0][1].x, 8.0f) << "an edge beyond the rect is held at its right";
+    quads.clear();
+    SelectionQuads(hand.layout, 10, 40, 1.0f, rect, quads);
+    EXPECT_EQ(quads.size(), 1u) << "a range past the layout stops at its last character";
+}
 } // namespace
 } // namespace UILibraryTests
