@@ -7,6 +7,7 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -66,6 +67,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
     RegisterSelectableClasses(image);
+    RegisterTextClasses(image);
 }
 } // namespace
 
