@@ -5,6 +5,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Text.h"
@@ -68,6 +69,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterImageClasses(image);
     RegisterSelectableClasses(image);
     RegisterTextClasses(image);
+    RegisterInputFieldClasses(image);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
+#include "ReravUveruv.UI/EventSystem/Raycasters.h"
 
 #include "tests/Shared/TestScreenManager.h"
 
