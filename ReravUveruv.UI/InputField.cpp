@@ -5,6 +5,7 @@
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/Input.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Mathf.h"
@@ -26,11 +27,9 @@ using EventSystems::PointerEventData;
 
 namespace
 {
-// The clipboard stands in one place for the whole library.
-String& CopyBuffer()
+InputFieldModel::KeyEvent KeyOf(Event& event)
 {
-    static String buffer("");
-    return buffer;
+    return InputFieldModel::KeyEvent{event.get_keyCode(), int32_t(event.get_modifiers()), char16_t(event.get_character())};
 }
 
 // Clears a flag when the scope ends, whatever way it ends.
@@ -47,7 +46,7 @@ bool Differs(Vector3 a, Vector3 b) { return a != b; }
 
 InputField::InputField()
     : m_OnEndEdit(ScriptRuntime::New<SubmitEvent>()), m_OnValueChanged(ScriptRuntime::New<OnChangeEvent>()),
-      m_TextBeforeEdit("")
+      m_EventBuffer(ScriptRuntime::New<Event>()), m_TextBeforeEdit("")
 {
 }
 
@@ -71,8 +70,12 @@ bool InputField::get_shouldHideMobileInput()
 
 bool InputField::get_shouldActivateOnSelect() { return Application::get_platform() != 31; }
 
-String InputField::get_clipboard() { return CopyBuffer(); }
-void InputField::set_clipboard(String value) { CopyBuffer() = value.IsNull() ? String("") : std::move(value); }
+String InputField::get_clipboard()
+{
+    const String text = GUIUtility::get_systemCopyBuffer();
+    return text.IsNull() ? String("") : text;
+}
+void InputField::set_clipboard(String value) { GUIUtility::set_systemCopyBuffer(std::move(value)); }
 
 Ref<Mesh> InputField::get_mesh()
 {
@@ -363,11 +366,7 @@ void InputField::LateUpdate()
     }
 }
 
-void InputField::ProcessEvent(const KeyEvent& event)
-{
-    if (KeyPressed(event) == EditState::Finish)
-        DeactivateInputField();
-}
+void InputField::ProcessEvent(Ref<Event> e) { KeyPressed(KeyOf(*e)); }
 
 // [SECTION] Caret blink
 
@@ -773,6 +772,28 @@ void InputField::OnUpdateSelected(BaseEventData* eventData)
 {
     if (!m_Focused)
         return;
+    bool consumed = false;
+    while (Event::PopEvent(m_EventBuffer))
+    {
+        if (m_EventBuffer->get_rawType() == EventType::KeyDown)
+        {
+            consumed = true;
+            if (KeyPressed(KeyOf(*m_EventBuffer)) == EditState::Finish)
+            {
+                DeactivateInputField();
+                break;
+            }
+        }
+        const EventType type = m_EventBuffer->get_type();
+        if ((type == EventType::ValidateCommand || type == EventType::ExecuteCommand) &&
+            m_EventBuffer->get_commandName() == String(kSelectAllCommand))
+        {
+            SelectAll();
+            consumed = true;
+        }
+    }
+    if (consumed)
+        UpdateLabel();
     eventData->Use();
 }
 

@@ -11,6 +11,7 @@
 #include "ReravUveruv.UI/SetPropertyUtility.h"
 #include "ReravUveruv.UI/Text.h"
 
+#include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/KorvoEvent.h"
 #include "Runtime/ScriptApi/Mesh.h"
 #include "Runtime/ScriptApi/TouchScreenKeyboard.h"
@@ -93,8 +94,8 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
     void ForceLabelUpdate() { UpdateLabel(); }
-    // One key event; a finished edit deactivates.
-    void ProcessEvent(const KeyEvent& event);
+    // One key event through the key table.
+    void ProcessEvent(Ref<Event> e);
     void LateUpdate();
 
     // [SECTION] Handlers
@@ -171,6 +172,8 @@ private:
     void RegisterTextCallbacks(bool add);
 
     Ref<TouchScreenKeyboard> m_TouchKeyboard;
+    // Reused to drain the GUI event queue.
+    Ref<Event> m_EventBuffer;
     Ref<TextGenerator> m_InputTextCache;
     Ref<RectTransform> m_CaretRect;
     Ref<CanvasRenderer> m_CaretRenderer;

@@ -433,6 +433,7 @@ void RegisterTextClasses(ScriptRuntime::ImageBuilder& image)
     constexpr uint32_t kPrivate = kFieldAttributePrivate;
     image.Class<FontData>(ui, "FontData")
         .Serializable()
+        .Implements<ISerializationCallbackReceiver>()
         .Field("m_Font", &FontData::m_Font, kPrivate)
         .FieldAttribute<SerializeField>()
         .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(
@@ -471,8 +472,8 @@ void RegisterTextClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<SerializeField>()
         .Field("m_LineSpacing", &FontData::m_LineSpacing, kPrivate)
         .FieldAttribute<SerializeField>()
-        .Method<&FontData::OnBeforeSerialize>("OnBeforeSerialize")
-        .Method<&FontData::OnAfterDeserialize>("OnAfterDeserialize");
+        .VirtualMethod<&FontData::OnBeforeSerialize>("OnBeforeSerialize")
+        .VirtualMethod<&FontData::OnAfterDeserialize>("OnAfterDeserialize");
     image.Class<Text>(ui, "Text")
         .Implements<ILayoutElement>()
         .Attribute<AddComponentMenu>(

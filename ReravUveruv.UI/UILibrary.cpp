@@ -4,6 +4,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Masking.h"
@@ -70,6 +71,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterSelectableClasses(image);
     RegisterTextClasses(image);
     RegisterInputFieldClasses(image);
+    RegisterLayoutGroupClasses(image);
 }
 } // namespace
 

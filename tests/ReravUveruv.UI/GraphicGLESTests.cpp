@@ -2,13 +2,16 @@
 // with the built-in "UI/Default" shader by the OpenGL ES device into a 256 x 256 target, against a
 // committed PNG (2 per channel, 0.1 % of the pixels). The quad is the red one of the native canvas
 // picture: 100 x 100 with its lower left corner at (-110, 10) from the canvas centre. Beside it, images
-// clipped by a stencil mask and by a rect mask on the same device.
+// clipped by a stencil mask and by a rect mask on the same device, and a vertical layout group of
+// UI texts in DejaVu Sans.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GLESGoldenFixture.h"
@@ -205,6 +209,84 @@ TEST_P(GraphicGLESTest, AStencilMaskAndARectMaskShowTheirImagesOnlyInsideThemsel
         EXPECT_EQ(probe.expected, pixel(probe.x)) << "x " << probe.x;
     EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "masked_images", GoldenTolerance()))
         << korvotest::GLESImplementationDescription();
+    canvas = nullptr;
+}
+
+// A 200 x 200 vertical group (dark grey image, padding 4, spacing 6, widths forced, heights not) of
+// three DejaVu Sans texts of sizes 14, 20 and 28: each text takes the height its glyph metrics give
+// it, stacked from the group's top, and the frame matches the committed picture.
+TEST_P(GraphicGLESTest, AVerticalGroupOfTextsStacksThemAtTheirMeasuredHeights)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    using ReravUveruv::UI::Text;
+    Ref<ReravUveruv::Font> font = MakeDejaVuFont(16);
+    // The font's material shows its atlas, which the texts draw with.
+    auto* native = static_cast<TextRenderingPrivate::Font*>(font->GetCachedPtr());
+    Korvo::Material* fontMaterial =
+        Korvo::Material::CreateMaterial(*static_cast<Korvo::Material*>(uiMaterial->GetCachedPtr())->GetShader(), 0);
+    kept.insert(kept.begin(), fontMaterial);
+    fontMaterial->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
+    native->SetMaterial(PPtr<Korvo::Material>(fontMaterial));
+
+    Ref<ReravUveruv::Canvas> canvas = MakeCanvas("Canvas");
+    canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    Ref<ObjectApiTests::GameObject> groupObject = MakeRect("Group", canvas->get_gameObject());
+    RectOf(groupObject)->set_sizeDelta(ReravUveruv::Vector2(200, 200));
+    RectOf(groupObject)->set_anchoredPosition(ReravUveruv::Vector2(0, 0)); // centred on the canvas
+    Ref<ReravUveruv::UI::Image> background = Add<ReravUveruv::UI::Image>(groupObject);
+    background->set_material(uiMaterial);
+    background->set_color(ReravUveruv::Color(0.25f, 0.25f, 0.25f, 1));
+    Ref<ReravUveruv::UI::VerticalLayoutGroup> group = Add<ReravUveruv::UI::VerticalLayoutGroup>(groupObject);
+    group->set_spacing(6);
+    group->set_childForceExpandHeight(false);
+    using EdgeSetter = void (ReravUveruv::RectOffset::*)(int32_t);
+    for (EdgeSetter set : {&ReravUveruv::RectOffset::set_left, &ReravUveruv::RectOffset::set_right,
+                           &ReravUveruv::RectOffset::set_top, &ReravUveruv::RectOffset::set_bottom})
+        (group->get_padding().Get()->*set)(4);
+
+    struct Line
+    {
+        const char* text;
+        int size;
+        ReravUveruv::Color color;
+    };
+    const Line kLines[] = {{"Korvo UI", 14, {1, 1, 1, 1}},
+                           {"Vertical group", 20, {1, 0.85f, 0.2f, 1}},
+                           {"DejaVu Sans", 28, {0.3f, 0.9f, 1, 1}}};
+    std::vector<Ref<Text>> texts;
+    for (const Line& line : kLines)
+    {
+        Ref<Text> text = Add<Text>(MakeRect(line.text, groupObject));
+        text->set_material(uiMaterial);
+        text->set_font(font);
+        text->set_fontSize(line.size);
+        text->set_color(line.color);
+        text->set_text(String(line.text));
+        texts.push_back(text);
+    }
+
+    const RGBA8Image frame = DrawCanvases(ColorRGBAf(0.1f, 0.1f, 0.15f, 1));
+    float top = 4;
+    float previous = 0;
+    for (const Ref<Text>& text : texts)
+    {
+        Ref<ReravUveruv::RectTransform> rect = text->get_rectTransform();
+        const float height = rect->get_rect().height();
+        EXPECT_FLOAT_EQ(text->get_preferredHeight(), height) << text->get_text().ToUTF8();
+        EXPECT_GT(height, previous) << "larger type, taller line";
+        EXPECT_FLOAT_EQ(192.0f, rect->get_rect().width()) << "the width is forced to the padded group";
+        const ReravUveruv::Vector2 position = rect->get_anchoredPosition();
+        EXPECT_NEAR(top, -position.y - height * (1.0f - rect->get_pivot().y), 1e-3f) << text->get_text().ToUTF8();
+        top += height + 6;
+        previous = height;
+    }
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "vertical_texts", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
+    texts.clear();
+    group = nullptr;
+    background = nullptr;
+    font = nullptr;
     canvas = nullptr;
 }
 

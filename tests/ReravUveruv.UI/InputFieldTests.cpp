@@ -10,9 +10,12 @@
 
 #include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/ScriptApi/GUI.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,6 @@ using ReravUveruv::EventSystems::EventSystem;
 using ReravUveruv::EventSystems::PointerEventData;
 using ReravUveruv::UI::InputField;
 using ReravUveruv::UI::Text;
-using FieldKey = ReravUveruv::UI::InputFieldModel::KeyEvent;
 
 class InputFieldTest : public UITextTest
 {
@@ -38,6 +40,7 @@ protected:
         pointer = PointerEventData::Create(system);
         keyboard().text.clear();
         keyboard().active = keyboard().done = keyboard().canceled = false;
+        GetGUIEventManager().ClearEvents();
     }
     void TearDown() override
     {
@@ -46,6 +49,8 @@ protected:
             if (!made->IsDestroyed())
                 made->set_enabled(false);
         fields.clear();
+        GetGUIEventManager().ClearEvents();
+        ReravUveruv::GUIUtility::set_systemCopyBuffer(String(""));
         KeyboardOnScreen::Hide();
         keyboard().text.clear();
         keyboard().active = keyboard().done = keyboard().canceled = false;
@@ -88,19 +93,27 @@ protected:
         field->LateUpdate();
         ASSERT_TRUE(field->get_isFocused());
     }
-    // One key event each, with the label refresh that follows a drained event.
+    // Queues key-down events for the field, which drains them as the selected object.
+    static void Queue(int32_t code, int32_t modifiers, char16_t character)
+    {
+        InputEvent e;
+        e.type = int(ReravUveruv::EventType::KeyDown);
+        e.keycode = (unsigned short)code;
+        e.character = character;
+        e.modifiers = modifiers;
+        GetGUIEventManager().QueueEvent(e);
+    }
+    void Drain() { field->OnUpdateSelected(ReravUveruv::EventSystems::BaseEventData::Create(system).Get()); }
     void Type(const char16_t* keys)
     {
         for (; *keys; ++keys)
-        {
-            field->ProcessEvent(FieldKey{0, 0, *keys});
-            field->ForceLabelUpdate();
-        }
+            Queue(0, 0, *keys);
+        Drain();
     }
-    void Key(int32_t code, int32_t modifiers = 0)
+    void Key(int32_t code, int32_t modifiers = 0, char16_t character = 0)
     {
-        field->ProcessEvent(FieldKey{code, modifiers, 0});
-        field->ForceLabelUpdate();
+        Queue(code, modifiers, character);
+        Drain();
     }
     static void Pass() { CanvasUpdateRegistry::get_instance()->PerformUpdate(); }
     std::string Shown() { return label->get_text().ToUTF8(); }
@@ -206,13 +219,55 @@ TEST_F(InputFieldTest, ReturnAndEscapeEndTheEdit)
         Focus();
         events.clear();
         Type(u"ab");
-        field->ProcessEvent(FieldKey{row.key, 0, u'\r'});
+        Key(row.key, 0, u'\r');
         EXPECT_EQ(field->get_text().ToUTF8(), row.text);
         EXPECT_EQ(events, row.events);
         EXPECT_EQ(field->get_isFocused(), row.focused);
         events.clear();
         ReravUveruv::Object::DestroyImmediate(field->get_gameObject());
     }
+}
+
+TEST_F(InputFieldTest, TheKeyQueueDrivesTheFieldUntilAnEditEnds)
+{
+    constexpr int32_t kCtrl = 2, kShift = 1;
+    MakeField();
+    Focus();
+    Type(u"hello");
+    Key(97, kCtrl, u'a');
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 5);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+    Key(99, kCtrl, u'c');
+    EXPECT_EQ(InputField::get_clipboard().ToUTF8(), "hello");
+    Key(97, kCtrl | kShift, u'A');
+    EXPECT_EQ(field->get_text().ToUTF8(), "A") << "ctrl+shift+a types the letter over the selection";
+    EXPECT_EQ(Shown(), "A");
+
+    InputEvent command;
+    command.type = int(ReravUveruv::EventType::ExecuteCommand);
+    command.commandName = strdup(InputField::kSelectAllCommand);
+    GetGUIEventManager().QueueEvent(command);
+    Drain();
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 1);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+
+    Queue(13, 0, u'\r');
+    Queue(0, 0, u'x');
+    Drain();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text().ToUTF8(), "A");
+    EXPECT_EQ(events.back(), "end:A");
+    Ref<ReravUveruv::Event> rest = ScriptRuntime::New<ReravUveruv::Event>();
+    EXPECT_TRUE(ReravUveruv::Event::PopEvent(rest)) << "what followed the return is left queued";
+    EXPECT_EQ(rest->get_character(), u'x');
+
+    MakeField();
+    field->set_contentType(InputField::ContentType::Password);
+    Focus();
+    Type(u"secret");
+    Key(97, kCtrl, u'a');
+    Key(99, kCtrl, u'c');
+    EXPECT_EQ(InputField::get_clipboard().ToUTF8(), "") << "a password is never copied";
 }
 
 TEST_F(InputFieldTest, TheCaretBlinksAtHalfItsPeriod)

@@ -1,12 +1,6 @@
 #include "tests/ReravUveruv.UI/UITextTestSupport.h"
 
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/TextRendering/Font.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace UILibraryTests
 {
@@ -20,7 +14,7 @@ void UITextTest::SetUp()
     SetGfxDevice(device);
     GetGraphicsCaps().maxTextureSize = 4096; // room for the glyph atlas
     canvas = MakeCanvas("Canvas");
-    font = MakeFont();
+    font = MakeDejaVuFont();
 }
 
 void UITextTest::TearDown()
@@ -30,23 +24,6 @@ void UITextTest::TearDown()
     UILibraryTest::TearDown();
     SetGfxDevice(nullptr);
     delete device;
-}
-
-Ref<ReravUveruv::Font> UITextTest::MakeFont()
-{
-    TextRenderingPrivate::Font* native = ProduceObject<TextRenderingPrivate::Font>();
-    native->Reset();
-    native->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
-    native->SetFontSize(16);
-    native->GetFontNames() = {"DejaVu Sans"};
-    std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
-    native->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ::Texture2D* atlas = ProduceObject<::Texture2D>();
-    objectIDs.push_back(atlas->GetInstanceID());
-    native->SetTexture(PPtr<Texture>(atlas));
-    native->AwakeFromLoad(kDefaultAwakeFromLoad);
-    objectIDs.push_back(native->GetInstanceID());
-    return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
 }
 
 Ref<ReravUveruv::UI::Text> UITextTest::MakeText(const char* content, ReravUveruv::Vector2 size, const char* name,

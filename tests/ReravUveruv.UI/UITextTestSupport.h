@@ -16,7 +16,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    Ref<ReravUveruv::Font> MakeFont();
     // A text of the font under the canvas (or the parent), its rect of that size.
     Ref<ReravUveruv::UI::Text> MakeText(const char* content, ReravUveruv::Vector2 size = ReravUveruv::Vector2(200, 50),
                                         const char* name = "Text",
