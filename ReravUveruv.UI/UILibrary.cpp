@@ -10,6 +10,8 @@
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -72,6 +74,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTextClasses(image);
     RegisterInputFieldClasses(image);
     RegisterLayoutGroupClasses(image);
+    RegisterButtonClasses(image);
+    RegisterToggleClasses(image);
 }
 } // namespace
 
