@@ -21,7 +21,7 @@ constexpr int32_t kMaxCellCount = std::numeric_limits<int32_t>::max();
 constexpr int32_t kLeftEdge = 0;
 constexpr int32_t kTopEdge = 2;
 
-bool IsLive(const ScriptingObject* object)
+bool GroupObjectLive(const ScriptingObject* object)
 {
     auto* engineObject = dynamic_cast<const ReravUveruv::Object*>(object);
     return engineObject != nullptr &&
@@ -63,7 +63,7 @@ void LayoutGroup::set_childAlignment(TextAnchor value) { SetProperty(m_ChildAlig
 
 Ref<RectTransform> LayoutGroup::get_rectTransform()
 {
-    if (!IsLive(m_Rect.Get()))
+    if (!GroupObjectLive(m_Rect.Get()))
         m_Rect = As<RectTransform>(get_transform().Get());
     return m_Rect;
 }
@@ -83,7 +83,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
     for (int32_t i = 0; i < childCount; ++i)
     {
         Ref<RectTransform> child = As<RectTransform>(rect->GetChild(i).Get());
-        if (!IsLive(child.Get()) || !child->get_gameObject()->get_activeInHierarchy())
+        if (!GroupObjectLive(child.Get()) || !child->get_gameObject()->get_activeInHierarchy())
             continue;
         child->GetComponents(SystemTypeOf<ILayoutIgnorer>(), toIgnoreList);
         if (toIgnoreList->Count() == 0)
@@ -133,9 +133,9 @@ void LayoutGroup::SetChildAlongAxis(Ref<RectTransform> rect, int32_t axis, float
 bool LayoutGroup::get_isRootLayoutGroup()
 {
     Ref<Transform> parent = get_transform()->get_parent();
-    if (!IsLive(parent.Get()))
+    if (!GroupObjectLive(parent.Get()))
         return true;
-    return !IsLive(parent->GetComponent(SystemTypeOf<ILayoutGroup>()).Get());
+    return !GroupObjectLive(parent->GetComponent(SystemTypeOf<ILayoutGroup>()).Get());
 }
 
 void LayoutGroup::SetDirty()
