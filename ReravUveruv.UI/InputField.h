@@ -48,9 +48,6 @@ public:
     static constexpr const char* kCaretNameSuffix = " Input Caret";
     // The command event that selects all.
     static constexpr const char* kSelectAllCommand = "SelectAll";
-    static constexpr const char* kOnValueChangeObsolete = "onValueChange has been renamed to onValueChanged";
-    static constexpr const char* kScreenToLocalObsolete =
-        "This function is no longer used. Please use RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
 
     InputField();
 
