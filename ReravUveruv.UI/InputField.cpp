@@ -837,7 +837,14 @@ void RegisterInputFieldClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<InputField::CharacterValidation>(ns, "CharacterValidation").DeclaringType<InputField>();
     image.Enum<InputField::LineType>(ns, "LineType").DeclaringType<InputField>();
     image.Enum<InputField::EditState>(ns, "EditState").DeclaringType<InputField>();
-    field.Method<&InputField::LateUpdate>("LateUpdate")
+    field.Implements<ICanvasElement>()
+        .Implements<EventSystems::IUpdateSelectedHandler>()
+        .Implements<EventSystems::IBeginDragHandler>()
+        .Implements<EventSystems::IDragHandler>()
+        .Implements<EventSystems::IEndDragHandler>()
+        .Implements<EventSystems::IPointerClickHandler>()
+        .Implements<EventSystems::ISubmitHandler>()
+        .Method<&InputField::LateUpdate>("LateUpdate")
         .Method<&InputField::MarkGeometryAsDirtyCallback>("MarkGeometryAsDirty")
         .Method<&InputField::ForceLabelUpdate>("UpdateLabel")
         .Field("m_TextComponent", &InputField::m_TextComponent, kPrivate)
