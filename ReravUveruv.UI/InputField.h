@@ -191,8 +191,10 @@ private:
     DrawRange m_DrawRange;
     String m_TextBeforeEdit;
     bool m_FocusTransitionDone = false;
-    // The text the dirty callbacks were given to.
+    // The text the dirty callbacks were given to, and the callbacks.
     Ref<Text> m_CallbackText;
+    KorvoAction<> m_GeometryCallback;
+    KorvoAction<> m_LabelCallback;
 };
 
 void RegisterInputFieldClasses(ScriptRuntime::ImageBuilder& image);
