@@ -6,6 +6,7 @@
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
@@ -76,14 +77,15 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterImageClasses(image);
     RegisterLayoutFitterClasses(image);
     RegisterCanvasScalerClasses(image);
+    RegisterTextClasses(image);
+    RegisterLayoutGroupClasses(image);
     RegisterSelectableClasses(image);
     RegisterButtonClasses(image);
     RegisterToggleClasses(image);
-    RegisterTextClasses(image);
-    RegisterLayoutGroupClasses(image);
     RegisterScrollbarClasses(image);
     RegisterScrollRectClasses(image);
     RegisterSliderClasses(image);
+    RegisterInputFieldClasses(image);
 }
 } // namespace
 
