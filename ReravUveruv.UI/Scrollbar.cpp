@@ -233,69 +233,28 @@ void Scrollbar::OnPointerUp(PointerEventData* eventData)
 
 void Scrollbar::OnMove(AxisEventData* eventData)
 {
-    if (!IsActive() || !IsInteractable())
-    {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool reverse = get_reverseValue();
-    switch (eventData->get_moveDir())
-    {
-    case MoveDirection::Left:
-        if (get_axis() == Axis::Horizontal && !FindSelectableOnLeft())
-            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (get_axis() == Axis::Horizontal && !FindSelectableOnRight())
-            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (get_axis() == Axis::Vertical && !FindSelectableOnUp())
-            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (get_axis() == Axis::Vertical && !FindSelectableOnDown())
-            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    default:
-        break;
-    }
+    if (const int step = ValueStepOrNavigate(eventData, get_axis() == Axis::Horizontal, get_reverseValue()))
+        Set(get_value() + float(step) * get_stepSize());
 }
 
 Ref<Selectable> Scrollbar::FindSelectableOnLeft()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 Ref<Selectable> Scrollbar::FindSelectableOnRight()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 Ref<Selectable> Scrollbar::FindSelectableOnUp()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 Ref<Selectable> Scrollbar::FindSelectableOnDown()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnDown();
 }
 
 // [SECTION] Lifecycle

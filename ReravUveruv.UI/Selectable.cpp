@@ -531,6 +531,36 @@ void Selectable::OnMove(AxisEventData* eventData)
     }
 }
 
+int Selectable::ValueStepOrNavigate(AxisEventData* eventData, bool horizontal, bool reverse)
+{
+    if (!IsActive() || !IsInteractable())
+    {
+        Selectable::OnMove(eventData);
+        return 0;
+    }
+    int step = 0;
+    switch (eventData->get_moveDir())
+    {
+    case MoveDirection::Left:
+        step = horizontal && !FindSelectableOnLeft() ? -1 : 0;
+        break;
+    case MoveDirection::Right:
+        step = horizontal && !FindSelectableOnRight() ? 1 : 0;
+        break;
+    case MoveDirection::Up:
+        step = !horizontal && !FindSelectableOnUp() ? 1 : 0;
+        break;
+    case MoveDirection::Down:
+        step = !horizontal && !FindSelectableOnDown() ? -1 : 0;
+        break;
+    default:
+        return 0;
+    }
+    if (step == 0)
+        Selectable::OnMove(eventData);
+    return reverse ? -step : step;
+}
+
 void Selectable::OnPointerDown(PointerEventData* eventData)
 {
     if (eventData->button != PointerEventData::InputButton::Left)

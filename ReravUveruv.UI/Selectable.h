@@ -240,6 +240,15 @@ protected:
     bool IsHighlighted(EventSystems::BaseEventData* eventData);
     // Shows the stored state, or disabled when active and not interactable.
     void InternalEvaluateAndTransitionToSelectionState(bool instant);
+    // The keys of a control whose value runs along one axis: a move along the axis with no
+    // neighbour that way gives the step to take (+1 up the value, -1 down, flipped when reversed);
+    // any other move navigates, or is ignored, and gives 0.
+    int ValueStepOrNavigate(EventSystems::AxisEventData* eventData, bool horizontal, bool reverse);
+    // Automatic navigation does not leave such a control along its own axis.
+    bool KeepsNavigationAlongAxis(bool alongAxis) const
+    {
+        return alongAxis && m_Navigation.m_Mode == Navigation::Mode::Automatic;
+    }
 
 private:
     void StartColorTween(Color targetColor, bool instant);

@@ -229,69 +229,28 @@ void Slider::UpdateDrag(PointerEventData* eventData, Ref<Camera> camera)
 
 void Slider::OnMove(AxisEventData* eventData)
 {
-    if (!IsActive() || !IsInteractable())
-    {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool reverse = get_reverseValue();
-    switch (eventData->get_moveDir())
-    {
-    case MoveDirection::Left:
-        if (get_axis() == Axis::Horizontal && !FindSelectableOnLeft())
-            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (get_axis() == Axis::Horizontal && !FindSelectableOnRight())
-            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (get_axis() == Axis::Vertical && !FindSelectableOnUp())
-            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (get_axis() == Axis::Vertical && !FindSelectableOnDown())
-            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
-        else
-            Selectable::OnMove(eventData);
-        break;
-    default:
-        break;
-    }
+    if (const int step = ValueStepOrNavigate(eventData, get_axis() == Axis::Horizontal, get_reverseValue()))
+        Set(get_value() + float(step) * get_stepSize());
 }
 
 Ref<Selectable> Slider::FindSelectableOnLeft()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 Ref<Selectable> Slider::FindSelectableOnRight()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 Ref<Selectable> Slider::FindSelectableOnUp()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 Ref<Selectable> Slider::FindSelectableOnDown()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return KeepsNavigationAlongAxis(get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnDown();
 }
 
 // [SECTION] Lifecycle
