@@ -6,6 +6,7 @@
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -64,6 +65,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
+    RegisterSelectableClasses(image);
 }
 } // namespace
 

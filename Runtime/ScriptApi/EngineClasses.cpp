@@ -122,7 +122,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
     RegisterCameraClasses(image);
-    image.Class<Animator>(ns, "Animator");
+    RegisterAnimatorClasses(image);
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
     RegisterTextureClasses(image);

@@ -19,6 +19,9 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <string>
+#include <vector>
+
 namespace ReravUveruv
 {
 // [SECTION] Object front classes
@@ -177,10 +180,31 @@ public:
 };
 // Camera, its enums and its callbacks, FlareLayer and CullingGroup (Camera.cpp).
 void RegisterCameraClasses(ScriptRuntime::ImageBuilder& image);
+class RuntimeAnimatorController : public Object
+{
+    KORVO_SCRIPT_CLASS(RuntimeAnimatorController, Object)
+};
+// The animator as the UI controls drive it (Animator.cpp). Until the animation system lands, the
+// controller is held on this front and the trigger calls are recorded in call order, as
+// "set:<name>" and "reset:<name>"; the set triggers are those set and not reset since.
 class Animator : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Animator, Behaviour)
+public:
+    Ref<RuntimeAnimatorController> get_runtimeAnimatorController() { return m_Controller; }
+    void set_runtimeAnimatorController(Ref<RuntimeAnimatorController> value) { m_Controller = std::move(value); }
+    void SetTrigger(String name);
+    void ResetTrigger(String name);
+    bool IsTriggerSet(const std::string& name) const;
+    const std::vector<std::string>& GetRecordedTriggerCalls() const { return m_TriggerCalls; }
+    void ClearRecordedTriggerCalls() { m_TriggerCalls.clear(); }
+
+private:
+    Ref<RuntimeAnimatorController> m_Controller;
+    std::vector<std::string> m_SetTriggers;
+    std::vector<std::string> m_TriggerCalls;
 };
+void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image);
 class Collider : public Component
 {
     KORVO_SCRIPT_CLASS(Collider, Component)
