@@ -6,7 +6,11 @@
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
+<<<<<<< HEAD
 #include "ReravUveruv.UI/Selectable.h"
+=======
+#include "ReravUveruv.UI/Text.h"
+>>>>>>> wt-113a-s5
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -65,7 +69,11 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
+<<<<<<< HEAD
     RegisterSelectableClasses(image);
+=======
+    RegisterTextClasses(image);
+>>>>>>> wt-113a-s5
 }
 } // namespace
 

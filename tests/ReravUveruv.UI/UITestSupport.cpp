@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -48,6 +49,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Texture3D();
                                         RegisterClass_Sprite();
                                         RegisterClass_InputManager();
+                                        TextRenderingPrivate::RegisterClass_Font();
                                     },
                                 true);
 
