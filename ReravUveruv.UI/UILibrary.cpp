@@ -1,16 +1,15 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
+#include "ReravUveruv.UI/CanvasScaler.h"
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
-<<<<<<< HEAD
 #include "ReravUveruv.UI/Selectable.h"
-=======
 #include "ReravUveruv.UI/Text.h"
->>>>>>> wt-113a-s5
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -69,11 +68,10 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterGraphicClasses(image);
     RegisterMaskingClasses(image);
     RegisterImageClasses(image);
-<<<<<<< HEAD
     RegisterSelectableClasses(image);
-=======
     RegisterTextClasses(image);
->>>>>>> wt-113a-s5
+    RegisterLayoutFitterClasses(image);
+    RegisterCanvasScalerClasses(image);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // A screen manager for tests that stands for the platform's: SetResolutionImmediate sets its size
-// and refresh rate at once, everything else is the base behaviour.
+// and refresh rate at once, the density is the dpi field, everything else is the base behaviour.
 
 #include "Runtime/Graphics/ScreenManager.h"
 
@@ -24,8 +24,10 @@ public:
     }
     int GetWidth() const override { return width; }
     int GetHeight() const override { return height; }
+    float GetDPI() const override { return dpi; }
 
     int width = 0;
     int height = 0;
     int refreshRate = 0;
+    float dpi = 0;
 };
