@@ -8,6 +8,8 @@
 #include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/TweenRunner.h"
@@ -72,6 +74,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterTextClasses(image);
     RegisterLayoutFitterClasses(image);
     RegisterCanvasScalerClasses(image);
+    RegisterScrollbarClasses(image);
+    RegisterScrollRectClasses(image);
 }
 } // namespace
 
