@@ -12,6 +12,8 @@
 #include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -76,6 +78,8 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterCanvasScalerClasses(image);
     RegisterScrollbarClasses(image);
     RegisterScrollRectClasses(image);
+    RegisterButtonClasses(image);
+    RegisterToggleClasses(image);
 }
 } // namespace
 
