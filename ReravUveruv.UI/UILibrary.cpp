@@ -14,6 +14,7 @@
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Toggle.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 #include "ReravUveruv.UI/UIExceptions.h"
@@ -80,6 +81,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterScrollRectClasses(image);
     RegisterButtonClasses(image);
     RegisterToggleClasses(image);
+    RegisterDropdownClasses(image);
 }
 } // namespace
 
