@@ -441,7 +441,13 @@ Ref<GameObject> Dropdown::CreateBlocker(Ref<Canvas> rootCanvas)
     Ref<Image> image = blocker->AddComponent<Image>();
     image->set_color(Color::clear());
     Ref<Button> button = blocker->AddComponent<Button>();
-    button->get_onClick()->AddListener(KorvoAction<>::Bind<&Dropdown::HideFromBlocker>(Ref<Dropdown>(this)));
+    // Weak both ways: the dropdown holds its blocker.
+    WeakRef<Dropdown> self(Ref<Dropdown>(this));
+    button->get_onClick()->AddListener(KorvoAction<>::From([self] {
+        Ref<Dropdown> dropdown = self.Lock();
+        if (Alive(dropdown.Get()))
+            dropdown->Hide();
+    }));
     return blocker;
 }
 
@@ -496,10 +502,13 @@ KORVO_COROUTINE IEnumeratorRef DelayedDestroyDropdownList(WeakRef<Dropdown> weak
 
 void Dropdown::DestroyShownList()
 {
-    for (int32_t i = 0; i < m_Items->Count(); ++i)
-        if (Alive((*m_Items)[i].Get()))
-            DestroyItem((*m_Items)[i]);
-    m_Items->Clear();
+    if (m_Items)
+    {
+        for (int32_t i = 0; i < m_Items->Count(); ++i)
+            if (Alive((*m_Items)[i].Get()))
+                DestroyItem((*m_Items)[i]);
+        m_Items->Clear();
+    }
     if (Alive(m_DropdownList.Get()))
         DestroyDropdownList(m_DropdownList);
     m_DropdownList = nullptr;
@@ -559,7 +568,13 @@ void Dropdown::AlphaFadeList(float duration, float start, float end)
     tween.set_duration(duration);
     tween.set_startValue(start);
     tween.set_targetValue(end);
-    tween.AddOnChangedCallback(KorvoAction<float>::Bind<&Dropdown::SetAlpha>(Ref<Dropdown>(this)));
+    // The running tween is held by this dropdown's runner, so its callback holds the dropdown weakly.
+    WeakRef<Dropdown> self(Ref<Dropdown>(this));
+    tween.AddOnChangedCallback(KorvoAction<float>::From([self](float alpha) {
+        Ref<Dropdown> dropdown = self.Lock();
+        if (Alive(dropdown.Get()))
+            dropdown->SetAlpha(alpha);
+    }));
     tween.set_ignoreTimeScale(true);
     m_AlphaTweenRunner.StartTween(tween);
 }
@@ -571,6 +586,20 @@ void Dropdown::SetAlpha(float alpha)
     Ref<CanvasGroup> group = m_DropdownList->GetComponent<CanvasGroup>();
     if (Alive(group.Get()))
         group->set_alpha(alpha);
+}
+
+void Dropdown::VisitReferences(ScriptingReferenceVisitor& visitor) const
+{
+    visitor.Visit(m_DropdownList.Get());
+    visitor.Visit(m_Blocker.Get());
+    visitor.Visit(m_Items.Get());
+}
+
+void Dropdown::DropReferences()
+{
+    m_DropdownList = nullptr;
+    m_Blocker = nullptr;
+    m_Items = nullptr;
 }
 
 void Dropdown::OnPointerClick(PointerEventData*) { Show(); }
@@ -608,7 +637,8 @@ void RegisterDropdownClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<SerializeField>()
         .Field("m_Toggle", &DropdownItem::m_Toggle, kPrivate)
         .FieldAttribute<SerializeField>();
-    dropdown.Implements<EventSystems::IPointerClickHandler>()
+    dropdown.NativeReferences<&Dropdown::VisitReferences, &Dropdown::DropReferences>()
+        .Implements<EventSystems::IPointerClickHandler>()
         .Implements<EventSystems::ISubmitHandler>()
         .Implements<EventSystems::ICancelHandler>()
         .Field("m_Template", &Dropdown::m_Template, kPrivate)
@@ -626,8 +656,6 @@ void RegisterDropdownClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_Options", &Dropdown::m_Options, kPrivate)
         .FieldAttribute<SerializeField>()
         .Field("m_OnValueChanged", &Dropdown::m_OnValueChanged, kPrivate)
-        .FieldAttribute<SerializeField>()
-        .Method<&Dropdown::SetAlpha>("SetAlpha")
-        .Method<&Dropdown::HideFromBlocker>("Hide");
+        .FieldAttribute<SerializeField>();
 }
 } // namespace ReravUveruv::UI

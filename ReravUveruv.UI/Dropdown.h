@@ -164,9 +164,11 @@ public:
 
     static Ref<OptionData> get_noOptionData();
 
-    // Registered for the fade's callback and the blocker's click.
+    // The shown list, blocker and rows are no registered fields: the collector sees them here.
+    void VisitReferences(ScriptingReferenceVisitor& visitor) const;
+    void DropReferences();
+
     void SetAlpha(float alpha);
-    void HideFromBlocker() { Hide(); }
 
 protected:
     virtual Ref<GameObject> CreateBlocker(Ref<Canvas> rootCanvas);
