@@ -6,7 +6,10 @@
 
 #include "ReravUveruv.UI/EventSystem/EventData.h"
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -15,10 +18,6 @@
 
 namespace ReravUveruv::UI
 {
-class Image;
-class Text;
-class Toggle;
-
 class OptionData final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(OptionData, ScriptingObject)
