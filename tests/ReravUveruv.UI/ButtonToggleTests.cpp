@@ -316,6 +316,14 @@ TEST_F(ButtonToggleTest, TheCheckFadesInRealTimeOrSnaps)
     toggle->toggleTransition = Toggle::ToggleTransition::None;
     toggle->set_isOn(false);
     EXPECT_EQ(CheckAlpha(toggle), 0.0f) << "none snaps";
+    // An animation that shows the check: the toggle keeps its value and shows it again.
+    ElementLog().clear();
+    toggle->graphic->get_canvasRenderer()->SetAlpha(1);
+    toggle->OnDidApplyAnimationProperties();
+    EXPECT_FALSE(toggle->get_isOn());
+    EXPECT_EQ(CheckAlpha(toggle), 0.0f);
+    EXPECT_EQ(ElementLog(), (std::vector<std::string>{"Toggle:off"}));
+
     toggle->set_interactable(false);
     toggle->OnSubmit(pointer.Get());
     toggle->OnPointerClick(Click());

@@ -3,19 +3,25 @@
 //   same rect-contains tests over the same rects;
 // - one handler call through ExecuteEvents::Execute, against a direct virtual call;
 // - the standalone module's per-touch step for 10 held touches (pointer data, raycast, press,
-//   hover and drag), against the ten raycasts alone.
+//   hover and drag), against the ten raycasts alone;
+// - one event-system frame without input over a screen of 200 buttons, against the same frame over
+//   an empty screen (the idle cost of a screen).
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 #include "tests/Shared/TestScreenManager.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -64,8 +70,9 @@ struct CanvasWorld
     Ref<EventSystem> system;
     Ref<PointerEventData> pointer;
     std::vector<Ref<ReravUveruv::RectTransform>> rects;
+    Ref<ReravUveruv::Canvas> canvas;
 
-    CanvasWorld()
+    explicit CanvasWorld(int cells = kColumns * kRows)
     {
         SetConsoleFile(std::fopen("/dev/null", "w"));
         ScriptComponentTests::ScriptComponentExtraClasses() = [] {
@@ -73,6 +80,7 @@ struct CanvasWorld
             UI::RegisterClass_CanvasGroup();
             UI::RegisterClass_CanvasRenderer();
             RegisterClass_Mesh();
+            RegisterClass_InputManager();
         };
         ScriptComponentTests::InitializeScriptComponentWorld();
         ObjectApiTests::InitializeObjectApiWorld();
@@ -92,11 +100,11 @@ struct CanvasWorld
         pointer = PointerEventData::Create(system);
         Ref<GameObject> canvasObject = GameObject::New(String("Canvas"));
         canvasObject->AddComponent<ReravUveruv::RectTransform>();
-        Ref<ReravUveruv::Canvas> canvas = canvasObject->AddComponent<ReravUveruv::Canvas>();
+        canvas = canvasObject->AddComponent<ReravUveruv::Canvas>();
         canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
         canvasObject->AddComponent<ReravUveruv::UI::GraphicRaycaster>();
         canvasObject->get_transform()->SetParent(root->get_transform(), false);
-        for (int i = 0; i < kColumns * kRows; ++i)
+        for (int i = 0; i < cells; ++i)
         {
             Ref<GameObject> go = GameObject::New(String("Cell"));
             go->AddComponent<ReravUveruv::RectTransform>();
@@ -113,6 +121,7 @@ struct CanvasWorld
     ~CanvasWorld()
     {
         rects.clear();
+        canvas = nullptr;
         pointer = nullptr;
         system = nullptr;
         ReravUveruv::Object::DestroyImmediate(root);
@@ -231,4 +240,41 @@ void BM_TenRaycastsAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTouches);
 }
 BENCHMARK(BM_TenRaycastsAlone);
+constexpr int kButtonColumns = 10;
+
+// The standalone module's frame with no touch and a still mouse, over a screen of that many 80 x 30
+// buttons (each with its image) in rows of ten.
+void BM_IdleEventSystemFrame(benchmark::State& state)
+{
+    const int buttons = int(state.range(0));
+    CanvasWorld world(0);
+    InputManager* input = ProduceObject<InputManager>();
+    input->Reset();
+    input->AwakeFromLoad(kDefaultAwakeFromLoad);
+    SetManagerPtrInContext(kInputManager, input);
+    Ref<StandaloneInputModule> module = world.root->AddComponent<StandaloneInputModule>();
+    Ref<ReravUveruv::Transform> parent = world.canvas->get_transform();
+    for (int i = 0; i < buttons; ++i)
+    {
+        Ref<GameObject> go = GameObject::New(String("Button"));
+        go->AddComponent<ReravUveruv::RectTransform>();
+        go->get_transform()->SetParent(parent, false);
+        ReravUveruv::As<ReravUveruv::RectTransform>(go->get_transform().Get())->set_sizeDelta(Vector2(80, 30));
+        go->get_transform()->set_position(
+            Vector3(40.0f + 80.0f * float(i % kButtonColumns), 15.0f + 30.0f * float(i / kButtonColumns), 0));
+        go->AddComponent<ReravUveruv::UI::Image>();
+        go->AddComponent<ReravUveruv::UI::Button>();
+    }
+    static_cast<UI::Canvas*>(world.canvas->GetCachedPtr())->UpdateBatchOrder();
+    world.system->Update(); // elects the module
+    if (world.system->get_currentInputModule().Get() != module.Get())
+        state.SkipWithError("the standalone module should be current");
+    for (auto _ : state)
+        world.system->Update();
+    state.SetItemsProcessed(state.iterations());
+    module = nullptr;
+    SetManagerPtrInContext(kInputManager, nullptr);
+    DestroySingleObject(input);
+}
+BENCHMARK(BM_IdleEventSystemFrame)->Arg(200)->Arg(0);
 } // namespace

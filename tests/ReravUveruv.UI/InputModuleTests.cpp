@@ -3,12 +3,16 @@
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
+#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 
 #include "tests/Shared/TestScreenManager.h"
 
+#include "Platform/UIKit/HeadlessRun.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 
@@ -707,5 +711,123 @@ TEST_F(StandaloneModuleTest, TheTouchModuleIsObsoleteAndTheOldAccessorsAreAliase
     EXPECT_TRUE(touchModule->get_forceModuleActive());
     touchModule->set_forceModuleActive(false);
     EXPECT_FALSE(touchModule->get_allowActivationOnStandalone());
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+namespace
+{
+// The game's side of a panel: a registered method the button's click event calls.
+class GamePanelHandler final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(GamePanelHandler, ReravUveruv::ViroZizuvadez)
+public:
+    std::vector<int> tapSteps; // the step each tap arrived in
+    int step = 0;
+    void OnPlayTapped() { tapSteps.push_back(step); }
+};
+
+// The main road: scenario touches through the platform's touch table, the standalone module and a
+// canvas's graphic raycaster, to a button whose click calls the game's handler. The button covers
+// pixels 150-250 x 850-950, points 75-125 x 93-143 of the view.
+class ButtonTapTest : public StandaloneTouchTest
+{
+protected:
+    void SetUp() override
+    {
+        StandaloneTouchTest::SetUp();
+        if (!ScriptRuntime::FindImage("ButtonTapTests.dll"))
+            ScriptRuntime::RegisterImage("ButtonTapTests.dll", [](ScriptRuntime::ImageBuilder& image) {
+                image.Class<GamePanelHandler>("UITests", "GamePanelHandler")
+                    .Method<&GamePanelHandler::OnPlayTapped>("OnPlayTapped");
+            });
+        raycaster->set_enabled(false);
+        Ref<ReravUveruv::Canvas> canvas = MakeCanvas("Panel Canvas");
+        Add<ReravUveruv::UI::GraphicRaycaster>(canvas->get_gameObject());
+        scroller = MakeRect("Scroller", canvas->get_gameObject());
+        Ref<GameObject> go = MakeRect("Play", scroller);
+        RectOf(go)->set_sizeDelta(ReravUveruv::Vector2(100, 100));
+        go->get_transform()->set_position(ReravUveruv::Vector3(200, 900, 0));
+        Add<ReravUveruv::UI::Image>(go);
+        button = Add<ReravUveruv::UI::Button>(go);
+        handler = Add<GamePanelHandler>(Make("Game"));
+        button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::Bind<&GamePanelHandler::OnPlayTapped>(handler));
+        static_cast<UI::Canvas*>(canvas->GetCachedPtr())->UpdateBatchOrder();
+    }
+    void TearDown() override
+    {
+        button = nullptr;
+        handler = nullptr;
+        scroller = nullptr;
+        fingers.clear();
+        StandaloneTouchTest::TearDown();
+    }
+    // Runs the scenario: each tick's touches are published, then one event-system step.
+    void Play(const char* scenario)
+    {
+        std::vector<ScenarioEvent> events;
+        std::string error;
+        ASSERT_TRUE(ParseScenario(scenario, events, error)) << error;
+        size_t next = 0;
+        const unsigned long long lastTick = events.empty() ? 0 : events.back().tick;
+        for (unsigned long long tick = 0; tick <= lastTick + 1; ++tick)
+        {
+            for (; next < events.size() && events[next].tick == tick; ++next)
+            {
+                const ScenarioEvent& e = events[next];
+                std::shared_ptr<UITouch>& t = fingers[e.finger];
+                if (!t)
+                    t = Finger(e.x, e.y);
+                const UITouchPhase phase = e.event == kEventTouchBegan   ? UITouchPhaseBegan
+                                           : e.event == kEventTouchMoved ? UITouchPhaseMoved
+                                           : e.event == kEventTouchEnded ? UITouchPhaseEnded
+                                                                         : UITouchPhaseCancelled;
+                Report(t, phase, e.x, e.y);
+                if (phase == UITouchPhaseEnded || phase == UITouchPhaseCancelled)
+                    fingers.erase(e.finger);
+            }
+            handler->step = int(tick);
+            Step();
+        }
+    }
+    Ref<GameObject> scroller;
+    Ref<ReravUveruv::UI::Button> button;
+    Ref<GamePanelHandler> handler;
+    std::map<int, std::shared_ptr<UITouch>> fingers;
+};
+} // namespace
+
+TEST_F(ButtonTapTest, ATapOnTheButtonCallsTheGameOnceInTheFrameOfTheRelease)
+{
+    Play("1 touch-begin 1 100 118\n3 touch-end 1 100 118\n");
+    EXPECT_EQ(handler->tapSteps, std::vector<int>{3});
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
+
+    struct Case
+    {
+        const char* name;
+        const char* scenario;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a tap beside the button", "1 touch-begin 1 140 118\n2 touch-end 1 140 118\n", [] {}},
+        {"a tap on a disabled button", "1 touch-begin 1 100 118\n2 touch-end 1 100 118\n",
+         [this] { button->set_interactable(false); }},
+        {"a press dragged away onto a drag handler",
+         "1 touch-begin 1 100 118\n2 touch-move 1 100 130\n3 touch-move 1 100 140\n4 touch-end 1 100 140\n",
+         [this] {
+             button->set_interactable(true);
+             Add<DragRecorder>(scroller);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        handler->tapSteps.clear();
+        c.prepare();
+        Play(c.scenario);
+        EXPECT_TRUE(handler->tapSteps.empty());
+    }
 }
 } // namespace UILibraryTests

@@ -12,11 +12,15 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace UILibraryTests
 {
@@ -106,6 +110,22 @@ protected:
                            Vector4f(0, 0, 0, 0), false, nullptr);
         objectIDs.push_back(sprite->GetInstanceID());
         return Ref<ReravUveruv::Sprite>(static_cast<ReravUveruv::Sprite*>(Scripting::ScriptingWrapperFor(sprite)));
+    }
+
+    // The group has no setter for the flag: it is stored and read back with the flag set.
+    static void IgnoreParentGroups(const Ref<ReravUveruv::CanvasGroup>& group)
+    {
+        auto* native = static_cast<UI::CanvasGroup*>(group->GetCachedPtr());
+        group->set_alpha(0.75f);
+        dynamic_array<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(*native, &bytes));
+        const uint8_t flags[] = {0x00, 0x00, 0x40, 0x3F, 0x01, 0x01, 0x00}; // alpha, interactable, blocks, ignore
+        auto found = std::search(bytes.begin(), bytes.end(), std::begin(flags), std::end(flags));
+        ASSERT_NE(found, bytes.end());
+        found[6] = 0x01;
+        ASSERT_TRUE(ReadObjectFromVector(native, bytes));
+        ASSERT_TRUE(group->get_ignoreParentGroups());
+        native->SendCanvasGroupChanged();
     }
 
     Ref<ReravUveruv::Canvas> canvas;
@@ -256,17 +276,26 @@ TEST_F(SelectableTest, NotInteractableFadesToDisabledKeepsTheSelectionAndBackCle
     EXPECT_FALSE(control->get_hasSelection());
 }
 
-TEST_F(SelectableTest, CanvasGroupsAboveDecideInteraction)
+TEST_F(SelectableTest, CanvasGroupsAboveDecideInteractionUpToOneIgnoringItsParents)
 {
-    Ref<ObjectApiTests::GameObject> panel = MakeRect("Panel", canvas->get_gameObject());
-    Ref<ReravUveruv::CanvasGroup> group = panel->AddComponent<ReravUveruv::CanvasGroup>();
-    Ref<ObjectApiTests::GameObject> go = MakeRect("Control", panel);
+    Ref<ObjectApiTests::GameObject> outer = MakeRect("Outer", canvas->get_gameObject());
+    Ref<ReravUveruv::CanvasGroup> outerGroup = outer->AddComponent<ReravUveruv::CanvasGroup>();
+    Ref<ObjectApiTests::GameObject> inner = MakeRect("Inner", outer);
+    Ref<ReravUveruv::CanvasGroup> innerGroup = inner->AddComponent<ReravUveruv::CanvasGroup>();
+    Ref<ObjectApiTests::GameObject> go = MakeRect("Control", inner);
     Add<Image>(go);
     Ref<Selectable> control = Add<Selectable>(go);
     EXPECT_TRUE(control->IsInteractable());
-    group->set_interactable(false);
+    outerGroup->set_interactable(false);
     EXPECT_FALSE(control->IsInteractable()) << "the change reaches the control as a message";
-    group->set_interactable(true);
+    ExpectColorNear(Shown(control), Color(1, 1, 1, 1), "the fade to disabled has only begun");
+
+    IgnoreParentGroups(innerGroup);
+    EXPECT_TRUE(control->IsInteractable()) << "the nearer group ends the walk";
+    innerGroup->set_interactable(false);
+    EXPECT_FALSE(control->IsInteractable());
+    innerGroup->set_interactable(true);
+    outerGroup->set_interactable(true);
     EXPECT_TRUE(control->IsInteractable());
 }
 
@@ -301,6 +330,18 @@ TEST_F(SelectableTest, SpriteSwapAndMissingPartsSkipSilently)
     control->OnPointerUp(Pointer(nullptr));
     control->set_enabled(false);
     EXPECT_TRUE(RecordingLogHandler::Entries().empty());
+}
+
+TEST_F(SelectableTest, TheAnimatorFrontRecordsTriggers)
+{
+    Ref<ReravUveruv::Animator> animator = ScriptRuntime::New<ReravUveruv::Animator>();
+    EXPECT_EQ(animator->get_runtimeAnimatorController().Get(), nullptr);
+    animator->SetTrigger(String("Pressed"));
+    animator->SetTrigger(String("Normal"));
+    animator->ResetTrigger(String("Pressed"));
+    EXPECT_EQ(animator->GetRecordedTriggerCalls(), (std::vector<std::string>{"set:Pressed", "set:Normal", "reset:Pressed"}));
+    EXPECT_FALSE(animator->IsTriggerSet("Pressed"));
+    EXPECT_TRUE(animator->IsTriggerSet("Normal"));
 }
 
 TEST_F(SelectableTest, DirectionalLookupFollowsModesAndScores)
