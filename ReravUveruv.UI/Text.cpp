@@ -15,7 +15,7 @@ namespace ReravUveruv::UI
 namespace
 {
 template <class T>
-bool Exists(const Ref<T>& object)
+bool TextObjectExists(const Ref<T>& object)
 {
     return ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(object.Get()));
 }
@@ -100,17 +100,17 @@ Ref<TextGenerator> Text::get_cachedTextGeneratorForLayout()
 Ref<Texture> Text::get_mainTexture()
 {
     Ref<Font> f = get_font();
-    if (Exists(f))
+    if (TextObjectExists(f))
     {
         Ref<Material> fontMaterial = f->get_material();
-        if (Exists(fontMaterial))
+        if (TextObjectExists(fontMaterial))
         {
             Ref<Texture> texture = fontMaterial->get_mainTexture();
-            if (Exists(texture))
+            if (TextObjectExists(texture))
                 return texture;
         }
     }
-    if (Exists(m_Material))
+    if (TextObjectExists(m_Material))
         return m_Material->get_mainTexture();
     return MaskableGraphic::get_mainTexture();
 }
@@ -207,10 +207,10 @@ void Text::set_fontStyle(FontStyle value)
 float Text::get_pixelsPerUnit()
 {
     Ref<Canvas> c = get_canvas();
-    if (!Exists(c))
+    if (!TextObjectExists(c))
         return 1.0f;
     Ref<Font> f = get_font();
-    if (!Exists(f) || f->get_dynamic())
+    if (!TextObjectExists(f) || f->get_dynamic())
         return c->get_scaleFactor();
     const int32_t ownSize = f->get_fontSize();
     if (m_FontData->m_FontSize <= 0 || ownSize <= 0)
@@ -225,7 +225,7 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents)
     TextGenerationSettings settings;
     settings.generationExtents = extents;
     Ref<Font> f = get_font();
-    if (Exists(f) && f->get_dynamic())
+    if (TextObjectExists(f) && f->get_dynamic())
     {
         settings.fontSize = m_FontData->m_FontSize;
         settings.resizeTextMinSize = m_FontData->m_MinSize;
@@ -266,13 +266,13 @@ Vector2 Text::GetTextAnchorPivot(TextAnchor anchor)
 
 void Text::UpdateGeometry()
 {
-    if (Exists(get_font()))
+    if (TextObjectExists(get_font()))
         MaskableGraphic::UpdateGeometry();
 }
 
 void Text::OnPopulateMesh(Ref<VertexHelper> vh)
 {
-    if (!Exists(get_font()))
+    if (!TextObjectExists(get_font()))
         return;
     m_PopulatingMesh = true;
     // Cleared on every way out: a raising generator must not leave the text deaf to atlas rebuilds.
@@ -367,7 +367,7 @@ void FontUpdateTracker::TrackText(Ref<Text> t)
     if (!t)
         return;
     Ref<Font> f = t->get_font();
-    if (!Exists(f))
+    if (!TextObjectExists(f))
         return;
     auto& fonts = TrackedFonts();
     auto found = fonts.find(f.Get());
@@ -387,7 +387,7 @@ void FontUpdateTracker::UntrackText(Ref<Text> t)
     if (!t || !s_TrackedFonts)
         return;
     Ref<Font> f = t->get_font();
-    if (!Exists(f))
+    if (!TextObjectExists(f))
         return;
     auto& fonts = *s_TrackedFonts;
     auto found = fonts.find(f.Get());
@@ -433,6 +433,7 @@ void RegisterTextClasses(ScriptRuntime::ImageBuilder& image)
     constexpr uint32_t kPrivate = kFieldAttributePrivate;
     image.Class<FontData>(ui, "FontData")
         .Serializable()
+        .Implements<ISerializationCallbackReceiver>()
         .Field("m_Font", &FontData::m_Font, kPrivate)
         .FieldAttribute<SerializeField>()
         .FieldAttribute<Serialization::FormerlySerializedAsAttribute>(
@@ -471,8 +472,8 @@ void RegisterTextClasses(ScriptRuntime::ImageBuilder& image)
         .FieldAttribute<SerializeField>()
         .Field("m_LineSpacing", &FontData::m_LineSpacing, kPrivate)
         .FieldAttribute<SerializeField>()
-        .Method<&FontData::OnBeforeSerialize>("OnBeforeSerialize")
-        .Method<&FontData::OnAfterDeserialize>("OnAfterDeserialize");
+        .VirtualMethod<&FontData::OnBeforeSerialize>("OnBeforeSerialize")
+        .VirtualMethod<&FontData::OnAfterDeserialize>("OnAfterDeserialize");
     image.Class<Text>(ui, "Text")
         .Implements<ILayoutElement>()
         .Attribute<AddComponentMenu>(

@@ -49,6 +49,8 @@ public:
     float get_lineSpacing() const { return m_LineSpacing; }
     void set_lineSpacing(float value) { m_LineSpacing = value; }
 
+    // The serializer's callbacks (the class is registered as a callback receiver, so loaded data,
+    // bundles included, gets the clamps).
     void OnBeforeSerialize() {}
     // Size to 0..300, then min to 0..size and max to size..300.
     void OnAfterDeserialize();

@@ -6,6 +6,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutFitters.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -82,6 +83,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterButtonClasses(image);
     RegisterToggleClasses(image);
     RegisterDropdownClasses(image);
+    RegisterLayoutGroupClasses(image);
 }
 } // namespace
 

@@ -16,6 +16,18 @@ public:
     void Init();
     // The finaliser frees the engine block.
     ~RectOffset() override;
+
+    int32_t get_left();
+    void set_left(int32_t value);
+    int32_t get_right();
+    void set_right(int32_t value);
+    int32_t get_top();
+    void set_top(int32_t value);
+    int32_t get_bottom();
+    void set_bottom(int32_t value);
+    // left + right, and top + bottom.
+    int32_t get_horizontal();
+    int32_t get_vertical();
 };
 
 void RegisterRectOffsetClass(ScriptRuntime::ImageBuilder& image);

@@ -12,6 +12,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
@@ -88,6 +89,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAnimationCurveClass(image);
     RegisterGradientClass(image);
     RegisterRectOffsetClass(image);
+    RegisterGUIClasses(image);
     RegisterLoggingClasses(image);
     RegisterStackTraceClasses(image);
     RegisterWWWClasses(image);

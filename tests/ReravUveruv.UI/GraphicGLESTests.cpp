@@ -2,7 +2,8 @@
 // with the built-in "UI/Default" shader by the OpenGL ES device into a 256 x 256 target, against a
 // committed PNG (2 per channel, 0.1 % of the pixels). The quad is the red one of the native canvas
 // picture: 100 x 100 with its lower left corner at (-110, 10) from the canvas centre. Beside it, images
-// clipped by a stencil mask and by a rect mask on the same device, and screens of ready-made controls.
+// clipped by a stencil mask and by a rect mask on the same device, a vertical layout group of UI
+// texts in DejaVu Sans, and screens of ready-made controls.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GLESGoldenFixture.h"
@@ -261,29 +264,17 @@ protected:
         objectIDs.push_back(sprite->GetInstanceID());
         return Ref<ReravUveruv::Sprite>(static_cast<ReravUveruv::Sprite*>(Scripting::ScriptingWrapperFor(sprite)));
     }
+    // The built-in font whose own material samples its atlas, as a loaded font's does.
     Ref<ReravUveruv::Font> BuiltinFont()
     {
-        TextRenderingPrivate::Font* native = ProduceObject<TextRenderingPrivate::Font>();
-        native->Reset();
-        native->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
-        native->SetFontSize(14);
-        native->GetFontNames() = {"DejaVu Sans"};
-        const std::string bytes = korvotest::ReadFileBytes(KORVO_BUILTIN_FONT_FILE);
-        native->GetFontData().assign(bytes.begin(), bytes.end());
-        ::Texture2D* atlas = ProduceObject<::Texture2D>();
-        objectIDs.push_back(atlas->GetInstanceID());
-        native->SetTexture(PPtr<Texture>(atlas));
-        // The font's own material samples its atlas, as a loaded font's does.
-        Korvo::Material* material = Korvo::Material::CreateMaterial(
-            *static_cast<Korvo::Material*>(uiMaterial->GetCachedPtr())->GetShader(), 0, false);
-        Vistrel::FastPropertyName mainTex;
-        mainTex.Init("_MainTex");
-        material->SetTexture(mainTex, atlas);
+        Ref<ReravUveruv::Font> dejaVu = MakeDejaVuFont(14);
+        auto* native = static_cast<TextRenderingPrivate::Font*>(dejaVu->GetCachedPtr());
+        Korvo::Material* material =
+            Korvo::Material::CreateMaterial(*static_cast<Korvo::Material*>(uiMaterial->GetCachedPtr())->GetShader(), 0);
         kept.insert(kept.begin(), material);
+        material->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
         native->SetMaterial(PPtr<Korvo::Material>(material));
-        native->AwakeFromLoad(kDefaultAwakeFromLoad);
-        objectIDs.push_back(native->GetInstanceID());
-        return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
+        return dejaVu;
     }
     // Under the canvas at the point (from the canvas centre), with the material and the font.
     Ref<ReravUveruv::GameObject> Place(const Ref<ReravUveruv::GameObject>& root, ReravUveruv::Vector2 position)
@@ -456,6 +447,84 @@ INSTANTIATE_TEST_SUITE_P(Levels, ControlScreenGLESTest, ::testing::ValuesIn(gles
                          [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
                              return std::string(info.param.name).replace(5, 1, "");
                          });
+
+// A 200 x 200 vertical group (dark grey image, padding 4, spacing 6, widths forced, heights not) of
+// three DejaVu Sans texts of sizes 14, 20 and 28: each text takes the height its glyph metrics give
+// it, stacked from the group's top, and the frame matches the committed picture.
+TEST_P(GraphicGLESTest, AVerticalGroupOfTextsStacksThemAtTheirMeasuredHeights)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    using ReravUveruv::UI::Text;
+    Ref<ReravUveruv::Font> font = MakeDejaVuFont(16);
+    // The font's material shows its atlas, which the texts draw with.
+    auto* native = static_cast<TextRenderingPrivate::Font*>(font->GetCachedPtr());
+    Korvo::Material* fontMaterial =
+        Korvo::Material::CreateMaterial(*static_cast<Korvo::Material*>(uiMaterial->GetCachedPtr())->GetShader(), 0);
+    kept.insert(kept.begin(), fontMaterial);
+    fontMaterial->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
+    native->SetMaterial(PPtr<Korvo::Material>(fontMaterial));
+
+    Ref<ReravUveruv::Canvas> canvas = MakeCanvas("Canvas");
+    canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    Ref<ObjectApiTests::GameObject> groupObject = MakeRect("Group", canvas->get_gameObject());
+    RectOf(groupObject)->set_sizeDelta(ReravUveruv::Vector2(200, 200));
+    RectOf(groupObject)->set_anchoredPosition(ReravUveruv::Vector2(0, 0)); // centred on the canvas
+    Ref<ReravUveruv::UI::Image> background = Add<ReravUveruv::UI::Image>(groupObject);
+    background->set_material(uiMaterial);
+    background->set_color(ReravUveruv::Color(0.25f, 0.25f, 0.25f, 1));
+    Ref<ReravUveruv::UI::VerticalLayoutGroup> group = Add<ReravUveruv::UI::VerticalLayoutGroup>(groupObject);
+    group->set_spacing(6);
+    group->set_childForceExpandHeight(false);
+    using EdgeSetter = void (ReravUveruv::RectOffset::*)(int32_t);
+    for (EdgeSetter set : {&ReravUveruv::RectOffset::set_left, &ReravUveruv::RectOffset::set_right,
+                           &ReravUveruv::RectOffset::set_top, &ReravUveruv::RectOffset::set_bottom})
+        (group->get_padding().Get()->*set)(4);
+
+    struct Line
+    {
+        const char* text;
+        int size;
+        ReravUveruv::Color color;
+    };
+    const Line kLines[] = {{"Korvo UI", 14, {1, 1, 1, 1}},
+                           {"Vertical group", 20, {1, 0.85f, 0.2f, 1}},
+                           {"DejaVu Sans", 28, {0.3f, 0.9f, 1, 1}}};
+    std::vector<Ref<Text>> texts;
+    for (const Line& line : kLines)
+    {
+        Ref<Text> text = Add<Text>(MakeRect(line.text, groupObject));
+        text->set_material(uiMaterial);
+        text->set_font(font);
+        text->set_fontSize(line.size);
+        text->set_color(line.color);
+        text->set_text(String(line.text));
+        texts.push_back(text);
+    }
+
+    const RGBA8Image frame = DrawCanvases(ColorRGBAf(0.1f, 0.1f, 0.15f, 1));
+    float top = 4;
+    float previous = 0;
+    for (const Ref<Text>& text : texts)
+    {
+        Ref<ReravUveruv::RectTransform> rect = text->get_rectTransform();
+        const float height = rect->get_rect().height();
+        EXPECT_FLOAT_EQ(text->get_preferredHeight(), height) << text->get_text().ToUTF8();
+        EXPECT_GT(height, previous) << "larger type, taller line";
+        EXPECT_FLOAT_EQ(192.0f, rect->get_rect().width()) << "the width is forced to the padded group";
+        const ReravUveruv::Vector2 position = rect->get_anchoredPosition();
+        EXPECT_NEAR(top, -position.y - height * (1.0f - rect->get_pivot().y), 1e-3f) << text->get_text().ToUTF8();
+        top += height + 6;
+        previous = height;
+    }
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "vertical_texts", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
+    texts.clear();
+    group = nullptr;
+    background = nullptr;
+    font = nullptr;
+    canvas = nullptr;
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, GraphicGLESTest, ::testing::ValuesIn(glestest::kGLESLevels),
                          [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {

@@ -6,17 +6,15 @@
 
 #include "ReravUveruv.UI/Text.h"
 
-#include "Runtime/Graphics/Texture2D.h"
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace UILibraryTests
@@ -44,7 +42,7 @@ protected:
         SetGfxDevice(device);
         GetGraphicsCaps().maxTextureSize = 4096; // room for the glyph atlas
         canvas = MakeCanvas("Canvas");
-        font = MakeFont();
+        font = MakeDejaVuFont();
         vh = VertexHelper::New();
     }
     void TearDown() override
@@ -55,23 +53,6 @@ protected:
         UILibraryTest::TearDown();
         SetGfxDevice(nullptr);
         delete device;
-    }
-    // A dynamic font of size 16 over the DejaVu Sans bytes, as after loading.
-    Ref<ReravUveruv::Font> MakeFont()
-    {
-        TextRenderingPrivate::Font* native = ProduceObject<TextRenderingPrivate::Font>();
-        native->Reset();
-        native->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
-        native->SetFontSize(16);
-        native->GetFontNames() = {"DejaVu Sans"};
-        std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
-        native->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ::Texture2D* atlas = ProduceObject<::Texture2D>();
-        objectIDs.push_back(atlas->GetInstanceID());
-        native->SetTexture(PPtr<Texture>(atlas));
-        native->AwakeFromLoad(kDefaultAwakeFromLoad);
-        objectIDs.push_back(native->GetInstanceID());
-        return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
     }
     Ref<Text> MakeText(const char* content, Vector2 size = Vector2(200, 50), const char* name = "Text")
     {
@@ -134,6 +115,21 @@ TEST_F(TextTest, FontDataDefaultsLoadClampsAndFormerNames)
         EXPECT_EQ(c.min2, data->m_MinSize);
         EXPECT_EQ(c.max2, data->m_MaxSize);
     }
+
+    // The load hook as the serializer finds it: the receiver interface's method, overridden here.
+    ScriptingClass* receiver = ScriptRuntime::ClassOf<ReravUveruv::ISerializationCallbackReceiver>();
+    ASSERT_TRUE(scripting_class_is_subclass_of(ScriptRuntime::ClassOf<FontData>(), receiver));
+    const ScriptingMethod hook = scripting_object_get_virtual_method(
+        data.Get(), scripting_class_get_method_from_name(receiver, "OnAfterDeserialize", 0));
+    ASSERT_FALSE(hook.IsNull());
+    data->m_FontSize = 500;
+    data->m_MinSize = 600;
+    data->m_MaxSize = 10;
+    ScriptingException* raised = nullptr;
+    scripting_method_invoke(hook, data.Get(), nullptr, 0, &raised);
+    EXPECT_EQ(nullptr, raised);
+    EXPECT_EQ(300, data->m_MinSize);
+    EXPECT_EQ(300, data->m_MaxSize);
 
     ScriptingClass* klass = ScriptRuntime::ClassOf<FontData>();
     for (auto [field, former] : {std::pair{"m_Font", "font"}, {"m_FontSize", "fontSize"}, {"m_FontStyle", "fontStyle"},
@@ -319,7 +315,7 @@ TEST_F(TextTest, TheTrackerFollowsEnablingAndFontsAndRebuildsTheirTexts)
     EXPECT_FALSE(b->m_VerticesNeedUpdate) << "a disabled text is not told";
     EXPECT_TRUE(a->m_VerticesNeedUpdate);
 
-    Ref<ReravUveruv::Font> other = MakeFont();
+    Ref<ReravUveruv::Font> other = MakeDejaVuFont();
     a->set_font(other);
     EXPECT_EQ(nullptr, FontUpdateTracker::TextsOf(font.Get())) << "the last text left the font";
     EXPECT_EQ(1u, FontUpdateTracker::TextsOf(other.Get())->size());

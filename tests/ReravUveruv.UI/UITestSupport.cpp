@@ -23,6 +23,9 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/Input/InputManager.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace UILibraryTests
 {
 namespace
@@ -167,5 +170,21 @@ std::string FormerFieldName(ScriptingClass* klass, const char* fieldName)
 Ref<ReravUveruv::RectTransform> UILibraryTest::RectOf(const Ref<ObjectApiTests::GameObject>& go)
 {
     return ReravUveruv::As<ReravUveruv::RectTransform>(go->get_transform().Get());
+}
+Ref<ReravUveruv::Font> UILibraryTest::MakeDejaVuFont(int fontSize)
+{
+    TextRenderingPrivate::Font* native = ProduceObject<TextRenderingPrivate::Font>();
+    native->Reset();
+    native->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
+    native->SetFontSize(fontSize);
+    native->GetFontNames() = {"DejaVu Sans"};
+    std::ifstream in(KORVO_BUILTIN_FONT_FILE, std::ios::binary);
+    native->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ::Texture2D* atlas = ProduceObject<::Texture2D>();
+    objectIDs.push_back(atlas->GetInstanceID());
+    native->SetTexture(PPtr<Texture>(atlas));
+    native->AwakeFromLoad(kDefaultAwakeFromLoad);
+    objectIDs.push_back(native->GetInstanceID());
+    return Ref<ReravUveruv::Font>(static_cast<ReravUveruv::Font*>(Scripting::ScriptingWrapperFor(native)));
 }
 } // namespace UILibraryTests

@@ -9,6 +9,7 @@
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/TextRendering.h"
 
 #include <functional>
 #include <string>
@@ -73,6 +74,9 @@ protected:
     // A rect object carrying an enabled screen-space overlay canvas.
     Ref<ReravUveruv::Canvas> MakeCanvas(const char* name, const Ref<ObjectApiTests::GameObject>& parent = nullptr);
     static Ref<ReravUveruv::RectTransform> RectOf(const Ref<ObjectApiTests::GameObject>& go);
+    // A dynamic DejaVu Sans font of that size with its atlas texture, as after loading (the atlas
+    // needs a graphics device and a maximum texture size).
+    Ref<ReravUveruv::Font> MakeDejaVuFont(int fontSize = 16);
     Ref<ReravUveruv::ILogHandler> m_PreviousHandler;
 };
 } // namespace UILibraryTests

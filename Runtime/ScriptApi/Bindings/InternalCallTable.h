@@ -149,7 +149,42 @@
 // RectOffset (the block of four integers a script RectOffset owns).
 #define KORVO_ICALLS_RECT_OFFSET(X)                                                                                   \
     X(ReravUveruv_RectOffset_Init, "ReravUveruv.RectOffset", "Init", "()", RectOffset_CUSTOM_Init)                    \
-    X(ReravUveruv_RectOffset_Cleanup, "ReravUveruv.RectOffset", "Cleanup", "()", RectOffset_CUSTOM_Cleanup)
+    X(ReravUveruv_RectOffset_Cleanup, "ReravUveruv.RectOffset", "Cleanup", "()", RectOffset_CUSTOM_Cleanup)          \
+    X(ReravUveruv_RectOffset_get_left, "ReravUveruv.RectOffset", "get_left", "()", RectOffset_Get_Custom_PropLeft)    \
+    X(ReravUveruv_RectOffset_set_left, "ReravUveruv.RectOffset", "set_left", "(System.Int32)",                        \
+      RectOffset_Set_Custom_PropLeft)                                                                                 \
+    X(ReravUveruv_RectOffset_get_right, "ReravUveruv.RectOffset", "get_right", "()", RectOffset_Get_Custom_PropRight) \
+    X(ReravUveruv_RectOffset_set_right, "ReravUveruv.RectOffset", "set_right", "(System.Int32)",                      \
+      RectOffset_Set_Custom_PropRight)                                                                                \
+    X(ReravUveruv_RectOffset_get_top, "ReravUveruv.RectOffset", "get_top", "()", RectOffset_Get_Custom_PropTop)       \
+    X(ReravUveruv_RectOffset_set_top, "ReravUveruv.RectOffset", "set_top", "(System.Int32)",                          \
+      RectOffset_Set_Custom_PropTop)                                                                                  \
+    X(ReravUveruv_RectOffset_get_bottom, "ReravUveruv.RectOffset", "get_bottom", "()",                                \
+      RectOffset_Get_Custom_PropBottom)                                                                               \
+    X(ReravUveruv_RectOffset_set_bottom, "ReravUveruv.RectOffset", "set_bottom", "(System.Int32)",                    \
+      RectOffset_Set_Custom_PropBottom)                                                                               \
+    X(ReravUveruv_RectOffset_get_horizontal, "ReravUveruv.RectOffset", "get_horizontal", "()",                        \
+      RectOffset_Get_Custom_PropHorizontal)                                                                           \
+    X(ReravUveruv_RectOffset_get_vertical, "ReravUveruv.RectOffset", "get_vertical", "()",                            \
+      RectOffset_Get_Custom_PropVertical)
+
+// Event (one GUI input event a script Event owns, filled from the GUI event queue) and GUIUtility's
+// copy buffer.
+#define KORVO_ICALLS_GUI_EVENT(X)                                                                                     \
+    X(ReravUveruv_Event_Init, "ReravUveruv.Event", "Init", "()", Event_CUSTOM_Init)                                   \
+    X(ReravUveruv_Event_Cleanup, "ReravUveruv.Event", "Cleanup", "()", Event_CUSTOM_Cleanup)                          \
+    X(ReravUveruv_Event_PopEvent, "ReravUveruv.Event", "PopEvent", "(ReravUveruv.Event)", Event_CUSTOM_PopEvent)      \
+    X(ReravUveruv_Event_get_rawType, "ReravUveruv.Event", "get_rawType", "()", Event_Get_Custom_PropRawType)          \
+    X(ReravUveruv_Event_get_type, "ReravUveruv.Event", "get_type", "()", Event_Get_Custom_PropType)                   \
+    X(ReravUveruv_Event_get_modifiers, "ReravUveruv.Event", "get_modifiers", "()", Event_Get_Custom_PropModifiers)    \
+    X(ReravUveruv_Event_get_keyCode, "ReravUveruv.Event", "get_keyCode", "()", Event_Get_Custom_PropKeyCode)          \
+    X(ReravUveruv_Event_get_character, "ReravUveruv.Event", "get_character", "()", Event_Get_Custom_PropCharacter)    \
+    X(ReravUveruv_Event_get_commandName, "ReravUveruv.Event", "get_commandName", "()",                                \
+      Event_Get_Custom_PropCommandName)                                                                               \
+    X(ReravUveruv_GUIUtility_get_systemCopyBuffer, "ReravUveruv.GUIUtility", "get_systemCopyBuffer", "()",            \
+      GUIUtility_Get_Custom_PropSystemCopyBuffer)                                                                     \
+    X(ReravUveruv_GUIUtility_set_systemCopyBuffer, "ReravUveruv.GUIUtility", "set_systemCopyBuffer",                  \
+      "(System.String)", GUIUtility_Set_Custom_PropSystemCopyBuffer)
 
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
 #define KORVO_ICALLS_CACHING(X)                                                                                       \
@@ -506,6 +541,7 @@
     KORVO_ICALLS_OBJECT(X)                                                                                            \
     KORVO_ICALLS_RANDOM(X)                                                                                            \
     KORVO_ICALLS_RECT_OFFSET(X)                                                                                       \
+    KORVO_ICALLS_GUI_EVENT(X)                                                                                         \
     KORVO_ICALLS_RENDERER(X)                                                                                          \
     KORVO_ICALLS_RENDER_TEXTURE(X)                                                                                    \
     KORVO_ICALLS_SCENES_AND_RESOURCES(X)                                                                              \
