@@ -21,12 +21,12 @@ namespace
 {
 using EventSystems::PointerEventData;
 
-float& AxisOf(Vector2& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
-float& AxisOf(Vector3& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
+float& ScrollAxisOf(Vector2& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
+float& ScrollAxisOf(Vector3& v, int32_t axis) { return axis == 0 ? v.x : v.y; }
 
-bool IsLeftButton(const PointerEventData* data) { return data->button == PointerEventData::InputButton::Left; }
+bool IsLeftScrollButton(const PointerEventData* data) { return data->button == PointerEventData::InputButton::Left; }
 
-bool SameObject(const Ref<Transform>& a, const Ref<Transform>& b)
+bool SameTransform(const Ref<Transform>& a, const Ref<Transform>& b)
 {
     return a && b && !a->IsScriptNull() && !b->IsScriptNull() && a->GetInstanceID() == b->GetInstanceID();
 }
@@ -218,14 +218,14 @@ float ScrollRect::RubberDelta(float overStretching, float viewSize)
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData* eventData)
 {
-    if (!IsLeftButton(eventData))
+    if (!IsLeftScrollButton(eventData))
         return;
     m_Velocity = Vector2::zero();
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 {
-    if (!IsLeftButton(eventData) || !IsActive())
+    if (!IsLeftScrollButton(eventData) || !IsActive())
         return;
     UpdateBounds();
     m_DragStartCursor = Vector2::zero();
@@ -239,7 +239,7 @@ void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 
 void ScrollRect::OnDrag(PointerEventData* eventData)
 {
-    if (!IsLeftButton(eventData) || !IsActive())
+    if (!IsLeftScrollButton(eventData) || !IsActive())
         return;
     Vector2 cursor;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(get_viewRect(), eventData->position,
@@ -263,7 +263,7 @@ void ScrollRect::OnDrag(PointerEventData* eventData)
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
 {
-    if (!IsLeftButton(eventData))
+    if (!IsLeftScrollButton(eventData))
         return;
     m_Dragging = false;
 }
@@ -331,11 +331,11 @@ void ScrollRect::LateUpdate()
             Vector2 anchored = position;
             for (int32_t axis = 0; axis < 2; ++axis)
             {
-                float& velocity = AxisOf(m_Velocity, axis);
-                if (m_MovementType == MovementType::Elastic && AxisOf(offset, axis) != 0)
+                float& velocity = ScrollAxisOf(m_Velocity, axis);
+                if (m_MovementType == MovementType::Elastic && ScrollAxisOf(offset, axis) != 0)
                 {
-                    const float current = AxisOf(anchored, axis);
-                    AxisOf(position, axis) = Mathf::SmoothDamp(current, current + AxisOf(offset, axis), velocity,
+                    const float current = ScrollAxisOf(anchored, axis);
+                    ScrollAxisOf(position, axis) = Mathf::SmoothDamp(current, current + ScrollAxisOf(offset, axis), velocity,
                                                                m_Elasticity, std::numeric_limits<float>::infinity(), deltaTime);
                 }
                 else if (m_Inertia)
@@ -343,7 +343,7 @@ void ScrollRect::LateUpdate()
                     velocity *= std::pow(m_DecelerationRate, deltaTime);
                     if (std::fabs(velocity) < 1)
                         velocity = 0;
-                    AxisOf(position, axis) += velocity * deltaTime;
+                    ScrollAxisOf(position, axis) += velocity * deltaTime;
                 }
                 else
                     velocity = 0;
@@ -440,15 +440,15 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     Vector3 viewSize = m_ViewBounds.size();
     Vector3 viewMin = m_ViewBounds.min();
     Vector3 contentMin = m_ContentBounds.min();
-    const float hidden = AxisOf(contentSize, axis) - AxisOf(viewSize, axis);
-    const float contentBoundsMinPosition = AxisOf(viewMin, axis) - value * hidden;
+    const float hidden = ScrollAxisOf(contentSize, axis) - ScrollAxisOf(viewSize, axis);
+    const float contentBoundsMinPosition = ScrollAxisOf(viewMin, axis) - value * hidden;
     Vector3 localPosition = m_Content->get_localPosition();
-    const float newLocalPosition = AxisOf(localPosition, axis) + contentBoundsMinPosition - AxisOf(contentMin, axis);
-    if (std::fabs(AxisOf(localPosition, axis) - newLocalPosition) > kMoveThreshold)
+    const float newLocalPosition = ScrollAxisOf(localPosition, axis) + contentBoundsMinPosition - ScrollAxisOf(contentMin, axis);
+    if (std::fabs(ScrollAxisOf(localPosition, axis) - newLocalPosition) > kMoveThreshold)
     {
-        AxisOf(localPosition, axis) = newLocalPosition;
+        ScrollAxisOf(localPosition, axis) = newLocalPosition;
         m_Content->set_localPosition(localPosition);
-        AxisOf(m_Velocity, axis) = 0;
+        ScrollAxisOf(m_Velocity, axis) = 0;
         UpdateBounds();
     }
 }
@@ -530,9 +530,9 @@ void ScrollRect::UpdateCachedData()
     Ref<Transform> own = get_transform();
     m_HScrollbarRect = m_HorizontalScrollbar ? As<RectTransform>(m_HorizontalScrollbar->get_transform().Get()) : nullptr;
     m_VScrollbarRect = m_VerticalScrollbar ? As<RectTransform>(m_VerticalScrollbar->get_transform().Get()) : nullptr;
-    const bool viewIsChild = SameObject(get_viewRect()->get_parent(), own);
-    const bool hScrollbarIsChild = !m_HScrollbarRect || SameObject(m_HScrollbarRect->get_parent(), own);
-    const bool vScrollbarIsChild = !m_VScrollbarRect || SameObject(m_VScrollbarRect->get_parent(), own);
+    const bool viewIsChild = SameTransform(get_viewRect()->get_parent(), own);
+    const bool hScrollbarIsChild = !m_HScrollbarRect || SameTransform(m_HScrollbarRect->get_parent(), own);
+    const bool vScrollbarIsChild = !m_VScrollbarRect || SameTransform(m_VScrollbarRect->get_parent(), own);
     const bool allAreChildren = viewIsChild && hScrollbarIsChild && vScrollbarIsChild;
     m_HScrollbarExpands = allAreChildren && m_HScrollbarRect &&
                           m_HorizontalScrollbarVisibility == ScrollbarVisibility::AutoHideAndExpandViewport;

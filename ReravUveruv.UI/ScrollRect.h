@@ -9,6 +9,7 @@
 #include "ReravUveruv.UI/EventSystem/EventData.h"
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
 #include "ReravUveruv.UI/Layout.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -17,8 +18,6 @@
 
 namespace ReravUveruv::UI
 {
-class Scrollbar;
-
 class ScrollRectEvent final : public Events::KorvoEvent<Vector2>
 {
     KORVO_SCRIPT_CLASS(ScrollRectEvent, Events::KorvoEvent<Vector2>)

@@ -1,5 +1,6 @@
 #include "ReravUveruv.UI/Scrollbar.h"
 
+#include "ReravUveruv.UI/EventSystem/EventData.h"
 #include "ReravUveruv.UI/SetPropertyUtility.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -13,7 +14,11 @@ namespace ReravUveruv::UI
 {
 namespace
 {
-void SetAxis(Vector2& v, int32_t axis, float value)
+using EventSystems::AxisEventData;
+using EventSystems::MoveDirection;
+using EventSystems::PointerEventData;
+
+void SetScrollbarAxis(Vector2& v, int32_t axis, float value)
 {
     if (axis == 0)
         v.x = value;
@@ -114,21 +119,190 @@ void Scrollbar::UpdateVisuals()
     const int32_t axis = int32_t(get_axis());
     if (get_reverseValue())
     {
-        SetAxis(anchorMin, axis, 1 - movement - m_Size);
-        SetAxis(anchorMax, axis, 1 - movement);
+        SetScrollbarAxis(anchorMin, axis, 1 - movement - m_Size);
+        SetScrollbarAxis(anchorMax, axis, 1 - movement);
     }
     else
     {
-        SetAxis(anchorMin, axis, movement);
-        SetAxis(anchorMax, axis, movement + m_Size);
+        SetScrollbarAxis(anchorMin, axis, movement);
+        SetScrollbarAxis(anchorMax, axis, movement + m_Size);
     }
     m_HandleRect->set_anchorMin(anchorMin);
     m_HandleRect->set_anchorMax(anchorMax);
 }
 
+// [SECTION] Pointer
+
+bool Scrollbar::MayDrag(PointerEventData* eventData)
+{
+    return IsActive() && IsInteractable() && eventData->button == PointerEventData::InputButton::Left;
+}
+
+void Scrollbar::OnInitializePotentialDrag(PointerEventData* eventData) { eventData->useDragThreshold = false; }
+
+void Scrollbar::OnBeginDrag(PointerEventData* eventData)
+{
+    m_PointerDownAndNotDragging = false;
+    if (!MayDrag(eventData) || !m_ContainerRect)
+        return;
+    m_DragOffset = Vector2::zero();
+    Vector2 localMousePos;
+    if (RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect, eventData->position, eventData->get_enterEventCamera()) &&
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(m_HandleRect, eventData->position,
+                                                                 eventData->get_pressEventCamera(), localMousePos))
+        m_DragOffset = localMousePos - m_HandleRect->get_rect().center();
+}
+
+void Scrollbar::OnDrag(PointerEventData* eventData)
+{
+    if (!MayDrag(eventData) || !m_ContainerRect)
+        return;
+    UpdateDrag(eventData);
+}
+
+void Scrollbar::UpdateDrag(PointerEventData* eventData)
+{
+    if (eventData->button != PointerEventData::InputButton::Left || !m_ContainerRect)
+        return;
+    Vector2 localCursor;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(m_ContainerRect, eventData->position,
+                                                                  eventData->get_pressEventCamera(), localCursor))
+        return;
+    const Rect container = m_ContainerRect->get_rect();
+    const Vector2 handleCenterRelativeToContainerCorner = localCursor - m_DragOffset - container.position();
+    const Vector2 handleCorner =
+        handleCenterRelativeToContainerCorner - (m_HandleRect->get_rect().size() - m_HandleRect->get_sizeDelta()) * 0.5f;
+    const float parentSize = get_axis() == Axis::Horizontal ? container.width() : container.height();
+    const float remainingSize = parentSize * (1 - m_Size);
+    // A handle as large as its container has nowhere to go.
+    if (remainingSize <= 0)
+        return;
+    switch (m_Direction)
+    {
+    case Direction::LeftToRight:
+        Set(handleCorner.x / remainingSize);
+        break;
+    case Direction::RightToLeft:
+        Set(1.0f - handleCorner.x / remainingSize);
+        break;
+    case Direction::BottomToTop:
+        Set(handleCorner.y / remainingSize);
+        break;
+    case Direction::TopToBottom:
+        Set(1.0f - handleCorner.y / remainingSize);
+        break;
+    }
+}
+
+void Scrollbar::OnPointerDown(PointerEventData* eventData)
+{
+    if (!MayDrag(eventData))
+        return;
+    Selectable::OnPointerDown(eventData);
+    m_PointerDownAndNotDragging = true;
+    m_ClickRepeatRoutine = StartCoroutine(ClickRepeat(Ref<PointerEventData>(eventData)));
+}
+
+KORVO_COROUTINE IEnumeratorRef Scrollbar::ClickRepeat(Ref<PointerEventData> eventData)
+{
+    while (m_PointerDownAndNotDragging)
+    {
+        Vector2 localMousePos;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect, eventData->position, eventData->get_enterEventCamera()) &&
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(m_HandleRect, eventData->position,
+                                                                     eventData->get_pressEventCamera(), localMousePos))
+        {
+            const float axisCoordinate = get_axis() == Axis::Horizontal ? localMousePos.x : localMousePos.y;
+            if (axisCoordinate < 0)
+                Set(get_value() - m_Size);
+            else
+                Set(get_value() + m_Size);
+        }
+        co_yield ScriptRuntime::New<WaitForEndOfFrame>();
+    }
+    m_ClickRepeatRoutine = nullptr;
+}
+
+void Scrollbar::OnPointerUp(PointerEventData* eventData)
+{
+    Selectable::OnPointerUp(eventData);
+    m_PointerDownAndNotDragging = false;
+}
+
+// [SECTION] Keys
+
+void Scrollbar::OnMove(AxisEventData* eventData)
+{
+    if (!IsActive() || !IsInteractable())
+    {
+        Selectable::OnMove(eventData);
+        return;
+    }
+    const bool reverse = get_reverseValue();
+    switch (eventData->get_moveDir())
+    {
+    case MoveDirection::Left:
+        if (get_axis() == Axis::Horizontal && !FindSelectableOnLeft())
+            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
+        else
+            Selectable::OnMove(eventData);
+        break;
+    case MoveDirection::Right:
+        if (get_axis() == Axis::Horizontal && !FindSelectableOnRight())
+            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
+        else
+            Selectable::OnMove(eventData);
+        break;
+    case MoveDirection::Up:
+        if (get_axis() == Axis::Vertical && !FindSelectableOnUp())
+            Set(reverse ? get_value() - get_stepSize() : get_value() + get_stepSize());
+        else
+            Selectable::OnMove(eventData);
+        break;
+    case MoveDirection::Down:
+        if (get_axis() == Axis::Vertical && !FindSelectableOnDown())
+            Set(reverse ? get_value() + get_stepSize() : get_value() - get_stepSize());
+        else
+            Selectable::OnMove(eventData);
+        break;
+    default:
+        break;
+    }
+}
+
+Ref<Selectable> Scrollbar::FindSelectableOnLeft()
+{
+    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
+        return nullptr;
+    return Selectable::FindSelectableOnLeft();
+}
+
+Ref<Selectable> Scrollbar::FindSelectableOnRight()
+{
+    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
+        return nullptr;
+    return Selectable::FindSelectableOnRight();
+}
+
+Ref<Selectable> Scrollbar::FindSelectableOnUp()
+{
+    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
+        return nullptr;
+    return Selectable::FindSelectableOnUp();
+}
+
+Ref<Selectable> Scrollbar::FindSelectableOnDown()
+{
+    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
+        return nullptr;
+    return Selectable::FindSelectableOnDown();
+}
+
+// [SECTION] Lifecycle
+
 void Scrollbar::OnEnable()
 {
-    UIBehaviour::OnEnable();
+    Selectable::OnEnable();
     UpdateCachedReferences();
     Set(m_Value, false);
     UpdateVisuals();
@@ -137,7 +311,7 @@ void Scrollbar::OnEnable()
 void Scrollbar::OnDisable()
 {
     m_Tracker.Clear();
-    UIBehaviour::OnDisable();
+    Selectable::OnDisable();
 }
 
 void Scrollbar::OnRectTransformDimensionsChange()
@@ -156,6 +330,9 @@ void RegisterScrollbarClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<Scrollbar::Axis>(ui, "Axis").DeclaringType<Scrollbar>();
     image.Class<ScrollEvent>(ui, "ScrollEvent").DeclaringType<Scrollbar>().Serializable();
     scrollbar
+        .Implements<EventSystems::IBeginDragHandler>()
+        .Implements<EventSystems::IDragHandler>()
+        .Implements<EventSystems::IInitializePotentialDragHandler>()
         .Implements<ICanvasElement>()
         .Attribute<RequireComponent>(
             []() -> ScriptingObject* { return RequireComponent::Create(ClassOf<RectTransform>(), nullptr, nullptr).Get(); })

@@ -1,10 +1,11 @@
 #pragma once
 // Scrollbar: a handle sliding in its parent rect. The value runs 0..1 (snapped to a grid of steps
 // when there are more than one), the size is the part of the container the handle covers. The
-// handle's anchors follow value and size.
+// handle's anchors follow value and size. The handle is dragged; holding the pointer on the track
+// pages toward it once per frame; keys along the axis step the value, keys across it navigate.
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
-#include "ReravUveruv.UI/UIBehaviour.h"
+#include "ReravUveruv.UI/Selectable.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/KorvoEvent.h"
@@ -16,9 +17,13 @@ class ScrollEvent final : public Events::KorvoEvent<float>
     KORVO_SCRIPT_CLASS(ScrollEvent, Events::KorvoEvent<float>)
 };
 
-class Scrollbar : public EventSystems::UIBehaviour, public ICanvasElement
+class Scrollbar : public Selectable,
+                  public EventSystems::IBeginDragHandler,
+                  public EventSystems::IDragHandler,
+                  public EventSystems::IInitializePotentialDragHandler,
+                  public ICanvasElement
 {
-    KORVO_SCRIPT_CLASS(Scrollbar, EventSystems::UIBehaviour)
+    KORVO_SCRIPT_CLASS(Scrollbar, Selectable)
 public:
     enum class Direction : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     enum class Axis : int32_t { Horizontal = 0, Vertical = 1 };
@@ -52,6 +57,18 @@ public:
     virtual void Set(float input, bool sendCallback);
     void SetDirection(Direction direction, bool includeRectLayouts);
 
+    void OnBeginDrag(EventSystems::PointerEventData* eventData) override;
+    void OnDrag(EventSystems::PointerEventData* eventData) override;
+    void OnInitializePotentialDrag(EventSystems::PointerEventData* eventData) override;
+    void OnPointerDown(EventSystems::PointerEventData* eventData) override;
+    void OnPointerUp(EventSystems::PointerEventData* eventData) override;
+    void OnMove(EventSystems::AxisEventData* eventData) override;
+    // Along the axis under automatic navigation none: the keys change the value instead.
+    Ref<Selectable> FindSelectableOnLeft() override;
+    Ref<Selectable> FindSelectableOnRight() override;
+    Ref<Selectable> FindSelectableOnUp() override;
+    Ref<Selectable> FindSelectableOnDown() override;
+
     void Rebuild(CanvasUpdate) override {}
     Ref<Transform> get_transform() override { return Component::get_transform(); }
     void LayoutComplete() override {}
@@ -72,11 +89,16 @@ public:
     Ref<RectTransform> m_ContainerRect;
     Vector2 m_DragOffset;
     DrivenRectTransformTracker m_Tracker;
+    Ref<Coroutine> m_ClickRepeatRoutine;
     bool m_PointerDownAndNotDragging = false;
 
 protected:
     void UpdateCachedReferences();
     void UpdateVisuals();
+    bool MayDrag(EventSystems::PointerEventData* eventData);
+    void UpdateDrag(EventSystems::PointerEventData* eventData);
+    // Pages toward the pointer once per frame while it is held on the track.
+    IEnumeratorRef ClickRepeat(Ref<EventSystems::PointerEventData> eventData);
 };
 
 void RegisterScrollbarClasses(ScriptRuntime::ImageBuilder& image);

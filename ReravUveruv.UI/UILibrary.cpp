@@ -13,6 +13,7 @@
 #include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
 #include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Toggle.h"
 #include "ReravUveruv.UI/Dropdown.h"
@@ -84,6 +85,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterToggleClasses(image);
     RegisterDropdownClasses(image);
     RegisterLayoutGroupClasses(image);
+    RegisterSliderClasses(image);
 }
 } // namespace
 

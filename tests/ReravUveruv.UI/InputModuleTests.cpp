@@ -7,6 +7,8 @@
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Slider.h"
 
 #include "tests/Shared/TestScreenManager.h"
 
@@ -788,9 +790,11 @@ protected:
                     fingers.erase(e.finger);
             }
             handler->step = int(tick);
-            Step();
+            ScenarioStep();
         }
     }
+    // One tick of a scenario.
+    virtual void ScenarioStep() { Step(); }
     Ref<GameObject> scroller;
     Ref<ReravUveruv::UI::Button> button;
     Ref<GamePanelHandler> handler;
@@ -829,5 +833,108 @@ TEST_F(ButtonTapTest, ATapOnTheButtonCallsTheGameOnceInTheFrameOfTheRelease)
         Play(c.scenario);
         EXPECT_TRUE(handler->tapSteps.empty());
     }
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+namespace
+{
+// Scenario touches on whole frames (input, the event system's update, the late update that moves
+// scroll views, time), on a canvas that also holds a list scroll view with a button row and a
+// slider. In pixels (the world of the overlay canvas): the list covers 170-470 x 300-700 with its
+// row at 220-420 x 620-680, the slider 170-470 x 980-1020 with a handle 20 wide.
+class ScrollControlsScenarioTest : public ButtonTapTest
+{
+protected:
+    void SetUp() override
+    {
+        ButtonTapTest::SetUp();
+        Ref<GameObject> canvasObject = scroller->get_transform()->get_parent()->get_gameObject();
+        Ref<GameObject> list = MakeRect("List", canvasObject);
+        Ref<ReravUveruv::RectTransform> listRect = RectOf(list);
+        listRect->set_sizeDelta(ReravUveruv::Vector2(300, 400));
+        listRect->set_position(ReravUveruv::Vector3(320, 500, 0));
+        Add<ReravUveruv::UI::Image>(list);
+        content = RectOf(MakeRect("Content", list));
+        content->set_anchorMin(ReravUveruv::Vector2(0, 1));
+        content->set_anchorMax(ReravUveruv::Vector2(0, 1));
+        content->set_pivot(ReravUveruv::Vector2(0, 1));
+        content->set_sizeDelta(ReravUveruv::Vector2(300, 1200));
+        content->set_anchoredPosition(ReravUveruv::Vector2(0, 0)); // parented keeping its world place
+        Ref<GameObject> row = MakeRect("Row", content->get_gameObject());
+        RectOf(row)->set_sizeDelta(ReravUveruv::Vector2(200, 60));
+        row->get_transform()->set_position(ReravUveruv::Vector3(320, 650, 0));
+        Add<ReravUveruv::UI::Image>(row);
+        Ref<ReravUveruv::UI::Button> rowButton = Add<ReravUveruv::UI::Button>(row);
+        rowButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::Bind<&GamePanelHandler::OnPlayTapped>(handler));
+        scroll = Add<ReravUveruv::UI::ScrollRect>(list);
+        scroll->set_content(content);
+        scroll->set_horizontal(false);
+
+        Ref<GameObject> sliderObject = MakeRect("Slider", canvasObject);
+        RectOf(sliderObject)->set_sizeDelta(ReravUveruv::Vector2(300, 40));
+        sliderObject->get_transform()->set_position(ReravUveruv::Vector3(320, 1000, 0));
+        Ref<GameObject> area = MakeRect("Handle Slide Area", sliderObject);
+        RectOf(area)->set_anchorMin(ReravUveruv::Vector2(0, 0));
+        RectOf(area)->set_anchorMax(ReravUveruv::Vector2(1, 1));
+        RectOf(area)->set_sizeDelta(ReravUveruv::Vector2(0, 0));
+        RectOf(area)->set_anchoredPosition(ReravUveruv::Vector2(0, 0));
+        Ref<GameObject> sliderHandle = MakeRect("Handle", area);
+        RectOf(sliderHandle)->set_sizeDelta(ReravUveruv::Vector2(20, 0));
+        RectOf(sliderHandle)->set_anchoredPosition(ReravUveruv::Vector2(0, 0));
+        Add<ReravUveruv::UI::Image>(sliderHandle);
+        slider = Add<ReravUveruv::UI::Slider>(sliderObject);
+        slider->set_handleRect(RectOf(sliderHandle));
+        static_cast<UI::Canvas*>(canvasObject->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())->UpdateBatchOrder();
+    }
+    void TearDown() override
+    {
+        scroll = nullptr;
+        slider = nullptr;
+        content = nullptr;
+        ButtonTapTest::TearDown();
+    }
+    void ScenarioStep() override
+    {
+        InputProcess();
+        loop->Frame();
+    }
+    Ref<ReravUveruv::UI::ScrollRect> scroll;
+    Ref<ReravUveruv::UI::Slider> slider;
+    Ref<ReravUveruv::RectTransform> content;
+};
+} // namespace
+
+TEST_F(ScrollControlsScenarioTest, ASwipeOnAListMovesItsContentAndCoastsAfterTheRelease)
+{
+    // Points 150 x 400 to 150 x 320: 160 pixels up the screen.
+    Play("1 touch-begin 1 150 400\n2 touch-move 1 150 380\n3 touch-move 1 150 360\n4 touch-move 1 150 340\n"
+         "5 touch-move 1 150 320\n6 touch-end 1 150 320\n");
+    const float released = content->get_anchoredPosition().y;
+    EXPECT_GT(released, 100.0f);
+    EXPECT_GT(scroll->get_velocity().y, 0.0f);
+    loop->Frames(5);
+    EXPECT_GT(content->get_anchoredPosition().y, released) << "coasting";
+    EXPECT_TRUE(handler->tapSteps.empty());
+}
+
+TEST_F(ScrollControlsScenarioTest, ASwipeStartingOnAButtonInTheListScrollsWithoutAClick)
+{
+    Play("1 touch-begin 1 160 243\n2 touch-end 1 160 243\n"); // a plain tap on the row clicks
+    EXPECT_EQ(handler->tapSteps.size(), 1u);
+
+    handler->tapSteps.clear();
+    Play("1 touch-begin 1 160 243\n2 touch-move 1 160 223\n3 touch-move 1 160 203\n4 touch-move 1 160 183\n"
+         "5 touch-end 1 160 183\n");
+    EXPECT_GT(content->get_anchoredPosition().y, 100.0f);
+    EXPECT_TRUE(handler->tapSteps.empty());
+}
+
+TEST_F(ScrollControlsScenarioTest, ADragOnASlidersHandleSetsItsValue)
+{
+    // The handle (pixels 160-180 at value 0) grabbed 6 right of its centre, dragged to pixel 320.
+    Play("1 touch-begin 1 88 68\n2 touch-move 1 120 68\n3 touch-move 1 160 68\n4 touch-end 1 160 68\n");
+    EXPECT_NEAR(slider->get_value(), 0.48f, 1e-3f);
 }
 } // namespace UILibraryTests

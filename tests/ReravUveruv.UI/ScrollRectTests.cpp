@@ -2,16 +2,13 @@
 // normalized positions, change notification, the linked scrollbars, the forced first layout, zero
 // frame times and zero-size views; then scrollbar visibility and the viewport's layout.
 
-#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/ReravUveruv.UI/ValueControlTestSupport.h"
 
-#include "ReravUveruv.UI/EventSystem/EventData.h"
-#include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 #include <gtest/gtest.h>
@@ -30,37 +27,23 @@ using ReravUveruv::UI::Scrollbar;
 using GameObjectRef = Ref<ObjectApiTests::GameObject>;
 using Visibility = ScrollRect::ScrollbarVisibility;
 
-void ExpectVector(Vector2 expected, Vector2 actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-}
-
 // A scroll view of viewW x viewH with a stretched viewport child and a content of contentW x
 // contentH whose top-left corner sits at the view's top-left corner.
-class ScrollRectTest : public UILibraryTest
+class ScrollRectTest : public ValueControlTest
 {
 protected:
     void TearDown() override
     {
         scroll = nullptr;
         root = viewport = content = nullptr;
-        CanvasUpdateRegistry::get_instance()->PerformUpdate();
-        // A linked scrollbar and its scroll view hold each other: destroyed here, the safe point
-        // that follows collects them.
-        for (int id : objectIDs)
-            if (::Object* go = ::Object::IDToPointer(id))
-                DestroyObjectHighLevel(go);
-        objectIDs.clear();
-        ScriptRuntime::SafePoint();
-        UILibraryTest::TearDown();
+        ValueControlTest::TearDown();
     }
     void MakeView(float viewW, float viewH, float contentW, float contentH)
     {
         root = MakeRect("Scroll View");
         RectOf(root)->set_sizeDelta(Vector2(viewW, viewH));
         viewport = MakeRect("Viewport", root);
-        Stretch(RectOf(viewport));
+        StretchRect(RectOf(viewport));
         content = MakeRect("Content", viewport);
         Ref<RectTransform> c = RectOf(content);
         c->set_anchorMin(Vector2(0, 1));
@@ -70,12 +53,6 @@ protected:
         scroll = Add<ScrollRect>(root);
         scroll->set_content(c);
         scroll->set_viewport(RectOf(viewport));
-    }
-    static void Stretch(const Ref<RectTransform>& rect)
-    {
-        rect->set_anchorMin(Vector2(0, 0));
-        rect->set_anchorMax(Vector2(1, 1));
-        rect->set_sizeDelta(Vector2(0, 0));
     }
     // A vertical scrollbar of the given width on the right edge of its parent, with a handle.
     Ref<Scrollbar> MakeVerticalScrollbar(const GameObjectRef& parent, float width)
@@ -104,28 +81,13 @@ protected:
         scrollbar->set_handleRect(RectOf(MakeRect("Handle", bar)));
         return scrollbar;
     }
-    static Ref<PointerEventData> Pointer(Vector2 position)
-    {
-        Ref<PointerEventData> data = PointerEventData::Create(nullptr);
-        data->position = position;
-        return data;
-    }
     void Drag(Vector2 from, Vector2 to)
     {
-        scroll->OnInitializePotentialDrag(Pointer(from).Get());
-        scroll->OnBeginDrag(Pointer(from).Get());
-        scroll->OnDrag(Pointer(to).Get());
+        scroll->OnInitializePotentialDrag(PointerAt(from).Get());
+        scroll->OnBeginDrag(PointerAt(from).Get());
+        scroll->OnDrag(PointerAt(to).Get());
     }
     Vector2 ContentPosition() { return RectOf(content)->get_anchoredPosition(); }
-    // Frames of the loop, each followed by the canvas update pass.
-    void Frames(int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            loop->Frame();
-            CanvasUpdateRegistry::get_instance()->PerformUpdate();
-        }
-    }
     // A frame that takes no time: the clock stands still.
     void ZeroTimeFrame()
     {
@@ -165,7 +127,7 @@ TEST_F(ScrollRectTest, AnElasticDragStretchesPastTheEdgeAndSpringsBack)
     EXPECT_NEAR(ContentPosition().y, -24.1758f, 1e-3f);
     EXPECT_FLOAT_EQ(ContentPosition().x, 0);
 
-    scroll->OnEndDrag(Pointer(Vector2(0, -50)).Get());
+    scroll->OnEndDrag(PointerAt(Vector2(0, -50)).Get());
     float previous = ContentPosition().y;
     for (int i = 0; i < 10; ++i)
     {
@@ -186,9 +148,9 @@ TEST_F(ScrollRectTest, ClampedDragsAndWheelStepsStopExactlyAtTheEdges)
     Frames();
     Drag(Vector2(0, 0), Vector2(0, -50));
     EXPECT_EQ(ContentPosition().y, 0);
-    scroll->OnEndDrag(Pointer(Vector2(0, -50)).Get());
+    scroll->OnEndDrag(PointerAt(Vector2(0, -50)).Get());
 
-    Ref<PointerEventData> wheel = Pointer(Vector2(0, 0));
+    Ref<PointerEventData> wheel = PointerAt(Vector2(0, 0));
     wheel->scrollDelta = Vector2(0, -60); // up by 60: inside
     scroll->OnScroll(wheel.Get());
     EXPECT_FLOAT_EQ(ContentPosition().y, 60);
@@ -238,10 +200,10 @@ TEST_F(ScrollRectTest, AOneAxisViewTurnsTheWheelOntoItsAxis)
         RectOf(content)->set_anchoredPosition(Vector2(0, 0));
         scroll->set_horizontal(c.horizontal);
         scroll->set_vertical(c.vertical);
-        Ref<PointerEventData> wheel = Pointer(Vector2(0, 0));
+        Ref<PointerEventData> wheel = PointerAt(Vector2(0, 0));
         wheel->scrollDelta = c.wheel;
         scroll->OnScroll(wheel.Get());
-        ExpectVector(c.moved, ContentPosition());
+        ExpectNearVector2(c.moved, ContentPosition());
     }
 }
 
@@ -287,7 +249,7 @@ TEST_F(ScrollRectTest, OnlyFramesThatMovedSomethingNotify)
     scroll->set_movementType(ScrollRect::MovementType::Unrestricted);
     Frames();
     EXPECT_EQ(notified, 1);
-    ExpectVector(Vector2(0, 0.5f), last);
+    ExpectNearVector2(Vector2(0, 0.5f), last);
 }
 
 TEST_F(ScrollRectTest, ScrollbarsFollowTheContentAndMoveIt)
@@ -317,7 +279,7 @@ TEST_F(ScrollRectTest, ScrollbarsFollowTheContentAndMoveIt)
     scroll->set_verticalScrollbar(nullptr);
     const Vector2 before = ContentPosition();
     bar->set_value(0.3f);
-    ExpectVector(before, ContentPosition());
+    ExpectNearVector2(before, ContentPosition());
 }
 
 TEST_F(ScrollRectTest, TheFirstUseForcesACanvasUpdateButNeverDuringTheLayoutStages)
@@ -333,7 +295,7 @@ TEST_F(ScrollRectTest, TheFirstUseForcesACanvasUpdateButNeverDuringTheLayoutStag
         --depth;
     };
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(element.Get());
-    Ref<PointerEventData> wheel = Pointer(Vector2(0, 0));
+    Ref<PointerEventData> wheel = PointerAt(Vector2(0, 0));
     wheel->scrollDelta = Vector2(0, -1);
     scroll->OnScroll(wheel.Get()); // the first use: the pending pass runs now
     const std::vector<std::string> once{"probe:0", "probe:1", "probe:2", "probe:layout-done"};
@@ -352,7 +314,7 @@ TEST_F(ScrollRectTest, AFrameWithoutElapsedTimeLeavesTheMotionFinite)
     Frames();
     Drag(Vector2(0, 0), Vector2(0, 40));
     ZeroTimeFrame(); // moved while no time passed
-    scroll->OnEndDrag(Pointer(Vector2(0, 40)).Get());
+    scroll->OnEndDrag(PointerAt(Vector2(0, 40)).Get());
     ZeroTimeFrame();
     Frames(3);
     EXPECT_TRUE(std::isfinite(scroll->get_velocity().x) && std::isfinite(scroll->get_velocity().y));
@@ -366,7 +328,7 @@ TEST_F(ScrollRectTest, AViewOfNoSizeKeepsTheContentFinite)
     Frames();
     Drag(Vector2(0, 0), Vector2(30, -50));
     EXPECT_TRUE(std::isfinite(ContentPosition().x) && std::isfinite(ContentPosition().y));
-    scroll->OnEndDrag(Pointer(Vector2(30, -50)).Get());
+    scroll->OnEndDrag(PointerAt(Vector2(30, -50)).Get());
     Frames(20);
     EXPECT_TRUE(std::isfinite(ContentPosition().x) && std::isfinite(ContentPosition().y));
     EXPECT_TRUE(std::isfinite(scroll->get_normalizedPosition().x) && std::isfinite(scroll->get_normalizedPosition().y));
@@ -415,7 +377,7 @@ TEST_F(ScrollRectTest, AnAutoHidingScrollbarGivesItsRoomToTheViewport)
         scroll->set_verticalScrollbarSpacing(-3);
         scroll->set_verticalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
         Frames(2);
-        ExpectVector(c.viewSizeDelta, RectOf(viewport)->get_sizeDelta());
+        ExpectNearVector2(c.viewSizeDelta, RectOf(viewport)->get_sizeDelta());
         EXPECT_EQ(bar->get_gameObject()->get_activeSelf(), c.scrollbarActive) << c.contentHeight;
         root->SetActive(false);
         scroll = nullptr;
@@ -447,9 +409,9 @@ TEST_F(ScrollRectTest, BothExpandingScrollbarsLeaveRoomForEachOtherInTheirOrder)
         scroll->set_horizontalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
         scroll->set_verticalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
         Frames(2);
-        ExpectVector(c.viewSizeDelta, RectOf(viewport)->get_sizeDelta());
-        ExpectVector(c.hBarSizeDelta, RectOf(h->get_gameObject())->get_sizeDelta());
-        ExpectVector(c.vBarSizeDelta, RectOf(v->get_gameObject())->get_sizeDelta());
+        ExpectNearVector2(c.viewSizeDelta, RectOf(viewport)->get_sizeDelta());
+        ExpectNearVector2(c.hBarSizeDelta, RectOf(h->get_gameObject())->get_sizeDelta());
+        ExpectNearVector2(c.vBarSizeDelta, RectOf(v->get_gameObject())->get_sizeDelta());
         root->SetActive(false);
         scroll = nullptr;
     }
