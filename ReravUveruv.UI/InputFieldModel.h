@@ -6,6 +6,7 @@
 
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/ScriptApi/TouchScreenKeyboard.h"
 
 #include <cstdint>
 #include <string>
@@ -56,17 +57,7 @@ public:
         Finish = 1,
     };
     // The on-screen keyboard kinds, as the platform numbers them.
-    enum class KeyboardType : int32_t
-    {
-        Default = 0,
-        ASCIICapable = 1,
-        NumbersAndPunctuation = 2,
-        URL = 3,
-        NumberPad = 4,
-        PhonePad = 5,
-        NamePhonePad = 6,
-        EmailAddress = 7,
-    };
+    using KeyboardType = TouchScreenKeyboardType;
 
     // One key-down event as the key table reads it.
     struct KeyEvent

@@ -8,6 +8,7 @@
 #include "ReravUveruv.UI/LayoutFitters.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
@@ -86,6 +87,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterDropdownClasses(image);
     RegisterLayoutGroupClasses(image);
     RegisterSliderClasses(image);
+    RegisterInputFieldClasses(image);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
-// Arbitrary UTF-16 typed, pasted and set through each content type, mixed with caret moves and
-// deletions: the limit holds, every kept character belongs to its validation's alphabet, both
-// selection ends stay inside the text, and a read-only field never changes.
+// Arbitrary UTF-16 typed, pasted and set through each content type, mixed with caret moves,
+// deletions and key events: the limit holds, every kept character belongs to its validation's
+// alphabet, both selection ends stay inside the text, and a read-only field never changes.
 #include "ReravUveruv.UI/InputFieldModel.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -100,8 +100,19 @@ void Run(const uint8_t* data, size_t size)
 
     for (int step = 0; data < end && step < 256; ++step)
     {
-        switch (*data++ % 10)
+        switch (*data++ % 11)
         {
+        case 10:
+        {
+            // A key of the table or any other, with any modifiers and character.
+            static constexpr int32_t kKeys[] = {8, 13, 27, 97, 99, 118, 120, 127, 271, 273, 274, 275, 276, 278, 279, 0};
+            InputFieldModel::KeyEvent key;
+            key.keyCode = data < end ? kKeys[*data++ % 16] : 0;
+            key.modifiers = data < end ? int32_t(*data++ & 15) : 0;
+            key.character = Unit(data, end);
+            model.KeyPressed(key);
+            break;
+        }
         case 0: model.Append(Unit(data, end)); break;
         case 1: model.Append(std::u16string_view(Units(data, end))); break;
         case 2: model.Backspace(); break;

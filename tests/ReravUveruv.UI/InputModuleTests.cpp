@@ -9,6 +9,7 @@
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Slider.h"
+#include "ReravUveruv.UI/EventSystem/Raycasters.h"
 
 #include "tests/Shared/TestScreenManager.h"
 

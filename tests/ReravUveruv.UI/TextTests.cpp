@@ -2,7 +2,7 @@
 // generation settings, mesh population (closing quad, scale, pixel offset), preferred sizes and the
 // per-font tracking that rebuilds texts after an atlas rebuild.
 
-#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/ReravUveruv.UI/UITextTestSupport.h"
 
 #include "ReravUveruv.UI/Text.h"
 
@@ -29,39 +29,18 @@ using ReravUveruv::UI::FontUpdateTracker;
 using ReravUveruv::UI::Text;
 using ReravUveruv::UI::VertexHelper;
 
-class TextTest : public UILibraryTest
+class TextTest : public UITextTest
 {
 protected:
     void SetUp() override
     {
-        UILibraryTest::SetUp();
-        RecordingGfxDeviceOptions options;
-        options.renderer = kGfxRendererGLES3;
-        device = new RecordingGfxDevice(options); // the atlas uploads go to it
-        device->SetLogging(false);
-        SetGfxDevice(device);
-        GetGraphicsCaps().maxTextureSize = 4096; // room for the glyph atlas
-        canvas = MakeCanvas("Canvas");
-        font = MakeDejaVuFont();
+        UITextTest::SetUp();
         vh = VertexHelper::New();
     }
     void TearDown() override
     {
         vh = nullptr;
-        font = nullptr;
-        canvas = nullptr;
-        UILibraryTest::TearDown();
-        SetGfxDevice(nullptr);
-        delete device;
-    }
-    Ref<Text> MakeText(const char* content, Vector2 size = Vector2(200, 50), const char* name = "Text")
-    {
-        Ref<ObjectApiTests::GameObject> go = MakeRect(name, canvas->get_gameObject());
-        RectOf(go)->set_sizeDelta(size);
-        Ref<Text> text = Add<Text>(go);
-        text->set_font(font);
-        text->set_text(String(content));
-        return text;
+        UITextTest::TearDown();
     }
     UI::Canvas& NativeCanvas() { return *static_cast<UI::Canvas*>(canvas->GetCachedPtr()); }
     static void Pass() { CanvasUpdateRegistry::get_instance()->PerformUpdate(); }
@@ -72,9 +51,6 @@ protected:
         return v;
     }
 
-    RecordingGfxDevice* device = nullptr;
-    Ref<ReravUveruv::Canvas> canvas;
-    Ref<ReravUveruv::Font> font;
     Ref<VertexHelper> vh;
 };
 

@@ -1,0 +1,468 @@
+// The text entry control as a component: deferred focus, the end and cancel of an edit, the caret
+// blink, the on-screen keyboard, the label window and mask, the caret object with its caret and
+// selection quads, and pointer presses and drags.
+
+#include "tests/ReravUveruv.UI/UITextTestSupport.h"
+
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
+#include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/Layout.h"
+
+#include "PlatformDependent/CommonApple/KeyboardOnScreen.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/ScriptApi/GUI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace UILibraryTests
+{
+namespace
+{
+using ReravUveruv::Vector2;
+using ReravUveruv::Vector3;
+using ReravUveruv::EventSystems::EventSystem;
+using ReravUveruv::EventSystems::PointerEventData;
+using ReravUveruv::UI::InputField;
+using ReravUveruv::UI::Text;
+
+class InputFieldTest : public UITextTest
+{
+protected:
+    void SetUp() override
+    {
+        UITextTest::SetUp();
+        system = Add<EventSystem>(Make("Events"));
+        pointer = PointerEventData::Create(system);
+        keyboard().text.clear();
+        keyboard().active = keyboard().done = keyboard().canceled = false;
+        GetGUIEventManager().ClearEvents();
+    }
+    void TearDown() override
+    {
+        // Disabled before the scene goes: a destroyed hierarchy does not disable them.
+        for (const Ref<InputField>& made : fields)
+            if (!made->IsDestroyed())
+                made->set_enabled(false);
+        fields.clear();
+        GetGUIEventManager().ClearEvents();
+        ReravUveruv::GUIUtility::set_systemCopyBuffer(String(""));
+        KeyboardOnScreen::Hide();
+        keyboard().text.clear();
+        keyboard().active = keyboard().done = keyboard().canceled = false;
+        field = nullptr;
+        label = nullptr;
+        placeholder = nullptr;
+        pointer = nullptr;
+        system = nullptr;
+        UITextTest::TearDown();
+        if (input)
+        {
+            SetManagerPtrInContext(kInputManager, nullptr);
+            DestroySingleObject(input);
+        }
+    }
+    static RecordingKeyboardShell& keyboard() { return GetHeadlessKeyboardShell(); }
+
+    // A field of that size whose text child fills it; editing in place unless told otherwise.
+    void MakeField(Vector2 size = Vector2(300, 30), bool inPlace = true)
+    {
+        Ref<ObjectApiTests::GameObject> go = MakeRect("Field", canvas->get_gameObject());
+        RectOf(go)->set_sizeDelta(size);
+        placeholder = MakeText("Enter text...", size, "Placeholder", go);
+        label = MakeText("", size, "Text", go);
+        field = Add<InputField>(go);
+        fields.push_back(field);
+        field->set_textComponent(label);
+        field->set_placeholder(placeholder);
+        field->set_shouldHideMobileInput(inPlace);
+        field->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<String>::From(
+            [this](String value) { events.push_back("changed:" + value.ToUTF8()); }));
+        field->get_onEndEdit()->AddListener(ReravUveruv::KorvoAction<String>::From(
+            [this](String value) { events.push_back("end:" + value.ToUTF8()); }));
+        field->set_enabled(false); // enabled again with its text component
+        field->set_enabled(true);
+    }
+    void Focus()
+    {
+        field->ActivateInputField();
+        field->LateUpdate();
+        ASSERT_TRUE(field->get_isFocused());
+    }
+    // Queues key-down events for the field, which drains them as the selected object.
+    static void Queue(int32_t code, int32_t modifiers, char16_t character)
+    {
+        InputEvent e;
+        e.type = int(ReravUveruv::EventType::KeyDown);
+        e.keycode = (unsigned short)code;
+        e.character = character;
+        e.modifiers = modifiers;
+        GetGUIEventManager().QueueEvent(e);
+    }
+    void Drain() { field->OnUpdateSelected(ReravUveruv::EventSystems::BaseEventData::Create(system).Get()); }
+    void Type(const char16_t* keys)
+    {
+        for (; *keys; ++keys)
+            Queue(0, 0, *keys);
+        Drain();
+    }
+    void Key(int32_t code, int32_t modifiers = 0, char16_t character = 0)
+    {
+        Queue(code, modifiers, character);
+        Drain();
+    }
+    static void Pass() { CanvasUpdateRegistry::get_instance()->PerformUpdate(); }
+    std::string Shown() { return label->get_text().ToUTF8(); }
+    int32_t MeshVertices() { return field->get_mesh()->get_vertexCount(); }
+    std::vector<Vector3> MeshPositions()
+    {
+        Ref<ScriptRuntime::Array<Vector3>> vertices = field->get_mesh()->get_vertices();
+        return std::vector<Vector3>(vertices->begin(), vertices->end());
+    }
+    // The screen point of a position in the text rect (the overlay canvas maps canvas units 1:1).
+    Vector2 ScreenOf(Vector2 local)
+    {
+        const Vector3 world = label->get_transform()->TransformPoint(Vector3(local.x, local.y, 0));
+        return Vector2(world.x, world.y);
+    }
+    void Press(Vector2 local)
+    {
+        pointer->position = ScreenOf(local);
+        pointer->button = PointerEventData::InputButton::Left;
+        field->OnPointerDown(pointer.Get());
+    }
+    void MakeInputManager()
+    {
+        input = ProduceObject<InputManager>();
+        input->Reset();
+        input->AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetManagerPtrInContext(kInputManager, input);
+    }
+
+    Ref<EventSystem> system;
+    Ref<PointerEventData> pointer;
+    Ref<InputField> field;
+    std::vector<Ref<InputField>> fields;
+    Ref<Text> label;
+    Ref<Text> placeholder;
+    std::vector<std::string> events;
+    InputManager* input = nullptr;
+};
+
+TEST_F(InputFieldTest, SerializedFieldsKeepTheirFormerNames)
+{
+    ScriptingClass* klass = ScriptRuntime::ClassOf<InputField>();
+    const char* pairs[][2] = {{"m_Text", "mValue"},          {"m_TextComponent", "text"},
+                              {"m_OnEndEdit", "m_OnSubmit"}, {"m_OnValueChanged", "onValueChange"},
+                              {"m_CharacterValidation", "validation"}, {"m_HideMobileInput", "hideMobileInput"},
+                              {"m_SelectionColor", "selectionColor"}, {"m_CharacterLimit", "characterLimit"}};
+    for (const auto& pair : pairs)
+        EXPECT_EQ(FormerFieldName(klass, pair[0]), pair[1]) << pair[0];
+    size_t endEditNames = 0;
+    for (const ScriptingField* f : klass->fields)
+        if (f->name == "m_OnEndEdit")
+            endEditNames = f->attributes.size();
+    EXPECT_EQ(endEditNames, 4u) << "serialized, and three former names";
+
+    MakeField();
+    EXPECT_EQ(field->get_caretColor(), label->get_color()) << "the text's colour until a custom one is set";
+    field->set_customCaretColor(true);
+    EXPECT_FLOAT_EQ(field->get_caretColor().r, 50.0f / 255.0f);
+}
+
+TEST_F(InputFieldTest, ActivationWaitsForTheLateUpdateAndSelectsAll)
+{
+    MakeField();
+    field->set_text(String("hello"));
+    field->ActivateInputField();
+    EXPECT_FALSE(field->get_isFocused());
+    loop->Frame();
+    EXPECT_TRUE(field->get_isFocused());
+    EXPECT_EQ(system->get_currentSelectedGameObject(), field->get_gameObject());
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 5);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+    EXPECT_EQ(field->get_touchKeyboard().Get(), nullptr) << "editing in place opens no keyboard";
+
+    loop->Frame(); // the request the selection made is dropped
+    label->set_font(nullptr);
+    field->DeactivateInputField();
+    field->ActivateInputField();
+    loop->Frame();
+    EXPECT_FALSE(field->get_isFocused()) << "no font: nothing happens";
+}
+
+TEST_F(InputFieldTest, ReturnAndEscapeEndTheEdit)
+{
+    struct Row
+    {
+        InputField::LineType line;
+        int32_t key;
+        std::string text;
+        std::vector<std::string> events;
+        bool focused;
+    };
+    const Row rows[] = {
+        {InputField::LineType::SingleLine, 13, "ab", {"changed:a", "changed:ab", "end:ab"}, false},
+        {InputField::LineType::MultiLineSubmit, 271, "ab", {"changed:a", "changed:ab", "end:ab"}, false},
+        {InputField::LineType::MultiLineNewline, 13, "ab\n", {"changed:a", "changed:ab", "changed:ab\n"}, true},
+        {InputField::LineType::SingleLine, 27, "", {"changed:a", "changed:ab", "changed:", "end:"}, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        MakeField();
+        field->set_lineType(row.line);
+        Focus();
+        events.clear();
+        Type(u"ab");
+        Key(row.key, 0, u'\r');
+        EXPECT_EQ(field->get_text().ToUTF8(), row.text);
+        EXPECT_EQ(events, row.events);
+        EXPECT_EQ(field->get_isFocused(), row.focused);
+        events.clear();
+        ReravUveruv::Object::DestroyImmediate(field->get_gameObject());
+    }
+}
+
+TEST_F(InputFieldTest, TheKeyQueueDrivesTheFieldUntilAnEditEnds)
+{
+    constexpr int32_t kCtrl = 2, kShift = 1;
+    MakeField();
+    Focus();
+    Type(u"hello");
+    Key(97, kCtrl, u'a');
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 5);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+    Key(99, kCtrl, u'c');
+    EXPECT_EQ(InputField::get_clipboard().ToUTF8(), "hello");
+    Key(97, kCtrl | kShift, u'A');
+    EXPECT_EQ(field->get_text().ToUTF8(), "A") << "ctrl+shift+a types the letter over the selection";
+    EXPECT_EQ(Shown(), "A");
+
+    InputEvent command;
+    command.type = int(ReravUveruv::EventType::ExecuteCommand);
+    command.commandName = strdup(InputField::kSelectAllCommand);
+    GetGUIEventManager().QueueEvent(command);
+    Drain();
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 1);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+
+    Queue(13, 0, u'\r');
+    Queue(0, 0, u'x');
+    Drain();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text().ToUTF8(), "A");
+    EXPECT_EQ(events.back(), "end:A");
+    Ref<ReravUveruv::Event> rest = ScriptRuntime::New<ReravUveruv::Event>();
+    EXPECT_TRUE(ReravUveruv::Event::PopEvent(rest)) << "what followed the return is left queued";
+    EXPECT_EQ(rest->get_character(), u'x');
+
+    MakeField();
+    field->set_contentType(InputField::ContentType::Password);
+    Focus();
+    Type(u"secret");
+    Key(97, kCtrl, u'a');
+    Key(99, kCtrl, u'c');
+    EXPECT_EQ(InputField::get_clipboard().ToUTF8(), "") << "a password is never copied";
+}
+
+TEST_F(InputFieldTest, TheCaretBlinksAtHalfItsPeriod)
+{
+    MakeField();
+    field->set_caretBlinkRate(2.0f); // on and off for 0.25 s each
+    Focus();
+    std::vector<bool> shown;
+    for (int i = 0; i < 30; ++i)
+    {
+        loop->Frame(); // 20 ms
+        shown.push_back(field->get_caretShown());
+    }
+    int toggles = 0;
+    for (size_t i = 1; i < shown.size(); ++i)
+        toggles += shown[i] != shown[i - 1];
+    EXPECT_EQ(toggles, 2) << "0.6 s: off at 0.25 s, on at 0.5 s";
+    EXPECT_TRUE(shown[10]);
+    EXPECT_FALSE(shown[14]);
+    EXPECT_TRUE(shown[26]);
+
+    field->set_caretBlinkRate(0.0f);
+    Type(u"x");
+    for (int i = 0; i < 30; ++i)
+    {
+        loop->Frame();
+        EXPECT_TRUE(field->get_caretShown()) << "a steady caret";
+    }
+}
+
+TEST_F(InputFieldTest, TheOnScreenKeyboardFeedsTheFieldUntilItCloses)
+{
+    MakeField(Vector2(300, 30), false);
+    field->set_contentType(InputField::ContentType::IntegerNumber);
+    Focus();
+    ASSERT_NE(field->get_touchKeyboard().Get(), nullptr);
+    iphone::DeliverKorvoUIEvents();
+    keyboard().text = "12a3";
+    field->LateUpdate();
+    EXPECT_EQ(field->get_text().ToUTF8(), "123");
+    EXPECT_EQ(keyboard().text, "123") << "the validated text goes back to the keyboard";
+    EXPECT_TRUE(field->get_isFocused());
+
+    keyboard().text = "1234";
+    keyboard().active = false; // closed by the user
+    events.clear();
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text().ToUTF8(), "1234");
+    EXPECT_EQ(events.back(), "end:1234");
+
+    Pass();
+    EXPECT_EQ(field->get_caretRect().Get(), nullptr) << "the keyboard's own line shows the caret";
+}
+
+TEST_F(InputFieldTest, ALineFeedFromTheKeyboardEndsAMultiLineSubmitEdit)
+{
+    MakeField(Vector2(300, 60), false);
+    field->set_lineType(InputField::LineType::MultiLineSubmit);
+    Focus();
+    iphone::DeliverKorvoUIEvents();
+    keyboard().text = "hi\rthere";
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text().ToUTF8(), "hi") << "kept without the line feed";
+    EXPECT_EQ(events.back(), "end:hi");
+
+    MakeField(Vector2(300, 60), false);
+    Focus();
+    iphone::DeliverKorvoUIEvents();
+    keyboard().text = "typed";
+    keyboard().done = true;
+    keyboard().canceled = true;
+    events.clear();
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text().ToUTF8(), "") << "a cancelled keyboard restores the text";
+    EXPECT_EQ(events.back(), "end:");
+}
+
+TEST_F(InputFieldTest, TheLabelMasksPasswordsAndShowsAWindowOfALongText)
+{
+    MakeInputManager();
+    MakeField();
+    field->set_contentType(InputField::ContentType::Password);
+    Focus();
+    Type(u"abc");
+    EXPECT_EQ(Shown(), "***");
+    input->SetCompositionString("xy");
+    field->ForceLabelUpdate();
+    EXPECT_EQ(Shown(), "*****") << "the composition is masked too";
+    input->SetCompositionString("");
+
+    MakeField(Vector2(60, 30));
+    Focus();
+    Type(u"abcdefghijklmnop");
+    const std::string tail = Shown();
+    ASSERT_LT(tail.size(), 16u);
+    EXPECT_EQ(tail.back(), 'p') << "the caret stays at the right edge";
+    EXPECT_EQ(field->get_drawRange().end, 16);
+    const int32_t start = field->get_drawRange().start;
+    EXPECT_EQ(start, 16 - int32_t(tail.size()));
+    for (int32_t i = 0; i < 16 - start + 1; ++i)
+        Key(276); // left, one past the window's start
+    EXPECT_EQ(field->get_drawRange().start, start - 1) << "the window moves by one character";
+    EXPECT_EQ(Shown().front(), char('a' + start - 1));
+    Key(278); // home
+    EXPECT_EQ(field->get_drawRange().start, 0);
+    EXPECT_EQ(Shown().front(), 'a');
+}
+
+TEST_F(InputFieldTest, TheCaretObjectIsMadeOnceBehindTheText)
+{
+    MakeField();
+    field->set_text(String(""));
+    Focus();
+    EXPECT_TRUE(placeholder->get_enabled()) << "an empty field shows the placeholder";
+    Pass();
+    Ref<ReravUveruv::RectTransform> caret = field->get_caretRect();
+    ASSERT_NE(caret.Get(), nullptr);
+    Ref<ObjectApiTests::GameObject> caretObject = caret->get_gameObject();
+    EXPECT_EQ(caretObject->get_name().ToUTF8(), "Field Input Caret");
+    EXPECT_EQ(int(caretObject->get_hideFlags()), 52);
+    EXPECT_EQ(caret->get_parent(), label->get_transform()->get_parent());
+    EXPECT_EQ(caret->GetSiblingIndex(), 0);
+    EXPECT_NE(caretObject->GetComponent<ReravUveruv::CanvasRenderer>().Get(), nullptr);
+    Ref<ReravUveruv::UI::LayoutElement> layout = caretObject->GetComponent<ReravUveruv::UI::LayoutElement>();
+    ASSERT_NE(layout.Get(), nullptr);
+    EXPECT_TRUE(layout->get_ignoreLayout());
+    EXPECT_EQ(MeshVertices(), 4) << "the caret is drawn in an empty focused field";
+    Type(u"a");
+    Pass();
+    EXPECT_EQ(field->get_caretRect(), caret) << "made once";
+    EXPECT_EQ(caret->get_parent()->get_childCount(), 3);
+}
+
+TEST_F(InputFieldTest, CaretAndSelectionQuadsFollowTheLaidOutText)
+{
+    MakeField(Vector2(300, 120));
+    field->set_lineType(InputField::LineType::MultiLineNewline);
+    Focus();
+    Type(u"one\rtwo\rthree");
+    field->set_caretPosition(5);
+    field->ForceLabelUpdate();
+    Pass();
+    ASSERT_EQ(MeshVertices(), 4);
+    Ref<ReravUveruv::TextGenerator> generator = label->get_cachedTextGenerator();
+    const float cursor = (*generator->get_characters())[5].cursorPos.x / label->get_pixelsPerUnit();
+    const std::vector<Vector3> caret = MeshPositions();
+    EXPECT_NEAR(caret[0].x, cursor, 0.5f) << "within the pixel snap of the text";
+    EXPECT_NEAR(caret[1].x - caret[0].x, 1.0f, 1e-4f) << "one unit wide";
+
+    field->SelectAll();
+    field->ForceLabelUpdate();
+    Pass();
+    EXPECT_EQ(MeshVertices(), 12) << "three lines, three quads, no caret";
+}
+
+TEST_F(InputFieldTest, PressesSelectAllThenPlaceTheCaretAndDragsScroll)
+{
+    MakeField(Vector2(300, 30));
+    field->set_text(String("abcdef"));
+    pointer->button = PointerEventData::InputButton::Left;
+    Press(Vector2(-100, 0));
+    EXPECT_FALSE(field->get_isFocused());
+    loop->Frame();
+    ASSERT_TRUE(field->get_isFocused());
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 6) << "the first press keeps the select-all";
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+
+    Ref<ReravUveruv::TextGenerator> generator = label->get_cachedTextGenerator();
+    const float ppu = label->get_pixelsPerUnit();
+    const ReravUveruv::UICharInfo c = (*generator->get_characters())[2];
+    const ReravUveruv::Rect rect = label->get_rectTransform()->get_rect();
+    const float y = (*generator->get_lines())[0].topY / ppu - 5.0f;
+    Press(Vector2((c.cursorPos.x + c.charWidth * 0.75f) / ppu, y));
+    EXPECT_EQ(field->get_caretPosition(), 3) << "the right half of 'c': after it";
+    EXPECT_FALSE(field->get_hasSelection());
+    Press(Vector2((c.cursorPos.x + c.charWidth * 0.25f) / ppu, y));
+    EXPECT_EQ(field->get_caretPosition(), 2);
+
+    field->set_caretPosition(0);
+    field->OnBeginDrag(pointer.Get());
+    pointer->position = ScreenOf(Vector2(rect.xMax() + 20.0f, y));
+    field->OnDrag(pointer.Get());
+    const int32_t atDrag = field->get_selectionFocusPosition();
+    EXPECT_EQ(atDrag, 6);
+    field->set_selectionFocusPosition(1);
+    field->set_selectionAnchorPosition(0);
+    for (int i = 0; i < 10; ++i)
+        loop->Frame(); // 0.2 s of 20 ms frames: a step every 0.05 s
+    EXPECT_GE(field->get_selectionFocusPosition(), 4);
+    EXPECT_LE(field->get_selectionFocusPosition(), 6);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
+    field->OnEndDrag(pointer.Get());
+}
+} // namespace
+} // namespace UILibraryTests
