@@ -1,7 +1,7 @@
 // The ready-made control trees: their roots, the structure and wiring of the button, scroll view
 // and dropdown, the tints, and the layers a tree takes from its parent.
 
-#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/ReravUveruv.UI/ValueControlTestSupport.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
@@ -80,7 +80,7 @@ void ExpectColorEq(Color actual, Color expected, const std::string& what)
     EXPECT_NEAR(actual.a, expected.a, 1e-4f) << what;
 }
 
-class DefaultControlsTest : public UILibraryTest
+class DefaultControlsTest : public ValueControlTest
 {
 protected:
     void SetUp() override
@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         canvas = nullptr;
-        UILibraryTest::TearDown();
+        ValueControlTest::TearDown();
     }
     // Placed under the canvas, so the teardown takes it away.
     Ref<GameObject> Placed(const Ref<GameObject>& root)

@@ -2,7 +2,7 @@
 // selection and navigation, the blocker, picking, the fades and the delayed destroy in real time,
 // shrinking and flipping the list, the value rules, and the list's fate when the dropdown goes away.
 
-#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/ReravUveruv.UI/ValueControlTestSupport.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
@@ -41,7 +41,7 @@ constexpr double kDropdownFrame = 1.0 / 30.0;
 
 Ref<RectTransform> DropdownRect(const Ref<GameObject>& go) { return ReravUveruv::As<RectTransform>(go->get_transform().Get()); }
 
-class DropdownTest : public UILibraryTest
+class DropdownTest : public ValueControlTest
 {
 protected:
     void SetUp() override
@@ -70,7 +70,7 @@ protected:
         system = nullptr;
         canvas = nullptr;
         SetScreenManager(nullptr);
-        UILibraryTest::TearDown();
+        ValueControlTest::TearDown();
     }
     // A default dropdown centred at the screen point, its picks recorded.
     Ref<Dropdown> Build(Vector3 position = Vector3(200, 300, 0))

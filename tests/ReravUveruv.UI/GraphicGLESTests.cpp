@@ -228,6 +228,12 @@ class ControlScreenGLESTest : public GraphicGLESTest
 protected:
     void TearDown() override
     {
+        // The scroll views and their scrollbars hold each other: destroyed, then collected by a frame.
+        if (canvas)
+        {
+            ReravUveruv::Object::Destroy(canvas->get_gameObject());
+            loop->Frame();
+        }
         font = nullptr;
         canvas = nullptr;
         resources = {};
@@ -439,8 +445,6 @@ TEST_P(ControlScreenGLESTest, ScrollViewsClipTheirContentToTheViewport)
     EXPECT_EQ(PixelAt(frame, 128, 128), kBackgroundPixel) << "between the views";
     EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "scroll_views", GoldenTolerance()))
         << korvotest::GLESImplementationDescription();
-    ReravUveruv::Object::Destroy(canvas->get_gameObject());
-    loop->Frame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ControlScreenGLESTest, ::testing::ValuesIn(glestest::kGLESLevels),
