@@ -3,10 +3,12 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Selectable.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 
@@ -153,6 +155,62 @@ Ref<GameObject> DefaultControls::CreateRawImage(const Resources&)
     return root;
 }
 
+Ref<GameObject> DefaultControls::CreateSlider(const Resources& resources)
+{
+    Ref<GameObject> root = CreateUIElementRoot(kSliderName, s_SlimControlSize());
+    Ref<GameObject> background = CreateUIObject(kBackgroundName, root);
+    Ref<GameObject> fillArea = CreateUIObject(kFillAreaName, root);
+    Ref<GameObject> fill = CreateUIObject(kFillName, fillArea);
+    Ref<GameObject> handleArea = CreateUIObject(kHandleSlideAreaName, root);
+    Ref<GameObject> handle = CreateUIObject(kHandleName, handleArea);
+
+    AddSlicedImage(background, resources.backgroundSprite);
+    SetRect(background, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(0, 0), Vector2(0, 0));
+    SetRect(fillArea, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(-5, 0), Vector2(-20, 0));
+    AddSlicedImage(fill, resources.standard);
+    RectOf(fill)->set_sizeDelta(Vector2(10, 0));
+    Ref<RectTransform> handleAreaRect = RectOf(handleArea);
+    handleAreaRect->set_sizeDelta(Vector2(-20, 0));
+    handleAreaRect->set_anchorMin(Vector2(0, 0));
+    handleAreaRect->set_anchorMax(Vector2(1, 1));
+    Ref<Image> handleImage = AddPlainImage(handle, resources.handleSprite);
+    RectOf(handle)->set_sizeDelta(Vector2(20, 0));
+
+    Ref<Slider> slider = root->AddComponent<Slider>();
+    slider->set_fillRect(RectOf(fill));
+    slider->set_handleRect(RectOf(handle));
+    slider->set_targetGraphic(handleImage);
+    slider->set_direction(Slider::Direction::LeftToRight);
+    SetDefaultColorTransitionValues(slider);
+    return root;
+}
+
+Ref<GameObject> DefaultControls::CreateInputField(const Resources& resources)
+{
+    Ref<GameObject> root = CreateUIElementRoot(kInputFieldName, s_WideControlSize());
+    Ref<GameObject> placeholder = CreateUIObject(kPlaceholderName, root);
+    Ref<GameObject> textGo = CreateUIObject(kLabelName, root);
+
+    AddSlicedImage(root, resources.fieldSprite);
+    Ref<InputField> field = root->AddComponent<InputField>();
+    SetDefaultColorTransitionValues(field);
+
+    Ref<Text> text = AddLabel(textGo, String(""));
+    text->set_supportRichText(false);
+    Ref<Text> prompt = placeholder->AddComponent<Text>();
+    prompt->set_text(String(kPromptText));
+    prompt->set_fontStyle(FontStyle::Italic);
+    Color promptColour = text->get_color();
+    promptColour.a *= 0.5f;
+    prompt->set_color(promptColour);
+
+    SetStretch(textGo, Vector2(10, 6), Vector2(-10, -7));
+    SetStretch(placeholder, Vector2(10, 6), Vector2(-10, -7));
+    field->set_textComponent(text);
+    field->set_placeholder(prompt);
+    return root;
+}
+
 Ref<GameObject> DefaultControls::CreateScrollbar(const Resources& resources)
 {
     Ref<GameObject> root = CreateUIElementRoot(kScrollbarName, s_SlimControlSize());
@@ -160,7 +218,7 @@ Ref<GameObject> DefaultControls::CreateScrollbar(const Resources& resources)
     Ref<GameObject> handle = CreateUIObject(kHandleName, slidingArea);
 
     AddSlicedImage(root, resources.backgroundSprite);
-    AddSlicedImage(handle, resources.standard);
+    Ref<Image> handleImage = AddSlicedImage(handle, resources.standard);
 
     Ref<RectTransform> slidingRect = RectOf(slidingArea);
     slidingRect->set_sizeDelta(Vector2(-20, -20));
@@ -170,6 +228,8 @@ Ref<GameObject> DefaultControls::CreateScrollbar(const Resources& resources)
 
     Ref<Scrollbar> scrollbar = root->AddComponent<Scrollbar>();
     scrollbar->set_handleRect(RectOf(handle));
+    scrollbar->set_targetGraphic(handleImage);
+    SetDefaultColorTransitionValues(scrollbar);
     return root;
 }
 

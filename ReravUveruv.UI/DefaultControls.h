@@ -46,6 +46,8 @@ public:
     static constexpr const char* kTextName = "Text";
     static constexpr const char* kImageName = "Image";
     static constexpr const char* kRawImageName = "Raw Image";
+    static constexpr const char* kSliderName = "Slider";
+    static constexpr const char* kInputFieldName = "Input Field";
     static constexpr const char* kScrollbarName = "Scrollbar";
     static constexpr const char* kToggleName = "Toggle";
     static constexpr const char* kDropdownName = "Dropdown";
@@ -54,6 +56,10 @@ public:
     static constexpr const char* kBackgroundName = "Backdrop";
     static constexpr const char* kHandleName = "Knob";
     static constexpr const char* kSlidingAreaName = "Track";
+    static constexpr const char* kFillAreaName = "Fill Zone";
+    static constexpr const char* kFillName = "Fill";
+    static constexpr const char* kHandleSlideAreaName = "Knob Zone";
+    static constexpr const char* kPlaceholderName = "Prompt";
     static constexpr const char* kCheckmarkName = "Check";
     static constexpr const char* kArrowName = "Arrow";
     static constexpr const char* kTemplateName = "List Template";
@@ -66,6 +72,7 @@ public:
     static constexpr const char* kHorizontalScrollbarName = "Horizontal Scrollbar";
     static constexpr const char* kVerticalScrollbarName = "Vertical Scrollbar";
     static constexpr const char* kSampleText = "Sample text";
+    static constexpr const char* kPromptText = "Type here...";
     static constexpr const char* kOptionTexts[3] = {"Option one", "Option two", "Option three"};
 
     static Ref<GameObject> CreatePanel(const Resources& resources);
@@ -73,8 +80,10 @@ public:
     static Ref<GameObject> CreateText(const Resources& resources);
     static Ref<GameObject> CreateImage(const Resources& resources);
     static Ref<GameObject> CreateRawImage(const Resources& resources);
+    static Ref<GameObject> CreateSlider(const Resources& resources);
     static Ref<GameObject> CreateScrollbar(const Resources& resources);
     static Ref<GameObject> CreateToggle(const Resources& resources);
+    static Ref<GameObject> CreateInputField(const Resources& resources);
     static Ref<GameObject> CreateDropdown(const Resources& resources);
     static Ref<GameObject> CreateScrollView(const Resources& resources);
 

@@ -7,9 +7,11 @@
 #include "ReravUveruv.UI/DefaultControls.h"
 #include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 
@@ -118,6 +120,9 @@ TEST_F(DefaultControlsTest, EveryRootIsUnparentedWithItsSizeNameAndControl)
         {&DefaultControls::CreateButton, DefaultControls::kButtonName, Vector2(160, 30), &HasComponentOf<Button>},
         {&DefaultControls::CreateText, DefaultControls::kTextName, Vector2(160, 30), &HasComponentOf<Text>},
         {&DefaultControls::CreateImage, DefaultControls::kImageName, Vector2(100, 100), &HasComponentOf<Image>},
+        {&DefaultControls::CreateSlider, DefaultControls::kSliderName, Vector2(160, 20), &HasComponentOf<ReravUveruv::UI::Slider>},
+        {&DefaultControls::CreateInputField, DefaultControls::kInputFieldName, Vector2(160, 30),
+         &HasComponentOf<ReravUveruv::UI::InputField>},
         {&DefaultControls::CreateScrollbar, DefaultControls::kScrollbarName, Vector2(160, 20), &HasComponentOf<Scrollbar>},
         {&DefaultControls::CreateToggle, DefaultControls::kToggleName, Vector2(160, 20), &HasComponentOf<Toggle>},
         {&DefaultControls::CreateDropdown, DefaultControls::kDropdownName, Vector2(160, 30), &HasComponentOf<Dropdown>},
@@ -197,6 +202,42 @@ TEST_F(DefaultControlsTest, PanelTextAndToggleTints)
     EXPECT_EQ(RectOfControl(label)->get_rect().size(), Vector2(132, 17));
 }
 
+TEST_F(DefaultControlsTest, SliderAndInputFieldWireTheirParts)
+{
+    Ref<GameObject> sliderRoot = Placed(DefaultControls::CreateSlider(resources));
+    Ref<ReravUveruv::UI::Slider> slider = sliderRoot->GetComponent<ReravUveruv::UI::Slider>();
+    Ref<GameObject> background = ChildNamed(sliderRoot, DefaultControls::kBackgroundName);
+    Ref<GameObject> fillArea = ChildNamed(sliderRoot, DefaultControls::kFillAreaName);
+    Ref<GameObject> fill = ChildNamed(fillArea, DefaultControls::kFillName);
+    Ref<GameObject> knobArea = ChildNamed(sliderRoot, DefaultControls::kHandleSlideAreaName);
+    Ref<GameObject> knob = ChildNamed(knobArea, DefaultControls::kHandleName);
+    EXPECT_TRUE(slider->get_fillRect() == RectOfControl(fill));
+    EXPECT_TRUE(slider->get_handleRect() == RectOfControl(knob));
+    EXPECT_TRUE(slider->get_targetGraphic() == knob->GetComponent<Image>());
+    EXPECT_EQ(knob->GetComponent<Image>()->get_type(), Image::Type::Simple);
+    EXPECT_EQ(slider->get_direction(), ReravUveruv::UI::Slider::Direction::LeftToRight);
+    EXPECT_EQ(RectOfControl(background)->get_anchorMin(), Vector2(0, 0.25f));
+    EXPECT_EQ(RectOfControl(background)->get_anchorMax(), Vector2(1, 0.75f));
+    EXPECT_EQ(RectOfControl(fillArea)->get_anchoredPosition(), Vector2(-5, 0));
+    EXPECT_EQ(RectOfControl(fillArea)->get_sizeDelta(), Vector2(-20, 0));
+    EXPECT_EQ(RectOfControl(knobArea)->get_sizeDelta(), Vector2(-20, 0));
+
+    Ref<GameObject> fieldRoot = Placed(DefaultControls::CreateInputField(resources));
+    Ref<ReravUveruv::UI::InputField> field = fieldRoot->GetComponent<ReravUveruv::UI::InputField>();
+    Ref<GameObject> prompt = ChildNamed(fieldRoot, DefaultControls::kPlaceholderName);
+    Ref<GameObject> label = ChildNamed(fieldRoot, DefaultControls::kLabelName);
+    EXPECT_TRUE(field->get_textComponent() == label->GetComponent<Text>());
+    EXPECT_TRUE(field->get_placeholder() == prompt->GetComponent<Text>());
+    EXPECT_FALSE(label->GetComponent<Text>()->get_supportRichText());
+    Ref<Text> promptText = prompt->GetComponent<Text>();
+    EXPECT_EQ(promptText->get_text().ToUTF8(), DefaultControls::kPromptText);
+    EXPECT_EQ(promptText->get_fontStyle(), ReravUveruv::FontStyle::Italic);
+    ExpectColorEq(promptText->get_color(), Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 0.5f), "prompt");
+    // Stretched with offsets (10, 6) and (-10, -7): a 160 x 30 root leaves 140 x 17.
+    EXPECT_EQ(RectOfControl(label)->get_rect().size(), Vector2(140, 17));
+    EXPECT_EQ(RectOfControl(prompt)->get_rect().size(), Vector2(140, 17));
+}
+
 TEST_F(DefaultControlsTest, ScrollViewWiresViewportContentAndBothScrollbars)
 {
     Ref<GameObject> root = Placed(DefaultControls::CreateScrollView(resources));
@@ -237,6 +278,7 @@ TEST_F(DefaultControlsTest, ScrollViewWiresViewportContentAndBothScrollbars)
     Ref<GameObject> track = ChildNamed(vertical, DefaultControls::kSlidingAreaName);
     Ref<GameObject> knob = ChildNamed(track, DefaultControls::kHandleName);
     EXPECT_TRUE(vertical->GetComponent<Scrollbar>()->get_handleRect() == RectOfControl(knob));
+    EXPECT_TRUE(vertical->GetComponent<Scrollbar>()->get_targetGraphic() == knob->GetComponent<Image>());
     EXPECT_EQ(RectOfControl(track)->get_sizeDelta(), Vector2(-20, -20));
 }
 

@@ -11,10 +11,12 @@
 #include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Scrollbar.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -352,21 +354,28 @@ protected:
     ReravUveruv::UI::DefaultControls::Resources resources;
 };
 
-// A button, a toggle, a horizontal scrollbar and a closed dropdown, one above the other.
-TEST_P(ControlScreenGLESTest, ButtonToggleScrollbarAndClosedDropdown)
+// A button, a toggle, a slider at 0.6, a horizontal scrollbar, an input field with text and a closed
+// dropdown, one above the other.
+TEST_P(ControlScreenGLESTest, EveryControlAndAClosedDropdown)
 {
     KORVO_REQUIRE_GLES();
     ASSERT_NO_FATAL_FAILURE(StartScreen());
     using ReravUveruv::UI::DefaultControls;
     using ReravUveruv::Vector2;
-    Ref<ReravUveruv::GameObject> button = Place(DefaultControls::CreateButton(resources), Vector2(0, 90));
-    Ref<ReravUveruv::GameObject> toggle = Place(DefaultControls::CreateToggle(resources), Vector2(0, 45));
+    Ref<ReravUveruv::GameObject> button = Place(DefaultControls::CreateButton(resources), Vector2(0, 100));
+    Ref<ReravUveruv::GameObject> toggle = Place(DefaultControls::CreateToggle(resources), Vector2(0, 65));
+    Ref<ReravUveruv::GameObject> slider = Place(DefaultControls::CreateSlider(resources), Vector2(0, 35));
+    slider->GetComponent<ReravUveruv::UI::Slider>()->set_value(0.6f);
     Place(DefaultControls::CreateScrollbar(resources), Vector2(0, 5));
-    Ref<ReravUveruv::GameObject> dropdown = Place(DefaultControls::CreateDropdown(resources), Vector2(0, -40));
+    Ref<ReravUveruv::GameObject> field = Place(DefaultControls::CreateInputField(resources), Vector2(0, -30));
+    field->GetComponent<ReravUveruv::UI::InputField>()->set_text(String("Typed text"));
+    Ref<ReravUveruv::GameObject> dropdown = Place(DefaultControls::CreateDropdown(resources), Vector2(0, -70));
 
     const RGBA8Image frame = Settle(2);
     ExpectGlyphCoverage(frame, button->GetComponentInChildren<ReravUveruv::UI::Text>());
     ExpectGlyphCoverage(frame, toggle->GetComponentInChildren<ReravUveruv::UI::Text>());
+    ExpectGlyphCoverage(frame, field->GetComponent<ReravUveruv::UI::InputField>()->get_textComponent());
+    EXPECT_EQ(field->GetComponent<ReravUveruv::UI::InputField>()->get_textComponent()->get_text().ToUTF8(), "Typed text");
     ExpectGlyphCoverage(frame, dropdown->GetComponent<ReravUveruv::UI::Dropdown>()->get_captionText());
     // Beside the 160-wide controls the background shows; the closed list draws nothing below.
     EXPECT_EQ(PixelAt(frame, 30, 128), kBackgroundPixel);
