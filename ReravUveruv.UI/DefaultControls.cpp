@@ -18,20 +18,20 @@ namespace ReravUveruv::UI
 {
 namespace
 {
-Ref<RectTransform> RectOf(const Ref<GameObject>& go) { return As<RectTransform>(go->get_transform().Get()); }
+Ref<RectTransform> ControlRectOf(const Ref<GameObject>& go) { return As<RectTransform>(go->get_transform().Get()); }
 
-void SetRect(const Ref<GameObject>& go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size)
+void SetControlRect(const Ref<GameObject>& go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size)
 {
-    Ref<RectTransform> rect = RectOf(go);
+    Ref<RectTransform> rect = ControlRectOf(go);
     rect->set_anchorMin(anchorMin);
     rect->set_anchorMax(anchorMax);
     rect->set_anchoredPosition(position);
     rect->set_sizeDelta(size);
 }
 
-void SetStretch(const Ref<GameObject>& go, Vector2 offsetMin, Vector2 offsetMax)
+void SetControlStretch(const Ref<GameObject>& go, Vector2 offsetMin, Vector2 offsetMax)
 {
-    Ref<RectTransform> rect = RectOf(go);
+    Ref<RectTransform> rect = ControlRectOf(go);
     rect->set_anchorMin(Vector2(0, 0));
     rect->set_anchorMax(Vector2(1, 1));
     rect->set_offsetMin(offsetMin);
@@ -39,7 +39,7 @@ void SetStretch(const Ref<GameObject>& go, Vector2 offsetMin, Vector2 offsetMax)
 }
 
 // A sliced image of the selectable tint.
-Ref<Image> AddSlicedImage(const Ref<GameObject>& go, const Ref<Sprite>& sprite)
+Ref<Image> AddControlSlicedImage(const Ref<GameObject>& go, const Ref<Sprite>& sprite)
 {
     Ref<Image> image = go->AddComponent<Image>();
     image->set_sprite(sprite);
@@ -48,14 +48,14 @@ Ref<Image> AddSlicedImage(const Ref<GameObject>& go, const Ref<Sprite>& sprite)
     return image;
 }
 
-Ref<Image> AddPlainImage(const Ref<GameObject>& go, const Ref<Sprite>& sprite)
+Ref<Image> AddControlPlainImage(const Ref<GameObject>& go, const Ref<Sprite>& sprite)
 {
     Ref<Image> image = go->AddComponent<Image>();
     image->set_sprite(sprite);
     return image;
 }
 
-Ref<Text> AddLabel(const Ref<GameObject>& go, const String& text)
+Ref<Text> AddControlLabel(const Ref<GameObject>& go, const String& text)
 {
     Ref<Text> label = go->AddComponent<Text>();
     label->set_text(text);
@@ -110,8 +110,8 @@ void DefaultControls::SetDefaultColorTransitionValues(const Ref<Selectable>& sel
 Ref<GameObject> DefaultControls::CreatePanel(const Resources& resources)
 {
     Ref<GameObject> root = CreateUIElementRoot(kPanelName, s_WideControlSize());
-    SetRect(root, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
-    Ref<Image> image = AddSlicedImage(root, resources.backgroundSprite);
+    SetControlRect(root, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
+    Ref<Image> image = AddControlSlicedImage(root, resources.backgroundSprite);
     image->set_color(s_PanelTint());
     return root;
 }
@@ -123,13 +123,13 @@ Ref<GameObject> DefaultControls::CreateButton(const Resources& resources)
     label->AddComponent<RectTransform>();
     SetParentAndAlign(label, root);
 
-    Ref<Image> image = AddSlicedImage(root, resources.standard);
+    Ref<Image> image = AddControlSlicedImage(root, resources.standard);
     Ref<Button> button = root->AddComponent<Button>();
     SetDefaultColorTransitionValues(button);
 
-    Ref<Text> text = AddLabel(label, String(kButtonName));
+    Ref<Text> text = AddControlLabel(label, String(kButtonName));
     text->set_alignment(TextAnchor::MiddleCenter);
-    SetRect(label, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
+    SetControlRect(label, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
     button->set_targetGraphic(image);
     return root;
 }
@@ -137,7 +137,7 @@ Ref<GameObject> DefaultControls::CreateButton(const Resources& resources)
 Ref<GameObject> DefaultControls::CreateText(const Resources&)
 {
     Ref<GameObject> root = CreateUIElementRoot(kTextName, s_WideControlSize());
-    AddLabel(root, String(kSampleText));
+    AddControlLabel(root, String(kSampleText));
     return root;
 }
 
@@ -164,21 +164,21 @@ Ref<GameObject> DefaultControls::CreateSlider(const Resources& resources)
     Ref<GameObject> handleArea = CreateUIObject(kHandleSlideAreaName, root);
     Ref<GameObject> handle = CreateUIObject(kHandleName, handleArea);
 
-    AddSlicedImage(background, resources.backgroundSprite);
-    SetRect(background, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(0, 0), Vector2(0, 0));
-    SetRect(fillArea, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(-5, 0), Vector2(-20, 0));
-    AddSlicedImage(fill, resources.standard);
-    RectOf(fill)->set_sizeDelta(Vector2(10, 0));
-    Ref<RectTransform> handleAreaRect = RectOf(handleArea);
+    AddControlSlicedImage(background, resources.backgroundSprite);
+    SetControlRect(background, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(0, 0), Vector2(0, 0));
+    SetControlRect(fillArea, Vector2(0, 0.25f), Vector2(1, 0.75f), Vector2(-5, 0), Vector2(-20, 0));
+    AddControlSlicedImage(fill, resources.standard);
+    ControlRectOf(fill)->set_sizeDelta(Vector2(10, 0));
+    Ref<RectTransform> handleAreaRect = ControlRectOf(handleArea);
     handleAreaRect->set_sizeDelta(Vector2(-20, 0));
     handleAreaRect->set_anchorMin(Vector2(0, 0));
     handleAreaRect->set_anchorMax(Vector2(1, 1));
-    Ref<Image> handleImage = AddPlainImage(handle, resources.handleSprite);
-    RectOf(handle)->set_sizeDelta(Vector2(20, 0));
+    Ref<Image> handleImage = AddControlPlainImage(handle, resources.handleSprite);
+    ControlRectOf(handle)->set_sizeDelta(Vector2(20, 0));
 
     Ref<Slider> slider = root->AddComponent<Slider>();
-    slider->set_fillRect(RectOf(fill));
-    slider->set_handleRect(RectOf(handle));
+    slider->set_fillRect(ControlRectOf(fill));
+    slider->set_handleRect(ControlRectOf(handle));
     slider->set_targetGraphic(handleImage);
     slider->set_direction(Slider::Direction::LeftToRight);
     SetDefaultColorTransitionValues(slider);
@@ -191,11 +191,11 @@ Ref<GameObject> DefaultControls::CreateInputField(const Resources& resources)
     Ref<GameObject> placeholder = CreateUIObject(kPlaceholderName, root);
     Ref<GameObject> textGo = CreateUIObject(kLabelName, root);
 
-    AddSlicedImage(root, resources.fieldSprite);
+    AddControlSlicedImage(root, resources.fieldSprite);
     Ref<InputField> field = root->AddComponent<InputField>();
     SetDefaultColorTransitionValues(field);
 
-    Ref<Text> text = AddLabel(textGo, String(""));
+    Ref<Text> text = AddControlLabel(textGo, String(""));
     text->set_supportRichText(false);
     Ref<Text> prompt = placeholder->AddComponent<Text>();
     prompt->set_text(String(kPromptText));
@@ -204,8 +204,8 @@ Ref<GameObject> DefaultControls::CreateInputField(const Resources& resources)
     promptColour.a *= 0.5f;
     prompt->set_color(promptColour);
 
-    SetStretch(textGo, Vector2(10, 6), Vector2(-10, -7));
-    SetStretch(placeholder, Vector2(10, 6), Vector2(-10, -7));
+    SetControlStretch(textGo, Vector2(10, 6), Vector2(-10, -7));
+    SetControlStretch(placeholder, Vector2(10, 6), Vector2(-10, -7));
     field->set_textComponent(text);
     field->set_placeholder(prompt);
     return root;
@@ -217,17 +217,17 @@ Ref<GameObject> DefaultControls::CreateScrollbar(const Resources& resources)
     Ref<GameObject> slidingArea = CreateUIObject(kSlidingAreaName, root);
     Ref<GameObject> handle = CreateUIObject(kHandleName, slidingArea);
 
-    AddSlicedImage(root, resources.backgroundSprite);
-    Ref<Image> handleImage = AddSlicedImage(handle, resources.standard);
+    AddControlSlicedImage(root, resources.backgroundSprite);
+    Ref<Image> handleImage = AddControlSlicedImage(handle, resources.standard);
 
-    Ref<RectTransform> slidingRect = RectOf(slidingArea);
+    Ref<RectTransform> slidingRect = ControlRectOf(slidingArea);
     slidingRect->set_sizeDelta(Vector2(-20, -20));
     slidingRect->set_anchorMin(Vector2(0, 0));
     slidingRect->set_anchorMax(Vector2(1, 1));
-    RectOf(handle)->set_sizeDelta(Vector2(20, 20));
+    ControlRectOf(handle)->set_sizeDelta(Vector2(20, 20));
 
     Ref<Scrollbar> scrollbar = root->AddComponent<Scrollbar>();
-    scrollbar->set_handleRect(RectOf(handle));
+    scrollbar->set_handleRect(ControlRectOf(handle));
     scrollbar->set_targetGraphic(handleImage);
     SetDefaultColorTransitionValues(scrollbar);
     return root;
@@ -242,17 +242,17 @@ Ref<GameObject> DefaultControls::CreateToggle(const Resources& resources)
 
     Ref<Toggle> toggle = root->AddComponent<Toggle>();
     toggle->set_isOn(true);
-    Ref<Image> backgroundImage = AddSlicedImage(background, resources.standard);
-    Ref<Image> checkImage = AddPlainImage(checkmark, resources.tickSprite);
-    AddLabel(label, String(kToggleName));
+    Ref<Image> backgroundImage = AddControlSlicedImage(background, resources.standard);
+    Ref<Image> checkImage = AddControlPlainImage(checkmark, resources.tickSprite);
+    AddControlLabel(label, String(kToggleName));
 
     toggle->graphic = checkImage;
     toggle->set_targetGraphic(backgroundImage);
     SetDefaultColorTransitionValues(toggle);
 
-    SetRect(background, Vector2(0, 1), Vector2(0, 1), Vector2(10, -10), Vector2(20, 20));
-    SetRect(checkmark, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(20, 20));
-    SetStretch(label, Vector2(23, 1), Vector2(-5, -2));
+    SetControlRect(background, Vector2(0, 1), Vector2(0, 1), Vector2(10, -10), Vector2(20, 20));
+    SetControlRect(checkmark, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(20, 20));
+    SetControlStretch(label, Vector2(23, 1), Vector2(-5, -2));
     return root;
 }
 
@@ -275,47 +275,47 @@ Ref<GameObject> DefaultControls::CreateDropdown(const Resources& resources)
     SetParentAndAlign(scrollbarGo, templateGo);
     Ref<Scrollbar> scrollbar = scrollbarGo->GetComponent<Scrollbar>();
     scrollbar->SetDirection(Scrollbar::Direction::BottomToTop, true);
-    Ref<RectTransform> scrollbarRect = RectOf(scrollbarGo);
+    Ref<RectTransform> scrollbarRect = ControlRectOf(scrollbarGo);
     scrollbarRect->set_anchorMin(Vector2(1, 0));
     scrollbarRect->set_anchorMax(Vector2(1, 1));
     scrollbarRect->set_pivot(Vector2(1, 1));
     scrollbarRect->set_sizeDelta(Vector2(scrollbarRect->get_sizeDelta().x, 0));
 
     // The item.
-    Ref<Text> itemLabelText = AddLabel(itemLabel, String());
+    Ref<Text> itemLabelText = AddControlLabel(itemLabel, String());
     itemLabelText->set_alignment(TextAnchor::MiddleLeft);
     Ref<Image> itemBackgroundImage = itemBackground->AddComponent<Image>();
     itemBackgroundImage->set_color(Color(245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1));
-    Ref<Image> itemCheckmarkImage = AddPlainImage(itemCheckmark, resources.tickSprite);
+    Ref<Image> itemCheckmarkImage = AddControlPlainImage(itemCheckmark, resources.tickSprite);
     Ref<Toggle> itemToggle = item->AddComponent<Toggle>();
     itemToggle->set_targetGraphic(itemBackgroundImage);
     itemToggle->graphic = itemCheckmarkImage;
     itemToggle->set_isOn(true);
 
     // The template: a clamped vertical scroll view.
-    AddSlicedImage(templateGo, resources.standard);
+    AddControlSlicedImage(templateGo, resources.standard);
     Ref<ScrollRect> templateScroll = templateGo->AddComponent<ScrollRect>();
-    templateScroll->set_content(RectOf(content));
-    templateScroll->set_viewport(RectOf(viewport));
+    templateScroll->set_content(ControlRectOf(content));
+    templateScroll->set_viewport(ControlRectOf(viewport));
     templateScroll->set_horizontal(false);
     templateScroll->set_movementType(ScrollRect::MovementType::Clamped);
     templateScroll->set_verticalScrollbar(scrollbar);
     templateScroll->set_verticalScrollbarVisibility(ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport);
     templateScroll->set_verticalScrollbarSpacing(-3);
 
-    AddSlicedImage(viewport, resources.maskSprite);
+    AddControlSlicedImage(viewport, resources.maskSprite);
     viewport->AddComponent<Mask>()->set_showMaskGraphic(false);
 
     // The caption.
-    Ref<Text> labelText = AddLabel(label, String());
+    Ref<Text> labelText = AddControlLabel(label, String());
     labelText->set_alignment(TextAnchor::MiddleLeft);
-    AddPlainImage(arrow, resources.arrowSprite);
+    AddControlPlainImage(arrow, resources.arrowSprite);
 
-    Ref<Image> rootImage = AddSlicedImage(root, resources.standard);
+    Ref<Image> rootImage = AddControlSlicedImage(root, resources.standard);
     Ref<Dropdown> dropdown = root->AddComponent<Dropdown>();
     dropdown->set_targetGraphic(rootImage);
     SetDefaultColorTransitionValues(dropdown);
-    dropdown->set_template(RectOf(templateGo));
+    dropdown->set_template(ControlRectOf(templateGo));
     dropdown->set_captionText(labelText);
     dropdown->set_itemText(itemLabelText);
     Ref<List<Ref<OptionData>>> options = dropdown->get_options();
@@ -324,18 +324,18 @@ Ref<GameObject> DefaultControls::CreateDropdown(const Resources& resources)
     dropdown->RefreshShownValue();
 
     // Rect values.
-    SetStretch(label, Vector2(10, 6), Vector2(-25, -7));
-    SetRect(arrow, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(-15, 0), Vector2(20, 20));
-    SetRect(templateGo, Vector2(0, 0), Vector2(1, 0), Vector2(0, 2), Vector2(0, 150));
-    RectOf(templateGo)->set_pivot(Vector2(0.5f, 1));
-    SetRect(viewport, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(-18, 0));
-    RectOf(viewport)->set_pivot(Vector2(0, 1));
-    SetRect(content, Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 28));
-    RectOf(content)->set_pivot(Vector2(0.5f, 1));
-    SetRect(item, Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(0, 0), Vector2(0, 20));
-    SetRect(itemBackground, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
-    SetRect(itemCheckmark, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(10, 0), Vector2(20, 20));
-    SetStretch(itemLabel, Vector2(20, 1), Vector2(-10, -2));
+    SetControlStretch(label, Vector2(10, 6), Vector2(-25, -7));
+    SetControlRect(arrow, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(-15, 0), Vector2(20, 20));
+    SetControlRect(templateGo, Vector2(0, 0), Vector2(1, 0), Vector2(0, 2), Vector2(0, 150));
+    ControlRectOf(templateGo)->set_pivot(Vector2(0.5f, 1));
+    SetControlRect(viewport, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(-18, 0));
+    ControlRectOf(viewport)->set_pivot(Vector2(0, 1));
+    SetControlRect(content, Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 28));
+    ControlRectOf(content)->set_pivot(Vector2(0.5f, 1));
+    SetControlRect(item, Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(0, 0), Vector2(0, 20));
+    SetControlRect(itemBackground, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
+    SetControlRect(itemCheckmark, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(10, 0), Vector2(20, 20));
+    SetControlStretch(itemLabel, Vector2(20, 1), Vector2(-10, -2));
 
     templateGo->SetActive(false);
     return root;
@@ -350,7 +350,7 @@ Ref<GameObject> DefaultControls::CreateScrollView(const Resources& resources)
     Ref<GameObject> horizontal = CreateScrollbar(resources);
     horizontal->set_name(String(kHorizontalScrollbarName));
     SetParentAndAlign(horizontal, root);
-    Ref<RectTransform> horizontalRect = RectOf(horizontal);
+    Ref<RectTransform> horizontalRect = ControlRectOf(horizontal);
     horizontalRect->set_anchorMin(Vector2(0, 0));
     horizontalRect->set_anchorMax(Vector2(1, 0));
     horizontalRect->set_pivot(Vector2(0, 0));
@@ -360,20 +360,20 @@ Ref<GameObject> DefaultControls::CreateScrollView(const Resources& resources)
     vertical->set_name(String(kVerticalScrollbarName));
     SetParentAndAlign(vertical, root);
     vertical->GetComponent<Scrollbar>()->SetDirection(Scrollbar::Direction::BottomToTop, true);
-    Ref<RectTransform> verticalRect = RectOf(vertical);
+    Ref<RectTransform> verticalRect = ControlRectOf(vertical);
     verticalRect->set_anchorMin(Vector2(1, 0));
     verticalRect->set_anchorMax(Vector2(1, 1));
     verticalRect->set_pivot(Vector2(1, 1));
     verticalRect->set_sizeDelta(Vector2(verticalRect->get_sizeDelta().x, 0));
 
-    SetRect(viewport, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
-    RectOf(viewport)->set_pivot(Vector2(0, 1));
-    SetRect(content, Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 300));
-    RectOf(content)->set_pivot(Vector2(0, 1));
+    SetControlRect(viewport, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
+    ControlRectOf(viewport)->set_pivot(Vector2(0, 1));
+    SetControlRect(content, Vector2(0, 1), Vector2(1, 1), Vector2(0, 0), Vector2(0, 300));
+    ControlRectOf(content)->set_pivot(Vector2(0, 1));
 
     Ref<ScrollRect> scroll = root->AddComponent<ScrollRect>();
-    scroll->set_content(RectOf(content));
-    scroll->set_viewport(RectOf(viewport));
+    scroll->set_content(ControlRectOf(content));
+    scroll->set_viewport(ControlRectOf(viewport));
     scroll->set_horizontalScrollbar(horizontal->GetComponent<Scrollbar>());
     scroll->set_verticalScrollbar(vertical->GetComponent<Scrollbar>());
     scroll->set_horizontalScrollbarVisibility(ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport);
@@ -381,10 +381,10 @@ Ref<GameObject> DefaultControls::CreateScrollView(const Resources& resources)
     scroll->set_horizontalScrollbarSpacing(-3);
     scroll->set_verticalScrollbarSpacing(-3);
 
-    Ref<Image> rootImage = AddSlicedImage(root, resources.backgroundSprite);
+    Ref<Image> rootImage = AddControlSlicedImage(root, resources.backgroundSprite);
     rootImage->set_color(s_PanelTint());
 
-    AddSlicedImage(viewport, resources.maskSprite);
+    AddControlSlicedImage(viewport, resources.maskSprite);
     viewport->AddComponent<Mask>()->set_showMaskGraphic(false);
     return root;
 }

@@ -27,27 +27,27 @@ namespace
 {
 Ref<OptionData> s_NoOptionData;
 
-bool Alive(const ReravUveruv::Object* object) { return !IsNullObject(object); }
+bool DropdownAlive(const ReravUveruv::Object* object) { return !IsNullObject(object); }
 
-void LogTemplateError(const char* message, Ref<ReravUveruv::Object> context)
+void LogDropdownTemplateError(const char* message, Ref<ReravUveruv::Object> context)
 {
     Debug::LogError(Ref<ScriptingObject>(String(message).Get()), std::move(context));
 }
 
-Ref<RectTransform> AsRect(const Ref<Transform>& t) { return Ref<RectTransform>(dynamic_cast<RectTransform*>(t.Get())); }
+Ref<RectTransform> DropdownAsRect(const Ref<Transform>& t) { return Ref<RectTransform>(dynamic_cast<RectTransform*>(t.Get())); }
 
-Ref<RectTransform> RectOf(const Ref<Component>& component)
+Ref<RectTransform> DropdownRectOf(const Ref<Component>& component)
 {
-    if (!Alive(component.Get()))
+    if (!DropdownAlive(component.Get()))
         return nullptr;
-    return AsRect(component->get_transform());
+    return DropdownAsRect(component->get_transform());
 }
 
-Ref<RectTransform> RectOf(const Ref<GameObject>& go)
+Ref<RectTransform> DropdownRectOf(const Ref<GameObject>& go)
 {
-    if (!Alive(go.Get()))
+    if (!DropdownAlive(go.Get()))
         return nullptr;
-    return AsRect(go->get_transform());
+    return DropdownAsRect(go->get_transform());
 }
 } // namespace
 
@@ -64,7 +64,7 @@ OptionDataList::OptionDataList() : m_Options(ScriptRuntime::New<List<Ref<OptionD
 void DropdownItem::OnPointerEnter(PointerEventData*)
 {
     Ref<EventSystem> system = EventSystem::get_current();
-    if (!Alive(system.Get()))
+    if (!DropdownAlive(system.Get()))
         return;
     system->SetSelectedGameObject(get_gameObject());
 }
@@ -72,7 +72,7 @@ void DropdownItem::OnPointerEnter(PointerEventData*)
 void DropdownItem::OnCancel(BaseEventData*)
 {
     Ref<Dropdown> dropdown = get_gameObject()->GetComponentInParent<Dropdown>();
-    if (Alive(dropdown.Get()))
+    if (DropdownAlive(dropdown.Get()))
         dropdown->Hide();
 }
 
@@ -143,12 +143,12 @@ void Dropdown::RefreshShownValue()
         if (chosen)
             data = chosen;
     }
-    if (Alive(m_CaptionText.Get()))
+    if (DropdownAlive(m_CaptionText.Get()))
         m_CaptionText->set_text(data->m_Text.IsNull() ? String("") : data->m_Text);
-    if (Alive(m_CaptionImage.Get()))
+    if (DropdownAlive(m_CaptionImage.Get()))
     {
         m_CaptionImage->set_sprite(data->m_Image);
-        m_CaptionImage->set_enabled(Alive(m_CaptionImage->get_sprite().Get()));
+        m_CaptionImage->set_enabled(DropdownAlive(m_CaptionImage->get_sprite().Get()));
     }
 }
 
@@ -186,18 +186,18 @@ void Dropdown::Awake()
 {
     Selectable::Awake();
     m_AlphaTweenRunner.Init(Ref<ViroZizuvadez>(this));
-    if (Alive(m_CaptionImage.Get()))
-        m_CaptionImage->set_enabled(Alive(m_CaptionImage->get_sprite().Get()));
-    if (Alive(m_Template.Get()))
+    if (DropdownAlive(m_CaptionImage.Get()))
+        m_CaptionImage->set_enabled(DropdownAlive(m_CaptionImage->get_sprite().Get()));
+    if (DropdownAlive(m_Template.Get()))
         m_Template->get_gameObject()->SetActive(false);
 }
 
 void Dropdown::SetupTemplate()
 {
     m_ValidTemplate = false;
-    if (!Alive(m_Template.Get()))
+    if (!DropdownAlive(m_Template.Get()))
     {
-        LogTemplateError(kMissingTemplate, Ref<ReravUveruv::Object>(this));
+        LogDropdownTemplateError(kMissingTemplate, Ref<ReravUveruv::Object>(this));
         return;
     }
     Ref<GameObject> templateGo = m_Template->get_gameObject();
@@ -207,18 +207,18 @@ void Dropdown::SetupTemplate()
 
     const char* failure = nullptr;
     Ref<RectTransform> itemRect;
-    if (!Alive(itemToggle.Get()) || itemToggle->get_transform().Get() == m_Template.Get())
+    if (!DropdownAlive(itemToggle.Get()) || itemToggle->get_transform().Get() == m_Template.Get())
         failure = kNoItemInTemplate;
-    else if (!Alive(AsRect(itemToggle->get_transform()->get_parent()).Get()))
+    else if (!DropdownAlive(DropdownAsRect(itemToggle->get_transform()->get_parent()).Get()))
         failure = kItemNotInContent;
-    else if (Alive(m_ItemText.Get()) && !m_ItemText->get_transform()->IsChildOf(itemToggle->get_transform()))
+    else if (DropdownAlive(m_ItemText.Get()) && !m_ItemText->get_transform()->IsChildOf(itemToggle->get_transform()))
         failure = kItemTextOutsideItem;
-    else if (Alive(m_ItemImage.Get()) && !m_ItemImage->get_transform()->IsChildOf(itemToggle->get_transform()))
+    else if (DropdownAlive(m_ItemImage.Get()) && !m_ItemImage->get_transform()->IsChildOf(itemToggle->get_transform()))
         failure = kItemImageOutsideItem;
     if (failure)
     {
         m_ValidTemplate = false;
-        LogTemplateError(failure, m_Template);
+        LogDropdownTemplateError(failure, m_Template);
         templateGo->SetActive(false);
         return;
     }
@@ -227,7 +227,7 @@ void Dropdown::SetupTemplate()
     item->m_Text = m_ItemText;
     item->m_Image = m_ItemImage;
     item->m_Toggle = itemToggle;
-    item->m_RectTransform = RectOf(Ref<Component>(itemToggle));
+    item->m_RectTransform = DropdownRectOf(Ref<Component>(itemToggle));
 
     Ref<Canvas> popupCanvas = GetOrAddComponent<Canvas>(templateGo);
     popupCanvas->set_overrideSorting(true);
@@ -240,7 +240,7 @@ void Dropdown::SetupTemplate()
 
 void Dropdown::Show()
 {
-    if (!IsActive() || !IsInteractable() || Alive(m_DropdownList.Get()))
+    if (!IsActive() || !IsInteractable() || DropdownAlive(m_DropdownList.Get()))
         return;
     if (!m_ValidTemplate)
     {
@@ -251,32 +251,32 @@ void Dropdown::Show()
 
     // The nearest active canvas on this object or above it.
     Ref<Canvas> rootCanvas;
-    for (Ref<Transform> t = get_transform(); Alive(t.Get()) && !rootCanvas; t = t->get_parent())
+    for (Ref<Transform> t = get_transform(); DropdownAlive(t.Get()) && !rootCanvas; t = t->get_parent())
     {
         if (!t->get_gameObject()->get_activeInHierarchy())
             continue;
         Ref<Canvas> canvas = t->get_gameObject()->GetComponent<Canvas>();
-        if (Alive(canvas.Get()))
+        if (DropdownAlive(canvas.Get()))
             rootCanvas = canvas;
     }
     if (!rootCanvas)
         return;
 
     // The template is used as it is now; parts replaced since validation must still be there.
-    if (!Alive(m_Template.Get()))
+    if (!DropdownAlive(m_Template.Get()))
         return;
     Ref<GameObject> templateGo = m_Template->get_gameObject();
     templateGo->SetActive(true);
     Ref<GameObject> list = CreateDropdownList(templateGo);
-    Ref<RectTransform> listRect = RectOf(list);
-    Ref<DropdownItem> itemTemplate = Alive(list.Get()) ? list->GetComponentInChildren<DropdownItem>() : nullptr;
-    Ref<RectTransform> itemTemplateRect = Alive(itemTemplate.Get()) ? RectOf(Ref<Component>(itemTemplate)) : nullptr;
+    Ref<RectTransform> listRect = DropdownRectOf(list);
+    Ref<DropdownItem> itemTemplate = DropdownAlive(list.Get()) ? list->GetComponentInChildren<DropdownItem>() : nullptr;
+    Ref<RectTransform> itemTemplateRect = DropdownAlive(itemTemplate.Get()) ? DropdownRectOf(Ref<Component>(itemTemplate)) : nullptr;
     Ref<RectTransform> content =
-        itemTemplateRect ? AsRect(itemTemplateRect->get_parent()) : nullptr;
-    if (!listRect || !itemTemplateRect || !Alive(content.Get()))
+        itemTemplateRect ? DropdownAsRect(itemTemplateRect->get_parent()) : nullptr;
+    if (!listRect || !itemTemplateRect || !DropdownAlive(content.Get()))
     {
         // Nothing to show: the template lost its item after validation.
-        if (Alive(list.Get()))
+        if (DropdownAlive(list.Get()))
             DestroyDropdownList(list);
         templateGo->SetActive(false);
         return;
@@ -302,10 +302,10 @@ void Dropdown::Show()
     {
         Ref<OptionData> data = (*options)[i];
         Ref<DropdownItem> item = AddItem(data ? data : get_noOptionData(), itemTemplate);
-        if (!Alive(item.Get()))
+        if (!DropdownAlive(item.Get()))
             continue;
         Ref<Toggle> toggle = item->m_Toggle;
-        if (!Alive(toggle.Get()))
+        if (!DropdownAlive(toggle.Get()))
             continue;
         toggle->set_isOn(i == m_Value);
         WeakRef<Dropdown> self(Ref<Dropdown>(this));
@@ -313,7 +313,7 @@ void Dropdown::Show()
         toggle->onValueChanged->AddListener(KorvoAction<bool>::From([self, weakToggle](bool) {
             Ref<Dropdown> dropdown = self.Lock();
             Ref<Toggle> picked = weakToggle.Lock();
-            if (Alive(dropdown.Get()) && Alive(picked.Get()))
+            if (DropdownAlive(dropdown.Get()) && DropdownAlive(picked.Get()))
                 dropdown->OnSelectItem(picked);
         }));
         if (toggle->get_isOn())
@@ -350,7 +350,7 @@ void Dropdown::Show()
     // Keep the list on the canvas: mirror it on an axis where a corner leaves the canvas rect.
     Ref<Array<Vector3>> corners = ScriptRuntime::NewArray<Vector3>(4);
     listRect->GetWorldCorners(corners);
-    Ref<RectTransform> canvasRect = RectOf(Ref<Component>(rootCanvas));
+    Ref<RectTransform> canvasRect = DropdownRectOf(Ref<Component>(rootCanvas));
     if (canvasRect)
     {
         const Rect bounds = canvasRect->get_rect();
@@ -377,7 +377,7 @@ void Dropdown::Show()
     for (int32_t i = 0; i < n; ++i)
     {
         Ref<RectTransform> rect = (*m_Items)[i]->m_RectTransform;
-        if (!Alive(rect.Get()))
+        if (!DropdownAlive(rect.Get()))
             continue;
         rect->set_anchorMin(Vector2(rect->get_anchorMin().x, 0));
         rect->set_anchorMax(Vector2(rect->get_anchorMax().x, 0));
@@ -395,9 +395,9 @@ void Dropdown::Show()
 Ref<DropdownItem> Dropdown::AddItem(const Ref<OptionData>& data, const Ref<DropdownItem>& itemTemplate)
 {
     Ref<DropdownItem> item = CreateItem(itemTemplate);
-    if (!Alive(item.Get()))
+    if (!DropdownAlive(item.Get()))
         return nullptr;
-    Ref<RectTransform> rect = RectOf(Ref<Component>(item));
+    Ref<RectTransform> rect = DropdownRectOf(Ref<Component>(item));
     if (rect)
         rect->SetParent(itemTemplate->get_transform()->get_parent(), false);
     item->get_gameObject()->SetActive(true);
@@ -407,14 +407,14 @@ Ref<DropdownItem> Dropdown::AddItem(const Ref<OptionData>& data, const Ref<Dropd
         name += std::string(kItemNameSeparator) + data->m_Text.ToUTF8();
     item->get_gameObject()->set_name(String(name.c_str()));
 
-    if (Alive(item->m_Toggle.Get()))
+    if (DropdownAlive(item->m_Toggle.Get()))
         item->m_Toggle->set_isOn(false);
-    if (Alive(item->m_Text.Get()))
+    if (DropdownAlive(item->m_Text.Get()))
         item->m_Text->set_text(data->m_Text.IsNull() ? String("") : data->m_Text);
-    if (Alive(item->m_Image.Get()))
+    if (DropdownAlive(item->m_Image.Get()))
     {
         item->m_Image->set_sprite(data->m_Image);
-        item->m_Image->set_enabled(Alive(item->m_Image->get_sprite().Get()));
+        item->m_Image->set_enabled(DropdownAlive(item->m_Image->get_sprite().Get()));
     }
     m_Items->Add(item);
     return item;
@@ -431,8 +431,8 @@ Ref<GameObject> Dropdown::CreateBlocker(Ref<Canvas> rootCanvas)
 
     Ref<Canvas> blockerCanvas = blocker->AddComponent<Canvas>();
     blockerCanvas->set_overrideSorting(true);
-    Ref<Canvas> listCanvas = Alive(m_DropdownList.Get()) ? m_DropdownList->GetComponent<Canvas>() : nullptr;
-    if (Alive(listCanvas.Get()))
+    Ref<Canvas> listCanvas = DropdownAlive(m_DropdownList.Get()) ? m_DropdownList->GetComponent<Canvas>() : nullptr;
+    if (DropdownAlive(listCanvas.Get()))
     {
         blockerCanvas->set_sortingLayerID(listCanvas->get_sortingLayerID());
         blockerCanvas->set_sortingOrder(listCanvas->get_sortingOrder() - 1);
@@ -445,7 +445,7 @@ Ref<GameObject> Dropdown::CreateBlocker(Ref<Canvas> rootCanvas)
     WeakRef<Dropdown> self(Ref<Dropdown>(this));
     button->get_onClick()->AddListener(KorvoAction<>::From([self] {
         Ref<Dropdown> dropdown = self.Lock();
-        if (Alive(dropdown.Get()))
+        if (DropdownAlive(dropdown.Get()))
             dropdown->Hide();
     }));
     return blocker;
@@ -472,7 +472,7 @@ void Dropdown::OnSelectItem(const Ref<Toggle>& toggle)
     if (!toggle->get_isOn())
         toggle->set_isOn(true);
     Ref<Transform> parent = toggle->get_transform()->get_parent();
-    if (!Alive(parent.Get()))
+    if (!DropdownAlive(parent.Get()))
         return;
     int32_t selectedIndex = -1;
     Ref<Transform> tr = toggle->get_transform();
@@ -505,18 +505,18 @@ void Dropdown::DestroyShownList()
     if (m_Items)
     {
         for (int32_t i = 0; i < m_Items->Count(); ++i)
-            if (Alive((*m_Items)[i].Get()))
+            if (DropdownAlive((*m_Items)[i].Get()))
                 DestroyItem((*m_Items)[i]);
         m_Items->Clear();
     }
-    if (Alive(m_DropdownList.Get()))
+    if (DropdownAlive(m_DropdownList.Get()))
         DestroyDropdownList(m_DropdownList);
     m_DropdownList = nullptr;
 }
 
 void Dropdown::Hide()
 {
-    if (Alive(m_DropdownList.Get()))
+    if (DropdownAlive(m_DropdownList.Get()))
     {
         AlphaFadeList(kFadeDuration, 0.0f);
         // An inactive dropdown runs no coroutine: the list goes at once, so it can be shown again.
@@ -525,7 +525,7 @@ void Dropdown::Hide()
         else
             DestroyShownList();
     }
-    if (Alive(m_Blocker.Get()))
+    if (DropdownAlive(m_Blocker.Get()))
         DestroyBlocker(m_Blocker);
     m_Blocker = nullptr;
     Select();
@@ -535,7 +535,7 @@ void Dropdown::OnDisable()
 {
     Selectable::OnDisable();
     // A coroutine pending on this dropdown stops with it; nothing of the list may stay behind.
-    if (Alive(m_Blocker.Get()))
+    if (DropdownAlive(m_Blocker.Get()))
         DestroyBlocker(m_Blocker);
     m_Blocker = nullptr;
     DestroyShownList();
@@ -544,7 +544,7 @@ void Dropdown::OnDisable()
 void Dropdown::OnDestroy()
 {
     Selectable::OnDestroy();
-    if (Alive(m_Blocker.Get()))
+    if (DropdownAlive(m_Blocker.Get()))
         DestroyBlocker(m_Blocker);
     m_Blocker = nullptr;
     DestroyShownList();
@@ -552,10 +552,10 @@ void Dropdown::OnDestroy()
 
 void Dropdown::AlphaFadeList(float duration, float alpha)
 {
-    if (!Alive(m_DropdownList.Get()))
+    if (!DropdownAlive(m_DropdownList.Get()))
         return;
     Ref<CanvasGroup> group = m_DropdownList->GetComponent<CanvasGroup>();
-    if (!Alive(group.Get()))
+    if (!DropdownAlive(group.Get()))
         return;
     AlphaFadeList(duration, group->get_alpha(), alpha);
 }
@@ -572,7 +572,7 @@ void Dropdown::AlphaFadeList(float duration, float start, float end)
     WeakRef<Dropdown> self(Ref<Dropdown>(this));
     tween.AddOnChangedCallback(KorvoAction<float>::From([self](float alpha) {
         Ref<Dropdown> dropdown = self.Lock();
-        if (Alive(dropdown.Get()))
+        if (DropdownAlive(dropdown.Get()))
             dropdown->SetAlpha(alpha);
     }));
     tween.set_ignoreTimeScale(true);
@@ -581,10 +581,10 @@ void Dropdown::AlphaFadeList(float duration, float start, float end)
 
 void Dropdown::SetAlpha(float alpha)
 {
-    if (!Alive(m_DropdownList.Get()))
+    if (!DropdownAlive(m_DropdownList.Get()))
         return;
     Ref<CanvasGroup> group = m_DropdownList->GetComponent<CanvasGroup>();
-    if (Alive(group.Get()))
+    if (DropdownAlive(group.Get()))
         group->set_alpha(alpha);
 }
 
