@@ -763,6 +763,11 @@ protected:
     }
     void TearDown() override
     {
+        // The event system's exits and deselection fade on coroutines: they run out, and their
+        // handles are let go of, while the internal calls that release them are still there.
+        system->set_enabled(false);
+        loop->Frames(10);
+        ScriptRuntime::SafePoint();
         button = nullptr;
         handler = nullptr;
         scroller = nullptr;
