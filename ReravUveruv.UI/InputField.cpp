@@ -168,21 +168,25 @@ bool InputField::TouchKeyboardShown() { return m_TouchKeyboard && m_TouchKeyboar
 
 void InputField::RegisterTextCallbacks(bool add)
 {
-    Ref<InputField> self(this);
-    KorvoAction<> geometry = KorvoAction<>::Bind<&InputField::MarkGeometryAsDirtyCallback>(self);
-    KorvoAction<> label = KorvoAction<>::Bind<&InputField::ForceLabelUpdate>(self);
     if (add)
     {
+        // Bound once, while this field is alive: a delegate bound during destruction has no target
+        // and would remove nothing.
+        Ref<InputField> self(this);
+        m_GeometryCallback = KorvoAction<>::Bind<&InputField::MarkGeometryAsDirtyCallback>(self);
+        m_LabelCallback = KorvoAction<>::Bind<&InputField::ForceLabelUpdate>(self);
         m_CallbackText = m_TextComponent;
-        m_CallbackText->RegisterDirtyVerticesCallback(geometry);
-        m_CallbackText->RegisterDirtyVerticesCallback(label);
+        m_CallbackText->RegisterDirtyVerticesCallback(m_GeometryCallback);
+        m_CallbackText->RegisterDirtyVerticesCallback(m_LabelCallback);
     }
     else if (m_CallbackText)
     {
         // Also from a text whose engine object is gone: its list would hold this field.
-        m_CallbackText->UnregisterDirtyVerticesCallback(geometry);
-        m_CallbackText->UnregisterDirtyVerticesCallback(label);
+        m_CallbackText->UnregisterDirtyVerticesCallback(m_GeometryCallback);
+        m_CallbackText->UnregisterDirtyVerticesCallback(m_LabelCallback);
         m_CallbackText = nullptr;
+        m_GeometryCallback = nullptr;
+        m_LabelCallback = nullptr;
     }
 }
 
@@ -837,7 +841,14 @@ void RegisterInputFieldClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<InputField::CharacterValidation>(ns, "CharacterValidation").DeclaringType<InputField>();
     image.Enum<InputField::LineType>(ns, "LineType").DeclaringType<InputField>();
     image.Enum<InputField::EditState>(ns, "EditState").DeclaringType<InputField>();
-    field.Method<&InputField::LateUpdate>("LateUpdate")
+    field.Implements<ICanvasElement>()
+        .Implements<EventSystems::IUpdateSelectedHandler>()
+        .Implements<EventSystems::IBeginDragHandler>()
+        .Implements<EventSystems::IDragHandler>()
+        .Implements<EventSystems::IEndDragHandler>()
+        .Implements<EventSystems::IPointerClickHandler>()
+        .Implements<EventSystems::ISubmitHandler>()
+        .Method<&InputField::LateUpdate>("LateUpdate")
         .Method<&InputField::MarkGeometryAsDirtyCallback>("MarkGeometryAsDirty")
         .Method<&InputField::ForceLabelUpdate>("UpdateLabel")
         .Field("m_TextComponent", &InputField::m_TextComponent, kPrivate)

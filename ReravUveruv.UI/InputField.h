@@ -48,9 +48,6 @@ public:
     static constexpr const char* kCaretNameSuffix = " Input Caret";
     // The command event that selects all.
     static constexpr const char* kSelectAllCommand = "SelectAll";
-    static constexpr const char* kOnValueChangeObsolete = "onValueChange has been renamed to onValueChanged";
-    static constexpr const char* kScreenToLocalObsolete =
-        "This function is no longer used. Please use RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
 
     InputField();
 
@@ -194,8 +191,10 @@ private:
     DrawRange m_DrawRange;
     String m_TextBeforeEdit;
     bool m_FocusTransitionDone = false;
-    // The text the dirty callbacks were given to.
+    // The text the dirty callbacks were given to, and the callbacks.
     Ref<Text> m_CallbackText;
+    KorvoAction<> m_GeometryCallback;
+    KorvoAction<> m_LabelCallback;
 };
 
 void RegisterInputFieldClasses(ScriptRuntime::ImageBuilder& image);

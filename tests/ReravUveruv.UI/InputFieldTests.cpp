@@ -426,6 +426,24 @@ TEST_F(InputFieldTest, CaretAndSelectionQuadsFollowTheLaidOutText)
     EXPECT_EQ(MeshVertices(), 12) << "three lines, three quads, no caret";
 }
 
+TEST_F(InputFieldTest, UpAndDownFollowTheLaidOutLines)
+{
+    MakeField(Vector2(300, 120));
+    field->set_lineType(InputField::LineType::MultiLineNewline);
+    Focus();
+    Type(u"abcdef\rab");
+    field->set_caretPosition(5);
+    Key(274); // down
+    EXPECT_EQ(field->get_caretPosition(), 9) << "onto the shorter line: its end";
+    Key(273); // up
+    EXPECT_EQ(field->get_caretPosition(), 2) << "the character under the same x";
+    Key(273);
+    EXPECT_EQ(field->get_caretPosition(), 0) << "up from the first line";
+    Key(274, 1); // shift+down
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 7);
+}
+
 TEST_F(InputFieldTest, PressesSelectAllThenPlaceTheCaretAndDragsScroll)
 {
     MakeField(Vector2(300, 30));
