@@ -3,6 +3,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/CanvasScaler.h"
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/EventSystem/EventSystemClasses.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
@@ -86,6 +87,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     RegisterScrollRectClasses(image);
     RegisterSliderClasses(image);
     RegisterInputFieldClasses(image);
+    RegisterDropdownClasses(image);
 }
 } // namespace
 

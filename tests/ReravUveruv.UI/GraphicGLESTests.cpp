@@ -2,18 +2,28 @@
 // with the built-in "UI/Default" shader by the OpenGL ES device into a 256 x 256 target, against a
 // committed PNG (2 per channel, 0.1 % of the pixels). The quad is the red one of the native canvas
 // picture: 100 x 100 with its lower left corner at (-110, 10) from the canvas centre. Beside it, images
-// clipped by a stencil mask and by a rect mask on the same device, and a vertical layout group of
-// UI texts in DejaVu Sans.
+// clipped by a stencil mask and by a rect mask on the same device, a vertical layout group of UI
+// texts in DejaVu Sans, and screens of ready-made controls.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "ReravUveruv.UI/DefaultControls.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
+#include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat/TextureFormat.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -211,6 +221,245 @@ TEST_P(GraphicGLESTest, AStencilMaskAndARectMaskShowTheirImagesOnlyInsideThemsel
         << korvotest::GLESImplementationDescription();
     canvas = nullptr;
 }
+
+// Screens of ready-made controls on solid sprites, drawn through the whole frame: the update pass
+// lays out and rebuilds, the canvases batch, the device draws. Every graphic takes the baked
+// material, every text the built-in font.
+class ControlScreenGLESTest : public GraphicGLESTest
+{
+protected:
+    void TearDown() override
+    {
+        // The scroll views and their scrollbars hold each other: destroyed, then collected by a frame.
+        if (canvas)
+        {
+            ReravUveruv::Object::Destroy(canvas->get_gameObject());
+            loop->Frame();
+        }
+        font = nullptr;
+        canvas = nullptr;
+        resources = {};
+        GraphicGLESTest::TearDown();
+    }
+    void StartScreen()
+    {
+        StartDevice();
+        canvas = MakeCanvas("Canvas");
+        canvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        font = BuiltinFont();
+        resources.standard = SolidSprite(ColorRGBAf(0.9f, 0.9f, 0.9f, 1));
+        resources.backgroundSprite = SolidSprite(ColorRGBAf(0.3f, 0.3f, 0.3f, 1));
+        resources.handleSprite = SolidSprite(ColorRGBAf(0.1f, 0.1f, 0.8f, 1));
+        resources.tickSprite = SolidSprite(ColorRGBAf(0.1f, 0.6f, 0.1f, 1));
+        resources.arrowSprite = SolidSprite(ColorRGBAf(0.8f, 0.1f, 0.1f, 1));
+        resources.maskSprite = SolidSprite(ColorRGBAf(1, 1, 1, 1));
+        resources.fieldSprite = resources.standard;
+    }
+    // A 4 x 4 texture of one colour, as a full-rect sprite.
+    Ref<ReravUveruv::Sprite> SolidSprite(const ColorRGBAf& colour)
+    {
+        ::Texture2D* texture = ProduceObject<::Texture2D>();
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                texture->SetPixel(0, x, y, colour);
+        texture->Apply(false, false);
+        objectIDs.push_back(texture->GetInstanceID());
+        ::Sprite* sprite = ProduceObject<::Sprite>();
+        sprite->Initialize(texture, Rectf(0, 0, 4, 4), Vector2f(0.5f, 0.5f), 100, 0, kSpriteMeshTypeFullRect,
+                           Vector4f(0, 0, 0, 0), false, nullptr);
+        sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+        objectIDs.push_back(sprite->GetInstanceID());
+        return Ref<ReravUveruv::Sprite>(static_cast<ReravUveruv::Sprite*>(Scripting::ScriptingWrapperFor(sprite)));
+    }
+    // The built-in font whose own material samples its atlas, as a loaded font's does.
+    Ref<ReravUveruv::Font> BuiltinFont()
+    {
+        Ref<ReravUveruv::Font> dejaVu = MakeDejaVuFont(14);
+        auto* native = static_cast<TextRenderingPrivate::Font*>(dejaVu->GetCachedPtr());
+        Korvo::Material* material =
+            Korvo::Material::CreateMaterial(*static_cast<Korvo::Material*>(uiMaterial->GetCachedPtr())->GetShader(), 0);
+        kept.insert(kept.begin(), material);
+        material->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
+        native->SetMaterial(PPtr<Korvo::Material>(material));
+        return dejaVu;
+    }
+    // Under the canvas at the point (from the canvas centre), with the material and the font.
+    Ref<ReravUveruv::GameObject> Place(const Ref<ReravUveruv::GameObject>& root, ReravUveruv::Vector2 position)
+    {
+        ReravUveruv::UI::DefaultControls::SetParentAndAlign(root, canvas->get_gameObject());
+        ReravUveruv::As<ReravUveruv::RectTransform>(root->get_transform().Get())->set_anchoredPosition(position);
+        Dress(root);
+        return root;
+    }
+    void Dress(const Ref<ReravUveruv::GameObject>& root)
+    {
+        Ref<ScriptRuntime::Array<Ref<ReravUveruv::UI::Graphic>>> graphics =
+            root->GetComponentsInChildren<ReravUveruv::UI::Graphic>(true);
+        for (size_t i = 0; i < graphics->GetLength(); ++i)
+        {
+            Ref<ReravUveruv::UI::Graphic> graphic = (*graphics)[i];
+            graphic->set_material(uiMaterial);
+            if (auto* text = dynamic_cast<ReravUveruv::UI::Text*>(graphic.Get()))
+                text->set_font(font);
+        }
+    }
+    // Each glyph quad of the text on screen is not one flat colour: the glyph covers part of it.
+    void ExpectGlyphCoverage(const RGBA8Image& frame, const Ref<ReravUveruv::UI::Text>& text)
+    {
+        Ref<ScriptRuntime::List<ReravUveruv::UIVertex>> verts = text->get_cachedTextGenerator()->get_verts();
+        int glyphs = 0;
+        for (int32_t q = 0; q + 3 < verts->Count(); q += 4)
+        {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                const ReravUveruv::Vector3 p = text->get_transform()->TransformPoint((*verts)[q + k].position);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            if (x1 - x0 < 2 || y1 - y0 < 2)
+                continue; // a space
+            ++glyphs;
+            int darkest = 255, lightest = 0;
+            for (int y = std::max(0, int(y0)); y < std::min(256, int(y1) + 1); ++y)
+                for (int x = std::max(0, int(x0)); x < std::min(256, int(x1) + 1); ++x)
+                {
+                    const uint8_t* px = &frame.pixels[(size_t(255 - y) * 256 + size_t(x)) * 4];
+                    darkest = std::min(darkest, int(px[1]));
+                    lightest = std::max(lightest, int(px[1]));
+                }
+            EXPECT_GT(lightest - darkest, 20) << text->get_text().ToUTF8() << " glyph " << q / 4;
+        }
+        EXPECT_GT(glyphs, 0) << text->get_text().ToUTF8();
+    }
+    // The pixel at screen point (x, y), y up; the frame's rows run top down.
+    std::vector<int> PixelAt(const RGBA8Image& frame, int x, int y)
+    {
+        const uint8_t* p = &frame.pixels[(size_t(255 - y) * 256 + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    }
+    // Runs frames of the player loop (tweens, coroutines) and draws the screen.
+    RGBA8Image Settle(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            loop->Frame();
+        return DrawCanvases(kScreenBackground);
+    }
+
+    static constexpr float kBackgroundRed = 0.2f, kBackgroundGreen = 0.4f, kBackgroundBlue = 0.6f;
+    const ColorRGBAf kScreenBackground = ColorRGBAf(kBackgroundRed, kBackgroundGreen, kBackgroundBlue, 1);
+    const std::vector<int> kBackgroundPixel{51, 102, 153};
+    Ref<ReravUveruv::Canvas> canvas;
+    Ref<ReravUveruv::Font> font;
+    ReravUveruv::UI::DefaultControls::Resources resources;
+};
+
+// A button, a toggle, a slider at 0.6, a horizontal scrollbar, an input field with text and a closed
+// dropdown, one above the other.
+TEST_P(ControlScreenGLESTest, EveryControlAndAClosedDropdown)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartScreen());
+    using ReravUveruv::UI::DefaultControls;
+    using ReravUveruv::Vector2;
+    Ref<ReravUveruv::GameObject> button = Place(DefaultControls::CreateButton(resources), Vector2(0, 100));
+    Ref<ReravUveruv::GameObject> toggle = Place(DefaultControls::CreateToggle(resources), Vector2(0, 65));
+    Ref<ReravUveruv::GameObject> slider = Place(DefaultControls::CreateSlider(resources), Vector2(0, 35));
+    slider->GetComponent<ReravUveruv::UI::Slider>()->set_value(0.6f);
+    Place(DefaultControls::CreateScrollbar(resources), Vector2(0, 5));
+    Ref<ReravUveruv::GameObject> field = Place(DefaultControls::CreateInputField(resources), Vector2(0, -30));
+    field->GetComponent<ReravUveruv::UI::InputField>()->set_text(String("Typed text"));
+    Ref<ReravUveruv::GameObject> dropdown = Place(DefaultControls::CreateDropdown(resources), Vector2(0, -70));
+
+    const RGBA8Image frame = Settle(2);
+    ExpectGlyphCoverage(frame, button->GetComponentInChildren<ReravUveruv::UI::Text>());
+    ExpectGlyphCoverage(frame, toggle->GetComponentInChildren<ReravUveruv::UI::Text>());
+    ExpectGlyphCoverage(frame, field->GetComponent<ReravUveruv::UI::InputField>()->get_textComponent());
+    EXPECT_EQ(field->GetComponent<ReravUveruv::UI::InputField>()->get_textComponent()->get_text().ToUTF8(), "Typed text");
+    ExpectGlyphCoverage(frame, dropdown->GetComponent<ReravUveruv::UI::Dropdown>()->get_captionText());
+    // Beside the 160-wide controls the background shows; the closed list draws nothing below.
+    EXPECT_EQ(PixelAt(frame, 30, 128), kBackgroundPixel);
+    EXPECT_EQ(PixelAt(frame, 128, 20), kBackgroundPixel);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "controls_screen", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
+}
+
+// The dropdown opened and faded in: three rows below it, the first one ticked, above the button
+// it covers.
+TEST_P(ControlScreenGLESTest, AnOpenDropdownDrawsItsRowsAboveTheScreen)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartScreen());
+    using ReravUveruv::UI::DefaultControls;
+    using ReravUveruv::Vector2;
+    Ref<ReravUveruv::GameObject> root = Place(DefaultControls::CreateDropdown(resources), Vector2(0, 80));
+    Place(DefaultControls::CreateButton(resources), Vector2(0, 20));
+    Ref<ReravUveruv::UI::Dropdown> dropdown = root->GetComponent<ReravUveruv::UI::Dropdown>();
+    Settle(1);
+    dropdown->Show();
+    ASSERT_FALSE(dropdown->get_dropdownList() == nullptr);
+    Dress(dropdown->get_dropdownList());
+    Dress(dropdown->get_blocker());
+
+    const RGBA8Image frame = Settle(15);
+    EXPECT_EQ(dropdown->get_dropdownList()->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 1.0f);
+    for (int i = 0; i < 3; ++i)
+        ExpectGlyphCoverage(frame, (*dropdown->m_Items)[i]->get_text());
+    EXPECT_EQ(PixelAt(frame, 20, 40), kBackgroundPixel) << "the blocker is clear";
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "dropdown_open", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
+    dropdown->Hide();
+    Settle(10);
+}
+
+// Two 120 x 120 scroll views over a red content image 300 high: on the left the viewport masks by
+// stencil, on the right by a rect mask. Only the vertical scrollbars show.
+TEST_P(ControlScreenGLESTest, ScrollViewsClipTheirContentToTheViewport)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_NO_FATAL_FAILURE(StartScreen());
+    using ReravUveruv::UI::DefaultControls;
+    using ReravUveruv::Vector2;
+    auto scrollView = [&](float x, bool rectMask) {
+        Ref<ReravUveruv::GameObject> root = DefaultControls::CreateScrollView(resources);
+        ReravUveruv::As<ReravUveruv::RectTransform>(root->get_transform().Get())->set_sizeDelta(Vector2(120, 120));
+        Ref<ReravUveruv::UI::ScrollRect> scroll = root->GetComponent<ReravUveruv::UI::ScrollRect>();
+        Ref<ReravUveruv::GameObject> viewport = scroll->get_viewport()->get_gameObject();
+        if (rectMask)
+        {
+            ReravUveruv::Object::DestroyImmediate(viewport->GetComponent<ReravUveruv::UI::Mask>());
+            ReravUveruv::Object::DestroyImmediate(viewport->GetComponent<ReravUveruv::UI::Image>());
+            viewport->AddComponent<ReravUveruv::UI::RectMask2D>();
+        }
+        Ref<ReravUveruv::GameObject> fill = DefaultControls::CreateUIObject("Fill", scroll->get_content()->get_gameObject());
+        Ref<ReravUveruv::RectTransform> fillRect = ReravUveruv::As<ReravUveruv::RectTransform>(fill->get_transform().Get());
+        fillRect->set_anchorMin(Vector2(0, 0));
+        fillRect->set_anchorMax(Vector2(1, 1));
+        fillRect->set_sizeDelta(Vector2(0, 0));
+        fill->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(1, 0, 0, 1));
+        return Place(root, Vector2(x, 0));
+    };
+    scrollView(-64, false);
+    scrollView(64, true);
+
+    const RGBA8Image frame = Settle(2);
+    // Each view spans 120 pixels up from row 68; the content reaches far below it.
+    const std::vector<int> red{255, 0, 0};
+    for (int x : {10, 60, 140, 190})
+    {
+        EXPECT_EQ(PixelAt(frame, x, 68), red) << "x " << x << ": the viewport's lowest row";
+        EXPECT_EQ(PixelAt(frame, x, 67), kBackgroundPixel) << "x " << x << ": clipped below the viewport";
+        EXPECT_EQ(PixelAt(frame, x, 20), kBackgroundPixel) << "x " << x;
+    }
+    EXPECT_EQ(PixelAt(frame, 128, 128), kBackgroundPixel) << "between the views";
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/ReravUveruv.UI/golden", "scroll_views", GoldenTolerance()))
+        << korvotest::GLESImplementationDescription();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ControlScreenGLESTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name).replace(5, 1, "");
+                         });
 
 // A 200 x 200 vertical group (dark grey image, padding 4, spacing 6, widths forced, heights not) of
 // three DejaVu Sans texts of sizes 14, 20 and 28: each text takes the height its glyph metrics give

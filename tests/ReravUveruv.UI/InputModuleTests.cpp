@@ -4,6 +4,8 @@
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/DefaultControls.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
@@ -16,6 +18,7 @@
 #include "Platform/UIKit/HeadlessRun.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 
@@ -1032,5 +1035,62 @@ TEST_F(ScrollControlsScenarioTest, ADragOnASlidersHandleSetsItsValue)
     // The handle (pixels 160-180 at value 0) grabbed 6 right of its centre, dragged to pixel 320.
     Play("1 touch-begin 1 88 68\n2 touch-move 1 120 68\n3 touch-move 1 160 68\n4 touch-end 1 160 68\n");
     EXPECT_NEAR(slider->get_value(), 0.48f, 1e-3f);
+}
+} // namespace UILibraryTests
+
+namespace UILibraryTests
+{
+// A default dropdown on the panel canvas, centred on pixel (320, 600) (point (160, 268)); its list
+// opens below it, rows 20 pixels high from pixel 583 down: the third row's centre is point (160, 302).
+TEST_F(ButtonTapTest, ScenarioTapsOpenADropdownPickItsThirdRowAndCloseItOutside)
+{
+    using ReravUveruv::UI::Dropdown;
+    // An overlay canvas takes the screen's size, so the list has room to open below.
+    Ref<ReravUveruv::Canvas> panelCanvas = scroller->get_transform()->get_parent()->GetComponent<ReravUveruv::Canvas>();
+    panelCanvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    UI::GetCanvasManager().UpdateCanvasRectTransform();
+    Ref<GameObject> root = ReravUveruv::UI::DefaultControls::CreateDropdown({});
+    root->get_transform()->SetParent(scroller->get_transform()->get_parent(), false);
+    root->get_transform()->set_position(ReravUveruv::Vector3(320, 600, 0));
+    Ref<Dropdown> dropdown = root->GetComponent<Dropdown>();
+    std::vector<int32_t> picks;
+    dropdown->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<int32_t>::From([&picks](int32_t v) { picks.push_back(v); }));
+    // The canvases number their graphics for the raycaster, as the frame's canvas update does.
+    auto ordered = [&] {
+        for (Ref<GameObject> go : {Ref<GameObject>(scroller->get_transform()->get_parent()->get_gameObject()),
+                                   dropdown->get_dropdownList(), dropdown->get_blocker()})
+            if (go)
+                static_cast<UI::Canvas*>(go->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())->UpdateBatchOrder();
+    };
+    auto fade = [&] {
+        for (int i = 0; i < 12; ++i)
+            loop->Frame();
+    };
+    ordered();
+
+    Play("1 touch-begin 1 160 268\n2 touch-end 1 160 268\n");
+    ASSERT_FALSE(dropdown->get_dropdownList() == nullptr) << "a tap opens the list";
+    ordered();
+    Play("1 touch-begin 1 160 302\n2 touch-end 1 160 302\n");
+    EXPECT_EQ(dropdown->get_value(), 2);
+    EXPECT_EQ(picks, std::vector<int32_t>{2});
+    EXPECT_TRUE(dropdown->get_blocker() == nullptr);
+    fade();
+    EXPECT_TRUE(dropdown->get_dropdownList() == nullptr) << "closed after its fade";
+
+    Play("1 touch-begin 1 160 268\n2 touch-end 1 160 268\n");
+    ASSERT_FALSE(dropdown->get_dropdownList() == nullptr);
+    ordered();
+    Play("1 touch-begin 1 40 450\n2 touch-end 1 40 450\n");
+    EXPECT_TRUE(dropdown->get_blocker() == nullptr) << "a tap outside closes the list";
+    fade();
+    EXPECT_TRUE(dropdown->get_dropdownList() == nullptr);
+    EXPECT_EQ(dropdown->get_value(), 2);
+    EXPECT_EQ(picks, std::vector<int32_t>{2});
+    EXPECT_TRUE(handler->tapSteps.empty()) << "the panel's button stayed untouched";
+
+    // The dropdown's scroll view and scrollbar hold each other: destroyed, then collected.
+    ReravUveruv::Object::Destroy(root);
+    loop->Frame();
 }
 } // namespace UILibraryTests
