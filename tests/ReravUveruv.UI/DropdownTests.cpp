@@ -264,7 +264,9 @@ TEST_F(DropdownTest, BadTemplatesLogTheirMessageOnEveryAttemptAndShowNothing)
         EXPECT_TRUE(dropdown->get_dropdownList() == nullptr) << c.message;
         EXPECT_TRUE(dropdown->get_blocker() == nullptr) << c.message;
         if (dropdown->get_template())
+        {
             EXPECT_FALSE(dropdown->get_template()->get_gameObject()->get_activeSelf()) << c.message;
+        }
         ReravUveruv::Object::Destroy(dropdown->get_gameObject());
         loop->Frame();
     }
