@@ -107,6 +107,10 @@ Context& GetContext();
 void WaitForAsyncCalls();
 // Frees what every thread's queue holds, as the main thread; returns how many were freed.
 size_t DrainAllQueuesForReset();
+// This thread's last safe point: frees what its queue holds, hands what must wait to the main
+// thread and drops the queue (a later release makes a new one). Thread exit does it too, but a
+// thread that others wait for does it before it signals, so no reset meets a queue mid-teardown.
+void ReleaseThisThreadQueue();
 // Frees an object now (its count is zero and it is no longer queued anywhere).
 void DestroyObject(ScriptingObject* object);
 bool IsReferenceType(const ScriptingType* type);

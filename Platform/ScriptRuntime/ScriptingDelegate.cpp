@@ -174,7 +174,7 @@ Ref<AsyncResult> BeginAsyncCall(std::shared_ptr<void> work, void (*run)(void* wo
         // it is still attached.
         callback = nullptr;
         result = nullptr;
-        SafePoint();
+        ReleaseThisThreadQueue();
         scripting_thread_detach(thread);
         Context& context = GetContext();
         {

@@ -127,21 +127,7 @@ size_t Drain(FreeQueue& queue, bool onMainThread)
 
 ThreadQueue::~ThreadQueue()
 {
-    if (!queue)
-        return;
-    Drain(*queue, IsMainThread());
-    Context& context = GetContext();
-    {
-        std::lock_guard<std::mutex> guard(context.queuesLock);
-        std::erase(context.queues, queue);
-    }
-    {
-        std::lock_guard<std::mutex> mainGuard(context.mainThreadQueue.lock);
-        auto& to = context.mainThreadQueue.objects;
-        to.insert(to.end(), queue->objects.begin(), queue->objects.end());
-    }
-    delete queue;
-    queue = nullptr;
+    ReleaseThisThreadQueue();
 }
 
 class ScriptingBox final : public ScriptingObject
@@ -156,6 +142,26 @@ ScriptingObject* ConstructBox(void* memory)
 } // namespace
 
 // [SECTION] Safe points and counts
+void ReleaseThisThreadQueue()
+{
+    FreeQueue* queue = t_Queue.queue;
+    if (!queue)
+        return;
+    Drain(*queue, IsMainThread());
+    Context& context = GetContext();
+    {
+        std::lock_guard<std::mutex> guard(context.queuesLock);
+        std::erase(context.queues, queue);
+    }
+    {
+        std::lock_guard<std::mutex> mainGuard(context.mainThreadQueue.lock);
+        auto& to = context.mainThreadQueue.objects;
+        to.insert(to.end(), queue->objects.begin(), queue->objects.end());
+    }
+    delete queue;
+    t_Queue.queue = nullptr;
+}
+
 void SetMainThread()
 {
     GetContext().mainThread.store(std::this_thread::get_id());

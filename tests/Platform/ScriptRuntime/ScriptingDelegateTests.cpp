@@ -4,8 +4,11 @@
 
 #include "ScriptRuntimeTestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +163,13 @@ TEST_F(DelegateTest, AListenerExceptionReachesTheCaller)
     EXPECT_EQ(0, after);
 }
 
+size_t RegisteredFreeQueues()
+{
+    ScriptRuntime::Context& context = ScriptRuntime::GetContext();
+    std::lock_guard<std::mutex> guard(context.queuesLock);
+    return context.queues.size();
+}
+
 TEST_F(DelegateTest, BeginInvokeRunsTheEntriesElsewhereWithCopiedArgumentsAndEndInvokeWaits)
 {
     using Event = Action<int32_t, ScriptRuntime::String>;
@@ -171,6 +181,8 @@ TEST_F(DelegateTest, BeginInvokeRunsTheEntriesElsewhereWithCopiedArgumentsAndEnd
     });
     event += Event::From([&](int32_t value, ScriptRuntime::String) { calls.push_back("second:" + std::to_string(value)); });
 
+    ScriptRuntime::SafePoint(); // the main thread's own free queue exists from here on
+    const size_t queuesBefore = RegisteredFreeQueues();
     int32_t value = 4;
     Ref<ScriptRuntime::AsyncResult> result;
     {
@@ -183,6 +195,10 @@ TEST_F(DelegateTest, BeginInvokeRunsTheEntriesElsewhereWithCopiedArgumentsAndEnd
     EXPECT_TRUE(result->IsCompleted());
     EXPECT_EQ((std::vector<std::string>{"first:4!", "second:4"}), calls);
     EXPECT_NE(std::this_thread::get_id(), ranOn);
+    // A call that has ended has let go of the free queue its thread made, before anyone waiting
+    // is told, so a reset never meets that queue while the thread tears it down.
+    ScriptRuntime::WaitForAsyncCalls();
+    EXPECT_EQ(queuesBefore, RegisteredFreeQueues());
 
     EXPECT_THROW(Event::EndInvoke(result.Get()), ScriptRuntime::ThrownScriptException); // only once
     EXPECT_THROW(Event::EndInvoke(nullptr), ScriptRuntime::ThrownScriptException);
