@@ -458,41 +458,19 @@ Ref<Selectable> Selectable::FindSelectable(Vector3 dir)
     return bestPick;
 }
 
-Ref<Selectable> Selectable::FindSelectableOnLeft()
+Ref<Selectable> Selectable::FindNeighbour(const Ref<Selectable>& explicitTarget, int modeBit, Vector3 direction)
 {
     if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnLeft;
-    if (HasBit(m_Navigation.m_Mode, 1))
-        return FindSelectable(get_transform()->get_rotation() * Vector3::left());
+        return explicitTarget;
+    if (HasBit(m_Navigation.m_Mode, modeBit))
+        return FindSelectable(get_transform()->get_rotation() * direction);
     return nullptr;
 }
 
-Ref<Selectable> Selectable::FindSelectableOnRight()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnRight;
-    if (HasBit(m_Navigation.m_Mode, 1))
-        return FindSelectable(get_transform()->get_rotation() * Vector3::right());
-    return nullptr;
-}
-
-Ref<Selectable> Selectable::FindSelectableOnUp()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnUp;
-    if (HasBit(m_Navigation.m_Mode, 2))
-        return FindSelectable(get_transform()->get_rotation() * Vector3::up());
-    return nullptr;
-}
-
-Ref<Selectable> Selectable::FindSelectableOnDown()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-        return m_Navigation.m_SelectOnDown;
-    if (HasBit(m_Navigation.m_Mode, 2))
-        return FindSelectable(get_transform()->get_rotation() * Vector3::down());
-    return nullptr;
-}
+Ref<Selectable> Selectable::FindSelectableOnLeft() { return FindNeighbour(m_Navigation.m_SelectOnLeft, 1, Vector3::left()); }
+Ref<Selectable> Selectable::FindSelectableOnRight() { return FindNeighbour(m_Navigation.m_SelectOnRight, 1, Vector3::right()); }
+Ref<Selectable> Selectable::FindSelectableOnUp() { return FindNeighbour(m_Navigation.m_SelectOnUp, 2, Vector3::up()); }
+Ref<Selectable> Selectable::FindSelectableOnDown() { return FindNeighbour(m_Navigation.m_SelectOnDown, 2, Vector3::down()); }
 
 void Selectable::Navigate(AxisEventData* eventData, Ref<Selectable> target)
 {

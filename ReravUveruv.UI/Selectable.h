@@ -251,6 +251,9 @@ protected:
     }
 
 private:
+    // The explicit neighbour in explicit mode, else the best pick along the rotated direction when
+    // the mode's bit allows that axis (1 horizontal, 2 vertical), else none.
+    Ref<Selectable> FindNeighbour(const Ref<Selectable>& explicitTarget, int modeBit, Vector3 direction);
     void StartColorTween(Color targetColor, bool instant);
     void DoSpriteSwap(Ref<Sprite> newSprite);
     void TriggerAnimation(const String& triggername);
