@@ -179,9 +179,10 @@ void InputField::RegisterTextCallbacks(bool add)
         m_CallbackText->RegisterDirtyVerticesCallback(m_GeometryCallback);
         m_CallbackText->RegisterDirtyVerticesCallback(m_LabelCallback);
     }
-    else if (m_CallbackText)
+    else if (m_CallbackText.Get())
     {
-        // Also from a text whose engine object is gone: its list would hold this field.
+        // Also from a text whose engine object is gone (a Ref to it tests false): its list would
+        // hold this field, and this field the text.
         m_CallbackText->UnregisterDirtyVerticesCallback(m_GeometryCallback);
         m_CallbackText->UnregisterDirtyVerticesCallback(m_LabelCallback);
         m_CallbackText = nullptr;

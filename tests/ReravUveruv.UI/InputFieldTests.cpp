@@ -44,11 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        // Disabled before the scene goes: a destroyed hierarchy does not disable them.
-        for (const Ref<InputField>& made : fields)
-            if (!made->IsDestroyed())
-                made->set_enabled(false);
-        fields.clear();
         GetGUIEventManager().ClearEvents();
         ReravUveruv::GUIUtility::set_systemCopyBuffer(String(""));
         KeyboardOnScreen::Hide();
@@ -76,7 +71,6 @@ protected:
         placeholder = MakeText("Enter text...", size, "Placeholder", go);
         label = MakeText("", size, "Text", go);
         field = Add<InputField>(go);
-        fields.push_back(field);
         field->set_textComponent(label);
         field->set_placeholder(placeholder);
         field->set_shouldHideMobileInput(inPlace);
@@ -146,7 +140,6 @@ protected:
     Ref<EventSystem> system;
     Ref<PointerEventData> pointer;
     Ref<InputField> field;
-    std::vector<Ref<InputField>> fields;
     Ref<Text> label;
     Ref<Text> placeholder;
     std::vector<std::string> events;
@@ -481,6 +474,46 @@ TEST_F(InputFieldTest, PressesSelectAllThenPlaceTheCaretAndDragsScroll)
     EXPECT_LE(field->get_selectionFocusPosition(), 6);
     EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
     field->OnEndDrag(pointer.Get());
+}
+
+// A focused field whose objects go while it is enabled, in any order, leaves nothing of it alive
+// once a safe point has passed.
+TEST_F(InputFieldTest, AFieldDestroyedWhileEnabledLetsEverythingGo)
+{
+    enum class Doomed { FieldObject, Canvas, TextObjectFirst };
+    for (const Doomed doomed : {Doomed::FieldObject, Doomed::Canvas, Doomed::TextObjectFirst})
+    {
+        SCOPED_TRACE(int(doomed));
+        Ref<ReravUveruv::Canvas> ownCanvas = MakeCanvas("Doomed");
+        canvas = ownCanvas;
+        MakeField();
+        field->set_text(String("abc"));
+        Focus();
+        Pass();
+        ASSERT_NE(field->get_caretRect().Get(), nullptr);
+        Press(Vector2(0, 0));
+        field->OnBeginDrag(pointer.Get());
+        pointer->position = ScreenOf(Vector2(400, 0));
+        field->OnDrag(pointer.Get()); // outside: the drag scrolls from a coroutine
+        for (int i = 0; i < 5; ++i)
+            loop->Frame();
+        ASSERT_TRUE(field->get_isFocused());
+
+        if (doomed == Doomed::TextObjectFirst)
+        {
+            ReravUveruv::Object::DestroyImmediate(label->get_gameObject());
+            ReravUveruv::Object::DestroyImmediate(placeholder->get_gameObject());
+        }
+        ReravUveruv::Object::DestroyImmediate(doomed == Doomed::Canvas ? ownCanvas->get_gameObject()
+                                                                       : field->get_gameObject());
+        field = nullptr;
+        label = nullptr;
+        placeholder = nullptr;
+        loop->Frame();
+        ScriptRuntime::SafePoint();
+        EXPECT_EQ(ScriptRuntime::LiveObjectCount(ScriptRuntime::ClassOf<InputField>()), 0);
+        EXPECT_EQ(ScriptRuntime::LiveObjectCount(ScriptRuntime::ClassOf<Text>()), 0);
+    }
 }
 } // namespace
 } // namespace UILibraryTests
