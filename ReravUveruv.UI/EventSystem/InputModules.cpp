@@ -15,20 +15,13 @@ namespace
 using FramePressState = PointerEventData::FramePressState;
 using InputButton = PointerEventData::InputButton;
 
-bool IsNullGo(const ReravUveruv::Object* object) { return IsNullObject(object); }
 bool SameObject(const Ref<GameObject>& a, const Ref<GameObject>& b)
 {
-    const bool aNull = IsNullGo(a.Get());
-    const bool bNull = IsNullGo(b.Get());
+    const bool aNull = IsNullObject(a.Get());
+    const bool bNull = IsNullObject(b.Get());
     return aNull || bNull ? aNull == bNull : a.Get() == b.Get();
 }
-Vector2 MousePosition2D()
-{
-    const Vector3 p = Input::mousePosition();
-    return Vector2(p.x, p.y);
-}
-Vector2 Minus(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y); }
-float SqrLength(Vector2 v) { return v.x * v.x + v.y * v.y; }
+Vector2 MousePosition2D() { return Vector2(Input::mousePosition()); }
 } // namespace
 
 // [SECTION] Mouse state
@@ -117,7 +110,7 @@ Ref<PointerEventData> PointerInputModule::GetTouchPointerEventData(const Touch& 
     released = input.phase() == TouchPhase::Canceled || input.phase() == TouchPhase::Ended;
     if (created)
         pointerData->position = input.position();
-    pointerData->delta = pressed ? Vector2::zero() : Minus(input.position(), pointerData->position);
+    pointerData->delta = pressed ? Vector2::zero() : input.position() - pointerData->position;
     pointerData->position = input.position();
     pointerData->button = InputButton::Left;
     m_EventSystem->RaycastAll(pointerData.Get(), m_RaycastResultCache);
@@ -156,7 +149,7 @@ MouseState& PointerInputModule::GetMousePointerEventData(int32_t)
     if (created)
         leftData->position = MousePosition2D();
     const Vector2 pos = MousePosition2D();
-    leftData->delta = Minus(pos, leftData->position);
+    leftData->delta = pos - leftData->position;
     leftData->position = pos;
     leftData->scrollDelta = Input::mouseScrollDelta();
     leftData->button = InputButton::Left;
@@ -184,7 +177,7 @@ bool PointerInputModule::ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, f
 {
     if (!useDragThreshold)
         return true;
-    return SqrLength(Minus(pressPos, currentPos)) >= threshold * threshold;
+    return (pressPos - currentPos).sqrMagnitude() >= threshold * threshold;
 }
 
 void PointerInputModule::ProcessMove(PointerEventData* pointerEvent)
@@ -195,14 +188,14 @@ void PointerInputModule::ProcessMove(PointerEventData* pointerEvent)
 void PointerInputModule::ProcessDrag(PointerEventData* pointerEvent)
 {
     const bool moving = pointerEvent->IsPointerMoving();
-    if (moving && !IsNullGo(pointerEvent->pointerDrag.Get()) && !pointerEvent->dragging &&
+    if (moving && !IsNullObject(pointerEvent->pointerDrag.Get()) && !pointerEvent->dragging &&
         ShouldStartDrag(pointerEvent->pressPosition, pointerEvent->position, float(m_EventSystem->get_pixelDragThreshold()),
                         pointerEvent->useDragThreshold))
     {
         ExecuteEvents::Execute(pointerEvent->pointerDrag, pointerEvent, ExecuteEvents::get_beginDragHandler());
         pointerEvent->dragging = true;
     }
-    if (pointerEvent->dragging && moving && !IsNullGo(pointerEvent->pointerDrag.Get()))
+    if (pointerEvent->dragging && moving && !IsNullObject(pointerEvent->pointerDrag.Get()))
     {
         if (!SameObject(pointerEvent->get_pointerPress(), pointerEvent->pointerDrag))
         {
@@ -230,7 +223,7 @@ void PointerInputModule::ClearSelection()
     for (auto& entry : pointers)
         HandlePointerExitAndEnter(entry.second.Get(), nullptr);
     m_PointerData.clear();
-    if (!IsNullGo(m_EventSystem.Get()))
+    if (!IsNullObject(m_EventSystem.Get()))
         m_EventSystem->SetSelectedGameObject(nullptr, baseEventData.Get());
 }
 
@@ -275,7 +268,7 @@ void PointerInputModule::ProcessPress(PointerEventData* pointerEvent, bool press
 
         Ref<GameObject> newPressed =
             ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::get_pointerDownHandler());
-        if (IsNullGo(newPressed.Get()))
+        if (IsNullObject(newPressed.Get()))
             newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
 
         const float time = Time::get_unscaledTime();
@@ -293,7 +286,7 @@ void PointerInputModule::ProcessPress(PointerEventData* pointerEvent, bool press
         pointerEvent->clickTime = time;
 
         pointerEvent->pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo);
-        if (!IsNullGo(pointerEvent->pointerDrag.Get()))
+        if (!IsNullObject(pointerEvent->pointerDrag.Get()))
             ExecuteEvents::Execute(pointerEvent->pointerDrag, pointerEvent, ExecuteEvents::get_initializePotentialDrag());
     }
 
@@ -301,17 +294,17 @@ void PointerInputModule::ProcessPress(PointerEventData* pointerEvent, bool press
     {
         ExecuteEvents::Execute(pointerEvent->get_pointerPress(), pointerEvent, ExecuteEvents::get_pointerUpHandler());
         Ref<GameObject> pointerUpHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (!IsNullGo(pointerEvent->get_pointerPress().Get()) &&
+        if (!IsNullObject(pointerEvent->get_pointerPress().Get()) &&
             SameObject(pointerEvent->get_pointerPress(), pointerUpHandler) && pointerEvent->eligibleForClick)
             ExecuteEvents::Execute(pointerEvent->get_pointerPress(), pointerEvent, ExecuteEvents::get_pointerClickHandler());
-        else if (!IsNullGo(pointerEvent->pointerDrag.Get()) && pointerEvent->dragging)
+        else if (!IsNullObject(pointerEvent->pointerDrag.Get()) && pointerEvent->dragging)
             ExecuteEvents::ExecuteHierarchy(currentOverGo, pointerEvent, ExecuteEvents::get_dropHandler());
 
         pointerEvent->eligibleForClick = false;
         pointerEvent->set_pointerPress(nullptr);
         pointerEvent->rawPointerPress = nullptr;
 
-        if (!IsNullGo(pointerEvent->pointerDrag.Get()) && pointerEvent->dragging)
+        if (!IsNullObject(pointerEvent->pointerDrag.Get()) && pointerEvent->dragging)
             ExecuteEvents::Execute(pointerEvent->pointerDrag, pointerEvent, ExecuteEvents::get_endDragHandler());
         pointerEvent->dragging = false;
         pointerEvent->pointerDrag = nullptr;
@@ -373,7 +366,7 @@ bool StandaloneInputModule::ShouldActivateModule()
            Input::GetButtonDown(m_CancelButton) ||
            !Mathf::Approximately(Input::GetAxisRaw(m_HorizontalAxis), 0.0f) ||
            !Mathf::Approximately(Input::GetAxisRaw(m_VerticalAxis), 0.0f) ||
-           SqrLength(Minus(m_CurMousePosition, m_PrevMousePosition)) > 0.0f || Input::GetMouseButtonDown(0) ||
+           (m_CurMousePosition - m_PrevMousePosition).sqrMagnitude() > 0.0f || Input::GetMouseButtonDown(0) ||
            Input::touchCount() > 0;
 }
 
@@ -383,7 +376,7 @@ void StandaloneInputModule::ActivateModule()
     m_CurMousePosition = MousePosition2D();
     m_PrevMousePosition = m_CurMousePosition;
     Ref<GameObject> toSelect = m_EventSystem->get_currentSelectedGameObject();
-    if (IsNullGo(toSelect.Get()))
+    if (IsNullObject(toSelect.Get()))
         toSelect = m_EventSystem->get_firstSelectedGameObject();
     m_EventSystem->SetSelectedGameObject(toSelect, GetBaseEventData().Get());
 }
@@ -417,7 +410,7 @@ bool StandaloneInputModule::ProcessTouchEvents()
 bool StandaloneInputModule::SendUpdateEventToSelectedObject()
 {
     Ref<GameObject> selected = m_EventSystem->get_currentSelectedGameObject();
-    if (IsNullGo(selected.Get()))
+    if (IsNullObject(selected.Get()))
         return false;
     Ref<BaseEventData> data = GetBaseEventData();
     ExecuteEvents::Execute(selected, data.Get(), ExecuteEvents::get_updateSelectedHandler());
@@ -485,7 +478,7 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject()
 
 bool StandaloneInputModule::SendSubmitEventToSelectedObject()
 {
-    if (IsNullGo(m_EventSystem->get_currentSelectedGameObject().Get()))
+    if (IsNullObject(m_EventSystem->get_currentSelectedGameObject().Get()))
         return false;
     Ref<BaseEventData> data = GetBaseEventData();
     if (Input::GetButtonDown(m_SubmitButton))
@@ -512,7 +505,7 @@ void StandaloneInputModule::ProcessMouseEvent(int32_t id)
     }
 
     PointerEventData* left = leftButtonData->buttonData.Get();
-    if (!Mathf::Approximately(SqrLength(left->scrollDelta), 0.0f))
+    if (!Mathf::Approximately(left->scrollDelta.sqrMagnitude(), 0.0f))
     {
         Ref<GameObject> scrollHandler = ExecuteEvents::GetEventHandler<IScrollHandler>(left->pointerCurrentRaycast.m_GameObject);
         ExecuteEvents::ExecuteHierarchy(scrollHandler, left, ExecuteEvents::get_scrollHandler());
@@ -541,7 +534,7 @@ bool TouchInputModule::ShouldActivateModule()
     if (m_ForceModuleActive)
         return true;
     if (UseFakeInput())
-        return Input::GetMouseButtonDown(0) || SqrLength(Minus(m_CurMousePosition, m_PrevMousePosition)) > 0.0f;
+        return Input::GetMouseButtonDown(0) || (m_CurMousePosition - m_PrevMousePosition).sqrMagnitude() > 0.0f;
     return Input::touchCount() > 0;
 }
 
