@@ -311,12 +311,7 @@ void Image::GenerateSimpleSprite(const Ref<VertexHelper>& vh, bool preserveAspec
     const Vector4 uv = Sprites::DataUtility::GetOuterUV(get_overrideSprite());
     const Color32 color32(get_color());
     vh->Clear();
-    vh->AddVert(Vector3(v.x, v.y, 0), color32, Vector2(uv.x, uv.y));
-    vh->AddVert(Vector3(v.x, v.w, 0), color32, Vector2(uv.x, uv.w));
-    vh->AddVert(Vector3(v.z, v.w, 0), color32, Vector2(uv.z, uv.w));
-    vh->AddVert(Vector3(v.z, v.y, 0), color32, Vector2(uv.z, uv.y));
-    vh->AddTriangle(0, 1, 2);
-    vh->AddTriangle(2, 3, 0);
+    AddQuad(vh, Vector2(v.x, v.y), Vector2(v.z, v.w), color32, Vector2(uv.x, uv.y), Vector2(uv.z, uv.w));
 }
 
 void Image::GenerateSlicedSprite(const Ref<VertexHelper>& vh)
@@ -750,13 +745,8 @@ void RawImage::OnPopulateMesh(Ref<VertexHelper> vh)
         return;
     const Rect r = GetPixelAdjustedRect();
     const Vector4 v(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-    const Color32 color32(get_color());
-    vh->AddVert(Vector3(v.x, v.y, 0), color32, Vector2(m_UVRect.xMin(), m_UVRect.yMin()));
-    vh->AddVert(Vector3(v.x, v.w, 0), color32, Vector2(m_UVRect.xMin(), m_UVRect.yMax()));
-    vh->AddVert(Vector3(v.z, v.w, 0), color32, Vector2(m_UVRect.xMax(), m_UVRect.yMax()));
-    vh->AddVert(Vector3(v.z, v.y, 0), color32, Vector2(m_UVRect.xMax(), m_UVRect.yMin()));
-    vh->AddTriangle(0, 1, 2);
-    vh->AddTriangle(2, 3, 0);
+    AddQuad(vh, Vector2(v.x, v.y), Vector2(v.z, v.w), Color32(get_color()), Vector2(m_UVRect.xMin(), m_UVRect.yMin()),
+            Vector2(m_UVRect.xMax(), m_UVRect.yMax()));
 }
 
 // [SECTION] Registration
