@@ -56,10 +56,7 @@ protected:
         system = nullptr;
         UITextTest::TearDown();
         if (input)
-        {
-            SetManagerPtrInContext(kInputManager, nullptr);
-            DestroySingleObject(input);
-        }
+            RemoveInputManager(input);
     }
     static RecordingKeyboardShell& keyboard() { return GetHeadlessKeyboardShell(); }
 
@@ -128,13 +125,6 @@ protected:
         pointer->position = ScreenOf(local);
         pointer->button = PointerEventData::InputButton::Left;
         field->OnPointerDown(pointer.Get());
-    }
-    void MakeInputManager()
-    {
-        input = ProduceObject<InputManager>();
-        input->Reset();
-        input->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kInputManager, input);
     }
 
     Ref<EventSystem> system;
@@ -343,7 +333,7 @@ TEST_F(InputFieldTest, ALineFeedFromTheKeyboardEndsAMultiLineSubmitEdit)
 
 TEST_F(InputFieldTest, TheLabelMasksPasswordsAndShowsAWindowOfALongText)
 {
-    MakeInputManager();
+    input = InstallInputManager();
     MakeField();
     field->set_contentType(InputField::ContentType::Password);
     Focus();
