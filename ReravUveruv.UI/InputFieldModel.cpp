@@ -1,4 +1,5 @@
 #include "ReravUveruv.UI/InputFieldModel.h"
+#include "ReravUveruv.UI/SetPropertyUtility.h"
 
 #include <algorithm>
 
@@ -99,10 +100,8 @@ char16_t InputFieldModel::ToLower(char16_t c)
 
 void InputFieldModel::set_contentType(ContentType value)
 {
-    if (m_ContentType == value)
-        return;
-    m_ContentType = value;
-    EnforceContentType();
+    if (SetPropertyUtility::SetStruct(m_ContentType, value))
+        EnforceContentType();
 }
 
 void InputFieldModel::EnforceContentType()
@@ -152,93 +151,68 @@ void InputFieldModel::SetToCustomIfContentTypeIsNot(std::initializer_list<Conten
 
 void InputFieldModel::set_inputType(InputType value)
 {
-    if (m_InputType == value)
-        return;
-    m_InputType = value;
-    SetToCustom();
+    if (SetPropertyUtility::SetStruct(m_InputType, value))
+        SetToCustom();
 }
 
 void InputFieldModel::set_keyboardType(KeyboardType value)
 {
-    if (m_KeyboardType == value)
-        return;
-    m_KeyboardType = value;
-    SetToCustom();
+    if (SetPropertyUtility::SetStruct(m_KeyboardType, value))
+        SetToCustom();
 }
 
 void InputFieldModel::set_characterValidation(CharacterValidation value)
 {
-    if (m_CharacterValidation == value)
-        return;
-    m_CharacterValidation = value;
-    SetToCustom();
+    if (SetPropertyUtility::SetStruct(m_CharacterValidation, value))
+        SetToCustom();
 }
 
 void InputFieldModel::set_lineType(LineType value)
 {
-    if (m_LineType == value)
-        return;
-    m_LineType = value;
-    SetToCustomIfContentTypeIsNot({ContentType::Standard, ContentType::Autocorrected});
+    if (SetPropertyUtility::SetStruct(m_LineType, value))
+        SetToCustomIfContentTypeIsNot({ContentType::Standard, ContentType::Autocorrected});
 }
 
 void InputFieldModel::set_characterLimit(int32_t value)
 {
-    value = std::max(0, value);
-    if (m_CharacterLimit == value)
-        return;
-    m_CharacterLimit = value;
-    UpdateLabel();
+    if (SetPropertyUtility::SetStruct(m_CharacterLimit, std::max(0, value)))
+        UpdateLabel();
 }
 
 void InputFieldModel::set_asteriskChar(char16_t value)
 {
-    if (m_AsteriskChar == value)
-        return;
-    m_AsteriskChar = value;
-    UpdateLabel();
+    if (SetPropertyUtility::SetStruct(m_AsteriskChar, value))
+        UpdateLabel();
 }
 
 void InputFieldModel::set_caretBlinkRate(float value)
 {
-    if (m_CaretBlinkRate == value)
-        return;
-    m_CaretBlinkRate = value;
-    OnCaretBlinkRateChanged();
+    if (SetPropertyUtility::SetStruct(m_CaretBlinkRate, value))
+        OnCaretBlinkRateChanged();
 }
 
 void InputFieldModel::set_caretWidth(int32_t value)
 {
-    if (m_CaretWidth == value)
-        return;
-    m_CaretWidth = value;
-    MarkGeometryAsDirty();
+    if (SetPropertyUtility::SetStruct(m_CaretWidth, value))
+        MarkGeometryAsDirty();
 }
 
 void InputFieldModel::set_customCaretColor(bool value)
 {
-    if (m_CustomCaretColor == value)
-        return;
-    m_CustomCaretColor = value;
-    MarkGeometryAsDirty();
+    if (SetPropertyUtility::SetStruct(m_CustomCaretColor, value))
+        MarkGeometryAsDirty();
 }
 
 void InputFieldModel::set_caretColor(Color value)
 {
-    const Color& c = m_CaretColor;
-    if (c.r == value.r && c.g == value.g && c.b == value.b && c.a == value.a)
-        return;
-    m_CaretColor = value;
-    MarkGeometryAsDirty();
+    if (SetPropertyUtility::SetColor(m_CaretColor, value))
+        MarkGeometryAsDirty();
 }
 
 void InputFieldModel::set_selectionColor(Color value)
 {
-    const Color& c = m_SelectionColor;
-    if (c.r == value.r && c.g == value.g && c.b == value.b && c.a == value.a)
-        return;
-    m_SelectionColor = value;
-    MarkGeometryAsDirty();
+    if (SetPropertyUtility::SetColor(m_SelectionColor, value))
+        MarkGeometryAsDirty();
 }
 
 // [SECTION] Text and selection
