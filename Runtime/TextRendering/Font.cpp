@@ -155,6 +155,13 @@ bool Font::HasCharacterInTexture(unsigned character, int size, unsigned style)
     return true;
 }
 
+float Font::GetLineHeight(int size) const
+{
+    if (size == 0 || m_FontSize == 0)
+        return m_LineSpacing;
+    return m_LineSpacing * float(size < int(kMaxFontSize) ? size : int(kMaxFontSize)) / float(m_FontSize);
+}
+
 float Font::GetCharacterAdvance(unsigned character, int size, unsigned style) const
 {
     NormalizeRequest(size, style);

@@ -227,6 +227,9 @@ public:
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size) { m_FontSize = size; }
     float GetLineSpacing() const { return m_LineSpacing; }
+    // The line spacing scaled from the font's size to `size` (capped at the largest size); the
+    // spacing itself when either size is 0.
+    float GetLineHeight(int size) const;
     void SetLineSpacing(float value) { m_LineSpacing = value; }
     float GetAscent() const { return m_Ascent; }
     void SetAscent(float value) { m_Ascent = value; }

@@ -43,13 +43,7 @@ float NativeTextGenerator::Snap(float v) const
     return m_PixelCorrect ? std::floor(v * m_PixelsPerPoint + 0.5f) / m_PixelsPerPoint : v;
 }
 
-float NativeTextGenerator::LineHeight(int size) const
-{
-    const int fontSize = m_Font->GetFontSize();
-    if (size == 0 || fontSize == 0)
-        return m_Font->GetLineSpacing();
-    return m_Font->GetLineSpacing() * float(std::min(size, int(Font::kMaxFontSize))) / float(fontSize);
-}
+float NativeTextGenerator::LineHeight(int size) const { return m_Font->GetLineHeight(size); }
 
 // [SECTION] Setup
 

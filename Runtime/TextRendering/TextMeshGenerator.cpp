@@ -32,14 +32,6 @@ int Column(int anchor) { return anchor % 3; }
 
 float RoundIf(bool snap, float v) { return snap ? std::floor(v + 0.5f) : v; }
 
-float FontLineHeight(const Font& font, int size)
-{
-    const int fontSize = font.GetFontSize();
-    if (size == 0 || fontSize == 0)
-        return font.GetLineSpacing();
-    return font.GetLineSpacing() * float(std::min(size, int(Font::kMaxFontSize))) / float(fontSize);
-}
-
 bool SameText(const UTF16String& a, const UTF16String& b)
 {
     return a.length == b.length &&
@@ -87,7 +79,7 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poin
     const Vector2f offset = GetTextOffset(rect);
     const Vector2f p(point.x - offset.x, point.y - offset.y);
     const TextRenderingPrivate::Font* font = GetFont();
-    float lh = font != nullptr ? FontLineHeight(*font, m_FontSize) : 0.0f;
+    float lh = font != nullptr ? font->GetLineHeight(m_FontSize) : 0.0f;
     lh = RoundIf(m_PixelCorrect, lh);
     const float lineTop = p.y - lh;
     const std::vector<Vector2f>& c = m_CursorPositions;

@@ -17,8 +17,6 @@ TextRenderingModule* s_Module = nullptr;
 
 Font* Private(TextRendering::Font* font) { return static_cast<Font*>(font); }
 
-void FlushAfterLoad() { TextMeshGenerator::Flush(); }
-void FlushCache() { TextMeshGenerator::Flush(); }
 void ReapplyTextMesh(Object& object) { static_cast<TextMesh&>(object).ApplyToMesh(); }
 } // namespace
 
@@ -63,7 +61,7 @@ void InitializeTextRenderingModule()
     TextRendering::SetITextRendering(s_Module);
     gPlayerLoopCallbacks.TextRenderingGarbageCollect = &TextRenderingGarbageCollect;
     TextMeshHooks hooks;
-    hooks.flushTextMeshCache = &FlushCache;
+    hooks.flushTextMeshCache = &TextMeshGenerator::Flush;
     hooks.applyToTextMesh = &ReapplyTextMesh;
     SetTextMeshHooks(hooks);
     // These stay for the life of the process.
@@ -71,9 +69,9 @@ void InitializeTextRenderingModule()
     if (s_Registered)
         return;
     s_Registered = true;
-    GlobalCallbacks::Get().cleanupAfterLoad.Register(&FlushAfterLoad);
+    GlobalCallbacks::Get().cleanupAfterLoad.Register(&TextMeshGenerator::Flush);
     GfxDevice::InitializeGfxDeviceResourcesCallbacks.Register(&Font::LoadAllFonts);
-    GfxDevice::CleanupGfxDeviceResourcesCallbacks.Register(&FlushCache);
+    GfxDevice::CleanupGfxDeviceResourcesCallbacks.Register(&TextMeshGenerator::Flush);
 }
 
 void CleanupTextRenderingModule()
