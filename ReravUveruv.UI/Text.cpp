@@ -1,4 +1,5 @@
 #include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/SetPropertyUtility.h"
 
 #include "ReravUveruv.UI/CanvasUpdateRegistry.h"
 
@@ -45,15 +46,6 @@ std::unordered_map<const Font*, TrackedFont>& TrackedFonts()
         });
     }
     return *s_TrackedFonts;
-}
-
-template <class T>
-bool SetValue(T& current, T value)
-{
-    if (current == value)
-        return false;
-    current = value;
-    return true;
 }
 
 constexpr int32_t kDefaultGeneratorCapacity = 50;
@@ -150,57 +142,57 @@ void Text::SetVerticesAndLayoutDirty()
 
 void Text::set_supportRichText(bool value)
 {
-    if (SetValue(m_FontData->m_RichText, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_RichText, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_resizeTextForBestFit(bool value)
 {
-    if (SetValue(m_FontData->m_BestFit, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_BestFit, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_resizeTextMinSize(int32_t value)
 {
-    if (SetValue(m_FontData->m_MinSize, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_MinSize, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_resizeTextMaxSize(int32_t value)
 {
-    if (SetValue(m_FontData->m_MaxSize, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_MaxSize, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_alignment(TextAnchor value)
 {
-    if (SetValue(m_FontData->m_Alignment, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_Alignment, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_alignByGeometry(bool value)
 {
-    if (SetValue(m_FontData->m_AlignByGeometry, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_AlignByGeometry, value))
         SetVerticesDirty();
 }
 void Text::set_fontSize(int32_t value)
 {
-    if (SetValue(m_FontData->m_FontSize, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_FontSize, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_horizontalOverflow(HorizontalWrapMode value)
 {
-    if (SetValue(m_FontData->m_HorizontalOverflow, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_HorizontalOverflow, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_verticalOverflow(VerticalWrapMode value)
 {
-    if (SetValue(m_FontData->m_VerticalOverflow, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_VerticalOverflow, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_lineSpacing(float value)
 {
-    if (SetValue(m_FontData->m_LineSpacing, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_LineSpacing, value))
         SetVerticesAndLayoutDirty();
 }
 void Text::set_fontStyle(FontStyle value)
 {
-    if (SetValue(m_FontData->m_FontStyle, value))
+    if (SetPropertyUtility::SetStruct(m_FontData->m_FontStyle, value))
         SetVerticesAndLayoutDirty();
 }
 
