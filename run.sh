@@ -18,6 +18,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ./tools/setup-deps.sh
-./tools/build.sh build/release -DCMAKE_BUILD_TYPE=Release -- KorvoPlayer korvo_default_data
+./tools/build.sh release -- KorvoPlayer korvo_default_data
 [ $# -eq 0 ] && set -- --seconds 5
 exec ./build/release/bin/KorvoPlayer "$@"

@@ -10,25 +10,31 @@ option(KORVO_BUILD_TESTS "Build the unit tests" ON)
 option(KORVO_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option(KORVO_WERROR "Treat warnings as errors" OFF)
 option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-# Batched compilation: several sources of a target per translation unit. CI's sanitizer builds
-# use it; the ordinary build compiles each file alone, so a missing include still fails there.
+# Batched compilation: several sources of a target per translation unit. Every CI build uses it;
+# the include check (tools/build.sh include-check) compiles each engine file alone, so a missing
+# include still fails there.
 # A batched library object brings all its files into a program that needs any one of them, with
 # their self-registering statics: engine services a host has installed must stay installed.
 option(KORVO_UNITY "Compile the sources of each target as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
-option(KORVO_UNITY_TESTS "Compile the sources of each test executable as batches" OFF)
 set(KORVO_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag for test sources (empty: the build type's)")
 # In a batched build the engine libraries share one precompiled header of the standard library
 # headers most files include (most of what a file costs to parse). Batched builds do not check
-# includes anyway; the ordinary build, which does, never uses it.
+# includes anyway; the include check never uses it.
 option(KORVO_LIB_PCH "Precompile the common standard headers once for all libraries of a batched build"
        ${KORVO_UNITY})
 # Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
-# Fuzzers share one time budget (seconds of fuzzing in all), split by weight, with a floor each.
-set(KORVO_FUZZ_BUDGET 190 CACHE STRING "Total seconds of fuzzing shared by the fuzz targets")
+# Fuzzers share one time budget (seconds of fuzzing in all): each target has the floor, and what
+# the floors leave is split by weight.
+set(KORVO_FUZZ_BUDGET 360 CACHE STRING "Total seconds of fuzzing shared by the fuzz targets")
 set(KORVO_FUZZ_FLOOR 5 CACHE STRING "Least seconds each fuzz target runs")
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
+# The engine libraries also linked as one shared library, which tests and fuzz targets link ahead
+# of the archives: such a program takes no object from them, so each link handles only the
+# program's own objects, and the large instrumented builds do not write the engine into every
+# test. Every engine file is then in every such program, with its self-registering statics.
+option(KORVO_SHARED_ENGINE "Link tests and fuzzers against one shared library of the whole engine" OFF)
 # The engine's allocator replaces the global operator new in the player; sanitizer and valgrind
 # builds leave the C library's in place so the tools see every allocation.
 if(KORVO_SANITIZE)
@@ -95,6 +101,15 @@ if(KORVO_FUZZ)
   set(KORVO_TEST_NO_FUZZ -fno-sanitize=fuzzer-no-link)
 endif()
 
+# Test sources may be compiled at another level than the engine (KORVO_TEST_OPTIMIZE), so a test
+# that depends on whether the engine is optimised reads KORVO_ENGINE_OPTIMIZED, not __OPTIMIZE__.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _korvo_build_type)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_korvo_build_type}}" MATCHES "-O[1-9sgz]")
+  set(KORVO_ENGINE_OPTIMIZED 1)
+else()
+  set(KORVO_ENGINE_OPTIMIZED 0)
+endif()
+
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
@@ -107,6 +122,7 @@ function(korvo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KORVO_LIBRARIES ${name})
   if(KORVO_LIB_PCH)
     target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
   endif()
@@ -123,18 +139,48 @@ if(KORVO_LIB_PCH)
   endif()
 endif()
 
-# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# With KORVO_SHARED_ENGINE, makes korvo_engine: the objects of every engine library in one shared
+# library. Called once all engine libraries are defined.
+function(korvo_shared_engine)
+  if(NOT KORVO_SHARED_ENGINE)
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY KORVO_LIBRARIES)
+  set(objects "")
+  foreach(library IN LISTS libraries)
+    list(APPEND objects $<TARGET_OBJECTS:${library}>)
+  endforeach()
+  add_library(korvo_engine SHARED ${objects})
+  set_target_properties(korvo_engine PROPERTIES LINKER_LANGUAGE CXX)
+  # The archives bring the outside libraries the engine uses; their objects are in already, so
+  # the linker takes none of them again.
+  target_link_libraries(korvo_engine PRIVATE ${libraries})
+endfunction()
+
+# The first link item of a test or fuzz target: the shared engine, unless the target links the
+# archives (STATIC_ENGINE, or no shared engine in this build).
+function(_korvo_engine_link out static)
+  if(KORVO_SHARED_ENGINE AND NOT static)
+    set(${out} korvo_engine PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
-# under ThreadSanitizer in CI.
+# under ThreadSanitizer in CI. STATIC_ENGINE: the test puts engine symbols of its own in the
+# program (stand-in classes, replaced callbacks, a library taken whole), so it links the engine
+# archives even where the other tests share one engine library; with the shared engine, the
+# engine's copies would be loaded and initialised beside its own.
 function(korvo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE} ${KORVO_TEST_NO_FUZZ})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_test_main)
-  if(KORVO_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
-  endif()
-  if((KORVO_UNITY OR KORVO_UNITY_TESTS) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_definitions(${name} PRIVATE KORVO_ENGINE_OPTIMIZED=${KORVO_ENGINE_OPTIMIZED})
+  target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS} korvo_test_main)
+  if(KORVO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every test file is an included file to GCC, so fixtures in an anonymous
     # namespace would warn on each test.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
@@ -150,23 +196,25 @@ function(korvo_test name)
   endif()
 endfunction()
 
-# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS weight] [CORPUS dir] [DICT file])
-# A libFuzzer target. CI runs all of them for one shared time budget (KORVO_FUZZ_BUDGET), each
-# for its share by weight (10 when not given) and at least KORVO_FUZZ_FLOOR seconds. CORPUS names
-# a folder of seed inputs, read but never written: new inputs go to a folder in the build tree.
-# DICT names a libFuzzer dictionary of tokens for the input format.
+# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS weight] [CORPUS dir] [DICT file] [STATIC_ENGINE])
+# A libFuzzer target. CI runs all of them for one shared time budget (KORVO_FUZZ_BUDGET): each
+# for KORVO_FUZZ_FLOOR seconds and its share by weight (10 when not given) of the rest. CORPUS
+# names a folder of seed inputs, read but never written: new inputs go to a folder in the build
+# tree. DICT names a libFuzzer dictionary of tokens for the input format. STATIC_ENGINE as for
+# korvo_test.
 function(korvo_fuzzer name)
-  cmake_parse_arguments(ARG "" "SECONDS;CORPUS;DICT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE" "SECONDS;CORPUS;DICT" "SOURCES;DEPS" ${ARGN})
   if(NOT KORVO_FUZZ)
     return()
   endif()
+  _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 10)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS})
   set(corpus "")
   if(ARG_CORPUS)
     get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE)
@@ -183,23 +231,28 @@ function(korvo_fuzzer name)
   set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# Registers every fuzz target's CTest run once all are known, sharing out the time budget.
+# Registers every fuzz target's CTest run once all are known, sharing out the time budget: the
+# floors first, then the rest by weight (rounded down, so the total never exceeds the budget
+# unless the floors alone do).
 function(korvo_register_fuzzers)
   get_property(fuzzers GLOBAL PROPERTY KORVO_FUZZERS)
+  list(LENGTH fuzzers count)
   set(total 0)
   foreach(name IN LISTS fuzzers)
     get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
     math(EXPR total "${total} + ${weight}")
   endforeach()
+  math(EXPR rest "${KORVO_FUZZ_BUDGET} - ${count} * ${KORVO_FUZZ_FLOOR}")
+  if(rest LESS 0)
+    message(STATUS "Fuzzing: ${count} targets at ${KORVO_FUZZ_FLOOR} s each exceed the budget of ${KORVO_FUZZ_BUDGET} s")
+    set(rest 0)
+  endif()
   foreach(name IN LISTS fuzzers)
     get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
     get_property(corpus GLOBAL PROPERTY KORVO_FUZZER_${name}_CORPUS)
     get_property(dir GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR)
     get_property(dict GLOBAL PROPERTY KORVO_FUZZER_${name}_DICT)
-    math(EXPR seconds "${KORVO_FUZZ_BUDGET} * ${weight} / ${total}")
-    if(seconds LESS KORVO_FUZZ_FLOOR)
-      set(seconds ${KORVO_FUZZ_FLOOR})
-    endif()
+    math(EXPR seconds "${KORVO_FUZZ_FLOOR} + ${rest} * ${weight} / ${total}")
     set(work ${dir}/${name}.corpus)
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${name} COMMAND ${name} -max_total_time=${seconds} -rss_limit_mb=2048

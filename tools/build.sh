@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
-# tools/build.sh <build-dir> [cmake options...] -- [targets...]
-# Configures (once) and builds with Ninja; ccache is used when present.
+# tools/build.sh <build> [cmake options...] [-- targets...]
+# Configures (once) and builds with Ninja, through ccache when present. <build> names one of the
+# project's builds, each in its own folder:
+#   release   build/release   Clang, -O2 with assertions; engine and test sources in batches, test
+#                             sources at -O0. The player (./run.sh) and every test.
+#   sanitize  build/sanitize  Clang, -O0, AddressSanitizer + UndefinedBehaviorSanitizer and
+#                             libFuzzer coverage, batched; tests and fuzzers link one shared engine.
+#   tsan      build/tsan      Clang, -O0, ThreadSanitizer, batched.
+#   include-check  build/include-check  GCC: compiles every engine source file alone, front end
+#                             only (tools/include-check.py), so an include a file lacks fails here
+#                             even where a neighbour in its batch has it. No tests.
+# Anything else is a build folder configured by the options given alone, for example
+#   tools/build.sh build/bench -DKORVO_BUILD_BENCHMARKS=ON
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-dir="$1"; shift
-opts=(); targets=()
+[ $# -ge 1 ] || { echo "usage: tools/build.sh <release|sanitize|tsan|include-check|dir> [cmake options...] [-- targets...]" >&2; exit 2; }
+build="$1"; shift
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DKORVO_UNITY=ON)
+case "$build" in
+  release)  dir="$root/build/release"; opts=("${clang[@]}" -DKORVO_TEST_OPTIMIZE=-O0) ;;
+  sanitize) dir="$root/build/sanitize"
+            opts=("${clang[@]}" -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON -DKORVO_SHARED_ENGINE=ON) ;;
+  tsan)     dir="$root/build/tsan"; opts=("${clang[@]}" -DKORVO_SANITIZE=thread) ;;
+  include-check)
+            dir="$root/build/include-check"
+            opts=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DKORVO_BUILD_TESTS=OFF) ;;
+  *)        dir="$build"; opts=() ;;
+esac
+targets=()
 while [ $# -gt 0 ]; do
   if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
   opts+=("$1"); shift
@@ -16,6 +39,13 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros
 # preprocessor a second time on every miss.
 export CCACHE_DEPEND=1
 cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "${opts[@]}" >/dev/null
+if [ "$build" = include-check ]; then
+  # Generated sources first (the shader grammar's header), then every file through the compiler.
+  mapfile -t generated < <(ninja -C "$dir" -t targets all |
+    sed -n 's/^\(.*\.\(h\|hpp\|inc\|c\|cc\|cpp\)\): CUSTOM_COMMAND$/\1/p')
+  [ ${#generated[@]} -eq 0 ] || ninja -C "$dir" "${generated[@]}" >/dev/null
+  exec python3 "$root/tools/include-check.py" "$root" "$dir" "${targets[@]}"
+fi
 if [ ${#targets[@]} -gt 0 ]; then
   cmake --build "$dir" --target "${targets[@]}"
 else

@@ -95,7 +95,7 @@ TEST_F(InvocationTest, AnEleventhArgumentIsRefusedWithAnError)
     ScriptingArguments arguments;
     for (int i = 0; i < 10; ++i)
         arguments.AddInt(i);
-#ifndef __OPTIMIZE__
+#if !KORVO_ENGINE_OPTIMIZED
     EXPECT_DEATH(arguments.AddInt(10), "at most ten arguments");
     GTEST_SKIP() << "an unoptimised build asserts on the eleventh argument";
 #endif
