@@ -1,5 +1,6 @@
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 
+#include "Runtime/Export/Math/MathConversions.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingGroup.h"
 #include "Runtime/Camera/CurrentCamera.h"
@@ -58,13 +59,6 @@ int FillCameraArray(ScriptingArray* array)
     for (size_t j = i; j < length; ++j)
         Scripting::SetScriptingArrayObjectElementImpl(array, j, nullptr);
     return int(onscreen.size() + offscreen.size());
-}
-
-Matrix4x4f MatrixOf(const ReravUveruv::Matrix4x4& m)
-{
-    Matrix4x4f result;
-    std::memcpy(result.GetPtr(), &m, sizeof(result));
-    return result;
 }
 
 static_assert(std::is_trivially_copyable_v<ReravUveruv::Matrix4x4>, "copied as bytes");
@@ -152,7 +146,7 @@ void Camera_CUSTOM_INTERNAL_get_projectionMatrix(ScriptingObject* self, Matrix4x
 }
 void Camera_CUSTOM_INTERNAL_set_projectionMatrix(ScriptingObject* self, Matrix4x4& value)
 {
-    CameraOf(self).SetProjectionMatrix(MatrixOf(value));
+    CameraOf(self).SetProjectionMatrix(ReravUveruv::ToNative(value));
 }
 void Camera_CUSTOM_INTERNAL_CALL_ResetProjectionMatrix(ScriptingObject* self) { CameraOf(self).ResetProjectionMatrix(); }
 int32_t Camera_Get_Custom_PropClearFlags(ScriptingObject* self) { return int32_t(CameraOf(self).GetClearFlags()); }

@@ -1,5 +1,6 @@
 #include "Runtime/Export/Graphics/StaticBatchingInternalCalls.h"
 
+#include "Runtime/Export/Math/MathConversions.h"
 #include "Runtime/BaseClasses/ObjectFromCode.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshCombiner.h"
@@ -10,8 +11,6 @@
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
-
-#include <cstring>
 
 namespace
 {
@@ -38,13 +37,6 @@ Mesh* MeshOfInstanceID(int32_t instanceID)
     return object != nullptr && object->Is<Mesh>() ? static_cast<Mesh*>(object) : nullptr;
 }
 
-Matrix4x4f MatrixOf(const ReravUveruv::Matrix4x4& m)
-{
-    Matrix4x4f result;
-    std::memcpy(result.GetPtr(), &m, sizeof(result));
-    return result;
-}
-
 Vector4f VectorOf(const ReravUveruv::Vector4& v) { return Vector4f(v.x, v.y, v.z, v.w); }
 } // namespace
 
@@ -57,7 +49,7 @@ ScriptingObject* StaticBatchingUtility_CUSTOM_InternalCombineVertices(ScriptingA
     {
         instances[i].mesh = MeshOfInstanceID(records[i].meshInstanceID);
         instances[i].additionalVertexStreams = MeshOfInstanceID(records[i].additionalVertexStreamsMeshInstanceID);
-        instances[i].transform = MatrixOf(records[i].transform);
+        instances[i].transform = ReravUveruv::ToNative(records[i].transform);
         instances[i].lightmapScaleOffset = VectorOf(records[i].lightmapScaleOffset);
         instances[i].realtimeLightmapScaleOffset = VectorOf(records[i].realtimeLightmapScaleOffset);
     }
@@ -83,7 +75,7 @@ void StaticBatchingUtility_CUSTOM_InternalCombineIndices(ScriptingArray* subMesh
         instances[i].mesh = MeshOfInstanceID(records[i].meshInstanceID);
         instances[i].vertexOffset = records[i].vertexOffset;
         instances[i].subMeshIndex = records[i].subMeshIndex;
-        instances[i].transform = MatrixOf(records[i].transform);
+        instances[i].transform = ReravUveruv::ToNative(records[i].transform);
     }
     CombineMeshIndicesForStaticBatching(instances, *mesh, false, true);
     mesh->SetIsReadable(false);
