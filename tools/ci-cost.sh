@@ -35,7 +35,8 @@ run() {
        taskset -c "$cores" "$work/src/test.sh" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     grep -E '^-- ' "$log" >&2 || true
-    echo "ci-cost: ./test.sh failed ($1 run); log and stage times above" >&2
+    cp "$log" "/tmp/ci-cost-$rev-$1.log"
+    echo "ci-cost: ./test.sh failed ($1 run); stage times above, whole log in /tmp/ci-cost-$rev-$1.log" >&2
     exit 1
   fi
   awk '{ printf "%.0f %.0f\n", $1, $2 + $3 }' "$work/$1.time"
