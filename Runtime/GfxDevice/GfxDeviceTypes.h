@@ -147,6 +147,9 @@ struct GfxBlendState
     uint8_t blendOperation;
     uint8_t blendOperationAlpha;
     bool alphaToMask;
+    // Fills what would be padding: state caches compare descriptions as bytes, and a padding byte
+    // holds whatever a description made on the stack had there.
+    uint8_t reserved = 0;
 };
 
 struct GfxDepthState
@@ -178,6 +181,12 @@ struct GfxRasterState
     int32_t depthBiasUnits;
     float slopeDepthBias;
 };
+
+// State caches compare descriptions as bytes (DeviceStateCache), so no description has padding.
+static_assert(sizeof(GfxBlendState) == sizeof(uint32_t) + 8, "no padding in a blend description");
+static_assert(sizeof(GfxDepthState) == 2, "no padding in a depth description");
+static_assert(sizeof(GfxStencilState) == 3 + 2 * sizeof(GfxStencilFace), "no padding in a stencil description");
+static_assert(sizeof(GfxRasterState) == 12, "no padding in a raster description");
 
 // Opaque state objects: a back end derives its own from these and hands out one per description.
 struct DeviceBlendState

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -326,4 +328,25 @@ TEST_F(GfxDeviceBase, DynamicBufferChunksDrawThroughTheDevicesBuffers)
     device.SwapDynamicVBOBuffers(frame);
     EXPECT_EQ(DynamicVBO::GetFrame(), frame);
     EXPECT_FALSE(vbo.IsHandleValid(handle));
+}
+
+// A description made on the stack carries whatever its memory held before; the state caches key on
+// the bytes, so equal descriptions share an object only if no byte of them is left unset.
+TEST_F(GfxDeviceBase, EqualBlendDescriptionsShareAStateObjectWhateverTheirMemoryHeld)
+{
+    alignas(GfxBlendState) unsigned char dirty[sizeof(GfxBlendState)];
+    std::memset(dirty, 0xAA, sizeof dirty);
+    GfxBlendState* fromStack = new (dirty) GfxBlendState; // default-initialised, as on the stack
+    fromStack->colorWriteMask = 15;
+    fromStack->sourceBlend = fromStack->sourceBlendAlpha = 1;
+    fromStack->destinationBlend = fromStack->destinationBlendAlpha = 0;
+    fromStack->blendOperation = fromStack->blendOperationAlpha = 0;
+    fromStack->alphaToMask = false;
+
+    GfxBlendState zeroed;
+    std::memset(&zeroed, 0, sizeof zeroed);
+    zeroed.colorWriteMask = 15;
+    zeroed.sourceBlend = zeroed.sourceBlendAlpha = 1;
+
+    EXPECT_EQ(device.CreateBlendState(*fromStack), device.CreateBlendState(zeroed));
 }

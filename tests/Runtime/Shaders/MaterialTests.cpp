@@ -674,12 +674,13 @@ TEST_F(MaterialTest, ScriptedPassSetUpAndDrawLogTheCallSequence)
     material->SetFloat(N("_Cull"), 2.0f);
     ASSERT_NE(material->SetPassSlow(0, g_SharedPassContext, 0), nullptr);
     // One set-pass statistic, the programs, then the state objects: the raster state is the one
-    // made for the new cull value when the state key was rebuilt.
+    // made for the new cull value when the state key was rebuilt; the blend, depth and stencil
+    // states equal ones made before, so those are shared.
     EXPECT_EQ(Device().Log().Lines(),
               (std::vector<std::string>{
                   "AddSetPassStat()",
                   "SetShadersThreadable([#7 #8 null null null null], {0: 12 bytes caddf36d 1: 12 bytes caddf36d})",
-                  "SetBlendState(#9)", "SetDepthState(#4)", "SetRasterState(#10)", "SetStencilState(#6, 0)"}));
+                  "SetBlendState(#3)", "SetDepthState(#4)", "SetRasterState(#9)", "SetStencilState(#6, 0)"}));
     Device().Log().Clear();
     material->SetPassSlow(0, g_SharedPassContext, 0);
     EXPECT_EQ(Device().Log().Count("SetRasterState"), 1u);
@@ -720,8 +721,8 @@ TEST_F(MaterialTest, PassSetUpThenDrawLogsTheWholeSequence)
               (std::vector<std::string>{
                   "AddSetPassStat()",
                   "SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes d37a478d 1: 32 bytes d37a478d})",
-                  "SetBlendState(#9)", "SetDepthState(#4)", "SetRasterState(#10)", "SetStencilState(#6, 0)",
-                  "DrawBuffers(#12, [#11/12], [0:0+3 v0/0+3], #13, {targets 00000001 sources 00000001})"}));
+                  "SetBlendState(#3)", "SetDepthState(#4)", "SetRasterState(#9)", "SetStencilState(#6, 0)",
+                  "DrawBuffers(#11, [#10/12], [0:0+3 v0/0+3], #12, {targets 00000001 sources 00000001})"}));
 
     // Another colour changes the prepared values only.
     device.Log().Clear();
@@ -733,9 +734,9 @@ TEST_F(MaterialTest, PassSetUpThenDrawLogsTheWholeSequence)
     EXPECT_NE(again[1], "SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes d37a478d 1: 32 bytes d37a478d})");
     EXPECT_EQ(again[1].rfind("SetShadersThreadable([#7 #8 null null null null], {0: 32 bytes ", 0), 0u);
     EXPECT_EQ(std::vector<std::string>(again.begin() + 2, again.end()),
-              (std::vector<std::string>{"SetBlendState(#9)", "SetDepthState(#4)", "SetRasterState(#10)",
+              (std::vector<std::string>{"SetBlendState(#3)", "SetDepthState(#4)", "SetRasterState(#9)",
                                         "SetStencilState(#6, 0)",
-                                        "DrawBuffers(#12, [#11/12], [0:0+3 v0/0+3], #13, {targets 00000001 sources "
+                                        "DrawBuffers(#11, [#10/12], [0:0+3 v0/0+3], #12, {targets 00000001 sources "
                                         "00000001})"}));
     device.DeleteBuffer(vertices);
     device.DeleteBuffer(indices);
