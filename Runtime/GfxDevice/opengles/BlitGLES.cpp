@@ -128,8 +128,7 @@ bool InitializeBlitFramebuffer(ApiGLES& api, BlitFramebufferDrawQuad& quad, Blit
         stencil.readMask = stencil.writeMask = 255;
         stencil.front = stencil.back = GfxStencilFace{8, 0, 0, 0};
         quad.stencilState = CreateStencilState(*state, stencil);
-        GfxBlendState blend;
-        std::memset(&blend, 0, sizeof(blend));
+        GfxBlendState blend{};
         blend.colorWriteMask = 15;
         blend.sourceBlend = blend.sourceBlendAlpha = 1;
         quad.blendState = CreateBlendState(*state, blend);

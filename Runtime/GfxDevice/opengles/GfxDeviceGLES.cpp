@@ -123,8 +123,7 @@ void GfxDeviceGLES::InitCommonState()
     GfxDepthState depth;
     std::memset(&depth, 0, sizeof(depth));
     m_State.defaultDepthState = gles::CreateDepthState(m_State, depth);
-    GfxBlendState blend;
-    std::memset(&blend, 0, sizeof(blend));
+    GfxBlendState blend{};
     blend.sourceBlend = blend.sourceBlendAlpha = 1;
     m_State.defaultBlendState = gles::CreateBlendState(m_State, blend);
     gles::InvalidatePipelineStates(*m_Context, m_State);

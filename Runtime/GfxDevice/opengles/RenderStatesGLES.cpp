@@ -33,8 +33,7 @@ namespace gles
 // [SECTION] Creation
 const DeviceBlendState* CreateBlendState(DeviceStateGLES& state, const GfxBlendState& description)
 {
-    DeviceBlendStateGLES object;
-    std::memset(&object, 0, sizeof(object));
+    DeviceBlendStateGLES object{};
     object.sourceState = description;
     auto found = state.blendStates.find(object);
     if (found != state.blendStates.end())

@@ -42,7 +42,7 @@ struct MemcmpLess
     bool operator()(const T& a, const T& b) const { return std::memcmp(&a, &b, Bytes) < 0; }
 };
 
-// The blend description ends in a padding byte, which copies need not keep: it is left out.
+// The blend description ends in a reserved byte, which says nothing of the state: it is left out.
 typedef std::set<DeviceBlendStateGLES, MemcmpLess<DeviceBlendStateGLES, offsetof(GfxBlendState, alphaToMask) + 1>>
     BlendStateSet;
 typedef std::set<DeviceDepthStateGLES, MemcmpLess<DeviceDepthStateGLES, sizeof(GfxDepthState)>> DepthStateSet;

@@ -157,7 +157,7 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, unsigned flags)
     for (int mask = 0; mask < 16; ++mask)
     {
         GfxBlendState& d = m_FastBlendStates[mask].sourceState;
-        std::memset(&d, 0, sizeof(d));
+        d = GfxBlendState{};
         d.colorWriteMask = uint32_t(mask);
         d.sourceBlend = d.sourceBlendAlpha = 1;
     }

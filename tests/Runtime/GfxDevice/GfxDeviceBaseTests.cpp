@@ -343,8 +343,7 @@ TEST_F(GfxDeviceBase, EqualBlendDescriptionsShareAStateObjectWhateverTheirMemory
     fromStack->blendOperation = fromStack->blendOperationAlpha = 0;
     fromStack->alphaToMask = false;
 
-    GfxBlendState zeroed;
-    std::memset(&zeroed, 0, sizeof zeroed);
+    GfxBlendState zeroed{};
     zeroed.colorWriteMask = 15;
     zeroed.sourceBlend = zeroed.sourceBlendAlpha = 1;
 
