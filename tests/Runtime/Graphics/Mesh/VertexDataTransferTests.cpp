@@ -253,7 +253,7 @@ TEST(VertexDataTransfer, BlocksWithoutChannelsKeepTheirBytes)
         const dynamic_array<uint8_t> written = WriteBlock<false>(v);
         ASSERT_GE(written.size(), size_t(4 + 4 + 4 + 32 + 4) + c.bytes);
         EXPECT_EQ(written[4 + 4 + 4 + 32], uint8_t(c.bytes));
-        EXPECT_EQ(0, std::memcmp(written.data() + 48, v.GetDataPtr(), c.bytes));
+        EXPECT_TRUE(std::equal(written.begin() + 48, written.begin() + 48 + c.bytes, v.GetDataPtr()));
 
         // Copies, swaps and resizes see no channel, so they read none of the bytes.
         v.SwapEndianess();
