@@ -290,6 +290,8 @@ ScriptingObject* ZamoAddComponentWithType(Korvo::GameObject& gameObject, Scripti
     }
     if (component != nullptr)
         return Scripting::ScriptingWrapperFor(component);
-    KORVO_LOG_MODE_OBJECT(error, kModeLog, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
+    // Without a refusal text the component's own Awake ended it (or its game object): no line.
+    if (!error.empty())
+        KORVO_LOG_MODE_OBJECT(error, kModeLog, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
     return nullptr;
 }

@@ -326,8 +326,14 @@ void Transform::RemoveFromParent(bool sendMessages)
     if (father == nullptr)
         return;
     const bool notify = sendMessages && GetGameObjectPtr() != nullptr;
+    // Game code told of the change may destroy the father, which lets this go first.
+    const int fatherID = father->GetInstanceID();
     if (notify)
+    {
         SendBeforeParentingChanged();
+        if (m_Father != father || Object::IDToPointer(fatherID) != father)
+            return;
+    }
     TransformComList& siblings = father->m_Children;
     if (!siblings.empty() && siblings.back().GetPtr() == this)
         siblings.pop_back();
@@ -336,7 +342,8 @@ void Transform::RemoveFromParent(bool sendMessages)
     if (notify)
     {
         SendTransformChanged(kChangedParent);
-        SendToGameObject(*father, kTransformChildrenChanged);
+        if (Object::IDToPointer(fatherID) == father)
+            SendToGameObject(*father, kTransformChildrenChanged);
     }
 }
 

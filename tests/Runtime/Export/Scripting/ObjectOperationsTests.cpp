@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Export/Scripting/ScriptingObjectOperations.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -221,6 +222,30 @@ TEST_F(ObjectOperationsTest, NewGameObjectsAndAddComponentOfUnknownTypes)
     EXPECT_TRUE(unnamed->AddComponent<Transform>() == nullptr);
     EXPECT_NE("", console.Text());
     EXPECT_EQ(1, int(unnamed->GetComponents(TypeOf<Component>())->GetLength()));
+}
+
+// A second singleton ends itself, or its game object, in its Awake: AddComponent and Instantiate
+// give the script null, without a log line.
+TEST_F(ObjectOperationsTest, AddComponentAndInstantiateOfAScriptThatEndsItselfInAwakeGiveNull)
+{
+    using ScriptComponentTests::Reactor;
+    Ref<GameObject> original = Make("Original");
+    Ref<Reactor> kept = Add<Reactor>(original);
+    ASSERT_FALSE(kept == nullptr);
+    for (bool wholeObject : {false, true})
+    {
+        SCOPED_TRACE(wholeObject ? "its game object" : "itself");
+        Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+            if (call == "Awake")
+                DestroyObjectHighLevel(wholeObject ? static_cast<::Object*>(self.GetGameObjectPtr()) : &self);
+        };
+        ConsoleCapture console;
+        Ref<GameObject> duplicate = Make("Duplicate");
+        EXPECT_TRUE(Add<Reactor>(duplicate) == nullptr);
+        EXPECT_EQ(wholeObject, duplicate == nullptr);
+        EXPECT_TRUE(Object::Instantiate(kept) == nullptr);
+        EXPECT_EQ("", console.Text());
+    }
 }
 
 // [SECTION] Messages
