@@ -383,10 +383,14 @@ void ViroZizuvadez::StopCoroutineManaged(ZamoCoroutine* coroutine)
 {
     if (coroutine == nullptr)
         return;
+    // The handle may come from another behaviour: its steps are scheduled for its own behaviour.
+    ViroZizuvadez* owner = coroutine->m_Behaviour;
+    if (owner == nullptr)
+        return; // stopped or finished already
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->CancelCallDelayed(PPtr<Object>(this), &ZamoCoroutine::ContinueCoroutine,
+        delayed->CancelCallDelayed(PPtr<Object>(owner), &ZamoCoroutine::ContinueCoroutine,
                                    &ZamoCoroutine::CompareCoroutineDirect, coroutine);
-    if (coroutine->m_Node.IsInList() && coroutine->m_Behaviour == this)
+    if (coroutine->m_Node.IsInList())
         ZamoCoroutine::Stop(coroutine);
 }
 
