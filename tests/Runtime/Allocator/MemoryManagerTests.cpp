@@ -215,7 +215,7 @@ TEST(MemoryManager, SanitizerHeapTakesEveryLabelAndFreesReachTheirOwner)
     for (void* p : blocks)
         KORVO_FREE(kMemDefault, p);
     KORVO_FREE(kMemTexture, moved);
-    EXPECT_EQ(Manager().GetAllocatorContainingPtr(blocks[0]), nullptr);
+    EXPECT_FALSE(heap->Contains(blocks[0]));
 #if KORVO_ADDRESS_SANITIZER
     EXPECT_TRUE(__asan_address_is_poisoned(blocks[0])) << "a freed block is the sanitizer's";
 #endif
