@@ -121,6 +121,15 @@ void ReportMissingAllocator(MemLabelIdentifier label, int options)
     DebugStringToFile(text, 0, "", 0, kModeError);
 }
 
+// p, after the out-of-memory report when it is null and the caller did not allow null.
+void* CheckedResult(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                    int line)
+{
+    if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+        OutOfMemoryError(size, align, label, line, file);
+    return p;
+}
+
 // Every label but a custom one without allocator, which is refused as elsewhere.
 void* AllocateFromSanitizerHeap(MemoryManager& manager, size_t size, size_t align, MemLabelIdentifier label,
                                 int options, const char* file, int line)
@@ -130,10 +139,7 @@ void* AllocateFromSanitizerHeap(MemoryManager& manager, size_t size, size_t alig
         ReportMissingAllocator(label, options);
         return nullptr;
     }
-    void* p = g_SanitizerHeap->Allocate(size, align);
-    if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-        OutOfMemoryError(size, align, label, line, file);
-    return p;
+    return CheckedResult(g_SanitizerHeap->Allocate(size, align), size, align, label, options, file, line);
 }
 } // namespace
 
@@ -387,10 +393,7 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
         ReportMissingAllocator(label, options);
         return nullptr;
     }
-    void* p = allocator->Allocate(size, align);
-    if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-        OutOfMemoryError(size, align, label, line, file);
-    return p;
+    return CheckedResult(allocator->Allocate(size, align), size, align, label, options, file, line);
 }
 
 void MemoryManager::Deallocate(void* ptr, MemLabelIdentifier label)
@@ -450,12 +453,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemLabelId
     {
         // Resized in place on that heap, or moved between it and the allocators.
         if (RoutesToSanitizerHeap() && heap->Contains(ptr))
-        {
-            void* p = heap->Reallocate(ptr, size, align);
-            if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-                OutOfMemoryError(size, align, label, line, file);
-            return p;
-        }
+            return CheckedResult(heap->Reallocate(ptr, size, align), size, align, label, options, file, line);
         return ReallocateMove(ptr, size, align, label, options, file, line);
     }
     if (!m_IsActive)
@@ -477,12 +475,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemLabelId
 
     BaseAllocator* allocator = GetAllocator(label);
     if (allocator && allocator->Contains(ptr))
-    {
-        void* p = allocator->Reallocate(ptr, size, align);
-        if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-            OutOfMemoryError(size, align, label, line, file);
-        return p;
-    }
+        return CheckedResult(allocator->Reallocate(ptr, size, align), size, align, label, options, file, line);
     return ReallocateMove(ptr, size, align, label, options, file, line);
 }
 
