@@ -453,11 +453,21 @@ void Transform::SendBeforeParentingChanged()
 
 void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
 {
+    const int self = GetInstanceID();
     if (Korvo::GameObject* go = GetGameObjectPtr())
         go->SendMessageAny(message, data);
+    // A receiver may destroy this transform (with an ancestor) or change its children: they are
+    // taken as they are now and each is found again by instance ID before its turn.
+    if (Object::IDToPointer(self) != this || m_Children.empty())
+        return;
+    dynamic_array<int> children(kMemTempAlloc);
+    children.reserve(m_Children.size());
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (Transform* child = m_Children[i])
-            child->BroadcastMessageAny(message, data);
+            children.push_back(child->GetInstanceID());
+    for (int id : children)
+        if (Object* child = Object::IDToPointer(id); child != nullptr && child->IsDerivedFrom(GetClassIDStatic()))
+            static_cast<Transform*>(child)->BroadcastMessageAny(message, data);
 }
 
 // [SECTION] Consistency

@@ -357,6 +357,29 @@ TEST_F(ScriptComponentTest, MessageToEveryoneStopsAtAGameObjectItsHandlerDestroy
     EXPECT_EQ(2, std::count(Calls().begin(), Calls().end(), "Bystander.OnLevelWasLoaded"));
 }
 
+TEST_F(ScriptComponentTest, BroadcastDownAHierarchyEndsWhereItsReceiverDestroyedTheTop)
+{
+    Korvo::GameObject* top = MakeGameObject("Top");
+    Korvo::GameObject* first = MakeGameObject("First");
+    Korvo::GameObject* second = MakeGameObject("Second");
+    for (Korvo::GameObject* child : {first, second})
+    {
+        child->QueryComponent<Transform>()->SetParent(top->QueryComponent<Transform>());
+        AddScript<Reactor>(*child);
+    }
+    const int topID = top->GetInstanceID();
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "OnLevelWasLoaded" && self.GetGameObjectPtr() == first)
+            DestroyObjectHighLevel(top);
+    };
+    Calls().clear();
+    MessageData level = MessageData::Int(2);
+    top->QueryComponent<Transform>()->BroadcastMessageAny(kSceneWasLoaded, level);
+    EXPECT_EQ(nullptr, Object::IDToPointer(topID));
+    EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "First.OnLevelWasLoaded"));
+    EXPECT_EQ(0, std::count(Calls().begin(), Calls().end(), "Second.OnLevelWasLoaded"));
+}
+
 TEST_F(ScriptComponentTest, ManagedArgumentOfTheWrongClassIsRefusedWithItsMessage)
 {
     ConsoleCapture console;
