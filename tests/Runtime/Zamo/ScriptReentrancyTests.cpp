@@ -218,6 +218,8 @@ protected:
             GetPreloadManager().WaitForAllAsyncOperationsToComplete();
             Frame();
             EXPECT_TRUE(done) << "the call never came";
+            if (c.action == Action::LoadScene)
+                EXPECT_TRUE(target == nullptr && parent == nullptr) << "the load ended the objects of the scene before";
             for (const LogCapture::Entry& entry : log.Entries())
                 if ((entry.type == 0 || entry.type == 1 || entry.type == 4) && !IsRefusal(entry.message))
                     ADD_FAILURE() << "logged: " << entry.message;
