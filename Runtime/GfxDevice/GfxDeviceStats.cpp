@@ -186,6 +186,16 @@ bool TextureIdMap::Insert(TextureID id, intptr_t native)
     return true;
 }
 
+std::vector<TextureID> TextureIdMap::Ids() const
+{
+    std::vector<TextureID> ids;
+    ids.reserve(m_Count);
+    for (const Entry& e : m_Entries)
+        if (e.key != kEmptyKey && e.key != kDeletedKey)
+            ids.push_back(e.key);
+    return ids;
+}
+
 void TextureIdMap::Erase(TextureID id)
 {
     Entry* e = const_cast<Entry*>(Lookup(id));

@@ -134,6 +134,8 @@ public:
         return e ? e->value : 0;
     }
     bool Contains(TextureID id) const { return Lookup(id) != nullptr; }
+    // The ids of every entry, in bucket order.
+    std::vector<TextureID> Ids() const;
     size_t Size() const { return m_Count; }
     size_t BucketCount() const { return m_Entries.size(); }
 
