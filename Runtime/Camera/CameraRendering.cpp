@@ -636,7 +636,7 @@ void Camera::DoRender(CullResults& results, RenderFunction renderFunction, int f
     if (renderFunction != nullptr)
         renderFunction(*this, results);
     else if (const auto loop = GetCameraRenderHooks().renderLoop)
-        loop(*this, CalculateRenderingPath(), results);
+        loop(*this, results.sceneCullParameters.renderPath, results); // the path decided at cull time
     if (!StillAlive(selfID))
         return;
     if ((flags & kRenderFlagExplicitShaderReplace) == 0)

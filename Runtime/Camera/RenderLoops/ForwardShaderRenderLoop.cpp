@@ -557,7 +557,10 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         baseFlags |= kForwardLightsProbeTetrahedra;
     if (AreLightProbesBaked())
         baseFlags |= kForwardLightsProbesBaked;
-    const bool vertexLitPath = context.camera->CalculateRenderingPath() == kRenderPathVertex;
+    // The path the camera was culled with: a change made since takes effect next frame.
+    const int renderPath =
+        results != nullptr ? results->sceneCullParameters.renderPath : int(context.camera->CalculateRenderingPath());
+    const bool vertexLitPath = renderPath == kRenderPathVertex;
     params.pixelLightCount = vertexLitPath ? 0 : quality.pixelLightCount;
     if (vertexLitPath)
     {

@@ -440,6 +440,23 @@ TEST_F(CameraRenderingTest, RenderingPathDecisions)
     EXPECT_EQ(camera->CalculateRenderingPath(), kRenderPathForward);
 }
 
+// The loop draws with the path the camera was culled with: a script's OnPreRender that switches the
+// path changes the next frame, not this one.
+TEST_F(CameraRenderingTest, TheRenderLoopTakesThePathOfTheCull)
+{
+    Camera* camera = MakeCamera("A");
+    camera->SetRenderingPath(kRenderPathForward);
+    CameraMessageRecorder::Hooks()["OnPreRender"] = [](Camera& c) {
+        c.SetRenderingPath(c.GetRenderingPath() == kRenderPathForward ? kRenderPathVertex : kRenderPathForward);
+    };
+    GetCameraRenderHooks().renderLoop = [](Camera&, int path, CullResults&) {
+        HookLog().push_back(std::to_string(path));
+    };
+    for (int frame = 0; frame < 3; ++frame)
+        CullAndRender(*camera);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"1", "0", "1"}));
+}
+
 TEST_F(CameraRenderingTest, HDRIntermediateTargetAndCompositingDecisions)
 {
     Camera* camera = MakeCamera("A");

@@ -200,6 +200,7 @@ TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeep
 
     // The loop the dispatch runs for what deferred paths leave: batching off, one draw each.
     CullResults results;
+    results.sceneCullParameters.renderPath = kRenderPathForward;
     results.nodes.resize_initialized(cubes.size(), VisibleNode());
     RenderObjectDataContainer objects(kMemTempAlloc);
     for (size_t i = 0; i < cubes.size(); ++i)
@@ -272,20 +273,24 @@ TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVert
     MeshRenderer* a = MakeCubeRenderer(MakeMaterial(*both));
     MeshRenderer* b = MakeCubeRenderer(MakeMaterial(*forwardOnly));
 
+    // The path is the one of the cull: a camera switched after its cull draws as culled.
     const struct
     {
-        RenderingPath path;
+        RenderingPath culled, camera;
         int subShaderOfA;
         uint32_t draws;
-    } cases[] = {{kRenderPathForward, 0, 2u}, {kRenderPathVertex, 1, 1u}};
+    } cases[] = {{kRenderPathForward, kRenderPathForward, 0, 2u},
+                 {kRenderPathVertex, kRenderPathVertex, 1, 1u},
+                 {kRenderPathForward, kRenderPathVertex, 0, 2u},
+                 {kRenderPathVertex, kRenderPathForward, 1, 1u}};
     for (const auto& c : cases)
     {
-        camera->SetRenderingPath(c.path);
-        EXPECT_EQ(CountRender({a, b}).first, c.draws) << "path " << c.path;
+        camera->SetRenderingPath(c.camera);
+        EXPECT_EQ(CountRender({a, b}, c.culled).first, c.draws) << "culled " << c.culled << ", camera " << c.camera;
         const RenderObjectDataContainer& drawn = camera->GetRenderLoopPtr()->m_Objects[0];
         ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "path " << c.path;
-        EXPECT_EQ(drawn[1].subShaderIndex, c.path == kRenderPathForward ? 0 : kSubShaderIndexNone)
+        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "culled " << c.culled;
+        EXPECT_EQ(drawn[1].subShaderIndex, c.culled == kRenderPathForward ? 0 : kSubShaderIndexNone)
             << "no vertex-lit subshader: none stored, nothing drawn";
     }
 }
