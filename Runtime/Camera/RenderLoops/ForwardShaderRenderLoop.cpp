@@ -159,6 +159,13 @@ int CalculateSortExtraJobCount(size_t entryCount)
 
 // [SECTION] Sort
 
+bool SortsOpaqueByDistance(int opaqueSortMode, bool gpuRemovesHiddenSurfaces)
+{
+    if (opaqueSortMode == 0)
+        return !gpuRemovesHiddenSurfaces;
+    return opaqueSortMode == 1;
+}
+
 namespace
 {
 // The pass and state keys both orders share, after their own leading keys: the first pass, the
@@ -684,8 +691,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     if (results != nullptr && (mainShadowLight != nullptr || !loop.m_ShadowMaps.empty()))
         mainShadowLight = loop.PrepareShadowMaps(mainShadowLight, *results);
 
-    const int sortMode = context.camera->GetOpaqueSortMode();
-    const bool sortByDistance = sortMode != 2;
+    const bool sortByDistance =
+        SortsOpaqueByDistance(context.camera->GetOpaqueSortMode(), caps.opaqueSortDefaultIsMode2);
     JobFence sortFence;
     if (opaque)
         loop.SortRenderPassData<true>(sortFence, loop.m_RenderPasses, sortByDistance);

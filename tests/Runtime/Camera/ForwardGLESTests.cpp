@@ -295,6 +295,41 @@ TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVert
     }
 }
 
+// Two cubes one behind the other, drawn without a depth test, so the centre shows the one drawn
+// last: sorting by distance draws the near one first, sorting by state the lower material first.
+// OpenGL ES devices report a GPU that removes hidden surfaces itself, so the default mode sorts by
+// state there.
+TEST_F(ForwardGLESTest, TheDefaultOpaqueOrderPutsStateFirstOnAGPUThatRemovesHiddenSurfaces)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    ASSERT_TRUE(GetGraphicsCaps().opaqueSortDefaultIsMode2);
+    Shader* overdraw = LoadVariant("Test/Overdraw", "ZTest LEqual ZWrite On", "ZTest Always ZWrite Off");
+    ASSERT_TRUE(overdraw != nullptr && overdraw->IsSupported());
+    Korvo::Material* lower = MakeMaterial(*overdraw);
+    Korvo::Material* higher = MakeMaterial(*overdraw);
+    if (lower->GetInstanceID() > higher->GetInstanceID())
+        std::swap(lower, higher);
+    static const Vistrel::FastPropertyName kColor("_Color");
+    lower->SetColor(kColor, ColorRGBAf(1, 0, 0, 1));
+    higher->SetColor(kColor, ColorRGBAf(0, 1, 0, 1));
+    MeshRenderer* far = MakeCubeRenderer(lower, Vector3f(0, 0, -9));
+    MeshRenderer* near = MakeCubeRenderer(higher, Vector3f(0, 0, -4));
+
+    const struct
+    {
+        int mode;
+        bool farOnTop;
+    } cases[] = {{0, false}, {1, true}, {2, false}};
+    const int centre = goldentest::kGoldenSize / 2;
+    for (const auto& c : cases)
+    {
+        camera->SetOpaqueSortMode(c.mode);
+        const std::vector<int> pixel = PixelOf(RenderCamera({near, far}), centre, centre);
+        EXPECT_EQ(pixel[0] > pixel[1], c.farOnTop) << "mode " << c.mode << ": " << pixel[0] << ", " << pixel[1];
+    }
+}
+
 namespace
 {
 constexpr float kDegrees = 3.14159265f / 180.0f;
