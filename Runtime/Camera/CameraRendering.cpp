@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 
+#include "Platform/Mach/MachTime.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -731,7 +732,9 @@ void Camera::ClearFramebuffer(unsigned mask, const Rectf& rect, const ColorRGBAf
     RectInt scissor = RectfToRectInt(rect);
     ApplyViewportOffsetIfNeeded(device, scissor);
     device.SetScissorRect(scissor);
+    const uint64_t start = mach_absolute_time();
     GraphicsHelper::Clear(mask, color, 1.0f, 0, g_SharedPassContext);
+    device.GetFrameStats().AddClearTime(mach_absolute_time() - start);
     device.DisableScissor();
 }
 

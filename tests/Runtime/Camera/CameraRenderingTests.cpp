@@ -659,9 +659,12 @@ TEST_F(CameraRenderingTest, ClearsFollowTheClearFlags)
     for (const Case& c : cases)
     {
         camera->SetClearFlags(c.clearFlags);
+        device->ResetFrameStats();
         device->Log().Clear();
         camera->ClearNoSkybox(false);
         const GfxCallLog clears = device->Log().Filter({"Clear"});
+        // The clear's time goes into the frame's clear-time statistic.
+        EXPECT_EQ(device->GetFrameStats().GetClearTime() > 0, c.expected != nullptr) << c.clearFlags;
         if (c.expected == nullptr)
         {
             EXPECT_EQ(device->Log().Size(), 0u) << "flags 4 touch nothing";
