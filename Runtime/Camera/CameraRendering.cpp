@@ -546,7 +546,7 @@ void Camera::SetupRender(ShaderPassContext& passContext, const CameraRenderingPa
     BillboardBatchManager::SetBillboardShaderProps(passContext.keywords, device.m_BuiltinParamValues,
                                                    quality != nullptr &&
                                                        quality->GetCurrent().billboardsFaceCameraPosition,
-                                                   params.matView, GetPosition());
+                                                   params.matView, params.worldPosition);
 }
 
 bool Camera::ApplyRenderTexture()

@@ -785,6 +785,14 @@ TEST_F(CameraRenderingTest, CameraEventsRunTheCameraCommandBuffersAndBillboardsF
     EXPECT_NEAR(std::fabs(tangent.x), 1.0f, 1e-5f);
     EXPECT_NEAR(tangent.y, 0.0f, 1e-5f);
     EXPECT_NEAR(tangent.z, 0.0f, 1e-5f);
+
+    // Billboards face the position the render was set up with, not where the camera is now.
+    CameraRenderingParams params = camera->ExtractCameraRenderingParams();
+    params.worldPosition = Vector3f(3.0f, -2.0f, 7.0f);
+    camera->SetupRender(g_SharedPassContext, params, 0);
+    const Vector4f& facing = GetGfxDevice().m_BuiltinParamValues.vectors[kShaderVecBillboardCameraParams];
+    EXPECT_EQ(Vector3f(facing.x, facing.y, facing.z), params.worldPosition);
+    EXPECT_EQ(BuiltinVector("_WorldSpaceCameraPos"), Vector4f(3.0f, -2.0f, 7.0f, 0.0f));
 }
 
 TEST_F(CameraRenderingTest, RenderFlagsAndCameraEvents)
