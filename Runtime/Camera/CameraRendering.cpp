@@ -331,7 +331,8 @@ RenderingPath Camera::CalculateRenderingPath() const
         return RenderingPath(path);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool deviceHasPath = path == kRenderPathPrePass ? caps.hasPrePassRenderLoop : caps.hasDeferredRenderLoop;
-    if (deviceHasPath && !m_Orthographic && caps.hasRenderToTexture &&
+    const auto lacksLoop = GetCameraRenderHooks().renderPathLacksLoop;
+    if (deviceHasPath && (lacksLoop == nullptr || !lacksLoop(path)) && !m_Orthographic && caps.hasRenderToTexture &&
         ProjectionHasNoObliqueTerms(GetProjectionMatrix()))
         return RenderingPath(path);
     return kRenderPathForward;
@@ -679,7 +680,7 @@ void Camera::CleanupAfterRendering(CullResults* results)
 {
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
     if (hooks.releaseCommandBufferTargets)
-        hooks.releaseCommandBufferTargets(*this, results);
+        hooks.releaseCommandBufferTargets(this, results);
     else
         m_RenderEvents.ReleaseTempRTs();
     if (hooks.cleanupAfterRenderLoop)

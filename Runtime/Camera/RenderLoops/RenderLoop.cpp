@@ -9,6 +9,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderNodeUtility.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -122,14 +123,18 @@ void RunDeferredPath(RenderLoopPaths::DeferredPath path, RenderingPath pathIndex
                      bool& depthWasCopied)
 {
     RenderObjectDataContainer remaining(kMemDynamicArray);
-    if (path != nullptr)
-        path(loop.m_Context, loop.m_Objects[0], remaining, depthRT, depthNormalsRT, results.activeLights,
-             depthWasCopied);
+    path(loop.m_Context, loop.m_Objects[0], remaining, depthRT, depthNormalsRT, results.activeLights, depthWasCopied);
     RenderRemainingObjectsThatCantHandleDeferred(pathIndex, loop, results, depthWasCopied, depthRT, depthNormalsRT,
                                                  remaining);
 }
 
 // [SECTION] Camera hooks
+
+bool RenderPathLacksLoopHook(int path)
+{
+    return (path == kRenderPathDeferred && s_Paths.deferred == nullptr) ||
+           (path == kRenderPathPrePass && s_Paths.prePass == nullptr);
+}
 
 void RenderLoopHook(Camera& camera, int path, CullResults& results)
 {
@@ -186,6 +191,22 @@ void ClearCameraIntermediateRenderersHook(Camera& camera, int startIndex)
 }
 
 void ClearSceneIntermediateRenderersHook() { Korvo::GetRendererScene().ClearIntermediateRenderers(); }
+
+// The temporaries of each shadowed light's command buffers, then the camera's.
+void ReleaseCommandBufferTargetsHook(Camera* camera, CullResults* results)
+{
+    if (results != nullptr)
+        for (const ShadowedLight& shadowed : results->shadowedLights)
+        {
+            const size_t index = size_t(shadowed.lightIndex);
+            if (shadowed.lightIndex < 0 || index >= results->activeLights.lights.size())
+                continue;
+            if (SharedLightData* light = results->activeLights.lights[index].light)
+                light->GetRenderEventsContext().ReleaseTempRTs();
+        }
+    if (camera != nullptr)
+        camera->GetRenderEventsContext().ReleaseTempRTs();
+}
 } // namespace
 
 // [SECTION] Render loop
@@ -262,9 +283,10 @@ void DoRenderLoop(RenderLoop& loop, RenderingPath path, CullResults& results, Sh
     RenderTexture* depthRT = nullptr;
     RenderTexture* depthNormalsRT = nullptr;
     bool depthWasCopied = false;
-    if (path == kRenderPathDeferred)
+    // A deferred path whose loop this build lacks draws its opaque objects forward.
+    if (path == kRenderPathDeferred && s_Paths.deferred != nullptr)
         RunDeferredPath(s_Paths.deferred, path, loop, results, depthRT, depthNormalsRT, depthWasCopied);
-    else if (path == kRenderPathPrePass)
+    else if (path == kRenderPathPrePass && s_Paths.prePass != nullptr)
         RunDeferredPath(s_Paths.prePass, path, loop, results, depthRT, depthNormalsRT, depthWasCopied);
     else if (s_Paths.forward != nullptr)
         s_Paths.forward(context, loop.m_Objects[0], true, false, results.activeLights, true, 0);
@@ -425,6 +447,7 @@ void InstallRenderLoopHooks()
 {
     CameraRenderHooks& hooks = GetCameraRenderHooks();
     hooks.renderLoop = &RenderLoopHook;
+    hooks.renderPathLacksLoop = &RenderPathLacksLoopHook;
     hooks.cleanupAfterRenderLoop = &CleanupAfterRenderLoopHook;
     hooks.renderImageFilters = &RenderImageFiltersHook;
     hooks.prepareImageFilters = &PrepareImageFiltersHook;
@@ -435,5 +458,6 @@ void InstallRenderLoopHooks()
     hooks.blit = &BlitHook;
     hooks.clearCameraIntermediateRenderers = &ClearCameraIntermediateRenderersHook;
     hooks.clearSceneIntermediateRenderers = &ClearSceneIntermediateRenderersHook;
+    hooks.releaseCommandBufferTargets = &ReleaseCommandBufferTargetsHook;
     Camera::SetRenderLoopRelease(&ReleaseCameraRenderLoop);
 }
