@@ -361,13 +361,20 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
         device.IgnoreNextUnresolveOnCurrentRenderTarget();
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         settings->SetupAmbient();
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(
-        opaque ? kRenderCameraEventBeforeForwardOpaque : kRenderCameraEventBeforeForwardAlpha, passContext);
+    // The sort jobs read the camera's object list, and a command buffer's plug-in event may destroy
+    // the camera with its lists: they finish first, and a camera gone after its buffers draws nothing.
+    CompleteFenceInternal(sortFence);
+    if (!camera.ExecuteCameraEvent(opaque ? kRenderCameraEventBeforeForwardOpaque : kRenderCameraEventBeforeForwardAlpha))
+    {
+        CleanupShadowJobHeaders();
+        return;
+    }
+    if (m_Context->cullResults != nullptr)
+        ForgetRemovedRenderers(*m_Context->cullResults);
 
     // 9-10.
     (void)unusedCullData;
     const ShadowCullData* cullData = m_Context->shadowCullData;
-    CompleteFenceInternal(sortFence);
     {
         BatchRenderer batch(m_Stats);
         SHConstantCache shCache(batch, m_Stats);
@@ -390,6 +397,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
             const ForwardLightsBlock* block = GetLightsBlock(entry.roIndex);
             const ShaderPassType type = entry.GetPassType();
             BaseRenderer* renderer = object.visibleNode->renderer;
+            if (renderer == nullptr)
+                continue; // destroyed by game code since the loop began
             const BaseRenderer::TransformInfo& transform = object.visibleNode->transformInfo;
 
             if (object.queueIndex > lastQueue)
@@ -508,8 +517,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
 
     // 14-15.
     device.SetViewMatrix(m_Context->worldToCameraMatrix);
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(
-        opaque ? kRenderCameraEventAfterForwardOpaque : kRenderCameraEventAfterForwardAlpha, passContext);
+    camera.ExecuteCameraEvent(opaque ? kRenderCameraEventAfterForwardOpaque : kRenderCameraEventAfterForwardAlpha);
     CleanupShadowJobHeaders();
 }
 

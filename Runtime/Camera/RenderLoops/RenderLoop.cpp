@@ -38,14 +38,6 @@ enum
     kShadowCastingShadowsOnly = 3,
 };
 
-void ExecuteEvent(Camera& camera, int event)
-{
-    if (const auto run = GetCameraRenderHooks().executeCameraEvent)
-        run(camera, event);
-    else
-        camera.GetRenderEventsContext().ExecuteCommandBuffers(event, g_SharedPassContext);
-}
-
 void ReleaseCameraRenderLoop(RenderLoop* loop) { DeleteRenderLoop(loop); }
 
 // Appends the records of one visible node.
@@ -263,6 +255,16 @@ void DoRenderLoop(RenderLoop& loop, RenderingPath path, CullResults& results, Sh
 {
     RenderLoopContext& context = loop.m_Context;
     Camera& camera = *context.camera;
+    // The stages run game code (command buffers' plug-in events, image effects) that may destroy the
+    // camera, and this loop with it: after each the camera is looked up again and, when it is gone,
+    // neither is touched any more. Renderers it destroyed leave the results before the next stage.
+    const int cameraID = camera.GetInstanceID();
+    const auto survived = [cameraID, &results] {
+        if (!Camera::IsAlive(cameraID))
+            return false;
+        ForgetRemovedRenderers(results);
+        return true;
+    };
     context.cullResults = &results;
     context.shadowCullData = results.shadowCullData;
     context.shadowMapCache = shadowMapCache;
@@ -290,14 +292,22 @@ void DoRenderLoop(RenderLoop& loop, RenderingPath path, CullResults& results, Sh
         RunDeferredPath(s_Paths.prePass, path, loop, results, depthRT, depthNormalsRT, depthWasCopied);
     else if (s_Paths.forward != nullptr)
         s_Paths.forward(context, loop.m_Objects[0], true, false, results.activeLights, true, 0);
+    if (!survived())
+        return;
 
     camera.RenderSkybox();
+    if (!survived())
+        return;
     RenderImageFilters(loop, camera.GetTargetTexture(), true);
+    if (!survived())
+        return;
 
     context.renderQueueBegin = kRenderQueueTransparentFirst;
     context.renderQueueEnd = kRenderQueueLast;
     if (s_Paths.forward != nullptr)
         s_Paths.forward(context, loop.m_Objects[1], false, false, results.activeLights, false, 0);
+    if (!survived())
+        return;
 
     UpdateCameraDepthTextures(camera, depthRT, depthNormalsRT, loop.m_Objects[1], replacement, depthWasCopied, false,
                               false, g_SharedPassContext);
@@ -373,7 +383,8 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool aft
 {
     Camera& camera = *loop.m_Context.camera;
     ImageFilters& filters = loop.m_ImageFilters;
-    ExecuteEvent(camera, afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
+    if (!camera.ExecuteCameraEvent(afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects))
+        return;
     const bool needsRT = camera.CalculateNeedsToRenderIntoRT();
     const bool usesScreen = filters.HasFilters() && camera.GetUsesScreenForCompositing(needsRT);
     if (usesScreen)
@@ -400,11 +411,11 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool aft
     const int cameraID = camera.GetInstanceID();
     filters.DoRender(targetTexture, needsRT, afterOpaque, usesScreen, camera.GetUsingHDR());
     // An effect may have destroyed the camera, and the chain with it.
-    if (PPtr<Camera>::FromInstanceID(cameraID).Resolve() == nullptr)
+    if (!Camera::IsAlive(cameraID))
         return;
     if (afterOpaque && !usesScreen)
         camera.SetCurrentTargetTexture(filters.GetTargetAfterOpaque(needsRT, false));
-    ExecuteEvent(camera, afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
+    camera.ExecuteCameraEvent(afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
 }
 
 void CleanupAfterRenderLoop(RenderLoop& loop)
