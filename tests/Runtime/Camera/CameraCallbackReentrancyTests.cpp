@@ -428,6 +428,8 @@ protected:
         while (KorvoScene* level = GetSceneManager().FindSceneByName("Level"))
             if (!GetSceneManager().UnloadAndRemoveScene(level))
                 break;
+        // The script's dropped load handles release their operations here, as at a frame's end.
+        ScriptRuntime::SafePoint();
     }
     void Frame()
     {
