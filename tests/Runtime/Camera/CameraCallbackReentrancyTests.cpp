@@ -416,14 +416,7 @@ protected:
         ScriptCamera::onPostRender = nullptr;
         S().actor = nullptr;
         S().renderer = nullptr;
-        dynamic_array<Object*> found;
-        Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), found, false);
-        std::vector<int> ids;
-        for (Object* object : found)
-            ids.push_back(object->GetInstanceID());
-        for (int id : ids)
-            if (Object* object = Object::IDToPointer(id))
-                DestroyObjectHighLevel(object);
+        ObjectApiTests::DestroyAllGameObjects();
         GetPreloadManager().WaitForAllAsyncOperationsToComplete();
         while (KorvoScene* level = GetSceneManager().FindSceneByName("Level"))
             if (!GetSceneManager().UnloadAndRemoveScene(level))
