@@ -62,6 +62,7 @@ void GfxDeviceStats::ResetFrame()
     m_DeviceSkinnedMeshes = 0;
     m_DeviceSkinnedVertices = 0;
     m_ShadowCasters = 0;
+    m_ClearTime = 0;
 }
 
 void GfxDeviceStats::BeginFrameStats()
