@@ -368,4 +368,7 @@ void FillParamsBaseGLES(unsigned int program, GpuProgramParameters& params, Prop
         for (const BufferCounterCandidate& c : candidates)
             params.AddBufferParam(-1, c.name.GetName(), names, c.binding, c.offset);
     }
+
+    // 5. A uniform block whose members do not fit in it is dropped: nothing is written past it.
+    params.DropConstantBuffersPastTheirSize();
 }
