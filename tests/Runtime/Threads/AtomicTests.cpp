@@ -222,6 +222,107 @@ TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
     DestroyAtomicQueue(run.queue);
 }
 
+// The job system's pattern: a few nodes cycle through a free stack, so the read-ahead of one
+// consumer meets nodes that others have dequeued, recycled and enqueued again meanwhile. The
+// payload points at a record its producer wrote with plain stores, which the consumer then reads.
+namespace
+{
+constexpr int kRecycledNodes = 6;
+
+struct Record
+{
+    int producer;
+    int sequence;
+};
+
+struct RecycleRun
+{
+    AtomicQueue* queue;
+    AtomicStack freeNodes;
+    std::vector<Record> records[kProducers];
+    std::atomic<int> nextProducer{0};
+    std::atomic<int> nextConsumer{0};
+    std::atomic<int> consumed{0};
+    std::atomic<uint64_t> sum{0};
+    std::atomic<bool> orderBroken{false};
+};
+
+void* ProduceRecycled(void* data)
+{
+    RecycleRun* run = static_cast<RecycleRun*>(data);
+    const int index = run->nextProducer++;
+    for (int i = 0; i < kPerProducer; ++i)
+    {
+        Record& record = run->records[index][size_t(i)];
+        record.producer = index;
+        record.sequence = i;
+        AtomicNode* node;
+        while ((node = run->freeNodes.Pop()) == nullptr)
+            AtomicList::Relax();
+        node->SetData(0, &record);
+        run->queue->Enqueue(node);
+    }
+    return nullptr;
+}
+
+void* ConsumeRecycled(void* data)
+{
+    RecycleRun* run = static_cast<RecycleRun*>(data);
+    run->nextConsumer++;
+    int last[kProducers] = {-1, -1};
+    while (run->consumed.load() < kProducers * kPerProducer)
+    {
+        AtomicNode* node = run->queue->Dequeue();
+        if (!node)
+        {
+            AtomicList::Relax();
+            continue;
+        }
+        const Record* record = static_cast<const Record*>(node->GetData(0));
+        run->freeNodes.Push(node);
+        if (record->sequence <= last[record->producer])
+            run->orderBroken = true;
+        last[record->producer] = record->sequence;
+        run->sum += (uint64_t)record->sequence;
+        run->consumed++;
+    }
+    return nullptr;
+}
+}
+
+TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
+{
+    RecycleRun run;
+    run.queue = CreateAtomicQueue();
+    for (int i = 0; i < kRecycledNodes; ++i)
+        run.freeNodes.Push(CreateAtomicNode());
+    for (auto& list : run.records)
+        list.resize(kPerProducer);
+
+    Thread producers[kProducers], consumers[kConsumers];
+    for (Thread& t : consumers)
+        t.Run(&ConsumeRecycled, &run);
+    for (Thread& t : producers)
+        t.Run(&ProduceRecycled, &run);
+    for (Thread& t : producers)
+        t.WaitForExit(false);
+    for (Thread& t : consumers)
+        t.WaitForExit(false);
+
+    EXPECT_FALSE(run.orderBroken.load());
+    const uint64_t perProducer = (uint64_t)kPerProducer * (kPerProducer - 1) / 2;
+    EXPECT_EQ(perProducer * kProducers, run.sum.load());
+    EXPECT_TRUE(run.queue->IsEmpty());
+    int freed = 0;
+    while (AtomicNode* node = run.freeNodes.Pop())
+    {
+        DestroyAtomicNode(node);
+        ++freed;
+    }
+    EXPECT_EQ(kRecycledNodes, freed) << "every node back on the free stack, one always the dummy";
+    DestroyAtomicQueue(run.queue);
+}
+
 namespace
 {
 struct StackRun
