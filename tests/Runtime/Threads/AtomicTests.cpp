@@ -189,19 +189,17 @@ void* Consume(void* data)
 }
 }
 
-TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
+namespace
 {
-    QueueRun run;
-    run.queue = CreateAtomicQueue();
-    for (auto& list : run.nodes)
-        for (int i = 0; i < kPerProducer; ++i)
-            list.push_back(CreateAtomicNode());
-
+// Runs the producers and consumers to the end; every entry left once, in order per producer.
+template <class Run>
+void RunProducersAndConsumers(Run& run, void* (*produce)(void*), void* (*consume)(void*))
+{
     Thread producers[kProducers], consumers[kConsumers];
     for (Thread& t : consumers)
-        t.Run(&Consume, &run);
+        t.Run(consume, &run);
     for (Thread& t : producers)
-        t.Run(&Produce, &run);
+        t.Run(produce, &run);
     for (Thread& t : producers)
         t.WaitForExit(false);
     for (Thread& t : consumers)
@@ -211,6 +209,18 @@ TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
     const uint64_t perProducer = (uint64_t)kPerProducer * (kPerProducer - 1) / 2;
     EXPECT_EQ(perProducer * kProducers, run.sum.load());
     EXPECT_TRUE(run.queue->IsEmpty());
+}
+}
+
+TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
+{
+    QueueRun run;
+    run.queue = CreateAtomicQueue();
+    for (auto& list : run.nodes)
+        for (int i = 0; i < kPerProducer; ++i)
+            list.push_back(CreateAtomicNode());
+
+    RunProducersAndConsumers(run, &Produce, &Consume);
     size_t returned = 0;
     for (auto& list : run.out)
     {
@@ -299,20 +309,7 @@ TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
     for (auto& list : run.records)
         list.resize(kPerProducer);
 
-    Thread producers[kProducers], consumers[kConsumers];
-    for (Thread& t : consumers)
-        t.Run(&ConsumeRecycled, &run);
-    for (Thread& t : producers)
-        t.Run(&ProduceRecycled, &run);
-    for (Thread& t : producers)
-        t.WaitForExit(false);
-    for (Thread& t : consumers)
-        t.WaitForExit(false);
-
-    EXPECT_FALSE(run.orderBroken.load());
-    const uint64_t perProducer = (uint64_t)kPerProducer * (kPerProducer - 1) / 2;
-    EXPECT_EQ(perProducer * kProducers, run.sum.load());
-    EXPECT_TRUE(run.queue->IsEmpty());
+    RunProducersAndConsumers(run, &ProduceRecycled, &ConsumeRecycled);
     int freed = 0;
     while (AtomicNode* node = run.freeNodes.Pop())
     {

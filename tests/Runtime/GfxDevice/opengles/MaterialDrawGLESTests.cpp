@@ -189,21 +189,9 @@ TEST_F(MaterialDrawGLESTest, MaterialValuesInAUniformBlockReachTheGPU)
     const glestest::GLESLevel& level = glestest::kGLESLevels[1];
     ASSERT_TRUE(StartSession(level));
     ASSERT_TRUE(GetGraphicsCaps().gles.hasUniformBuffer);
-    const std::string blockProgram = "#version 300 es\n"
-                                     "#ifdef VERTEX\n"
-                                     "in vec4 _glesVertex;\n"
-                                     "in vec4 _glesColor;\n"
-                                     "uniform highp mat4 glstate_matrix_mvp;\n"
-                                     "out lowp vec4 v_color;\n"
-                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n"
-                                     "#endif\n"
-                                     "#ifdef FRAGMENT\n"
-                                     "layout(std140) uniform MaterialBlock { highp vec4 _Unused; highp float _Gain; "
-                                     "highp vec4 _Color; };\n"
-                                     "in lowp vec4 v_color;\n"
-                                     "layout(location = 0) out lowp vec4 _glesFragData;\n"
-                                     "void main() { _glesFragData = v_color * _Color * _Gain + _Unused; }\n"
-                                     "#endif\n";
+    const std::string blockProgram = glestest::ColorProgramText300(
+        "layout(std140) uniform MaterialBlock { highp vec4 _Unused; highp float _Gain; highp vec4 _Color; };\n",
+        "void main() { _glesFragData = v_color * _Color * _Gain + _Unused; }\n");
     const std::string text = glestest::GLESShaderText(
         "Test/UniformBlock",
         std::string(glestest::kColorShaderProperty) + " _Gain (\"Gain\", Float) = 1 _Unused (\"Unused\", Vector) = (0, 0, 0, 0)",
