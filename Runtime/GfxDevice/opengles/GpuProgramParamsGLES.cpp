@@ -180,7 +180,11 @@ void AddSizedMatrixParamGLES(GpuProgramParameters& params, GLuint program, int r
     for (int i = 0; i < count; ++i)
     {
         const std::string index = std::to_string(i);
-        const GLint element = api.glGetUniformLocation(program, (base + "[" + index + "]").c_str());
+        GLint element = api.glGetUniformLocation(program, (base + "[" + index + "]").c_str());
+        // A uniform-block member has no location: its element lies one std140 matrix (a column of
+        // 16 bytes each) after the previous one.
+        if (element < 0 && constantBuffer >= 0)
+            element = location + i * columns * 16;
         params.AddMatrixParam(element, kShaderParamFloat, (base + index).c_str(), rows, columns, constantBuffer,
                               names);
     }
