@@ -32,7 +32,8 @@ SubProgram::~SubProgram()
 
 void SubProgram::EnsureCompiled()
 {
-    if (m_GpuProgram)
+    // Without a device (a process that only loads data) it compiles at its first use on one.
+    if (m_GpuProgram || !IsGfxDevice())
         return;
     CreateGpuProgramOutput output;
     output.names = m_PropertyNames;
