@@ -65,8 +65,8 @@ TEST(PlayerSceneRun, DefaultDataStartsLoadsTheFirstSceneRunsFramesAndExitsCleanl
     int frames = 0, objects = 0;
     ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
     EXPECT_GE(frames, 8);
-    // The level's eight objects and the shared assets' three.
-    EXPECT_EQ(objects, 11);
+    // The level's 51 objects and the shared assets' 8.
+    EXPECT_EQ(objects, 59);
 }
 
 TEST(PlayerSceneRun, PausedTicksRunNoFrameAndTheRunResumesAfterBecomingActive)
@@ -85,7 +85,7 @@ TEST(PlayerSceneRun, PausedTicksRunNoFrameAndTheRunResumesAfterBecomingActive)
     // The ticks between resigning and becoming active again run no frame; the rest do.
     EXPECT_LT(frames, 20);
     EXPECT_GE(frames, 12);
-    EXPECT_EQ(objects, 11);
+    EXPECT_EQ(objects, 59);
 }
 
 TEST(PlayerSceneRun, TerminateEventEndsTheRunEarlyWithStatusZero)
