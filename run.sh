@@ -7,6 +7,7 @@
 #                     resign-active enter-background enter-foreground become-active memory-warning terminate
 #   --virtual-clock   no waiting: the clock jumps to each refresh
 #   --bundle DIR      run another application bundle (its data in DIR/Data)   --home DIR   documents root
+#   --dump-frames DIR write every presented frame into DIR as frame-NNNNN.png
 #   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
 #   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE (repeatable)
 #                     launch as if opened by a notification carrying these entries

@@ -223,6 +223,8 @@ bool EngineCore::InitializeEngineNoGraphics()
     return true;
 }
 
+bool EngineCore::HasDefaultShader() { return Shader::GetDefault() != nullptr; }
+
 bool EngineCore::InitializeEngineGraphics(bool)
 {
     if (s_GraphicsInitialized)
