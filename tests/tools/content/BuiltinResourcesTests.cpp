@@ -19,14 +19,21 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "tools/content/BuiltinResources.h"
+#include "tools/content/ContentAssets.h"
+#include "tools/serialized-file-writer/FontAssetWriter.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -174,4 +181,39 @@ TEST_F(BundledResources, TheSpotCookieIsASoftDiscClampedAtItsEdge)
     EXPECT_LT(alpha(0.5f + 0.8f * 0.5f, 0.5f), alpha(0.5f + 0.6f * 0.5f, 0.5f));
     EXPECT_NEAR(alpha(0.998f, 0.5f), 0.0f, 0.01f);
     EXPECT_NEAR(alpha(0.002f, 0.002f), 0.0f, 0.01f);
+}
+
+TEST_F(BundledResources, AnOlderResourcesFileWithoutTheCookieIsReportedOnceAndThePlayerRunsOn)
+{
+    // The resources file as it was before the cookie and the lit shaders: five shaders and the
+    // font, beside a copy of the bundled data.
+    const std::string bundle = korvotest::MakeTempDir("older-resources");
+    ASSERT_EQ(system(("cp -r '" + BinFolder() + "/Data' '" + bundle + "/'").c_str()), 0);
+    SerializedFileWriter writer;
+    for (const char* name : {"Internal-ErrorShader.shader", "Internal-BlitCopy.shader", "Internal-Clear.shader",
+                             "UI/UI-Default.shader", "Font.shader"})
+        for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+            if (file.resourceName != nullptr && std::strcmp(file.resourceName, name) == 0)
+                ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, ReadBuiltinShaderText(file.file)));
+    ASSERT_TRUE(AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE));
+    ASSERT_TRUE(writer.WriteToFile(bundle + "/Data/korvo default resources"));
+    DestroyBuiltinFontObjects();
+
+    const std::string command = "'" + BinFolder() + "/KorvoPlayer' --bundle '" + bundle + "' --home '" + bundle +
+                                "/home' --frames 12 --virtual-clock --screen 90x160@1 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
+        out.append(chunk, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("Player summary: "), std::string::npos) << out;
+    const std::string line = "The resource Soft.psd could not be loaded from the resource file!";
+    const size_t first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "reported once\n" << out;
 }
