@@ -111,7 +111,6 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
     // The current level as a phone's: one shadow cascade over the scene's reach, no multisampling.
     QualitySettings::QualitySetting& level = quality->GetCurrentForEdit();
     level.shadowCascades = 1;
-    level.shadowResolution = 1;
     level.shadowDistance = 25.0f;
     level.antiAliasing = 0;
     build->scenes = {"level0"};

@@ -429,6 +429,8 @@ bool WriteDefaultScene(const std::string& dataFolder)
     sunLight->SetIntensity(1.0f);
     sunLight->GetWritableLightData().m_Shadows.m_Type = kShadowHard;
     sunLight->GetWritableLightData().m_Shadows.m_Strength = 0.75f;
+    // A 1024-texel map at the default screen (the quality level's resolution would take 2048).
+    sunLight->GetWritableLightData().m_Shadows.m_Resolution = 0;
 
     Korvo::GameObject* ground = MakeObject("Ground", world, {"Transform", "MeshFilter", "MeshRenderer"});
     ground->SetLayer(kPropsLayer);
