@@ -48,8 +48,6 @@
 
 namespace
 {
-const unsigned kPickupTag = TagManager::kFirstUserTag;
-const int kPropsLayer = TagManager::kFirstUserLayer;
 const int kOpenGLES3Renderer = 11;
 
 bool Write(SerializedFileWriter& writer, const std::string& dataFolder, const char* name)
@@ -103,8 +101,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
     player->companyName = "Korvo";
     player->productName = "Default Scene";
     tags->Reset();
-    tags->RegisterTag(kPickupTag, "Pickup");
-    tags->RegisterLayer(unsigned(kPropsLayer), "Props");
+    tags->RegisterTag(kDefaultScenePickupTag, "Pickup");
+    tags->RegisterLayer(unsigned(kDefaultScenePropsLayer), "Props");
     time->Reset();
     graphics->SmartReset();
     quality->Reset();

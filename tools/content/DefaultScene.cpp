@@ -56,8 +56,8 @@ namespace UIL = ReravUveruv::UI;
 const float kDegrees = 3.14159265f / 180.0f;
 const unsigned kPlayerTag = 6;
 const unsigned kMainCameraTag = 5;
-const unsigned kPickupTag = TagManager::kFirstUserTag;
-const int kPropsLayer = TagManager::kFirstUserLayer;
+const unsigned kPickupTag = kDefaultScenePickupTag;
+const int kPropsLayer = kDefaultScenePropsLayer;
 const int kUILayer = 5;
 
 // Path IDs of the shared assets.

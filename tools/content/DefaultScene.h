@@ -16,7 +16,13 @@
 // written through their own Transfer. The script runtime must be up with the UI library's and the
 // samples' images and a script manager naming them.
 
+#include "Runtime/BaseClasses/TagManager.h"
+
 #include <string>
+
+// The scene's user tag "Pickup" and user layer "Props", which the settings register.
+constexpr unsigned kDefaultScenePickupTag = TagManager::kFirstUserTag;
+constexpr int kDefaultScenePropsLayer = TagManager::kFirstUserLayer;
 
 // Points of the default screen (375 x 667) where the button's middle is, y from the top.
 constexpr float kDefaultSceneButtonX = 187.5f;
