@@ -42,8 +42,10 @@
 #include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace

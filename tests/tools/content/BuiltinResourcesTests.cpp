@@ -29,8 +29,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -46,43 +44,50 @@ std::string BinFolder()
     return self.substr(0, self.rfind('/'));
 }
 
-// The engine on the bundled data with an OpenGL ES 3 device, started as the player starts it.
+// The engine on the bundled data with an OpenGL ES 3 device, started once as the player starts it.
 class BundledResources : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        KORVO_REQUIRE_GLES();
+        if (!EAGLIsAvailable())
+            return;
         InstallScriptRuntime();
         Scripting::InitializeScriptRuntimeFromMain(BinFolder().c_str(), BinFolder().c_str(), 0, nullptr);
         RuntimeInitialize();
-        m_Core = &InstallEngineCore();
+        s_Core = &InstallEngineCore();
         InitPathNamePersistentManager();
         File::SetCurrentDirectory(BinFolder() + "/Data");
         AddPathRemapsForBuiltinResources(BinFolder());
-        ASSERT_TRUE(m_Core->InitializeEngineNoGraphics());
-        ASSERT_EQ(PlayerLoadSettingsAndInput(kGlobalGameManagersPath), "");
-        m_Session = std::make_unique<glestest::GLESDeviceSession>();
-        ASSERT_TRUE(m_Session->Valid());
-        ASSERT_TRUE(m_Core->InitializeEngineGraphics(false));
-        ASSERT_EQ(PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u), "");
+        s_Started = s_Core->InitializeEngineNoGraphics() && PlayerLoadSettingsAndInput(kGlobalGameManagersPath).empty();
+        s_Session = new glestest::GLESDeviceSession();
+        s_Started = s_Started && s_Session->Valid() && s_Core->InitializeEngineGraphics(false) &&
+                    PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u).empty();
     }
-    void TearDown() override
+    static void TearDownTestSuite()
     {
-        if (m_Core == nullptr)
+        if (s_Core == nullptr)
             return;
-        m_Core->CleanupEngine();
-        m_Session.reset();
+        s_Core->CleanupEngine();
+        delete s_Session;
+        s_Session = nullptr;
         CleanupPersistentManager();
         SetEngineCore(nullptr);
         SetPersistentManagerFactory(nullptr);
         RuntimeCleanup();
         Scripting::CleanupScriptRuntime();
         SetScriptRuntime(nullptr);
+        s_Core = nullptr;
+    }
+    void SetUp() override
+    {
+        KORVO_REQUIRE_GLES();
+        ASSERT_TRUE(s_Started);
     }
 
-    EngineCore* m_Core = nullptr;
-    std::unique_ptr<glestest::GLESDeviceSession> m_Session;
+    static inline EngineCore* s_Core = nullptr;
+    static inline glestest::GLESDeviceSession* s_Session = nullptr;
+    static inline bool s_Started = false;
 };
 
 // The rows this build has no use for (the README lists them with the reason).
@@ -185,16 +190,13 @@ TEST_F(BundledResources, TheSpotCookieIsASoftDiscClampedAtItsEdge)
 
 TEST_F(BundledResources, AnOlderResourcesFileWithoutTheCookieIsReportedOnceAndThePlayerRunsOn)
 {
-    // The resources file as it was before the cookie and the lit shaders: five shaders and the
-    // font, beside a copy of the bundled data.
+    // The resources file as it was before the spot cookie (and the sprites' material): the shaders
+    // and the font, beside a copy of the bundled data.
     const std::string bundle = korvotest::MakeTempDir("older-resources");
     ASSERT_EQ(system(("cp -r '" + BinFolder() + "/Data' '" + bundle + "/'").c_str()), 0);
     SerializedFileWriter writer;
-    for (const char* name : {"Internal-ErrorShader.shader", "Internal-BlitCopy.shader", "Internal-Clear.shader",
-                             "UI/UI-Default.shader", "Font.shader"})
-        for (const BuiltinShaderFile& file : BuiltinShaderFiles())
-            if (file.resourceName != nullptr && std::strcmp(file.resourceName, name) == 0)
-                ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, ReadBuiltinShaderText(file.file)));
+    for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+        ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, ReadBuiltinShaderText(file.file)));
     ASSERT_TRUE(AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE));
     ASSERT_TRUE(writer.WriteToFile(bundle + "/Data/korvo default resources"));
     DestroyBuiltinFontObjects();
