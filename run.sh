@@ -13,8 +13,9 @@
 #                     launch as if opened by a notification carrying these entries
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
-# loaded, time, start-up and per-frame CPU time); the system log (standard error) ends with where
-# the run stopped, or with the frames run and a clean shutdown (status 0).
+# loaded, time, start-up to the end of the first frame and per-frame CPU time) and the start-up by
+# phase; the system log (standard error) ends with where the run stopped, or with the frames run
+# and a clean shutdown (status 0).
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
