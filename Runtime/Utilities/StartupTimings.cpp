@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/StartupTimings.h"
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -14,11 +15,11 @@ struct Timings
     int depth = 0;
     Clock::time_point lastSwitch;
     Clock::time_point end;
-    std::thread::id thread;
-    bool threadKnown = false;
-    bool ended = false;
 };
 Timings s_Timings;
+// Read by any thread that opens a phase; only the counted thread touches the rest.
+std::atomic<std::thread::id> s_Thread{std::thread::id()};
+std::atomic<bool> s_Ended{false};
 
 // The time since the last switch goes to the phase open on top.
 void Switch(Clock::time_point now)
@@ -31,17 +32,14 @@ void Switch(Clock::time_point now)
 
 bool IsCountedThread()
 {
-    if (!s_Timings.threadKnown)
-    {
-        s_Timings.thread = std::this_thread::get_id();
-        s_Timings.threadKnown = true;
-    }
-    return s_Timings.thread == std::this_thread::get_id();
+    std::thread::id expected;
+    const std::thread::id self = std::this_thread::get_id();
+    return s_Thread.compare_exchange_strong(expected, self) || expected == self;
 }
 } // namespace
 
 StartupTiming::StartupTiming(StartupPhase phase)
-    : m_Counted(!s_Timings.ended && s_Timings.depth < kMaxDepth && IsCountedThread())
+    : m_Counted(!s_Ended.load() && IsCountedThread() && s_Timings.depth < kMaxDepth)
 {
     if (!m_Counted)
         return;
@@ -53,7 +51,7 @@ StartupTiming::~StartupTiming()
 {
     if (!m_Counted || s_Timings.depth == 0)
         return;
-    if (!s_Timings.ended)
+    if (!s_Ended.load())
         Switch(Clock::now());
     --s_Timings.depth;
 }
@@ -62,14 +60,19 @@ double GetStartupSeconds(StartupPhase phase) { return s_Timings.seconds[phase]; 
 
 void EndStartupTimings()
 {
-    if (s_Timings.ended)
+    if (s_Ended.load())
         return;
     const Clock::time_point now = Clock::now();
     Switch(now);
     s_Timings.end = now;
-    s_Timings.ended = true;
+    s_Ended.store(true);
 }
 
-bool StartupTimingsEnded() { return s_Timings.ended; }
+bool StartupTimingsEnded() { return s_Ended.load(); }
 Clock::time_point GetStartupTimingsEnd() { return s_Timings.end; }
-void ResetStartupTimingsForTests() { s_Timings = Timings(); }
+void ResetStartupTimingsForTests()
+{
+    s_Timings = Timings();
+    s_Thread.store(std::thread::id());
+    s_Ended.store(false);
+}
