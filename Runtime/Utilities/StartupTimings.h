@@ -3,7 +3,7 @@
 // context and device, the content loads, shader parsing and program compilation, and the first
 // frame. Each moment counts for the innermost phase open at it (a shader parsed during a scene
 // load is shader time, not load time). Only the thread that opens the first phase is counted;
-// after EndStartupTimings phases cost a clock read at most.
+// after EndStartupTimings a phase costs an atomic read.
 //
 //   { StartupTiming timing(kStartupShaders); shader.Parse(); }
 
