@@ -135,6 +135,14 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
+    // Without the built-in resources nothing can draw, not even what stands in for a broken shader:
+    // the run would present empty frames and report success.
+    if (!GetEngineCore().HasDefaultShader())
+    {
+        printf_console("PlayerInitEngineGraphics: the built-in resources \"Data/korvo default resources\" are "
+                       "missing or damaged\n");
+        return false;
+    }
     const std::string gpuError = IsGfxDevice() ? GetGraphicsCaps().CheckGPUSupported() : "no graphics device";
     if (!gpuError.empty())
     {

@@ -231,6 +231,13 @@ const ShaderState::DeviceStates& ShaderState::BuildDeviceStates(uint32_t key, co
     raster.ToGfxRasterState(materialProps, globalProps, rasterState);
     stencil.ToGfxStencilState(materialProps, globalProps, rasterState, stencilState);
 
+    // Without a device (a process that only loads data) there is nothing to make them on: none are
+    // kept, and the first apply on a device makes them.
+    if (!IsGfxDevice())
+    {
+        static const DeviceStates s_None = {};
+        return s_None;
+    }
     GfxDevice& device = GetGfxDevice();
     DeviceStates entry;
     entry.key = key;
