@@ -23,7 +23,8 @@ void NetMsgWorld::TearDown()
 void NetMsgWorld::LoadConfig(const std::string& host, bool record, const std::string& recordFile)
 {
     namespace Key = Game::Protocol::ConfigKey;
-    const std::string path = "config/test" + std::to_string(events.size()) + std::to_string(record);
+    static int s_Loads = 0;
+    const std::string path = "config/test" + std::to_string(++s_Loads); // each load its own resource
     AddTextResource(path, std::string("{\"") + Key::kGameServer + "\":\"" + host + "\",\"" + Key::kRequestRecording +
                               "\":" + (record ? "true" : "false") + ",\"" + Key::kRequestRecordingFile + "\":\"" +
                               recordFile + "\"}");
