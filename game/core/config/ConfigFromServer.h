@@ -1,18 +1,13 @@
 #pragma once
-// ConfigFromServer: the game-rules configuration the server sends, as a minimal record (its id and
-// type name) until the server configuration brings its members.
+// ConfigFromServer: the game-rules configuration the server sends, holding only its id and type
+// name until the server configuration brings its members.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class ConfigFromServer : public RootObject
-{
-    KORVO_SCRIPT_CLASS(ConfigFromServer, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(ConfigFromServer, Protocol::ObjectType::kConfigFromServer)
 
 void RegisterConfigClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,7 +1,5 @@
 #include "game/core/player/PlayerRecords.h"
 
-#include "game/core/protocol/Protocol.h"
-
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -20,22 +18,11 @@ ScriptRuntime::Delegate<void()>& AccountLoaded()
 
 ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
 
-ScriptRuntime::String Account::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
 void Account::Serialize(IStreamSerializer& stream)
 {
-    RootObject::Serialize(stream);
-    if (stream.isLoading())
-        AfterLoad();
+    SerializeIdOnly(stream);
     if (stream.isLoading() && AccountLoaded())
         AccountLoaded()();
-}
-
-ScriptRuntime::String Character::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
-void Character::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    if (stream.isLoading())
-        AfterLoad();
 }
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)

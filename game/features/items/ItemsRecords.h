@@ -1,26 +1,13 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class Item : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Item, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class ItemArchetypeCache : public RootObject
-{
-    KORVO_SCRIPT_CLASS(ItemArchetypeCache, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Item, Protocol::ObjectType::kItem)
+KORVO_MINIMAL_SERVER_RECORD(ItemArchetypeCache, Protocol::ObjectType::kItemArchetypeCache)
 
 void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image);
 }

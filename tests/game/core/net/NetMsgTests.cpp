@@ -16,6 +16,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/ScriptExceptionCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,18 +37,7 @@ namespace Type = Game::Protocol::ObjectType;
 
 std::string Esc(const char* text) { return ReravUveruv::WWW::EscapeURL(String(text)).ToUTF8(); }
 
-std::string Raised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        return e.GetTypeName();
-    }
-    return "nothing";
-}
+std::string Raised(const std::function<void()>& body) { return scripttest::Raised(body).first; }
 
 class NetMsgTest : public NetMsgWorld
 {
