@@ -1,0 +1,33 @@
+#include "game/core/player/PlayerRecords.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+namespace Game
+{
+namespace
+{
+ScriptRuntime::Delegate<void()>& AccountLoaded()
+{
+    static ScriptRuntime::Delegate<void()> s_OnLoaded;
+    return s_OnLoaded;
+}
+[[maybe_unused]] const bool s_AccountReset =
+    (ScriptRuntime::RegisterResetHook("Account.OnLoaded", [] { AccountLoaded() = ScriptRuntime::Delegate<void()>(); }), true);
+}
+
+ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
+
+void Account::Serialize(IStreamSerializer& stream)
+{
+    SerializeIdOnly(stream);
+    if (stream.isLoading() && AccountLoaded())
+        AccountLoaded()();
+}
+
+void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<Account>("", "Account");
+    image.Class<Character>("", "Character");
+}
+}
