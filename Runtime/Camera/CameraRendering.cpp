@@ -174,19 +174,6 @@ void Camera::StandaloneCull(Shader* replacementShader, const std::string& replac
     CustomCull(request, results);
 }
 
-void Camera::CalculateCustomCullingParameters(CullingParameters& parameters, const Plane* planes, int planeCount) const
-{
-    parameters.isOrthographic = m_Orthographic;
-    parameters.lodPosition = GetPosition();
-    parameters.lodFieldOfView = GetFov();
-    parameters.orthoSize = m_OrthographicSize;
-    parameters.cameraPixelHeight = int(GetCameraRect().height);
-    SetCullingPlanes(parameters, planes, planeCount);
-    parameters.cullingPlaneCount = planeCount;
-    parameters.layerCull = kLayerCullNone;
-    parameters.cullingMask = m_CullingMask.m_Bits;
-}
-
 void Camera::CalculateCullingParameters(CullingParameters& parameters) const
 {
     parameters.worldToClipMatrix = GetWorldToClipMatrix();
