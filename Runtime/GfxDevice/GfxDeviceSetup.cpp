@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
+#include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -69,6 +70,16 @@ bool IsThreadableRenderer(GfxDeviceRenderer renderer)
 
 // [SECTION] Accessors
 bool IsGfxDevice() { return s_GfxDevice != nullptr; }
+
+namespace
+{
+// Linking the device lets the plug-in services see whether there is one (a pointer store, no
+// construction).
+struct PluginDeviceQueryInstaller
+{
+    PluginDeviceQueryInstaller() { SetPluginDeviceQuery(&IsGfxDevice); }
+} s_PluginDeviceQueryInstaller;
+} // namespace
 GfxDevice& GetGfxDevice() { return *s_GfxDevice; }
 GfxDevice* GetUncheckedGfxDevice() { return s_GfxDevice; }
 void SetGfxDevice(GfxDevice* device) { s_GfxDevice = device; }
