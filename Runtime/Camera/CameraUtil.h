@@ -6,7 +6,7 @@
 // (CameraProject, CameraUnProject, ExtractProjectionPlanes), which any thread may call.
 
 #include "Runtime/Geometry/Plane.h"
-#include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshTopology.h"
 #include "Runtime/Graphics/Mesh/TransformVertex.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>

@@ -7,11 +7,10 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/RenderTextureMap.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
 
 #include <atomic>
@@ -186,8 +185,11 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
     GetActiveColorSpace();
     GetGraphicsCaps().SharedCapsPostInitialize();
     TextureIdMap::Initialize();
-    RenderTextureMap::Initialize();
-    RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
+    const GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+    if (hooks.initializeRenderTextureMap)
+        hooks.initializeRenderTextureMap();
+    if (hooks.setBackBufferActive)
+        hooks.setBackBufferActive();
     return device;
 }
 

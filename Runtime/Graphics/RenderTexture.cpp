@@ -4,6 +4,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
@@ -14,7 +16,6 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 #include <algorithm>
@@ -44,6 +45,18 @@ List<RenderTexture>& RenderTextures()
     static List<RenderTexture> s_List;
     return s_List;
 }
+
+// Linking the render textures lets the device release them and start with the back buffer active
+// (pointer stores, no construction).
+struct RenderTextureHooksInstaller
+{
+    RenderTextureHooksInstaller()
+    {
+        GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+        hooks.releaseRenderTextures = &RenderTexture::ReleaseAll;
+        hooks.setBackBufferActive = [] { RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0); };
+    }
+} s_RenderTextureHooksInstaller;
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
