@@ -72,6 +72,7 @@ public:
     void SetVectorIndexed(const FastPropertyName& name, int component, float value, const Vector4f& initialValue,
                           bool gammaColor);
     void SetMatrix(const FastPropertyName& name, const Matrix4x4f& value);
+    // The three that take a texture read it, and are defined with the textures (Texture.cpp).
     void SetTexture(const FastPropertyName& name, Texture* texture);
     void SetTextureWithPlacement(const FastPropertyName& name, Texture* texture, Vector2f scale, Vector2f offset);
     void SetTextureUnscaled(const FastPropertyName& name, Texture* texture, Vector2f scale, Vector2f offset);

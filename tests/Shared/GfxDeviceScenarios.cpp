@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Graphics/SharedTextureData.h"

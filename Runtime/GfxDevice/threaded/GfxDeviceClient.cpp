@@ -8,8 +8,8 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Shaders/ShaderImpl/DefaultTexEnvs.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace Vistrel

@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/ShaderImpl/DefaultTexEnvs.h"
 
 #include <string>
 
