@@ -497,3 +497,13 @@ void Camera::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_Camera();
+
+// How cameras register with the render manager, which installs it when it is linked into the
+// program (RenderManager.cpp); unset, there is no render manager and no camera is registered.
+struct CameraRegistry
+{
+    void (*add)(Camera* camera) = nullptr;
+    void (*remove)(Camera* camera) = nullptr;
+    bool (*contains)(const Camera* camera) = nullptr;
+};
+CameraRegistry& GetCameraRegistry();

@@ -1,8 +1,10 @@
 #include "Runtime/Camera/CurrentCamera.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 
 namespace
@@ -74,11 +76,28 @@ void PublishGrab(RenderTexture* texture, const Vistrel::FastPropertyName& name, 
     texture->SetGlobalProperty(name, context);
 }
 
-// Linking the current camera gives grab passes their camera and textures (pointer stores, no
-// construction).
-struct GrabPassServicesInstaller
+// [SECTION] What render textures and the temporary buffers see of it
+bool CurrentViewport(RectInt& viewport)
 {
-    GrabPassServicesInstaller()
+    if (!s_CurrentCamera)
+        return false;
+    viewport = s_CurrentCamera->GetScreenViewportRectInt();
+    return true;
+}
+
+bool CurrentRect(RectInt& rect)
+{
+    if (!s_CurrentCamera)
+        return false;
+    rect = RectfToRectInt(s_CurrentCamera->GetCameraRect(false));
+    return true;
+}
+
+// Linking the current camera gives grab passes, render textures and the temporary buffers their
+// camera (pointer stores, no construction).
+struct CurrentCameraHooksInstaller
+{
+    CurrentCameraHooksInstaller()
     {
         Vistrel::GrabPassServices& services = Vistrel::GetGrabPassServices();
         services.grabSize = &GrabSize;
@@ -87,8 +106,11 @@ struct GrabPassServicesInstaller
         services.releaseFrameTextures = &ReleaseGrabFrameTextures;
         services.capture = &CaptureGrab;
         services.publish = &PublishGrab;
+        RenderTextureCameraHooks& hooks = GetRenderTextureCameraHooks();
+        hooks.currentCameraViewport = &CurrentViewport;
+        hooks.currentCameraRect = &CurrentRect;
     }
-} s_GrabPassServicesInstaller;
+} s_CurrentCameraHooksInstaller;
 } // namespace
 
 Camera* GetCurrentCamera() { return s_CurrentCamera; }

@@ -489,6 +489,9 @@ protected:
 int AddDefaultVertexStreams(GfxDevice& device, VertexStreamSource* streams, int streamCount, unsigned long vertexCount,
                             uint32_t requiredChannels, uint32_t availableChannels);
 
+// The viewport offset hook: nothing to add on this platform.
+inline void ApplyViewportOffsetIfNeeded(const GfxDevice&, RectInt&) {}
+
 // A device that may own a render thread of its own: the real back ends derive from it.
 class GfxThreadableDevice : public GfxDevice
 {

@@ -1,11 +1,10 @@
 #include "Runtime/Graphics/RenderTexture.h"
 
-#include "Runtime/Camera/CurrentCamera.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
@@ -111,7 +110,8 @@ void DestroySurface(GfxDevice& device, RenderSurfaceHandle& handle, RenderTextur
 {
     if (!handle.IsValid())
         return;
-    GetRenderManager().OnRenderSurfaceDestroyed(handle.object, owner);
+    if (const auto destroyed = GetRenderTextureCameraHooks().renderSurfaceDestroyed)
+        destroyed(handle.object, owner);
     device.DestroyRenderSurface(handle);
     handle.Reset();
 }
@@ -160,7 +160,8 @@ RenderTexture::~RenderTexture()
 void RenderTexture::MainThreadCleanup()
 {
     Release();
-    GetRenderManager().OnRenderTextureDestroyed(this);
+    if (const auto destroyed = GetRenderTextureCameraHooks().renderTextureDestroyed)
+        destroyed(this);
     m_ListNode.RemoveFromList();
     RemoveTextureFromIDMap(m_TexID);
     Super::MainThreadCleanup();
@@ -771,9 +772,8 @@ bool RenderTexture::SetActive(const GfxRenderTargetSetup& setup, RenderTexture**
         if (backBuffer)
         {
             RectInt rect;
-            if (const Camera* camera = GetCurrentCamera())
-                rect = RectfToRectInt(camera->GetCameraRect(false));
-            else
+            const auto currentRect = GetRenderTextureCameraHooks().currentCameraRect;
+            if (currentRect == nullptr || !currentRect(rect))
                 rect = RectInt(0, 0, GetScreenManager().GetWidth(), GetScreenManager().GetHeight());
             ApplyViewportOffsetIfNeeded(device, rect);
             device.SetViewport(rect);
