@@ -61,23 +61,27 @@ def engine_folder(path):
 
 
 def read_libraries(reply):
-    """{name: (folder, [sources])} of the engine's compiled libraries, from the code model."""
+    """{name: (folder, [sources])} of the engine's compiled libraries, from the code model, and the
+    set of engine sources that programs compile (no library's)."""
     index = sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]
     with open(index) as f:
         model = json.load(f)["reply"][QUERY_CLIENT]["codemodel-v2"]["jsonFile"]
     with open(os.path.join(reply, model)) as f:
         configuration = json.load(f)["configurations"][0]
-    libraries = {}
+    libraries, programs = {}, set()
     for entry in configuration["targets"]:
         with open(os.path.join(reply, entry["jsonFile"])) as f:
             target = json.load(f)
         folder = target["paths"]["source"]
-        if not target["type"].endswith("_LIBRARY") or not engine_folder(folder):
+        if not engine_folder(folder):
             continue
         sources = [s["path"] for s in target.get("sources", [])
                    if not s.get("isGenerated") and not os.path.isabs(s["path"])]
-        libraries[target["name"]] = (folder, sources)
-    return libraries
+        if target["type"].endswith("_LIBRARY"):
+            libraries[target["name"]] = (folder, sources)
+        else:
+            programs.update(sources)
+    return libraries, programs
 
 
 def read_interface_libraries(libraries):
@@ -193,9 +197,10 @@ def includes_of(path, known):
     return found
 
 
-def owners(libraries, files):
+def owners(libraries, programs, files):
     """{file: library} for the files that belong to one library, and the set of shared headers:
-    the headers of a folder with several libraries that none of them compiles a .cpp of."""
+    the headers of a folder with several libraries that none of them compiles a .cpp of. The
+    sources of programs belong to none."""
     owner, folder_libraries = {}, collections.defaultdict(set)
     for name, (folder, sources) in libraries.items():
         folder_libraries[folder].add(name)
@@ -204,7 +209,7 @@ def owners(libraries, files):
             folder_libraries[os.path.dirname(source)].add(name)
     shared = set()
     for path in files:
-        if path in owner:
+        if path in owner or path in programs:
             continue
         stem = os.path.splitext(path)[0]
         twin = next((stem + s for s in SOURCE_SUFFIXES if stem + s in owner), None)
@@ -260,7 +265,7 @@ def layout_lines():
 def main():
     build = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "library-graph"))
     dot, reply = configure(build)
-    libraries = read_libraries(reply)
+    libraries, programs = read_libraries(reply)
     read_interface_libraries(libraries)
     links = read_links(dot, libraries)
     groups = components(links)
@@ -284,7 +289,7 @@ def main():
         failed = True
 
     files = engine_files()
-    owner, shared = owners(libraries, files)
+    owner, shared = owners(libraries, programs, files)
     up = upward_includes(owner, shared, closure(links), files)
     seams = layout_lines()
     print("Includes that run up (%d):" % len(up))

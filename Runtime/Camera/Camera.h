@@ -15,10 +15,10 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
-#include "Runtime/Math/RectTransferTraits.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/RectTransferTraits.h"
 #include "Runtime/Utilities/BitField.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/ProbeRenderer.h"
+#include "Runtime/Camera/ProbeRendererHooks.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
