@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/Zamo/ZamoCoroutine.h"
 #include "Runtime/Zamo/ZamoInvoke.h"
 
@@ -520,6 +521,21 @@ TEST_F(CoroutineTest, StopByEnumeratorAndByHandleAndAStoppedHandleStaysYieldable
     EXPECT_EQ((Lines{"yielder A f0 end", "yielder B f0 end"}), Calls());
 }
 
+TEST_F(CoroutineTest, StopByTheHandleOfAnotherBehavioursCoroutineStopsIt)
+{
+    ::ViroZizuvadez* other = AddScript<Coro>(*MakeGameObject("Other"));
+    ScriptRuntime::Ref<ScriptingObject> handle(other->StartCoroutineManaged("Child", nullptr));
+    ASSERT_NE(nullptr, handle);
+    ConsoleCapture console;
+    behaviour->StopCoroutineManaged(RecordOf(handle.Get()));
+    EXPECT_EQ(0u, other->GetActiveCoroutineCount());
+    EXPECT_TRUE(RecordOf(handle.Get())->IsDone());
+    loop->Frames(2);
+    EXPECT_EQ((Lines{"child A f0 end"}), Calls());
+    EXPECT_EQ("", console.Text());
+    behaviour->StopCoroutineManaged(RecordOf(handle.Get())); // stopped already: nothing
+}
+
 TEST_F(CoroutineTest, DestroyingOrDeactivatingTheOwnerEndsItsCoroutinesDisablingDoesNot)
 {
     behaviour->StartCoroutine("Forever", nullptr);
@@ -691,6 +707,18 @@ TEST_F(CoroutineTest, InternalCallsRefuseOtherReceiversAndNullArguments)
               RaisedBy([&] { ViroZizuvadez_CUSTOM_Invoke(nullptr, ScriptRuntime::String("Ping").Get(), 0.0f); })
                   .find("System.NullReferenceException"));
     EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+TEST_F(CoroutineTest, InvokeMoveNextWithAZeroAddressRaisesBeforeTheStep)
+{
+    IEnumeratorRef enumerator = script->Child();
+    EXPECT_EQ(std::string("System.ArgumentException: ") + ReravUveruv::SetupCoroutine::kInvokeMoveNextZeroAddressMessage,
+              RaisedBy([&] { ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, nullptr); }));
+    EXPECT_TRUE(Calls().empty());
+    bool more = false;
+    EXPECT_TRUE(ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, &more));
+    EXPECT_TRUE(more);
+    EXPECT_EQ((Lines{"child A f0 end"}), Calls());
 }
 
 TEST_F(CoroutineTest, HandleFromTheInternalCallReleasesItsRecordWhenFinalized)

@@ -81,6 +81,15 @@ KORVO_COROUTINE IEnumeratorRef Messages::OnApplicationPause(bool paused)
     Record("OnApplicationPause resumed");
 }
 
+void Reactor::React(const char* call)
+{
+    ::ViroZizuvadez* self = NativeOf(this);
+    Korvo::GameObject* go = self != nullptr ? self->GetGameObjectPtr() : nullptr;
+    Record(std::string(go != nullptr ? go->GetName() : "") + "." + call);
+    if (s_React && self != nullptr)
+        s_React(call, *self);
+}
+
 KORVO_COROUTINE IEnumeratorRef ByName::Walk(int32_t steps)
 {
     for (int32_t i = 0; i < steps; ++i)
@@ -136,6 +145,8 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SavedOld>(ns, "SavedOld").Field("oldCount", &SavedOld::oldCount);
     image.Class<ThrowingConstructor>(ns, "ThrowingConstructor").Messages().Constructor<&ThrowingConstructor::Init>();
     image.Class<AbstractScript>(ns, "AbstractScript");
+    image.Class<Reactor>(ns, "Reactor").Messages();
+    image.Class<LateReactor>(ns, "LateReactor");
 }
 
 class ScriptComponentEnvironment : public ::testing::Environment
@@ -191,6 +202,7 @@ void ScriptComponentTest::SetUp()
 
 void ScriptComponentTest::TearDown()
 {
+    Reactor::s_React = nullptr;
     // A test may have destroyed some already.
     for (int id : objectIDs)
         if (Object* go = Object::IDToPointer(id))
