@@ -6,6 +6,7 @@
 // order so that back ends and recording clients share one list.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"

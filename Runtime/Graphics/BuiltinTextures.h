@@ -5,7 +5,7 @@
 // built-in texture environments (the built-in property indices 0-19) name them, and the default
 // textures fill the defaults of the property lookup (DefaultTexEnvs.h).
 
-#include "Runtime/Shaders/ShaderImpl/DefaultTexEnvs.h"
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 
 class Cubemap;
 class Texture2D;

@@ -10,11 +10,11 @@
 //   sheet.ComputeHash();
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/TexEnv.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
 #include <cstddef>

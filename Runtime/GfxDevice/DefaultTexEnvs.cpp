@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/ShaderImpl/DefaultTexEnvs.h"
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 
 namespace builtintex
 {

@@ -1,7 +1,7 @@
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+#include "Runtime/GfxDevice/TexEnv.h"
 
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/ShaderImpl/DefaultTexEnvs.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // set draws with. The built-in textures fill them when they are made (BuiltinTextures.h); until
 // then every default is ID 0.
 
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+#include "Runtime/GfxDevice/TexEnv.h"
 
 namespace builtintex
 {
