@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""library-graph.py [build dir]
+"""library-graph.py [--source DIR] [build dir]
 
 The engine's library graph as the configured build has it: configures the build folder (default
-build/library-graph, a configure-only tree without the tests), reads the link graph CMake writes
+build/library-graph, a configure-only tree without the tests) of the checkout (or of DIR), reads the link graph CMake writes
 (--graphviz) and the libraries' folders and sources (the CMake file API), and prints the engine
 libraries in layers, lowest first: a library's layer is one above the highest layer it links.
 
@@ -12,9 +12,10 @@ the library that compiles it; a header to the library that compiles its .cpp, el
 of its folder (of the folder above it when its own has none). A header of a folder with several
 libraries that none of them compiles a .cpp of is shared: it is part of each library that
 includes it. An include that runs up must be named as a seam
-in the README's Layout section (the line names both files).
+in the README's Layout section (one entry there names both files).
 
 Exits 1 when there is a cycle or an include runs up that the Layout does not name."""
+import argparse
 import collections
 import glob
 import json
@@ -251,19 +252,33 @@ def upward_includes(owner, shared, reach, files):
     return up
 
 
-def layout_lines():
-    """The lines of the README's Layout section."""
+def layout_entries():
+    """The entries of the README's Layout section: each bullet with its continuation lines, and
+    each other line on its own."""
     try:
         with open(os.path.join(ROOT, "README.md")) as f:
             text = f.read()
     except OSError:
         return []
     section = re.search(r"^## Layout\n(.*?)(?=^## |\Z)", text, re.M | re.S)
-    return section[1].splitlines() if section else []
+    entries = []
+    for line in (section[1].splitlines() if section else []):
+        if line.startswith((" ", "\t")) and entries and line.strip():
+            entries[-1] += " " + line.strip()
+        elif line.strip():
+            entries.append(line.strip())
+    return entries
 
 
 def main():
-    build = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "library-graph"))
+    global ROOT
+    parser = argparse.ArgumentParser(description="The engine's library graph in layers, its cycles and "
+                                     "the includes that run up.")
+    parser.add_argument("--source", default=ROOT, help="the source tree (default: this checkout)")
+    parser.add_argument("build", nargs="?", help="the build folder (default: build/library-graph)")
+    args = parser.parse_args()
+    ROOT = os.path.realpath(args.source)
+    build = os.path.realpath(args.build or os.path.join(ROOT, "build", "library-graph"))
     dot, reply = configure(build)
     libraries, programs = read_libraries(reply)
     read_interface_libraries(libraries)
@@ -291,7 +306,7 @@ def main():
     files = engine_files()
     owner, shared = owners(libraries, programs, files)
     up = upward_includes(owner, shared, closure(links), files)
-    seams = layout_lines()
+    seams = layout_entries()
     print("Includes that run up (%d):" % len(up))
     for (path, target), pairs in sorted(up.items()):
         named = any(path in line and target in line for line in seams)
