@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""library-graph.py [--source DIR] [build dir]
+"""library-graph.py [--source DIR] [--links LIBRARY] [build dir]
 
 The engine's library graph as the configured build has it: configures the build folder (default
 build/library-graph, a configure-only tree without the tests) of the checkout (or of DIR), reads the link graph CMake writes
@@ -14,7 +14,8 @@ libraries that none of them compiles a .cpp of is shared: it is part of each lib
 includes it. An include that runs up must be named as a seam
 in the README's Layout section (one entry there names both files).
 
-Exits 1 when there is a cycle or an include runs up that the Layout does not name."""
+Exits 1 when there is a cycle or an include runs up that the Layout does not name. With --links,
+prints only the libraries LIBRARY links, directly or through others, one a line."""
 import argparse
 import collections
 import glob
@@ -275,6 +276,7 @@ def main():
     parser = argparse.ArgumentParser(description="The engine's library graph in layers, its cycles and "
                                      "the includes that run up.")
     parser.add_argument("--source", default=ROOT, help="the source tree (default: this checkout)")
+    parser.add_argument("--links", metavar="LIBRARY", help="print what LIBRARY links, directly or not")
     parser.add_argument("build", nargs="?", help="the build folder (default: build/library-graph)")
     args = parser.parse_args()
     ROOT = os.path.realpath(args.source)
@@ -283,6 +285,11 @@ def main():
     libraries, programs = read_libraries(reply)
     read_interface_libraries(libraries)
     links = read_links(dot, libraries)
+    if args.links:
+        if args.links not in links:
+            sys.exit("library-graph: no engine library %s" % args.links)
+        print("\n".join(sorted(closure(links)[args.links])))
+        return 0
     groups = components(links)
     layer = layers(links, groups)
 

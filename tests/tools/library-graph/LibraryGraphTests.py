@@ -2,7 +2,8 @@
 """tools/library-graph.py on small source trees: a link cycle is named with its edges and fails;
 layers go lowest first; an include of a library the includer does not link fails unless the
 README's Layout names it, while a shared header of a folder with several libraries is part of each
-library that includes it."""
+library that includes it. And on this checkout: the graphics device and its GLES back end link
+neither the cameras nor the object model's behaviours nor the player."""
 import os
 import subprocess
 import sys
@@ -96,6 +97,19 @@ class LibraryGraphTests(unittest.TestCase):
         files["Runtime/Pair/Shared.h"] = '#include "Runtime/Low/Low.h"\n'
         status, out = run_graph(files)
         self.assertEqual(status, 0, out)
+
+
+    def test_the_device_and_its_gles_back_end_stay_below_the_cameras_and_the_player(self):
+        checkout = os.path.join(os.path.dirname(TOOL), "..")
+        with tempfile.TemporaryDirectory() as build:
+            for library in ("korvo_gfxdevice", "korvo_gfxdevice_gles"):
+                done = subprocess.run([sys.executable, TOOL, "--source", checkout, "--links", library, build],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                below = done.stdout.split()
+                self.assertIn("korvo_logging", below)
+                for above in ("korvo_camera_state", "korvo_gamecode", "korvo_misc"):
+                    self.assertNotIn(above, below, library)
 
 
 if __name__ == "__main__":
