@@ -23,7 +23,7 @@
 
 namespace
 {
-MeshRendererBatchSource s_MeshRendererBatchSource = nullptr;
+MeshRendererBatchQuery s_MeshRendererBatchQuery = nullptr;
 const unsigned kBatchRangeChannels = 0x7C; // colour and texture coordinates 0-3
 // Draw ranges of one static batch kept on the stack (1,984 bytes); more come from temporary memory.
 const unsigned kStaticBatchRangesOnStack = 1984 / sizeof(DrawBuffersRange);
@@ -421,7 +421,7 @@ bool CanUseDynamicBatching(const Mesh& mesh, unsigned channelMask, int vertexCou
     return CanUseDynamicBatching(mesh.GetSharedMeshData(), channelMask, vertexCount);
 }
 
-void SetMeshRendererBatchSource(MeshRendererBatchSource source) { s_MeshRendererBatchSource = source; }
+void SetMeshRendererBatchQuery(MeshRendererBatchQuery query) { s_MeshRendererBatchQuery = query; }
 
 void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIndex, int& staticBatchOffset,
                          Mesh*& additionalStreams)
@@ -435,8 +435,8 @@ void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIn
     const RendererType type = renderer->GetRendererType();
     if (type == kRendererMesh)
     {
-        if (s_MeshRendererBatchSource)
-            s_MeshRendererBatchSource(renderer, mesh, additionalStreams, staticBatchIndex);
+        if (s_MeshRendererBatchQuery)
+            s_MeshRendererBatchQuery(renderer, mesh, additionalStreams, staticBatchIndex);
     }
     else if (type >= 10)
         mesh = renderer->GetMesh();

@@ -61,9 +61,9 @@ void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIn
                          Mesh*& additionalStreams);
 // How a mesh renderer gives those three: the mesh renderer installs it when it is linked (unset, no
 // mesh renderer exists and none is asked).
-typedef void (*MeshRendererBatchSource)(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams,
+typedef void (*MeshRendererBatchQuery)(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams,
                                         int& staticBatchIndex);
-void SetMeshRendererBatchSource(MeshRendererBatchSource source);
+void SetMeshRendererBatchQuery(MeshRendererBatchQuery query);
 
 // One DrawBuffers over the sub-mesh ranges of count instances of one static batch, under the
 // first instance's matrix, and the static batch statistics.

@@ -370,6 +370,13 @@ void ViroZizuvadez::StopCoroutineMatching(bool (*match)(void*, void*), void* dat
         }
 }
 
+void ViroZizuvadez::GetCoroutineEnumerators(std::vector<ScriptingObject*>& out)
+{
+    for (auto it = m_ActiveCoroutines.begin(); it != m_ActiveCoroutines.end(); ++it)
+        if (IEnumerator* enumerator = it->GetData()->GetEnumerator())
+            out.push_back(enumerator);
+}
+
 void ViroZizuvadez::StopCoroutine(const char* methodName)
 {
     StopCoroutineMatching(&ZamoCoroutine::CompareCoroutineMethodName, const_cast<char*>(methodName));

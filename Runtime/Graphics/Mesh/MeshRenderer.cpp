@@ -21,7 +21,7 @@ KORVO_IMPLEMENT_CLASS_INIT(MeshRenderer, false, &MeshRenderer::InitializeClass, 
 
 namespace
 {
-void GetBatchSource(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams, int& staticBatchIndex)
+void QueryBatch(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams, int& staticBatchIndex)
 {
     const MeshRenderer* meshRenderer = static_cast<MeshRenderer*>(renderer);
     mesh = meshRenderer->GetMeshUsedForRendering();
@@ -30,10 +30,10 @@ void GetBatchSource(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStream
 }
 
 // Linking the mesh renderer lets the batches read mesh renderers (a pointer store, no construction).
-struct BatchSourceInstaller
+struct BatchQueryInstaller
 {
-    BatchSourceInstaller() { SetMeshRendererBatchSource(&GetBatchSource); }
-} s_BatchSourceInstaller;
+    BatchQueryInstaller() { SetMeshRendererBatchQuery(&QueryBatch); }
+} s_BatchQueryInstaller;
 } // namespace
 
 // The mesh's messages to its users.

@@ -509,8 +509,15 @@ TEST_F(CoroutineTest, StopByEnumeratorAndByHandleAndAStoppedHandleStaysYieldable
     ASSERT_NE(nullptr, byEnumerator);
     behaviour->StopCoroutine("Forever"); // started from an enumerator: no creating method
     EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    // What unloading unused assets walks from: the running coroutines' enumerators.
+    std::vector<ScriptingObject*> held;
+    behaviour->GetCoroutineEnumerators(held);
+    EXPECT_EQ(held, std::vector<ScriptingObject*>{enumerator.Get()});
     behaviour->StopCoroutineFromEnumeratorManaged(enumerator.Get());
     EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    held.clear();
+    behaviour->GetCoroutineEnumerators(held);
+    EXPECT_TRUE(held.empty());
 
     ScriptRuntime::Ref<ScriptingObject> handle(behaviour->StartCoroutineManaged("Forever", nullptr));
     behaviour->StopCoroutineManaged(RecordOf(handle.Get()));

@@ -105,6 +105,13 @@ void ThrowingConstructor::Init()
     ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the constructor fails");
 }
 
+void Churn::Update()
+{
+    for (int i = 0; i < kCount; ++i)
+        Ref<Garbage> dropped = ScriptRuntime::New<Garbage>();
+    liveAtUpdateEnd = int32_t(ScriptRuntime::LiveObjectCount(ScriptRuntime::ClassOf<Garbage>()));
+}
+
 namespace
 {
 void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
@@ -133,6 +140,8 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ByName::Walk>("Walk");
     image.Class<WithGUI>(ns, "WithGUI").Messages();
     image.Class<Ticker>(ns, "Ticker").Messages();
+    image.Class<Garbage>(ns, "Garbage");
+    image.Class<Churn>(ns, "Churn").Messages();
     image.Class<OrderEarly>(ns, "OrderEarly").Messages();
     image.Class<AudioFilter>(ns, "AudioFilter").Messages();
     image.Class<Settings>(ns, "Settings").Messages();

@@ -230,6 +230,20 @@ public:
     virtual void DirectLevelWasLoaded(int32_t level) { received += level; }
 };
 
+// Each Update makes and drops kCount objects and notes how many of them are still alive.
+class Garbage : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Garbage, ScriptingObject)
+};
+class Churn : public VZ
+{
+    KORVO_SCRIPT_CLASS(Churn, VZ)
+public:
+    static constexpr int kCount = 10000;
+    int32_t liveAtUpdateEnd;
+    void Update();
+};
+
 // Stored fields, for the component's serialization.
 class Saved : public VZ
 {

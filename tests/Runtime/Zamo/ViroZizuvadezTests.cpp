@@ -43,6 +43,22 @@ TEST_F(ScriptComponentTest, AwakeOnEnableStartThenFixedUpdateUpdateLateUpdateEac
     EXPECT_EQ(expected, Calls());
 }
 
+// Objects a frame drops are freed at its end, so a script that churns keeps a flat live count.
+TEST_F(ScriptComponentTest, ObjectsDroppedDuringAFrameAreFreedAtItsEnd)
+{
+    Korvo::GameObject* go = MakeGameObject("Churner");
+    ::ViroZizuvadez* component = AddScript<Churn>(*go);
+    ASSERT_NE(nullptr, component);
+    auto* churn = static_cast<Churn*>(component->GetInstance());
+    const ScriptingClass* garbage = ScriptRuntime::ClassOf<Garbage>();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        loop->Frame();
+        ASSERT_EQ(Churn::kCount, churn->liveAtUpdateEnd) << "frame " << frame << ": freed before the frame's end";
+        ASSERT_EQ(0, ScriptRuntime::LiveObjectCount(garbage)) << "frame " << frame;
+    }
+}
+
 TEST_F(ScriptComponentTest, MainRunsBeforeStartBothAsCoroutinesBeforeTheFirstUpdate)
 {
     Korvo::GameObject* go = MakeGameObject("Hero");
