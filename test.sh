@@ -25,6 +25,9 @@ begin() {
 end() { echo "-- $stage: $((SECONDS - stage_start)) s"; }
 trap 'status=$?; [ $status -ne 0 ] && echo "FAILED in stage: $stage (exit $status)"; exit $status' EXIT
 
+begin "library graph (no cycle, no include running up unnamed)"
+python3 tools/library-graph.py
+end
 begin "release: build"
 ./tools/build.sh release
 end

@@ -6,7 +6,7 @@
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The plain records of a vertex layout: component formats, per-channel and per-stream records and
-// the 32-byte channel table that keys vertex formats and device declarations. Header only, so the
-// graphics device can use them without linking the mesh library.
+// the 32-byte channel table that keys vertex formats and device declarations. Header only: the
+// device's vertex declarations and the meshes' vertex data are both built on them.
 
 #include <cstdint>
 #include <cstring>

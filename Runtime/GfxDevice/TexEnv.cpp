@@ -1,6 +1,6 @@
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+#include "Runtime/GfxDevice/TexEnv.h"
 
-#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <string>
