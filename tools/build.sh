@@ -54,11 +54,12 @@ export CCACHE_INODECACHE=1
 cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "${opts[@]}" >/dev/null
 if [ "$build" = include-check ]; then
   # Generated sources (the shader grammar's header) and the precompiled headers first, then every
-  # file through the compiler.
+  # file through the compiler. Only their own commands run, in order: through Ninja a generated
+  # file would first wait for every library its target links to be built.
   mapfile -t generated < <(ninja -C "$dir" -t targets all |
     sed -n -e 's/^\(.*\.\(h\|hpp\|inc\|c\|cc\|cpp\)\): CUSTOM_COMMAND$/\1/p' -e 's/^\(.*\.gch\): .*$/\1/p')
   [ ${#generated[@]} -eq 0 ] ||
-    ninja -C "$dir" ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${generated[@]}" >/dev/null
+    ninja -C "$dir" -t commands -s "${generated[@]}" | awk '!seen[$0]++ { print "(" $0 ")" }' | (cd "$dir" && bash -e)
   exec python3 "$root/tools/include-check.py" "$root" "$dir" "${targets[@]}"
 fi
 if [ ${#targets[@]} -gt 0 ]; then

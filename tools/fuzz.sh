@@ -7,8 +7,8 @@
 # tools/fuzz.sh --share
 #   CI's new fuzzing: KORVO_FUZZ_BUDGET seconds in all (default 120) for this commit's turn of the
 #   targets. The targets, by name, are dealt into turns of about KORVO_FUZZ_SLICE seconds each
-#   (default 20); the commit hash picks the turn, so successive commits cover every target. The
-#   turn's targets share the budget by weight (korvo_fuzzer's SECONDS).
+#   (default 20); the commit hash picks the turn, so over successive commits every target has its
+#   turns. A turn's targets share the budget by weight (korvo_fuzzer's SECONDS).
 # tools/fuzz.sh --replay <target>
 #   Runs each seed and kept crash input of the target once (the CTest test of that name).
 # --build DIR, given first, uses that build folder instead of build/sanitize (and builds nothing).
