@@ -1,5 +1,20 @@
 #include "game/GameClasses.h"
 
+#include "game/core/account/OAuth2Client.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/PlayerRecords.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/items/ItemsRecords.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/store/StoreRecords.h"
+#include "game/features/voyages/VoyagesRecords.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
@@ -8,7 +23,47 @@ namespace
 {
 void RegisterImage(ScriptRuntime::ImageBuilder& image)
 {
-    (void)image;
+    RegisterSerializeClasses(image);
+    RegisterAccountClasses(image);
+    RegisterConfigClasses(image);
+    RegisterNetClasses(image);
+    RegisterPlayerClasses(image);
+    RegisterCrewClasses(image);
+    RegisterStoreClasses(image);
+    RegisterMissionsClasses(image);
+    RegisterEventsClasses(image);
+    RegisterFactionsClasses(image);
+    RegisterShuttlesClasses(image);
+    RegisterItemsClasses(image);
+    RegisterShipsClasses(image);
+    RegisterStarbaseClasses(image);
+    RegisterVoyagesClasses(image);
+}
+
+// The server object types, in registration order.
+void RegisterServerObjectTypes()
+{
+    NetMsg::RegisterObjectType<Account>();
+    NetMsg::RegisterObjectType<Character>();
+    NetMsg::RegisterObjectType<OwnedCrew>();
+    NetMsg::RegisterObjectType<DailyActivity>();
+    NetMsg::RegisterObjectType<Dispute>();
+    NetMsg::RegisterObjectType<History>();
+    NetMsg::RegisterObjectType<Faction>();
+    NetMsg::RegisterObjectType<GameEvent>();
+    NetMsg::RegisterObjectType<Phase>();
+    NetMsg::RegisterObjectType<Item>();
+    NetMsg::RegisterObjectType<ItemArchetypeCache>();
+    NetMsg::RegisterObjectType<Mission>();
+    NetMsg::RegisterObjectType<Quest>();
+    NetMsg::RegisterObjectType<Ship>();
+    NetMsg::RegisterObjectType<Shuttle>();
+    NetMsg::RegisterObjectType<ShuttleAdventure>();
+    NetMsg::RegisterObjectType<ConfigFromServer>();
+    NetMsg::RegisterObjectType<Starbase>();
+    NetMsg::RegisterObjectType<StarbaseRoomData>();
+    NetMsg::RegisterObjectType<Voyage>();
+    NetMsg::RegisterObjectType<VoyageDescription>();
 }
 }
 
@@ -16,5 +71,6 @@ void RegisterGameClasses()
 {
     if (!ScriptRuntime::FindImage(kGameImageName))
         ScriptRuntime::RegisterImage(kGameImageName, &RegisterImage);
+    NetMsg::SetObjectTypeRegistrar(&RegisterServerObjectTypes);
 }
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The server object classes of this folder, as minimal records: the id and the type name, until
+// their features give them their members.
+
+#include "game/core/serialize/StreamSerializer.h"
+
+namespace Game
+{
+class Faction : public RootObject
+{
+    KORVO_SCRIPT_CLASS(Faction, RootObject)
+public:
+    ScriptRuntime::String GetObjectTypeName() override;
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+void RegisterFactionsClasses(ScriptRuntime::ImageBuilder& image);
+}

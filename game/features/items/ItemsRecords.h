@@ -1,0 +1,26 @@
+#pragma once
+// The server object classes of this folder, as minimal records: the id and the type name, until
+// their features give them their members.
+
+#include "game/core/serialize/StreamSerializer.h"
+
+namespace Game
+{
+class Item : public RootObject
+{
+    KORVO_SCRIPT_CLASS(Item, RootObject)
+public:
+    ScriptRuntime::String GetObjectTypeName() override;
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+class ItemArchetypeCache : public RootObject
+{
+    KORVO_SCRIPT_CLASS(ItemArchetypeCache, RootObject)
+public:
+    ScriptRuntime::String GetObjectTypeName() override;
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image);
+}
