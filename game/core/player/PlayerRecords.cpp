@@ -1,5 +1,6 @@
 #include "game/core/player/PlayerRecords.h"
 
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -24,6 +25,7 @@ ScriptRuntime::String Account::GetObjectTypeName() { return ScriptRuntime::Strin
 void Account::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
+    stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
     if (stream.isLoading())
         AfterLoad();
     if (stream.isLoading() && AccountLoaded())
@@ -40,7 +42,7 @@ void Character::Serialize(IStreamSerializer& stream)
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Account>("", "Account");
+    image.Class<Account>("", "Account").Field("vipLevel", &Account::vipLevel);
     image.Class<Character>("", "Character");
 }
 }

@@ -12,6 +12,8 @@ class Account : public RootObject
 {
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
+    int32_t vipLevel;
+
     ScriptRuntime::String GetObjectTypeName() override;
     void Serialize(IStreamSerializer& stream) override;
 

@@ -1,5 +1,6 @@
 #include "game/features/items/ItemsRecords.h"
 
+#include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -10,6 +11,11 @@ ScriptRuntime::String Item::GetObjectTypeName() { return ScriptRuntime::String(P
 void Item::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
+    int32_t typeNumber = int32_t(type);
+    if (stream.Serialize(Protocol::Items::kType, typeNumber))
+        type = ItemType(typeNumber);
+    stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
+    stream.Serialize(Protocol::Items::kRarity, rarity);
     if (stream.isLoading())
         AfterLoad();
 }
@@ -24,7 +30,8 @@ void ItemArchetypeCache::Serialize(IStreamSerializer& stream)
 
 void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Item>("", "Item");
+    RegisterItemTypeClasses(image);
+    image.Class<Item>("", "Item").Field("archetypeId", &Item::archetypeId).Field("rarity", &Item::rarity);
     image.Class<ItemArchetypeCache>("", "ItemArchetypeCache");
 }
 }

@@ -3,6 +3,7 @@
 // their features give them their members.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/items/ItemTypes.h"
 
 namespace Game
 {
@@ -10,6 +11,12 @@ class Item : public RootObject
 {
     KORVO_SCRIPT_CLASS(Item, RootObject)
 public:
+    ItemType type;
+    int32_t archetypeId;
+    int32_t rarity;
+
+    ItemType get_Type() const { return type; }
+    int32_t get_ArchetypeId() const { return archetypeId; }
     ScriptRuntime::String GetObjectTypeName() override;
     void Serialize(IStreamSerializer& stream) override;
 };

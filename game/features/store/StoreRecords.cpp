@@ -1,4 +1,5 @@
 #include "game/features/store/StoreRecords.h"
+#include "game/features/store/StoreTypes.h"
 
 #include "game/core/protocol/Protocol.h"
 
@@ -16,6 +17,7 @@ void DailyActivity::Serialize(IStreamSerializer& stream)
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterStoreTypeClasses(image);
     image.Class<DailyActivity>("", "DailyActivity");
 }
 }
