@@ -15,41 +15,18 @@ const Text& EmptyText()
 
 Text MakeText(std::string_view utf8) { return std::make_shared<const std::string>(utf8); }
 
-Value Value::Bool(bool value)
+Value Value::Make(Kind kind, Scalar scalar)
 {
     Value v;
-    v.m_Kind = Kind::Bool;
-    v.m_Scalar.b = value;
+    v.m_Kind = kind;
+    v.m_Scalar = scalar;
     return v;
 }
-Value Value::Int64(int64_t value)
-{
-    Value v;
-    v.m_Kind = Kind::Int64;
-    v.m_Scalar.i = value;
-    return v;
-}
-Value Value::Double(double value)
-{
-    Value v;
-    v.m_Kind = Kind::Double;
-    v.m_Scalar.d = value;
-    return v;
-}
-Value Value::Int32(int32_t value)
-{
-    Value v;
-    v.m_Kind = Kind::Int32;
-    v.m_Scalar.i32 = value;
-    return v;
-}
-Value Value::Float(float value)
-{
-    Value v;
-    v.m_Kind = Kind::Float;
-    v.m_Scalar.f = value;
-    return v;
-}
+Value Value::Bool(bool value) { return Make(Kind::Bool, Scalar{.b = value}); }
+Value Value::Int64(int64_t value) { return Make(Kind::Int64, Scalar{.i = value}); }
+Value Value::Double(double value) { return Make(Kind::Double, Scalar{.d = value}); }
+Value Value::Int32(int32_t value) { return Make(Kind::Int32, Scalar{.i32 = value}); }
+Value Value::Float(float value) { return Make(Kind::Float, Scalar{.f = value}); }
 Value Value::FromText(Text text)
 {
     Value v;
@@ -121,12 +98,9 @@ std::string_view Value::AsText() const
     return m_Kind == Kind::Text ? std::string_view(*static_cast<const std::string*>(m_Node.get())) : std::string_view();
 }
 
-const Text& Value::TextNode() const
+Text Value::TextNode() const
 {
-    static const Text s_None;
-    if (m_Kind != Kind::Text)
-        return s_None;
-    return reinterpret_cast<const Text&>(m_Node);
+    return m_Kind == Kind::Text ? std::static_pointer_cast<const std::string>(m_Node) : nullptr;
 }
 
 ScriptRuntime::String Value::ToString() const

@@ -73,7 +73,7 @@ public:
     int64_t NumberAsInt64() const;
     // The UTF-8 bytes of a text; empty for other kinds.
     std::string_view AsText() const;
-    const Text& TextNode() const;
+    Text TextNode() const; // null for other kinds
     // The runtime string of a text (null for other kinds).
     ScriptRuntime::String ToString() const;
     // The node of a list, dictionary or float array; null for other kinds.
@@ -100,6 +100,8 @@ private:
         float f;
     } m_Scalar{};
     std::shared_ptr<void> m_Node;
+
+    static Value Make(Kind kind, Scalar scalar);
 };
 
 // The text of a UTF-8 string.

@@ -2,6 +2,8 @@
 
 #include "game/core/json/ArrayDict.h"
 
+#include "Platform/ScriptRuntime/ScriptingString.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,108 +21,51 @@ void AppendEscape(std::string& out, uint32_t unit)
         out += kHex[(unit >> shift) & 15];
 }
 
-// The code point of the well-formed UTF-8 sequence at i (advancing i), or U+FFFD for an ill-formed
-// one (advancing past its maximal ill-formed part).
-uint32_t NextCodePoint(std::string_view text, size_t& i)
+void AppendAscii(std::string& out, char16_t unit)
 {
-    const uint8_t b = uint8_t(text[i++]);
-    if (b < 0x80)
-        return b;
-    size_t need = 0;
-    uint8_t low = 0x80, high = 0xBF; // the range of the second byte
-    uint32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF)
-        need = 1, cp = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF)
+    switch (unit)
     {
-        need = 2, cp = b & 0x0F;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    }
-    else if (b >= 0xF0 && b <= 0xF4)
-    {
-        need = 3, cp = b & 0x07;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    }
-    else
-        return 0xFFFD;
-    for (size_t k = 0; k < need; ++k)
-    {
-        const uint8_t next = i < text.size() ? uint8_t(text[i]) : 0;
-        const bool fits = k == 0 ? next >= low && next <= high : (next & 0xC0) == 0x80;
-        if (i >= text.size() || !fits)
-            return 0xFFFD;
-        cp = (cp << 6) | (next & 0x3F);
-        ++i;
-    }
-    return cp;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80)
-        out += char(cp);
-    else if (cp < 0x800)
-    {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default:
+        if (unit < 0x20)
+            AppendEscape(out, unit);
+        else
+            out += char(unit);
     }
 }
 
 void WriteText(std::string& out, std::string_view text, bool escapeNonAscii)
 {
     out += '"';
-    size_t i = 0;
-    while (i < text.size())
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && uint8_t(c) < 0x80;
+    if (ascii)
+        for (char c : text)
+            AppendAscii(out, char16_t(c));
+    else
     {
-        const uint8_t b = uint8_t(text[i]);
-        if (b < 0x80)
+        // The runtime's conversion without trust: ill-formed sequences become U+FFFD.
+        const std::u16string units = ScriptRuntime::UTF8ToUTF16(text.data(), text.size());
+        size_t run = 0; // where the current run of units outside ASCII starts
+        for (size_t i = 0; i <= units.size(); ++i)
         {
-            ++i;
-            switch (b)
-            {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (b < 0x20)
-                    AppendEscape(out, b);
-                else
-                    out += char(b);
-            }
-            continue;
-        }
-        const uint32_t cp = NextCodePoint(text, i);
-        if (!escapeNonAscii)
-            AppendUtf8(out, cp);
-        else if (cp < 0x10000)
-            AppendEscape(out, cp);
-        else
-        {
-            AppendEscape(out, 0xD800 + ((cp - 0x10000) >> 10));
-            AppendEscape(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+            const bool outside = i < units.size() && units[i] >= 0x80;
+            if (outside && escapeNonAscii)
+                AppendEscape(out, units[i]);
+            if (outside)
+                continue;
+            if (!escapeNonAscii && i > run)
+                out += ScriptRuntime::UTF16ToUTF8(units.data() + run, i - run);
+            if (i < units.size())
+                AppendAscii(out, units[i]);
+            run = i + 1;
         }
     }
     out += '"';

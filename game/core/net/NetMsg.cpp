@@ -392,12 +392,13 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef NetMsg::SendMessage()
             LoadProfile::RecordMiddle(profileKey);
             LoadProfile::RecordBytes(profileKey, www->get_bytesDownloaded());
         }
-        int32_t& mark = S().lastSerialByPath[path.ToUTF8()];
-        const bool overtaken = serial != 0 && mark >= serial;
+        // Only numbered sends keep a mark per path.
+        int32_t* mark = serial != 0 ? &S().lastSerialByPath[path.ToUTF8()] : nullptr;
+        const bool overtaken = mark && *mark >= serial;
         if (!overtaken)
         {
             if (serial >= 1)
-                mark = serial;
+                *mark = serial;
             const Json::Value parsed = Json::Deserialize(www->get_bytes());
             Ref<Response> response = Response::New(www);
             ApplyResponse(parsed, response);

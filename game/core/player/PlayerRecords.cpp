@@ -1,7 +1,6 @@
 #include "game/core/player/PlayerRecords.h"
 
 #include "game/core/protocol/ItemsProtocol.h"
-#include "game/core/protocol/Protocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -21,7 +20,6 @@ ScriptRuntime::Delegate<void()>& AccountLoaded()
 
 ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
 
-ScriptRuntime::String Account::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
 void Account::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
@@ -30,14 +28,6 @@ void Account::Serialize(IStreamSerializer& stream)
         AfterLoad();
     if (stream.isLoading() && AccountLoaded())
         AccountLoaded()();
-}
-
-ScriptRuntime::String Character::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
-void Character::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
-    if (stream.isLoading())
-        AfterLoad();
 }
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)

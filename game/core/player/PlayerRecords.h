@@ -1,7 +1,8 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The signed-in account and the captain, holding only their id and type name for now (the account
+// also its VIP level); the account announces each load.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -14,20 +15,14 @@ class Account : public RootObject
 public:
     int32_t vipLevel;
 
-    ScriptRuntime::String GetObjectTypeName() override;
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
     void Serialize(IStreamSerializer& stream) override;
 
     // Raised after each load of an account.
     static ScriptRuntime::Delegate<void()>& OnLoaded();
 };
 
-class Character : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Character, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Character, Protocol::ObjectType::kCharacter)
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -260,6 +260,13 @@ void RootObject::AfterDelete()
 
 void RootObject::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
 
+void RootObject::SerializeIdOnly(IStreamSerializer& stream)
+{
+    RootObject::Serialize(stream);
+    if (stream.isLoading())
+        AfterLoad();
+}
+
 bool JsonSerializable::Deserialize(ISerializable* object, const Json::Value& data, int32_t mode)
 {
     const Json::ArrayDict* dict = data.AsDict();

@@ -124,7 +124,21 @@ public:
     void AfterDelete() override;
     // Visits the id; subclasses call it first.
     void Serialize(IStreamSerializer& stream) override;
+
+protected:
+    // The whole Serialize of a record that holds only its id: the id, then AfterLoad when loading.
+    void SerializeIdOnly(IStreamSerializer& stream);
 };
+
+// A server object class that holds only its id and type name, until its feature gives it members.
+#define KORVO_MINIMAL_SERVER_RECORD(Class, TypeName)                                                   \
+    class Class : public RootObject                                                                    \
+    {                                                                                                  \
+        KORVO_SCRIPT_CLASS(Class, RootObject)                                                          \
+    public:                                                                                            \
+        ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(TypeName); } \
+        void Serialize(IStreamSerializer& stream) override { SerializeIdOnly(stream); }                \
+    };
 
 class JsonSerializable
 {

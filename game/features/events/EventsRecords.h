@@ -1,26 +1,13 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class GameEvent : public RootObject
-{
-    KORVO_SCRIPT_CLASS(GameEvent, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class Phase : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Phase, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(GameEvent, Protocol::ObjectType::kGameEvent)
+KORVO_MINIMAL_SERVER_RECORD(Phase, Protocol::ObjectType::kPhase)
 
 void RegisterEventsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,13 +1,11 @@
 #include "game/features/items/ItemsRecords.h"
 
 #include "game/core/protocol/ItemsProtocol.h"
-#include "game/core/protocol/Protocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
 {
-ScriptRuntime::String Item::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kItem); }
 void Item::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
@@ -16,14 +14,6 @@ void Item::Serialize(IStreamSerializer& stream)
         type = ItemType(typeNumber);
     stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
     stream.Serialize(Protocol::Items::kRarity, rarity);
-    if (stream.isLoading())
-        AfterLoad();
-}
-
-ScriptRuntime::String ItemArchetypeCache::GetObjectTypeName() { return ScriptRuntime::String(Protocol::ObjectType::kItemArchetypeCache); }
-void ItemArchetypeCache::Serialize(IStreamSerializer& stream)
-{
-    RootObject::Serialize(stream);
     if (stream.isLoading())
         AfterLoad();
 }

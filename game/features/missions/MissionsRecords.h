@@ -1,42 +1,15 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class Dispute : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Dispute, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class History : public RootObject
-{
-    KORVO_SCRIPT_CLASS(History, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class Mission : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Mission, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class Quest : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Quest, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Dispute, Protocol::ObjectType::kDispute)
+KORVO_MINIMAL_SERVER_RECORD(History, Protocol::ObjectType::kHistory)
+KORVO_MINIMAL_SERVER_RECORD(Mission, Protocol::ObjectType::kMission)
+KORVO_MINIMAL_SERVER_RECORD(Quest, Protocol::ObjectType::kQuest)
 
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,18 +1,12 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class Ship : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Ship, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Ship, Protocol::ObjectType::kShip)
 
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,26 +1,13 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class Starbase : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Starbase, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class StarbaseRoomData : public RootObject
-{
-    KORVO_SCRIPT_CLASS(StarbaseRoomData, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Starbase, Protocol::ObjectType::kStarbase)
+KORVO_MINIMAL_SERVER_RECORD(StarbaseRoomData, Protocol::ObjectType::kStarbaseRoomData)
 
 void RegisterStarbaseClasses(ScriptRuntime::ImageBuilder& image);
 }

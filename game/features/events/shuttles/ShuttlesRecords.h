@@ -1,26 +1,13 @@
 #pragma once
-// The server object classes of this folder, as minimal records: the id and the type name, until
-// their features give them their members.
+// The server object classes of this folder, holding only their id and type name for now.
 
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-class Shuttle : public RootObject
-{
-    KORVO_SCRIPT_CLASS(Shuttle, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
-
-class ShuttleAdventure : public RootObject
-{
-    KORVO_SCRIPT_CLASS(ShuttleAdventure, RootObject)
-public:
-    ScriptRuntime::String GetObjectTypeName() override;
-    void Serialize(IStreamSerializer& stream) override;
-};
+KORVO_MINIMAL_SERVER_RECORD(Shuttle, Protocol::ObjectType::kShuttle)
+KORVO_MINIMAL_SERVER_RECORD(ShuttleAdventure, Protocol::ObjectType::kShuttleAdventure)
 
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image);
 }

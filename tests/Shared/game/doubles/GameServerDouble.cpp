@@ -1,6 +1,7 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
 #include "game/core/protocol/Protocol.h"
+#include "tests/Classes/WebConnection/LoopbackServer.h"
 
 #include <httplib.h>
 
@@ -310,18 +311,7 @@ void GameServerDouble::ClearCalls()
     m_Impl->releasedCalls.clear();
 }
 
-int GameServerDouble::RefusedPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t length = sizeof(addr);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    close(fd); // bound, never listening: connections are refused
-    return ntohs(addr.sin_port);
-}
+int GameServerDouble::RefusedPort() { return LoopbackServer::RefusedPort(); }
 
 int GameServerDouble::ClosingPort()
 {

@@ -125,16 +125,44 @@ void GameWorld::TearDown()
     ObjectApiTest::TearDown();
 }
 
-void GameWorld::AddTextResource(const std::string& path, const std::string& text)
+namespace
+{
+// A text asset in the container under the path (the container keys are lower case).
+int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)
 {
     ::TextAsset* asset = ProduceObject<::TextAsset>();
     asset->SetIsPersistent(true);
     asset->SetName(path.c_str());
     asset->SetScript(text);
-    m_AssetIDs.push_back(asset->GetInstanceID());
-    std::string key = path; // the container keys are lower case
+    std::string key = path;
     for (char& c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    m_Resources->GetContainer().emplace(key, PPtr<::Object>(asset));
+    resources.GetContainer().emplace(key, PPtr<::Object>(asset));
+    return asset->GetInstanceID();
+}
+}
+
+void GameWorld::AddTextResource(const std::string& path, const std::string& text)
+{
+    m_AssetIDs.push_back(AddTextAsset(*m_Resources, path, text));
+}
+
+GameBenchmarkWorld::GameBenchmarkWorld()
+{
+    (void)s_ResourceManagerRegistered;
+    ScriptComponentTests::InitializeScriptComponentWorld();
+    m_Loop = new HeadlessFrameLoop();
+    ObjectApiTests::InitializeObjectApiWorld();
+    ObjectApiTests::MakeObjectApiManager();
+    ReravUveruv::UI::RegisterUILibraryClasses();
+    Game::RegisterGameClasses();
+    m_Prefs.reset(new GamePrefs());
+    m_Resources = ProduceObject<ResourceManager>();
+    SetManagerPtrInContext(kResourceManager, m_Resources);
+}
+
+void GameBenchmarkWorld::AddTextResource(const std::string& path, const std::string& text)
+{
+    AddTextAsset(*m_Resources, path, text);
 }
 }

@@ -59,6 +59,20 @@ private:
     std::unique_ptr<UserDefaults> m_Store;
 };
 
+// The same world outside a test, for benchmarks: made once, kept until the process ends.
+class GameBenchmarkWorld
+{
+public:
+    GameBenchmarkWorld();
+    void AddTextResource(const std::string& path, const std::string& text);
+    HeadlessFrameLoop& Loop() { return *m_Loop; }
+
+private:
+    HeadlessFrameLoop* m_Loop = nullptr;
+    ResourceManager* m_Resources = nullptr;
+    std::unique_ptr<GamePrefs> m_Prefs;
+};
+
 class GameWorld : public ObjectApiTests::ObjectApiTest
 {
 protected:

@@ -8,6 +8,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include "tests/Shared/ScriptExceptionCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -23,18 +25,7 @@ namespace Log = Game::Protocol::Log;
 
 std::string Utf8(const String& s) { return s.ToUTF8(); }
 
-std::string Raised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        return e.GetTypeName();
-    }
-    return "nothing";
-}
+std::string Raised(const std::function<void()>& body) { return scripttest::Raised(body).first; }
 
 class ConfigTest : public GameTests::GameWorld
 {

@@ -8,6 +8,8 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include "tests/Shared/ScriptExceptionCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -38,18 +40,7 @@ Value Parse(const std::string& text)
 
 std::string Bytes(const Value& v) { return std::string(v.AsText()); }
 
-std::string Raised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        return e.GetTypeName();
-    }
-    return "nothing";
-}
+std::string Raised(const std::function<void()>& body) { return scripttest::Raised(body).first; }
 
 TEST_F(ResponseParserTest, EdgeCasesTable)
 {

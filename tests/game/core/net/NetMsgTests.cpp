@@ -7,6 +7,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/debug/LoadProfile.h"
 #include "game/features/items/ItemsRecords.h"
 
 #include "Runtime/SceneManager/SceneManager.h"
@@ -14,6 +15,8 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+
+#include "tests/Shared/ScriptExceptionCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +37,7 @@ namespace Type = Game::Protocol::ObjectType;
 
 std::string Esc(const char* text) { return ReravUveruv::WWW::EscapeURL(String(text)).ToUTF8(); }
 
-std::string Raised(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        return e.GetTypeName();
-    }
-    return "nothing";
-}
+std::string Raised(const std::function<void()>& body) { return scripttest::Raised(body).first; }
 
 class NetMsgTest : public NetMsgWorld
 {
@@ -353,7 +345,23 @@ TEST_F(NetMsgTest, FailuresReachOnlyTheErrorCallbackWithTheRawRequest)
     EXPECT_EQ(events.size(), 1u) << "no error callback: silent";
 }
 
-// [SECTION] Recording
+// [SECTION] Recording and profiling
+TEST_F(NetMsgTest, TheLoadProfilerKeysARequestByItsAddressWithoutTheToken)
+{
+    Game::LoadProfile::enabled = true;
+    NetMsg::Get(String("/crew"), nullptr, nullptr, nullptr);
+    loop->Frame();
+    Answer(0, R"({"action":"data"})");
+    const auto& entries = Game::LoadProfile::Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.begin()->first, std::string(kHost) + "/crew?" + Request::kClientParameter + "=8");
+    const Game::LoadProfile::Entry& entry = entries.begin()->second;
+    EXPECT_EQ(entry.bytes, 17);
+    EXPECT_GE(entry.start, 0.0);
+    EXPECT_GT(entry.middle, entry.start) << "a frame passed before the body arrived";
+    EXPECT_GE(entry.end, entry.middle);
+}
+
 TEST_F(NetMsgTest, TheRecordingHoldsNoTokenAndMarksCredentials)
 {
     char path[] = "/tmp/korvo-game-recording-XXXXXX";
