@@ -86,11 +86,19 @@ Ref<AccessToken> AccessToken::New(String token, String refreshToken, int64_t lif
     Ref<AccessToken> result = New();
     result->Token = token;
     result->RefreshToken = refreshToken;
-    // The lifetime as a floating-point count of milliseconds, as the grant sends it.
-    const double milliseconds = double(lifetime) * (Protocol::OAuth::kLifetimeUnitSeconds * 1000.0);
-    const double ticks = double(UtcTicksNow()) + milliseconds * double(kTicksPerMillisecond);
-    const double maxTicks = double(int64_t(1) << ReravUveruv::kDateTimeKindShift) - 1.0;
-    result->ExpiresAt = UtcFromTicks(int64_t(std::fmin(std::fmax(ticks, 0.0), maxTicks)));
+    // The lifetime as a floating-point count of milliseconds, as the grant sends it, added to the
+    // time in whole ticks (bounded to the dates a DateTime holds).
+    const double delta = double(lifetime) * (Protocol::OAuth::kLifetimeUnitSeconds * 1000.0) * double(kTicksPerMillisecond);
+    const int64_t now = UtcTicksNow();
+    const int64_t maxTicks = (int64_t(1) << ReravUveruv::kDateTimeKindShift) - 1;
+    int64_t ticks = 0;
+    if (delta >= double(maxTicks - now))
+        ticks = maxTicks;
+    else if (delta <= double(-now))
+        ticks = 0;
+    else
+        ticks = now + int64_t(std::llround(delta));
+    result->ExpiresAt = UtcFromTicks(ticks);
     return result;
 }
 

@@ -57,9 +57,9 @@ inline constexpr char kClientHeaderValue[] = "korvo-ios";
 inline constexpr char kContentTypeHeader[] = "Content-Type";
 inline constexpr char kContentTypeValue[] = "application/x-www-form-urlencoded";
 inline constexpr char kAuthorizationHeader[] = "Authorization";
-// Provisioning authenticates the client: Base64 of this pattern around the client identifier.
+// Provisioning authenticates the client: Base64 of this pattern around the client identifier, in
+// the authorization scheme of every request (Request::kAuthorizationPattern).
 inline constexpr char kCredentialPattern[] = "{0}:";
-inline constexpr char kBasicPattern[] = "Basic {0}";
 // A guest's provisioning carries this one empty field.
 inline constexpr char kPlaceholderField[] = "guest";
 // Form fields and grant types (a grant type's value is the name of its field, as RFC 6749 has it).
@@ -87,6 +87,8 @@ inline constexpr char kEmailMember[] = "email";
 inline constexpr const char* kUserNameMember = kUserNameField;
 inline constexpr char kText1Member[] = "text1";
 inline constexpr char kText2Member[] = "text2";
+// A guest's e-mail: its account id in this pattern.
+inline constexpr char kGuestEmailPattern[] = "{0}@guest.korvo-game.net";
 // TokenRequest::ToString.
 inline constexpr char kTokenRequestFormat[] = "{0} {1} ?{2} (time-out {3} s)";
 inline constexpr int32_t kRequestTimeout = 10;
