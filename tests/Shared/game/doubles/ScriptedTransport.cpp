@@ -84,6 +84,17 @@ void ScriptedTransport::Reply(size_t index, int status, const std::string& body,
     KorvoReportWWWFinishedLoadingData(udata);
 }
 
+void ScriptedTransport::ReplyRaw(size_t index, const std::string& headerLines, const std::string& body)
+{
+    if (!Answerable(index))
+        return;
+    void* udata = m_Requests[m_Base + index].udata;
+    KorvoReportWWWReceivedResponse(udata, 200, unsigned(body.size()), headerLines.c_str());
+    if (!body.empty())
+        KorvoReportWWWReceivedData(udata, body.data(), unsigned(body.size()), unsigned(body.size()));
+    KorvoReportWWWFinishedLoadingData(udata);
+}
+
 void ScriptedTransport::ReplyAt(size_t index, double seconds, int status, const std::string& body)
 {
     m_Scheduled.push_back(Scheduled{m_Base + index, seconds, status, body});

@@ -44,6 +44,8 @@ public:
     // also reports the status error with the reason phrase, as the shell does.
     void Reply(size_t index, int status, const std::string& body,
                const std::vector<std::pair<std::string, std::string>>& headers = {});
+    // Answers with the header lines as given ("Name: value\n" each, no status line added) and the body.
+    void ReplyRaw(size_t index, const std::string& headerLines, const std::string& body);
     // Ends the request with a transfer error and no response (a refused connection).
     void Fail(size_t index, int code, const std::string& error);
     // Answers the request once the clock has reached the moment (see DeliverDue).
