@@ -25,7 +25,7 @@ inline constexpr char kDefaultRevision[] = "unknown";
 inline constexpr char kLocalBuildMarker[] = "local-build";
 
 // The daily game timer.
-inline constexpr char kTimerPathPrefix[] = "timer/";
+inline constexpr char kTimerPathPrefix[] = "/timer/";
 inline constexpr char kDailyTimerName[] = "daily";
 inline constexpr char kTimerObjectName[] = "GlobalGameTimerUtils";
 inline constexpr char kTimerMember[] = "timer";
