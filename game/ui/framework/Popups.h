@@ -2,6 +2,7 @@
 // The standard popups: the error popup, the confirmation popup and its builder, and the toast
 // builder. Each popup is a panel found through UIMgr, or made on a new game object the first time.
 
+#include "game/core/net/NetMsg.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -10,7 +11,6 @@
 
 namespace Game
 {
-class NetMsgResponse;
 using Action = ScriptRuntime::Delegate<void()>;
 
 class ErrorPanel : public UIPanel
