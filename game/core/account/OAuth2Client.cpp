@@ -51,10 +51,9 @@ void Fail(const Ref<WWW>& www, const OAuth2Client::FailureCallback& onFailure)
         ErrorPanel::DoStandardErrorUnlockUI(nullptr);
 }
 
-// The reply object of a finished request, or null.
-Json::Value ReplyObject(const Ref<WWW>& www)
+// The reply object of a body, or null.
+Json::Value ReplyObject(const String& text)
 {
-    const String text = www->get_text();
     if (text.IsEmpty())
         return Json::Value();
     Json::Value reply = Json::Read(text.ToUTF8());
@@ -227,24 +226,7 @@ KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryGrant(std::string url, std::ve
     Ref<WWW> www = WWW::New(String(url), form->get_data(), headers);
     co_yield www;
 
-    Ref<AccessToken> token;
-    if (www->get_error().IsEmpty())
-    {
-        const Json::Value reply = ReplyObject(www);
-        if (const Json::ArrayDict* object = reply.AsDict(); object && !object->ContainsKey(OAuth::kErrorMember))
-        {
-            try
-            {
-                token = AccessToken::New(GetString(OAuth::kAccessTokenMember, *object),
-                                         GetString(OAuth::kRefreshTokenMember, *object),
-                                         GetInteger(OAuth::kLifetimeMember, *object));
-            }
-            catch (const ScriptRuntime::ThrownScriptException&)
-            {
-                token = nullptr; // a member that cannot be read: the failure path
-            }
-        }
-    }
+    const Ref<AccessToken> token = TokenFromGrantReply(www->get_error(), www->get_text());
     if (token)
         onSuccess(token);
     else
@@ -272,7 +254,7 @@ KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryTokenRequest(Ref<TokenRequest>
     Ref<WWW> www = WWW::New(String(url), body, headers);
     co_yield www;
 
-    const Json::Value reply = ReplyObject(www);
+    const Json::Value reply = ReplyObject(www->get_text());
     if (reply.IsDict())
     {
         if (onSuccess)
@@ -283,6 +265,25 @@ KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryTokenRequest(Ref<TokenRequest>
 }
 
 // [SECTION] Helpers
+Ref<AccessToken> OAuth2Client::TokenFromGrantReply(const String& error, const String& body)
+{
+    if (!error.IsEmpty())
+        return nullptr;
+    const Json::Value reply = ReplyObject(body);
+    const Json::ArrayDict* object = reply.AsDict();
+    if (!object || object->ContainsKey(OAuth::kErrorMember))
+        return nullptr;
+    try
+    {
+        return AccessToken::New(GetString(OAuth::kAccessTokenMember, *object), GetString(OAuth::kRefreshTokenMember, *object),
+                                GetInteger(OAuth::kLifetimeMember, *object));
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        return nullptr; // a member that cannot be read: the failure path
+    }
+}
+
 String OAuth2Client::GenerateAuthorizationHeader(String text)
 {
     return String(Fill(Protocol::Request::kAuthorizationPattern, {ToBase64(GetBytes(text)).ToUTF8()}));

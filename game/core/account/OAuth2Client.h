@@ -119,6 +119,9 @@ public:
     static int64_t GetInteger(std::string_view key, const Json::ArrayDict& object);
     // The member when an object; null when present as another kind; a new empty object when absent.
     static Json::Value GetTable(std::string_view key, const Json::ArrayDict& object);
+    // The success rule of a grant reply: no error text, a body that parses to an object without
+    // the error member, and members that can be read. The token on success, else none.
+    static ScriptRuntime::Ref<AccessToken> TokenFromGrantReply(const ScriptRuntime::String& error, const ScriptRuntime::String& body);
 
 private:
     // Starts a grant-like post of the form's fields, with the extra header when given.

@@ -6,6 +6,7 @@
 #include "game/core/serialize/StreamSerializer.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/WWW.h"
 
 namespace Game
 {
