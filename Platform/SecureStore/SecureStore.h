@@ -35,13 +35,24 @@ public:
     virtual bool Save(std::string* error = nullptr) = 0;
 };
 
-class MemoryStore : public Store
+// The entries in memory, shared by both stores.
+class EntryStore : public Store
 {
 public:
     bool Get(const std::string& key, std::string& value) const override;
     bool Has(const std::string& key) const override;
     void Set(const std::string& key, const std::string& value) override;
     void Remove(const std::string& key) override;
+
+protected:
+    mutable std::mutex m_Lock;
+    std::map<std::string, std::string> m_Values;
+    bool m_Dirty = false; // changed since the last save
+};
+
+class MemoryStore : public EntryStore
+{
+public:
     bool Save(std::string* error = nullptr) override;
 
     // How many saves were asked for.
@@ -50,12 +61,10 @@ public:
     const std::map<std::string, std::string>& Entries() const { return m_Values; }
 
 private:
-    mutable std::mutex m_Lock;
-    std::map<std::string, std::string> m_Values;
     int m_Saves = 0;
 };
 
-class FileStore : public Store
+class FileStore : public EntryStore
 {
 public:
     static constexpr size_t kMaxFileSize = size_t(1) << 20;
@@ -64,10 +73,6 @@ public:
     // The store kept in the file at `path` (read now when it exists).
     explicit FileStore(std::string path);
 
-    bool Get(const std::string& key, std::string& value) const override;
-    bool Has(const std::string& key) const override;
-    void Set(const std::string& key, const std::string& value) override;
-    void Remove(const std::string& key) override;
     bool Save(std::string* error = nullptr) override;
 
     // Forgets unsaved changes and reads the file again; false, with the reason, when it exists and
@@ -79,9 +84,6 @@ private:
     bool LoadLocked(std::string* error);
 
     std::string m_Path;
-    mutable std::mutex m_Lock;
-    std::map<std::string, std::string> m_Values;
-    bool m_Dirty = false;
     bool m_FileUnread = false;
 };
 }

@@ -8,6 +8,7 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/ui/framework/Popups.h"
+#include "game/util/NumberText.h"
 
 #include "Runtime/ScriptApi/WWW.h"
 
@@ -60,36 +61,7 @@ Json::Value ReplyObject(const String& text)
     return reply.IsDict() ? reply : Json::Value();
 }
 
-[[noreturn]] void RaiseFormat() { Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format."); }
 [[noreturn]] void RaiseOverflow() { Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small for an Int64."); }
-
-int64_t ParseInt64(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
-        negative = text[begin++] == '-';
-    if (begin == end)
-        RaiseFormat();
-    uint64_t magnitude = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            RaiseFormat();
-        const uint64_t digit = uint64_t(text[i] - '0');
-        if (magnitude > (uint64_t(INT64_MAX) + 1 - digit) / 10)
-            RaiseOverflow();
-        magnitude = magnitude * 10 + digit;
-    }
-    if (!negative && magnitude > uint64_t(INT64_MAX))
-        RaiseOverflow();
-    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
-}
 }
 
 // [SECTION] Token requests
@@ -315,7 +287,7 @@ int64_t OAuth2Client::GetInteger(std::string_view key, const Json::ArrayDict& ob
     if (member->IsBool())
         return member->AsBool() ? 1 : 0;
     if (member->IsText())
-        return ParseInt64(member->AsText());
+        return ParseIntegerText(member->AsText(), INT64_MIN, INT64_MAX);
     if (member->IsNumber())
     {
         if (member->IsInt64() || member->GetKind() == Json::Kind::Int32)

@@ -5,6 +5,7 @@
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/util/NumberText.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -27,36 +28,11 @@ Ref<ConfigFromServer>& Cached()
 }
 [[maybe_unused]] const bool s_CachedReset = (ScriptRuntime::RegisterResetHook("ConfigFromServer.instance", [] { Cached() = nullptr; }), true);
 
-// The value's text (a number in its JSON form) parsed as int.Parse does: blanks around, a sign,
-// decimal digits. FormatException for anything else, OverflowException beyond 32 bits.
+// The value's text (a number in its JSON form) parsed as a decimal 32-bit integer.
 int32_t ParseDecimalInt(const Json::Value& value)
 {
-    std::string text = value.IsText() ? std::string(value.AsText()) : value.IsNull() ? std::string() : Json::Write(value);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
-        negative = text[begin++] == '-';
-    if (begin == end)
-        Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
-    int64_t number = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
-        number = number * 10 + (text[i] - '0');
-        if (number > int64_t(INT_MAX) + 1)
-            Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small for an Int32.");
-    }
-    if (negative)
-        number = -number;
-    if (number > INT_MAX || number < INT_MIN)
-        Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small for an Int32.");
-    return int32_t(number);
+    const std::string text = value.IsText() ? std::string(value.AsText()) : value.IsNull() ? std::string() : Json::Write(value);
+    return int32_t(ParseIntegerText(text, INT32_MIN, INT32_MAX));
 }
 
 // Ascending rarity: one comparison for every sort of an archetype list.
