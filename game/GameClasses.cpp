@@ -1,8 +1,16 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/net/PlatformService.h"
+#include "game/core/net/SystemStatus.h"
+#include "game/core/startup/GlobalGameTimer.h"
+#include "game/platform/PlatformServices.h"
+#include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
@@ -24,9 +32,15 @@ namespace
 void RegisterImage(ScriptRuntime::ImageBuilder& image)
 {
     RegisterSerializeClasses(image);
-    RegisterAccountClasses(image);
-    RegisterConfigClasses(image);
+    RegisterUtilClasses(image);
+    RegisterUIFrameworkClasses(image);
+    RegisterWidgetClasses(image);
     RegisterNetClasses(image);
+    RegisterPlatformServiceClasses(image);
+    RegisterSystemStatusClasses(image);
+    RegisterAccountClasses(image);
+    RegisterAssetClasses(image);
+    RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
     RegisterStoreClasses(image);
@@ -38,6 +52,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipsClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
+    RegisterConfigClasses(image);
+    RegisterStartupClasses(image);
 }
 
 // The server object types, in registration order.

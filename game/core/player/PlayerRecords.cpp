@@ -1,5 +1,7 @@
 #include "game/core/player/PlayerRecords.h"
 
+#include "game/core/protocol/ItemsProtocol.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -20,14 +22,17 @@ ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
 
 void Account::Serialize(IStreamSerializer& stream)
 {
-    SerializeIdOnly(stream);
+    RootObject::Serialize(stream);
+    stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
+    if (stream.isLoading())
+        AfterLoad();
     if (stream.isLoading() && AccountLoaded())
         AccountLoaded()();
 }
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Account>("", "Account");
+    image.Class<Account>("", "Account").Field("vipLevel", &Account::vipLevel);
     image.Class<Character>("", "Character");
 }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The signed-in account and the captain, holding only their id and type name for now; the account
-// announces each load.
+// The signed-in account and the captain, holding only their id and type name for now (the account
+// also its VIP level); the account announces each load.
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
@@ -13,6 +13,8 @@ class Account : public RootObject
 {
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
+    int32_t vipLevel;
+
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
     void Serialize(IStreamSerializer& stream) override;
 

@@ -1,4 +1,5 @@
 #include "game/features/store/StoreRecords.h"
+#include "game/features/store/StoreTypes.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -6,6 +7,7 @@ namespace Game
 {
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterStoreTypeClasses(image);
     image.Class<DailyActivity>("", "DailyActivity");
 }
 }

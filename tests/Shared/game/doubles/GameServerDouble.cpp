@@ -1,4 +1,5 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/doubles/DoubleText.h"
 
 #include "game/core/protocol/Protocol.h"
 #include "tests/Classes/WebConnection/LoopbackServer.h"
@@ -19,59 +20,6 @@ namespace GameTests
 {
 namespace Request = Game::Protocol::Request;
 namespace Response = Game::Protocol::Response;
-
-namespace
-{
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-std::string Base64(const std::string& bytes)
-{
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3)
-    {
-        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size())
-            n |= uint8_t(bytes[i + 2]);
-        out += kBase64[n >> 18];
-        out += kBase64[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
-    }
-    return out;
-}
-
-// The pairs of a url-encoded text, decoded, in order.
-std::vector<std::pair<std::string, std::string>> DecodePairs(const std::string& text)
-{
-    std::vector<std::pair<std::string, std::string>> pairs;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string item = text.substr(start, end - start);
-        const size_t eq = item.find('=');
-        pairs.emplace_back(httplib::detail::decode_url(item.substr(0, eq), true),
-                           eq == std::string::npos ? std::string() : httplib::detail::decode_url(item.substr(eq + 1), true));
-        start = end + 1;
-    }
-    return pairs;
-}
-
-std::string Find(const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& name, bool* found)
-{
-    for (const auto& [key, value] : pairs)
-        if (key == name)
-        {
-            *found = true;
-            return value;
-        }
-    *found = false;
-    return std::string();
-}
-}
 
 struct GameServerDouble::Impl
 {
@@ -115,7 +63,7 @@ struct GameServerDouble::Impl
         auto route = routes.find(req.method + " " + req.path);
         bool clientFound = false;
         const auto& parameters = req.method == "POST" ? call.form : call.query;
-        const bool clientOk = Find(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
+        const bool clientOk = FindPair(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
         bool tokenFound = false;
         bool authOk = true;
         if (route == routes.end() || !route->second.open)
@@ -124,11 +72,11 @@ struct GameServerDouble::Impl
             {
                 // The protocol's pattern around Base64 of the token.
                 std::string expected = Request::kAuthorizationPattern;
-                expected.replace(expected.find("{0}"), 3, Base64(token));
+                expected.replace(expected.find("{0}"), 3, DoubleBase64(token));
                 authOk = req.get_header_value(Request::kAuthorizationHeader) == expected;
             }
             else
-                authOk = Find(call.query, Request::kTokenParameter, &tokenFound) == token && tokenFound;
+                authOk = FindPair(call.query, Request::kTokenParameter, &tokenFound) == token && tokenFound;
         }
         call.accepted = clientOk && authOk;
         const size_t index = calls.size();

@@ -84,6 +84,40 @@ void ScriptedTransport::Reply(size_t index, int status, const std::string& body,
     KorvoReportWWWFinishedLoadingData(udata);
 }
 
+void ScriptedTransport::ReplyRaw(size_t index, const std::string& headerLines, const std::string& body)
+{
+    if (!Answerable(index))
+        return;
+    void* udata = m_Requests[m_Base + index].udata;
+    KorvoReportWWWReceivedResponse(udata, 200, unsigned(body.size()), headerLines.c_str());
+    if (!body.empty())
+        KorvoReportWWWReceivedData(udata, body.data(), unsigned(body.size()), unsigned(body.size()));
+    KorvoReportWWWFinishedLoadingData(udata);
+}
+
+void ScriptedTransport::ReplyAt(size_t index, double seconds, int status, const std::string& body)
+{
+    m_Scheduled.push_back(Scheduled{m_Base + index, seconds, status, body});
+}
+
+void ScriptedTransport::DeliverDue(double now)
+{
+    std::vector<Scheduled> due;
+    for (auto it = m_Scheduled.begin(); it != m_Scheduled.end();)
+    {
+        if (it->seconds <= now)
+        {
+            due.push_back(*it);
+            it = m_Scheduled.erase(it);
+        }
+        else
+            ++it;
+    }
+    const size_t base = m_Base;
+    for (const Scheduled& reply : due)
+        Reply(reply.index - base, reply.status, reply.body);
+}
+
 void ScriptedTransport::Fail(size_t index, int code, const std::string& error)
 {
     if (!Answerable(index))

@@ -127,7 +127,8 @@ void GameWorld::TearDown()
 
 namespace
 {
-// A text asset in the container under the path (the container keys are lower case).
+// A text asset in the container under the path (the container keys are lower case), in place of
+// an earlier one of that path.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)
 {
     ::TextAsset* asset = ProduceObject<::TextAsset>();
@@ -137,6 +138,7 @@ int AddTextAsset(ResourceManager& resources, const std::string& path, const std:
     std::string key = path;
     for (char& c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    resources.GetContainer().erase(key);
     resources.GetContainer().emplace(key, PPtr<::Object>(asset));
     return asset->GetInstanceID();
 }

@@ -79,7 +79,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A text asset in the resources container under the path.
+    // A text asset in the resources container under the path (in place of an earlier one of it).
     void AddTextResource(const std::string& path, const std::string& text);
     // Sets the wall time (seconds since 1970 in UTC, the local zone's offset in seconds).
     void SetWallTime(double utcSeconds, int32_t localOffsetSeconds) { loop->clock.SetWallTime(utcSeconds, localOffsetSeconds); }
