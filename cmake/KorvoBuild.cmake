@@ -262,13 +262,31 @@ function(korvo_register_fuzzers)
 endfunction()
 
 # korvo_benchmark(<name> SOURCES ... [DEPS ...])
+# A Google Benchmark program. With KORVO_BUILD_BENCHMARKS the target korvo_benchmarks builds all of
+# them (the default target builds none), and benchmarks.txt in the build folder lists their paths
+# for tools/run-benchmarks.sh.
 function(korvo_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT KORVO_BUILD_BENCHMARKS)
     return()
   endif()
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  if(NOT TARGET korvo_benchmarks)
+    add_custom_target(korvo_benchmarks)
+  endif()
+  add_dependencies(korvo_benchmarks ${name})
+  set_property(GLOBAL APPEND PROPERTY KORVO_BENCHMARKS ${name})
+endfunction()
+
+# Writes benchmarks.txt (one program path a line) once every benchmark is known.
+function(korvo_list_benchmarks)
+  get_property(benchmarks GLOBAL PROPERTY KORVO_BENCHMARKS)
+  set(lines "")
+  foreach(name IN LISTS benchmarks)
+    string(APPEND lines "$<TARGET_FILE:${name}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${lines}")
 endfunction()

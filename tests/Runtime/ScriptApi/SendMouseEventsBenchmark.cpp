@@ -52,8 +52,8 @@ struct MouseEventsWorld
             targets.push_back(target);
             entry.guiLayer = i == 0;
             entry.gui = [target](Vector3) { return target; };
-            entry.hit3D = [target](const Ray&) { return target; };
-            entry.hit2D = [target](const Ray&) { return target; };
+            entry.hit3D = [target](const ReravUveruv::Ray&) { return target; };
+            entry.hit2D = [target](const ReravUveruv::Ray&) { return target; };
         }
         ReravUveruv::SetMouseEventCameras(&cameras);
         input->mousePosition = Vector2f(100, 100);
