@@ -68,6 +68,26 @@ ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject
 // the parameter is a value type.
 ScriptingObject* scripting_invoke_method_raw(ScriptingMethod method, ScriptingObject* target, void* const* args,
                                              int argumentCount, ScriptingException** exception, bool convert);
+// As scripting_method_invoke for a call its caller has validated once (a method cache): the method
+// has a thunk and exactly argumentCount parameters, and the target is an instance of its class (or
+// the method is static). Nothing is checked again; an exception is still caught into *exception.
+inline ScriptingObject* scripting_method_invoke_validated(ScriptingMethod method, ScriptingObject* target,
+                                                          void* const* args, int argumentCount,
+                                                          ScriptingException** exception)
+{
+    const ScriptingMethodRecord* record = method.method;
+    try
+    {
+        return record->thunk(*record, record->IsStatic() ? nullptr : target, args);
+    }
+    catch (...)
+    {
+        ScriptingException* thrown = ScriptRuntime::ExceptionFromCurrent();
+        if (exception)
+            *exception = thrown;
+        return nullptr;
+    }
+}
 
 // [SECTION] Fields and types
 const char* scripting_field_get_name(ScriptingField* field);

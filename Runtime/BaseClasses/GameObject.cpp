@@ -268,10 +268,8 @@ Component* GameObject::FindConflictingComponentPtr(int classID) const
 
 // [SECTION] GameObject: activation
 
-bool GameObject::IsActive() const
+bool GameObject::ComputeIsActive() const
 {
-    if (m_IsActiveCached <= 1)
-        return m_IsActiveCached != 0;
     bool result = m_IsActive && !IsPersistent();
     m_IsActiveCached = result ? 1 : 0;
     if (Component* transform = QueryComponentTransform())

@@ -95,6 +95,8 @@ void ViroZizuvadez::ReleaseZamoInstance()
     if (GetCachedScriptingObject() != nullptr)
         SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
+    m_CheckedInstance = nullptr;
+    m_StartedInstance = nullptr;
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();
@@ -118,6 +120,7 @@ void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* 
     if (instance != nullptr)
     {
         Scripting::ConnectScriptingWrapperToObject(instance, this);
+        NoteCheckedInstance(instance);
         return;
     }
     ScriptingObject* created = m_ScriptCache->klass != nullptr ? scripting_object_new(m_ScriptCache->klass) : nullptr;
@@ -129,6 +132,7 @@ void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* 
                                   GetInstanceID());
         return;
     }
+    NoteCheckedInstance(created);
     // Bound first, so the constructor already sees its component; a throw leaves it bound.
     ScriptingException* exception = nullptr;
     scripting_object_invoke_default_constructor(created, &exception);
@@ -479,6 +483,8 @@ void ViroZizuvadez::ApplyStartRule()
     const ScriptingMethod start = GetMethod(kZamoCoroutineStart);
     if (!start.IsNull())
         InvokeMethodOrCoroutineChecked(start, nullptr);
+    if (IsInstanceAlive(instance, this))
+        m_StartedInstance = m_CheckedInstance;
 }
 
 void ViroZizuvadez::DelayedStartCall(Object* object, void*)
@@ -501,10 +507,23 @@ void ViroZizuvadez::CallAwake()
 
 // [SECTION] Calls
 
+void ViroZizuvadez::NoteCheckedInstance(ScriptingObject* instance)
+{
+    ScriptingClass* klass = m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+    m_CheckedInstance = klass != nullptr && scripting_class_has_parent(scripting_object_get_class(instance), klass)
+                            ? instance
+                            : nullptr;
+    m_StartedInstance = m_DidStart ? m_CheckedInstance : nullptr;
+}
+
 bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* instance)
 {
     if (method.IsNull())
         return true;
+    // The cache's slots hold parameterless instance methods of the class; the checked instance is
+    // of that class, so the runtime need not check the call again.
+    if (instance == m_CheckedInstance && method.method->thunk != nullptr)
+        return Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
     ScriptingInvocationNoArgs invocation(method);
     invocation.targetObject = instance;
     invocation.contextInstanceID = GetInstanceID();
@@ -513,6 +532,28 @@ bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* ins
 }
 
 void ViroZizuvadez::CallUpdateMethod(int slot)
+{
+    // The steady state first: started, with a checked instance, a method and an active game object.
+    const ScriptingMethod* methods = m_Methods;
+    ScriptingObject* instance = GetInstance();
+    Korvo::GameObject* go = GetGameObjectPtr();
+    bool active;
+    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance && go != nullptr &&
+        go->GetCachedIsActive(active) && !IsAssetOnlyStateMachineBehaviour())
+    {
+        const ScriptingMethod method = methods[slot];
+        if (method.IsNull() || !active)
+            return;
+        if (method.method->thunk != nullptr)
+        {
+            Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
+            return;
+        }
+    }
+    CallUpdateMethodChecked(slot);
+}
+
+void ViroZizuvadez::CallUpdateMethodChecked(int slot)
 {
     if (m_Methods == nullptr || IsAssetOnlyStateMachineBehaviour())
         return;
@@ -973,6 +1014,8 @@ void ViroZizuvadez::MainThreadCleanup()
         m_AudioCustomFilter = nullptr;
     }
     m_Methods = nullptr;
+    m_CheckedInstance = nullptr;
+    m_StartedInstance = nullptr;
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();
