@@ -91,13 +91,6 @@ bool scripting_class_is_subclass_of(ScriptingClass* klass, ScriptingClass* other
     return scripting_class_has_parent(klass, other) || ImplementsInterface(klass, other);
 }
 
-bool scripting_class_has_parent(ScriptingClass* klass, ScriptingClass* other)
-{
-    for (const ScriptingClass* c = klass; c; c = c->parent)
-        if (c == other)
-            return true;
-    return false;
-}
 
 bool scripting_class_is_valuetype(ScriptingClass* klass) { return klass->IsValueType(); }
 bool scripting_class_is_enum(ScriptingClass* klass) { return klass->kind == ScriptingClassKind::kEnum; }
@@ -120,7 +113,7 @@ bool scripting_class_has_attribute(ScriptingClass* klass, ScriptingClass* attrib
 
 const ScriptingType* scripting_class_get_type(ScriptingClass* klass) { return &klass->byValue; }
 
-ScriptingObject* scripting_class_get_object(ScriptingClass* klass)
+ScriptingObject* scripting_class_make_object(ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
@@ -307,7 +300,6 @@ void scripting_object_invoke_default_constructor(ScriptingObject* object, Script
     }
 }
 
-ScriptingClass* scripting_object_get_class(ScriptingObject* object) { return object->GetScriptingClass(); }
 ScriptingObject* scripting_value_box(ScriptingClass* valueClass, const void* raw) { return BoxValue(valueClass, raw); }
 void* scripting_object_unbox(ScriptingObject* box) { return UnboxValue(box); }
 

@@ -334,14 +334,6 @@ bool Object::IsClassRegistered(ClassIDType id)
     return ClassIDToRTTI(id) != nullptr;
 }
 
-bool Object::IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
-{
-    if (uint32_t(derived) >= uint32_t(ms_MaxClassID) || uint32_t(base) >= uint32_t(ms_MaxClassID))
-        return false;
-    const uint32_t bit = uint32_t(derived) * uint32_t(ms_MaxClassID) + uint32_t(base);
-    return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
-}
-
 void Object::FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract)
 {
     for (const auto& entry : Registry().rtti)

@@ -149,7 +149,13 @@ public:
     static void FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract);
     static bool IsClassRegistered(ClassIDType id);
     // The derivation test: one bit of the class-by-class matrix (false for IDs outside it).
-    static bool IsDerivedFromClassID(ClassIDType derived, ClassIDType base);
+    static bool IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
+    {
+        if (uint32_t(derived) >= uint32_t(ms_MaxClassID) || uint32_t(base) >= uint32_t(ms_MaxClassID))
+            return false;
+        const uint32_t bit = uint32_t(derived) * uint32_t(ms_MaxClassID) + uint32_t(base);
+        return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
+    }
     static int GetMaxClassID() { return ms_MaxClassID; }
 
     // Creation and the instance-ID table.

@@ -11,6 +11,7 @@
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ namespace
 int ClassIDPairedWith(ScriptingClass* klass)
 {
     const ZamoManager* manager = GetZamoManagerPtr();
-    return manager != nullptr && klass != nullptr ? manager->ClassIDForScriptingClass(klass) : -1;
+    return manager != nullptr && klass != nullptr ? manager->CachedClassIDForScriptingClass(klass) : -1;
 }
 
 // The script class of a component for an interface search: a behaviour's script class, else the
@@ -176,10 +177,22 @@ ScriptingObject* ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGetCo
 ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameObject* gameObject,
                                                                     ScriptingObject* searchType)
 {
-    const int classID = ClassIDPairedWith(scripting_class_from_systemtypeinstance(searchType));
+    // The class of a System.Type read in place (scripting_class_from_systemtypeinstance), and the
+    // component search inline: the first component of an engine class derived from the one asked.
+    ScriptingClass* klass = searchType != nullptr && scripting_object_get_class(searchType) ==
+                                                         ScriptRuntime::ClassOf<ScriptRuntime::TypeObject>()
+                                ? static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass
+                                : nullptr;
+    const int classID = ClassIDPairedWith(klass);
     if (classID != -1 && gameObject != nullptr)
     {
-        Korvo::Component* component = gameObject->QueryComponentImplementation(classID);
+        Korvo::Component* component = nullptr;
+        for (const Korvo::ComponentPair& pair : gameObject->GetComponentContainer())
+            if (Object::IsDerivedFromClassID(pair.typeID, classID))
+            {
+                component = pair.component;
+                break;
+            }
         if (component == nullptr)
             return nullptr;
         if (ScriptingObject* cached = component->GetCachedScriptingObject())

@@ -114,8 +114,4 @@ void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elemen
     FinishScriptingListFill(list, count);
 }
 
-void SetFastPathResult(void* oneBeyondResult, ScriptingObject* wrapper)
-{
-    reinterpret_cast<ObjectRef*>(oneBeyondResult)[-1] = wrapper;
-}
 }
