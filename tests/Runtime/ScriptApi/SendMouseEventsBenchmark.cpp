@@ -17,7 +17,16 @@
 
 namespace
 {
-using namespace MouseEventsTests;
+// Named one by one: the batch this file is compiled in also holds the engine's Camera and Ray.
+using MouseEventsTests::FakeMouseCameras;
+using MouseEventsTests::MakeCamera;
+using MouseEventsTests::MouseTarget;
+using MouseEventsTests::RegisterMouseEventsGameImage;
+using ReravUveruv::GameObject;
+using ReravUveruv::SendMouseEvents;
+using ReravUveruv::Vector3;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 
 struct MouseEventsWorld
 {
