@@ -2,6 +2,7 @@
 
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
+#include "Classes/PlayerStartup.h"
 #include "Platform/UIKit/HeadlessRun.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
@@ -72,8 +73,7 @@ void ExitWithAccount(int status)
 int main(int argc, char** argv)
 {
     s_Start = std::chrono::steady_clock::now();
-    s_Core = &InstallEngineCore();
-    InstallScriptRuntime();
+    s_Core = &KorvoInstallPlayer();
     SetPlatformExitHook(ExitWithAccount);
     SetPlayerLoopFrameCallback(CountFrame);
     // A device's folders, OS version and screen are fixed before the process starts; here the run
@@ -81,6 +81,5 @@ int main(int argc, char** argv)
     HeadlessRunOptions options;
     std::string error;
     PrepareHeadlessDevice(argc, argv, options, error, false);
-    KorvoInstallInputServices();
     return KorvoPlayerMain(argc, argv);
 }

@@ -41,6 +41,13 @@ int32_t BoundedInt(float value, int32_t fallback)
 }
 
 int32_t CeilCount(float value) { return BoundedInt(std::ceil(value), 0); }
+
+// How many cells of the size and spacing fit the span after padding, at least 1, whatever the sign
+// of the cell step (a step of zero gives an infinite quotient, bounded).
+int32_t FittingCellCount(float span, float padding, float cell, float spacing)
+{
+    return std::max(1, BoundedInt(std::floor((span - padding + spacing + 0.001f) / (cell + spacing)), 1));
+}
 } // namespace
 
 // [SECTION] LayoutGroup
@@ -285,10 +292,9 @@ void GridLayoutGroup::set_constraintCount(int32_t value) { SetProperty(m_Constra
 
 int32_t GridLayoutGroup::CellsThatFit(float span, float padding, float cell, float spacing)
 {
-    const float step = cell + spacing;
-    if (!(step > 0))
+    if (!(cell + spacing > 0))
         return kMaxCellCount;
-    return std::max(1, BoundedInt(std::floor((span - padding + spacing + 0.001f) / step), 1));
+    return FittingCellCount(span, padding, cell, spacing);
 }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal()
@@ -322,7 +328,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical()
     else
     {
         const int32_t cellCountX =
-            CellsThatFit(RectSize(0), float(m_Padding->get_horizontal()), m_CellSize.x, m_Spacing.x);
+            FittingCellCount(RectSize(0), float(m_Padding->get_horizontal()), m_CellSize.x, m_Spacing.x);
         minRows = CeilCount(float(n) / float(cellCountX));
     }
     const float minSpace =

@@ -150,8 +150,8 @@ public:
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
 
-    // How many cells of the size and spacing fit the span after padding: at least 1, the largest
-    // 32-bit int when a cell step is zero or less.
+    // The placement's count of cells of the size and spacing that fit the span after padding: at
+    // least 1, the largest 32-bit int when a cell step is zero or less (the totals have no such case).
     static int32_t CellsThatFit(float span, float padding, float cell, float spacing);
 
     Corner m_StartCorner = Corner::UpperLeft;

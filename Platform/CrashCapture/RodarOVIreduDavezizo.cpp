@@ -12,6 +12,7 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,7 +26,10 @@ const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 struct Armed
 {
     char livePath[1024];
-    char tempPath[1040];
+    // "<live report>.partial-" and a random suffix drawn at enable time; a name taken already (by
+    // anything: the handler creates it exclusively) moves the suffix on.
+    char tempPath[1060];
+    size_t tempSuffixAt;
     RodarOVIreduDavezizo::PostCrashCallback postCrash;
     NSUncaughtExceptionHandler previousExceptionHandler;
 };
@@ -69,6 +73,53 @@ void WriteNumber(int fd, long value)
     WriteText(fd, digits + i);
 }
 
+void CopyPath(char* out, size_t size, const std::string& path)
+{
+    snprintf(out, size, "%s", path.c_str());
+}
+
+const char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+const int kSuffixLength = 12;
+const int kOpenAttempts = 64;
+
+// Async-signal-safe: creates the temporary exclusively (never through an existing name or link),
+// owner-only; on a taken name the suffix counts on.
+int OpenTemporary()
+{
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
+    {
+        const int fd = open(s_Armed.tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        for (size_t i = s_Armed.tempSuffixAt + kSuffixLength; i-- > s_Armed.tempSuffixAt;)
+        {
+            const char* at = strchr(kSuffixLetters, s_Armed.tempPath[i]);
+            const size_t next = at != nullptr ? size_t(at - kSuffixLetters) + 1 : 0;
+            s_Armed.tempPath[i] = kSuffixLetters[next % (sizeof(kSuffixLetters) - 1)];
+            if (next < sizeof(kSuffixLetters) - 1)
+                break;
+        }
+    }
+    return -1;
+}
+
+void ArmTemporaryName(const std::string& livePath)
+{
+    const std::string prefix = livePath + ".partial-";
+    CopyPath(s_Armed.tempPath, sizeof(s_Armed.tempPath) - kSuffixLength, prefix);
+    s_Armed.tempSuffixAt = strlen(s_Armed.tempPath);
+    unsigned char random[kSuffixLength] = {};
+    if (getrandom(random, sizeof(random), GRND_NONBLOCK) != ssize_t(sizeof(random)))
+    {
+        uint64_t seed = uint64_t(getpid()) * 0x9E3779B97F4A7C15ull ^ uint64_t(time(nullptr));
+        for (unsigned char& byte : random)
+            byte = (unsigned char)((seed = seed * 6364136223846793005ull + 1442695040888963407ull) >> 56);
+    }
+    for (int i = 0; i < kSuffixLength; ++i)
+        s_Armed.tempPath[s_Armed.tempSuffixAt + size_t(i)] = kSuffixLetters[random[i] % (sizeof(kSuffixLetters) - 1)];
+    s_Armed.tempPath[s_Armed.tempSuffixAt + kSuffixLength] = '\0';
+}
+
 void WaitForReport()
 {
     const timespec step = {0, kWaitStepNanoseconds};
@@ -90,7 +141,7 @@ void WriteReport(const char* reasonPrefix, int signalNumber, const char* detail)
             WaitForReport();
         return;
     }
-    const int fd = open(s_Armed.tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = OpenTemporary();
     if (fd < 0)
     {
         s_ReportDone.store(true);
@@ -131,11 +182,6 @@ void ExceptionHandler(const NSException& exception)
     WriteReport("", 0, detail.c_str());
     if (s_Armed.previousExceptionHandler != nullptr)
         s_Armed.previousExceptionHandler(exception);
-}
-
-void CopyPath(char* out, size_t size, const std::string& path)
-{
-    snprintf(out, size, "%s", path.c_str());
 }
 
 bool MakeFolders(const std::string& folder, std::string* error)
@@ -182,7 +228,7 @@ bool RodarOVIreduDavezizo::enableCrashReporterAndReturnError(std::string* error)
     if (!MakeFolders(m_Folder, error))
         return false;
     CopyPath(s_Armed.livePath, sizeof(s_Armed.livePath), liveReportPath());
-    CopyPath(s_Armed.tempPath, sizeof(s_Armed.tempPath), liveReportPath() + ".partial");
+    ArmTemporaryName(liveReportPath());
     s_Armed.postCrash = m_PostCrash;
     if (s_Enabled.exchange(true))
         return true;

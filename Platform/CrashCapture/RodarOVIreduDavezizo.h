@@ -5,9 +5,10 @@
 //
 // Report format (text): "Crash report\n", "reason: signal <n>" or "reason: uncaught exception
 // <name>: <reason>", the process id, the call stack one frame per line, then what the post-crash
-// callback writes. The file is written to a temporary name and renamed when complete, so a report
-// that is pending is always whole. Only the first crash of a process writes a report; a crash on
-// another thread meanwhile waits for it to be in place (up to ten seconds) before the process dies.
+// callback writes. The file is written to a fresh owner-only temporary (created exclusively, never
+// through an existing name) and renamed when complete, so a report that is pending is always whole.
+// Only the first crash of a process writes a report; a crash on another thread meanwhile waits for it
+// to be in place (up to ten seconds) before the process dies.
 
 #include <cstdint>
 #include <string>

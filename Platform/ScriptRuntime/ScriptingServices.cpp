@@ -361,6 +361,9 @@ int64_t ResetForTests()
                 type->Release();
     }
 
+    // What the releases above let go of is freed while the internal calls are still bound, so
+    // finalizers that free native memory through them still reach it.
+    DrainAllQueuesForReset();
     {
         std::lock_guard<std::mutex> guard(context.callsLock);
         context.calls.clear();

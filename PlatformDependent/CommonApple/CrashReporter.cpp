@@ -50,17 +50,19 @@ bool CreateFolderWithIntermediates(const std::string& folder, std::string& error
     return true;
 }
 
+// Any entry counts, a dangling link among them: an existing name is never written through.
 bool FileExists(const std::string& path)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0;
 }
 
-// Writes a temporary file beside the target and renames it into place.
-bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& data)
+// Writes a fresh temporary of the folder (mkostemp: a new name, owner-only) and renames it into place,
+// so nothing placed at a predictable name beforehand is followed or overwritten.
+bool WriteAtomically(const std::string& folder, const std::string& path, const std::vector<uint8_t>& data)
 {
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = folder + "/.crash-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     size_t done = 0;
@@ -138,7 +140,7 @@ void InitCrashHandling()
             // Two reports within one second would share the name: later ones take a suffix.
             for (int suffix = 1; FileExists(path); ++suffix)
                 path = folder + "/" + Format("crash-%llu-%d.plcrash", seconds, suffix);
-            if (WriteAtomically(path, data))
+            if (WriteAtomically(folder, path, data))
             {
                 printf_console("CrashReporter: saved pending crash report.\n");
                 if (!reporter.purgePendingCrashReportAndReturnError(&error))

@@ -1,7 +1,8 @@
 #pragma once
 // The static dispatcher: calls one handler method on every enabled component of an object that
-// implements the handler's interface, finds the nearest handler up the hierarchy, and sends an
-// event up the hierarchy until an object handles it. Handler exceptions are logged, never passed on.
+// implements the handler's interface (but not on one an earlier handler destroyed), finds the
+// nearest handler up the hierarchy, and sends an event up the hierarchy until an object handles it.
+// Handler exceptions are logged, never passed on.
 
 #include "ReravUveruv.UI/EventSystem/EventData.h"
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
@@ -47,6 +48,9 @@ public:
         GetEventList<T>(target, *handlers);
         for (size_t i = 0; i < handlers->size(); ++i)
         {
+            // An earlier handler may have destroyed this one (or its object).
+            if (IsNullObject((*handlers)[i].Get()))
+                continue;
             T* handler = dynamic_cast<T*>((*handlers)[i].Get());
             if (handler == nullptr)
             {

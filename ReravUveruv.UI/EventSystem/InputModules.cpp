@@ -211,7 +211,7 @@ void PointerInputModule::ProcessDrag(PointerEventData* pointerEvent)
 bool PointerInputModule::IsPointerOverGameObject(int32_t pointerId)
 {
     Ref<PointerEventData> lastPointer = GetLastPointerEventData(pointerId);
-    return lastPointer.Get() != nullptr && lastPointer->pointerEnter.Get() != nullptr;
+    return lastPointer.Get() != nullptr && !IsNullObject(lastPointer->pointerEnter.Get());
 }
 
 void PointerInputModule::ClearSelection()

@@ -11,6 +11,7 @@
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Allocator/KorvoDefaultAllocator.h"
+#include "Runtime/Allocator/SanitizerHeap.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
@@ -49,8 +50,8 @@ constexpr size_t Slot(size_t size)
 }
 constexpr size_t kStaticBlockSize = Slot(sizeof(MemoryManager)) + Slot(sizeof(CustomAllocatorTable)) +
                                     Slot(sizeof(FallbackAllocator)) +
-                                    4 * Slot(sizeof(DefaultAllocator)) + Slot(sizeof(ThreadsafeLinearAllocator)) +
-                                    Slot(sizeof(IphoneNewLabelAllocator)) +
+                                    (4 + KORVO_ADDRESS_SANITIZER) * Slot(sizeof(DefaultAllocator)) +
+                                    Slot(sizeof(ThreadsafeLinearAllocator)) + Slot(sizeof(IphoneNewLabelAllocator)) +
                                     Slot(sizeof(TLSAllocator<StackAllocator>));
 
 alignas(16) char g_MemoryBlockForMemoryManager[kStaticBlockSize];
@@ -94,6 +95,22 @@ void ReportOverflow(int options)
                       (options & kAllocateOptionReturnNullIfOutOfMemory) ? (int)kModeWarning : (int)kModeAssert);
 }
 
+// [SECTION] The AddressSanitizer build's heap
+// Made with the manager, before any request, and never destroyed: it serves before start-up and
+// after shut-down as well. Null in every other build.
+BaseAllocator* g_SanitizerHeap = nullptr;
+std::atomic<bool> g_RouteToSanitizerHeap{KORVO_ADDRESS_SANITIZER != 0};
+
+inline BaseAllocator* SanitizerHeap()
+{
+    return KORVO_ADDRESS_SANITIZER ? g_SanitizerHeap : nullptr;
+}
+
+inline bool RoutesToSanitizerHeap()
+{
+    return KORVO_ADDRESS_SANITIZER && g_RouteToSanitizerHeap.load(std::memory_order_relaxed);
+}
+
 void ReportMissingAllocator(MemLabelIdentifier label, int options)
 {
     if (options & kAllocateOptionReturnNullIfOutOfMemory)
@@ -103,11 +120,44 @@ void ReportMissingAllocator(MemLabelIdentifier label, int options)
              (int)label);
     DebugStringToFile(text, 0, "", 0, kModeError);
 }
+
+// p, after the out-of-memory report when it is null and the caller did not allow null.
+void* CheckedResult(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
+                    int line)
+{
+    if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+        OutOfMemoryError(size, align, label, line, file);
+    return p;
+}
+
+// Every label but a custom one without allocator, which is refused as elsewhere.
+void* AllocateFromSanitizerHeap(MemoryManager& manager, size_t size, size_t align, MemLabelIdentifier label,
+                                int options, const char* file, int line)
+{
+    if ((unsigned)label >= kMemLabelCount && !manager.GetAllocator(label))
+    {
+        ReportMissingAllocator(label, options);
+        return nullptr;
+    }
+    return CheckedResult(g_SanitizerHeap->Allocate(size, align), size, align, label, options, file, line);
+}
 } // namespace
 
 // [SECTION] Construction
+bool IsRoutingToSanitizerHeap()
+{
+    return RoutesToSanitizerHeap();
+}
+
+void SetSanitizerHeapRouting(bool on)
+{
+    g_RouteToSanitizerHeap.store(on && KORVO_ADDRESS_SANITIZER, std::memory_order_relaxed);
+}
+
 MemoryManager::MemoryManager()
 {
+    if (KORVO_ADDRESS_SANITIZER)
+        g_SanitizerHeap = NewStatic<DefaultAllocator>("ALLOC_SANITIZER_HEAP");
     m_CustomAllocators = NewStatic<CustomAllocatorTable>();
     m_FallbackAllocator = NewStatic<FallbackAllocator>((size_t)1024 * 1024, (size_t)0, true, (BaseAllocator*)nullptr,
                                                        "ALLOC_FALLBACK");
@@ -257,7 +307,7 @@ BaseAllocator* MemoryManager::CustomAllocator(MemLabelIdentifier label) const
 BaseAllocator* MemoryManager::GetAllocator(MemLabelIdentifier label)
 {
     if ((unsigned)label < kMemLabelCount)
-        return m_AllocatorMap[label];
+        return RoutesToSanitizerHeap() ? g_SanitizerHeap : m_AllocatorMap[label];
     return CustomAllocator(label);
 }
 
@@ -274,6 +324,8 @@ BaseAllocator* MemoryManager::CustomAllocatorContainingPtr(const void* ptr, cons
 
 BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* ptr)
 {
+    if (BaseAllocator* heap = SanitizerHeap(); heap && heap->Contains(ptr))
+        return heap;
     for (int i = 0; i < m_NumAllocators; i++)
         if (m_Allocators[i]->IsAssigned() && m_Allocators[i]->Contains(ptr))
             return m_Allocators[i];
@@ -306,6 +358,8 @@ bool MemoryManager::IsOwnedByEngineHeap(const void* ptr, const BaseAllocator* ex
     }
     if (m_FallbackAllocator != except && m_FallbackAllocator->Contains(ptr))
         return true;
+    if (BaseAllocator* heap = SanitizerHeap(); heap && heap != except && heap->Contains(ptr))
+        return true;
     return CustomAllocatorContainingPtr(ptr, except) != nullptr;
 }
 
@@ -321,6 +375,8 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
     }
     if (size == 0)
         size = 1;
+    if (RoutesToSanitizerHeap())
+        return AllocateFromSanitizerHeap(*this, size, align, label, options, file, line);
     if (!m_IsActive)
         return m_FallbackAllocator->Allocate(size, align);
 
@@ -337,15 +393,14 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelIdentifier labe
         ReportMissingAllocator(label, options);
         return nullptr;
     }
-    void* p = allocator->Allocate(size, align);
-    if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-        OutOfMemoryError(size, align, label, line, file);
-    return p;
+    return CheckedResult(allocator->Allocate(size, align), size, align, label, options, file, line);
 }
 
 void MemoryManager::Deallocate(void* ptr, MemLabelIdentifier label)
 {
     if (!ptr)
+        return;
+    if (BaseAllocator* heap = SanitizerHeap(); heap && heap->TryDeallocate(ptr))
         return;
     if (!m_IsActive)
     {
@@ -394,6 +449,13 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemLabelId
         ReportOverflow(options);
         return nullptr;
     }
+    if (BaseAllocator* heap = SanitizerHeap(); heap && (RoutesToSanitizerHeap() || heap->Contains(ptr)))
+    {
+        // Resized in place on that heap, or moved between it and the allocators.
+        if (RoutesToSanitizerHeap() && heap->Contains(ptr))
+            return CheckedResult(heap->Reallocate(ptr, size, align), size, align, label, options, file, line);
+        return ReallocateMove(ptr, size, align, label, options, file, line);
+    }
     if (!m_IsActive)
         return m_FallbackAllocator->Reallocate(ptr, size, align);
 
@@ -413,12 +475,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemLabelId
 
     BaseAllocator* allocator = GetAllocator(label);
     if (allocator && allocator->Contains(ptr))
-    {
-        void* p = allocator->Reallocate(ptr, size, align);
-        if (!p && !(options & kAllocateOptionReturnNullIfOutOfMemory))
-            OutOfMemoryError(size, align, label, line, file);
-        return p;
-    }
+        return CheckedResult(allocator->Reallocate(ptr, size, align), size, align, label, options, file, line);
     return ReallocateMove(ptr, size, align, label, options, file, line);
 }
 

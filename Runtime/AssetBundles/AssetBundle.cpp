@@ -1,5 +1,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 
+#include "Runtime/AssetBundles/AssetBundleManager.h"
+
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
@@ -29,9 +31,14 @@ std::string ToAssetBundleLookupName(const std::string& name)
 AssetBundle::AssetBundle(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
     SetHideFlags(61);
+    GetAssetBundleManager().AddLiveBundle(this);
 }
 
-AssetBundle::~AssetBundle() = default;
+// First of all: a closure on the loading thread that is reading this bundle finishes before it goes.
+AssetBundle::~AssetBundle()
+{
+    GetAssetBundleManager().ForgetBundle(this);
+}
 
 AssetBundle::range AssetBundle::GetPathRange(const std::string& name) const
 {

@@ -33,11 +33,13 @@ AssetBundleLoadAssetOperation* AssetBundleLoadAssetOperation::LoadAsset(AssetBun
 
 AssetBundleLoadAssetOperation::AssetBundleLoadAssetOperation(AssetBundle& bundle, const std::string& name,
                                                              ScriptingObject* type, bool withSubAssets)
-    : m_AssetBundle(&bundle), m_AssetName(name), m_Class(scripting_class_from_systemtypeinstance(type))
+    : m_AssetBundle(&bundle), m_Dependencies(bundle.m_Dependencies), m_AssetName(name),
+      m_Class(scripting_class_from_systemtypeinstance(type))
 {
     AssetBundleManager::SetOperationPreloadQuery(&QueryPreloadAssets);
     GetAssetBundleManager().AddAssetBundleLoadAssetOperation(this);
-    PreparePreloadAssets(withSubAssets);
+    GetAssetBundleManager().AddBundleHolder(&m_AssetBundle);
+    PreparePreloadAssets(bundle, withSubAssets);
     if (m_PreloadAssets.empty())
         SetNoWorkToDo();
     else
@@ -46,6 +48,7 @@ AssetBundleLoadAssetOperation::AssetBundleLoadAssetOperation(AssetBundle& bundle
 
 AssetBundleLoadAssetOperation::~AssetBundleLoadAssetOperation()
 {
+    GetAssetBundleManager().RemoveBundleHolder(&m_AssetBundle);
     GetAssetBundleManager().RemoveAssetBundleLoadAssetOperation(this);
 }
 
@@ -58,10 +61,9 @@ void AssetBundleLoadAssetOperation::AddAssetsToPreload(const AssetBundle& bundle
         list.push_back(bundle.m_PreloadTable[size_t(index + i)].GetInstanceID());
 }
 
-void AssetBundleLoadAssetOperation::PreparePreloadAssets(bool withSubAssets)
+void AssetBundleLoadAssetOperation::PreparePreloadAssets(const AssetBundle& bundle, bool withSubAssets)
 {
-    const AssetBundle::range candidates =
-        m_AssetName.empty() ? m_AssetBundle->GetAll() : m_AssetBundle->GetPathRange(m_AssetName);
+    const AssetBundle::range candidates = m_AssetName.empty() ? bundle.GetAll() : bundle.GetPathRange(m_AssetName);
     PersistentManager* pm = GetSerializedFilePersistentManager();
     for (auto it = candidates.first; it != candidates.second; ++it)
     {
@@ -75,7 +77,7 @@ void AssetBundleLoadAssetOperation::PreparePreloadAssets(bool withSubAssets)
             continue;
         m_SelectedAssets.emplace(it->first, info);
         if (Object::IDToPointer(instanceID) == nullptr)
-            AddAssetsToPreload(*m_AssetBundle, info.preloadIndex, info.preloadSize, m_PreloadAssets);
+            AddAssetsToPreload(bundle, info.preloadIndex, info.preloadSize, m_PreloadAssets);
         if (!withSubAssets && classMatches)
             break;
     }
@@ -83,16 +85,23 @@ void AssetBundleLoadAssetOperation::PreparePreloadAssets(bool withSubAssets)
     m_PreloadAssets.erase(std::unique(m_PreloadAssets.begin(), m_PreloadAssets.end()), m_PreloadAssets.end());
 }
 
-void AssetBundleLoadAssetOperation::CollectFullPreloadDataDependencies(std::vector<int>& list)
+void AssetBundleLoadAssetOperation::CollectFullPreloadDataDependencies(AssetBundle* bundle, std::vector<int>& list)
 {
     list = m_PreloadAssets;
-    GetAssetBundleManager().CollectPreloadDataDependencies(m_AssetBundle, m_AssetBundle->m_Dependencies, false, list);
+    GetAssetBundleManager().CollectPreloadDataDependencies(bundle, m_Dependencies, false, list);
     m_PreloadAssets = list;
 }
 
 void AssetBundleLoadAssetOperation::Perform()
 {
-    CollectFullPreloadDataDependencies(GetInstanceIDs());
+    // The bundle is only a key here: the registry reads it under its lock while it exists.
+    if (AssetBundle* bundle = m_AssetBundle.load())
+        CollectFullPreloadDataDependencies(bundle, GetInstanceIDs());
+    else
+    {
+        GetInstanceIDs().clear(); // unloaded before the load began: nothing is left to load
+        m_PreloadAssets.clear();
+    }
     LoadOperation::Perform();
 }
 
@@ -107,7 +116,8 @@ bool AssetBundleLoadAssetOperation::QueryPreloadAssets(AssetBundleLoadAssetOpera
 void AssetBundleLoadAssetOperation::GetLoadedAssets(std::vector<Object*>& out, bool onlyFirst)
 {
     out.clear();
-    if (!IsDone())
+    // A load whose bundle went before it ended hands out nothing.
+    if (!IsDone() || m_AssetBundle.load() == nullptr)
         return;
     for (const auto& entry : m_SelectedAssets)
     {

@@ -10,12 +10,17 @@
 //
 // The bundle registry knows the operation from construction to destruction. Results are only
 // given once the operation is done (before: null and an empty list).
+//
+// The operation holds its bundle through a slot the registry clears when the bundle goes (unloaded
+// while the load is in flight, say); the loading thread then loads nothing more, and the load ends
+// handing out nothing.
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,11 +52,12 @@ public:
     static void AddAssetsToPreload(const AssetBundle& bundle, int index, int count, std::vector<int>& list);
 
 private:
-    void PreparePreloadAssets(bool withSubAssets);
-    void CollectFullPreloadDataDependencies(std::vector<int>& list);
+    void PreparePreloadAssets(const AssetBundle& bundle, bool withSubAssets);
+    void CollectFullPreloadDataDependencies(AssetBundle* bundle, std::vector<int>& list);
     static bool QueryPreloadAssets(AssetBundleLoadAssetOperation* operation, std::vector<int>& out);
 
-    AssetBundle* m_AssetBundle;
+    std::atomic<AssetBundle*> m_AssetBundle; // null once the bundle is gone
+    std::vector<ConstantString> m_Dependencies; // the bundle's, copied at construction
     std::string m_AssetName;
     ScriptingClass* m_Class; // of the requested System.Type
     std::multimap<std::string, AssetBundle::AssetInfo> m_SelectedAssets;

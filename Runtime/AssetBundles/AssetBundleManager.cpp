@@ -159,24 +159,62 @@ void AssetBundleManager::CollectPreloadObjectsFromAssetBundleLoadAssetOperations
         s_OperationPreloadQuery(operation, list);
 }
 
-AssetBundle* AssetBundleManager::CollectPreloadData(int instanceID, AssetBundle* bundle,
-                                                    const std::vector<ConstantString>& dependencyNames,
-                                                    std::vector<int>& out)
+void AssetBundleManager::AddLiveBundle(AssetBundle* bundle)
 {
     Mutex::AutoLock lock(m_Mutex);
-    if (bundle != nullptr && bundle->GetPreloadData(instanceID, out))
-        return bundle;
-    for (const ConstantString& name : dependencyNames)
+    m_LiveBundles.insert(bundle);
+}
+
+void AssetBundleManager::ForgetBundle(AssetBundle* bundle)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_LiveBundles.erase(bundle);
+    for (std::atomic<AssetBundle*>* slot : m_BundleHolders)
     {
-        const char* text = name.c_str() != nullptr ? name.c_str() : "";
+        AssetBundle* expected = bundle;
+        slot->compare_exchange_strong(expected, nullptr);
+    }
+    m_BundlesByName.erase(std::remove_if(m_BundlesByName.begin(), m_BundlesByName.end(),
+                                         [&](const auto& entry) { return entry.second == bundle; }),
+                          m_BundlesByName.end());
+    for (auto it = m_SceneBundles.begin(); it != m_SceneBundles.end();)
+        it = it->second == bundle ? m_SceneBundles.erase(it) : std::next(it);
+}
+
+void AssetBundleManager::AddBundleHolder(std::atomic<AssetBundle*>* slot)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_BundleHolders.insert(slot);
+}
+
+void AssetBundleManager::RemoveBundleHolder(std::atomic<AssetBundle*>* slot)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_BundleHolders.erase(slot);
+}
+
+AssetBundle* AssetBundleManager::CollectPreloadData(int instanceID, AssetBundle* bundle,
+                                                    const std::vector<ConstantString>& dependencyNames,
+                                                    std::vector<int>& out,
+                                                    std::vector<ConstantString>& ownerDependencies)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    AssetBundle* owner = nullptr;
+    if (bundle != nullptr && m_LiveBundles.count(bundle) != 0 && bundle->GetPreloadData(instanceID, out))
+        owner = bundle;
+    for (size_t i = 0; owner == nullptr && i < dependencyNames.size(); ++i)
+    {
+        const char* text = dependencyNames[i].c_str() != nullptr ? dependencyNames[i].c_str() : "";
         const size_t at = LowerBoundLocked(text);
         if (!FoundAtLocked(at, text))
             continue;
         AssetBundle* dependency = m_BundlesByName[at].second;
         if (dependency->GetPreloadData(instanceID, out))
-            return dependency;
+            owner = dependency;
     }
-    return nullptr;
+    if (owner != nullptr)
+        ownerDependencies = owner->m_Dependencies;
+    return owner;
 }
 
 void AssetBundleManager::CollectPreloadDataRecursively(AssetBundle* bundle,
@@ -184,15 +222,16 @@ void AssetBundleManager::CollectPreloadDataRecursively(AssetBundle* bundle,
                                                        const std::vector<int>& ids, std::unordered_set<int>& visited,
                                                        std::vector<int>& order)
 {
+    // A frame's bundle is only a key: it is looked at again, under the lock, for each object.
     struct Frame
     {
         AssetBundle* bundle;
-        const std::vector<ConstantString>* dependencies;
+        std::vector<ConstantString> dependencies;
         std::vector<int> ids;
         size_t next;
     };
     std::vector<Frame> stack;
-    stack.push_back({bundle, &dependencyNames, ids, 0});
+    stack.push_back({bundle, dependencyNames, ids, 0});
     while (!stack.empty())
     {
         Frame& frame = stack.back();
@@ -208,9 +247,10 @@ void AssetBundleManager::CollectPreloadDataRecursively(AssetBundle* bundle,
         if (IsInMemory(id))
             continue;
         std::vector<int> more;
-        AssetBundle* owner = CollectPreloadData(id, frame.bundle, *frame.dependencies, more);
+        std::vector<ConstantString> ownerDependencies;
+        AssetBundle* owner = CollectPreloadData(id, frame.bundle, frame.dependencies, more, ownerDependencies);
         if (owner != nullptr)
-            stack.push_back({owner, &owner->m_Dependencies, std::move(more), 0}); // invalidates `frame`
+            stack.push_back({owner, std::move(ownerDependencies), std::move(more), 0}); // invalidates `frame`
     }
 }
 

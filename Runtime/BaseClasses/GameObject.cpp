@@ -1,13 +1,32 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 #include "Runtime/BaseClasses/ComponentRequirement.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ScriptExecutionOrder.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+namespace
+{
+ScriptExecutionOrderQuery s_ExecutionOrderQuery = nullptr;
+}
+
+void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
+{
+    s_ExecutionOrderQuery = query;
+}
+
+int GetScriptExecutionOrderOf(Object& object)
+{
+    if (s_ExecutionOrderQuery == nullptr || !object.IsDerivedFrom(kScriptBehaviourClassID))
+        return 0;
+    return s_ExecutionOrderQuery(object);
+}
 
 namespace Korvo
 {
@@ -29,7 +48,8 @@ Component* FatherOf(Component& transform)
 
 // Collects components to awaken and awakens them in the fixed order by class: managers, other
 // objects, canvases, rect transforms, rigid bodies, 2D colliders, other components, animators, and
-// scripts last. Within a group the order of collection holds.
+// scripts last. Within a group the order of collection holds, except for the scripts, which awaken
+// by execution order and then highest instance ID first.
 class ComponentAwakeQueue
 {
 public:
@@ -37,6 +57,7 @@ public:
 
     void AwakeFromLoad(AwakeFromLoadMode mode)
     {
+        SortScripts(m_Queues[kScriptQueue]);
         for (const std::vector<int>& queue : m_Queues)
             for (int id : queue)
                 if (Object* object = Object::IDToPointer(id)) // still alive
@@ -61,9 +82,29 @@ private:
         if (id == 95)
             return 8;
         if (id == 114)
-            return 9;
+            return kScriptQueue;
         return 7;
     }
+
+    static void SortScripts(std::vector<int>& ids)
+    {
+        if (ids.size() < 2)
+            return;
+        std::vector<std::pair<int, int>> keyed; // (execution order, instance ID)
+        keyed.reserve(ids.size());
+        for (int id : ids)
+        {
+            Object* object = Object::IDToPointer(id);
+            keyed.emplace_back(object != nullptr ? GetScriptExecutionOrderOf(*object) : 0, id);
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return ScriptAwakensBefore(a.first, a.second, b.first, b.second);
+        });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            ids[i] = keyed[i].second;
+    }
+
+    static const int kScriptQueue = 9;
 
     std::array<std::vector<int>, 10> m_Queues;
 };
@@ -398,12 +439,17 @@ void GameObject::SetTag(unsigned tag)
 void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& data)
 {
     const MessageHandler& handler = GetMessageHandler();
-    // The count is re-read after each delivery: a handler may change the list.
+    const int self = GetInstanceID();
+    // The count is re-read after each delivery: a handler may change the list, or end this game
+    // object, which ends the delivery.
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const ClassIDType classID = m_Component[i].typeID;
-        if (handler.HasMessageCallback(classID, message.messageID))
-            handler.HandleMessage(m_Component[i].component.GetPtr(), classID, message.messageID, data);
+        if (!handler.HasMessageCallback(classID, message.messageID))
+            continue;
+        handler.HandleMessage(m_Component[i].component.GetPtr(), classID, message.messageID, data);
+        if (Object::IDToPointer(self) != this)
+            return;
     }
 }
 
@@ -442,9 +488,15 @@ void GameObject::SetSupportedMessagesDirty()
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
+    const int self = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (Component* component = m_Component[i].component)
+        {
             component->WillDestroyComponent();
+            // Game code in the call may have ended this game object.
+            if (Object::IDToPointer(self) != this)
+                return;
+        }
 }
 
 void GameObject::UpdateActiveGONode()

@@ -134,11 +134,18 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(this); }
 
+bool Camera::IsAlive(int instanceID) { return PPtr<Camera>::FromInstanceID(instanceID).Resolve() != nullptr; }
+
 void Camera::MainThreadCleanup()
 {
-    // A camera destroyed by a script during its own render gives its depth textures back here.
+    // A camera destroyed by a script during its own render gives back here what the render held:
+    // its command buffers' temporaries (through the render loops' release), its depth textures and
+    // its shadow maps.
+    if (const auto release = GetCameraRenderHooks().releaseCommandBufferTargets)
+        release(this, nullptr);
     m_RenderEvents.RemoveAllCommandBuffers();
     CleanupDepthTextures();
+    ClearShadowMapCache(m_ShadowCache);
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     // A destroyed camera is never left in the render manager's lists.

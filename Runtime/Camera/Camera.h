@@ -336,6 +336,12 @@ public:
     void DoRenderPostLayers();
     void DoRenderGUILayer();
     void CleanupAfterRendering(CullResults* results);
+    // Runs the camera's command buffers of the event (or the hook standing in for them); false
+    // when the camera did not survive them. A buffer's plug-in event may destroy the camera.
+    bool ExecuteCameraEvent(int event);
+    // Whether the camera of that instance ID still exists: scripts a render calls may destroy it,
+    // so the sequence looks it up again after each call that runs game code.
+    static bool IsAlive(int instanceID);
     // Through the hook when one is installed, else the camera's own one-frame renderers from that
     // index on.
     void ClearIntermediateRenderers(int startIndex);

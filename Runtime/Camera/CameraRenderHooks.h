@@ -25,6 +25,9 @@ struct CameraRenderHooks
 {
     // The camera's render loop for the path (the dispatch over forward, deferred and pre-pass).
     void (*renderLoop)(Camera& camera, int renderPath, CullResults& results) = nullptr;
+    // Whether a deferred path's loop is missing from this build: a camera asking for such a path
+    // renders forward. Unset: none is missing.
+    bool (*renderPathLacksLoop)(int renderPath) = nullptr;
     void (*cleanupAfterRenderLoop)(Camera& camera) = nullptr;
 
     // Image filters: preparation for this render, the targets they chose, whether any filter runs
@@ -65,9 +68,11 @@ struct CameraRenderHooks
     bool (*shouldUseShadows)() = nullptr;
 
     // Command buffers: unset, a camera event runs the camera's own buffers of that event, and the
-    // temporaries they took are given back after the render; set, they stand in for both.
+    // temporaries they took are given back after the render; set, they stand in for both. The
+    // release covers the buffers of the results' shadowed lights (results may be null) and those
+    // of the camera (null when the camera was destroyed during its render).
     void (*executeCameraEvent)(Camera& camera, int event) = nullptr;
-    void (*releaseCommandBufferTargets)(Camera& camera, CullResults* results) = nullptr;
+    void (*releaseCommandBufferTargets)(Camera* camera, CullResults* results) = nullptr;
 
     // The realtime reflection probes' scheduled step, after the off-screen cameras.
     void (*reflectionProbesUpdate)() = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 
+#include "Platform/Mach/MachTime.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -106,9 +107,6 @@ void SetMatrix(BuiltinShaderParamValues& values, int index, const Matrix4x4f& va
         values.matrices[index] = value;
 }
 
-// A camera can be destroyed by a script it calls: after each callback it is looked up again.
-bool StillAlive(int instanceID) { return PPtr<Camera>::FromInstanceID(instanceID).Resolve() != nullptr; }
-
 void SendCameraMessage(Camera& camera, const MessageIdentifier& message)
 {
     MessageData data;
@@ -127,13 +125,14 @@ void FireScriptCameraEvent(Camera& camera, const ScriptingMethod& method)
     invocation.Invoke();
 }
 
-// The camera's command buffers of the event, unless a hook stands in for them.
-void ExecuteCameraEvent(Camera& camera, int event)
+// The end of a render whose camera a script destroyed: the camera's own clean-up gave back what it
+// held; the jobs still writing the results finish and the shadowed lights' buffers give back their
+// temporaries.
+void EndRenderOfDestroyedCamera(CullResults& results)
 {
-    if (const auto run = GetCameraRenderHooks().executeCameraEvent)
-        run(camera, event);
-    else
-        camera.GetRenderEventsContext().ExecuteCommandBuffers(event, g_SharedPassContext);
+    SyncFenceCullResults(results);
+    if (const auto release = GetCameraRenderHooks().releaseCommandBufferTargets)
+        release(nullptr, &results);
 }
 
 bool IsDeferred(int path) { return path == kRenderPathPrePass || path == kRenderPathDeferred; }
@@ -219,10 +218,10 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
 
     const int selfID = GetInstanceID();
     SendCameraMessage(*this, kPreCull);
-    if (!StillAlive(selfID))
+    if (!IsAlive(selfID))
         return;
     FireScriptCameraEvent(*this, GetCoreScriptingClasses().fireOnPreCull);
-    if (!StillAlive(selfID))
+    if (!IsAlive(selfID))
         return;
     if (!CameraIsEnabled(*this) && (request.cullFlag & kCullFlagForceEvenIfCameraIsNotActive) == 0)
         return;
@@ -253,7 +252,12 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
     results.sceneCullingOutput.useUmbraOcclusionCulling = false;
 
     if (hooks.cullingGroupsCullAndSendEvents)
+    {
+        // Culling groups send their events to scripts.
         hooks.cullingGroupsCullAndSendEvents(parameters, *this, results);
+        if (!IsAlive(selfID))
+            return;
+    }
     Renderer::UpdateAllRenderersInternal(false);
     scene.RecalculateDirtyBounds();
 
@@ -307,7 +311,7 @@ void Camera::CustomCull(const CullingRequest& request, CullResults& results)
     SceneCullingParameters sceneParameters = parameters;
     CullScene(sceneParameters, this, results);
     // OnWillRenderObject may have destroyed this camera.
-    if (!StillAlive(selfID))
+    if (!IsAlive(selfID))
     {
         results.isValid = false;
         return;
@@ -330,7 +334,8 @@ RenderingPath Camera::CalculateRenderingPath() const
         return RenderingPath(path);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool deviceHasPath = path == kRenderPathPrePass ? caps.hasPrePassRenderLoop : caps.hasDeferredRenderLoop;
-    if (deviceHasPath && !m_Orthographic && caps.hasRenderToTexture &&
+    const auto lacksLoop = GetCameraRenderHooks().renderPathLacksLoop;
+    if (deviceHasPath && (lacksLoop == nullptr || !lacksLoop(path)) && !m_Orthographic && caps.hasRenderToTexture &&
         ProjectionHasNoObliqueTerms(GetProjectionMatrix()))
         return RenderingPath(path);
     return kRenderPathForward;
@@ -440,45 +445,74 @@ void Camera::Render(CullResults& results, ShaderPassContext& passContext, const 
     m_LastPosition = position;
     GetRenderManager().SetCurrentCamera(this);
 
+    // Each step below that runs game code may destroy this camera: it is looked up again after each,
+    // and a destroyed camera's render ends there. Renderers game code destroys leave the results
+    // before the next step reads them; the per-object light jobs that read them finish first.
+    if (!results.perObjectLightCullingFence.IsNull())
+        CompleteFenceInternal(results.perObjectLightCullingFence);
+    const auto survived = [selfID, &results] {
+        if (!IsAlive(selfID))
+        {
+            EndRenderOfDestroyedCamera(results);
+            return false;
+        }
+        ForgetRemovedRenderers(results);
+        return true;
+    };
     GlobalCallbacks::Get().cameraRender.Invoke(this);
-    if (!StillAlive(selfID))
+    if (!survived())
         return;
     if ((flags & kRenderFlagExplicitShaderReplace) == 0)
     {
         SendCameraMessage(*this, kPreRender);
-        if (!StillAlive(selfID))
+        if (!survived())
             return;
         FireScriptCameraEvent(*this, GetCoreScriptingClasses().fireOnPreRender);
-        if (!StillAlive(selfID))
+        if (!survived())
             return;
     }
 
     const CameraRenderingParams extracted = params != nullptr ? *params : ExtractCameraRenderingParams();
     UpdateDepthTextures(results);
+    if (!survived())
+        return;
     SetupRender(passContext, extracted, flags | kRenderFlagPrepareImageFilters);
     DoRender(results, nullptr, flags);
-    if (!StillAlive(selfID))
-    {
-        SyncFenceCullResults(results);
+    if (!survived())
         return;
-    }
 
+    // The post layers with the final image filters, and the GUI layer with the last command
+    // buffers, each ask at their own time whether the camera is enabled: the first may disable it.
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
-    const bool layers = (flags & kRenderFlagStandalone) != 0 || CameraIsEnabled(*this);
-    if (layers)
+    const bool standalone = (flags & kRenderFlagStandalone) != 0;
+    if (standalone || CameraIsEnabled(*this))
     {
         if (results.shaderReplaceData.shader.IsNull())
+        {
             DoRenderPostLayers();
+            if (!survived())
+                return;
+        }
         if (hooks.renderImageFilters)
+        {
             hooks.renderImageFilters(*this, GetTargetTexture(), false);
+            if (!survived())
+                return;
+        }
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    if (layers)
+    if (standalone || CameraIsEnabled(*this))
     {
         if ((flags & kRenderFlagExplicitShaderReplace) == 0)
+        {
             DoRenderGUILayer();
-        ExecuteCameraEvent(*this, kCameraEventAfterEverything);
+            if (!survived())
+                return;
+        }
+        ExecuteCameraEvent(kCameraEventAfterEverything);
+        if (!survived())
+            return;
     }
     SyncFenceCullResults(results);
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
@@ -545,7 +579,7 @@ void Camera::SetupRender(ShaderPassContext& passContext, const CameraRenderingPa
     BillboardBatchManager::SetBillboardShaderProps(passContext.keywords, device.m_BuiltinParamValues,
                                                    quality != nullptr &&
                                                        quality->GetCurrent().billboardsFaceCameraPosition,
-                                                   params.matView, GetPosition());
+                                                   params.matView, params.worldPosition);
 }
 
 bool Camera::ApplyRenderTexture()
@@ -636,16 +670,16 @@ void Camera::DoRender(CullResults& results, RenderFunction renderFunction, int f
     if (renderFunction != nullptr)
         renderFunction(*this, results);
     else if (const auto loop = GetCameraRenderHooks().renderLoop)
-        loop(*this, CalculateRenderingPath(), results);
-    if (!StillAlive(selfID))
+        loop(*this, results.sceneCullParameters.renderPath, results); // the path decided at cull time
+    if (!IsAlive(selfID))
         return;
     if ((flags & kRenderFlagExplicitShaderReplace) == 0)
     {
         SendCameraMessage(*this, kPostRender);
-        if (!StillAlive(selfID))
+        if (!IsAlive(selfID))
             return;
         FireScriptCameraEvent(*this, GetCoreScriptingClasses().fireOnPostRender);
-        if (!StillAlive(selfID))
+        if (!IsAlive(selfID))
             return;
     }
     // No GI module is installed, so there are no debug overlays to draw.
@@ -678,7 +712,7 @@ void Camera::CleanupAfterRendering(CullResults* results)
 {
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
     if (hooks.releaseCommandBufferTargets)
-        hooks.releaseCommandBufferTargets(*this, results);
+        hooks.releaseCommandBufferTargets(this, results);
     else
         m_RenderEvents.ReleaseTempRTs();
     if (hooks.cleanupAfterRenderLoop)
@@ -686,6 +720,42 @@ void Camera::CleanupAfterRendering(CullResults* results)
     CleanupDepthTextures();
     // No camera renders in stereo here, so every render ends with an empty cache.
     ClearShadowMapCache(m_ShadowCache);
+}
+
+bool Camera::ExecuteCameraEvent(int event)
+{
+    const int selfID = GetInstanceID();
+    if (const auto run = GetCameraRenderHooks().executeCameraEvent)
+    {
+        run(*this, event);
+        return IsAlive(selfID);
+    }
+    const dynamic_array<RenderingCommandBuffer*>& listed = m_RenderEvents.GetCommandBuffers(event);
+    if (listed.empty())
+        return true;
+    // A plug-in event may destroy the camera and its lists with it: run a copy of the list that
+    // holds each buffer, and stop at the first buffer after which the camera is gone.
+    dynamic_array<RenderingCommandBuffer*> buffers(kMemTempAlloc);
+    buffers.assign(listed.begin(), listed.end());
+    for (RenderingCommandBuffer* buffer : buffers)
+        if (buffer != nullptr)
+            buffer->AddRef();
+    bool alive = true;
+    for (RenderingCommandBuffer* buffer : buffers)
+        if (buffer != nullptr && alive)
+        {
+            buffer->ExecuteCommandBuffer(g_SharedPassContext);
+            alive = IsAlive(selfID);
+        }
+    for (RenderingCommandBuffer* buffer : buffers)
+        if (buffer != nullptr)
+        {
+            // What a buffer took after its camera's clean-up ran has no render to end with.
+            if (!alive)
+                buffer->ReleaseTempRTs();
+            buffer->Release(kMemRenderer);
+        }
+    return alive;
 }
 
 // [SECTION] Clearing
@@ -731,7 +801,9 @@ void Camera::ClearFramebuffer(unsigned mask, const Rectf& rect, const ColorRGBAf
     RectInt scissor = RectfToRectInt(rect);
     ApplyViewportOffsetIfNeeded(device, scissor);
     device.SetScissorRect(scissor);
+    const uint64_t start = mach_absolute_time();
     GraphicsHelper::Clear(mask, color, 1.0f, 0, g_SharedPassContext);
+    device.GetFrameStats().AddClearTime(mach_absolute_time() - start);
     device.DisableScissor();
 }
 
@@ -762,10 +834,11 @@ void Camera::RenderSkybox()
     Korvo::Material* material = GetSkyboxMaterial();
     if (material == nullptr)
         return;
-    ExecuteCameraEvent(*this, kCameraEventBeforeSkybox);
+    if (!ExecuteCameraEvent(kCameraEventBeforeSkybox))
+        return;
     const auto sky = GetCameraRenderHooks().renderSkybox;
     (sky != nullptr ? sky : &RenderCameraSkybox)(material, *this);
-    ExecuteCameraEvent(*this, kCameraEventAfterSkybox);
+    ExecuteCameraEvent(kCameraEventAfterSkybox);
 }
 
 // [SECTION] Depth textures
@@ -804,17 +877,23 @@ void Camera::UpdateDepthTextures(CullResults& results)
         !IsValidToRender())
         return;
 
+    // The textures' camera events may destroy the camera.
+    const int selfID = GetInstanceID();
     bool rendered = false;
     if ((mode & kDepthTexDepthBit) != 0)
     {
         if (!noSoftParticles)
             context.keywords.Enable(softParticles);
         RenderDepthTexture(results, context);
+        if (!IsAlive(selfID))
+            return;
         rendered = true;
     }
     if ((mode & kDepthTexDepthNormalsBit) != 0)
     {
         RenderDepthNormalsTexture(results, context);
+        if (!IsAlive(selfID))
+            return;
         rendered = true;
     }
     const GfxDeviceRenderer renderer = GetGfxDevice().GetRenderer();
@@ -834,13 +913,15 @@ void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& passCon
     RenderTexture::SetActive(m_DepthTexture);
     GetGfxDevice().Clear(kCameraClearAll, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
     SetupRender(passContext, ExtractCameraRenderingParams(), 0);
-    ExecuteCameraEvent(*this, kCameraEventBeforeDepthTexture);
+    if (!ExecuteCameraEvent(kCameraEventBeforeDepthTexture))
+        return;
+    ForgetRemovedRenderers(results);
     if (const auto pass = GetCameraRenderHooks().renderSceneDepthPass)
         pass(results, passContext);
     GetGfxDevice().SetBackfaceMode(false);
     passContext.properties.SetTexture(kSLPropCameraDepthTexture, m_DepthTexture);
     passContext.properties.SetTexture(kSLPropLastCameraDepthTexture, m_DepthTexture);
-    ExecuteCameraEvent(*this, kCameraEventAfterDepthTexture);
+    ExecuteCameraEvent(kCameraEventAfterDepthTexture);
 }
 
 Shader* Camera::GetCameraDepthNormalsTextureShader()
@@ -868,11 +949,13 @@ void Camera::RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& 
     RenderTexture::SetActive(m_DepthNormalsTexture);
     GraphicsHelper::Clear(kCameraClearAll, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, passContext);
     SetupRender(passContext, ExtractCameraRenderingParams(), 0);
-    ExecuteCameraEvent(*this, kCameraEventBeforeDepthNormalsTexture);
+    if (!ExecuteCameraEvent(kCameraEventBeforeDepthNormalsTexture))
+        return;
+    ForgetRemovedRenderers(results);
     if (const auto pass = GetCameraRenderHooks().renderSceneShaderReplacement)
         pass(results, shader, "RenderType", passContext);
     GetGfxDevice().SetBackfaceMode(false);
     passContext.properties.SetTexture(kSLPropCameraDepthNormalsTexture, m_DepthNormalsTexture);
     passContext.properties.SetTexture(kSLPropLastCameraDepthNormalsTexture, m_DepthNormalsTexture);
-    ExecuteCameraEvent(*this, kCameraEventAfterDepthNormalsTexture);
+    ExecuteCameraEvent(kCameraEventAfterDepthNormalsTexture);
 }

@@ -114,12 +114,18 @@ void RestoreRenderState(const CameraRenderOldState& state, ShaderPassContext& pa
 
 void Camera::StandaloneRender(int flags, Shader* replacementShader, const std::string& replacementTag)
 {
+    // The canvases' callbacks and the camera's OnPreCull run game code that may destroy the camera.
+    const int selfID = GetInstanceID();
     RenderManager::UpdateAllRenderers();
     if (gPlayerLoopCallbacks.AlignCanvasRectTransformWithCamera != nullptr)
         gPlayerLoopCallbacks.AlignCanvasRectTransformWithCamera();
     if (gPlayerLoopCallbacks.WillRenderCanvases != nullptr)
         gPlayerLoopCallbacks.WillRenderCanvases();
+    if (!IsAlive(selfID))
+        return;
     GlobalCallbacks::Get().cameraStandaloneRender.Invoke(this);
+    if (!IsAlive(selfID))
+        return;
 
     ShaderPassContext& passContext = g_SharedPassContext;
     const bool restore = (flags & kRenderFlagDontRestoreRenderState) == 0;
@@ -135,8 +141,10 @@ void Camera::StandaloneRender(int flags, Shader* replacementShader, const std::s
     StandaloneCull(replacementShader, replacementTag, results);
 
     bool begun = false;
-    if (!BeginFrameIfNeeded(begun))
+    if (!IsAlive(selfID) || !BeginFrameIfNeeded(begun))
     {
+        if (restore)
+            RestoreRenderState(state, passContext);
         SyncFenceCullResults(results);
         return;
     }
@@ -216,7 +224,7 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
     StoreRenderState(state, passContext);
     GetRenderManager().SetCurrentCamera(this);
 
-    RenderTexture* const oldTarget = GetTargetTexture();
+    const PPtr<RenderTexture> oldTarget(GetTargetTexture());
     const float oldFov = m_FieldOfView;
     const float oldAspect = m_Aspect;
     const bool oldImplicitAspect = m_ImplicitAspect;
@@ -233,9 +241,14 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
         m_RenderingPath = kRenderPathForward;
     device.SetUserBackfaceMode(true);
 
+    // Each face's render runs game code that may destroy the camera or the texture: the faces stop
+    // there and only what does not belong to them is put back.
+    const int selfID = GetInstanceID();
+    const int textureID = texture->GetInstanceID();
     const Vector3f position = GetPosition();
     Matrix4x4f translate;
     translate.SetTranslate(-position);
+    bool interrupted = false;
     for (int face = 0; face < 6; ++face)
     {
         if ((faceMask & (1 << face)) == 0)
@@ -250,7 +263,14 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
         results.sceneCullParameters.cullFilter = cullFilter;
         results.sceneCullParameters.cullFilterUserData = userData;
         StandaloneCull(nullptr, std::string(), results);
-        Render(results, passContext, nullptr, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        if (IsAlive(selfID))
+            Render(results, passContext, nullptr, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        if (!IsAlive(selfID) || Object::IDToPointer(textureID) == nullptr)
+        {
+            SyncFenceCullResults(results);
+            interrupted = true;
+            break;
+        }
         if (cubemap != nullptr)
             cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
         else
@@ -263,17 +283,26 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask,
         SyncFenceCullResults(results);
     }
 
-    ResetWorldToCameraMatrix();
-    m_RenderingPath = oldRenderingPath;
-    m_FieldOfView = oldFov;
-    m_Aspect = oldAspect;
-    m_ImplicitAspect = oldImplicitAspect;
-    m_UseVRFieldOfView = oldUseVRFieldOfView;
-    SetDirtyProjection();
-    SetTargetTexture(oldTarget);
+    if (IsAlive(selfID))
+    {
+        ResetWorldToCameraMatrix();
+        m_RenderingPath = oldRenderingPath;
+        m_FieldOfView = oldFov;
+        m_Aspect = oldAspect;
+        m_ImplicitAspect = oldImplicitAspect;
+        m_UseVRFieldOfView = oldUseVRFieldOfView;
+        SetDirtyProjection();
+        SetTargetTexture(oldTarget.Resolve());
+    }
     RestoreRenderState(state, passContext);
     device.SetUserBackfaceMode(false);
     GetRenderBufferManager().ReleaseTempBuffer(temporary);
+    if (interrupted)
+    {
+        if (begun)
+            device.EndFrame();
+        return false;
+    }
     if (cubemap != nullptr)
     {
         cubemap->SetStoredColorSpaceNoDirtyNoApply(TextureColorSpace(1));

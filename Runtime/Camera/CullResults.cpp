@@ -73,6 +73,8 @@ CullResults::CullResults()
 CullResults::~CullResults()
 {
     SyncFenceCullResults(*this);
+    if (recordsRemovals)
+        Korvo::GetRendererScene().EndRemovalRecord();
     DestroyCullingOutput(sceneCullingOutput);
     for (ShadowedLight& shadowed : shadowedLights)
         DestroyCullingOutput(shadowed.visibleShadowCasters);
@@ -356,11 +358,18 @@ void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
 {
     if (renderers.empty())
         return;
-    RendererScene& scene = Korvo::GetRendererScene();
-    scene.SetPreventAddRemoveRenderer(true);
+    // A receiver may destroy any renderer of the list: each is looked up again by its ID.
+    dynamic_array<int> ids(kMemTempAlloc);
     for (BaseRenderer* base : renderers)
     {
-        Renderer* renderer = dynamic_cast<Renderer*>(base);
+        const Renderer* renderer = dynamic_cast<Renderer*>(base);
+        ids.push_back(renderer != nullptr ? renderer->GetInstanceID() : 0);
+    }
+    RendererScene& scene = Korvo::GetRendererScene();
+    scene.SetPreventAddRemoveRenderer(true);
+    for (int id : ids)
+    {
+        Renderer* renderer = id != 0 ? dynamic_cast<Renderer*>(Object::IDToPointer(id)) : nullptr;
         if (renderer == nullptr || renderer->GetGameObjectPtr() == nullptr || !renderer->IsInScene())
             continue;
         MessageData data;
@@ -369,8 +378,41 @@ void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
     scene.SetPreventAddRemoveRenderer(false);
 }
 
+void ForgetRemovedRenderers(CullResults& results)
+{
+    if (!results.recordsRemovals)
+        return;
+    const RendererScene& scene = Korvo::GetRendererScene();
+    const size_t count = scene.GetRemovedRendererCount();
+    if (count <= results.removedRenderersSeen)
+        return;
+    if (!results.perObjectLightCullingFence.IsNull())
+        CompleteFenceInternal(results.perObjectLightCullingFence);
+    for (size_t r = results.removedRenderersSeen; r < count; ++r)
+    {
+        const BaseRenderer* removed = scene.GetRemovedRenderer(r);
+        for (VisibleNode& node : results.nodes)
+            if (node.renderer == removed)
+                node.renderer = nullptr;
+        auto drop = [removed](dynamic_array<BaseRenderer*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), removed), list.end());
+        };
+        drop(results.cullCallbackRenderers);
+        for (dynamic_array<BaseRenderer*>& list : results.rendererTypeNodes)
+            drop(list);
+    }
+    results.removedRenderersSeen = count;
+}
+
 void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullResults& results)
 {
+    RendererScene& scene = Korvo::GetRendererScene();
+    if (!results.recordsRemovals)
+    {
+        scene.BeginRemovalRecord();
+        results.recordsRemovals = true;
+    }
+    results.removedRenderersSeen = scene.GetRemovedRendererCount();
     results.sceneCullParameters = parameters;
     SceneCullingParameters& own = results.sceneCullParameters;
     own.sceneCullingOutput = &results.sceneCullingOutput;
@@ -382,7 +424,6 @@ void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullRes
         CullLights(own, results);
 
     CompleteFenceInternal(results.sceneCullingFence);
-    RendererScene& scene = Korvo::GetRendererScene();
     scene.SetPreventAddRemoveRenderer(true);
     GlobalCallbacks::Get().cullingOutputReady.Invoke(static_cast<const IndexList*>(results.sceneCullingOutput.visible),
                                                      static_cast<const RendererCullData*>(own.renderers));
@@ -390,6 +431,7 @@ void CullScene(SceneCullingParameters& parameters, const Camera* camera, CullRes
 
     CompleteFenceInternal(results.prepareSceneNodesFence);
     InvokeOnWillRenderObject(results.cullCallbackRenderers);
+    ForgetRemovedRenderers(results);
 
     scene.SetPreventAddRemoveRenderer(true);
     Camera* mutableCamera = const_cast<Camera*>(camera);

@@ -81,6 +81,9 @@ struct CullResults
     JobFence combinedDynamicVisibleListFence;
     ShaderReplaceData shaderReplaceData;
     bool isValid = false;
+    // The renderer scene's removal record from the cull on (ForgetRemovedRenderers).
+    bool recordsRemovals = false;
+    size_t removedRenderersSeen = 0;
 };
 
 // A shadow cull data for results.shadowCullData, freed with the results.
@@ -100,6 +103,10 @@ void CullDynamicScene(JobFence& jobSetFence, const JobFence& dependency, const S
 void PrepareSceneNodes(CullResults& results);
 // Waits for every job that may still write into the results.
 void SyncFenceCullResults(CullResults& results);
+// After game code ran during the cull or the render: the renderers removed since the cull (or the
+// last call) leave the results. Their visible nodes keep their place with no renderer, and the
+// callback and per-type lists lose them. The per-object light jobs finish first.
+void ForgetRemovedRenderers(CullResults& results);
 // Sends "OnWillRenderObject" to the game object of each renderer, with the renderer scene locked.
 void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers);
 int CountListsWithValidRendererCount(const RendererCullData* renderers);

@@ -280,8 +280,12 @@ void ImageFilters::DoRender(RenderTexture* finalRT, bool forceIntoRT, bool opaqu
     m_StageGuard = &guard;
     const bool& destroyed = guard.destroyed;
 
-    // A copy: effects added or removed while the chain runs change the next frame.
+    // A copy: effects added or removed while the chain runs change the next frame. An effect may
+    // destroy another one's component, so each component is looked up again before its turn.
     const dynamic_array<ImageFilter> filters(opaqueStage ? m_OpaqueFilters : m_Filters);
+    dynamic_array<int> componentIDs(kMemTempAlloc);
+    for (const ImageFilter& filter : filters)
+        componentIDs.push_back(filter.component != nullptr ? filter.component->GetInstanceID() : 0);
     RenderTexture* source = stageSource;
     RenderTexture* spare = nullptr;
     RenderTexture* spareAtLastStart = nullptr;
@@ -321,7 +325,9 @@ void ImageFilters::DoRender(RenderTexture* finalRT, bool forceIntoRT, bool opaqu
                 else
                     device.DiscardContents(depth);
             }
-            if (filter.renderFunc != nullptr)
+            if (filter.component != nullptr && Object::IDToPointer(componentIDs[i]) == nullptr)
+                Blit(source, target); // a destroyed effect passes the picture on
+            else if (filter.renderFunc != nullptr)
                 filter.renderFunc(filter.component, source, target);
         }
         s_InsideFilterChain = false;

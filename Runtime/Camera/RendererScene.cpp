@@ -28,7 +28,7 @@ void DestroyIndexList(IndexList& list)
 
 RendererScene::RendererScene()
     : m_PendingRemoval(kMemDynamicArray), m_RendererNodes(kMemDynamicArray), m_BoundingBoxes(kMemDynamicArray),
-      m_VisibilityBits(kMemDynamicArray), m_DirtyRenderers(kMemDynamicArray),
+      m_VisibilityBits(kMemDynamicArray), m_DirtyRenderers(kMemDynamicArray), m_RemovedRenderers(kMemDynamicArray),
       m_IntermediateRenderers(new (m_IntermediateStorage) IntermediateRenderers())
 {
     static_assert(sizeof(IntermediateRenderers) <= sizeof(m_IntermediateStorage) &&
@@ -74,6 +74,8 @@ BaseRenderer* RendererScene::RemoveRenderer(int handle)
     }
     SceneNode& node = m_RendererNodes[size_t(handle)];
     BaseRenderer* renderer = node.renderer;
+    if (m_RemovalRecorders > 0 && renderer != nullptr)
+        m_RemovedRenderers.push_back(renderer);
     if (m_PreventAddRemoveRenderer != 0)
     {
         if (!node.disable)
@@ -126,6 +128,12 @@ void RendererScene::SetPreventAddRemoveRenderer(bool prevent)
         ++m_PreventAddRemoveRenderer;
     else if (m_PreventAddRemoveRenderer > 0)
         --m_PreventAddRemoveRenderer;
+}
+
+void RendererScene::EndRemovalRecord()
+{
+    if (m_RemovalRecorders > 0 && --m_RemovalRecorders == 0)
+        m_RemovedRenderers.clear();
 }
 
 void RendererScene::EndCameraRender()

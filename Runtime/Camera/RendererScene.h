@@ -81,6 +81,14 @@ public:
     // Recomputes the box of every queued handle still in range whose node is dirty; empties the queue.
     void RecalculateDirtyBounds();
 
+    // Renderers removed while any cull results are in use, in order: what those results may still
+    // point to after game code ran (ForgetRemovedRenderers). The record empties when the last
+    // results that asked for it end.
+    void BeginRemovalRecord() { ++m_RemovalRecorders; }
+    void EndRemovalRecord();
+    size_t GetRemovedRendererCount() const { return m_RemovedRenderers.size(); }
+    const BaseRenderer* GetRemovedRenderer(size_t index) const { return m_RemovedRenderers[index]; }
+
     // Before each camera culls: rebuilds the static part when asked to.
     void BeginCameraRender();
     // After each camera rendered: performs the pending removals, highest handle first.
@@ -112,6 +120,8 @@ private:
     dynamic_array<AABB> m_BoundingBoxes;
     dynamic_array<uint8_t> m_VisibilityBits;
     dynamic_array<int> m_DirtyRenderers;
+    dynamic_array<const BaseRenderer*> m_RemovedRenderers;
+    int m_RemovalRecorders = 0;
     void* m_UmbraQuery = nullptr;
     const void* m_UmbraTome = nullptr;
     // Built in place: the scene is a function-local static that outlives the memory manager, and a

@@ -355,7 +355,9 @@ ShadowMapJobHeader* PrepareShadowMaps(const CullResults& cullResults, const Acti
                     const int index = list[i];
                     if (renderers.nodes == nullptr || index < 0 || uint32_t(index) >= renderers.rendererCount)
                         continue;
-                    BaseRenderer* renderer = renderers.nodes[index].renderer;
+                    // A caster whose removal is pending was destroyed by game code since the cull.
+                    const SceneNode& node = renderers.nodes[index];
+                    BaseRenderer* renderer = node.disable ? nullptr : node.renderer;
                     if (renderer != nullptr)
                         renderer->AddAsRenderNode(*header->renderNodes, l, index, cull.shaderReplace.tag);
                 }

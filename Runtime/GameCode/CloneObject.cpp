@@ -238,14 +238,24 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& remap)
     queue.AwakeFromLoad(AwakeFromLoadMode(4), false);
 }
 
+namespace
+{
+// The clone after its awakening, or null when its own Awake (or another's) destroyed it.
+Object* AwakenAndResolve(Object* clone, const TempRemapTable& remap)
+{
+    const int instanceID = clone != nullptr ? clone->GetInstanceID() : 0;
+    AwakeAndActivateClonedObjects(remap);
+    return clone != nullptr ? Object::IDToPointer(instanceID) : nullptr;
+}
+}
+
 Object* CloneObject(Object& source)
 {
     TempRemapTable remap;
     Object* clone = CloneObjectImpl(&source, remap);
     if (clone != nullptr)
         clone->SetName(CloneName(*clone).c_str());
-    AwakeAndActivateClonedObjects(remap);
-    return clone;
+    return AwakenAndResolve(clone, remap);
 }
 
 Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation, TempRemapTable& remap)
@@ -274,6 +284,5 @@ Object* InstantiateObject(Object& source, const Vector3f& position, const Quater
 {
     TempRemapTable remap;
     Object* clone = InstantiateObject(source, position, rotation, remap);
-    AwakeAndActivateClonedObjects(remap);
-    return clone;
+    return AwakenAndResolve(clone, remap);
 }

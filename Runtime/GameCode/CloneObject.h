@@ -48,7 +48,7 @@ private:
     dynamic_array<uint8_t*> m_Blocks;
 };
 
-// A clone named like the source plus "(Clone)", awakened.
+// A clone named like the source plus "(Clone)", awakened; null when the awakening destroyed it.
 Object* CloneObject(Object& source);
 // As CloneObject, with the clone's root transform placed at the world pose before awakening.
 Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation);

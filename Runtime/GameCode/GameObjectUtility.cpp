@@ -354,7 +354,12 @@ Component* AddComponentUnchecked(GameObject& go, int classID, ScriptingClass* sc
         go.EnsureUniqueTransform(classID == kTransformID, true);
     MessageData data = MessageData::FromObject(component, kComponentID);
     go.SendMessageAny(kDidAddComponent, data);
+    if (Object::IDToPointer(instanceID) != component)
+        return nullptr;
+    // Awake runs here; it may destroy the component or its game object (a second singleton).
     component->AwakeFromLoad(AwakeFromLoadMode(4));
+    if (Object::IDToPointer(instanceID) != component)
+        return nullptr;
     return component;
 }
 
@@ -365,12 +370,16 @@ Component* AddComponent(GameObject& go, int classID, ScriptingClass* scriptClass
     if (!CollectComponentsWithoutAdding(go, classID, scriptClass, toAdd, considered, error) || toAdd.empty())
         return nullptr;
     Component* last = nullptr;
+    const int gameObjectID = go.GetInstanceID();
     for (const AddComponentData& entry : toAdd)
     {
         std::string own;
         last = AddComponentUnchecked(go, entry.classID, entry.scriptClass, error != nullptr ? &own : nullptr);
         if (error != nullptr)
             *error += own;
+        // A component's Awake may have destroyed the game object: nothing more is added to it.
+        if (Object::IDToPointer(gameObjectID) != &go)
+            return nullptr;
     }
     return last;
 }
@@ -471,7 +480,18 @@ bool FatherActivating(GameObject& go)
     return father != nullptr && father->GetGameObjectPtr() != nullptr && father->GetGameObjectPtr()->IsActivating();
 }
 
-// Marks the hierarchy as being destroyed; returns the number of objects it holds.
+// Takes a game object out of its father's children and makes it a root (without messages).
+void DetachFromFather(Transform& t)
+{
+    t.RemoveFromParent(false);
+    t.SetFatherInternal(nullptr);
+    t.SetCacheDirty();
+}
+
+// Marks the hierarchy as being destroyed; returns the number of objects it holds. Game code called
+// here may destroy any of them, or an ancestor: a descendant already being destroyed belongs to a
+// destruction further out (one of its own calls led here), so it leaves this hierarchy as a root
+// and that destruction ends it.
 int PrepareHierarchy(GameObject& go)
 {
     if (go.IsActivating())
@@ -479,14 +499,30 @@ int PrepareHierarchy(GameObject& go)
         ErrorStringObjectID(kDestroyWhileActivating, go.GetInstanceID());
         return 0;
     }
+    const int instanceID = go.GetInstanceID();
     if (s_ScriptHooks.gameObjectDestroyed != nullptr)
         s_ScriptHooks.gameObjectDestroyed(go);
     go.WillDestroyGameObject();
+    if (Object::IDToPointer(instanceID) != &go)
+        return 0;
     int total = go.GetComponentCount() + 1;
     if (Transform* t = TransformOfGO(go))
-        for (int i = 0; i < t->GetChildrenCount(); ++i)
-            if (GameObject* child = t->GetChild(i).GetGameObjectPtr())
-                total += PrepareHierarchy(*child);
+        for (int i = 0; i < t->GetChildrenCount();)
+        {
+            Transform* child = &t->GetChild(i);
+            if (GameObject* childGO = child->GetGameObjectPtr())
+            {
+                if (childGO->IsDestroying())
+                {
+                    DetachFromFather(*child);
+                    continue;
+                }
+                total += PrepareHierarchy(*childGO);
+            }
+            // A child that left the list (destroyed by game code) hands its index to the next one.
+            if (i < t->GetChildrenCount() && &t->GetChild(i) == child)
+                ++i;
+        }
     return total;
 }
 
@@ -509,11 +545,7 @@ void BatchHierarchy(GameObject& go, BatchDelete& batch)
     {
         // It survives its destroyed father as a root: a kept father link would dangle.
         if (Transform* t = TransformOfGO(go))
-        {
-            t->RemoveFromParent(false);
-            t->SetFatherInternal(nullptr);
-            t->SetCacheDirty();
-        }
+            DetachFromFather(*t);
         ErrorStringObjectID(kDestroyWhileActivating, go.GetInstanceID());
         return;
     }
@@ -584,8 +616,14 @@ bool CanReplaceComponent(Component& c, int classID, std::string* error)
 
 void DestroyGameObjectHierarchy(GameObject& go)
 {
+    const int instanceID = go.GetInstanceID();
     go.Deactivate(kDeprecatedDeactivateToggleForLevelLoad);
+    // OnDisable may have ended it already.
+    if (Object::IDToPointer(instanceID) != &go)
+        return;
     const int total = PrepareHierarchy(go);
+    if (Object::IDToPointer(instanceID) != &go)
+        return;
     if (Transform* t = TransformOfGO(go))
         t->RemoveFromParent(true);
     if (total == 0)

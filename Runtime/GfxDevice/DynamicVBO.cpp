@@ -278,7 +278,7 @@ void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const ChannelAss
         free_alloc_internal(ranges, kMemTempAlloc);
 }
 
-void DynamicVBO::SwapBuffers(unsigned frame)
+void DynamicVBO::SwapBuffers(unsigned short frame)
 {
     DynamicVBOChunkTables& tables = ChunkTables();
     s_CurrentRenderThreadChunkId = 0;
@@ -304,7 +304,7 @@ GenericDynamicVBO::~GenericDynamicVBO()
                 m_Device.DeleteBuffer(buffer);
 }
 
-void GenericDynamicVBO::SwapBuffers(unsigned frame)
+void GenericDynamicVBO::SwapBuffers(unsigned short frame)
 {
     DynamicVBO::SwapBuffers(frame);
     for (Ring* ring : {&m_Vertices, &m_Indices})

@@ -83,7 +83,7 @@ public:
                            int paramCount);
     // The device swaps the frame's buffers: the table of this frame's parity and the off-thread
     // table are emptied.
-    virtual void SwapBuffers(unsigned frame);
+    virtual void SwapBuffers(unsigned short frame);
     // The handle's record; with create, the table grows to hold it.
     virtual GenericDynamicVBOChunk* HandleToChunk(const DynamicVBOChunkHandle& handle, bool create = false);
 
@@ -140,7 +140,7 @@ public:
                       unsigned minIndexBufferBytes);
     ~GenericDynamicVBO() override;
 
-    void SwapBuffers(unsigned frame) override;
+    void SwapBuffers(unsigned short frame) override;
 
     GfxBufferMode GetMode() const { return m_Mode; }
     size_t GetVertexBufferCount() const { return m_Vertices.buffers.size(); }

@@ -339,7 +339,10 @@ ComputeBufferID GfxDevice::CreateComputeBufferID()
 }
 
 // [SECTION] Frames, depth bias, plugin markers, async work
-void GfxDevice::SwapDynamicVBOBuffers(unsigned frame) { GetDynamicVBO().SwapBuffers(frame); }
+void GfxDevice::SwapDynamicVBOBuffers(unsigned frame)
+{
+    GetDynamicVBO().SwapBuffers(static_cast<unsigned short>(frame)); // its low 16 bits
+}
 
 void GfxDevice::SetGlobalDepthBias(float factor, float units)
 {

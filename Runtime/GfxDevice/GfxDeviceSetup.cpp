@@ -122,6 +122,7 @@ GfxClientDeviceFactory s_ClientDeviceFactory = nullptr;
 }
 
 void SetGfxClientDeviceFactory(GfxClientDeviceFactory factory) { s_ClientDeviceFactory = factory; }
+GfxClientDeviceFactory GetGfxClientDeviceFactory() { return s_ClientDeviceFactory; }
 
 GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags)
 {

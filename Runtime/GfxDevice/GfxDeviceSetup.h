@@ -34,6 +34,7 @@ GfxDevice* CreateClientGfxDevice(GfxDeviceRenderer renderer, unsigned flags);
 // installed the real device is returned for every request.
 typedef GfxDevice* (*GfxClientDeviceFactory)(GfxDeviceRenderer renderer, unsigned flags);
 void SetGfxClientDeviceFactory(GfxClientDeviceFactory factory);
+GfxClientDeviceFactory GetGfxClientDeviceFactory();
 // The back end of a renderer through the renderer table; null for a renderer without one.
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool forwardedFlag);
 

@@ -62,6 +62,7 @@ void GfxDeviceStats::ResetFrame()
     m_DeviceSkinnedMeshes = 0;
     m_DeviceSkinnedVertices = 0;
     m_ShadowCasters = 0;
+    m_ClearTime = 0;
 }
 
 void GfxDeviceStats::BeginFrameStats()
@@ -184,6 +185,16 @@ bool TextureIdMap::Insert(TextureID id, intptr_t native)
     m_Entries[bucket] = Entry{id, native};
     ++m_Count;
     return true;
+}
+
+std::vector<TextureID> TextureIdMap::Ids() const
+{
+    std::vector<TextureID> ids;
+    ids.reserve(m_Count);
+    for (const Entry& e : m_Entries)
+        if (e.key != kEmptyKey && e.key != kDeletedKey)
+            ids.push_back(e.key);
+    return ids;
 }
 
 void TextureIdMap::Erase(TextureID id)

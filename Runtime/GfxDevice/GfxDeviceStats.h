@@ -82,6 +82,9 @@ public:
     // Caster parts queued for drawing into shadow maps this frame.
     void AddShadowCasters(uint32_t count) { m_ShadowCasters += count; }
     uint32_t GetShadowCasters() const { return m_ShadowCasters; }
+    // Time the cameras' clears took this frame, in mach_absolute_time units.
+    void AddClearTime(uint64_t t) { m_ClearTime += t; }
+    uint64_t GetClearTime() const { return m_ClearTime; }
 
 private:
     StateCounters m_State;
@@ -101,6 +104,7 @@ private:
     uint32_t m_DeviceSkinnedMeshes = 0;
     uint32_t m_DeviceSkinnedVertices = 0;
     uint32_t m_ShadowCasters = 0;
+    uint64_t m_ClearTime = 0;
 };
 
 // Open-addressing map TextureID -> native handle. The keys -1 (empty) and -2 (deleted) are reserved.
@@ -134,6 +138,8 @@ public:
         return e ? e->value : 0;
     }
     bool Contains(TextureID id) const { return Lookup(id) != nullptr; }
+    // The ids of every entry, in bucket order.
+    std::vector<TextureID> Ids() const;
     size_t Size() const { return m_Count; }
     size_t BucketCount() const { return m_Entries.size(); }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
 #include <cstring>
@@ -278,6 +279,50 @@ void GpuProgramParameters::AddImageParam(int unit, const char* name)
 }
 
 void GpuProgramParameters::AddAtomicCounterBuffer(int binding) { m_AtomicCounterBuffers.push_back({binding}); }
+
+int GpuProgramParameters::ConstantBufferBytes(const ValueParameter& value)
+{
+    if (value.isMatrix)
+        return value.colCount == 0 ? 0 : (value.colCount - 1) * 16 + value.rowCount * 4;
+    return value.colCount * 4;
+}
+
+int GpuProgramParameters::DropConstantBuffersPastTheirSize()
+{
+    int dropped = 0;
+    for (size_t c = 0; c < m_ConstantBuffers.size();)
+    {
+        const ConstantBuffer& cb = m_ConstantBuffers[c];
+        const ValueParameter* outside = nullptr;
+        for (const ValueParameter& v : cb.valueParams)
+            if (v.index < 0 || int64_t(v.index) + ConstantBufferBytes(v) > int64_t(cb.size))
+            {
+                outside = &v;
+                break;
+            }
+        if (outside == nullptr && cb.size >= 0)
+        {
+            ++c;
+            continue;
+        }
+        const char* blockName = cb.name.GetName();
+        if (outside != nullptr)
+        {
+            const char* memberName = outside->name.GetName();
+            ErrorString(Format("GpuProgram constant buffer '%s' has member '%s' at bytes %d to %lld, past its size of %d; "
+                               "the buffer is dropped",
+                               blockName ? blockName : "", memberName ? memberName : "", outside->index,
+                               (long long)(int64_t(outside->index) + ConstantBufferBytes(*outside)), cb.size));
+        }
+        else
+            ErrorString(Format("GpuProgram constant buffer '%s' has a negative size (%d); the buffer is dropped",
+                               blockName ? blockName : "", cb.size));
+        m_ConstantBuffers.erase(m_ConstantBuffers.begin() + ptrdiff_t(c));
+        m_Status = kStatusChanged;
+        ++dropped;
+    }
+    return dropped;
+}
 
 // [SECTION] Sorting and the name index
 void GpuProgramParameters::MakeReady()

@@ -138,6 +138,14 @@ public:
     void AddImageParam(int unit, const char* name);
     void AddAtomicCounterBuffer(int binding);
 
+    // Once a program's reflection is complete: a constant buffer with a member outside its bytes
+    // (a negative offset, or offset plus size past the buffer's size) is dropped with an error, so
+    // no value is ever written past a buffer. Returns how many were dropped.
+    int DropConstantBuffersPastTheirSize();
+    // The bytes a value takes inside a constant buffer (std140: a matrix's columns lie 16 bytes
+    // apart); 0 for a whole-array entry, whose elements carry the values.
+    static int ConstantBufferBytes(const ValueParameter& value);
+
     // Sorts every value array by name and builds the name index (only when something changed).
     void MakeReady();
 

@@ -22,6 +22,22 @@ const AwakeFromLoadMode kCreatedFromCodeAwake = AwakeFromLoadMode(4);
 const int kBlitTextureHideFlags = 61;
 } // namespace
 
+void ScreenManager::ForgetBlitTexture(void* manager, void*, int eventCode)
+{
+    if (eventCode == kWillDestroyEvent)
+        static_cast<ScreenManager*>(manager)->m_BlitTexture = nullptr;
+}
+
+ScreenManager::~ScreenManager()
+{
+    if (LowerResBlitTexture* texture = m_BlitTexture)
+    {
+        texture->RemoveEvent(&ForgetBlitTexture, this);
+        m_BlitTexture = nullptr;
+        DestroySingleObject(texture);
+    }
+}
+
 // [SECTION] Resolution requests
 void ScreenManager::RequestResolution(int width, int height, int fullScreen, int refreshRate)
 {
@@ -117,6 +133,7 @@ LowerResBlitTexture* ScreenManager::GetBlitTexture()
     texture->Reset();
     texture->AwakeFromLoad(kCreatedFromCodeAwake);
     texture->SetHideFlags(kBlitTextureHideFlags);
+    texture->AddEvent(&ForgetBlitTexture, this);
     m_BlitTexture = texture;
     return texture;
 }

@@ -51,7 +51,8 @@ public:
     };
 
     ScreenManager() = default;
-    virtual ~ScreenManager() {}
+    // Destroys the blit texture when nothing else did.
+    virtual ~ScreenManager();
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -130,7 +131,11 @@ protected:
     unsigned m_EnabledOrientations = 0;
     int32_t m_ScreenOrientation = 1;
     int32_t m_RequestedOrientation = 0;
+    // Cleared when the texture is destroyed (the engine's clean-up of all objects takes it).
     LowerResBlitTexture* m_BlitTexture = nullptr;
+
+private:
+    static void ForgetBlitTexture(void* manager, void* texture, int eventCode);
 };
 
 enum : unsigned

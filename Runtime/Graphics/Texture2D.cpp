@@ -164,7 +164,8 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
 }
 
 void Texture2D::ReadImageBlock(int width, int height, TextureFormat format, int mipCount, int imageSize,
-                               int imageCount, unsigned byteCount, TransferInstructionFlags flags)
+                               int imageCount, unsigned byteCount, TransferInstructionFlags flags,
+                               uint64_t heldBytes)
 {
     m_DataWidth = width;
     m_DataHeight = height;
@@ -172,7 +173,7 @@ void Texture2D::ReadImageBlock(int width, int height, TextureFormat format, int 
     m_MipCount = mipCount;
     DestroyTexture();
     if (const char* fault = CheckLoadedTexture2DImage(width, height, format, mipCount, imageSize, imageCount,
-                                                      byteCount))
+                                                      byteCount, heldBytes))
     {
         // The bytes are skipped; the texture loads without CPU pixels.
         ErrorStringObjectID(std::string("Texture '") + GetName() + "' has bad image data: " + fault, GetInstanceID());

@@ -145,8 +145,17 @@ protected:
 
 private:
     // Reading: the data block made from the header read, then the bytes into it.
+    // heldBytes: what the stream holds from the image bytes on; a block claiming more is refused.
     void ReadImageBlock(int width, int height, TextureFormat format, int mipCount, int imageSize, int imageCount,
-                        unsigned byteCount, TransferInstructionFlags flags);
+                        unsigned byteCount, TransferInstructionFlags flags, uint64_t heldBytes);
+    template <class TransferFunction>
+    static uint64_t BytesLeftInStream(TransferFunction& transfer)
+    {
+        if constexpr (requires { transfer.GetCachedReader().GetRemainingBytes(); })
+            return transfer.GetCachedReader().GetRemainingBytes();
+        else
+            return UINT64_MAX;
+    }
     void SetTexelSize();
     // Scaled (main texture) and padded (unscaled texture) blocks, each holding one reference: the
     // texture's own block when the device takes the data size.
@@ -215,7 +224,18 @@ void Texture2D::Transfer(TransferFunction& transfer)
             mipCount = mipMap ? CalculateMipMapCount3D(GetNextAllowedTextureSize(width, true, format),
                                                        GetNextAllowedTextureSize(height, true, format), 1)
                               : 1;
-        ReadImageBlock(width, height, format, mipCount, imageSize, imageCount, byteCount, transfer.GetFlags());
+        const uint64_t held = BytesLeftInStream(transfer);
+        if (byteCount == 0)
+        {
+            // No pixels here: the stream data comes first, as pixels in a resource file are not held
+            // to this stream's bytes.
+            transfer.TransferTypelessData(0, nullptr);
+            transfer.TransferResourceImage(ActiveResourceImage(2), "m_StreamData", m_StreamData);
+            ReadImageBlock(width, height, format, mipCount, imageSize, imageCount, 0, transfer.GetFlags(),
+                           m_StreamData.path.empty() ? held : UINT64_MAX);
+            return;
+        }
+        ReadImageBlock(width, height, format, mipCount, imageSize, imageCount, byteCount, transfer.GetFlags(), held);
         const bool fits = m_TexData != nullptr && m_TexData->HasData() &&
                           uint64_t(byteCount) <= m_TexData->GetDataSize();
         transfer.TransferTypelessData(byteCount, fits ? m_TexData->GetData() : nullptr);

@@ -54,7 +54,8 @@ int ClampTexture2DMipCount(int requested, int glWidth, int glHeight)
 }
 
 const char* CheckLoadedTexture2DImage(int width, int height, TextureFormat format, int mipCount,
-                                      int completeImageSize, int imageCount, uint64_t imageBytes)
+                                      int completeImageSize, int imageCount, uint64_t imageBytes,
+                                      uint64_t heldBytes)
 {
     if (!SizeInRange(width, height))
         return "width or height out of range";
@@ -71,8 +72,11 @@ const char* CheckLoadedTexture2DImage(int width, int height, TextureFormat forma
         return "image size does not match width, height, format and mip count";
     if (imageBytes != 0 && imageBytes != uint64_t(uint32_t(completeImageSize)) * uint64_t(uint32_t(imageCount)))
         return "image data size does not match image size and image count";
-    if (uint64_t(uint32_t(completeImageSize)) * uint64_t(uint32_t(imageCount)) > 0x7FFFFFFFull)
+    const uint64_t claimed = uint64_t(uint32_t(completeImageSize)) * uint64_t(uint32_t(imageCount));
+    if (claimed > 0x7FFFFFFFull)
         return "image data too large";
+    if (claimed > heldBytes)
+        return "image size and image count need more bytes than the stream holds";
     return nullptr;
 }
 

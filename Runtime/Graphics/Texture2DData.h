@@ -39,10 +39,12 @@ int ClampTexture2DMipCount(int requested, int glWidth, int glHeight);
 
 // The fault of a loaded header and image block, or null: the sizes must pass the initialisation
 // range check, the format must be valid, the mip count must fit the chain of the allowed sizes,
-// completeImageSize must be the chain size of the header,
-// and imageBytes must be completeImageSize x imageCount or 0.
+// completeImageSize must be the chain size of the header, imageBytes must be completeImageSize x
+// imageCount or 0, and completeImageSize x imageCount must not exceed heldBytes, the bytes the
+// stream holds for the image (no limit by default).
 const char* CheckLoadedTexture2DImage(int width, int height, TextureFormat format, int mipCount,
-                                      int completeImageSize, int imageCount, uint64_t imageBytes);
+                                      int completeImageSize, int imageCount, uint64_t imageBytes,
+                                      uint64_t heldBytes = UINT64_MAX);
 
 // Pixels read from a file of the other byte order: 16-bit units for ARGB4444, RGB565 and
 // RGBA4444, 32-bit units for ARGBFloat; other formats are bytes.

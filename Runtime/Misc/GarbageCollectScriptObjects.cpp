@@ -149,6 +149,8 @@ void SetBehaviourCoroutineQuery(BehaviourCoroutineQuery query)
     s_CoroutineQuery = query;
 }
 
+BehaviourCoroutineQuery GetBehaviourCoroutineQuery() { return s_CoroutineQuery; }
+
 void InstallScriptObjectGarbageCollectorHooks()
 {
     GarbageCollectorScriptHooks hooks;

@@ -247,6 +247,8 @@ void SetGarbageCollectorScriptHooks(const GarbageCollectorScriptHooks& hooks)
     s_ScriptHooks = hooks;
 }
 
+const GarbageCollectorScriptHooks& GetGarbageCollectorScriptHooks() { return s_ScriptHooks; }
+
 const GarbageCollectorStats& GetLastGarbageCollectorStats()
 {
     return s_LastStats;

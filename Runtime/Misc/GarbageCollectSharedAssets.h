@@ -125,11 +125,13 @@ struct GarbageCollectorScriptHooks
     void (*willUnloadScriptableObject)(Object& object) = nullptr;
 };
 void SetGarbageCollectorScriptHooks(const GarbageCollectorScriptHooks& hooks);
+const GarbageCollectorScriptHooks& GetGarbageCollectorScriptHooks();
 // Marks every object reference the object serializes (the walk of classes without their own).
 void MarkObjectReferencesThroughTransfer(Object& object, GarbageCollectorThreadState& state);
 // The script objects of a behaviour's running coroutines; installed by the behaviour layer.
 typedef void (*BehaviourCoroutineQuery)(Object& behaviour, std::vector<ScriptingObject*>& out);
 void SetBehaviourCoroutineQuery(BehaviourCoroutineQuery query);
+BehaviourCoroutineQuery GetBehaviourCoroutineQuery();
 // The runtime's walk (Runtime/Misc/GarbageCollectScriptObjects.cpp).
 void InstallScriptObjectGarbageCollectorHooks();
 

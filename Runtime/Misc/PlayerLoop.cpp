@@ -298,6 +298,7 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
         if (presentMode == GfxDevice::kPresentAfterDraw)
             device->ResetFrameStats();
     }
+    services.ScriptSafePoint();
 
     ++s_FrameCount;
     s_InsidePlayerLoop = false;

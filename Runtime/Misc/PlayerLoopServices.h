@@ -59,6 +59,8 @@ public:
     virtual void ProcessSendMessages() {}              // messages queued for scripts by native code
     virtual void UpdateManagerUpdate() {}
     virtual void ExecuteOneJobInMainThread() {}
+    // Last in the frame: script objects released during the frame are freed.
+    virtual void ScriptSafePoint() {}
 
     // The object model: whether the world plays (always, in this system), and the network
     // update of the network manager and the master-server interface (manager slots 13 and 14).

@@ -22,6 +22,8 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/Shader.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 void EnginePlayerLoopServices::AsyncUploadTimeSlicedUpdate()
 {
     if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
@@ -151,6 +153,11 @@ void EnginePlayerLoopServices::ProcessSendMessages()
 {
     if (s_SendMessageDelivery)
         s_SendMessageDelivery();
+}
+
+void EnginePlayerLoopServices::ScriptSafePoint()
+{
+    ScriptRuntime::SafePoint();
 }
 
 EnginePlayerLoopServices& GetEnginePlayerLoopServices()

@@ -2,7 +2,8 @@
 // The frame's steps the engine's built services answer: the streamed texture upload slice, delayed
 // calls, the behaviour managers' passes, the job system's main-thread work, the web streams, the
 // preload queue, the scripts' mouse events, the temporary render textures' collection, the renderers' update, the skinning pass, the dynamic
-// geometry buffer's frame, the broken shaders and the render manager's camera passes. Everything
+// geometry buffer's frame, the broken shaders, the render manager's camera passes and the script
+// runtime's safe point at the frame's end. Everything
 // else keeps the null defaults.
 
 #include "Runtime/Misc/PlayerLoopServices.h"
@@ -57,6 +58,8 @@ public:
     // The script side's deliveries, installed with the internal calls (SetScriptMessageDelivery).
     void DeliverQueuedScriptLogMessages() override;
     void ProcessSendMessages() override;
+    // The script runtime's safe point at the frame's end.
+    void ScriptSafePoint() override;
 };
 
 // The functions the two deliveries run: the log entries other threads queued for the scripts' log

@@ -312,12 +312,13 @@ Ref<ScriptingObject> SetupCoroutine::InvokeMember(Ref<ScriptingObject> target, S
 
 bool SetupCoroutine::InvokeMoveNext(Ref<ScriptingObject> enumerator, void* returnValueAddress)
 {
+    if (returnValueAddress == nullptr)
+        ScriptRuntime::ThrowCorlibException("ArgumentException", kInvokeMoveNextZeroAddressMessage);
     auto* typed = dynamic_cast<IEnumerator*>(enumerator.Get());
     if (typed == nullptr)
         ScriptRuntime::ThrowCorlibException("NullReferenceException", "InvokeMoveNext needs an enumerator");
     const bool more = typed->MoveNext();
-    if (returnValueAddress != nullptr)
-        *static_cast<bool*>(returnValueAddress) = more;
+    *static_cast<bool*>(returnValueAddress) = more;
     return more;
 }
 

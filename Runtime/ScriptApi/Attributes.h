@@ -235,8 +235,11 @@ class SetupCoroutine : public ScriptingObject
     KORVO_SCRIPT_CLASS(SetupCoroutine, ScriptingObject)
 public:
     static Ref<ScriptingObject> InvokeMember(Ref<ScriptingObject> target, String name, Ref<ScriptingObject> argument);
-    // Steps an enumerator once for the engine.
+    // Steps an enumerator once for the engine and writes MoveNext's result as one byte at the
+    // address; a zero address raises ArgumentException before the step.
     static bool InvokeMoveNext(Ref<ScriptingObject> enumerator, void* returnValueAddress);
+    static constexpr const char* kInvokeMoveNextZeroAddressMessage =
+        "The address to write the result to is zero.\nParameter name: returnValueAddress";
 };
 
 // ReravUveruv.MissingReferenceException: a reference to an object that no longer exists.

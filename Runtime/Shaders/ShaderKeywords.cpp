@@ -114,8 +114,8 @@ ShaderKeyword CreateLocked(const char* name)
         message += entry.first;
     }
     LogRepeatingStringWithFlags(message, 256);
-    // Refused rather than aliased to a real keyword's bit: sets ignore -1.
-    return -1;
+    // Not registered: the name shares the last id's bit.
+    return ShaderKeyword(kMaxShaderKeywords - 1);
 }
 
 void JoinNames(const std::vector<std::string>& names, std::string& text)

@@ -65,8 +65,8 @@ void Cleanup();
 // Test support: drops every keyword and starts again with the built-ins only.
 void ResetForTests();
 
-// The id of name, registering it when new. Past 128 names the name is refused: the overflow
-// message is logged once per distinct text and -1 is returned.
+// The id of name, registering it when new. Past 128 names the name is not registered: the
+// overflow message is logged once per distinct text and 127 is returned.
 ShaderKeyword Create(const char* name);
 // The registered text of an id; "" when no keyword has it.
 const char* GetKeywordName(ShaderKeyword id);

@@ -87,4 +87,14 @@ void LinkTextRenderingModule()
 {
     SetTextRenderingModuleFunctions(&InitializeTextRenderingModule, &CleanupTextRenderingModule);
 }
+
+namespace
+{
+// The engine sets its modules up before the classes start: the module's functions are handed over
+// when the library is loaded, so its set-up finds them.
+struct LinkAtLoad
+{
+    LinkAtLoad() { LinkTextRenderingModule(); }
+} s_LinkAtLoad;
+}
 } // namespace TextRenderingPrivate

@@ -9,6 +9,11 @@
 // Since any node may end as the dummy that the queue frees, nodes given to a queue come from
 // CreateAtomicNode (or the same allocator under the Thread label).
 //
+// Dequeue reads the first entry's payload before its swap makes the entry its own; a consumer
+// that lost the swap may still be reading a node another consumer has just been handed (its
+// reads are atomic and their values dropped). So a node Dequeue returned is reused freely (a free
+// stack), but freed only once no other thread can be inside Dequeue on the same queue.
+//
 // Between a producer's swap of the tail and its link from the previous node, the new entry is not
 // yet visible: a consumer may report empty meanwhile.
 

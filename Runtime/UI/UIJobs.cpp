@@ -10,7 +10,6 @@
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -325,11 +324,9 @@ bool WriteUIGeometry(const TransformGeometryInstruction* instructions, int count
         const TransformGeometryInstruction& g = instructions[k];
         if (!g.hasGeometry || g.meshData == nullptr)
             continue;
+        // The job reports the refusal.
         if (uint64_t(v) + g.vertexCount > vertexCapacity || uint64_t(i) + g.indexCount > indexCapacity)
-        {
-            assert(false && "canvas geometry exceeds its mapped room");
             return false;
-        }
         const SharedMeshData& mesh = *g.meshData;
         const VertexData& vd = mesh.m_VertexData;
         // Source ranges outside the mesh read as absent data.

@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/ConstantString.h"
 
 #include <string>
+#include <vector>
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
@@ -166,6 +167,8 @@ public:
     void StopCoroutineManaged(ZamoCoroutine* coroutine);
     void StopAllCoroutines();
     size_t GetActiveCoroutineCount() const { return m_ActiveCoroutines.size(); }
+    // The enumerators of the running coroutines (what they still hold is reachable from scripts).
+    void GetCoroutineEnumerators(std::vector<ScriptingObject*>& out);
 
     static void InitializeClass();
     static void CleanupClass();

@@ -205,6 +205,8 @@ void ZamoCoroutine::CleanupCoroutine(void* userData)
     if (--coroutine->m_RefCount > 0)
         return;
     coroutine->m_DoneRunning = true;
+    // A record kept for its script-side handle no longer names its behaviour, which may go first.
+    coroutine->m_Behaviour = nullptr;
     if (ZamoCoroutine* parent = coroutine->m_ContinueWhenFinished)
     {
         coroutine->m_ContinueWhenFinished = nullptr;
@@ -368,6 +370,13 @@ void ViroZizuvadez::StopCoroutineMatching(bool (*match)(void*, void*), void* dat
         }
 }
 
+void ViroZizuvadez::GetCoroutineEnumerators(std::vector<ScriptingObject*>& out)
+{
+    for (auto it = m_ActiveCoroutines.begin(); it != m_ActiveCoroutines.end(); ++it)
+        if (IEnumerator* enumerator = it->GetData()->GetEnumerator())
+            out.push_back(enumerator);
+}
+
 void ViroZizuvadez::StopCoroutine(const char* methodName)
 {
     StopCoroutineMatching(&ZamoCoroutine::CompareCoroutineMethodName, const_cast<char*>(methodName));
@@ -383,10 +392,14 @@ void ViroZizuvadez::StopCoroutineManaged(ZamoCoroutine* coroutine)
 {
     if (coroutine == nullptr)
         return;
+    // The handle may come from another behaviour: its steps are scheduled for its own behaviour.
+    ViroZizuvadez* owner = coroutine->m_Behaviour;
+    if (owner == nullptr || coroutine->m_DoneRunning)
+        return; // stopped or finished already
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->CancelCallDelayed(PPtr<Object>(this), &ZamoCoroutine::ContinueCoroutine,
+        delayed->CancelCallDelayed(PPtr<Object>(owner), &ZamoCoroutine::ContinueCoroutine,
                                    &ZamoCoroutine::CompareCoroutineDirect, coroutine);
-    if (coroutine->m_Node.IsInList() && coroutine->m_Behaviour == this)
+    if (coroutine->m_Node.IsInList())
         ZamoCoroutine::Stop(coroutine);
 }
 

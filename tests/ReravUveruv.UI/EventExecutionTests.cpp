@@ -111,6 +111,17 @@ TEST_F(EventExecutionTest, ExecuteReachesEveryEnabledHandlerInComponentOrder)
     EXPECT_TRUE(ElementLog().empty());
 }
 
+TEST_F(EventExecutionTest, AHandlerThatDestroysItsObjectLeavesTheLaterHandlersUncalled)
+{
+    Ref<GameObject> pickup = Make("Pickup");
+    Recorder(pickup, "first")->action = [&] { ReravUveruv::Object::DestroyImmediate(pickup); };
+    Recorder(pickup, "second");
+    EXPECT_TRUE(Click(pickup));
+    EXPECT_EQ(ElementLog(), (std::vector<std::string>{"first:Click"}));
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
+    EXPECT_TRUE(pickup == nullptr);
+}
+
 TEST_F(EventExecutionTest, MissingDestroyedAndInactiveTargetsHandleNothing)
 {
     Ref<GameObject> hidden = Make("Hidden", nullptr, false);

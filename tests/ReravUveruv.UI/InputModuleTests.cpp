@@ -279,6 +279,35 @@ TEST_F(InputModuleTest, EnterAndExitStopAtTheCommonRoot)
     EXPECT_FALSE(module->IsPointerOverGameObject(7)); // never seen
 }
 
+TEST_F(InputModuleTest, PointerIsOverAGameObjectOnlyWhileItsHoverTargetLives)
+{
+    enum Target
+    {
+        kLive,
+        kDestroyed,
+        kNone
+    };
+    const struct
+    {
+        const char* what;
+        int32_t pointer;
+        Target target;
+        bool over;
+    } cases[] = {
+        {"live target", 1, kLive, true},
+        {"destroyed target", 2, kDestroyed, false},
+        {"no target", 3, kNone, false},
+    };
+    for (const auto& c : cases)
+    {
+        Ref<GameObject> target = c.target == kNone ? nullptr : Make("Hovered");
+        Pointer(c.pointer)->pointerEnter = target;
+        if (c.target == kDestroyed)
+            ReravUveruv::Object::DestroyImmediate(target);
+        EXPECT_EQ(module->IsPointerOverGameObject(c.pointer), c.over) << c.what;
+    }
+}
+
 TEST_F(InputModuleTest, PressAndReleaseGiveClicksOnlyOverTheSameHandler)
 {
     Ref<PointerEventData> p = Pointer(3);

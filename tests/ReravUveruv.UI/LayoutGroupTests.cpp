@@ -320,6 +320,40 @@ TEST_F(LayoutGroupTest, GridTotalsDefaultsAndBoundsOnEmptyAndZeroSizedGrids)
     EXPECT_EQ(1, GridLayoutGroup::CellsThatFit(50, 0, 100, 0));
 }
 
+TEST_F(LayoutGroupTest, FlexibleGridRowTotalsCountColumnsEvenForACellStepOfZeroOrLess)
+{
+    // Columns for the height totals: max(1, floor((width - padding + spacing.x + 0.001) / step)),
+    // whatever the sign of the step; only placement counts a step of zero or less as unbounded.
+    struct Case
+    {
+        const char* what;
+        float width;
+        Vector2 cell, spacing;
+        int children;
+        float height; // min and preferred
+    };
+    const Case kCases[] = {
+        {"negative step", 100, {10, 30}, {-20, 0}, 4, 120},
+        {"negative cell", 10, {-5, 30}, {0, 0}, 2, 60},
+        {"zero step", 100, {10, 30}, {-10, 0}, 4, 30},
+        {"three columns", 350, {100, 100}, {10, 10}, 7, 320},
+        {"one column", 50, {100, 20}, {0, 5}, 3, 70},
+    };
+    for (const Case& c : kCases)
+    {
+        GroupObject go = MakeGroupObject(Vector2(c.width, 500));
+        Ref<GridLayoutGroup> grid = Add<GridLayoutGroup>(go);
+        grid->set_cellSize(c.cell);
+        grid->set_spacing(c.spacing);
+        for (int i = 0; i < c.children; ++i)
+            AddChild(go, ChildSizes());
+        LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(go));
+        EXPECT_EQ(c.height, grid->get_minHeight()) << c.what;
+        EXPECT_EQ(c.height, grid->get_preferredHeight()) << c.what;
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(go.Get()));
+    }
+}
+
 TEST_F(LayoutGroupTest, SettersDirtyOnlyOnChangeAndADisabledGroupQueuesItsRoot)
 {
     EXPECT_EQ("m_Alignment", FormerFieldName(ScriptRuntime::ClassOf<LayoutGroup>(), "m_ChildAlignment"));

@@ -87,7 +87,12 @@ public:
             return;
         SetGfxDevice(nullptr);
         if (device)
+        {
+            // Textures a test left go with the device, as the engine's go before it shuts down.
+            for (TextureID id : TextureIdMap::Get().Ids())
+                device->DeleteTexture(id);
             KORVO_DELETE(device, kMemGfxDevice);
+        }
         TextureIdMap::Cleanup();
         ResetRenderingStateForTests();
         KorvoSetShellCallbacks(KorvoShellCallbacks());

@@ -65,20 +65,26 @@ void ObjectApiTest::SetUp()
     manager = MakeObjectApiManager();
 }
 
-void ObjectApiTest::TearDown()
+void DestroyAllGameObjects()
 {
-    VictimKiller::s_Victim = nullptr;
-    SetIsWorldPlaying(true);
-    // Whatever the script API made: game objects, then scriptable objects and script assets.
     dynamic_array<Object*> found;
     Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), found, false);
     std::vector<int> ids;
     for (Object* object : found)
         ids.push_back(object->GetInstanceID());
+    // Destroying one may destroy others (its children): each is looked up again.
     for (int id : ids)
         if (auto* go = dynamic_cast<Korvo::GameObject*>(Object::IDToPointer(id)))
             DestroyObjectHighLevel(go);
-    found.clear();
+}
+
+void ObjectApiTest::TearDown()
+{
+    VictimKiller::s_Victim = nullptr;
+    SetIsWorldPlaying(true);
+    // Whatever the script API made: game objects, then scriptable objects and script assets.
+    DestroyAllGameObjects();
+    dynamic_array<Object*> found;
     Object::FindObjectsOfType(kScriptBehaviourClassID, found, false);
     for (Object* object : found)
         DestroySingleObject(object);

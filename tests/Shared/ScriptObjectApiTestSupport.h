@@ -92,6 +92,9 @@ Ref<ScriptRuntime::TypeObject> TypeOf()
     return ReravUveruv::SystemTypeOf<T>();
 }
 
+// Destroys every game object (with its components and children).
+void DestroyAllGameObjects();
+
 // The game image, every internal call, and a script manager over the engine and game images (the
 // script-component world must be initialised).
 void InitializeObjectApiWorld();

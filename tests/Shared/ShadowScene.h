@@ -86,6 +86,7 @@ struct SceneCull
             results.nodes[i].transformInfo = visible[i]->GetTransformInfo();
         }
         camera.CalculateCullingParameters(results.sceneCullParameters);
+        results.sceneCullParameters.renderPath = camera.CalculateRenderingPath();
         RendererCullData& list = results.sceneCullParameters.renderers[kStaticRenderers];
         list.nodes = nodes.data();
         list.bounds = bounds.data();

@@ -159,6 +159,13 @@ int CalculateSortExtraJobCount(size_t entryCount)
 
 // [SECTION] Sort
 
+bool SortsOpaqueByDistance(int opaqueSortMode, bool gpuRemovesHiddenSurfaces)
+{
+    if (opaqueSortMode == 0)
+        return !gpuRemovesHiddenSurfaces;
+    return opaqueSortMode == 1;
+}
+
 namespace
 {
 // The pass and state keys both orders share, after their own leading keys: the first pass, the
@@ -354,13 +361,20 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
         device.IgnoreNextUnresolveOnCurrentRenderTarget();
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         settings->SetupAmbient();
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(
-        opaque ? kRenderCameraEventBeforeForwardOpaque : kRenderCameraEventBeforeForwardAlpha, passContext);
+    // The sort jobs read the camera's object list, and a command buffer's plug-in event may destroy
+    // the camera with its lists: they finish first, and a camera gone after its buffers draws nothing.
+    CompleteFenceInternal(sortFence);
+    if (!camera.ExecuteCameraEvent(opaque ? kRenderCameraEventBeforeForwardOpaque : kRenderCameraEventBeforeForwardAlpha))
+    {
+        CleanupShadowJobHeaders();
+        return;
+    }
+    if (m_Context->cullResults != nullptr)
+        ForgetRemovedRenderers(*m_Context->cullResults);
 
     // 9-10.
     (void)unusedCullData;
     const ShadowCullData* cullData = m_Context->shadowCullData;
-    CompleteFenceInternal(sortFence);
     {
         BatchRenderer batch(m_Stats);
         SHConstantCache shCache(batch, m_Stats);
@@ -383,6 +397,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
             const ForwardLightsBlock* block = GetLightsBlock(entry.roIndex);
             const ShaderPassType type = entry.GetPassType();
             BaseRenderer* renderer = object.visibleNode->renderer;
+            if (renderer == nullptr)
+                continue; // destroyed by game code since the loop began
             const BaseRenderer::TransformInfo& transform = object.visibleNode->transformInfo;
 
             if (object.queueIndex > lastQueue)
@@ -501,8 +517,7 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
 
     // 14-15.
     device.SetViewMatrix(m_Context->worldToCameraMatrix);
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(
-        opaque ? kRenderCameraEventAfterForwardOpaque : kRenderCameraEventAfterForwardAlpha, passContext);
+    camera.ExecuteCameraEvent(opaque ? kRenderCameraEventAfterForwardOpaque : kRenderCameraEventAfterForwardAlpha);
     CleanupShadowJobHeaders();
 }
 
@@ -557,7 +572,10 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         baseFlags |= kForwardLightsProbeTetrahedra;
     if (AreLightProbesBaked())
         baseFlags |= kForwardLightsProbesBaked;
-    const bool vertexLitPath = context.camera->CalculateRenderingPath() == kRenderPathVertex;
+    // The path the camera was culled with: a change made since takes effect next frame.
+    const int renderPath =
+        results != nullptr ? results->sceneCullParameters.renderPath : int(context.camera->CalculateRenderingPath());
+    const bool vertexLitPath = renderPath == kRenderPathVertex;
     params.pixelLightCount = vertexLitPath ? 0 : quality.pixelLightCount;
     if (vertexLitPath)
     {
@@ -681,8 +699,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     if (results != nullptr && (mainShadowLight != nullptr || !loop.m_ShadowMaps.empty()))
         mainShadowLight = loop.PrepareShadowMaps(mainShadowLight, *results);
 
-    const int sortMode = context.camera->GetOpaqueSortMode();
-    const bool sortByDistance = sortMode != 2;
+    const bool sortByDistance =
+        SortsOpaqueByDistance(context.camera->GetOpaqueSortMode(), caps.opaqueSortDefaultIsMode2);
     JobFence sortFence;
     if (opaque)
         loop.SortRenderPassData<true>(sortFence, loop.m_RenderPasses, sortByDistance);

@@ -108,6 +108,10 @@ bool IsPassSuitable(unsigned renderOptions, unsigned requiredOptions, ShaderPass
 // Extra sort jobs for n entries: clamp(floor(log2 n) - 5, 0, 4).
 int CalculateSortExtraJobCount(size_t entryCount);
 
+// Whether opaque entries sort by a coarse distance before state: mode 1 (front to back) does,
+// mode 2 does not, and the default mode 0 does unless the GPU removes hidden surfaces itself.
+bool SortsOpaqueByDistance(int opaqueSortMode, bool gpuRemovesHiddenSurfaces);
+
 struct ForwardShaderRenderState
 {
     BasicShaderRenderState basic;

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderNodeUtility.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -36,14 +37,6 @@ enum
     kCameraEventAfterImageEffects = 19,
     kShadowCastingShadowsOnly = 3,
 };
-
-void ExecuteEvent(Camera& camera, int event)
-{
-    if (const auto run = GetCameraRenderHooks().executeCameraEvent)
-        run(camera, event);
-    else
-        camera.GetRenderEventsContext().ExecuteCommandBuffers(event, g_SharedPassContext);
-}
 
 void ReleaseCameraRenderLoop(RenderLoop* loop) { DeleteRenderLoop(loop); }
 
@@ -122,14 +115,18 @@ void RunDeferredPath(RenderLoopPaths::DeferredPath path, RenderingPath pathIndex
                      bool& depthWasCopied)
 {
     RenderObjectDataContainer remaining(kMemDynamicArray);
-    if (path != nullptr)
-        path(loop.m_Context, loop.m_Objects[0], remaining, depthRT, depthNormalsRT, results.activeLights,
-             depthWasCopied);
+    path(loop.m_Context, loop.m_Objects[0], remaining, depthRT, depthNormalsRT, results.activeLights, depthWasCopied);
     RenderRemainingObjectsThatCantHandleDeferred(pathIndex, loop, results, depthWasCopied, depthRT, depthNormalsRT,
                                                  remaining);
 }
 
 // [SECTION] Camera hooks
+
+bool RenderPathLacksLoopHook(int path)
+{
+    return (path == kRenderPathDeferred && s_Paths.deferred == nullptr) ||
+           (path == kRenderPathPrePass && s_Paths.prePass == nullptr);
+}
 
 void RenderLoopHook(Camera& camera, int path, CullResults& results)
 {
@@ -186,6 +183,22 @@ void ClearCameraIntermediateRenderersHook(Camera& camera, int startIndex)
 }
 
 void ClearSceneIntermediateRenderersHook() { Korvo::GetRendererScene().ClearIntermediateRenderers(); }
+
+// The temporaries of each shadowed light's command buffers, then the camera's.
+void ReleaseCommandBufferTargetsHook(Camera* camera, CullResults* results)
+{
+    if (results != nullptr)
+        for (const ShadowedLight& shadowed : results->shadowedLights)
+        {
+            const size_t index = size_t(shadowed.lightIndex);
+            if (shadowed.lightIndex < 0 || index >= results->activeLights.lights.size())
+                continue;
+            if (SharedLightData* light = results->activeLights.lights[index].light)
+                light->GetRenderEventsContext().ReleaseTempRTs();
+        }
+    if (camera != nullptr)
+        camera->GetRenderEventsContext().ReleaseTempRTs();
+}
 } // namespace
 
 // [SECTION] Render loop
@@ -242,6 +255,16 @@ void DoRenderLoop(RenderLoop& loop, RenderingPath path, CullResults& results, Sh
 {
     RenderLoopContext& context = loop.m_Context;
     Camera& camera = *context.camera;
+    // The stages run game code (command buffers' plug-in events, image effects) that may destroy the
+    // camera, and this loop with it: after each the camera is looked up again and, when it is gone,
+    // neither is touched any more. Renderers it destroyed leave the results before the next stage.
+    const int cameraID = camera.GetInstanceID();
+    const auto survived = [cameraID, &results] {
+        if (!Camera::IsAlive(cameraID))
+            return false;
+        ForgetRemovedRenderers(results);
+        return true;
+    };
     context.cullResults = &results;
     context.shadowCullData = results.shadowCullData;
     context.shadowMapCache = shadowMapCache;
@@ -262,20 +285,29 @@ void DoRenderLoop(RenderLoop& loop, RenderingPath path, CullResults& results, Sh
     RenderTexture* depthRT = nullptr;
     RenderTexture* depthNormalsRT = nullptr;
     bool depthWasCopied = false;
-    if (path == kRenderPathDeferred)
+    // A deferred path whose loop this build lacks draws its opaque objects forward.
+    if (path == kRenderPathDeferred && s_Paths.deferred != nullptr)
         RunDeferredPath(s_Paths.deferred, path, loop, results, depthRT, depthNormalsRT, depthWasCopied);
-    else if (path == kRenderPathPrePass)
+    else if (path == kRenderPathPrePass && s_Paths.prePass != nullptr)
         RunDeferredPath(s_Paths.prePass, path, loop, results, depthRT, depthNormalsRT, depthWasCopied);
     else if (s_Paths.forward != nullptr)
         s_Paths.forward(context, loop.m_Objects[0], true, false, results.activeLights, true, 0);
+    if (!survived())
+        return;
 
     camera.RenderSkybox();
+    if (!survived())
+        return;
     RenderImageFilters(loop, camera.GetTargetTexture(), true);
+    if (!survived())
+        return;
 
     context.renderQueueBegin = kRenderQueueTransparentFirst;
     context.renderQueueEnd = kRenderQueueLast;
     if (s_Paths.forward != nullptr)
         s_Paths.forward(context, loop.m_Objects[1], false, false, results.activeLights, false, 0);
+    if (!survived())
+        return;
 
     UpdateCameraDepthTextures(camera, depthRT, depthNormalsRT, loop.m_Objects[1], replacement, depthWasCopied, false,
                               false, g_SharedPassContext);
@@ -351,7 +383,8 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool aft
 {
     Camera& camera = *loop.m_Context.camera;
     ImageFilters& filters = loop.m_ImageFilters;
-    ExecuteEvent(camera, afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
+    if (!camera.ExecuteCameraEvent(afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects))
+        return;
     const bool needsRT = camera.CalculateNeedsToRenderIntoRT();
     const bool usesScreen = filters.HasFilters() && camera.GetUsesScreenForCompositing(needsRT);
     if (usesScreen)
@@ -378,11 +411,11 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* targetTexture, bool aft
     const int cameraID = camera.GetInstanceID();
     filters.DoRender(targetTexture, needsRT, afterOpaque, usesScreen, camera.GetUsingHDR());
     // An effect may have destroyed the camera, and the chain with it.
-    if (PPtr<Camera>::FromInstanceID(cameraID).Resolve() == nullptr)
+    if (!Camera::IsAlive(cameraID))
         return;
     if (afterOpaque && !usesScreen)
         camera.SetCurrentTargetTexture(filters.GetTargetAfterOpaque(needsRT, false));
-    ExecuteEvent(camera, afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
+    camera.ExecuteCameraEvent(afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
 }
 
 void CleanupAfterRenderLoop(RenderLoop& loop)
@@ -425,6 +458,7 @@ void InstallRenderLoopHooks()
 {
     CameraRenderHooks& hooks = GetCameraRenderHooks();
     hooks.renderLoop = &RenderLoopHook;
+    hooks.renderPathLacksLoop = &RenderPathLacksLoopHook;
     hooks.cleanupAfterRenderLoop = &CleanupAfterRenderLoopHook;
     hooks.renderImageFilters = &RenderImageFiltersHook;
     hooks.prepareImageFilters = &PrepareImageFiltersHook;
@@ -435,5 +469,6 @@ void InstallRenderLoopHooks()
     hooks.blit = &BlitHook;
     hooks.clearCameraIntermediateRenderers = &ClearCameraIntermediateRenderersHook;
     hooks.clearSceneIntermediateRenderers = &ClearSceneIntermediateRenderersHook;
+    hooks.releaseCommandBufferTargets = &ReleaseCommandBufferTargetsHook;
     Camera::SetRenderLoopRelease(&ReleaseCameraRenderLoop);
 }

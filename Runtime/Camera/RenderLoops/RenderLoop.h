@@ -7,8 +7,9 @@
 // (always forward) and the depth-texture updates for what a deferred path left to forward.
 //
 // The paths themselves (forward, deferred shading, light pre-pass) and the depth and replacement
-// passes over object lists are reached through RenderLoopPaths; an unset entry does nothing. The
-// loop owns the camera's image-effect chain. Main thread only.
+// passes over object lists are reached through RenderLoopPaths; an unset entry does nothing, except
+// that a deferred path without its loop draws its opaque objects forward. The loop owns the
+// camera's image-effect chain. Main thread only.
 
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -170,6 +171,7 @@ struct RenderLoopPaths
 RenderLoopPaths& GetRenderLoopPaths();
 void ResetRenderLoopPaths();
 
-// The camera's render loop, loop clean-up and image-filter hooks (with the copy blit), and the
-// intermediate renderer clears, on CameraRenderHooks.
+// The camera's render loop, which deferred paths lack their loop, the loop clean-up and image-filter
+// hooks (with the copy blit), the intermediate renderer clears and the command-buffer temporaries'
+// release, on CameraRenderHooks.
 void InstallRenderLoopHooks();

@@ -87,6 +87,7 @@ uint32_t PickMask(const ::Camera& camera) { return camera.GetCullingMask() & cam
 } // namespace
 
 void SetScriptCameraServices(const ScriptCameraServices& services) { s_Services = services; }
+const ScriptCameraServices& GetScriptCameraServices() { return s_Services; }
 
 namespace ReravUveruv
 {

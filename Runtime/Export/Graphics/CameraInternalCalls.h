@@ -2,7 +2,7 @@
 // The internal calls of the script Camera and CullingGroup. Instance calls unwrap the camera (a null
 // or destroyed one raises NullReferenceException before the engine is touched). The camera lists
 // are the render manager's on-screen and off-screen lists, and `hdr` is whether the camera renders
-// in HDR now; a manual render comes from ScriptCameraServices until the render loop takes it over.
+// in HDR now; a manual render goes through ScriptCameraServices.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -10,11 +10,12 @@ class Camera;
 
 struct ScriptCameraServices
 {
-    // Null: nothing is rendered (the render loop is not built yet).
+    // Null: nothing is rendered; the player installs the camera's standalone render.
     void (*standaloneRender)(Camera& camera, unsigned flags) = nullptr;
 };
 // Replaces the services (a default-constructed value puts the defaults back).
 void SetScriptCameraServices(const ScriptCameraServices& services);
+const ScriptCameraServices& GetScriptCameraServices();
 
 namespace ReravUveruv
 {

@@ -64,18 +64,27 @@ void DestroyObjectFromScripting(PPtr<Object> object, float delay)
     Object* target = object;
     if (target == nullptr)
         return;
+    const int targetID = target->GetInstanceID();
     if (delay <= 0.0f) // a NaN delay counts as a delay
     {
+        // OnDisable may destroy anything here at once: everything is found again by instance ID.
         if (target->Is<Behaviour>())
             static_cast<Behaviour*>(target)->SetEnabled(false);
         else if (target->Is<Korvo::GameObject>())
         {
-            auto* gameObject = static_cast<Korvo::GameObject*>(target);
-            DisableBehaviours(gameObject);
-            if (auto* transform = static_cast<Transform*>(gameObject->QueryComponentTransform()))
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                    DisableBehaviours(transform->GetChild(i).GetGameObjectPtr());
+            DisableBehaviours(static_cast<Korvo::GameObject*>(target));
+            std::vector<int> children;
+            if (auto* gameObject = dynamic_cast<Korvo::GameObject*>(Object::IDToPointer(targetID)))
+                if (auto* transform = static_cast<Transform*>(gameObject->QueryComponentTransform()))
+                    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+                        if (Korvo::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                            children.push_back(child->GetInstanceID());
+            for (int id : children)
+                DisableBehaviours(dynamic_cast<Korvo::GameObject*>(Object::IDToPointer(id)));
         }
+        target = Object::IDToPointer(targetID);
+        if (target == nullptr)
+            return;
     }
     DestroyObjectDelayed(target, delay);
 }
@@ -96,11 +105,16 @@ void DisableBehaviours(Korvo::GameObject* gameObject)
 {
     if (gameObject == nullptr)
         return;
+    const int instanceID = gameObject->GetInstanceID();
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Korvo::Component* component = gameObject->GetComponentPtrAtIndex(i);
-        if (component != nullptr && component->Is<Behaviour>())
-            static_cast<Behaviour*>(component)->SetEnabled(false);
+        if (component == nullptr || !component->Is<Behaviour>())
+            continue;
+        static_cast<Behaviour*>(component)->SetEnabled(false);
+        // OnDisable may have destroyed the game object.
+        if (Object::IDToPointer(instanceID) != gameObject)
+            return;
     }
 }
 
@@ -290,6 +304,8 @@ ScriptingObject* ZamoAddComponentWithType(Korvo::GameObject& gameObject, Scripti
     }
     if (component != nullptr)
         return Scripting::ScriptingWrapperFor(component);
-    KORVO_LOG_MODE_OBJECT(error, kModeLog, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
+    // Without a refusal text the component's own Awake ended it (or its game object): no line.
+    if (!error.empty())
+        KORVO_LOG_MODE_OBJECT(error, kModeLog, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
     return nullptr;
 }

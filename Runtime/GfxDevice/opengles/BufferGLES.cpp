@@ -331,6 +331,12 @@ int ConstantBuffersGLES::FindAndBindCB(int nameID, int bindIndex, int size)
     return index;
 }
 
+void ConstantBuffersGLES::ResetBindings()
+{
+    for (ConstBuffer& record : m_Buffers)
+        record.bindIndex = -1;
+}
+
 void ConstantBuffersGLES::SetCBConstant(int index, int offset, const void* data, int size)
 {
     if (index < 0 || (size_t)index >= m_Buffers.size() || offset < 0 || size <= 0)

@@ -142,6 +142,8 @@ public:
 
     void SetCBInfo(int nameID, int size);
     int FindAndBindCB(int nameID, int bindIndex, int size);
+    // No buffer keeps a binding point: the program made active binds its own blocks again.
+    void ResetBindings();
     void SetCBConstant(int index, int offset, const void* data, int size);
     void UpdateBuffers();
     void RecordRender();

@@ -180,7 +180,11 @@ void AddSizedMatrixParamGLES(GpuProgramParameters& params, GLuint program, int r
     for (int i = 0; i < count; ++i)
     {
         const std::string index = std::to_string(i);
-        const GLint element = api.glGetUniformLocation(program, (base + "[" + index + "]").c_str());
+        GLint element = api.glGetUniformLocation(program, (base + "[" + index + "]").c_str());
+        // A uniform-block member has no location: its element lies one std140 matrix (a column of
+        // 16 bytes each) after the previous one.
+        if (element < 0 && constantBuffer >= 0)
+            element = location + i * columns * 16;
         params.AddMatrixParam(element, kShaderParamFloat, (base + index).c_str(), rows, columns, constantBuffer,
                               names);
     }
@@ -368,4 +372,7 @@ void FillParamsBaseGLES(unsigned int program, GpuProgramParameters& params, Prop
         for (const BufferCounterCandidate& c : candidates)
             params.AddBufferParam(-1, c.name.GetName(), names, c.binding, c.offset);
     }
+
+    // 5. A uniform block whose members do not fit in it is dropped: nothing is written past it.
+    params.DropConstantBuffersPastTheirSize();
 }

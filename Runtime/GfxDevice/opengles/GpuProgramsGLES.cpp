@@ -5,12 +5,15 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslSourceGLES.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramParamsGLES.h"
+#include "Runtime/GfxDevice/opengles/UniformCacheGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -74,6 +77,36 @@ bool ReadEntryPosition(const unsigned char*& p, int32_t& position)
     std::memcpy(&position, p, 4);
     p += 4;
     return position >= 0;
+}
+
+// One prepared value (four floats, or a column-major 4x4 matrix) into a uniform block, laid out
+// as std140: integer and boolean members as 32-bit integers, a matrix column by column 16 bytes
+// apart. Reflection dropped any block a member does not fit; the shadow copy refuses the rest.
+void SetBlockValue(ConstantBuffersGLES& blocks, int slot, const GpuProgramParameters::ValueParameter& v,
+                   const unsigned char* value)
+{
+    if (slot < 0)
+        return;
+    float floats[16];
+    if (v.isMatrix)
+    {
+        std::memcpy(floats, value, 64);
+        for (int column = 0; column < v.colCount && column < 4; ++column)
+            blocks.SetCBConstant(slot, v.index + 16 * column, floats + 4 * column, 4 * std::min<int>(v.rowCount, 4));
+        return;
+    }
+    if (v.colCount == 0 || v.colCount > 4)
+        return; // a whole-array entry: its elements carry the values
+    std::memcpy(floats, value, 16);
+    if (v.type == kShaderParamFloat)
+    {
+        blocks.SetCBConstant(slot, v.index, floats, 4 * v.colCount);
+        return;
+    }
+    int32_t integers[4];
+    for (int i = 0; i < 4; ++i)
+        integers[i] = TruncateUniformToInt(floats[i]);
+    blocks.SetCBConstant(slot, v.index, integers, 4 * v.colCount);
 }
 } // namespace
 
@@ -346,17 +379,26 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
         default: break; // a whole-array entry: its elements carry the values
         }
     }
-    // Uniform-block members have no upload path on this back end yet: their sections are passed
-    // over so the texture section is read where it is.
-    for (size_t c = 0; c < params.GetConstantBuffers().size(); ++c)
+    // Uniform blocks: this program's blocks take their binding points (from whatever program held
+    // them before), and each member's value goes into its block's shadow copy at its offset; the
+    // changed blocks are uploaded before the next draw.
+    DeviceStateGLES* state = DeviceState();
+    const std::vector<GpuProgramParameters::ConstantBuffer>& blocks = params.GetConstantBuffers();
+    if (state && !blocks.empty())
+        state->constantBuffers.ResetBindings();
+    for (size_t c = 0; c < blocks.size(); ++c)
     {
-        const GpuProgramParameters::ConstantBuffer& cb = params.GetConstantBuffers()[c];
+        const GpuProgramParameters::ConstantBuffer& cb = blocks[c];
+        const int slot = state ? state->constantBuffers.FindAndBindCB(cb.name.index, cb.bindIndex, cb.size) : -1;
         while (ReadEntryPosition(p, position))
         {
             if ((size_t)position >= cb.valueParams.size())
                 return;
             const GpuProgramParameters::ValueParameter& v = cb.valueParams[(size_t)position];
-            p += (v.isMatrix || v.arraySize != 1) ? 64 : 16;
+            const int stored = (v.isMatrix || v.arraySize != 1) ? 64 : 16;
+            if (state)
+                SetBlockValue(state->constantBuffers, slot, v, p);
+            p += stored;
         }
     }
     GfxDevice* device = GetUncheckedRealGfxDevice();
@@ -364,7 +406,6 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
         return;
     p = SetTextureParametersOnGfxDevice(p, *device, kShaderFragment, params);
     // The buffer section: (position, compute buffer) pairs bound at the parameter's binding.
-    DeviceStateGLES* state = DeviceState();
     const dynamic_array<GpuProgramParameters::BufferParameter>& buffers = params.GetBufferParams();
     while (ReadEntryPosition(p, position))
     {

@@ -30,19 +30,15 @@ void UniformCacheGLES::Destroy()
     m_Count = 0;
 }
 
-namespace
-{
-// Truncation toward zero; NaN is 0 and values beyond the range saturate.
-GLint TruncateToInt(float v)
+int32_t TruncateUniformToInt(float v)
 {
     if (!(v == v))
         return 0;
     if (v >= 2147483520.0f)
         return 2147483647;
     if (v <= -2147483648.0f)
-        return (GLint)-2147483647 - 1;
-    return (GLint)v;
-}
+        return (int32_t)-2147483647 - 1;
+    return (int32_t)v;
 }
 
 bool UniformCacheGLES::Upload(int components, ShaderParamType type, int location, const float* value)
@@ -70,7 +66,7 @@ bool UniformCacheGLES::Upload(int components, ShaderParamType type, int location
     }
     GLint integers[4];
     for (int i = 0; i < 4; ++i)
-        integers[i] = i < components ? TruncateToInt(value[i]) : 0;
+        integers[i] = i < components ? TruncateUniformToInt(value[i]) : 0;
     switch (components)
     {
     case 1: api.glUniform1iv(location, 1, integers); break;

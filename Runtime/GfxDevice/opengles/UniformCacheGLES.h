@@ -30,6 +30,10 @@ private:
     uint32_t m_Count = 0;
 };
 
+// A float value sent to an integer uniform: truncated toward zero; NaN is 0, values beyond the
+// range saturate.
+int32_t TruncateUniformToInt(float v);
+
 void CachedUniform1(UniformCacheGLES* cache, ShaderParamType type, int location, const float* value);
 void CachedUniform2(UniformCacheGLES* cache, ShaderParamType type, int location, const float* value);
 void CachedUniform3(UniformCacheGLES* cache, ShaderParamType type, int location, const float* value);

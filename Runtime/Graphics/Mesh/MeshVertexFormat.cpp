@@ -30,10 +30,10 @@ int MeshVertexFormat::GetUsedStreamCount() const
 
 VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(uint32_t requiredChannels, const MeshVertexFormat* additional)
 {
-    // The additional format's channels count as available: its streams are bound after ours.
-    const uint32_t available = m_AvailableChannels | (additional ? additional->m_AvailableChannels : 0);
-    const uint32_t requested =
-        requiredChannels & (available | GetGraphicsCaps().requiredShaderChannels | kTexCoordShaderChannelsMask);
+    // Masked by this format's own channels: the additional format's streams only supply channels
+    // that are requested anyway (its records win over ours in the declaration).
+    const uint32_t requested = requiredChannels & (m_AvailableChannels | GetGraphicsCaps().requiredShaderChannels |
+                                                   kTexCoordShaderChannelsMask);
     const uint64_t key = uint64_t(requested) | (uint64_t(additional ? additional->m_ID : 0) << 32);
     auto it = m_Declarations.lower_bound(key);
     if (it != m_Declarations.end() && it->first == key)

@@ -1015,7 +1015,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int kind, dynamic_array<Skinned
     }
     else if (kind == kSkinUpdateCloth && !prepared.empty())
     {
-        dynamic_array<JobFence> fences(prepared.size(), kMemTempAlloc);
+        dynamic_array<JobFence> fences(prepared.size(), JobFence(), kMemTempAlloc);
         JobBatchDispatcher deform;
         for (size_t i = 0; i < prepared.size(); ++i)
             deform.ScheduleJobDependsInternal(fences[i], &RunDeformJob, prepared[i].info, prepared[i].info->fence);

@@ -365,7 +365,8 @@ bool VertexData::ReadLayout(const ChannelInfo* records, size_t recordCount)
 
 uint8_t* VertexData::AcceptStoredSize(unsigned byteCount)
 {
-    if (byteCount != m_LayoutSize)
+    // A block without channels keeps its bytes as stored: no stream reaches into them.
+    if (m_CurrentChannels != 0 && byteCount != m_LayoutSize)
     {
         ErrorString("Vertex data holds " + std::to_string(byteCount) + " bytes but its layout of " +
                     std::to_string(m_VertexCount) + " vertices needs " + std::to_string(m_LayoutSize) +

@@ -142,8 +142,9 @@ private:
     // Lays out the channel records read from a file (8, 6 or 0 of them). Returns false, with an
     // error, when the records cannot describe a block; the data is then left empty.
     bool ReadLayout(const ChannelInfo* records, size_t recordCount);
-    // Takes the stored byte count: allocates it when it matches the layout, else logs an error and
-    // leaves the data empty. Returns the memory to read into (null: skip the bytes).
+    // Takes the stored byte count: allocates it when it matches the layout or the layout has no
+    // channel, else logs an error and leaves the data empty. Returns the memory to read into (null:
+    // skip the bytes).
     uint8_t* AcceptStoredSize(unsigned byteCount);
     void MakeEmpty();
 

@@ -200,16 +200,16 @@ void DecompressETCImage(uint8_t* dest, const uint8_t* source, int width, int hei
         return;
     const int blockBytes = variant == kETCWithEACAlpha ? 16 : 8;
     const int blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    const int writeW = std::min(width, destWidth), writeH = std::min(height, destHeight);
+    // Edge blocks are written whole where the destination holds them, also past the image.
     uint8_t pixels[64];
     for (int by = 0; by < blocksY; ++by)
     {
-        const int rows = std::min(4, writeH - by * 4);
+        const int rows = std::min(4, destHeight - by * 4);
         if (rows <= 0)
             break;
         for (int bx = 0; bx < blocksX; ++bx)
         {
-            const int cols = std::min(4, writeW - bx * 4);
+            const int cols = std::min(4, destWidth - bx * 4);
             if (cols <= 0)
                 break;
             const uint8_t* block = source + (size_t(by) * size_t(blocksX) + size_t(bx)) * size_t(blockBytes);

@@ -326,8 +326,14 @@ void Transform::RemoveFromParent(bool sendMessages)
     if (father == nullptr)
         return;
     const bool notify = sendMessages && GetGameObjectPtr() != nullptr;
+    // Game code told of the change may destroy the father, which lets this go first.
+    const int fatherID = father->GetInstanceID();
     if (notify)
+    {
         SendBeforeParentingChanged();
+        if (m_Father != father || Object::IDToPointer(fatherID) != father)
+            return;
+    }
     TransformComList& siblings = father->m_Children;
     if (!siblings.empty() && siblings.back().GetPtr() == this)
         siblings.pop_back();
@@ -336,7 +342,8 @@ void Transform::RemoveFromParent(bool sendMessages)
     if (notify)
     {
         SendTransformChanged(kChangedParent);
-        SendToGameObject(*father, kTransformChildrenChanged);
+        if (Object::IDToPointer(fatherID) == father)
+            SendToGameObject(*father, kTransformChildrenChanged);
     }
 }
 
@@ -446,11 +453,21 @@ void Transform::SendBeforeParentingChanged()
 
 void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
 {
+    const int self = GetInstanceID();
     if (Korvo::GameObject* go = GetGameObjectPtr())
         go->SendMessageAny(message, data);
+    // A receiver may destroy this transform (with an ancestor) or change its children: they are
+    // taken as they are now and each is found again by instance ID before its turn.
+    if (Object::IDToPointer(self) != this || m_Children.empty())
+        return;
+    dynamic_array<int> children(kMemTempAlloc);
+    children.reserve(m_Children.size());
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (Transform* child = m_Children[i])
-            child->BroadcastMessageAny(message, data);
+            children.push_back(child->GetInstanceID());
+    for (int id : children)
+        if (Object* child = Object::IDToPointer(id); child != nullptr && child->IsDerivedFrom(GetClassIDStatic()))
+            static_cast<Transform*>(child)->BroadcastMessageAny(message, data);
 }
 
 // [SECTION] Consistency

@@ -108,6 +108,8 @@ public:
     void SendTransformChangedToModifiedTransforms();
     void SendBeforeParentingChanged();
     void SetCacheDirty();
+    // To this game object's components, then to every descendant's, depth first; a receiver may
+    // destroy any of them, which the broadcast then no longer reaches.
     void BroadcastMessageAny(const MessageIdentifier& message, MessageData& data);
     bool GetHasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool changed) { m_HasChanged = changed; }

@@ -12,6 +12,7 @@ void CachedReader::ReportCorrupted()
                                 "' is corrupted! Remove it and launch korvo again!\n[Position out of bounds!]";
     ErrorString(message);
     m_OutOfBoundsRead = true;
+    StopFastPath();
 }
 
 void CachedReader::LockBlock(size_t block)
@@ -25,6 +26,8 @@ void CachedReader::LockBlock(size_t block)
         if (!m_OutOfBoundsRead)
             ReportCorrupted();
     }
+    if (m_OutOfBoundsRead)
+        StopFastPath();
 }
 
 void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t size)

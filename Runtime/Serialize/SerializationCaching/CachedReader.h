@@ -8,8 +8,8 @@
 // Failure contract: an access outside [minimum, maximum) or past the file's end, a block or direct
 // read that the cacher could not satisfy, and an element count that cannot fit in the remaining
 // bytes all log the corrupted-file message once, set the out-of-bounds flag and yield zero bytes.
-// From then on the reader is silent: every read that needs more than the locked block returns zeros
-// and positioning calls do nothing. IsOutOfBounds() tells the caller the read failed.
+// From then on the reader is silent: every read returns zeros, inside the locked block too, and
+// positioning calls do nothing. IsOutOfBounds() tells the caller the read failed.
 
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
@@ -106,6 +106,8 @@ private:
     void ReadAt(void* data, size_t n, size_t position);
     void LockBlock(size_t block);
     void ReportCorrupted();
+    // An empty window: every read and skip takes the slow path, which refuses it once out of bounds.
+    void StopFastPath() { m_BlockEnd = m_BlockBegin; }
 
     uint8_t* m_Cursor = s_Empty;
     uint8_t* m_BlockBegin = s_Empty;

@@ -7,8 +7,6 @@
 
 namespace
 {
-ScriptExecutionOrderQuery s_ExecutionOrderQuery = nullptr;
-
 const ClassIDType kAnimatorClassID = 95;
 
 // The registry, else a read from the persistent manager: the object an item's instance ID names now.
@@ -20,15 +18,8 @@ Object* ResolveItem(int instanceID)
 int GetScriptExecutionOrder(int instanceID)
 {
     Object* object = ResolveItem(instanceID);
-    if (object == nullptr || !object->IsDerivedFrom(kScriptBehaviourClassID) || s_ExecutionOrderQuery == nullptr)
-        return 0;
-    return s_ExecutionOrderQuery(*object);
+    return object != nullptr ? GetScriptExecutionOrderOf(*object) : 0;
 }
-}
-
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
-{
-    s_ExecutionOrderQuery = query;
 }
 
 AwakeFromLoadQueue::AwakeFromLoadQueue(MemLabelIdentifier label) : m_Label(label)
@@ -115,7 +106,7 @@ void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode, bool checkConsist
             for (const Item& item : queue)
                 keyed.emplace_back(GetScriptExecutionOrder(item.instanceID), item);
             std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-                return a.first != b.first ? a.first < b.first : a.second.instanceID > b.second.instanceID;
+                return ScriptAwakensBefore(a.first, a.second.instanceID, b.first, b.second.instanceID);
             });
             for (size_t i = 0; i < keyed.size(); ++i)
                 queue[i] = keyed[i].second;

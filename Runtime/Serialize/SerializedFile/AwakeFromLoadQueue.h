@@ -6,14 +6,10 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ScriptExecutionOrder.h"
 #include "Runtime/Containers/dynamic_array.h"
 
 class TypeTree;
-
-// The execution order of a script component (class 114 or derived); installed by the script layer.
-// Without it, or when it answers for no script, every component counts as order 0.
-typedef int (*ScriptExecutionOrderQuery)(Object& behaviour);
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query);
 
 class AwakeFromLoadQueue
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -54,14 +55,18 @@ int RunChild(const std::string& consoleFile, const std::function<void()>& body)
 
 uint64_t FixedClock() { return 1700000000ull; }
 
-std::vector<std::string> FolderEntries(const std::string& folder)
+// The entries of a folder; names starting with "." only when asked ("." and ".." never).
+std::vector<std::string> FolderEntries(const std::string& folder, bool hidden = false)
 {
     std::vector<std::string> names;
     if (DIR* dir = opendir(folder.c_str()))
     {
         while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != ".." && (hidden || name[0] != '.'))
+                names.push_back(name);
+        }
         closedir(dir);
     }
     return names;
@@ -231,6 +236,46 @@ TEST_F(CrashCaptureTest, GlueSavesEarlierReportsKeepingBothWithinOneSecond)
     const std::string lines = korvotest::ReadFileBytes(m_Console);
     EXPECT_EQ(0u, lines.find("CrashReporter: initialized\nCrashReporter: could not create crash report directory: "));
     EXPECT_TRUE(Exists(m_Library + "/live_report.plcrash"));
+}
+
+// Links planted at the temporaries' former fixed names ("<live report>.partial", "<report>.tmp")
+// are neither followed nor replaced; reports go through fresh owner-only temporaries.
+TEST_F(CrashCaptureTest, ReportsNeverWriteThroughALinkAtAPredictableName)
+{
+    const std::string victim = m_Root + "/victim";
+    FILE* f = fopen(victim.c_str(), "w");
+    fputs("untouched", f);
+    fclose(f);
+    ASSERT_EQ(0, mkdir(m_Library.c_str(), 0755));
+    ASSERT_EQ(0, mkdir((m_Root + "/Caches").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(m_Reports.c_str(), 0755));
+    const std::string links[] = {m_Library + "/live_report.plcrash.partial",
+                                 m_Reports + "/crash-1700000000.plcrash.tmp"};
+    for (const std::string& link : links)
+        ASSERT_EQ(0, symlink(victim.c_str(), link.c_str()));
+
+    CrashOnce();
+    const std::string pending = korvotest::ReadFileBytes(m_Library + "/live_report.plcrash");
+    EXPECT_NE(std::string::npos, pending.find("Crash report\nreason: signal 11\n"));
+    StartUp();
+    const std::string saved = m_Reports + "/crash-1700000000.plcrash";
+    EXPECT_EQ(pending, korvotest::ReadFileBytes(saved));
+
+    EXPECT_EQ("untouched", korvotest::ReadFileBytes(victim));
+    for (const std::string& link : links)
+    {
+        struct stat info;
+        ASSERT_EQ(0, lstat(link.c_str(), &info)) << link;
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    }
+    struct stat info;
+    ASSERT_EQ(0, stat(saved.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777u);
+    // No temporary is left behind: only the links and the saved report.
+    EXPECT_EQ(std::vector<std::string>{"live_report.plcrash.partial"}, FolderEntries(m_Library, true));
+    std::vector<std::string> reports = FolderEntries(m_Reports, true);
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ((std::vector<std::string>{"crash-1700000000.plcrash", "crash-1700000000.plcrash.tmp"}), reports);
 }
 
 TEST_F(CrashCaptureTest, UncaughtExceptionsAreLoggedThenReachTheLibrary)

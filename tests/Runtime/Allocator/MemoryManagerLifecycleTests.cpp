@@ -9,10 +9,15 @@
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/SanitizerHeap.h"
 #include "Runtime/Logging/LogAssert.h"
+
+// Of the allocators themselves: the address-sanitizer build's heap stays out.
+const bool s_RealPools = (SetSanitizerHeapRouting(false), true);
 
 TEST(MemoryManagerLifecycle, FallbackThenLabelsThenFallback)
 {
+    ASSERT_TRUE(s_RealPools);
     MemoryManager& manager = GetMemoryManager();
     BaseAllocator* fallback = manager.GetFallbackAllocator();
     ASSERT_FALSE(manager.IsActive());

@@ -2,12 +2,18 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AllocatorTestSupport.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/SanitizerHeap.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
+
+#if KORVO_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace
 {
@@ -166,6 +172,53 @@ TEST(MemoryManager, WrongLabelsStillReachTheOwner)
     EXPECT_EQ(KORVO_REALLOC(kMemBaseObject, fresh, 0), nullptr);
     EXPECT_EQ(KORVO_REALLOC(kMemBaseObject, moved, 0), nullptr);
     EXPECT_EQ(objects->GetNumberOfAllocations(), objectCount);
+}
+
+// The address-sanitizer build hands every label to one heap over malloc and free, so a freed block
+// is the sanitizer's at once; memory moves between it and the allocators whichever way routing
+// stands. Elsewhere routing never turns on.
+TEST(MemoryManager, SanitizerHeapTakesEveryLabelAndFreesReachTheirOwner)
+{
+    SetSanitizerHeapRouting(true);
+    struct RoutingOff
+    {
+        ~RoutingOff() { SetSanitizerHeapRouting(false); }
+    } restore;
+    if (!KORVO_ADDRESS_SANITIZER)
+    {
+        EXPECT_FALSE(IsRoutingToSanitizerHeap());
+        return;
+    }
+    ASSERT_TRUE(IsRoutingToSanitizerHeap());
+    BaseAllocator* heap = Manager().GetAllocator(kMemTexture);
+    EXPECT_STREQ(heap->GetName(), "ALLOC_SANITIZER_HEAP");
+    void* pooled = nullptr;
+    {
+        SetSanitizerHeapRouting(false);
+        pooled = KORVO_MALLOC(kMemTexture, 64);
+        SetSanitizerHeapRouting(true);
+    }
+    std::vector<void*> blocks;
+    for (MemLabelIdentifier label : {kMemTexture, kMemBaseObject, kMemTempAlloc, kMemTempJobAlloc, kMemNewDelete})
+    {
+        void* p = KORVO_MALLOC(label, 48);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Manager().GetAllocatorContainingPtr(p), heap) << GetMemLabelName(label);
+        blocks.push_back(p);
+    }
+    EXPECT_EQ(Manager().GetAllocator(kMemFirstCustomLabel), nullptr);
+    // Pooled memory resized now moves to the heap; heap memory freed with routing off still
+    // reaches the heap.
+    char* moved = (char*)KORVO_REALLOC(kMemTexture, pooled, 200);
+    EXPECT_EQ(Manager().GetAllocatorContainingPtr(moved), heap);
+    SetSanitizerHeapRouting(false);
+    for (void* p : blocks)
+        KORVO_FREE(kMemDefault, p);
+    KORVO_FREE(kMemTexture, moved);
+    EXPECT_FALSE(heap->Contains(blocks[0]));
+#if KORVO_ADDRESS_SANITIZER
+    EXPECT_TRUE(__asan_address_is_poisoned(blocks[0])) << "a freed block is the sanitizer's";
+#endif
 }
 
 TEST(MemoryManager, NewDeleteFreesOfEngineMemoryReachTheOwner)

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace bundleload;
 
@@ -219,4 +220,35 @@ TEST_F(BundleAssetLoadTest, TheDependencyClosureIsAddedOnTheLoadingThread)
     op->Release();
     GetAssetBundleManager().UnloadAssetBundle(shared);
     DestroySingleObject(shared);
+}
+
+// AssetBundle.Unload(true) while a load is in flight: before the loading thread takes it up, and
+// after it loaded but before the main thread integrated. The load still ends, with nothing handed
+// out and no read of the destroyed bundle (the sanitizer build checks the latter).
+TEST_F(BundleAssetLoadTest, UnloadingTheBundleMidLoadEndsTheLoadWithNothing)
+{
+    for (bool afterPerform : {false, true})
+    {
+        SCOPED_TRACE(afterPerform ? "unloaded once performed" : "unloaded while queued");
+        AssetBundleLoadAssetOperation* op =
+            AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, "hero", TypeOf<ReravUveruv::Texture>(), true);
+        ASSERT_FALSE(op->IsDone());
+        if (afterPerform)
+        {
+            GetPreloadManager().UpdatePreloading(); // starts the loading thread
+            for (int i = 0; i < 5000 && op->GetStatus() == PreloadManagerOperation::kQueued; ++i)
+                usleep(1000);
+            ASSERT_EQ(PreloadManagerOperation::kPerformed, op->GetStatus());
+        }
+        UnloadAssetBundle(*m_Bundle, true); // the body of the script's AssetBundle.Unload(true)
+        m_Bundle = nullptr;
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_EQ(op->GetLoadedAsset(), nullptr);
+        std::vector<Object*> all;
+        op->GetAllLoadedAssets(all);
+        EXPECT_TRUE(all.empty());
+        op->Release();
+        LoadFixtureBundle();
+    }
 }

@@ -440,6 +440,23 @@ TEST_F(CameraRenderingTest, RenderingPathDecisions)
     EXPECT_EQ(camera->CalculateRenderingPath(), kRenderPathForward);
 }
 
+// The loop draws with the path the camera was culled with: a script's OnPreRender that switches the
+// path changes the next frame, not this one.
+TEST_F(CameraRenderingTest, TheRenderLoopTakesThePathOfTheCull)
+{
+    Camera* camera = MakeCamera("A");
+    camera->SetRenderingPath(kRenderPathForward);
+    CameraMessageRecorder::Hooks()["OnPreRender"] = [](Camera& c) {
+        c.SetRenderingPath(c.GetRenderingPath() == kRenderPathForward ? kRenderPathVertex : kRenderPathForward);
+    };
+    GetCameraRenderHooks().renderLoop = [](Camera&, int path, CullResults&) {
+        HookLog().push_back(std::to_string(path));
+    };
+    for (int frame = 0; frame < 3; ++frame)
+        CullAndRender(*camera);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"1", "0", "1"}));
+}
+
 TEST_F(CameraRenderingTest, HDRIntermediateTargetAndCompositingDecisions)
 {
     Camera* camera = MakeCamera("A");
@@ -642,9 +659,12 @@ TEST_F(CameraRenderingTest, ClearsFollowTheClearFlags)
     for (const Case& c : cases)
     {
         camera->SetClearFlags(c.clearFlags);
+        device->ResetFrameStats();
         device->Log().Clear();
         camera->ClearNoSkybox(false);
         const GfxCallLog clears = device->Log().Filter({"Clear"});
+        // The clear's time goes into the frame's clear-time statistic.
+        EXPECT_EQ(device->GetFrameStats().GetClearTime() > 0, c.expected != nullptr) << c.clearFlags;
         if (c.expected == nullptr)
         {
             EXPECT_EQ(device->Log().Size(), 0u) << "flags 4 touch nothing";
@@ -765,6 +785,14 @@ TEST_F(CameraRenderingTest, CameraEventsRunTheCameraCommandBuffersAndBillboardsF
     EXPECT_NEAR(std::fabs(tangent.x), 1.0f, 1e-5f);
     EXPECT_NEAR(tangent.y, 0.0f, 1e-5f);
     EXPECT_NEAR(tangent.z, 0.0f, 1e-5f);
+
+    // Billboards face the position the render was set up with, not where the camera is now.
+    CameraRenderingParams params = camera->ExtractCameraRenderingParams();
+    params.worldPosition = Vector3f(3.0f, -2.0f, 7.0f);
+    camera->SetupRender(g_SharedPassContext, params, 0);
+    const Vector4f& facing = GetGfxDevice().m_BuiltinParamValues.vectors[kShaderVecBillboardCameraParams];
+    EXPECT_EQ(Vector3f(facing.x, facing.y, facing.z), params.worldPosition);
+    EXPECT_EQ(BuiltinVector("_WorldSpaceCameraPos"), Vector4f(3.0f, -2.0f, 7.0f, 0.0f));
 }
 
 TEST_F(CameraRenderingTest, RenderFlagsAndCameraEvents)

@@ -101,8 +101,9 @@ protected:
         return renderer;
     }
 
-    // A camera render of the renderers through the installed loops.
-    RGBA8Image RenderCamera(const std::vector<BaseRenderer*>& renderers)
+    // A camera render of the renderers through the installed loops, culled with the camera's path
+    // or the one given.
+    RGBA8Image RenderCamera(const std::vector<BaseRenderer*>& renderers, int culledPath = -1)
     {
         CullResults results;
         results.nodes.resize_initialized(renderers.size(), VisibleNode());
@@ -111,6 +112,7 @@ protected:
             results.nodes[i].renderer = renderers[i];
             results.nodes[i].transformInfo = renderers[i]->GetTransformInfo();
         }
+        results.sceneCullParameters.renderPath = culledPath >= 0 ? culledPath : int(camera->CalculateRenderingPath());
         results.isValid = true;
         device->BeginFrame();
         // As the render manager renders a camera: onto its target, within its viewport.
@@ -161,10 +163,10 @@ protected:
         return material;
     }
     // The draw and set-pass counts one camera render adds.
-    std::pair<uint32_t, uint32_t> CountRender(const std::vector<BaseRenderer*>& renderers)
+    std::pair<uint32_t, uint32_t> CountRender(const std::vector<BaseRenderer*>& renderers, int culledPath = -1)
     {
         device->ResetFrameStats();
-        RenderCamera(renderers);
+        RenderCamera(renderers, culledPath);
         return {device->GetFrameStats().GetDrawStats().calls, device->GetFrameStats().GetSetPassCalls()};
     }
 };

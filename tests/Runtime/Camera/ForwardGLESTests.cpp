@@ -200,6 +200,7 @@ TEST_F(ForwardGLESTest, DynamicBatchingOffDrawsEachObjectAloneAndRenderablesKeep
 
     // The loop the dispatch runs for what deferred paths leave: batching off, one draw each.
     CullResults results;
+    results.sceneCullParameters.renderPath = kRenderPathForward;
     results.nodes.resize_initialized(cubes.size(), VisibleNode());
     RenderObjectDataContainer objects(kMemTempAlloc);
     for (size_t i = 0; i < cubes.size(); ++i)
@@ -272,21 +273,60 @@ TEST_F(ForwardGLESTest, TheSubShaderIsChosenPerObjectForwardOrVertexLitOnTheVert
     MeshRenderer* a = MakeCubeRenderer(MakeMaterial(*both));
     MeshRenderer* b = MakeCubeRenderer(MakeMaterial(*forwardOnly));
 
+    // The path is the one of the cull: a camera switched after its cull draws as culled.
     const struct
     {
-        RenderingPath path;
+        RenderingPath culled, camera;
         int subShaderOfA;
         uint32_t draws;
-    } cases[] = {{kRenderPathForward, 0, 2u}, {kRenderPathVertex, 1, 1u}};
+    } cases[] = {{kRenderPathForward, kRenderPathForward, 0, 2u},
+                 {kRenderPathVertex, kRenderPathVertex, 1, 1u},
+                 {kRenderPathForward, kRenderPathVertex, 0, 2u},
+                 {kRenderPathVertex, kRenderPathForward, 1, 1u}};
     for (const auto& c : cases)
     {
-        camera->SetRenderingPath(c.path);
-        EXPECT_EQ(CountRender({a, b}).first, c.draws) << "path " << c.path;
+        camera->SetRenderingPath(c.camera);
+        EXPECT_EQ(CountRender({a, b}, c.culled).first, c.draws) << "culled " << c.culled << ", camera " << c.camera;
         const RenderObjectDataContainer& drawn = camera->GetRenderLoopPtr()->m_Objects[0];
         ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "path " << c.path;
-        EXPECT_EQ(drawn[1].subShaderIndex, c.path == kRenderPathForward ? 0 : kSubShaderIndexNone)
+        EXPECT_EQ(drawn[0].subShaderIndex, c.subShaderOfA) << "culled " << c.culled;
+        EXPECT_EQ(drawn[1].subShaderIndex, c.culled == kRenderPathForward ? 0 : kSubShaderIndexNone)
             << "no vertex-lit subshader: none stored, nothing drawn";
+    }
+}
+
+// Two cubes one behind the other, drawn without a depth test, so the centre shows the one drawn
+// last: sorting by distance draws the near one first, sorting by state the lower material first.
+// OpenGL ES devices report a GPU that removes hidden surfaces itself, so the default mode sorts by
+// state there.
+TEST_F(ForwardGLESTest, TheDefaultOpaqueOrderPutsStateFirstOnAGPUThatRemovesHiddenSurfaces)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    ASSERT_TRUE(GetGraphicsCaps().opaqueSortDefaultIsMode2);
+    Shader* overdraw = LoadVariant("Test/Overdraw", "ZTest LEqual ZWrite On", "ZTest Always ZWrite Off");
+    ASSERT_TRUE(overdraw != nullptr && overdraw->IsSupported());
+    Korvo::Material* lower = MakeMaterial(*overdraw);
+    Korvo::Material* higher = MakeMaterial(*overdraw);
+    if (lower->GetInstanceID() > higher->GetInstanceID())
+        std::swap(lower, higher);
+    static const Vistrel::FastPropertyName kColor("_Color");
+    lower->SetColor(kColor, ColorRGBAf(1, 0, 0, 1));
+    higher->SetColor(kColor, ColorRGBAf(0, 1, 0, 1));
+    MeshRenderer* far = MakeCubeRenderer(lower, Vector3f(0, 0, -9));
+    MeshRenderer* near = MakeCubeRenderer(higher, Vector3f(0, 0, -4));
+
+    const struct
+    {
+        int mode;
+        bool farOnTop;
+    } cases[] = {{0, false}, {1, true}, {2, false}};
+    const int centre = goldentest::kGoldenSize / 2;
+    for (const auto& c : cases)
+    {
+        camera->SetOpaqueSortMode(c.mode);
+        const std::vector<int> pixel = PixelOf(RenderCamera({near, far}), centre, centre);
+        EXPECT_EQ(pixel[0] > pixel[1], c.farOnTop) << "mode " << c.mode << ": " << pixel[0] << ", " << pixel[1];
     }
 }
 

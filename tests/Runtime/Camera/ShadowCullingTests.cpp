@@ -615,7 +615,9 @@ TEST_F(ShadowCullingTest, CascadeMasks)
     std::vector<ShadowCasterData> casters(2);
     casters[0].worldAABB = &nearBox;
     casters[1].worldAABB = &farBox;
-    Matrix4x4f lightMatrix = NewLightRecord(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.1f))->m_LocalToWorld;
+    SharedLightData* light = NewLightRecord(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.1f));
+    Matrix4x4f lightMatrix = light->m_LocalToWorld;
+    light->Release(SharedLightData::kMemLabel);
     const Vector3f lightDir = lightMatrix.GetAxisZ();
     ShadowCascadeInfo cascades[2];
     cascades[0].enabled = cascades[1].enabled = true;

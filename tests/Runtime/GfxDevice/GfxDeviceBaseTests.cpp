@@ -1,3 +1,4 @@
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
@@ -9,6 +10,7 @@
 #include <new>
 #include <set>
 #include <thread>
+#include <vector>
 
 class GfxDeviceBase : public GfxDeviceTestFixture
 {
@@ -328,6 +330,44 @@ TEST_F(GfxDeviceBase, DynamicBufferChunksDrawThroughTheDevicesBuffers)
     device.SwapDynamicVBOBuffers(frame);
     EXPECT_EQ(DynamicVBO::GetFrame(), frame);
     EXPECT_FALSE(vbo.IsHandleValid(handle));
+}
+
+TEST(GfxDeviceDynamicBuffers, SwapPassesTheLowSixteenBitsOfTheFrame)
+{
+    class FrameRecordingVBO : public GenericDynamicVBO
+    {
+    public:
+        using GenericDynamicVBO::GenericDynamicVBO;
+        void SwapBuffers(unsigned short frame) override
+        {
+            frames.push_back(frame);
+            GenericDynamicVBO::SwapBuffers(frame);
+        }
+        std::vector<unsigned> frames;
+    };
+    class Device : public RecordingGfxDevice
+    {
+    public:
+        DynamicVBO* CreateDynamicVBO() override
+        {
+            vbo = new FrameRecordingVBO(*this, kGfxBufferModeDynamic, 0, 0);
+            return vbo;
+        }
+        FrameRecordingVBO* vbo = nullptr;
+    };
+    const struct
+    {
+        unsigned frame, passed;
+    } cases[] = {{7, 7}, {65535, 65535}, {65536, 0}, {70000, 4464}, {unsigned(-1), 65535}};
+    Device device;
+    std::vector<unsigned> expected;
+    for (const auto& c : cases)
+    {
+        device.SwapDynamicVBOBuffers(c.frame);
+        expected.push_back(c.passed);
+    }
+    ASSERT_NE(device.vbo, nullptr);
+    EXPECT_EQ(device.vbo->frames, expected);
 }
 
 // A description made on the stack carries whatever its memory held before; the state caches key on

@@ -1,6 +1,7 @@
 // Feeds arbitrary reflection data, as program blobs in asset files carry it, to the parameter
 // builders, then prepares, overrides and binds the result: every write must stay inside the
-// prepared buffer and bindings must stay within the device's limit.
+// prepared buffer, bindings within the device's limit and constant-buffer members inside their
+// buffer (one that does not fit is dropped).
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -89,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default: params.AddImageParam(index, name.c_str()); break;
         }
     }
+    // Reflection is complete: what a constant buffer keeps fits inside it.
+    params.DropConstantBuffersPastTheirSize();
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+        for (const GpuProgramParameters::ValueParameter& v : cb.valueParams)
+            Check(v.index >= 0 && int64_t(v.index) + GpuProgramParameters::ConstantBufferBytes(v) <= cb.size);
     if (device->GetRenderer() != kGfxRendererMetal && device->GetRenderer() != kGfxRendererNone)
         for (const GpuProgramParameters::BufferParameter& p : params.GetBufferParams())
             Check(p.index < bindingLimit);

@@ -545,3 +545,50 @@ TEST_F(GpuPrograms, BadReflectionValuesPrepareWithinTheBuffer)
     EXPECT_EQ(words[words.size() - 5], 1u);            // one texture
     EXPECT_EQ(int32_t(words[words.size() - 4]), -7);   // its unit, kept for the back end to bound
 }
+
+// A constant buffer with a member outside its bytes is dropped with an error once reflection is
+// complete; one whose members fit, to the last byte, stays.
+TEST_F(GpuPrograms, ConstantBuffersWithAMemberPastTheirSizeAreDropped)
+{
+    const struct
+    {
+        const char* name;
+        int size;
+        int offset;
+        int rows, columns; // columns 0: a vector of `rows` components
+        bool kept;
+    } kCases[] = {
+        {"vec4 ending at the last byte", 32, 16, 4, 0, true},
+        {"vec4 four bytes past", 32, 20, 4, 0, false},
+        {"float ending at the last byte", 20, 16, 1, 0, true},
+        {"negative offset", 32, -4, 1, 0, false},
+        {"4x4 matrix filling it", 64, 0, 4, 4, true},
+        {"4x4 matrix one column past", 64, 16, 4, 4, false},
+        {"3x3 matrix, last column of 12 bytes", 64, 20, 3, 3, true},
+        {"negative size", -16, 0, 1, 0, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        GpuProgramParameters params;
+        params.AddConstantBuffer("Before", 16, 0);
+        const int block = params.AddConstantBuffer("Block", c.size, 1);
+        params.AddVectorParam(0, kShaderParamFloat, 4, "_Fits", 0, nullptr);
+        if (c.columns == 0)
+            params.AddVectorParam(c.offset, kShaderParamFloat, c.rows, "_Member", block, nullptr);
+        else
+            params.AddMatrixParam(c.offset, kShaderParamFloat, "_Member", c.rows, c.columns, block, nullptr);
+        Messages().clear();
+        EXPECT_EQ(params.DropConstantBuffersPastTheirSize(), c.kept ? 0 : 1);
+        ASSERT_EQ(params.GetConstantBuffers().size(), c.kept ? 2u : 1u);
+        EXPECT_STREQ(params.GetConstantBuffers()[0].name.GetName(), "Before");
+        EXPECT_EQ(Messages().size(), c.kept ? 0u : 1u);
+        if (!c.kept)
+            EXPECT_NE(Messages()[0].find("'Block'"), std::string::npos) << Messages()[0];
+        // What is left prepares and indexes as usual.
+        dynamic_array<unsigned char> out;
+        params.PrepareValues(nullptr, nullptr, out, 0, nullptr, nullptr);
+        EXPECT_EQ(out.size(), params.GetPreparedSize());
+        EXPECT_EQ(params.GetNameIndex().size(), c.kept ? 2u : 1u);
+    }
+}

@@ -295,6 +295,19 @@ TEST_F(ScreenManagerTest, TheBlitTextureIsMadeOnceAndStandsForASurface)
     const TextureID id = blit->GetTextureID();
     DestroySingleObject(blit);
     EXPECT_EQ(Texture::FindTextureByID(id), nullptr);
+
+    // Destroyed with the other objects (the engine's clean-up does): the next request makes a new
+    // one. A manager that goes takes its own texture with it.
+    LowerResBlitTexture* again = screen.GetBlitTexture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Object::IDToPointer(again->GetInstanceID()), again);
+    int ownID = 0;
+    {
+        RecordingScreenManager other;
+        ownID = other.GetBlitTexture()->GetInstanceID();
+        EXPECT_NE(Object::IDToPointer(ownID), nullptr);
+    }
+    EXPECT_EQ(Object::IDToPointer(ownID), nullptr);
     SetGfxDevice(nullptr);
 }
 

@@ -59,11 +59,21 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
+    // Of the optional modules only the text module has a library, which hands its functions over
+    // when it is loaded (a program linking it gets them); here they are a recorder, then none.
+    SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },
+                                    [] { Trace().push_back("text clean-up"); });
     ModuleManager& manager = ModuleManager::Get();
+    manager.InvokeSetup();
+    manager.InvokeCleanupAllModules();
+    EXPECT_EQ((std::vector<std::string>{"text set-up", "text clean-up"}), Trace());
+    SetTextRenderingModuleFunctions(nullptr, nullptr);
+    manager.ResetForTests();
+
     manager.InvokeSetup();
     EXPECT_TRUE(manager.IsLoaded());
     EXPECT_EQ(8u, manager.m_Setup.Count());
-    // No optional module is built: their set-up installs nothing.
+    // No other optional module is built: their set-up installs nothing.
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetIAudio());
     EXPECT_EQ(nullptr, GetIPhysics());

@@ -161,6 +161,74 @@ TEST(CachedReader, OutOfBoundsIsLoggedOnceThenSilentWithZeros)
     reader.End();
 }
 
+namespace
+{
+// A name and the two fields after it.
+struct NamedPair
+{
+    std::string name;
+    int32_t width = -1, height = -1;
+    static const char* GetTypeString() { return "NamedPair"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(width, "m_Width");
+        transfer.Transfer(height, "m_Height");
+    }
+};
+} // namespace
+
+TEST(CachedReader, AfterAFailedReadEveryReadYieldsZerosAndThePositionStays)
+{
+    // One locked block holds all the bytes: without the failure every read below would be served
+    // from it.
+    struct Case
+    {
+        const char* what;
+        void (*fail)(CachedReader&);
+    } cases[] = {
+        {"refused count", [](CachedReader& r) { EXPECT_FALSE(r.CheckElementCount(1000, 1)); }},
+        {"position past the range", [](CachedReader& r) { r.SetPosition(1000); }},
+        {"read past the range",
+         [](CachedReader& r) {
+             uint8_t big[100];
+             r.Read(big, sizeof(big));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        LogRecorder log;
+        RecordingCacher cacher(64, 64);
+        CachedReader reader;
+        reader.InitRead(cacher, 0, 64);
+        reader.SetPosition(4);
+        c.fail(reader);
+        ASSERT_TRUE(reader.IsOutOfBounds()) << c.what;
+        const size_t logged = log.CorruptedCount();
+        uint32_t value = 0xAAAAAAAA, at = 0xAAAAAAAA;
+        uint8_t buffer[8];
+        memset(buffer, 0xAA, sizeof(buffer));
+        reader.Read(value);
+        reader.Read(buffer, sizeof(buffer));
+        reader.Skip(4);
+        reader.Read(at, 12);
+        EXPECT_EQ(0u, value) << c.what;
+        EXPECT_EQ(0, std::accumulate(buffer, buffer + sizeof(buffer), 0)) << c.what;
+        EXPECT_EQ(0u, at) << c.what;
+        EXPECT_EQ(4u, reader.GetPosition()) << c.what;
+        EXPECT_EQ(logged, log.CorruptedCount()) << c.what; // silent from the failure on
+        reader.End();
+    }
+
+    // A refused name length: the fields after it read as zeros, not from the name's bytes.
+    LogRecorder log;
+    NamedPair pair;
+    EXPECT_FALSE(ReadFromBytes(pair, Bytes({0x63, 0x75, 0x62, 0x65, 4, 0, 0, 0, 2, 0, 0, 0})));
+    EXPECT_EQ(0, pair.width);
+    EXPECT_EQ(0, pair.height);
+}
+
 TEST(CachedReader, EachFailingRangeCheckLogsItsOwnLine)
 {
     LogRecorder log;

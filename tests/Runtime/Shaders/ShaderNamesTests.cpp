@@ -264,29 +264,42 @@ TEST_F(ShaderKeywords, SetOperations)
     EXPECT_EQ(set, ShaderKeywordSet());
 }
 
-TEST_F(ShaderKeywords, PastOneHundredTwentyEightNamesAreRefusedAndLoggedOnce)
+TEST_F(ShaderKeywords, PastOneHundredTwentyEightNamesShareTheLastIdAndLogOncePerText)
 {
     for (int i = keywords::GetKeywordCount(); i < kMaxShaderKeywords; ++i)
         EXPECT_EQ(keywords::Create(("KW_" + std::to_string(i)).c_str()), i);
     Messages().clear();
-    EXPECT_EQ(keywords::Create("ONE_TOO_MANY"), -1);
-    EXPECT_EQ(keywords::Create("ONE_TOO_MANY"), -1);
-    ASSERT_EQ(Messages().size(), 1u);
-    const std::string& message = Messages()[0];
-    EXPECT_EQ(message.rfind("Maximum number (128) of shader keywords exceeded, keyword ONE_TOO_MANY will be "
-                            "ignored.\nYou will have to delete some shaders or make them use less keywords.\n"
-                            "Keywords used in project now: DIRECTIONAL DIRECTIONAL_COOKIE",
-                            0),
+    const struct
+    {
+        const char* name;
+        int id;
+        size_t messages; // logged so far
+    } cases[] = {
+        {"ONE_TOO_MANY", 127, 1},
+        {"ONE_TOO_MANY", 127, 1}, // the same text again logs nothing new
+        {"ANOTHER", 127, 2},
+        {"SPOT", 0, 2},
+        {"KW_127", 127, 2},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(keywords::Create(c.name), c.id) << c.name;
+        EXPECT_EQ(Messages().size(), c.messages) << c.name;
+    }
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages()[0].rfind("Maximum number (128) of shader keywords exceeded, keyword ONE_TOO_MANY will be "
+                                  "ignored.\nYou will have to delete some shaders or make them use less keywords.\n"
+                                  "Keywords used in project now: DIRECTIONAL DIRECTIONAL_COOKIE",
+                                  0),
               0u)
-        << message;
-    EXPECT_EQ(keywords::Create("ANOTHER"), -1);
-    EXPECT_EQ(Messages().size(), 2u);
+        << Messages()[0];
 
-    // A refused keyword sets no bit, so it never aliases a real keyword.
+    // Such a name is not registered: it sets the bit of id 127, whose name stays the registered one.
     ShaderKeywordSet set;
     keywords::StringToKeywordSet("SPOT ONE_TOO_MANY", set);
-    EXPECT_EQ(set, KeywordSetOf({0}));
+    EXPECT_EQ(set, KeywordSetOf({0, 127}));
     EXPECT_STREQ(keywords::GetKeywordName(127), "KW_127");
+    EXPECT_EQ(keywords::GetKeywordCount(), kMaxShaderKeywords);
 }
 
 TEST_F(ShaderKeywords, OutsideTextsParseWithoutHarm)

@@ -189,19 +189,17 @@ void* Consume(void* data)
 }
 }
 
-TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
+namespace
 {
-    QueueRun run;
-    run.queue = CreateAtomicQueue();
-    for (auto& list : run.nodes)
-        for (int i = 0; i < kPerProducer; ++i)
-            list.push_back(CreateAtomicNode());
-
+// Runs the producers and consumers to the end; every entry left once, in order per producer.
+template <class Run>
+void RunProducersAndConsumers(Run& run, void* (*produce)(void*), void* (*consume)(void*))
+{
     Thread producers[kProducers], consumers[kConsumers];
     for (Thread& t : consumers)
-        t.Run(&Consume, &run);
+        t.Run(consume, &run);
     for (Thread& t : producers)
-        t.Run(&Produce, &run);
+        t.Run(produce, &run);
     for (Thread& t : producers)
         t.WaitForExit(false);
     for (Thread& t : consumers)
@@ -211,6 +209,18 @@ TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
     const uint64_t perProducer = (uint64_t)kPerProducer * (kPerProducer - 1) / 2;
     EXPECT_EQ(perProducer * kProducers, run.sum.load());
     EXPECT_TRUE(run.queue->IsEmpty());
+}
+}
+
+TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
+{
+    QueueRun run;
+    run.queue = CreateAtomicQueue();
+    for (auto& list : run.nodes)
+        for (int i = 0; i < kPerProducer; ++i)
+            list.push_back(CreateAtomicNode());
+
+    RunProducersAndConsumers(run, &Produce, &Consume);
     size_t returned = 0;
     for (auto& list : run.out)
     {
@@ -219,6 +229,94 @@ TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
             DestroyAtomicNode(node);
     }
     EXPECT_EQ((size_t)kProducers * kPerProducer, returned);
+    DestroyAtomicQueue(run.queue);
+}
+
+// The job system's pattern: a few nodes cycle through a free stack, so the read-ahead of one
+// consumer meets nodes that others have dequeued, recycled and enqueued again meanwhile. The
+// payload points at a record its producer wrote with plain stores, which the consumer then reads.
+namespace
+{
+constexpr int kRecycledNodes = 6;
+
+struct Record
+{
+    int producer;
+    int sequence;
+};
+
+struct RecycleRun
+{
+    AtomicQueue* queue;
+    AtomicStack freeNodes;
+    std::vector<Record> records[kProducers];
+    std::atomic<int> nextProducer{0};
+    std::atomic<int> nextConsumer{0};
+    std::atomic<int> consumed{0};
+    std::atomic<uint64_t> sum{0};
+    std::atomic<bool> orderBroken{false};
+};
+
+void* ProduceRecycled(void* data)
+{
+    RecycleRun* run = static_cast<RecycleRun*>(data);
+    const int index = run->nextProducer++;
+    for (int i = 0; i < kPerProducer; ++i)
+    {
+        Record& record = run->records[index][size_t(i)];
+        record.producer = index;
+        record.sequence = i;
+        AtomicNode* node;
+        while ((node = run->freeNodes.Pop()) == nullptr)
+            AtomicList::Relax();
+        node->SetData(0, &record);
+        run->queue->Enqueue(node);
+    }
+    return nullptr;
+}
+
+void* ConsumeRecycled(void* data)
+{
+    RecycleRun* run = static_cast<RecycleRun*>(data);
+    run->nextConsumer++;
+    int last[kProducers] = {-1, -1};
+    while (run->consumed.load() < kProducers * kPerProducer)
+    {
+        AtomicNode* node = run->queue->Dequeue();
+        if (!node)
+        {
+            AtomicList::Relax();
+            continue;
+        }
+        const Record* record = static_cast<const Record*>(node->GetData(0));
+        run->freeNodes.Push(node);
+        if (record->sequence <= last[record->producer])
+            run->orderBroken = true;
+        last[record->producer] = record->sequence;
+        run->sum += (uint64_t)record->sequence;
+        run->consumed++;
+    }
+    return nullptr;
+}
+}
+
+TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
+{
+    RecycleRun run;
+    run.queue = CreateAtomicQueue();
+    for (int i = 0; i < kRecycledNodes; ++i)
+        run.freeNodes.Push(CreateAtomicNode());
+    for (auto& list : run.records)
+        list.resize(kPerProducer);
+
+    RunProducersAndConsumers(run, &ProduceRecycled, &ConsumeRecycled);
+    int freed = 0;
+    while (AtomicNode* node = run.freeNodes.Pop())
+    {
+        DestroyAtomicNode(node);
+        ++freed;
+    }
+    EXPECT_EQ(kRecycledNodes, freed) << "every node back on the free stack, one always the dummy";
     DestroyAtomicQueue(run.queue);
 }
 

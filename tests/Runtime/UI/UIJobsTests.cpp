@@ -309,12 +309,11 @@ TEST_F(UIJobsTest, GeometryWriterDefaultsAndRoom)
     EXPECT_EQ(vertices[0].tangent[3], -1.0f);
     EXPECT_EQ(vertices[0].color, ColorRGBA32(255, 255, 255, 255)) << "no colours read as white";
 
-    // Too little room: refused (asserts in debug builds), nothing past the room written.
-#ifdef NDEBUG
+    // Too little room: refused, nothing of the refused instruction written.
     uint16_t guard[4] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
     EXPECT_FALSE(UI::WriteUIGeometry(&g, 1, false, vertices, 3, guard, 2));
-    EXPECT_EQ(guard[0], 0xAAAA);
-#endif
+    for (uint16_t word : guard)
+        EXPECT_EQ(word, 0xAAAA);
     // Indices outside the source range point at the instruction's first vertex.
     g.firstVertex = 1;
     g.vertexCount = 2;

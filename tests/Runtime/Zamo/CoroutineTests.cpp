@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/Zamo/ZamoCoroutine.h"
 #include "Runtime/Zamo/ZamoInvoke.h"
 
@@ -508,8 +509,15 @@ TEST_F(CoroutineTest, StopByEnumeratorAndByHandleAndAStoppedHandleStaysYieldable
     ASSERT_NE(nullptr, byEnumerator);
     behaviour->StopCoroutine("Forever"); // started from an enumerator: no creating method
     EXPECT_EQ(1u, behaviour->GetActiveCoroutineCount());
+    // What unloading unused assets walks from: the running coroutines' enumerators.
+    std::vector<ScriptingObject*> held;
+    behaviour->GetCoroutineEnumerators(held);
+    EXPECT_EQ(held, std::vector<ScriptingObject*>{enumerator.Get()});
     behaviour->StopCoroutineFromEnumeratorManaged(enumerator.Get());
     EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+    held.clear();
+    behaviour->GetCoroutineEnumerators(held);
+    EXPECT_TRUE(held.empty());
 
     ScriptRuntime::Ref<ScriptingObject> handle(behaviour->StartCoroutineManaged("Forever", nullptr));
     behaviour->StopCoroutineManaged(RecordOf(handle.Get()));
@@ -518,6 +526,21 @@ TEST_F(CoroutineTest, StopByEnumeratorAndByHandleAndAStoppedHandleStaysYieldable
     script->yielded = handle;
     EXPECT_EQ(nullptr, behaviour->StartCoroutine("Yielder", nullptr));
     EXPECT_EQ((Lines{"yielder A f0 end", "yielder B f0 end"}), Calls());
+}
+
+TEST_F(CoroutineTest, StopByTheHandleOfAnotherBehavioursCoroutineStopsIt)
+{
+    ::ViroZizuvadez* other = AddScript<Coro>(*MakeGameObject("Other"));
+    ScriptRuntime::Ref<ScriptingObject> handle(other->StartCoroutineManaged("Child", nullptr));
+    ASSERT_NE(nullptr, handle);
+    ConsoleCapture console;
+    behaviour->StopCoroutineManaged(RecordOf(handle.Get()));
+    EXPECT_EQ(0u, other->GetActiveCoroutineCount());
+    EXPECT_TRUE(RecordOf(handle.Get())->IsDone());
+    loop->Frames(2);
+    EXPECT_EQ((Lines{"child A f0 end"}), Calls());
+    EXPECT_EQ("", console.Text());
+    behaviour->StopCoroutineManaged(RecordOf(handle.Get())); // stopped already: nothing
 }
 
 TEST_F(CoroutineTest, DestroyingOrDeactivatingTheOwnerEndsItsCoroutinesDisablingDoesNot)
@@ -691,6 +714,18 @@ TEST_F(CoroutineTest, InternalCallsRefuseOtherReceiversAndNullArguments)
               RaisedBy([&] { ViroZizuvadez_CUSTOM_Invoke(nullptr, ScriptRuntime::String("Ping").Get(), 0.0f); })
                   .find("System.NullReferenceException"));
     EXPECT_EQ(0u, behaviour->GetActiveCoroutineCount());
+}
+
+TEST_F(CoroutineTest, InvokeMoveNextWithAZeroAddressRaisesBeforeTheStep)
+{
+    IEnumeratorRef enumerator = script->Child();
+    EXPECT_EQ(std::string("System.ArgumentException: ") + ReravUveruv::SetupCoroutine::kInvokeMoveNextZeroAddressMessage,
+              RaisedBy([&] { ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, nullptr); }));
+    EXPECT_TRUE(Calls().empty());
+    bool more = false;
+    EXPECT_TRUE(ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, &more));
+    EXPECT_TRUE(more);
+    EXPECT_EQ((Lines{"child A f0 end"}), Calls());
 }
 
 TEST_F(CoroutineTest, HandleFromTheInternalCallReleasesItsRecordWhenFinalized)

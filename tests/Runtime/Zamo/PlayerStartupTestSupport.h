@@ -29,10 +29,12 @@ inline std::string BundledDataFolder()
     return self.substr(0, self.rfind('/') + 1) + "Data";
 }
 
-// The script runtime first, with the engine image; the engine core without graphics, the global
+// The script runtime first, with the engine image; the engine core without graphics (with its
+// graphics steps but no device when asked: the message handlers come with them), the global
 // managers and the first scene. Then registerGame registers the game's classes and the assembly
 // joins the ones the global managers named.
-inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function<void()>& registerGame)
+inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function<void()>& registerGame,
+                                       bool graphicsSteps = false)
 {
     const std::string data = BundledDataFolder();
     InstallScriptRuntime();
@@ -43,6 +45,8 @@ inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function
     File::SetCurrentDirectory(data);
     core.InitializeEngineNoGraphics();
     PlayerLoadSettingsAndInput(kGlobalGameManagersPath);
+    if (graphicsSteps)
+        core.InitializeEngineGraphics(false);
     PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
     PlayerStartFirstScene(false);
     registerGame();

@@ -41,6 +41,12 @@ class RequiresLifeCycle : public VZ
 public:
     void Awake() { Record("RequiresLifeCycle.Awake"); }
 };
+class RequiresReactor : public VZ
+{
+    KORVO_SCRIPT_CLASS(RequiresReactor, VZ)
+public:
+    void Awake() { Record("RequiresReactor.Awake"); }
+};
 class DisallowBase : public VZ
 {
     KORVO_SCRIPT_CLASS(DisallowBase, VZ)
@@ -92,6 +98,9 @@ void RegisterAttributeGameClasses(ScriptRuntime::ImageBuilder& image)
         .Attribute<RequireComponent>(&Requires<ReravUveruv::Camera>)
         .Attribute<RequireComponent>(&RequiresTwo<ReravUveruv::Collider, ReravUveruv::Animator>);
     image.Class<RequiresLifeCycle>(ns, "RequiresLifeCycle").Messages().Attribute<RequireComponent>(&Requires<LifeCycle>);
+    image.Class<RequiresReactor>(ns, "RequiresReactor")
+        .Messages()
+        .Attribute<RequireComponent>(&Requires<ScriptComponentTests::Reactor>);
     image.Class<DisallowBase>(ns, "DisallowBase").Attribute<DisallowMultipleComponent>();
     image.Class<DisallowMiddle>(ns, "DisallowMiddle").Attribute<DisallowMultipleComponent>();
     image.Class<DisallowLeaf>(ns, "DisallowLeaf");
@@ -206,6 +215,24 @@ TEST_F(ScriptAttributeTest, RequiredScriptIsAddedFirst)
     ASSERT_NE(nullptr, added);
     EXPECT_EQ(script->GetInstanceID(), added->GetScript().GetInstanceID());
     DestroyObjectHighLevel(go);
+    DestroySingleObject(script);
+}
+
+// The required script's Awake ends the game object: nothing more is added to it.
+TEST_F(ScriptAttributeTest, RequiredScriptThatDestroysItsGameObjectInAwakeEndsTheAdd)
+{
+    ZamoScript* script = CreateZamoScriptFromScriptingType(ClassOf<ScriptComponentTests::Reactor>());
+    ASSERT_NE(nullptr, script);
+    Korvo::GameObject* go = MakeGameObject("Ship");
+    const int id = go->GetInstanceID();
+    ScriptComponentTests::Reactor::s_React = [](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "Awake")
+            DestroyObjectHighLevel(self.GetGameObjectPtr());
+    };
+    std::string error;
+    EXPECT_EQ(nullptr, AddComponent(*go, kScriptBehaviourClassID, ClassOf<RequiresReactor>(), &error));
+    EXPECT_EQ(nullptr, ::Object::IDToPointer(id));
+    EXPECT_EQ((std::vector<std::string>{"Ship.Awake", "Ship.OnDisable", "Ship.OnDestroy"}), ScriptComponentTests::Calls());
     DestroySingleObject(script);
 }
 

@@ -87,6 +87,15 @@ KORVO_COROUTINE IEnumeratorRef Messages::OnApplicationPause(bool paused)
     Record("OnApplicationPause resumed");
 }
 
+void Reactor::React(const char* call)
+{
+    ::ViroZizuvadez* self = NativeOf(this);
+    Korvo::GameObject* go = self != nullptr ? self->GetGameObjectPtr() : nullptr;
+    Record(std::string(go != nullptr ? go->GetName() : "") + "." + call);
+    if (s_React && self != nullptr)
+        s_React(call, *self);
+}
+
 KORVO_COROUTINE IEnumeratorRef ByName::Walk(int32_t steps)
 {
     for (int32_t i = 0; i < steps; ++i)
@@ -100,6 +109,13 @@ void ThrowingConstructor::Init()
 {
     Record(NativeOf(this) != nullptr ? "constructor: bound" : "constructor: unbound");
     ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the constructor fails");
+}
+
+void Churn::Update()
+{
+    for (int i = 0; i < kCount; ++i)
+        Ref<Garbage> dropped = ScriptRuntime::New<Garbage>();
+    liveAtUpdateEnd = int32_t(ScriptRuntime::LiveObjectCount(ScriptRuntime::ClassOf<Garbage>()));
 }
 
 namespace
@@ -131,6 +147,8 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ByName::Walk>("Walk");
     image.Class<WithGUI>(ns, "WithGUI").Messages();
     image.Class<Ticker>(ns, "Ticker").Messages();
+    image.Class<Garbage>(ns, "Garbage");
+    image.Class<Churn>(ns, "Churn").Messages();
     image.Class<OrderEarly>(ns, "OrderEarly").Messages();
     image.Class<AudioFilter>(ns, "AudioFilter").Messages();
     image.Class<Settings>(ns, "Settings").Messages();
@@ -143,6 +161,8 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SavedOld>(ns, "SavedOld").Field("oldCount", &SavedOld::oldCount);
     image.Class<ThrowingConstructor>(ns, "ThrowingConstructor").Messages().Constructor<&ThrowingConstructor::Init>();
     image.Class<AbstractScript>(ns, "AbstractScript");
+    image.Class<Reactor>(ns, "Reactor").Messages();
+    image.Class<LateReactor>(ns, "LateReactor");
 }
 
 class ScriptComponentEnvironment : public ::testing::Environment
@@ -198,6 +218,7 @@ void ScriptComponentTest::SetUp()
 
 void ScriptComponentTest::TearDown()
 {
+    Reactor::s_React = nullptr;
     // A test may have destroyed some already.
     for (int id : objectIDs)
         if (Object* go = Object::IDToPointer(id))

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,30 @@ public:
     void Update() { Record("OrderLate.Update"); }
 };
 
+// Records every call it receives as "<game object name>.<call>" and then hands the call to
+// s_React, which may destroy, disable or reload what the call runs on.
+class Reactor : public VZ
+{
+    KORVO_SCRIPT_CLASS(Reactor, VZ)
+public:
+    static inline std::function<void(const std::string& call, ::ViroZizuvadez& self)> s_React;
+    void Awake() { React("Awake"); }
+    void OnEnable() { React("OnEnable"); }
+    void Start() { React("Start"); }
+    void Update() { React("Update"); }
+    void OnDisable() { React("OnDisable"); }
+    void OnDestroy() { React("OnDestroy"); }
+    void OnLevelWasLoaded(int32_t) { React("OnLevelWasLoaded"); }
+
+private:
+    void React(const char* call);
+};
+// The same calls as Reactor under a class of its own (a script asset of its own, its own order).
+class LateReactor : public Reactor
+{
+    KORVO_SCRIPT_CLASS(LateReactor, Reactor)
+};
+
 // Update only, for the update-pass benchmark.
 class Ticker : public VZ
 {
@@ -210,6 +235,20 @@ public:
     // The same work as a plain C++ virtual call, the benchmarks' baseline.
     virtual void DirectUpdate() { ++ticks; }
     virtual void DirectLevelWasLoaded(int32_t level) { received += level; }
+};
+
+// Each Update makes and drops kCount objects and notes how many of them are still alive.
+class Garbage : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Garbage, ScriptingObject)
+};
+class Churn : public VZ
+{
+    KORVO_SCRIPT_CLASS(Churn, VZ)
+public:
+    static constexpr int kCount = 10000;
+    int32_t liveAtUpdateEnd;
+    void Update();
 };
 
 // Stored fields, for the component's serialization.

@@ -3,17 +3,23 @@
 
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ReentrancyCases.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace ScriptComponentTests;
 using Strings = std::vector<std::string>;
@@ -35,6 +41,22 @@ TEST_F(ScriptComponentTest, AwakeOnEnableStartThenFixedUpdateUpdateLateUpdateEac
     for (int frame = 0; frame < 3; ++frame)
         expected.insert(expected.end(), {"FixedUpdate", "Update", "LateUpdate"});
     EXPECT_EQ(expected, Calls());
+}
+
+// Objects a frame drops are freed at its end, so a script that churns keeps a flat live count.
+TEST_F(ScriptComponentTest, ObjectsDroppedDuringAFrameAreFreedAtItsEnd)
+{
+    Korvo::GameObject* go = MakeGameObject("Churner");
+    ::ViroZizuvadez* component = AddScript<Churn>(*go);
+    ASSERT_NE(nullptr, component);
+    auto* churn = static_cast<Churn*>(component->GetInstance());
+    const ScriptingClass* garbage = ScriptRuntime::ClassOf<Garbage>();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        loop->Frame();
+        ASSERT_EQ(Churn::kCount, churn->liveAtUpdateEnd) << "frame " << frame << ": freed before the frame's end";
+        ASSERT_EQ(0, ScriptRuntime::LiveObjectCount(garbage)) << "frame " << frame;
+    }
 }
 
 TEST_F(ScriptComponentTest, MainRunsBeforeStartBothAsCoroutinesBeforeTheFirstUpdate)
@@ -177,6 +199,103 @@ TEST_F(ScriptComponentTest, SecondDestroyDuringOnDestroyIsRefused)
         << console.Text();
 }
 
+TEST_F(ScriptComponentTest, ChildsOnDestroyThatDestroysItsFatherAtOnceEndsBothAndTellsEveryComponent)
+{
+    Korvo::GameObject* father = MakeGameObject("Father");
+    Korvo::GameObject* child = MakeGameObject("Child");
+    child->QueryComponent<Transform>()->SetParent(father->QueryComponent<Transform>());
+    AddScript<Reactor>(*father);
+    AddScript<Reactor>(*child);
+    AddScript<Reactor>(*child);
+    const int fatherID = father->GetInstanceID(), childID = child->GetInstanceID();
+    bool done = false;
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "OnDestroy" && self.GetGameObjectPtr() == child && !std::exchange(done, true))
+            DestroyObjectHighLevel(father);
+    };
+    Calls().clear();
+    DestroyObjectHighLevel(child);
+    EXPECT_EQ(nullptr, Object::IDToPointer(childID));
+    EXPECT_EQ(nullptr, Object::IDToPointer(fatherID));
+    EXPECT_EQ((Strings{"Child.OnDisable", "Child.OnDisable", "Child.OnDestroy", "Father.OnDisable", "Father.OnDestroy",
+                       "Child.OnDestroy"}),
+              Calls());
+}
+
+// A second singleton ends itself in its Awake: whoever added or cloned it gets null.
+TEST_F(ScriptComponentTest, AddComponentWhoseAwakeDestroysItGivesNull)
+{
+    for (reentrancy::Action action : {reentrancy::Action::DestroyComponent, reentrancy::Action::DestroyGameObject})
+    {
+        SCOPED_TRACE(reentrancy::ActionName(action));
+        Korvo::GameObject* go = MakeGameObject("Duplicate");
+        const int id = go->GetInstanceID();
+        Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+            if (call == "Awake")
+                reentrancy::Perform(action, self, nullptr);
+        };
+        std::string error;
+        EXPECT_EQ(nullptr, AddComponent(*go, kScriptBehaviourClassID, ScriptRuntime::ClassOf<Reactor>(), &error));
+        EXPECT_EQ("", error);
+        EXPECT_EQ(action == reentrancy::Action::DestroyComponent, Object::IDToPointer(id) != nullptr);
+    }
+}
+
+TEST_F(ScriptComponentTest, CloneWhoseAwakeDestroysItGivesNull)
+{
+    using reentrancy::Action;
+    const struct
+    {
+        bool cloneGameObject;
+        Action action;
+        bool cloneSurvives;
+    } kCases[] = {
+        {false, Action::DestroyComponent, false},
+        {false, Action::DestroyGameObject, false},
+        {true, Action::DestroyGameObject, false},
+        {true, Action::DestroyComponent, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.cloneGameObject ? "game object: " : "component: ") + reentrancy::ActionName(c.action));
+        Korvo::GameObject* original = MakeGameObject("Original");
+        ::ViroZizuvadez* behaviour = AddScript<Reactor>(*original);
+        Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+            if (call == "Awake" && std::string(self.GetName()) == "Original(Clone)")
+                reentrancy::Perform(c.action, self, nullptr);
+        };
+        Object* clone = CloneObject(c.cloneGameObject ? static_cast<Object&>(*original) : *behaviour);
+        EXPECT_EQ(c.cloneSurvives, clone != nullptr);
+        if (clone != nullptr)
+            objectIDs.push_back(clone->GetInstanceID());
+        Reactor::s_React = nullptr;
+    }
+}
+
+TEST_F(ScriptComponentTest, ActivationAwakensScriptsByExecutionOrderThenHighestInstanceIDFirst)
+{
+    ZamoScript* early = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<Reactor>());
+    ZamoScript* late = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<LateReactor>());
+    late->SetExecutionOrder(5);
+    Korvo::GameObject* go = MakeGameObject("Sleeper", false);
+    // Component order differs from the awake order.
+    const std::vector<int> added = {AddScript<LateReactor>(*go)->GetInstanceID(), AddScript<Reactor>(*go)->GetInstanceID(),
+                                    AddScript<Reactor>(*go)->GetInstanceID()};
+    std::vector<int> awakened;
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "Awake")
+            awakened.push_back(self.GetInstanceID());
+    };
+    go->Activate();
+    std::vector<int> expected = {added[1], added[2]};
+    std::sort(expected.begin(), expected.end(), std::greater<int>());
+    expected.push_back(added[0]);
+    EXPECT_EQ(expected, awakened);
+    DestroyObjectHighLevel(go);
+    DestroySingleObject(early);
+    DestroySingleObject(late);
+}
+
 TEST_F(ScriptComponentTest, DeactivationStopsCoroutinesAndDisables)
 {
     Korvo::GameObject* go = MakeGameObject("Hero");
@@ -253,6 +372,47 @@ TEST_F(ScriptComponentTest, MessageArgumentsArriveByTheirParameterCode)
     managed.scriptingObjectData = hit.Get();
     go->SendMessageAny(kControllerColliderHit, managed);
     EXPECT_EQ((Strings{"OnLevelWasLoaded 3", "OnJointBreak 250", "OnControllerColliderHit"}), Calls());
+}
+
+TEST_F(ScriptComponentTest, MessageToEveryoneStopsAtAGameObjectItsHandlerDestroyed)
+{
+    Korvo::GameObject* pickup = MakeGameObject("Pickup");
+    AddScript<Reactor>(*pickup);
+    AddScript<Reactor>(*pickup);
+    Korvo::GameObject* bystander = MakeGameObject("Bystander");
+    AddScript<Reactor>(*bystander);
+    AddScript<Reactor>(*bystander);
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "OnLevelWasLoaded" && self.GetGameObjectPtr() == pickup)
+            DestroyObjectHighLevel(pickup);
+    };
+    Calls().clear();
+    SendMessageToEveryone(kSceneWasLoaded, MessageData::Int(1));
+    EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "Pickup.OnLevelWasLoaded"));
+    EXPECT_EQ(2, std::count(Calls().begin(), Calls().end(), "Bystander.OnLevelWasLoaded"));
+}
+
+TEST_F(ScriptComponentTest, BroadcastDownAHierarchyEndsWhereItsReceiverDestroyedTheTop)
+{
+    Korvo::GameObject* top = MakeGameObject("Top");
+    Korvo::GameObject* first = MakeGameObject("First");
+    Korvo::GameObject* second = MakeGameObject("Second");
+    for (Korvo::GameObject* child : {first, second})
+    {
+        child->QueryComponent<Transform>()->SetParent(top->QueryComponent<Transform>());
+        AddScript<Reactor>(*child);
+    }
+    const int topID = top->GetInstanceID();
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "OnLevelWasLoaded" && self.GetGameObjectPtr() == first)
+            DestroyObjectHighLevel(top);
+    };
+    Calls().clear();
+    MessageData level = MessageData::Int(2);
+    top->QueryComponent<Transform>()->BroadcastMessageAny(kSceneWasLoaded, level);
+    EXPECT_EQ(nullptr, Object::IDToPointer(topID));
+    EXPECT_EQ(1, std::count(Calls().begin(), Calls().end(), "First.OnLevelWasLoaded"));
+    EXPECT_EQ(0, std::count(Calls().begin(), Calls().end(), "Second.OnLevelWasLoaded"));
 }
 
 TEST_F(ScriptComponentTest, ManagedArgumentOfTheWrongClassIsRefusedWithItsMessage)

@@ -288,14 +288,15 @@ TEST_F(CacheTest, TwoClassesOnOneHashKeepTheirOwnCaches)
     ZamoScriptCache* first = CreateZamoScriptCache("forced", ClassOf<PlainStart>(), 0, nullptr);
     ZamoScriptCache* second = CreateZamoScriptCache("forced", ClassOf<CoroutineStart>(), 0, nullptr);
     ASSERT_EQ(first->classIdentifierHash, second->classIdentifierHash);
+    const auto hash = first->classIdentifierHash; // the first cache goes before its last look-up
     first->Retain();
     second->Retain();
     EXPECT_EQ(2u, GetRegisteredScriptCacheCount());
-    EXPECT_EQ(first, GetZamoScriptCache(first->classIdentifierHash, ClassOf<PlainStart>()));
-    EXPECT_EQ(second, GetZamoScriptCache(first->classIdentifierHash, ClassOf<CoroutineStart>()));
-    EXPECT_EQ(nullptr, GetZamoScriptCache(first->classIdentifierHash, ClassOf<DerivedUpdate>()));
+    EXPECT_EQ(first, GetZamoScriptCache(hash, ClassOf<PlainStart>()));
+    EXPECT_EQ(second, GetZamoScriptCache(hash, ClassOf<CoroutineStart>()));
+    EXPECT_EQ(nullptr, GetZamoScriptCache(hash, ClassOf<DerivedUpdate>()));
     first->Release();
-    EXPECT_EQ(second, GetZamoScriptCache(first->classIdentifierHash, ClassOf<CoroutineStart>()))
+    EXPECT_EQ(second, GetZamoScriptCache(hash, ClassOf<CoroutineStart>()))
         << "dropping one class's cache leaves the other";
     second->Release();
 }
@@ -306,9 +307,10 @@ TEST_F(CacheTest, ASecondCacheOfARegisteredClassIsFreedByItsLastHolder)
     ZamoScriptCache* extra = CreateZamoScriptCache(BuildScriptClassId(ClassOf<PlainStart>()), ClassOf<PlainStart>(), 0, nullptr);
     extra->Retain();
     EXPECT_EQ(1, extra->RefCount()) << "its creation reference, which no registry holds, is returned";
-    EXPECT_EQ(registered.Get(), GetZamoScriptCache(extra->classIdentifierHash, ClassOf<PlainStart>()));
+    const auto hash = extra->classIdentifierHash;
+    EXPECT_EQ(registered.Get(), GetZamoScriptCache(hash, ClassOf<PlainStart>()));
     extra->Release(); // frees it
-    EXPECT_EQ(registered.Get(), GetZamoScriptCache(extra->classIdentifierHash, ClassOf<PlainStart>()));
+    EXPECT_EQ(registered.Get(), GetZamoScriptCache(hash, ClassOf<PlainStart>()));
     EXPECT_EQ(2, registered->RefCount());
 }
 

@@ -36,7 +36,7 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, int chu
 
     int bits = bitSize;
     if (m_Range > 0.0f && adjustBitSize)
-        bits += int(std::ceil(std::log2(m_Range)));
+        bits += int(std::min(std::ceil(std::log2(m_Range)), 64.0f)); // an infinite range counts as wide
     bits = std::clamp(bits, 0, 32);
     if (count == 0 || minValue == maxValue)
         bits = 0;
@@ -47,14 +47,18 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, int chu
     if (m_BitSize == 0)
         return;
     const float scale = m_Range > 0.0f ? 1.0f / m_Range : 0.0f;
-    const double maxQ = double((uint64_t(1) << bits) - 1);
+    const uint64_t topCode = (uint64_t(1) << bits) - 1;
+    const float maxQ = float(topCode);
     uint64_t bit = 0;
     for (int k = 0; k < chunkCount; ++k)
         for (int i = 0; i < itemsPerChunk; ++i, bit += bits)
         {
-            const float t = std::clamp((chunk(k)[i] - m_Start) * scale, 0.0f, 1.0f);
-            const uint32_t q = uint32_t(double(t) * maxQ + 0.5);
-            packedbits::Write(m_Data.data(), bit, unsigned(bits), q);
+            // Single precision throughout; above 24 bits the float top code rounds up past the
+            // field, so the code is held to it.
+            const float scaled = (chunk(k)[i] - m_Start) * scale;
+            const float t = scaled > 0.0f ? std::min(scaled, 1.0f) : 0.0f; // NaN packs as 0
+            const uint64_t q = std::min(uint64_t(t * maxQ + 0.5f), topCode);
+            packedbits::Write(m_Data.data(), bit, unsigned(bits), uint32_t(q));
         }
 }
 

@@ -158,6 +158,7 @@ struct Scene
             node.transformInfo.worldMatrix = world;
             node.transformInfo.transformType = 0;
         }
+        results.sceneCullParameters.renderPath = kRenderPathForward;
         results.isValid = true;
         context.camera = camera;
         context.cullResults = &results;

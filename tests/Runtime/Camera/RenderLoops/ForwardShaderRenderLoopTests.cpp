@@ -53,6 +53,22 @@ TEST(ForwardPassRules, PassSuitability)
             << c.vertexLit;
 }
 
+// The camera's opaque sort mode against the device: on a GPU that removes hidden surfaces itself
+// (every OpenGL ES device here) the default puts state before distance.
+TEST(ForwardPassRules, OpaqueSortModes)
+{
+    struct Case
+    {
+        int mode;
+        bool hiddenSurfaceRemoval, byDistance;
+    };
+    const Case cases[] = {{0, false, true}, {0, true, false}, {1, false, true}, {1, true, true},
+                          {2, false, false}, {2, true, false}, {7, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SortsOpaqueByDistance(c.mode, c.hiddenSurfaceRemoval), c.byDistance)
+            << "mode " << c.mode << (c.hiddenSurfaceRemoval ? " on a hidden-surface-removal GPU" : "");
+}
+
 TEST(ForwardPassRules, EntryWordsLightModeNamesAndSortJobs)
 {
     const uint32_t word = MakeRenderPassDataWord(3, kPassForwardAdd, true, true);

@@ -6,12 +6,17 @@
 #include "tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tests/Shared/CommandBufferRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +325,98 @@ TEST_F(RenderLoopTest, ACameraRendersThroughTheInstalledLoop)
     EXPECT_EQ(&Opaque()[0].visibleNode->transformInfo, &results.nodes[0].transformInfo);
     ASSERT_NE(camera->GetRenderLoopPtr(), nullptr);
     EXPECT_EQ(camera->GetRenderLoopPtr()->m_Context.camera, camera);
+}
+
+// A device may report the light pre-pass, but while that loop (or deferred shading's) is not built
+// the camera renders forward: its cull, its decisions and its opaque objects.
+TEST_F(RenderLoopTest, ADeferredPathWithoutItsLoopRendersForward)
+{
+    InstallRenderLoopHooks();
+    GetRenderLoopPaths().forward = &RecordForward;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.hasRenderToTexture = true;
+    caps.hasPrePassRenderLoop = caps.hasDeferredRenderLoop = true;
+    SceneTestRenderer& r = MakeRenderer(Vector3f(0, 0, 4), {MakeMaterial(MakeShader())});
+    for (RenderingPath path : {kRenderPathPrePass, kRenderPathDeferred})
+    {
+        camera->SetRenderingPath(path);
+        EXPECT_EQ(camera->CalculateRenderingPath(), kRenderPathForward) << path;
+
+        // Results culled with the path still draw their opaque objects, as forward does.
+        ForwardCalls().clear();
+        CullResults results;
+        SetVisible(results, {&r});
+        Run(results, path);
+        ASSERT_EQ(ForwardCalls().size(), 2u) << path;
+        EXPECT_EQ(Opaque().size(), 1u);
+        EXPECT_TRUE(ForwardCalls()[0].opaque && ForwardCalls()[0].clearTarget);
+        EXPECT_EQ(ForwardCalls()[0].renderFlags, 0);
+    }
+    // With the loop built the camera keeps the path.
+    GetRenderLoopPaths().prePass = [](RenderLoopContext&, RenderObjectDataContainer&, RenderObjectDataContainer&,
+                                      RenderTexture*&, RenderTexture*&, const ActiveLights&, bool&) {};
+    camera->SetRenderingPath(kRenderPathPrePass);
+    EXPECT_EQ(camera->CalculateRenderingPath(), kRenderPathPrePass);
+    caps = savedCaps;
+}
+
+// The temporaries a shadowed light's command buffers take while its shadow map renders go back when
+// the camera's render ends, render after render, as the camera's own do.
+TEST_F(RenderLoopTest, ShadowedLightsAndTheCameraGiveTheirCommandBufferTemporariesBack)
+{
+    InstallRenderLoopHooks();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.hasRenderToTexture = true;
+    caps.npotRenderTextures = 1;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    auto bufferTaking = [](const char* name) {
+        RenderingCommandBuffer* buffer = KORVO_NEW(RenderingCommandBuffer, kMemRenderer)();
+        korvotest::CommandBufferRecorder(*buffer).GetTemporaryRT(Vistrel::FastPropertyName(name).index, 16, 16);
+        return buffer;
+    };
+    static SharedLightData* s_Light = nullptr;
+    s_Light = KORVO_NEW(SharedLightData, SharedLightData::kMemLabel)();
+    for (int event : {int(kRenderLightEventBeforeShadowMap), int(kRenderLightEventAfterShadowMap)})
+    {
+        RenderingCommandBuffer* buffer = bufferTaking("_LightTemp");
+        s_Light->GetRenderEventsContext().AddCommandBuffer(event, buffer);
+        buffer->Release(kMemRenderer);
+    }
+    RenderingCommandBuffer* cameraBuffer = bufferTaking("_CameraTemp");
+    camera->GetRenderEventsContext().AddCommandBuffer(kRenderCameraEventBeforeForwardOpaque, cameraBuffer);
+    cameraBuffer->Release(kMemRenderer);
+    // The opaque pass renders the light's shadow map, running its events as the shadow code does.
+    GetRenderLoopPaths().forward = [](RenderLoopContext& context, RenderObjectDataContainer&, bool opaque, bool,
+                                      const ActiveLights&, bool, int) {
+        if (!opaque)
+            return;
+        for (int event : {int(kRenderLightEventBeforeShadowMap), int(kRenderLightEventAfterShadowMap)})
+            s_Light->GetRenderEventsContext().ExecuteCommandBuffers(event, g_SharedPassContext);
+        context.camera->GetRenderEventsContext().ExecuteCommandBuffers(kRenderCameraEventBeforeForwardOpaque,
+                                                                       g_SharedPassContext);
+    };
+
+    RenderBufferManager& pool = GetRenderBufferManager();
+    for (int render = 0; render < 3; ++render)
+    {
+        CullResults results;
+        SetVisible(results, {});
+        s_Light->AddRef();
+        ActiveLight& active = results.activeLights.lights.emplace_back();
+        active.light = s_Light;
+        active.lightType = kLightDirectional;
+        results.shadowedLights.reserve(1);
+        ShadowedLight& shadowed = results.shadowedLights.emplace_back();
+        active.shadowedLight = &shadowed;
+        camera->Render(results, g_SharedPassContext, 0);
+        EXPECT_EQ(pool.GetTakenCount(), 0u) << "render " << render;
+    }
+    s_Light->MainThreadCleanup();
+    s_Light->Release(SharedLightData::kMemLabel);
+    pool.Cleanup();
+    caps = savedCaps;
 }
 
 TEST_F(RenderLoopTest, ForwardDrawnObjectsAfterADeferredPathGoIntoItsDepthTextures)

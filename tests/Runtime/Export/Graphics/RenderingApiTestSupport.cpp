@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scripting/ScriptingGraphicsState.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
@@ -59,6 +60,7 @@ void RegisterRenderingApiClasses()
     RegisterClass_QualitySettings();
     RegisterClass_ReflectionProbe();
     RegisterClass_RenderSettings();
+    RegisterClass_BuildSettings();
 }
 const bool s_RenderingApiClassesAdded =
     (ScriptComponentTests::ScriptComponentExtraClasses() = &RegisterRenderingApiClasses, true);

@@ -257,6 +257,55 @@ TEST_F(EngineThunkTest, BehaviourInvokesAndCoroutineGuards)
         EXPECT_EQ(c.expected, Raised(c.body)) << c.what;
 }
 
+// Null and destroyed objects handed to the calls that end, switch, message and step objects: the
+// destroying calls do nothing, the others raise the null reference a dead receiver raises.
+TEST_F(EngineThunkTest, NullAndDestroyedObjectsIntoDestroySetActiveMessagesAndCoroutines)
+{
+    Ref<GameObject> hero = Make("Hero");
+    Ref<Enemy> enemy = Add<Enemy>(hero);
+    Ref<ReravUveruv::Coroutine> running = enemy->StartCoroutine(Idle());
+    ASSERT_FALSE(running == nullptr);
+    Ref<GameObject> gone = Make("Gone");
+    Ref<Enemy> dead = Add<Enemy>(gone);
+    Ref<ReravUveruv::Coroutine> orphan = dead->StartCoroutine(Idle());
+    Object::DestroyImmediate(gone);
+    ASSERT_TRUE(gone == nullptr);
+    ReravUveruv::IEnumeratorRef routine = Idle();
+    const struct
+    {
+        const char* what;
+        std::function<void()> body;
+        std::string expected;
+    } cases[] = {
+        {"Destroy(null)", [&] { Object::Destroy(nullptr); }, "none"},
+        {"Destroy(destroyed object)", [&] { Object::Destroy(gone); }, "none"},
+        {"Destroy(destroyed component)", [&] { Object::Destroy(dead, 1.0f); }, "none"},
+        {"DestroyImmediate(null)", [&] { Object::DestroyImmediate(nullptr); }, "none"},
+        {"DestroyImmediate(destroyed)", [&] { Object::DestroyImmediate(gone); Object::DestroyImmediate(dead); }, "none"},
+        {"SetActive on a destroyed object", [&] { gone->SetActive(true); }, kNullReference},
+        {"SendMessage to a destroyed object", [&] { gone->SendMessage(String("Ping")); }, kNullReference},
+        {"SendMessage from a destroyed component", [&] { dead->SendMessage(String("Ping")); }, kNullReference},
+        {"BroadcastMessage from a destroyed component", [&] { dead->BroadcastMessage(String("Ping")); }, kNullReference},
+        {"SendMessage without a name", [&] { hero->SendMessage(String()); }, "none"},
+        {"SendMessage of a destroyed argument", [&] { hero->SendMessage(String("Ping"), gone); }, "none"},
+        {"StartCoroutine without a name", [&] { enemy->StartCoroutine(String()); }, kNullReference + "(null)"},
+        {"StartCoroutine by name on a destroyed behaviour", [&] { dead->StartCoroutine(String("Idle")); }, kNullReference},
+        {"StopCoroutine on a destroyed behaviour", [&] { dead->StopCoroutine(running); }, kNullReference},
+        {"StopCoroutine by enumerator on a destroyed behaviour", [&] { dead->StopCoroutine(routine); }, kNullReference},
+        {"StopCoroutine of a destroyed behaviour's coroutine", [&] { enemy->StopCoroutine(orphan); }, "none"},
+    };
+    ConsoleCapture console;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Raised(c.body)) << c.what;
+    EXPECT_EQ("", console.Text());
+    EXPECT_FALSE(hero == nullptr);
+    enemy->StopCoroutine(running);
+    // The records kept for the handles go with them, while the finalizer's call is registered.
+    running = nullptr;
+    orphan = nullptr;
+    ScriptRuntime::SafePoint();
+}
+
 TEST_F(EngineThunkTest, TheLastCoroutineHandleDroppedOnAWorkerIsReleasedOnTheMainThread)
 {
     ScriptRuntime::SetMainThread(); // this test's thread plays the player's main thread

@@ -1,11 +1,13 @@
 // Creating, destroying and messaging engine objects from scripts: Destroy and DestroyImmediate,
 // UnloadAsset, scriptable objects, new game objects, AddComponent and the by-name messages.
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ReentrancyCases.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Export/Scripting/ScriptingObjectOperations.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/ScriptApi/TextAsset.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -67,6 +69,41 @@ TEST_F(ObjectOperationsTest, DestroyWithoutDelayDisablesTheObjectAndItsDirectChi
     // The grandchild ran until the destruction, the disabled ones did not.
     for (const std::string& call : Calls())
         EXPECT_EQ("Grandchild.Update", call);
+}
+
+// Destroy disables at once; game code in the OnDisable it causes may end what is being destroyed.
+TEST_F(ObjectOperationsTest, DestroyWhoseOnDisableDestroysAtOnceEndsQuietly)
+{
+    using ScriptComponentTests::Reactor;
+    using reentrancy::Action;
+    for (Action action : {Action::DestroyComponent, Action::DestroyGameObject, Action::DestroyParent})
+        for (bool wholeObject : {false, true})
+        {
+            SCOPED_TRACE(std::string(wholeObject ? "Destroy(gameObject): " : "Destroy(this): ") +
+                         reentrancy::ActionName(action));
+            Ref<GameObject> top = Make("Top");
+            Ref<GameObject> go = Make("Hero", top);
+            Ref<GameObject> child = Make("Child", go);
+            Ref<Reactor> reactor = Add<Reactor>(go);
+            Ref<Reactor> second = Add<Reactor>(go);
+            Ref<Reactor> inChild = Add<Reactor>(child);
+            bool done = false;
+            Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+                if (call == "OnDisable" && !std::exchange(done, true))
+                    reentrancy::Perform(action, self, nullptr);
+            };
+            ConsoleCapture console;
+            if (wholeObject)
+                Object::Destroy(go);
+            else
+                Object::Destroy(reactor);
+            loop->Frame();
+            EXPECT_TRUE(reactor == nullptr);
+            EXPECT_EQ(wholeObject || action != Action::DestroyComponent, go == nullptr);
+            EXPECT_EQ(action == Action::DestroyParent, top == nullptr);
+            EXPECT_EQ("", console.Text());
+            Reactor::s_React = nullptr;
+        }
 }
 
 TEST_F(ObjectOperationsTest, DestroyWithDelayLeavesTheComponentEnabledUntilThen)
@@ -221,6 +258,30 @@ TEST_F(ObjectOperationsTest, NewGameObjectsAndAddComponentOfUnknownTypes)
     EXPECT_TRUE(unnamed->AddComponent<Transform>() == nullptr);
     EXPECT_NE("", console.Text());
     EXPECT_EQ(1, int(unnamed->GetComponents(TypeOf<Component>())->GetLength()));
+}
+
+// A second singleton ends itself, or its game object, in its Awake: AddComponent and Instantiate
+// give the script null, without a log line.
+TEST_F(ObjectOperationsTest, AddComponentAndInstantiateOfAScriptThatEndsItselfInAwakeGiveNull)
+{
+    using ScriptComponentTests::Reactor;
+    Ref<GameObject> original = Make("Original");
+    Ref<Reactor> kept = Add<Reactor>(original);
+    ASSERT_FALSE(kept == nullptr);
+    for (bool wholeObject : {false, true})
+    {
+        SCOPED_TRACE(wholeObject ? "its game object" : "itself");
+        Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+            if (call == "Awake")
+                DestroyObjectHighLevel(wholeObject ? static_cast<::Object*>(self.GetGameObjectPtr()) : &self);
+        };
+        ConsoleCapture console;
+        Ref<GameObject> duplicate = Make("Duplicate");
+        EXPECT_TRUE(Add<Reactor>(duplicate) == nullptr);
+        EXPECT_EQ(wholeObject, duplicate == nullptr);
+        EXPECT_TRUE(Object::Instantiate(kept) == nullptr);
+        EXPECT_EQ("", console.Text());
+    }
 }
 
 // [SECTION] Messages

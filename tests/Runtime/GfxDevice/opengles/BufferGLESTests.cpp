@@ -67,10 +67,13 @@ TEST_F(BufferGLESTest, ReuseAcceptsUpToHalfAgainTheRequestedSize)
     DataBufferGLES* fresh = pool->AcquireBuffer(1000, DataBufferGLES::kVertexDynamic, false);
     EXPECT_NE(fresh, big) << "1,500 wastes too much";
     EXPECT_EQ(fresh->GetSize(), 1000);
-    EXPECT_EQ(pool->AcquireBuffer(1000, DataBufferGLES::kIndexDynamic, false) == big, false) << "other usage";
+    DataBufferGLES* index = pool->AcquireBuffer(1000, DataBufferGLES::kIndexDynamic, false);
+    EXPECT_NE(index, big) << "other usage";
     EXPECT_EQ(pool->AcquireBuffer(1001, DataBufferGLES::kVertexDynamic, false), big);
-    EXPECT_EQ(pool->AcquireBuffer(2000, DataBufferGLES::kVertexDynamic, false)->HasStorage(), false)
-        << "no GL object until storage is needed";
+    DataBufferGLES* large = pool->AcquireBuffer(2000, DataBufferGLES::kVertexDynamic, false);
+    EXPECT_FALSE(large->HasStorage()) << "no GL object until storage is needed";
+    for (DataBufferGLES* buffer : {small, big, fresh, index, large})
+        pool->ReleaseBuffer(buffer);
 }
 
 TEST_F(BufferGLESTest, ABufferUsedInAFrameWaitsForTheGPUToFinishIt)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -239,6 +240,26 @@ protected:
     }
     std::unique_ptr<glestest::GLESDeviceSession> m_Session;
 };
+
+// Members of a uniform block are recorded at their byte offsets (std140), arrays element by
+// element; the block keeps them all.
+TEST_F(StorageReflectionTest, UniformBlockMembersAtTheirOffsets)
+{
+    const GpuProgramParameters params =
+        Reflect("#version 310 es\nlayout(local_size_x = 1) in;\n"
+                "layout(std140) uniform Params { vec4 _Tint; mat4 _Bones[2]; vec4 _Scales[2]; float _Gain; };\n"
+                "layout(std430, binding = 0) buffer data { vec4 v[]; };\n"
+                "void main() { v[0] = _Tint + _Bones[1][0] + _Scales[1] * _Gain; }\n");
+    ASSERT_EQ(params.GetConstantBuffers().size(), 1u);
+    const GpuProgramParameters::ConstantBuffer& block = params.GetConstantBuffers()[0];
+    EXPECT_STREQ(block.name.GetName(), "Params");
+    EXPECT_GE(block.size, 180); // 180 bytes of members, rounded up as the driver lays the block out
+    std::map<std::string, int> offsets;
+    for (const GpuProgramParameters::ValueParameter& v : block.valueParams)
+        offsets[v.name.GetName()] = v.index;
+    EXPECT_EQ(offsets, (std::map<std::string, int>{{"_Tint", 0}, {"_Bones0", 16}, {"_Bones1", 80}, {"_Scales", 144},
+                                                  {"_Scales0", 144}, {"_Scales1", 160}, {"_Gain", 176}}));
+}
 
 TEST_F(StorageReflectionTest, StorageBlocksByBindingAndCountersByName)
 {

@@ -181,6 +181,37 @@ TEST_F(MaterialDrawGLESTest, FirstPictureAVertexColouredTriangleTintedByTheMater
     }
 }
 
+// At GLSL ES 3.00 the tint lives only in a uniform block, behind another member and a float that
+// scales it: the block's values reach the GPU at their offsets and give the first picture again.
+TEST_F(MaterialDrawGLESTest, MaterialValuesInAUniformBlockReachTheGPU)
+{
+    KORVO_REQUIRE_GLES();
+    const glestest::GLESLevel& level = glestest::kGLESLevels[1];
+    ASSERT_TRUE(StartSession(level));
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasUniformBuffer);
+    const std::string blockProgram = glestest::ColorProgramText300(
+        "layout(std140) uniform MaterialBlock { highp vec4 _Unused; highp float _Gain; highp vec4 _Color; };\n",
+        "void main() { _glesFragData = v_color * _Color * _Gain + _Unused; }\n");
+    const std::string text = glestest::GLESShaderText(
+        "Test/UniformBlock",
+        std::string(glestest::kColorShaderProperty) + " _Gain (\"Gain\", Float) = 1 _Unused (\"Unused\", Vector) = (0, 0, 0, 0)",
+        "", glestest::kColorShaderBinds, glestest::ColorProgramText(), blockProgram);
+    Shader* shader = MakeShader("Test/UniformBlock", text);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->IsSupported()) << Joined(Messages());
+    Material* material = MakeMaterial(*shader);
+    // Half the first picture's tint, doubled by the gain.
+    material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.5f, 0.25f, 0.5f, 0.5f));
+    material->SetFloat(Vistrel::FastPropertyName("_Gain"), 2.0f);
+    DrawTriangle(*material, *shader);
+
+    const int w = m_Session->Width(), h = m_Session->Height();
+    std::unique_ptr<std::vector<float>> c = Interpolated(w / 2, h / 2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(glestest::Near(Pixel(w / 2, h / 2), Bytes({(*c)[0], (*c)[1] * 0.5f, (*c)[2], 1.0f}), kGoldenTolerance + 1));
+    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), glestest::kGoldenDir, "first_picture", kGoldenTolerance));
+}
+
 TEST_F(MaterialDrawGLESTest, PassStatesFromMaterialPropertiesShapeThePicture)
 {
     KORVO_REQUIRE_GLES();

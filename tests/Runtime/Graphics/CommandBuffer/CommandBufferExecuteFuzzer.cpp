@@ -3,13 +3,14 @@
 // are unknown), a byte choosing live objects for the record's references, the record's bytes and,
 // for the draws, a property block that may be short. No read past the stream, no crash, and after
 // every buffer the matrices, the bound target and the pass context's flag are as before; the
-// buffer's temporary textures all go back to the pool.
+// buffer's temporary textures all go back to the pool. Each input ends a frame.
 
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/FuzzInput.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -232,5 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(GetRenderBufferManager().GetTakenCount() == taken, "temporary textures");
     buffer->Release(kMemRenderer);
     GetRenderBufferManager().GarbageCollect(0);
+    // The frame ends as the player ends it, so the dynamic buffer's chunks of this input go.
+    device.SwapDynamicVBOBuffers(DynamicVBO::NextFrame());
     return 0;
 }

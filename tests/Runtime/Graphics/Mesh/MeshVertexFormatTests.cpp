@@ -118,6 +118,37 @@ TEST_F(MeshVertexFormats, AdditionalFormatStreamsFollowAndWin)
     EXPECT_EQ(LastDeclaration(), "{VERTEX:0/0/0x3 NORMAL:3/0/2x4 COLOR:2/0/2x4 TEXCOORD1:2/4/0x2}");
 }
 
+TEST_F(MeshVertexFormats, RequestsAreMaskedByTheFormatsOwnChannels)
+{
+    // The additional format's channels do not widen the request: a channel this format lacks is
+    // read from the additional streams only when the capability mask asks for it.
+    const ChannelInfo kNormal0 = {0, 0, kChannelFormatFloat, 3};
+    const ChannelInfo kColour0 = {0, 0, kChannelFormatColor, 4};
+    struct Case
+    {
+        const char* name;
+        VertexChannelsInfo extra;
+        uint32_t required, sameEntryAs, capabilityChannels;
+        const char* declaration;
+    } cases[] = {
+        {"normal of the additional format", Table({{1, kNormal0}}), Bit(0) | Bit(1), Bit(0), 0, "{VERTEX:0/0/0x3}"},
+        {"colour of the additional format", Table({{2, kColour0}}), Bit(0) | Bit(2), Bit(0), 0, "{VERTEX:0/0/0x3}"},
+        {"normal in the capability mask", Table({{1, kNormal0}}), Bit(0) | Bit(1), Bit(0) | Bit(1), Bit(1),
+         "{VERTEX:0/0/0x3 NORMAL:1/0/0x3}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GetGraphicsCaps().requiredShaderChannels = c.capabilityChannels;
+        MeshVertexFormat format(1, Table({{0, kPos0}}), false);
+        MeshVertexFormat extra(2, c.extra, false);
+        VertexDeclaration* declaration = format.GetVertexDeclaration(c.required, &extra);
+        EXPECT_EQ(LastDeclaration(), c.declaration);
+        EXPECT_EQ(format.GetVertexDeclaration(c.sameEntryAs, &extra), declaration);
+        EXPECT_EQ(format.GetDeclarationCount(), 1u);
+    }
+}
+
 TEST_F(MeshVertexFormats, DefaultStreamsBindTheDeviceBuffersOfTheirKind)
 {
     GetGraphicsCaps().requiredShaderChannels = Bit(1) | Bit(2) | Bit(7);

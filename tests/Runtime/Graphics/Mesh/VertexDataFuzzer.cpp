@@ -1,5 +1,6 @@
 // Mutated vertex blocks read through the streamed transfer in both byte orders: no crash, and what
-// is accepted is consistent (every channel and stream inside the block, memory for the layout).
+// is accepted is consistent (every channel and stream inside the block, memory for the stored size,
+// copies and resizes inside both).
 
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -29,6 +30,12 @@ void ReadAndWalk(const dynamic_array<uint8_t>& bytes)
         v.SwapEndianess();
     if (v.GetDataPtr() == nullptr)
         return;
+    // The memory holds the whole stored size, channels or not.
+    uint8_t sum = 0;
+    for (unsigned i = 0; i < v.GetDataSize(); ++i)
+        sum = uint8_t(sum + v.GetDataPtr()[i]);
+    volatile uint8_t keep = sum;
+    (void)keep;
     // Every present channel of every vertex lies inside the block.
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
@@ -45,6 +52,9 @@ void ReadAndWalk(const dynamic_array<uint8_t>& bytes)
     VertexData copy;
     copy.Resize(v.GetVertexCount() < 4096 ? v.GetVertexCount() : 4096, v.GetChannelMask());
     CopyVertexDataChannels(copy.GetVertexCount(), v.GetChannelMask(), v, copy);
+    // A masked copy and a resize read only what the layout holds.
+    VertexData masked(v, 0x0Bu);
+    v.Resize(copy.GetVertexCount(), 1u << kShaderChannelNormal, 1u << kShaderChannelColor);
 }
 } // namespace
 

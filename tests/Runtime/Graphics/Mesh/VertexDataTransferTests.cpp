@@ -166,11 +166,6 @@ TEST(VertexDataTransfer, RefusedBlocksLeaveTheDataEmpty)
     };
     std::vector<Case> cases;
     {
-        Case c{"unknown record count", {}, "Unknown shader channel count"};
-        c.block.Header(0x1, 1).Records({Rec(0, 0, 0, 3), Rec(0, 0, 0, 3), Rec(0, 0, 0, 3)}).Data(12);
-        cases.push_back(c);
-    }
-    {
         Case c{"stored size larger than the layout", {}, "but its layout of 4 vertices needs 48"};
         c.block.Header(0x1, 4).Records({Rec(0, 0, 0, 3), {}, {}, {}, {}, {}, {}, {}}).Data(64);
         cases.push_back(c);
@@ -203,6 +198,72 @@ TEST(VertexDataTransfer, RefusedBlocksLeaveTheDataEmpty)
         EXPECT_EQ(v.GetVertexCount(), 0u) << c.name;
         EXPECT_EQ(v.GetDataSize(), 0u) << c.name;
         EXPECT_TRUE(v.MakeStrideIterator<float>(kShaderChannelVertex).IsNull()) << c.name;
+    }
+}
+
+TEST(VertexDataTransfer, BlocksWithoutChannelsKeepTheirBytes)
+{
+    // No channel is laid out, yet the stored bytes are read as they stand; every later use keeps to them.
+    struct Case
+    {
+        const char* name;
+        BlockBuilder block;
+        uint32_t bytes;
+        const char* message; // the one line logged, or null
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"unknown record count", {}, 12, "Unknown shader channel count"};
+        c.block.Header(0x1, 1).Records({Rec(0, 0, 0, 3), Rec(0, 0, 0, 3), Rec(0, 0, 0, 3)}).Data(12);
+        cases.push_back(c);
+    }
+    {
+        Case c{"unknown record count, no bytes", {}, 0, "Unknown shader channel count"};
+        c.block.Header(0x3, 2).Records({Rec(0, 0, 0, 3)}).Data(0);
+        cases.push_back(c);
+    }
+    {
+        Case c{"eight empty records", {}, 24, nullptr};
+        c.block.Header(0, 2).Records({{}, {}, {}, {}, {}, {}, {}, {}}).Data(24);
+        cases.push_back(c);
+    }
+    {
+        Case c{"no records and an empty mask", {}, 7, nullptr};
+        c.block.Header(0, 3).Records({}).Data(7);
+        cases.push_back(c);
+    }
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VertexData v;
+        v.Resize(2, Bit(kShaderChannelColor));
+        LogRecorder log;
+        EXPECT_TRUE(ReadBlock<false>(v, c.block.bytes));
+        EXPECT_EQ(log.Lines().size(), c.message ? 1u : 0u);
+        if (c.message)
+            EXPECT_EQ(log.Count(c.message), 1u);
+        EXPECT_EQ(v.GetChannelMask(), 0u);
+        EXPECT_EQ(v.GetVertexSize(), 0u);
+        ASSERT_EQ(v.GetDataSize(), c.bytes);
+        for (unsigned i = 0; i < c.bytes; ++i)
+            ASSERT_EQ(v.GetDataPtr()[i], 0xAB) << i;
+        EXPECT_TRUE(v.MakeStrideIterator<float>(kShaderChannelVertex).IsNull());
+
+        // Written back as read.
+        const dynamic_array<uint8_t> written = WriteBlock<false>(v);
+        ASSERT_GE(written.size(), size_t(4 + 4 + 4 + 32 + 4) + c.bytes);
+        EXPECT_EQ(written[4 + 4 + 4 + 32], uint8_t(c.bytes));
+        EXPECT_TRUE(std::equal(written.begin() + 48, written.begin() + 48 + c.bytes, v.GetDataPtr()));
+
+        // Copies, swaps and resizes see no channel, so they read none of the bytes.
+        v.SwapEndianess();
+        VertexData copy(v, 0xFF);
+        EXPECT_EQ(copy.GetDataSize(), 0u);
+        v.Resize(v.GetVertexCount(), Bit(kShaderChannelVertex));
+        EXPECT_EQ(v.GetDataSize(), v.GetVertexCount() * 12);
+        StrideIterator<Vector3f> p = v.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        for (unsigned i = 0; i < v.GetVertexCount(); ++i, ++p)
+            EXPECT_EQ(*p, Vector3f(0, 0, 0)) << i;
     }
 }
 

@@ -341,6 +341,8 @@ TEST_F(CubemapTest, LoadedFacesMustBeSixAndSquare)
         {"not square", 4, 2, 6, "cubemap faces must be square"},
         // Fails the 2D check first: the image block does not match the header.
         {"short block", 4, 4, 6, "image data size does not match image size and image count"},
+        // Six faces claimed, none stored, more than the rest of the stream holds.
+        {"no pixels", 4, 4, 6, "image size and image count need more bytes than the stream holds"},
     };
     for (const Case& k : cases)
     {
@@ -350,7 +352,8 @@ TEST_F(CubemapTest, LoadedFacesMustBeSixAndSquare)
         asset.height = k.height;
         asset.imageCount = k.imageCount;
         const size_t bytes = size_t(k.width) * k.height * 4 * size_t(k.imageCount);
-        asset.pixels.assign(std::string(k.what) == "short block" ? bytes - 4 : bytes, 7);
+        const std::string what = k.what;
+        asset.pixels.assign(what == "short block" ? bytes - 4 : what == "no pixels" ? 0 : bytes, 7);
         asset.Build();
         Cubemap* c = Make<Cubemap>();
         Messages().clear();

@@ -196,6 +196,47 @@ TEST_F(Texture2DObject, BadImageBlockLoadsWithoutPixels)
     EXPECT_NE(Messages()[0].find("Texture 'tx' has bad image data"), std::string::npos);
 }
 
+TEST_F(Texture2DObject, ImageClaimsWithoutPixelsAreHeldToTheBytesOfTheStream)
+{
+    // A readable 2x2 RGB565 texture (8 bytes an image) whose header claims images the stream may not
+    // hold: without pixel bytes, the block is made only when the stream holds the claim (here 12 bytes
+    // of stream data follow the count, 28 with the path), or the pixels live in a resource file.
+    struct Case
+    {
+        const char* what;
+        int32_t imageCount;
+        std::vector<uint16_t> pixels;
+        const char* streamPath;
+        bool hasData;
+    } cases[] = {
+        {"pixels present", 1, {1, 2, 3, 4}, "", true},
+        {"no pixels, the claim within the stream", 1, {}, "", true},
+        {"no pixels, the claim past the stream", 8, {}, "", false},
+        {"no pixels, a huge claim", 0x07000000, {}, "", false},
+        {"streamed pixels", 8, {}, "archive:/tx.resS", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const AssetBytes asset = Rgb565Asset(false, c.pixels, c.imageCount, c.streamPath);
+        Texture2D* t = Make();
+        Messages().clear();
+        EXPECT_TRUE(Read<false>(*t, asset.bytes));
+        EXPECT_EQ(t->GetStreamData().path, c.streamPath);
+        if (c.hasData)
+        {
+            ASSERT_NE(t->GetTextureData(), nullptr);
+            EXPECT_EQ(t->GetTextureData()->GetImageCount(), c.imageCount);
+            EXPECT_TRUE(Messages().empty());
+            continue;
+        }
+        EXPECT_EQ(t->GetTextureData(), nullptr);
+        EXPECT_EQ(t->GetDataWidth(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Texture 'tx' has bad image data: image size and image "
+                                                       "count need more bytes than the stream holds"});
+    }
+}
+
 TEST_F(Texture2DObject, OldVersionMipMapFlagBecomesTheFullChain)
 {
     OldTexture2DAsset old;

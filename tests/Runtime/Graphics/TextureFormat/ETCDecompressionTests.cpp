@@ -240,59 +240,84 @@ TEST(ETCDecompression, EACAlphaReplacesTheAlphaOfTheColourBlock)
     }
 }
 
-// Blocks of one colour each: individual mode, 4:4:4 colour (v, v, v) with table 0 and index 0.
-std::vector<uint8_t> UniformBlocks(const std::vector<int>& values)
+// One block per value, each of one colour: the pixel value it decodes to, and the block bytes of the
+// format (ETC2RGB: individual mode, 4:4:4 colour v; ETC2RGBA1: opaque differential mode, 5-bit colour v
+// with zero deltas; ETC2RGBA8: the ETC2RGB block behind an EAC block of base alpha 200, multiplier 0).
+// Table 0, index 0 everywhere: modifier +2.
+int UniformValue(TextureFormat format, int v)
 {
-    std::vector<uint8_t> out(values.size() * 8);
+    return (format == kTexFormatETC2RGBA1 ? (v << 3 | v >> 2) : v * 17) + 2;
+}
+
+std::vector<uint8_t> UniformBlocks(const std::vector<int>& values, TextureFormat format = kTexFormatETC2RGB)
+{
+    const size_t blockBytes = format == kTexFormatETC2RGBA8 ? 16 : 8;
+    std::vector<uint8_t> out(values.size() * blockBytes);
     for (size_t i = 0; i < values.size(); ++i)
     {
         Block64 b;
         const uint64_t v = uint64_t(values[i]);
-        b.Set(63, 60, v).Set(59, 56, v).Set(55, 52, v).Set(51, 48, v).Set(47, 44, v).Set(43, 40, v);
-        b.Write(&out[i * 8]);
+        if (format == kTexFormatETC2RGBA1)
+            b.Set(63, 59, v).Set(55, 51, v).Set(47, 43, v).Set(33, 33, 1);
+        else
+            b.Set(63, 60, v).Set(59, 56, v).Set(55, 52, v).Set(51, 48, v).Set(47, 44, v).Set(43, 40, v);
+        uint8_t* at = &out[i * blockBytes];
+        if (format == kTexFormatETC2RGBA8)
+        {
+            Block64().Set(63, 56, 200).Write(at);
+            at += 8;
+        }
+        b.Write(at);
     }
     return out;
 }
 
-TEST(ETCDecompression, EdgeBlocksWriteOnlyThePixelsOfTheImage)
+TEST(ETCDecompression, EdgeBlocksAreWrittenWhereTheDestinationHoldsThem)
 {
-    // 5x5: 2x2 blocks of 0x1, 0x3, 0x5, 0x7 (17, 51, 85, 119, each +2).
-    const std::vector<uint8_t> source = UniformBlocks({1, 3, 5, 7});
-    const int kPitch = 7, kRows = 7, kGuard = 16;
-    std::vector<uint8_t> buffer(kGuard + kPitch * kRows * 4 + kGuard, 0xEE);
-    uint8_t* dest = buffer.data() + kGuard;
-    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatETC2RGB, 5, 5, source.data(), kPitch, kRows, dest));
-    int written = 0;
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kPitch; ++x)
-        {
-            const uint8_t* p = dest + (y * kPitch + x) * 4;
-            if (x < 5 && y < 5)
+    // 2x2 blocks of the values 1, 3, 5, 7 (a 5x5 to 8x8 image). Every pixel of a block that lies inside the
+    // destination is written, also past the image; the rest of the destination keeps its fill.
+    struct Case
+    {
+        const char* name;
+        TextureFormat format;
+        int width, height, destWidth, destHeight;
+        int writtenWidth, writtenHeight;
+    };
+    const Case cases[] = {
+        {"5x5 into 10x7", kTexFormatETC2RGB, 5, 5, 10, 7, 8, 7},
+        {"5x5 into 7x7", kTexFormatETC2RGB, 5, 5, 7, 7, 7, 7},
+        {"5x5 into 3x2", kTexFormatETC2RGB, 5, 5, 3, 2, 3, 2},
+        {"8x8 into 9x9", kTexFormatETC2RGB, 8, 8, 9, 9, 8, 8},
+        {"5x6 into 8x8, punch-through", kTexFormatETC2RGBA1, 5, 6, 8, 8, 8, 8},
+        {"6x5 into 9x6, EAC alpha", kTexFormatETC2RGBA8, 6, 5, 9, 6, 8, 6},
+    };
+    const int kGuard = 16;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> source = UniformBlocks({1, 3, 5, 7}, c.format);
+        std::vector<uint8_t> buffer(kGuard + size_t(c.destWidth) * c.destHeight * 4 + kGuard, 0xEE);
+        uint8_t* dest = buffer.data() + kGuard;
+        ASSERT_TRUE(DecompressNativeTextureFormat(c.format, c.width, c.height, source.data(), c.destWidth,
+                                                  c.destHeight, dest));
+        const int alpha = c.format == kTexFormatETC2RGBA8 ? 200 : 255;
+        for (int y = 0; y < c.destHeight; ++y)
+            for (int x = 0; x < c.destWidth; ++x)
             {
-                const int v = (y < 4 ? (x < 4 ? 17 : 51) : (x < 4 ? 85 : 119)) + 2;
-                EXPECT_EQ(Pixel({p[0], p[1], p[2], p[3]}), Pixel({v, v, v, 255})) << x << "," << y;
-                ++written;
+                const uint8_t* p = dest + (y * c.destWidth + x) * 4;
+                Pixel expected{0xEE, 0xEE, 0xEE, 0xEE};
+                if (x < c.writtenWidth && y < c.writtenHeight)
+                {
+                    const int v = UniformValue(c.format, 1 + 2 * ((y / 4) * 2 + x / 4));
+                    expected = {v, v, v, alpha};
+                }
+                EXPECT_EQ(Pixel({p[0], p[1], p[2], p[3]}), expected) << x << "," << y;
             }
-            else
-                EXPECT_EQ(Pixel({p[0], p[1], p[2], p[3]}), Pixel({0xEE, 0xEE, 0xEE, 0xEE})) << x << "," << y;
+        for (int i = 0; i < kGuard; ++i)
+        {
+            EXPECT_EQ(buffer[i], 0xEE);
+            EXPECT_EQ(buffer[buffer.size() - 1 - i], 0xEE);
         }
-    EXPECT_EQ(written, 25);
-    for (int i = 0; i < kGuard; ++i)
-    {
-        EXPECT_EQ(buffer[i], 0xEE);
-        EXPECT_EQ(buffer[buffer.size() - 1 - i], 0xEE);
-    }
-
-    // A destination smaller than the image gets only the pixels it holds.
-    std::vector<uint8_t> small(kGuard + 3 * 2 * 4 + kGuard, 0xEE);
-    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatETC2RGB, 5, 5, source.data(), 3, 2, small.data() + kGuard));
-    for (size_t i = 0; i < small.size(); ++i)
-    {
-        const bool inside = i >= size_t(kGuard) && i < small.size() - kGuard;
-        if (!inside)
-            EXPECT_EQ(small[i], 0xEE) << i;
-        else
-            EXPECT_EQ(small[i], (i - kGuard) % 4 == 3 ? 255 : 19) << i;
     }
 }
 } // namespace etctest

@@ -223,6 +223,7 @@ TEST_F(AsyncReadManagerTest, InstalledHandlerCarriesOutReadsAtOnce)
 {
     LogLines log;
     static std::atomic<int> s_Calls{0};
+    s_Calls = 0; // counted afresh on every run of the test
     SetAsyncReadHandler([](AsyncReadCommand& command) {
         ++s_Calls;
         EXPECT_EQ(AsyncReadCommand::kReadQueued, command.status.load());

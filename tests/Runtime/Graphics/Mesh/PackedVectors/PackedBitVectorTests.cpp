@@ -10,7 +10,51 @@
 namespace
 {
 std::vector<uint8_t> BytesOf(const dynamic_array<uint8_t>& data) { return std::vector<uint8_t>(data.begin(), data.end()); }
+
+// The stored codes, least significant bit first.
+std::vector<uint64_t> CodesOf(const PackedFloatVector& v)
+{
+    std::vector<uint64_t> codes;
+    for (uint32_t i = 0; i < v.m_NumItems; ++i)
+    {
+        uint64_t code = 0;
+        for (unsigned b = 0; b < v.m_BitSize; ++b)
+        {
+            const uint64_t bit = uint64_t(i) * v.m_BitSize + b;
+            code |= uint64_t((v.m_Data[bit / 8] >> (bit % 8)) & 1) << b;
+        }
+        codes.push_back(code);
+    }
+    return codes;
+}
 } // namespace
+
+TEST(PackedFloatVector, QuantisesInSinglePrecision)
+{
+    // The multiply and the rounding term are float operations: 0.49999997 + 0.5 rounds to 1 in
+    // single precision; the top code of a wide field stays inside the field.
+    struct Case
+    {
+        const char* name;
+        std::vector<float> values;
+        int bits;
+        bool adjust;
+        std::vector<uint64_t> codes;
+    } cases[] = {
+        {"half rounds up at 1 bit", {0.0f, 0.49999997f, 1.0f}, 1, false, {0, 1, 1}},
+        {"middle of 20 bits", {36.7435302734375f, -9.314265251159668f, -86.32173919677734f}, 20, false,
+         {1048575, 656141, 0}},
+        {"top of 25 bits", {0.0f, 1.0f}, 25, false, {0, (1u << 25) - 1}},
+        {"top of 32 bits", {0.0f, 1.0e9f}, 24, true, {0, 0xFFFFFFFFu}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PackedFloatVector v;
+        v.PackFloats(c.values.data(), 1, sizeof(float), int(c.values.size()), c.bits, c.adjust);
+        EXPECT_EQ(CodesOf(v), c.codes);
+    }
+}
 
 TEST(PackedFloatVector, ConstantArrayPacksToNoBits)
 {
