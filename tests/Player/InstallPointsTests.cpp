@@ -194,7 +194,8 @@ const Point kPoints[] = {
     {"CameraRenderHooks.cullingGroupsCullAndSendEvents", kStartup, "Runtime/Camera/Culling/CullingGroup.cpp"},
     {"CameraRenderHooks.shouldUseShadows", kStartup, "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.cpp"},
     {"CameraRenderHooks.executeCameraEvent", kDefault, "the camera's own command buffers"},
-    {"CameraRenderHooks.releaseCommandBufferTargets", kDefault, "the camera's own command buffers"},
+    {"CameraRenderHooks.releaseCommandBufferTargets", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},
+    {"CameraRenderHooks.renderPathLacksLoop", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},
     {"CameraRenderHooks.reflectionProbesUpdate", kStartup, "Runtime/Camera/ReflectionProbes.cpp"},
     {"LightHooks.addHalo", kWaits, "halos"},
     {"LightHooks.updateHalo", kWaits, "halos"},
@@ -315,6 +316,7 @@ std::map<std::string, std::function<bool()>> Probes()
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, shouldUseShadows);
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, executeCameraEvent);
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, releaseCommandBufferTargets);
+    KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, renderPathLacksLoop);
     KORVO_FIELD(CameraRenderHooks, GetCameraRenderHooks, reflectionProbesUpdate);
     KORVO_FIELD(LightHooks, GetLightHooks, addHalo);
     KORVO_FIELD(LightHooks, GetLightHooks, updateHalo);
