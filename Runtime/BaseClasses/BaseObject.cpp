@@ -66,6 +66,7 @@ ObjectScriptingHooks gScriptingHooks;
 }
 
 int Object::ms_MaxClassID = 0;
+std::atomic<uint32_t> Object::ms_RemovedFromTableCount{0};
 const uint32_t* Object::ms_IsDerivedFromBitMap = nullptr;
 
 // [SECTION] Services
@@ -445,7 +446,10 @@ void Object::InsertObjectInMap(Object* object)
         ErrorString(Format("Instance ID %d is reserved and cannot be registered.", id));
         return;
     }
-    IDTable()[id] = object;
+    Object*& entry = IDTable()[id];
+    if (entry != nullptr && entry != object)
+        ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed); // the other object leaves
+    entry = object;
 }
 
 Object* Object::IDToPointer(int instanceID)
@@ -517,6 +521,7 @@ RegisterRuntimeInitializeAndCleanup s_BaseObjectManagerRegistrar(BaseObjectManag
 
 void Object::StaticDestroy()
 {
+    ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
     delete gIDToPointer;
     gIDToPointer = nullptr;
     delete gRegistry;
@@ -603,7 +608,10 @@ void delete_object_internal_step1(Object* object)
         object->m_EventIndex = nullptr;
     }
     if (gIDToPointer != nullptr)
+    {
         gIDToPointer->erase(object->m_InstanceID);
+        Object::ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
+    }
     object->MainThreadCleanup();
     object->m_InstanceID = 0;
     if (object->m_CachedScriptingObject != nullptr)

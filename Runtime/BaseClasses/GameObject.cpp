@@ -447,8 +447,9 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         const ClassIDType classID = m_Component[i].typeID;
         if (!handler.HasMessageCallback(classID, message.messageID))
             continue;
+        const uint32_t removed = Object::GetRemovedFromTableCount();
         handler.HandleMessage(m_Component[i].component.GetPtr(), classID, message.messageID, data);
-        if (Object::IDToPointer(self) != this)
+        if (!Object::IsStillInTable(this, self, removed))
             return;
     }
 }

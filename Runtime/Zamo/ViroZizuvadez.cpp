@@ -762,6 +762,8 @@ void ViroZizuvadez::HandleNotifications(void* receiver, int messageID, MessageDa
     const MessageIdentifier* message = Korvo::GameObject::GetMessageHandler().MessageIDToMessageIdentifier(messageID);
     if (!self.GetEnabled() && message != nullptr && (message->options & kDisabledSkipsMessageOption) != 0)
         return;
+    if (self.CallMessageValidated(method, instance, data))
+        return;
 
     ScriptingInvocation invocation(method);
     invocation.targetObject = instance;
@@ -819,6 +821,54 @@ void ViroZizuvadez::HandleNotifications(void* receiver, int messageID, MessageDa
     ScriptingObject* result = invocation.Invoke(&exception);
     if (exception == nullptr && result != nullptr && ReturnsEnumerator(method) && IsInstanceAlive(instance, &self))
         self.StartCoroutineOnEnumerator(result, method);
+}
+
+bool ViroZizuvadez::CallMessageValidated(ScriptingMethod method, ScriptingObject* instance, const MessageData& data)
+{
+    // The checked instance's validated method, with no parameter or one of exactly the message's
+    // primitive kind: the call HandleNotifications would make, without building an invocation.
+    if (instance != m_CheckedInstance || method.method->thunk == nullptr)
+        return false;
+    const std::vector<const ScriptingType*>& parameters = method.method->parameters;
+    if (parameters.size() > 1)
+        return false;
+    uint64_t cell = 0;
+    void* arguments[1] = {&cell};
+    if (parameters.size() == 1)
+    {
+        const int code = parameters[0]->code;
+        if (data.type == kMessageParameterInt && code == kScriptingTypeI4)
+        {
+            const int32_t value = int32_t(data.data);
+            std::memcpy(&cell, &value, sizeof value);
+        }
+        else if (data.type == kMessageParameterBool && code == kScriptingTypeBoolean)
+        {
+            const bool value = data.data != 0;
+            std::memcpy(&cell, &value, sizeof value);
+        }
+        else if (data.type == kMessageParameterFloat && code == kScriptingTypeR4)
+        {
+            const uint32_t bits = uint32_t(data.data);
+            std::memcpy(&cell, &bits, sizeof bits);
+        }
+        else
+            return false;
+    }
+    else if (data.type != kMessageParameterNone && data.type != kMessageParameterInt &&
+             data.type != kMessageParameterBool && data.type != kMessageParameterFloat)
+        return false; // the other kinds make their argument even when it is dropped
+    ScriptingException* thrown = nullptr;
+    ScriptingObject* result =
+        scripting_method_invoke_validated(method, instance, arguments, int(parameters.size()), &thrown);
+    if (thrown != nullptr)
+    {
+        Scripting::HandleInvocationException(thrown, GetInstanceID());
+        return true;
+    }
+    if (result != nullptr && ReturnsEnumerator(method) && IsInstanceAlive(instance, this))
+        StartCoroutineOnEnumerator(result, method);
+    return true;
 }
 
 bool ViroZizuvadez::CanHandleNotifications(void* receiver, int messageID, MessageData&)

@@ -187,6 +187,9 @@ private:
     void CallUpdateMethodChecked(int slot);
     // A no-argument call; exceptions logged with this component's instance ID.
     bool CallNoArguments(ScriptingMethod method, ScriptingObject* instance);
+    // A message to the checked instance whose argument needs no conversion, called straight through
+    // the thunk; false (nothing called) for every other message.
+    bool CallMessageValidated(ScriptingMethod method, ScriptingObject* instance, const MessageData& data);
     // Remembers the bound instance when it is of the cache's class (the calls need no checks then).
     void NoteCheckedInstance(ScriptingObject* instance);
     ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception,
