@@ -57,6 +57,13 @@ bool Matches(Korvo::Component& component, const CompareParameters& compare)
     return false;
 }
 
+// The result lists the finished searches of this thread left for reuse.
+std::vector<std::vector<Object*>>& SpareResultLists()
+{
+    thread_local std::vector<std::vector<Object*>> t_Spare;
+    return t_Spare;
+}
+
 // One walk of the search; matches gathered in walk order, or only the first.
 class ComponentSearch
 {
@@ -64,7 +71,23 @@ public:
     ComponentSearch(const CompareParameters& compare, bool firstOnly, bool includeInactive)
         : m_Compare(compare), m_FirstOnly(firstOnly), m_IncludeInactive(includeInactive)
     {
+        std::vector<std::vector<Object*>>& spare = SpareResultLists();
+        if (!spare.empty())
+        {
+            m_Found = std::move(spare.back());
+            spare.pop_back();
+        }
     }
+    ~ComponentSearch()
+    {
+        constexpr size_t kLargestKept = 1024;
+        if (m_Found.capacity() == 0 || m_Found.capacity() > kLargestKept)
+            return;
+        m_Found.clear();
+        SpareResultLists().push_back(std::move(m_Found));
+    }
+    ComponentSearch(const ComponentSearch&) = delete;
+    ComponentSearch& operator=(const ComponentSearch&) = delete;
 
     // Searches one object's component list; true when the walk should stop.
     bool SearchObject(Korvo::GameObject& gameObject)

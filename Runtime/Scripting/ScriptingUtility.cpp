@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string_view>
 #include <typeinfo>
 
 namespace Scripting
@@ -99,26 +100,26 @@ void RuntimeObjectInitLogException(ScriptingObject* object)
 
 bool IsSystemCollectionsGenericList(ScriptingClass* klass)
 {
-    return klass && klass->name == "List`1" && klass->image == scripting_get_corlib();
+    return klass && klass->image == scripting_get_corlib() && std::string_view(klass->name) == "List`1";
 }
 
-ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass)
+namespace
+{
+// A field of a generic list by its declaration index (the static capacity, the backing array, the
+// count, the version).
+ScriptingField* ListFieldAt(ScriptingClass* klass, size_t index)
 {
     if (!IsSystemCollectionsGenericList(klass))
         return nullptr;
-    std::vector<ScriptingField*> fields;
-    scripting_class_get_fields(klass, fields);
-    return fields.size() > 1 ? fields[1] : nullptr;
+    return klass->fields.size() > index ? klass->fields[index] : nullptr;
+}
 }
 
-ScriptingField* SizeFieldForListOfT(ScriptingClass* klass)
-{
-    if (!IsSystemCollectionsGenericList(klass))
-        return nullptr;
-    std::vector<ScriptingField*> fields;
-    scripting_class_get_fields(klass, fields);
-    return fields.size() > 2 ? fields[2] : nullptr;
-}
+ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass) { return ListFieldAt(klass, 1); }
+
+ScriptingField* SizeFieldForListOfT(ScriptingClass* klass) { return ListFieldAt(klass, 2); }
+
+
 
 std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field)
 {
