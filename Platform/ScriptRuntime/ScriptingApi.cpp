@@ -244,15 +244,24 @@ ScriptingObject* scripting_invoke_method_raw(ScriptingMethod method, ScriptingOb
     if (!convert || !method.method || argumentCount != int(method.method->parameters.size()))
         return Invoke(method, target, args, argumentCount, exception);
     // A boxed argument for a value-type parameter passes its raw value.
-    std::vector<void*> converted(args, args + argumentCount);
+    constexpr int kOnStack = 10;
+    void* onStack[kOnStack];
+    std::vector<void*> onHeap;
+    void** converted = onStack;
+    if (argumentCount > kOnStack)
+    {
+        onHeap.resize(size_t(argumentCount));
+        converted = onHeap.data();
+    }
     for (int i = 0; i < argumentCount; ++i)
     {
         const ScriptingType* parameter = method.method->parameters[size_t(i)];
-        ScriptingObject* box = static_cast<ScriptingObject*>(converted[size_t(i)]);
-        if (box && parameter->klass->IsValueType() && box->GetScriptingClass() == parameter->klass)
-            converted[size_t(i)] = UnboxValue(box);
+        ScriptingObject* box = static_cast<ScriptingObject*>(args[i]);
+        converted[i] = box && parameter->klass->IsValueType() && box->GetScriptingClass() == parameter->klass
+                           ? UnboxValue(box)
+                           : args[i];
     }
-    return Invoke(method, target, converted.data(), argumentCount, exception);
+    return Invoke(method, target, converted, argumentCount, exception);
 }
 
 // [SECTION] Fields and types
