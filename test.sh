@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test (tools/build.sh describes each build):
 #   release        Clang, optimised with assertions (the build ./run.sh uses), batched: every test,
-#                  the player's headless runs among them;
+#                  the player's headless runs among them; then every benchmark program built and
+#                  run once for one iteration (a smoke test: it must build, run and report no error);
 #   include-check  GCC, every source file of the engine, the tests, the benchmarks and the fuzz
 #                  targets compiled alone (front end only), so a missing include fails here;
 #   sanitize       Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage on
@@ -40,6 +41,11 @@ begin "release: build"
 end
 begin "release: tests"
 ctest --test-dir build/release -j "$jobs" -LE fuzz
+end
+
+begin "release: benchmarks (built, each run for one iteration)"
+./tools/build.sh release -DKORVO_BUILD_BENCHMARKS=ON -- korvo_benchmarks
+./tools/run-benchmarks.sh build/release --smoke
 end
 
 begin "include check (GCC, each source file alone)"

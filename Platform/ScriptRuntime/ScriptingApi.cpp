@@ -91,13 +91,6 @@ bool scripting_class_is_subclass_of(ScriptingClass* klass, ScriptingClass* other
     return scripting_class_has_parent(klass, other) || ImplementsInterface(klass, other);
 }
 
-bool scripting_class_has_parent(ScriptingClass* klass, ScriptingClass* other)
-{
-    for (const ScriptingClass* c = klass; c; c = c->parent)
-        if (c == other)
-            return true;
-    return false;
-}
 
 bool scripting_class_is_valuetype(ScriptingClass* klass) { return klass->IsValueType(); }
 bool scripting_class_is_enum(ScriptingClass* klass) { return klass->kind == ScriptingClassKind::kEnum; }
@@ -120,7 +113,7 @@ bool scripting_class_has_attribute(ScriptingClass* klass, ScriptingClass* attrib
 
 const ScriptingType* scripting_class_get_type(ScriptingClass* klass) { return &klass->byValue; }
 
-ScriptingObject* scripting_class_get_object(ScriptingClass* klass)
+ScriptingObject* scripting_class_make_object(ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
@@ -251,15 +244,24 @@ ScriptingObject* scripting_invoke_method_raw(ScriptingMethod method, ScriptingOb
     if (!convert || !method.method || argumentCount != int(method.method->parameters.size()))
         return Invoke(method, target, args, argumentCount, exception);
     // A boxed argument for a value-type parameter passes its raw value.
-    std::vector<void*> converted(args, args + argumentCount);
+    constexpr int kOnStack = 10;
+    void* onStack[kOnStack];
+    std::vector<void*> onHeap;
+    void** converted = onStack;
+    if (argumentCount > kOnStack)
+    {
+        onHeap.resize(size_t(argumentCount));
+        converted = onHeap.data();
+    }
     for (int i = 0; i < argumentCount; ++i)
     {
         const ScriptingType* parameter = method.method->parameters[size_t(i)];
-        ScriptingObject* box = static_cast<ScriptingObject*>(converted[size_t(i)]);
-        if (box && parameter->klass->IsValueType() && box->GetScriptingClass() == parameter->klass)
-            converted[size_t(i)] = UnboxValue(box);
+        ScriptingObject* box = static_cast<ScriptingObject*>(args[i]);
+        converted[i] = box && parameter->klass->IsValueType() && box->GetScriptingClass() == parameter->klass
+                           ? UnboxValue(box)
+                           : args[i];
     }
-    return Invoke(method, target, converted.data(), argumentCount, exception);
+    return Invoke(method, target, converted, argumentCount, exception);
 }
 
 // [SECTION] Fields and types
@@ -307,7 +309,6 @@ void scripting_object_invoke_default_constructor(ScriptingObject* object, Script
     }
 }
 
-ScriptingClass* scripting_object_get_class(ScriptingObject* object) { return object->GetScriptingClass(); }
 ScriptingObject* scripting_value_box(ScriptingClass* valueClass, const void* raw) { return BoxValue(valueClass, raw); }
 void* scripting_object_unbox(ScriptingObject* box) { return UnboxValue(box); }
 

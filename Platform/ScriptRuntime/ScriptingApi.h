@@ -26,7 +26,13 @@ ScriptingClass* scripting_class_get_declaring_type(ScriptingClass* klass);
 // Derives from other, or implements it.
 bool scripting_class_is_subclass_of(ScriptingClass* klass, ScriptingClass* other);
 // other is on the base-class chain (interfaces do not count).
-bool scripting_class_has_parent(ScriptingClass* klass, ScriptingClass* other);
+inline bool scripting_class_has_parent(ScriptingClass* klass, ScriptingClass* other)
+{
+    for (const ScriptingClass* c = klass; c; c = c->parent)
+        if (c == other)
+            return true;
+    return false;
+}
 bool scripting_class_is_valuetype(ScriptingClass* klass);
 bool scripting_class_is_enum(ScriptingClass* klass);
 bool scripting_class_is_abstract(ScriptingClass* klass);
@@ -38,7 +44,15 @@ int scripting_class_instance_size(ScriptingClass* klass);
 const ScriptingType* scripting_class_enum_basetype(ScriptingClass* klass);
 bool scripting_class_has_attribute(ScriptingClass* klass, ScriptingClass* attributeClass);
 const ScriptingType* scripting_class_get_type(ScriptingClass* klass);
-ScriptingObject* scripting_class_get_object(ScriptingClass* klass); // null-safe
+// The class's System.Type (made on first request, kept by the class until a reset); null-safe.
+ScriptingObject* scripting_class_make_object(ScriptingClass* klass);
+inline ScriptingObject* scripting_class_get_object(ScriptingClass* klass)
+{
+    if (klass != nullptr)
+        if (ScriptingObject* known = klass->typeObject.load(kAtomicAcquire))
+            return known;
+    return scripting_class_make_object(klass);
+}
 ScriptingClass* scripting_class_from_systemtypeinstance(ScriptingObject* type); // null-safe
 ScriptingClass* scripting_class_from_type(const ScriptingType* type);
 void scripting_class_get_fields(ScriptingClass* klass, std::vector<ScriptingField*>& fields);
@@ -68,6 +82,26 @@ ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject
 // the parameter is a value type.
 ScriptingObject* scripting_invoke_method_raw(ScriptingMethod method, ScriptingObject* target, void* const* args,
                                              int argumentCount, ScriptingException** exception, bool convert);
+// As scripting_method_invoke for a call its caller has validated once (a method cache): the method
+// has a thunk and exactly argumentCount parameters, and the target is an instance of its class (or
+// the method is static). Nothing is checked again; an exception is still caught into *exception.
+inline ScriptingObject* scripting_method_invoke_validated(ScriptingMethod method, ScriptingObject* target,
+                                                          void* const* args, int argumentCount,
+                                                          ScriptingException** exception)
+{
+    const ScriptingMethodRecord* record = method.method;
+    try
+    {
+        return record->thunk(*record, record->IsStatic() ? nullptr : target, args);
+    }
+    catch (...)
+    {
+        ScriptingException* thrown = ScriptRuntime::ExceptionFromCurrent();
+        if (exception)
+            *exception = thrown;
+        return nullptr;
+    }
+}
 
 // [SECTION] Fields and types
 const char* scripting_field_get_name(ScriptingField* field);
@@ -86,7 +120,7 @@ void scripting_free(void* memory);
 ScriptingObject* scripting_object_new(ScriptingClass* klass);
 void scripting_object_init(ScriptingObject* object);
 void scripting_object_invoke_default_constructor(ScriptingObject* object, ScriptingException** exception);
-ScriptingClass* scripting_object_get_class(ScriptingObject* object);
+inline ScriptingClass* scripting_object_get_class(ScriptingObject* object) { return object->GetScriptingClass(); }
 ScriptingObject* scripting_value_box(ScriptingClass* valueClass, const void* raw);
 void* scripting_object_unbox(ScriptingObject* box);
 inline ScriptingArray* scripting_cast_object_to_array(ScriptingObject* object)

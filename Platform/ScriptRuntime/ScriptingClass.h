@@ -153,6 +153,9 @@ struct ScriptingClass
     AtomicWord<ScriptingObject* (*)(void*)> arrayConstruct{nullptr};
     AtomicWord<int64_t> liveCount{0};
     AtomicWord<ScriptingObject*> typeObject{nullptr}; // its System.Type, made on first request
+    // A word the host keeps for this class (the engine: the class ID it pairs the class with, and
+    // the pairing it took it from); the runtime never reads it.
+    AtomicWord<uint64_t> hostTag{0};
 
     bool IsValueType() const { return kind == ScriptingClassKind::kValueType || kind == ScriptingClassKind::kEnum; }
 };

@@ -9,7 +9,7 @@
 
 namespace ScriptRuntime
 {
-thread_local ShadowStack t_ShadowStack;
+thread_local constinit ShadowStack t_ShadowStack;
 
 std::vector<StackFrame> CaptureStack()
 {
@@ -18,7 +18,16 @@ std::vector<StackFrame> CaptureStack()
     std::vector<StackFrame> frames;
     frames.reserve(size_t(kept));
     for (int i = kept - 1; i >= 0; --i)
-        frames.push_back(stack.frames[i]);
+    {
+        const uintptr_t entry = stack.entries[i];
+        if ((entry & 1u) == 0)
+            frames.push_back({reinterpret_cast<const ScriptingMethodRecord*>(entry), nullptr, nullptr, 0});
+        else
+        {
+            const StackFrameSite* site = reinterpret_cast<const StackFrameSite*>(entry & ~uintptr_t(1));
+            frames.push_back({nullptr, site->function, site->file, site->line});
+        }
+    }
     return frames;
 }
 

@@ -113,7 +113,7 @@ void ExecuteEvents::GetComponents(const Ref<GameObject>& go, ComponentList& resu
         Component* component = (*components)[i].Get();
         if (component == nullptr || !implements(component))
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->get_isActiveAndEnabled())
+        if (Behaviour* behaviour = CastCache<Behaviour>::Cast(component); behaviour && !behaviour->get_isActiveAndEnabled())
             continue;
         results.push_back(Ref<Component>(component));
     }

@@ -10,6 +10,8 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -51,7 +53,7 @@ public:
             // An earlier handler may have destroyed this one (or its object).
             if (IsNullObject((*handlers)[i].Get()))
                 continue;
-            T* handler = dynamic_cast<T*>((*handlers)[i].Get());
+            T* handler = CastCache<T>::Cast((*handlers)[i].Get());
             if (handler == nullptr)
             {
                 LogCastFailure(typeid(T), (*handlers)[i].Get());
@@ -104,13 +106,44 @@ public:
     template <class T>
     static T* ValidateEventData(BaseEventData* data)
     {
-        T* typed = dynamic_cast<T*>(data);
+        T* typed = data != nullptr ? CastCache<T, BaseEventData>::Cast(data) : nullptr;
         if (typed == nullptr)
             RaiseWrongData(data, ScriptRuntime::ClassOf<T>());
         return typed;
     }
 
 private:
+    // dynamic_cast<To*> of a non-null object, remembered per dynamic type: a cast's adjustment
+    // depends on the object's dynamic type alone, and the library's cast compares class names base
+    // by base.
+    template <class To, class From = Component>
+    class CastCache
+    {
+    public:
+        static To* Cast(From* component)
+        {
+            const std::type_info* type = &typeid(*component);
+            Entry& entry = t_Entries[(reinterpret_cast<uintptr_t>(type) >> 4) % kEntries];
+            if (entry.type != type)
+            {
+                To* cast = dynamic_cast<To*>(component);
+                entry = Entry{type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0, cast != nullptr};
+                return cast;
+            }
+            return entry.castable ? reinterpret_cast<To*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
+        }
+
+    private:
+        struct Entry
+        {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool castable = false;
+        };
+        static constexpr size_t kEntries = 16;
+        static inline thread_local Entry t_Entries[kEntries];
+    };
+
     using ComponentList = std::vector<Ref<Component>>;
     using TransformList = std::vector<Ref<Transform>>;
     // A list borrowed from a pool for one call and given back cleared.
@@ -136,7 +169,7 @@ private:
     {
         if (IsNullObject(go.Get()) || !go->get_activeInHierarchy())
             return;
-        GetComponents(go, results, [](Component* component) { return dynamic_cast<T*>(component) != nullptr; });
+        GetComponents(go, results, [](Component* component) { return CastCache<T>::Cast(component) != nullptr; });
     }
     // The components of the object, in component order, that implement the interface and, when
     // they can be disabled, are active and enabled.

@@ -66,6 +66,7 @@ ObjectScriptingHooks gScriptingHooks;
 }
 
 int Object::ms_MaxClassID = 0;
+std::atomic<uint32_t> Object::ms_RemovedFromTableCount{0};
 const uint32_t* Object::ms_IsDerivedFromBitMap = nullptr;
 
 // [SECTION] Services
@@ -334,14 +335,6 @@ bool Object::IsClassRegistered(ClassIDType id)
     return ClassIDToRTTI(id) != nullptr;
 }
 
-bool Object::IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
-{
-    if (uint32_t(derived) >= uint32_t(ms_MaxClassID) || uint32_t(base) >= uint32_t(ms_MaxClassID))
-        return false;
-    const uint32_t bit = uint32_t(derived) * uint32_t(ms_MaxClassID) + uint32_t(base);
-    return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
-}
-
 void Object::FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract)
 {
     for (const auto& entry : Registry().rtti)
@@ -453,7 +446,10 @@ void Object::InsertObjectInMap(Object* object)
         ErrorString(Format("Instance ID %d is reserved and cannot be registered.", id));
         return;
     }
-    IDTable()[id] = object;
+    Object*& entry = IDTable()[id];
+    if (entry != nullptr && entry != object)
+        ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed); // the other object leaves
+    entry = object;
 }
 
 Object* Object::IDToPointer(int instanceID)
@@ -525,6 +521,7 @@ RegisterRuntimeInitializeAndCleanup s_BaseObjectManagerRegistrar(BaseObjectManag
 
 void Object::StaticDestroy()
 {
+    ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
     delete gIDToPointer;
     gIDToPointer = nullptr;
     delete gRegistry;
@@ -611,7 +608,10 @@ void delete_object_internal_step1(Object* object)
         object->m_EventIndex = nullptr;
     }
     if (gIDToPointer != nullptr)
+    {
         gIDToPointer->erase(object->m_InstanceID);
+        Object::ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
+    }
     object->MainThreadCleanup();
     object->m_InstanceID = 0;
     if (object->m_CachedScriptingObject != nullptr)

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ObjectServices.h"
 #include "Runtime/Containers/dynamic_array.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -149,7 +150,13 @@ public:
     static void FindAllDerivedClasses(ClassIDType base, dynamic_array<ClassIDType>& out, bool onlyNonAbstract);
     static bool IsClassRegistered(ClassIDType id);
     // The derivation test: one bit of the class-by-class matrix (false for IDs outside it).
-    static bool IsDerivedFromClassID(ClassIDType derived, ClassIDType base);
+    static bool IsDerivedFromClassID(ClassIDType derived, ClassIDType base)
+    {
+        if (uint32_t(derived) >= uint32_t(ms_MaxClassID) || uint32_t(base) >= uint32_t(ms_MaxClassID))
+            return false;
+        const uint32_t bit = uint32_t(derived) * uint32_t(ms_MaxClassID) + uint32_t(base);
+        return (ms_IsDerivedFromBitMap[bit >> 5] & (1u << (bit & 31))) != 0;
+    }
     static int GetMaxClassID() { return ms_MaxClassID; }
 
     // Creation and the instance-ID table.
@@ -160,6 +167,15 @@ public:
     static void InsertObjectInMap(Object* object);
     // The table lookup alone, without loading.
     static Object* IDToPointer(int instanceID);
+    // How many objects have left the table so far (destroyed or unloaded). A check after a call
+    // whether an object survived it needs no table lookup when the count has not moved.
+    static uint32_t GetRemovedFromTableCount() { return ms_RemovedFromTableCount.load(std::memory_order_relaxed); }
+    // IDToPointer(instanceID) == object, skipping the lookup while nothing has left the table
+    // since `removedCount` was read.
+    static bool IsStillInTable(const Object* object, int instanceID, uint32_t removedCount)
+    {
+        return GetRemovedFromTableCount() == removedCount || IDToPointer(instanceID) == object;
+    }
     static size_t GetLoadedObjectCount();
     static void CheckInstanceIDsLoaded(int* ids, int count);
     static void FindObjectsOfType(ClassIDType classID, dynamic_array<Object*>& out, bool sorted);
@@ -194,6 +210,7 @@ private:
 
     static int ms_MaxClassID;
     static const uint32_t* ms_IsDerivedFromBitMap;
+    static std::atomic<uint32_t> ms_RemovedFromTableCount;
 };
 
 // [SECTION] Registration macros

@@ -12,6 +12,9 @@ KORVO_IMPLEMENT_CLASS(GameManager, true)
 KORVO_IMPLEMENT_CLASS(GlobalGameManager, true)
 KORVO_IMPLEMENT_CLASS(LevelGameManager, true)
 
+// Static initialisation clears the pointers (zero-initialised storage).
+ManagerContext gContext = {};
+
 namespace
 {
 const char* const kSlotClassNames[kManagerCount] = {
@@ -25,9 +28,6 @@ const char* const kSlotClassNames[kManagerCount] = {
     "KorvoAnalyticsManager", "KorvoConnectSettings",  "SceneSettings",
     "RenderSettings",        "LightmapSettings",      "NavMeshSettings",
 };
-
-// Static initialisation clears the pointers (zero-initialised storage).
-ManagerContext gContext = {};
 bool gIsWorldPlaying = true;
 PreloadDataInstanceIDsFunction gPreloadDataInstanceIDs = nullptr;
 
@@ -138,11 +138,6 @@ void ManagerContextInitializeClasses()
 }
 
 Object* GetManagerFromContext(int slot)
-{
-    return gContext.m_Managers[slot];
-}
-
-Object* GetManagerPtrFromContext(int slot)
 {
     return gContext.m_Managers[slot];
 }

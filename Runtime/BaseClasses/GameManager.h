@@ -83,7 +83,8 @@ ManagerContext& GetManagerContext();
 void ManagerContextInitializeClasses();
 // The slot index is trusted (0-26).
 Object* GetManagerFromContext(int slot);
-Object* GetManagerPtrFromContext(int slot);
+extern ManagerContext gContext;
+inline Object* GetManagerPtrFromContext(int slot) { return gContext.m_Managers[slot]; }
 Object* GetGameManagerIfExists(int slot);
 void SetManagerPtrInContext(int slot, Object* manager);
 bool IsManagerContextAvailable(int slot);

@@ -309,10 +309,8 @@ Component* GameObject::FindConflictingComponentPtr(int classID) const
 
 // [SECTION] GameObject: activation
 
-bool GameObject::IsActive() const
+bool GameObject::ComputeIsActive() const
 {
-    if (m_IsActiveCached <= 1)
-        return m_IsActiveCached != 0;
     bool result = m_IsActive && !IsPersistent();
     m_IsActiveCached = result ? 1 : 0;
     if (Component* transform = QueryComponentTransform())
@@ -449,8 +447,9 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         const ClassIDType classID = m_Component[i].typeID;
         if (!handler.HasMessageCallback(classID, message.messageID))
             continue;
+        const uint32_t removed = Object::GetRemovedFromTableCount();
         handler.HandleMessage(m_Component[i].component.GetPtr(), classID, message.messageID, data);
-        if (Object::IDToPointer(self) != this)
+        if (!Object::IsStillInTable(this, self, removed))
             return;
     }
 }

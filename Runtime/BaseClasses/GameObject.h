@@ -186,8 +186,14 @@ public:
     int CountDerivedComponents(int classID) const;
     Component* FindConflictingComponentPtr(int classID) const;
 
-    // Activation.
-    bool IsActive() const;
+    // Activation. Active in the hierarchy: the cached answer, computed when there is none.
+    bool IsActive() const { return m_IsActiveCached <= 1 ? m_IsActiveCached != 0 : ComputeIsActive(); }
+    // The last answer of IsActive without computing one: false when there is none to give.
+    bool GetCachedIsActive(bool& active) const
+    {
+        active = m_IsActiveCached == 1;
+        return m_IsActiveCached <= 1;
+    }
     bool IsSelfActive() const { return m_IsActive; }
     void Activate();
     void Deactivate(DeactivateOperation operation);
@@ -262,6 +268,8 @@ private:
     Container m_Component;
     uint32_t m_Layer;
     uint16_t m_Tag;
+    bool ComputeIsActive() const;
+
     bool m_IsActive;
     mutable uint8_t m_IsActiveCached;
     bool m_IsDestroying;

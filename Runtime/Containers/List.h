@@ -3,11 +3,22 @@
 // allocates. A List is a circular sentinel: empty, it points at itself. Single-threaded.
 //
 // SafeIterator walks a list while callbacks unlink or add nodes: it moves every node into a
-// private ring first and hands them back to the list one at a time.
+// private ring first and hands them back to the list one at a time. InPlaceIterator gives the
+// same visits without relinking anything, for lists that nothing adds to during the walk.
 
 #include <cstddef>
 
 template <class T> class List;
+template <class T> class InPlaceIterator;
+
+// The in-place walks in progress on this thread, innermost first: each holds the node it visits
+// next, which a node being unlinked moves on past itself.
+struct ListWalk
+{
+    const void* next;
+    ListWalk* outer;
+};
+inline thread_local constinit ListWalk* t_ListWalks = nullptr;
 
 template <class T> class ListNode
 {
@@ -22,6 +33,9 @@ public:
     {
         if (!IsInList())
             return;
+        for (ListWalk* walk = t_ListWalks; walk != nullptr; walk = walk->outer)
+            if (walk->next == this)
+                walk->next = m_Next;
         m_Prev->m_Next = m_Next;
         m_Next->m_Prev = m_Prev;
         m_Prev = m_Next = nullptr;
@@ -47,6 +61,7 @@ public:
 
 private:
     friend class List<T>;
+    friend class InPlaceIterator<T>;
     ListNode* m_Prev = nullptr;
     ListNode* m_Next = nullptr;
     T* m_Data;
@@ -155,6 +170,7 @@ public:
     }
 
 private:
+    friend class InPlaceIterator<T>;
     Node m_Root;
 };
 
@@ -183,4 +199,39 @@ public:
 private:
     List<T>& m_List;
     List<T> m_Pending;
+};
+
+// Visits every node of a list once, in order, without moving any: a node unlinked before its turn
+// (or moved to another list) is not visited, because unlinking the node the walk goes to next moves
+// the walk on past it; a node unlinked after its turn is simply gone. Nodes linked into this list
+// during the walk are visited when they land after the walk's position, so callers that add during
+// a walk add to another list (the update managers' incoming lists). The list must not be spliced
+// into another one (append, swap) while it is walked. Walks nest; each ends before its outer one.
+//   InPlaceIterator<Behaviour> it(list);
+//   while (ListNode<Behaviour>* node = it.Next()) (*node)->Update();
+template <class T> class InPlaceIterator
+{
+public:
+    explicit InPlaceIterator(List<T>& list) : m_End(&list.m_Root)
+    {
+        m_Walk.next = list.m_Root.m_Next;
+        m_Walk.outer = t_ListWalks;
+        t_ListWalks = &m_Walk;
+    }
+    ~InPlaceIterator() { t_ListWalks = m_Walk.outer; }
+    InPlaceIterator(const InPlaceIterator&) = delete;
+    InPlaceIterator& operator=(const InPlaceIterator&) = delete;
+
+    ListNode<T>* Next()
+    {
+        ListNode<T>* node = static_cast<ListNode<T>*>(const_cast<void*>(m_Walk.next));
+        if (node == m_End)
+            return nullptr;
+        m_Walk.next = node->m_Next;
+        return node;
+    }
+
+private:
+    const ListNode<T>* m_End;
+    ListWalk m_Walk;
 };

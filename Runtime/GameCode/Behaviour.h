@@ -69,13 +69,15 @@ public:
     void IntegrateLists();
 
 protected:
+    // Walks each live list in place (InPlaceIterator): the visits of a SafeIterator walk, without
+    // relinking every node; behaviours added meanwhile wait in the incoming lists.
     template <void (Behaviour::*Method)()>
     void CommonUpdate()
     {
         IntegrateLists();
         for (auto& entry : m_Lists)
         {
-            SafeIterator<Behaviour> it(entry.second.live);
+            InPlaceIterator<Behaviour> it(entry.second.live);
             while (ListNode<Behaviour>* node = it.Next())
                 (node->GetData()->*Method)();
         }

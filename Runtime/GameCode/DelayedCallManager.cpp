@@ -97,26 +97,137 @@ DelayedCallManager::Container::iterator DelayedCallManager::CallDelayed(DelayedC
     if ((mode & (kCallInFixedStep | kCallInFrame)) == 0)
         base = Read(s_Clock.currentTime);
 
-    Callback call;
-    call.dueTime = base + double(delay);
-    call.earliestFrame = (mode & kCallNotThisFrame) ? FrameCount() + 1 : -1;
+    const double dueTime = base + double(delay);
+    const int earliestFrame = (mode & kCallNotThisFrame) ? FrameCount() + 1 : -1;
+    const bool repeat = repeatRate != 0.0f;
+    // A queued call is written where it lies (a copy of a record just stored field by field would
+    // wait for those stores).
+    Callback local;
+    Callback& call = QueuesNextFrame(mode, repeat, dueTime, earliestFrame, m_PassCount) ? m_NextFrame.emplace_back()
+                                                                                          : local;
+    call.dueTime = dueTime;
+    call.earliestFrame = earliestFrame;
     call.repeatRate = repeatRate;
-    call.repeat = repeatRate != 0.0f;
+    call.repeat = repeat;
     call.userData = userData;
     call.callback = callback;
     call.cleanup = cleanup;
     call.object = object;
     call.mode = mode;
     call.scheduledInPass = m_PassCount;
-    // A multiset inserts after the elements that compare equal.
-    return m_Calls.insert(call);
+    if (&call == &local)
+        return Insert(local);
+    call.sequence = m_NextSequence++;
+    CountPasses(mode, 1);
+    ++m_NextFrameLive;
+    return m_Calls.end();
+}
+
+namespace
+{
+const int kPassBits[4] = {DelayedCallManager::kCallInFixedStep, DelayedCallManager::kCallInFrame,
+                          DelayedCallManager::kCallAtFrameBegin, DelayedCallManager::kCallAtFrameEnd};
+const int kNextFrameQueueMode = DelayedCallManager::kCallInFrame | DelayedCallManager::kCallNotThisFrame;
+
+bool Before(const DelayedCallManager::Callback& a, const DelayedCallManager::Callback& b)
+{
+    return a.dueTime < b.dueTime || (a.dueTime == b.dueTime && a.sequence < b.sequence);
+}
+}
+
+void DelayedCallManager::CountPasses(int mode, int delta)
+{
+    for (int i = 0; i < 4; ++i)
+        if (mode & kPassBits[i])
+            m_CallsForPass[i] += delta;
+}
+
+bool DelayedCallManager::QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame,
+                                         int scheduledInPass) const
+{
+    if (mode != kNextFrameQueueMode || repeat)
+        return false;
+    if (m_NextFrame.empty())
+        return true;
+    const Callback& last = m_NextFrame.back();
+    return dueTime >= last.dueTime && earliestFrame >= last.earliestFrame && scheduledInPass >= last.scheduledInPass;
+}
+
+DelayedCallManager::Container::iterator DelayedCallManager::Insert(Callback& call)
+{
+    call.sequence = m_NextSequence++;
+    CountPasses(call.mode, 1);
+    if (QueuesNextFrame(call.mode, call.repeat, call.dueTime, call.earliestFrame, call.scheduledInPass))
+    {
+        m_NextFrame.push_back(call);
+        ++m_NextFrameLive;
+        return m_Calls.end();
+    }
+    // After the elements that compare equal; at once when the call is the latest (the usual case).
+    return m_Calls.insert(m_Calls.end(), call);
+}
+
+DelayedCallManager::Container::iterator DelayedCallManager::Erase(Container::iterator it)
+{
+    CountPasses(it->mode, -1);
+    return m_Calls.erase(it);
 }
 
 DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::iterator it)
 {
     if (m_WalkPosition == it)
         ++m_WalkPosition;
-    return m_Calls.erase(it);
+    return Erase(it);
+}
+
+void DelayedCallManager::RemoveQueued(size_t index)
+{
+    Callback& call = Queued(index);
+    CountPasses(call.mode, -1);
+    call.callback = nullptr;
+    --m_NextFrameLive;
+}
+
+void DelayedCallManager::DropQueuedFront()
+{
+    while (!m_NextFrame.empty() && m_NextFrame.front().callback == nullptr)
+    {
+        m_NextFrame.pop_front();
+        ++m_NextFrameBase;
+    }
+}
+
+bool DelayedCallManager::MayRunQueued(const Callback& call, int passMask, double now, int frame) const
+{
+    return call.dueTime <= now && (call.mode & passMask) != 0 && call.scheduledInPass != m_PassCount &&
+           call.earliestFrame <= frame;
+}
+
+template <class Visit>
+void DelayedCallManager::ForEachInOrder(Visit visit)
+{
+    // Running indices stay valid: nothing pops the queue while this runs.
+    Container::iterator it = m_Calls.begin();
+    size_t index = m_NextFrameBase;
+    for (;;)
+    {
+        while (index < QueueEnd() && Queued(index).callback == nullptr)
+            ++index;
+        const bool inSet = it != m_Calls.end();
+        const bool inQueue = index < QueueEnd();
+        if (!inSet && !inQueue)
+            break;
+        if (inSet && (!inQueue || Before(*it, Queued(index))))
+        {
+            Container::iterator current = it++;
+            visit(*current, true, current, size_t(0));
+        }
+        else
+        {
+            const size_t current = index++;
+            visit(Queued(current), false, m_Calls.end(), current);
+        }
+    }
 }
 
 void DelayedCallManager::Update(int passMask)
@@ -124,10 +235,52 @@ void DelayedCallManager::Update(int passMask)
     const double now = Read(s_Clock.currentTime);
     const int frame = FrameCount();
     ++m_PassCount;
+    // No pending call may run in this pass: the walk would skip every one.
+    bool any = (passMask & ~(kCallInFixedStep | kCallInFrame | kCallAtFrameBegin | kCallAtFrameEnd)) != 0;
+    for (int i = 0; i < 4; ++i)
+        any = any || ((passMask & kPassBits[i]) != 0 && m_CallsForPass[i] > 0);
+    if (!any)
+        return;
+
+    // The object of the call before, while nothing has left the object table since it was found.
+    int lastID = 0;
+    Object* lastObject = nullptr;
+    uint32_t lastRemoved = 0;
+    auto findObject = [&](int id) {
+        if (lastObject == nullptr || id != lastID || Object::GetRemovedFromTableCount() != lastRemoved)
+        {
+            lastRemoved = Object::GetRemovedFromTableCount();
+            lastObject = Object::IDToPointer(id);
+            lastID = id;
+        }
+        return lastObject;
+    };
 
     Container::iterator it = m_Calls.begin();
-    while (it != m_Calls.end() && it->dueTime <= now)
+    for (;;)
     {
+        DropQueuedFront();
+        const bool setDue = it != m_Calls.end() && it->dueTime <= now;
+        // The queue's first entry that may not run stops it: every later one waits at least as long.
+        const bool queueDue = !m_NextFrame.empty() && MayRunQueued(m_NextFrame.front(), passMask, now, frame);
+        if (!setDue && !queueDue)
+            break;
+        if (queueDue && (!setDue || Before(m_NextFrame.front(), *it)))
+        {
+            const Callback copy = m_NextFrame.front();
+            RemoveQueued(m_NextFrameBase);
+            m_NextFrame.pop_front();
+            ++m_NextFrameBase;
+            m_WalkPosition = it;
+            Object* object = findObject(copy.object.GetInstanceID());
+            if (object != nullptr)
+                RunCall(copy.callback, object, copy.userData);
+            if (copy.cleanup != nullptr)
+                copy.cleanup(copy.userData);
+            it = m_WalkPosition;
+            continue;
+        }
+
         m_WalkPosition = std::next(it);
         const Callback& call = *it;
         if ((call.mode & passMask) == 0 || call.scheduledInPass == m_PassCount || call.earliestFrame > frame)
@@ -136,7 +289,7 @@ void DelayedCallManager::Update(int passMask)
             continue;
         }
         Callback copy = call;
-        Object* object = Object::IDToPointer(copy.object.GetInstanceID());
+        Object* object = findObject(copy.object.GetInstanceID());
         if (object != nullptr && copy.repeat)
         {
             copy.dueTime += double(copy.repeatRate);
@@ -145,20 +298,20 @@ void DelayedCallManager::Update(int passMask)
             // The next turn belongs to this pass: it waits for the next one even when it is already
             // due, so a tiny rate cannot keep the walk going forever.
             copy.scheduledInPass = m_PassCount;
-            m_Calls.insert(copy);
-            m_Calls.erase(it);
+            Insert(copy);
+            Erase(it);
             RunCall(copy.callback, object, copy.userData);
         }
         else if (object != nullptr)
         {
-            m_Calls.erase(it);
+            Erase(it);
             RunCall(copy.callback, object, copy.userData);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
         else
         {
-            m_Calls.erase(it);
+            Erase(it);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
@@ -170,50 +323,64 @@ void DelayedCallManager::Update(int passMask)
 void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall* callback, MatchFunction* match,
                                            void* matchData)
 {
-    for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();)
-    {
-        if (it->object == object && it->callback == callback && (match == nullptr || match(it->userData, matchData)))
+    ForEachInOrder([&](const Callback& call, bool inSet, Container::iterator position, size_t index) {
+        if (call.object == object && call.callback == callback && (match == nullptr || match(call.userData, matchData)))
         {
-            const Callback copy = *it;
-            it = Remove(it);
+            const Callback copy = call;
+            if (inSet)
+                Remove(position);
+            else
+                RemoveQueued(index);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
-        else
-            ++it;
-    }
+    });
 }
 
 void DelayedCallManager::CancelCallDelayed2(PPtr<Object> object, DelayedCall* callback1, DelayedCall* callback2)
 {
-    for (Container::iterator it = m_Calls.begin(); it != m_Calls.end();)
-    {
-        if (it->object == object && (it->callback == callback1 || it->callback == callback2))
+    ForEachInOrder([&](const Callback& call, bool inSet, Container::iterator position, size_t index) {
+        if (call.object == object && (call.callback == callback1 || call.callback == callback2))
         {
-            const Callback copy = *it;
-            it = Remove(it);
+            const Callback copy = call;
+            if (inSet)
+                Remove(position);
+            else
+                RemoveQueued(index);
             if (copy.cleanup != nullptr)
                 copy.cleanup(copy.userData);
         }
-        else
-            ++it;
-    }
+    });
 }
 
 bool DelayedCallManager::HasDelayedCall(PPtr<Object> object, DelayedCall* callback, MatchFunction* match,
                                         void* matchData) const
 {
+    auto matches = [&](const Callback& call) {
+        return call.callback != nullptr && call.object == object && call.callback == callback &&
+               (match == nullptr || match(call.userData, matchData));
+    };
     for (const Callback& call : m_Calls)
-        if (call.object == object && call.callback == callback && (match == nullptr || match(call.userData, matchData)))
+        if (matches(call))
+            return true;
+    for (const Callback& call : m_NextFrame)
+        if (matches(call))
             return true;
     return false;
 }
 
 void DelayedCallManager::ClearAll()
 {
-    // Taken out first: the calls made here may schedule or cancel.
-    Container calls;
-    calls.swap(m_Calls);
+    // Taken out first, in order: the calls made here may schedule or cancel.
+    std::vector<Callback> calls;
+    calls.reserve(GetPendingCount());
+    ForEachInOrder([&](const Callback& call, bool, Container::iterator, size_t) { calls.push_back(call); });
+    m_Calls.clear();
+    m_NextFrameBase += m_NextFrame.size();
+    m_NextFrame.clear();
+    m_NextFrameLive = 0;
+    for (int& count : m_CallsForPass)
+        count = 0;
     m_WalkPosition = m_Calls.end();
     for (const Callback& call : calls)
         if (call.mode & kCallOnClear)
@@ -224,10 +391,6 @@ void DelayedCallManager::ClearAll()
             call.cleanup(call.userData);
 }
 
-DelayedCallManager* GetDelayedCallManagerPtr()
-{
-    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManager));
-}
 
 DelayedCallManager& GetDelayedCallManager()
 {

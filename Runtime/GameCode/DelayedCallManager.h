@@ -12,7 +12,9 @@
 #include "Runtime/Serialize/SerializeObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <new>
 #include <set>
 
@@ -107,6 +109,8 @@ public:
         PPtr<Object> object;
         int mode;
         int scheduledInPass;
+        // The scheduling order across the set and the next-frame queue (below).
+        uint64_t sequence;
 
         // Ordered by due time only; equal times keep their scheduling order.
         bool operator<(const Callback& other) const { return dueTime < other.dueTime; }
@@ -118,6 +122,8 @@ public:
 
     void MainThreadCleanup() override;
 
+    // The new entry's position in the set; the end of the set for a call that went to the
+    // next-frame queue.
     Container::iterator CallDelayed(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
                                     float repeatRate, CleanupUserData* cleanup, int mode);
     // Runs the due calls of one pass (appended after the game-manager virtuals).
@@ -127,19 +133,51 @@ public:
     bool HasDelayedCall(PPtr<Object> object, DelayedCall* callback, MatchFunction* match, void* matchData) const;
     void ClearAll();
 
-    size_t GetPendingCount() const { return m_Calls.size(); }
+    size_t GetPendingCount() const { return m_Calls.size() + m_NextFrameLive; }
     int GetPassCount() const { return m_PassCount; }
 
 private:
+    // The pending calls are m_Calls and m_NextFrame together, in the order of (due time, sequence).
+    // m_NextFrame holds calls of mode kCallInFrame | kCallNotThisFrame that do not repeat, each
+    // scheduled no earlier (due time, earliest frame, pass) than the one before it: a coroutine's
+    // next step. They are appended and taken from the front, so they never go through the tree; and
+    // since everything that makes a call wait is ordered along the queue, a pass stops at its first
+    // call that may not run. A cancelled entry is left empty (no callback) until it reaches the front.
     Container::iterator Remove(Container::iterator it);
+    // Every change of the pending calls goes through Insert and Erase/RemoveQueued, which keep
+    // m_CallsForPass.
+    Container::iterator Insert(Callback& call);
+    // Whether a call so scheduled joins the next-frame queue.
+    bool QueuesNextFrame(int mode, bool repeat, double dueTime, int earliestFrame, int scheduledInPass) const;
+    Container::iterator Erase(Container::iterator it);
+    void RemoveQueued(size_t index);
+    void CountPasses(int mode, int delta);
+    bool MayRunQueued(const Callback& call, int passMask, double now, int frame) const;
+    void DropQueuedFront();
+    Callback& Queued(size_t index) { return m_NextFrame[index - m_NextFrameBase]; }
+    size_t QueueEnd() const { return m_NextFrameBase + m_NextFrame.size(); }
+    // Calls visit(call, inSet, setPosition, queueIndex) for every pending call in order; visit may
+    // remove the call it is given and schedule new ones. Queue indices are running indices.
+    template <class Visit>
+    void ForEachInOrder(Visit visit);
 
     Container m_Calls;
     Container::iterator m_WalkPosition;
     int m_PassCount;
+    uint64_t m_NextSequence = 0;
+    std::deque<Callback> m_NextFrame;
+    size_t m_NextFrameBase = 0; // the running index of the queue's front (indices survive its pops)
+    size_t m_NextFrameLive = 0; // entries with a callback
+    // How many pending calls may run in each kind of pass (fixed step, frame, frame begin, frame
+    // end): a pass with none has nothing to walk.
+    int m_CallsForPass[4] = {};
 };
 
 DelayedCallManager& GetDelayedCallManager();
-DelayedCallManager* GetDelayedCallManagerPtr();
+inline DelayedCallManager* GetDelayedCallManagerPtr()
+{
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManager));
+}
 
 // Destroys the object (DestroyObjectHighLevel) in the first beginning, fixed or frame pass after the
 // delay, or when all calls are cleared.

@@ -21,7 +21,8 @@ extern std::atomic<int32_t> g_ComputeBufferIDCounter;
 
 namespace
 {
-GfxDevice* s_GfxDevice = nullptr;
+// Read on the device's thread too (a plugin render marker asks whether a device exists).
+std::atomic<GfxDevice*> s_GfxDevice{nullptr};
 GfxDevice* s_RealGfxDevice = nullptr;
 std::thread::id s_RealGfxDeviceOwner;
 GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
@@ -68,7 +69,7 @@ bool IsThreadableRenderer(GfxDeviceRenderer renderer)
 } // namespace
 
 // [SECTION] Accessors
-bool IsGfxDevice() { return s_GfxDevice != nullptr; }
+bool IsGfxDevice() { return s_GfxDevice.load(std::memory_order_acquire) != nullptr; }
 
 namespace
 {
@@ -79,12 +80,12 @@ struct PluginDeviceQueryInstaller
     PluginDeviceQueryInstaller() { SetPluginDeviceQuery(&IsGfxDevice); }
 } s_PluginDeviceQueryInstaller;
 } // namespace
-GfxDevice& GetGfxDevice() { return *s_GfxDevice; }
-GfxDevice* GetUncheckedGfxDevice() { return s_GfxDevice; }
-void SetGfxDevice(GfxDevice* device) { s_GfxDevice = device; }
+GfxDevice& GetGfxDevice() { return *s_GfxDevice.load(std::memory_order_acquire); }
+GfxDevice* GetUncheckedGfxDevice() { return s_GfxDevice.load(std::memory_order_acquire); }
+void SetGfxDevice(GfxDevice* device) { s_GfxDevice.store(device, std::memory_order_release); }
 
-GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice ? *s_RealGfxDevice : *s_GfxDevice; }
-GfxDevice* GetUncheckedRealGfxDevice() { return s_RealGfxDevice ? s_RealGfxDevice : s_GfxDevice; }
+GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice ? *s_RealGfxDevice : GetGfxDevice(); }
+GfxDevice* GetUncheckedRealGfxDevice() { return s_RealGfxDevice ? s_RealGfxDevice : GetUncheckedGfxDevice(); }
 void SetRealGfxDevice(GfxDevice* device)
 {
     s_RealGfxDevice = device;
@@ -207,10 +208,11 @@ void CallGfxPresentCallback(const void* params)
 // [SECTION] Reset
 void ResetGfxDeviceGlobals()
 {
-    if (s_RealGfxDevice && s_RealGfxDevice != s_GfxDevice)
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (s_RealGfxDevice && s_RealGfxDevice != device)
         delete s_RealGfxDevice;
-    delete s_GfxDevice;
-    s_GfxDevice = nullptr;
+    delete device;
+    SetGfxDevice(nullptr);
     s_RealGfxDevice = nullptr;
     s_RealGfxDeviceOwner = std::thread::id();
     s_ThreadingMode = kGfxThreadingModeDirect;

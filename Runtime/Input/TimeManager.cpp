@@ -254,8 +254,4 @@ double TimeManager::GetRealtime() const { return GetTimeSinceStartup() - m_Realt
 
 TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
 
-TimeManager* GetTimeManagerPtr()
-{
-    Object* manager = GetManagerPtrFromContext(kTimeManager);
-    return manager != nullptr && manager->Is<TimeManager>() ? static_cast<TimeManager*>(manager) : nullptr;
-}
+

@@ -112,6 +112,10 @@ void TimeManager::Transfer(TransferFunction& transfer)
 
 // The manager in context slot 7; GetTimeManager requires it to exist.
 TimeManager& GetTimeManager();
-TimeManager* GetTimeManagerPtr();
+inline TimeManager* GetTimeManagerPtr()
+{
+    Object* manager = GetManagerPtrFromContext(kTimeManager);
+    return manager != nullptr && manager->Is<TimeManager>() ? static_cast<TimeManager*>(manager) : nullptr;
+}
 
 void RegisterClass_TimeManager();

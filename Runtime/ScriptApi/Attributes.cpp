@@ -317,7 +317,14 @@ bool SetupCoroutine::InvokeMoveNext(Ref<ScriptingObject> enumerator, void* retur
     auto* typed = dynamic_cast<IEnumerator*>(enumerator.Get());
     if (typed == nullptr)
         ScriptRuntime::ThrowCorlibException("NullReferenceException", "InvokeMoveNext needs an enumerator");
-    const bool more = typed->MoveNext();
+    return InvokeMoveNextOn(*typed, returnValueAddress);
+}
+
+bool SetupCoroutine::InvokeMoveNextOn(IEnumerator& enumerator, void* returnValueAddress)
+{
+    if (returnValueAddress == nullptr)
+        ScriptRuntime::ThrowCorlibException("ArgumentException", kInvokeMoveNextZeroAddressMessage);
+    const bool more = enumerator.MoveNext();
     *static_cast<bool*>(returnValueAddress) = more;
     return more;
 }

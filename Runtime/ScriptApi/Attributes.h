@@ -238,6 +238,8 @@ public:
     // Steps an enumerator once for the engine and writes MoveNext's result as one byte at the
     // address; a zero address raises ArgumentException before the step.
     static bool InvokeMoveNext(Ref<ScriptingObject> enumerator, void* returnValueAddress);
+    // The same for an object known to be an enumerator (the engine's coroutine steps).
+    static bool InvokeMoveNextOn(IEnumerator& enumerator, void* returnValueAddress);
     static constexpr const char* kInvokeMoveNextZeroAddressMessage =
         "The address to write the result to is zero.\nParameter name: returnValueAddress";
 };

@@ -95,6 +95,10 @@ void Component::GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResult
 {
     s_ComponentFastPath(this, type.Get(), oneBeyondResult);
 }
+void Component::GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult)
+{
+    s_ComponentFastPath(this, scripting_class_get_object(klass), oneBeyondResult);
+}
 Ref<Component> Component::GetComponentInChildren(Ref<TypeObject> type, bool includeInactive)
 {
     return GameObjectOrRaise()->GetComponentInChildren(type, includeInactive);
@@ -179,6 +183,10 @@ Ref<Component> GameObject::GetComponentByName(String type)
 void GameObject::GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResult)
 {
     s_GameObjectFastPath(this, type.Get(), oneBeyondResult);
+}
+void GameObject::GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult)
+{
+    s_GameObjectFastPath(this, scripting_class_get_object(klass), oneBeyondResult);
 }
 Ref<Component> GameObject::GetComponentInChildren(Ref<TypeObject> type, bool includeInactive)
 {

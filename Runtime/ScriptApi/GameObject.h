@@ -34,6 +34,8 @@ public:
     Ref<T> GetComponent();
     // Writes the result into the pointer-sized slot just before oneBeyondResult.
     void GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResult);
+    // The same for the type of a class, borrowed: the class keeps its type object.
+    void GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult);
 
     Ref<Component> GetComponentInChildren(Ref<TypeObject> type, bool includeInactive = false);
     template <class T>
@@ -124,6 +126,7 @@ public:
     Ref<Component> GetComponent(String type) { return GetComponentByName(type); }
     Ref<Component> GetComponentByName(String type);
     void GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResult);
+    void GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult);
     template <class T>
     Ref<T> GetComponent();
     Ref<Component> GetComponentInChildren(Ref<TypeObject> type, bool includeInactive = false);
@@ -226,8 +229,8 @@ Ref<T> GameObject::GetComponent()
 {
     CastHelper<T> helper;
     helper.onePointerFurtherThanT = &helper.onePointerFurtherThanT;
-    GetComponentFastPath(SystemTypeOf<T>(), helper.onePointerFurtherThanT);
-    return helper.t;
+    GetComponentFastPathOfClass(ScriptRuntime::ClassOf<T>(), helper.onePointerFurtherThanT);
+    return std::move(helper.t);
 }
 
 template <class T>
@@ -235,8 +238,8 @@ Ref<T> Component::GetComponent()
 {
     CastHelper<T> helper;
     helper.onePointerFurtherThanT = &helper.onePointerFurtherThanT;
-    GetComponentFastPath(SystemTypeOf<T>(), helper.onePointerFurtherThanT);
-    return helper.t;
+    GetComponentFastPathOfClass(ScriptRuntime::ClassOf<T>(), helper.onePointerFurtherThanT);
+    return std::move(helper.t);
 }
 
 template <class T>

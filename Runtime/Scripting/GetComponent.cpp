@@ -11,6 +11,7 @@
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ namespace
 int ClassIDPairedWith(ScriptingClass* klass)
 {
     const ZamoManager* manager = GetZamoManagerPtr();
-    return manager != nullptr && klass != nullptr ? manager->ClassIDForScriptingClass(klass) : -1;
+    return manager != nullptr && klass != nullptr ? manager->CachedClassIDForScriptingClass(klass) : -1;
 }
 
 // The script class of a component for an interface search: a behaviour's script class, else the
@@ -56,6 +57,13 @@ bool Matches(Korvo::Component& component, const CompareParameters& compare)
     return false;
 }
 
+// The result lists the finished searches of this thread left for reuse.
+std::vector<std::vector<Object*>>& SpareResultLists()
+{
+    thread_local std::vector<std::vector<Object*>> t_Spare;
+    return t_Spare;
+}
+
 // One walk of the search; matches gathered in walk order, or only the first.
 class ComponentSearch
 {
@@ -63,7 +71,23 @@ public:
     ComponentSearch(const CompareParameters& compare, bool firstOnly, bool includeInactive)
         : m_Compare(compare), m_FirstOnly(firstOnly), m_IncludeInactive(includeInactive)
     {
+        std::vector<std::vector<Object*>>& spare = SpareResultLists();
+        if (!spare.empty())
+        {
+            m_Found = std::move(spare.back());
+            spare.pop_back();
+        }
     }
+    ~ComponentSearch()
+    {
+        constexpr size_t kLargestKept = 1024;
+        if (m_Found.capacity() == 0 || m_Found.capacity() > kLargestKept)
+            return;
+        m_Found.clear();
+        SpareResultLists().push_back(std::move(m_Found));
+    }
+    ComponentSearch(const ComponentSearch&) = delete;
+    ComponentSearch& operator=(const ComponentSearch&) = delete;
 
     // Searches one object's component list; true when the walk should stop.
     bool SearchObject(Korvo::GameObject& gameObject)
@@ -176,10 +200,22 @@ ScriptingObject* ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGetCo
 ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameObject* gameObject,
                                                                     ScriptingObject* searchType)
 {
-    const int classID = ClassIDPairedWith(scripting_class_from_systemtypeinstance(searchType));
+    // The class of a System.Type read in place (scripting_class_from_systemtypeinstance), and the
+    // component search inline: the first component of an engine class derived from the one asked.
+    ScriptingClass* klass = searchType != nullptr && scripting_object_get_class(searchType) ==
+                                                         ScriptRuntime::ClassOf<ScriptRuntime::TypeObject>()
+                                ? static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass
+                                : nullptr;
+    const int classID = ClassIDPairedWith(klass);
     if (classID != -1 && gameObject != nullptr)
     {
-        Korvo::Component* component = gameObject->QueryComponentImplementation(classID);
+        Korvo::Component* component = nullptr;
+        for (const Korvo::ComponentPair& pair : gameObject->GetComponentContainer())
+            if (Object::IsDerivedFromClassID(pair.typeID, classID))
+            {
+                component = pair.component;
+                break;
+            }
         if (component == nullptr)
             return nullptr;
         if (ScriptingObject* cached = component->GetCachedScriptingObject())

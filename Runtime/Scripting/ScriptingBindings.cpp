@@ -13,9 +13,8 @@ ObjectRef& ReferenceAt(ScriptingObject* object, int offset)
     return *reinterpret_cast<ObjectRef*>(reinterpret_cast<char*>(object) + offset);
 }
 
-int32_t& Int32FieldOf(ScriptingObject* list, const char* name)
+int32_t& Int32FieldOf(ScriptingObject* list, ScriptingField* field)
 {
-    ScriptingField* field = scripting_class_get_field_from_name(scripting_object_get_class(list), name);
     return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + scripting_field_get_offset(field));
 }
 
@@ -103,8 +102,10 @@ ScriptingArray* GetScriptingListBackingArray(ScriptingObject* list)
 
 void FinishScriptingListFill(ScriptingObject* list, size_t count)
 {
-    Int32FieldOf(list, "_size") = int32_t(count);
-    ++Int32FieldOf(list, "_version");
+    // The list passed the generic list check of PrepareScriptingListFill.
+    const std::vector<ScriptingField*>& fields = scripting_object_get_class(list)->fields;
+    Int32FieldOf(list, fields[2]) = int32_t(count);
+    ++Int32FieldOf(list, fields[3]);
 }
 
 void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elementClass, Object* const* objects,
@@ -114,8 +115,4 @@ void FillScriptingListWithWrappers(ScriptingObject* list, ScriptingClass* elemen
     FinishScriptingListFill(list, count);
 }
 
-void SetFastPathResult(void* oneBeyondResult, ScriptingObject* wrapper)
-{
-    reinterpret_cast<ObjectRef*>(oneBeyondResult)[-1] = wrapper;
-}
 }

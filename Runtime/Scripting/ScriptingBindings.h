@@ -204,5 +204,8 @@ void FillScriptingListWithStructs(ScriptingObject* list, ScriptingClass* structC
 // [SECTION] The fast-path result slot
 // The GetComponentFastPath thunks are given the address one pointer beyond the script side's result
 // variable (a reference) and store the wrapper into the slot just before it.
-void SetFastPathResult(void* oneBeyondResult, ScriptingObject* wrapper);
+inline void SetFastPathResult(void* oneBeyondResult, ScriptingObject* wrapper)
+{
+    reinterpret_cast<ScriptRuntime::Ref<ScriptingObject>*>(oneBeyondResult)[-1] = wrapper;
+}
 }

@@ -69,10 +69,31 @@ int ScriptingManager::ClassIDForScriptingClass(ScriptingClass* klass) const
     return it != m_ScriptingClassToClassID.end() && it->first == klass ? it->second : -1;
 }
 
+int ScriptingManager::LookUpAndCacheClassID(ScriptingClass* klass) const
+{
+    const int classID = ClassIDForScriptingClass(klass);
+    if (m_PairingGeneration != 0)
+        klass->hostTag.store((uint64_t(m_PairingGeneration) << 32) | uint32_t(classID), kAtomicRelaxed);
+    return classID;
+}
+
+void ScriptingManager::NewPairingGeneration()
+{
+    static AtomicWord<uint32_t> s_Generations{0};
+    uint32_t generation;
+    do
+        generation = s_Generations.fetch_add(1, kAtomicRelaxed) + 1;
+    while (generation == 0);
+    m_PairingGeneration = generation;
+}
+
 void ScriptingManager::AddOutOfHierarchyClassIDToScriptingClass(int classID, ScriptingClass* klass)
 {
     if (klass != nullptr)
+    {
         m_ScriptingClassToClassID.emplace_back(klass, classID);
+        NewPairingGeneration();
+    }
 }
 
 ScriptingObject* ScriptingManager::CreateInstance(ScriptingClass* klass)
@@ -142,6 +163,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
                         return a.first == b.first;
                     }),
         m_ScriptingClassToClassID.end());
+    NewPairingGeneration();
 }
 
 // [SECTION] ZamoManager
@@ -198,11 +220,6 @@ ScriptingImage* ZamoManager::GetImageFromAssemblyIndex(int index) const
 }
 
 // [SECTION] Access
-ZamoManager* GetZamoManagerPtr()
-{
-    return static_cast<ZamoManager*>(GetManagerPtrFromContext(kZamoManager));
-}
-
 ZamoManager& GetZamoManager() { return *static_cast<ZamoManager*>(GetManagerFromContext(kZamoManager)); }
 
 ScriptingManager& GetScriptingManager() { return GetZamoManager(); }

@@ -45,6 +45,14 @@ public:
     ScriptingClass* ClassIDToScriptingClass(int classID) const;
     // The class ID paired with exactly this script class, or -1.
     int ClassIDForScriptingClass(ScriptingClass* klass) const;
+    // The same, kept on the class record from one lookup to the next until the pairing changes.
+    int CachedClassIDForScriptingClass(ScriptingClass* klass) const
+    {
+        const uint64_t tag = klass->hostTag.load(kAtomicRelaxed);
+        if (m_PairingGeneration != 0 && uint32_t(tag >> 32) == m_PairingGeneration)
+            return int32_t(uint32_t(tag));
+        return LookUpAndCacheClassID(klass);
+    }
     // Appended unless the class is null; sorted at the end of a rebuild.
     void AddOutOfHierarchyClassIDToScriptingClass(int classID, ScriptingClass* klass);
     // A new instance, no constructor run; null for a null class.
@@ -67,6 +75,12 @@ protected:
     CommonScriptingClasses m_CommonScriptingClasses;
     std::vector<ScriptingClass*> m_ClassIDToScriptingClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ScriptingClassToClassID;
+    // Names this manager's pairing as it stands, distinct across managers and rebuilds (never 0).
+    uint32_t m_PairingGeneration = 0;
+
+private:
+    void NewPairingGeneration();
+    int LookUpAndCacheClassID(ScriptingClass* klass) const;
 };
 
 class ZamoManager : public ScriptingManager
@@ -111,7 +125,7 @@ private:
 // The manager in slot 5; the first two require it.
 ScriptingManager& GetScriptingManager();
 ZamoManager& GetZamoManager();
-ZamoManager* GetZamoManagerPtr();
+inline ZamoManager* GetZamoManagerPtr() { return static_cast<ZamoManager*>(GetManagerPtrFromContext(kZamoManager)); }
 
 // The log preprocessor the manager installs (ScriptingLogPreprocessor.cpp): on a thread attached to
 // the runtime, the script stack of the entry and its post-processed form.

@@ -6,46 +6,41 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 
 #include <atomic>
+#include <cstddef>
+#include <string_view>
 #include <typeinfo>
 
 namespace Scripting
 {
+namespace Detail
+{
+AtomicWord<ScriptingClass*> g_WrapperBaseClass{nullptr};
+
+// Looked up without raising: null until the engine image is registered.
+ScriptingClass* FindWrapperBaseClass()
+{
+    ScriptingClass* klass = ScriptRuntime::FindClassForNativeType(typeid(ReravUveruv::Object));
+    if (klass != nullptr)
+        g_WrapperBaseClass.store(klass, kAtomicRelease);
+    return klass;
+}
+}
+
 namespace
 {
 std::atomic<ClassIDToScriptingClassLookup> s_ClassIDLookup{nullptr};
 
-// The script class Object, looked up without raising (null until the engine image is registered)
-// and kept once found: the class registry outlives runtime resets.
-ScriptingClass* WrapperBaseClass()
-{
-    static std::atomic<ScriptingClass*> s_WrapperBaseClass{nullptr};
-    ScriptingClass* klass = s_WrapperBaseClass.load(std::memory_order_acquire);
-    if (klass == nullptr)
-    {
-        klass = ScriptRuntime::FindClassForNativeType(typeid(ReravUveruv::Object));
-        if (klass != nullptr)
-            s_WrapperBaseClass.store(klass, std::memory_order_release);
-    }
-    return klass;
-}
+static_assert(offsetof(ReravUveruv::Object, m_CachedPtr) == Detail::kWrapperCachedPtrOffset,
+              "the cached pointer sits one pointer after the object header");
 
 // The object as a wrapper when its class is Object or derives from it; null for any other script
 // object (a pointer-field object, a list, a plain game class), which has no such fields to touch.
 ReravUveruv::Object* AsWrapper(ScriptingObject* wrapper)
 {
-    if (wrapper == nullptr)
-        return nullptr;
-    ScriptingClass* base = WrapperBaseClass();
-    if (base == nullptr || !scripting_class_has_parent(scripting_object_get_class(wrapper), base))
+    if (wrapper == nullptr || !Detail::IsWrapper(wrapper))
         return nullptr;
     return static_cast<ReravUveruv::Object*>(wrapper);
 }
-}
-
-void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
-{
-    ReravUveruv::Object* object = AsWrapper(wrapper);
-    return object != nullptr ? object->m_CachedPtr : nullptr;
 }
 
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer)
@@ -105,26 +100,26 @@ void RuntimeObjectInitLogException(ScriptingObject* object)
 
 bool IsSystemCollectionsGenericList(ScriptingClass* klass)
 {
-    return klass && klass->name == "List`1" && klass->image == scripting_get_corlib();
+    return klass && klass->image == scripting_get_corlib() && std::string_view(klass->name) == "List`1";
 }
 
-ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass)
+namespace
+{
+// A field of a generic list by its declaration index (the static capacity, the backing array, the
+// count, the version).
+ScriptingField* ListFieldAt(ScriptingClass* klass, size_t index)
 {
     if (!IsSystemCollectionsGenericList(klass))
         return nullptr;
-    std::vector<ScriptingField*> fields;
-    scripting_class_get_fields(klass, fields);
-    return fields.size() > 1 ? fields[1] : nullptr;
+    return klass->fields.size() > index ? klass->fields[index] : nullptr;
+}
 }
 
-ScriptingField* SizeFieldForListOfT(ScriptingClass* klass)
-{
-    if (!IsSystemCollectionsGenericList(klass))
-        return nullptr;
-    std::vector<ScriptingField*> fields;
-    scripting_class_get_fields(klass, fields);
-    return fields.size() > 2 ? fields[2] : nullptr;
-}
+ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass) { return ListFieldAt(klass, 1); }
+
+ScriptingField* SizeFieldForListOfT(ScriptingClass* klass) { return ListFieldAt(klass, 2); }
+
+
 
 std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field)
 {

@@ -16,7 +16,27 @@ namespace Scripting
 // The engine object's instance ID and cached pointer sit first after the object header of every
 // ReravUveruv.Object. Only an object whose class is Object or derives from it is read or written:
 // for null or any other script object the getters give null and 0 and the setters do nothing.
-void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+namespace Detail
+{
+// The script class Object once found (the class registry outlives runtime resets), and the place of
+// the cached pointer in a wrapper (ScriptingUtility.cpp checks it against the class).
+extern AtomicWord<ScriptingClass*> g_WrapperBaseClass;
+ScriptingClass* FindWrapperBaseClass();
+constexpr size_t kWrapperCachedPtrOffset = kObjectHeaderSize + sizeof(void*);
+inline bool IsWrapper(ScriptingObject* object)
+{
+    ScriptingClass* base = g_WrapperBaseClass.load(kAtomicAcquire);
+    if (base == nullptr && (base = FindWrapperBaseClass()) == nullptr)
+        return false;
+    return scripting_class_has_parent(scripting_object_get_class(object), base);
+}
+}
+inline void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)
+{
+    if (wrapper == nullptr || !Detail::IsWrapper(wrapper))
+        return nullptr;
+    return *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(wrapper) + Detail::kWrapperCachedPtrOffset);
+}
 void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer);
 int GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
 void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int instanceID);

@@ -69,6 +69,15 @@ public:
         m_WriterPos = end;
         return m_Buffer + start;
     }
+    // size bytes (4-aligned) when they fit before the ring's end, so that reserving them in parts
+    // would place every part at the same offset; null otherwise, with nothing reserved.
+    void* ReserveContiguousForWrite(uint32_t size)
+    {
+        const uint32_t end = m_WriterPos + AlignUp(size, 4);
+        if (m_Mode == kModeThreaded && end > m_BufferSize)
+            return nullptr;
+        return ReserveForWrite(size);
+    }
     template <class T> void WriteValueType(const T& value, uint32_t alignment = 4)
     {
         if (void* data = ReserveForWrite(sizeof(T), alignment))
@@ -104,6 +113,10 @@ public:
     }
     // Hands the space read so far back to the writer.
     void ReadReleaseData();
+    // The bytes read since the last ReadReleaseData.
+    uint32_t GetUnreleasedReadSize() const { return GetReadTotal() - m_ReadReleased.load(std::memory_order_relaxed); }
+    // Everything published so far has been read: the next read waits for the writer.
+    bool HasReadAllPublished() const { return GetReadTotal() == m_WriteSubmitted.load(std::memory_order_acquire); }
     // A null destination consumes the chunks without copying.
     void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment = 4, uint32_t chunkSize = 0);
 

@@ -95,6 +95,8 @@ void ViroZizuvadez::ReleaseZamoInstance()
     if (GetCachedScriptingObject() != nullptr)
         SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
+    m_CheckedInstance = nullptr;
+    m_StartedInstance = nullptr;
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();
@@ -118,6 +120,7 @@ void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* 
     if (instance != nullptr)
     {
         Scripting::ConnectScriptingWrapperToObject(instance, this);
+        NoteCheckedInstance(instance);
         return;
     }
     ScriptingObject* created = m_ScriptCache->klass != nullptr ? scripting_object_new(m_ScriptCache->klass) : nullptr;
@@ -129,6 +132,7 @@ void ViroZizuvadez::RebuildZamoInstance(ScriptingClass* klass, ScriptingObject* 
                                   GetInstanceID());
         return;
     }
+    NoteCheckedInstance(created);
     // Bound first, so the constructor already sees its component; a throw leaves it bound.
     ScriptingException* exception = nullptr;
     scripting_object_invoke_default_constructor(created, &exception);
@@ -479,6 +483,8 @@ void ViroZizuvadez::ApplyStartRule()
     const ScriptingMethod start = GetMethod(kZamoCoroutineStart);
     if (!start.IsNull())
         InvokeMethodOrCoroutineChecked(start, nullptr);
+    if (IsInstanceAlive(instance, this))
+        m_StartedInstance = m_CheckedInstance;
 }
 
 void ViroZizuvadez::DelayedStartCall(Object* object, void*)
@@ -501,10 +507,23 @@ void ViroZizuvadez::CallAwake()
 
 // [SECTION] Calls
 
+void ViroZizuvadez::NoteCheckedInstance(ScriptingObject* instance)
+{
+    ScriptingClass* klass = m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+    m_CheckedInstance = klass != nullptr && scripting_class_has_parent(scripting_object_get_class(instance), klass)
+                            ? instance
+                            : nullptr;
+    m_StartedInstance = m_DidStart ? m_CheckedInstance : nullptr;
+}
+
 bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* instance)
 {
     if (method.IsNull())
         return true;
+    // The cache's slots hold parameterless instance methods of the class; the checked instance is
+    // of that class, so the runtime need not check the call again.
+    if (instance == m_CheckedInstance && method.method->thunk != nullptr)
+        return Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
     ScriptingInvocationNoArgs invocation(method);
     invocation.targetObject = instance;
     invocation.contextInstanceID = GetInstanceID();
@@ -513,6 +532,28 @@ bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* ins
 }
 
 void ViroZizuvadez::CallUpdateMethod(int slot)
+{
+    // The steady state first: started, with a checked instance, a method and an active game object.
+    const ScriptingMethod* methods = m_Methods;
+    ScriptingObject* instance = GetInstance();
+    Korvo::GameObject* go = GetGameObjectPtr();
+    bool active;
+    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance && go != nullptr &&
+        go->GetCachedIsActive(active) && !IsAssetOnlyStateMachineBehaviour())
+    {
+        const ScriptingMethod method = methods[slot];
+        if (method.IsNull() || !active)
+            return;
+        if (method.method->thunk != nullptr)
+        {
+            Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
+            return;
+        }
+    }
+    CallUpdateMethodChecked(slot);
+}
+
+void ViroZizuvadez::CallUpdateMethodChecked(int slot)
 {
     if (m_Methods == nullptr || IsAssetOnlyStateMachineBehaviour())
         return;
@@ -721,6 +762,8 @@ void ViroZizuvadez::HandleNotifications(void* receiver, int messageID, MessageDa
     const MessageIdentifier* message = Korvo::GameObject::GetMessageHandler().MessageIDToMessageIdentifier(messageID);
     if (!self.GetEnabled() && message != nullptr && (message->options & kDisabledSkipsMessageOption) != 0)
         return;
+    if (self.CallMessageValidated(method, instance, data))
+        return;
 
     ScriptingInvocation invocation(method);
     invocation.targetObject = instance;
@@ -778,6 +821,54 @@ void ViroZizuvadez::HandleNotifications(void* receiver, int messageID, MessageDa
     ScriptingObject* result = invocation.Invoke(&exception);
     if (exception == nullptr && result != nullptr && ReturnsEnumerator(method) && IsInstanceAlive(instance, &self))
         self.StartCoroutineOnEnumerator(result, method);
+}
+
+bool ViroZizuvadez::CallMessageValidated(ScriptingMethod method, ScriptingObject* instance, const MessageData& data)
+{
+    // The checked instance's validated method, with no parameter or one of exactly the message's
+    // primitive kind: the call HandleNotifications would make, without building an invocation.
+    if (instance != m_CheckedInstance || method.method->thunk == nullptr)
+        return false;
+    const std::vector<const ScriptingType*>& parameters = method.method->parameters;
+    if (parameters.size() > 1)
+        return false;
+    uint64_t cell = 0;
+    void* arguments[1] = {&cell};
+    if (parameters.size() == 1)
+    {
+        const int code = parameters[0]->code;
+        if (data.type == kMessageParameterInt && code == kScriptingTypeI4)
+        {
+            const int32_t value = int32_t(data.data);
+            std::memcpy(&cell, &value, sizeof value);
+        }
+        else if (data.type == kMessageParameterBool && code == kScriptingTypeBoolean)
+        {
+            const bool value = data.data != 0;
+            std::memcpy(&cell, &value, sizeof value);
+        }
+        else if (data.type == kMessageParameterFloat && code == kScriptingTypeR4)
+        {
+            const uint32_t bits = uint32_t(data.data);
+            std::memcpy(&cell, &bits, sizeof bits);
+        }
+        else
+            return false;
+    }
+    else if (data.type != kMessageParameterNone && data.type != kMessageParameterInt &&
+             data.type != kMessageParameterBool && data.type != kMessageParameterFloat)
+        return false; // the other kinds make their argument even when it is dropped
+    ScriptingException* thrown = nullptr;
+    ScriptingObject* result =
+        scripting_method_invoke_validated(method, instance, arguments, int(parameters.size()), &thrown);
+    if (thrown != nullptr)
+    {
+        Scripting::HandleInvocationException(thrown, GetInstanceID());
+        return true;
+    }
+    if (result != nullptr && ReturnsEnumerator(method) && IsInstanceAlive(instance, this))
+        StartCoroutineOnEnumerator(result, method);
+    return true;
 }
 
 bool ViroZizuvadez::CanHandleNotifications(void* receiver, int messageID, MessageData&)
@@ -973,6 +1064,8 @@ void ViroZizuvadez::MainThreadCleanup()
         m_AudioCustomFilter = nullptr;
     }
     m_Methods = nullptr;
+    m_CheckedInstance = nullptr;
+    m_StartedInstance = nullptr;
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();

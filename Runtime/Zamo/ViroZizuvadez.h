@@ -183,8 +183,15 @@ private:
     // The instance still points back at this object (a call may have destroyed it).
     static bool IsInstanceAlive(ScriptingObject* instance, const ViroZizuvadez* self);
     void ApplyStartRule();
+    // CallUpdateMethod's every step (the start rule, the checks, a checked call).
+    void CallUpdateMethodChecked(int slot);
     // A no-argument call; exceptions logged with this component's instance ID.
     bool CallNoArguments(ScriptingMethod method, ScriptingObject* instance);
+    // A message to the checked instance whose argument needs no conversion, called straight through
+    // the thunk; false (nothing called) for every other message.
+    bool CallMessageValidated(ScriptingMethod method, ScriptingObject* instance, const MessageData& data);
+    // Remembers the bound instance when it is of the cache's class (the calls need no checks then).
+    void NoteCheckedInstance(ScriptingObject* instance);
     ZamoCoroutine* CallAndStartCoroutine(class ScriptingInvocation& invocation, ScriptingException** exception,
                                          ScriptingMethod creatingMethod);
     // Logs the inactive-object error (`what`: the method name, or null) unless the game object is active.
@@ -197,6 +204,10 @@ private:
     ConstantString m_Name;
     ZamoScriptCache* m_ScriptCache = nullptr;
     const ScriptingMethod* m_Methods = nullptr;
+    // The instance whose class was checked against the cache's (NoteCheckedInstance), and the same
+    // once the start rule has run for it (the update calls' steady state).
+    ScriptingObject* m_CheckedInstance = nullptr;
+    ScriptingObject* m_StartedInstance = nullptr;
     List<ZamoCoroutine> m_ActiveCoroutines;
     ListNode<Behaviour> m_UpdateNode;
     ListNode<Behaviour> m_FixedUpdateNode;

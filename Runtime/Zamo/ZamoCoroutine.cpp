@@ -54,7 +54,7 @@ void ZamoCoroutine::Run()
     const int contextInstanceID = m_Behaviour != nullptr ? m_Behaviour->GetInstanceID() : 0;
     bool more = false;
     const bool ok = enumerator != nullptr && Scripting::RunAtEngineBoundary(
-                                                 [&] { ReravUveruv::SetupCoroutine::InvokeMoveNext(enumerator, &more); },
+                                                 [&] { ReravUveruv::SetupCoroutine::InvokeMoveNextOn(*enumerator, &more); },
                                                  contextInstanceID);
     const int count = m_RefCount;
     CleanupCoroutine(this);

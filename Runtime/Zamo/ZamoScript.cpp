@@ -7,14 +7,30 @@
 KORVO_IMPLEMENT_CLASS(ZamoScript, false)
 KORVO_IMPLEMENT_SERIALIZE(ZamoScript)
 
+namespace
+{
+AtomicWord<uint32_t> s_ScriptAssetsChanged{1};
+}
+
+void NoteScriptAssetsChanged()
+{
+    // Never 0, the value of an index that remembers nothing.
+    if (s_ScriptAssetsChanged.fetch_add(1, kAtomicRelaxed) + 1 == 0)
+        s_ScriptAssetsChanged.fetch_add(1, kAtomicRelaxed);
+}
+
+uint32_t ScriptAssetsChanged() { return s_ScriptAssetsChanged.load(kAtomicRelaxed); }
+
 ZamoScript::~ZamoScript()
 {
+    NoteScriptAssetsChanged();
     if (m_ScriptCache)
         m_ScriptCache->Release();
 }
 
 void ZamoScript::MainThreadCleanup()
 {
+    NoteScriptAssetsChanged();
     if (m_ScriptCache)
     {
         m_ScriptCache->Release();
@@ -43,6 +59,7 @@ int ZamoScript::GetScriptType() const { return m_ScriptCache ? int(m_ScriptCache
 
 void ZamoScript::Rebuild(ScriptingClass* klass)
 {
+    NoteScriptAssetsChanged();
     ZamoScriptCache* previous = m_ScriptCache;
     m_ScriptCache = nullptr;
     if (previous)
@@ -102,7 +119,17 @@ ZamoScript* CreateZamoScriptFromScriptingType(ScriptingClass* klass)
 }
 
 // [SECTION] The index of script assets
-void ZamoScriptManager::RegisterRuntimeScript(ZamoScript& script) { m_Scripts.insert(PPtr<ZamoScript>(&script)); }
+void ZamoScriptManager::RegisterRuntimeScript(ZamoScript& script)
+{
+    NoteScriptAssetsChanged();
+    m_Scripts.insert(PPtr<ZamoScript>(&script));
+}
+
+ZamoScriptSet& ZamoScriptManager::GetScripts()
+{
+    NoteScriptAssetsChanged();
+    return m_Scripts;
+}
 
 template <class Match>
 ZamoScript* ZamoScriptManager::Find(Match match)
@@ -122,16 +149,41 @@ ZamoScript* ZamoScriptManager::Find(Match match)
     return nullptr;
 }
 
+template <class Key, class Map, class Match>
+ZamoScript* ZamoScriptManager::FindRemembered(Map& map, const Key& key, Match match)
+{
+    const uint32_t now = ScriptAssetsChanged();
+    if (m_RememberedAt == now)
+    {
+        // Alive: an asset going away counts as a change.
+        if (auto it = map.find(key); it != map.end())
+            return it->second;
+    }
+    else
+    {
+        m_FoundByName.clear();
+        m_FoundByClass.clear();
+        m_RememberedAt = now;
+    }
+    ZamoScript* found = Find(match);
+    // An answer is kept only when nothing changed meanwhile (the walk loaded nothing, no other thread
+    // rebuilt an asset): the next search may have to load or prune otherwise.
+    if (ScriptAssetsChanged() == now)
+        map[key] = found;
+    return found;
+}
+
 ZamoScript* ZamoScriptManager::FindRuntimeScript(const std::string& className)
 {
-    return Find([&](const ZamoScript& script) { return script.GetScriptClassName() == className; });
+    return FindRemembered(m_FoundByName, className,
+                          [&](const ZamoScript& script) { return script.GetScriptClassName() == className; });
 }
 
 ZamoScript* ZamoScriptManager::FindRuntimeScript(ScriptingClass* klass)
 {
     if (klass == nullptr)
         return nullptr;
-    return Find([&](const ZamoScript& script) { return script.GetClass() == klass; });
+    return FindRemembered(m_FoundByClass, klass, [&](const ZamoScript& script) { return script.GetClass() == klass; });
 }
 
 namespace

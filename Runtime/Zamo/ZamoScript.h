@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 struct ZamoScriptCache;
 
@@ -79,9 +80,12 @@ private:
     void ConvertAssemblyIdentifier(const std::string& identifier);
 };
 
+void NoteScriptAssetsChanged();
+
 template <class TransferFunction>
 void ZamoScript::Transfer(TransferFunction& transfer)
 {
+    NoteScriptAssetsChanged(); // a read may give the asset other names
     transfer.SetVersion(4);
     NamedObject::Transfer(transfer); // the text of the text-asset base is not stored
     if constexpr (!std::is_same_v<TransferFunction, RemapPPtrTransfer>)
@@ -124,14 +128,28 @@ public:
     // The first asset whose class is klass; null for a null class.
     ZamoScript* FindRuntimeScript(ScriptingClass* klass);
 
-    ZamoScriptSet& GetScripts() { return m_Scripts; }
+    // Handing out the set for changes counts as a change of the index.
+    ZamoScriptSet& GetScripts();
     const ZamoScriptSet& GetScripts() const { return m_Scripts; }
 
 private:
     template <class Match>
     ZamoScript* Find(Match match);
+    // The answers of earlier searches, by key, while no script asset and no set entry has changed
+    // since (ScriptAssetsChanged): a search then has nothing to load or prune on its way and finds
+    // what it found before, so it is answered by one hash lookup.
+    template <class Key, class Map, class Match>
+    ZamoScript* FindRemembered(Map& map, const Key& key, Match match);
     ZamoScriptSet m_Scripts;
+    uint32_t m_RememberedAt = 0;
+    std::unordered_map<std::string, ZamoScript*> m_FoundByName;
+    std::unordered_map<ScriptingClass*, ZamoScript*> m_FoundByClass;
 };
+
+// Counts the changes that can alter what a search of the index finds: registrations, changes of the
+// set, a script asset's class or name changing, a script asset going away. Any thread.
+void NoteScriptAssetsChanged();
+uint32_t ScriptAssetsChanged();
 
 // The script manager installs the index it holds; until then (and in tests) a process-wide one.
 void SetZamoScriptManager(ZamoScriptManager* manager);

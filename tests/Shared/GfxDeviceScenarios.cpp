@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -856,7 +857,9 @@ void ScenarioSharedData(GfxDevice& device)
     device.ReleaseAsyncCommandHeader(nullptr);
 }
 
-int g_ScenarioMarkerCalls = 0;
+// The marker callback runs on the device's thread, maybe while the next frame's async work runs on
+// the caller's.
+std::atomic<int> g_ScenarioMarkerCalls{0};
 void ScenarioMarkerCallback(int eventId) { g_ScenarioMarkerCalls += eventId; }
 
 void ScenarioPluginMarkers(GfxDevice& device)

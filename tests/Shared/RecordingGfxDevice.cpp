@@ -319,41 +319,48 @@ const std::vector<uint8_t>& RecordingGfxDevice::BufferBytes(const GfxBuffer* buf
 template <typename... Args>
 void RecordingGfxDevice::LogCall(const char* op, const Args&... args)
 {
-    if (m_Logging)
-        m_Log.Add(op, JoinArgs(args...));
+    m_Log.Add(op, JoinArgs(args...));
 }
+
+// The arguments are evaluated (their texts built) only while logging is on.
+#define RECORD_CALL(...)                                                                                              \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (m_Logging)                                                                                                 \
+            LogCall(__VA_ARGS__);                                                                                      \
+    } while (0)
 
 // [SECTION] State
 void RecordingGfxDevice::InvalidateState()
 {
-    LogCall("InvalidateState");
+    RECORD_CALL("InvalidateState");
     GfxDevice::InvalidateState();
 }
 void RecordingGfxDevice::BeforePluginRender()
 {
-    LogCall("BeforePluginRender");
+    RECORD_CALL("BeforePluginRender");
     GfxDevice::BeforePluginRender();
 }
 void RecordingGfxDevice::AfterPluginRender()
 {
-    LogCall("AfterPluginRender");
+    RECORD_CALL("AfterPluginRender");
     GfxDevice::AfterPluginRender();
 }
 void RecordingGfxDevice::SetMaxBufferedFrames(int frames)
 {
-    LogCall("SetMaxBufferedFrames", frames);
+    RECORD_CALL("SetMaxBufferedFrames", frames);
     GfxDevice::SetMaxBufferedFrames(frames);
 }
 void RecordingGfxDevice::Clear(unsigned flags, const ColorRGBAf& color, float depth, unsigned stencil)
 {
-    LogCall("Clear", flags, color, depth, stencil);
+    RECORD_CALL("Clear", flags, color, depth, stencil);
 }
 void RecordingGfxDevice::SetInvertProjectionMatrix(bool invert)
 {
-    LogCall("SetInvertProjectionMatrix", invert);
+    RECORD_CALL("SetInvertProjectionMatrix", invert);
     GfxDevice::SetInvertProjectionMatrix(invert);
 }
-void RecordingGfxDevice::RenderTargetBarrier() { LogCall("RenderTargetBarrier"); }
+void RecordingGfxDevice::RenderTargetBarrier() { RECORD_CALL("RenderTargetBarrier"); }
 
 template <typename Description, typename StateObject>
 StateObject* RecordingGfxDevice::CreateState(const char* op, DeviceStateCache<Description, StateObject>& cache,
@@ -363,7 +370,7 @@ StateObject* RecordingGfxDevice::CreateState(const char* op, DeviceStateCache<De
     StateObject* object = cache.Get(state, &created);
     if (created)
         Made(object);
-    LogCall(op, state, "-> " + Ref(object));
+    RECORD_CALL(op, state, "-> " + Ref(object));
     return object;
 }
 DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
@@ -384,94 +391,96 @@ DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterState& s
 }
 void RecordingGfxDevice::SetBlendState(const DeviceBlendState* state)
 {
-    LogCall("SetBlendState", Ref(state));
+    RECORD_CALL("SetBlendState", Ref(state));
     m_CurrentBlend = state;
 }
-void RecordingGfxDevice::SetRasterState(const DeviceRasterState* state) { LogCall("SetRasterState", Ref(state)); }
-void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state) { LogCall("SetDepthState", Ref(state)); }
+void RecordingGfxDevice::SetRasterState(const DeviceRasterState* state) { RECORD_CALL("SetRasterState", Ref(state)); }
+void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state) { RECORD_CALL("SetDepthState", Ref(state)); }
 void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int stencilRef)
 {
-    LogCall("SetStencilState", Ref(state), stencilRef);
+    RECORD_CALL("SetStencilState", Ref(state), stencilRef);
 }
 void RecordingGfxDevice::SetStencilRefWhenStencilWasSkipped(int stencilRef)
 {
-    LogCall("SetStencilRefWhenStencilWasSkipped", stencilRef);
+    RECORD_CALL("SetStencilRefWhenStencilWasSkipped", stencilRef);
     GfxDevice::SetStencilRefWhenStencilWasSkipped(stencilRef);
 }
 void RecordingGfxDevice::SetSRGBWrite(bool enable)
 {
-    LogCall("SetSRGBWrite", enable);
+    RECORD_CALL("SetSRGBWrite", enable);
     m_SRGBWrite = enable;
 }
 void RecordingGfxDevice::SetUserBackfaceMode(bool enable)
 {
-    LogCall("SetUserBackfaceMode", enable);
+    RECORD_CALL("SetUserBackfaceMode", enable);
     m_UserBackfaceMode = enable;
 }
 void RecordingGfxDevice::SetForceCullMode(CullMode mode)
 {
-    LogCall("SetForceCullMode", int(mode));
+    RECORD_CALL("SetForceCullMode", int(mode));
     m_ForceCullMode = mode;
 }
 void RecordingGfxDevice::SetWireframe(bool wire)
 {
-    LogCall("SetWireframe", wire);
+    RECORD_CALL("SetWireframe", wire);
     m_Wireframe = wire;
 }
 
 // [SECTION] Transforms, viewport, textures and programs
 void RecordingGfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, TransformType type)
 {
-    LogCall("SetWorldMatrixAndType", matrix, int(type));
+    RECORD_CALL("SetWorldMatrixAndType", matrix, int(type));
     GfxDevice::SetWorldMatrixAndType(matrix, type);
 }
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
 {
-    LogCall("SetWorldMatrix", matrix);
+    RECORD_CALL("SetWorldMatrix", matrix);
     m_World = matrix;
     MultiplyMatrices4x4(&m_View, &m_World, &m_WorldView);
 }
 void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
 {
-    LogCall("SetViewMatrix", matrix);
+    RECORD_CALL("SetViewMatrix", matrix);
     m_View = matrix;
     MultiplyMatrices4x4(&m_View, &m_World, &m_WorldView);
 }
 void RecordingGfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
-    LogCall("SetProjectionMatrix", matrix);
+    RECORD_CALL("SetProjectionMatrix", matrix);
     m_Projection = matrix;
     m_DeviceProjection = matrix;
     CalculateDeviceProjectionMatrix(m_DeviceProjection, GetGraphicsCaps().usesGLConventions, m_InvertProjectionMatrix);
 }
 void RecordingGfxDevice::SetLODFade(float value)
 {
-    LogCall("SetLODFade", value);
+    RECORD_CALL("SetLODFade", value);
     GfxDevice::SetLODFade(value);
 }
 void RecordingGfxDevice::SetBackfaceMode(bool backface)
 {
-    LogCall("SetBackfaceMode", backface);
+    RECORD_CALL("SetBackfaceMode", backface);
     m_Backface = backface;
 }
 void RecordingGfxDevice::SetViewport(const RectInt& rect)
 {
-    LogCall("SetViewport", rect);
+    RECORD_CALL("SetViewport", rect);
     m_Viewport = rect;
 }
 void RecordingGfxDevice::SetScissorRect(const RectInt& rect)
 {
-    LogCall("SetScissorRect", rect);
+    RECORD_CALL("SetScissorRect", rect);
     m_Scissor = rect;
     m_ScissorEnabled = true;
 }
 void RecordingGfxDevice::DisableScissor()
 {
-    LogCall("DisableScissor");
+    RECORD_CALL("DisableScissor");
     m_ScissorEnabled = false;
 }
 void RecordingGfxDevice::SetTextures(ShaderType stage, int count, const GfxTextureParam* textures)
 {
+    if (!m_Logging)
+        return;
     std::string list;
     for (int i = 0; i < count && textures; ++i)
         list += (i ? " " : "") + Fmt(textures[i].samplerUnit) + ":" + Fmt(textures[i].textureID);
@@ -481,18 +490,18 @@ void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension di
                                           TextureWrapMode wrap, int anisoLevel, float mipBias, bool hasMipMap,
                                           TextureColorSpace colorSpace, ShadowSamplingMode shadowSampling)
 {
-    LogCall("SetTextureParams", texture, int(dim), filter, wrap, anisoLevel, mipBias, hasMipMap, colorSpace,
+    RECORD_CALL("SetTextureParams", texture, int(dim), filter, wrap, anisoLevel, mipBias, hasMipMap, colorSpace,
            shadowSampling);
 }
 void RecordingGfxDevice::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
-    LogCall("SetShaderPropertiesCopied");
+    RECORD_CALL("SetShaderPropertiesCopied");
     if (onShaderPropertiesCopied)
         onShaderPropertiesCopied(properties);
 }
 void RecordingGfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
-    LogCall("SetShaderPropertiesShared");
+    RECORD_CALL("SetShaderPropertiesShared");
     GfxDevice::SetShaderPropertiesShared(properties);
 }
 GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source,
@@ -501,30 +510,30 @@ GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, cons
     RecordedGpuProgram* program = new RecordedGpuProgram();
     program->SetSupported(m_Options.gpuProgramsSupported);
     program->id = Made(program);
-    LogCall("CreateGpuProgram", type, Bytes{source.data(), source.size()}, "-> " + Ref(program));
+    RECORD_CALL("CreateGpuProgram", type, Bytes{source.data(), source.size()}, "-> " + Ref(program));
     return program;
 }
 void RecordingGfxDevice::SetShadersMainThread(Vistrel::SubProgram** programs, const ShaderPropertySheet* local,
                                               const ShaderPropertySheet* global)
 {
-    LogCall("SetShadersMainThread");
+    RECORD_CALL("SetShadersMainThread");
     GfxThreadableDevice::SetShadersMainThread(programs, local, global);
 }
 void RecordingGfxDevice::DestroySubProgram(Vistrel::SubProgram* program)
 {
-    LogCall("DestroySubProgram");
+    RECORD_CALL("DestroySubProgram");
     delete program;
 }
 void RecordingGfxDevice::DestroyGpuProgram(const GpuProgram* program)
 {
-    LogCall("DestroyGpuProgram", Ref(program));
+    RECORD_CALL("DestroyGpuProgram", Ref(program));
     for (const GpuProgram*& active : m_ActivePrograms)
         if (active == program)
             active = nullptr;
     Forget(program);
     GfxDevice::DestroyGpuProgram(program);
 }
-void RecordingGfxDevice::SetConstantBufferInfo(int id, int size) { LogCall("SetConstantBufferInfo", id, size); }
+void RecordingGfxDevice::SetConstantBufferInfo(int id, int size) { RECORD_CALL("SetConstantBufferInfo", id, size); }
 
 // [SECTION] Buffers and drawing
 GfxBuffer* RecordingGfxDevice::CreateIndexBuffer()
@@ -533,7 +542,7 @@ GfxBuffer* RecordingGfxDevice::CreateIndexBuffer()
     m_Buffers[buffer].reset(buffer);
     Made(buffer);
     OnCreateBuffer(buffer);
-    LogCall("CreateIndexBuffer", "-> " + Ref(buffer));
+    RECORD_CALL("CreateIndexBuffer", "-> " + Ref(buffer));
     return buffer;
 }
 GfxBuffer* RecordingGfxDevice::CreateVertexBuffer()
@@ -542,20 +551,20 @@ GfxBuffer* RecordingGfxDevice::CreateVertexBuffer()
     m_Buffers[buffer].reset(buffer);
     Made(buffer);
     OnCreateBuffer(buffer);
-    LogCall("CreateVertexBuffer", "-> " + Ref(buffer));
+    RECORD_CALL("CreateVertexBuffer", "-> " + Ref(buffer));
     return buffer;
 }
 void RecordingGfxDevice::UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, unsigned long size,
                                       const void* data, unsigned flags)
 {
-    LogCall("UpdateBuffer", Ref(buffer), int(mode), int(label), Bytes{data, size}, flags);
+    RECORD_CALL("UpdateBuffer", Ref(buffer), int(mode), int(label), Bytes{data, size}, flags);
     auto it = m_Buffers.find(buffer);
     if (it != m_Buffers.end())
         it->second->Store(mode, label, data, size);
 }
 void* RecordingGfxDevice::BeginBufferWrite(GfxBuffer* buffer, unsigned long offset, unsigned long size)
 {
-    LogCall("BeginBufferWrite", Ref(buffer), offset, size);
+    RECORD_CALL("BeginBufferWrite", Ref(buffer), offset, size);
     auto it = m_Buffers.find(buffer);
     if (it == m_Buffers.end())
         return nullptr;
@@ -568,12 +577,12 @@ void RecordingGfxDevice::EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWr
     auto it = m_Buffers.find(buffer);
     if (it == m_Buffers.end())
     {
-        LogCall("EndBufferWrite", Ref(buffer), bytesWritten);
+        RECORD_CALL("EndBufferWrite", Ref(buffer), bytesWritten);
         return;
     }
     RecordedBuffer& b = *it->second;
     const size_t written = std::min<size_t>(bytesWritten, b.pending.size());
-    LogCall("EndBufferWrite", Ref(buffer), Bytes{b.pending.data(), written});
+    RECORD_CALL("EndBufferWrite", Ref(buffer), Bytes{b.pending.data(), written});
     if (b.bytes.size() < b.pendingOffset + written)
         b.bytes.resize(b.pendingOffset + written);
     if (written)
@@ -582,7 +591,7 @@ void RecordingGfxDevice::EndBufferWrite(GfxBuffer* buffer, unsigned long bytesWr
 }
 void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
 {
-    LogCall("DeleteBuffer", Ref(buffer));
+    RECORD_CALL("DeleteBuffer", Ref(buffer));
     auto it = m_Buffers.find(buffer);
     if (it == m_Buffers.end())
         return;
@@ -592,23 +601,26 @@ void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
 }
 void RecordingGfxDevice::SetBufferName(GfxBuffer* buffer, const char* name)
 {
-    LogCall("SetBufferName", Ref(buffer), name);
+    RECORD_CALL("SetBufferName", Ref(buffer), name);
 }
 void RecordingGfxDevice::ReleaseSharedMeshData(SharedMeshData* data)
 {
-    LogCall("ReleaseSharedMeshData", std::string(data ? "payload" : "null"));
+    RECORD_CALL("ReleaseSharedMeshData", std::string(data ? "payload" : "null"));
     GfxDevice::ReleaseSharedMeshData(data);
 }
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout)
 {
     VertexDeclaration* declaration = m_Declarations.GetVertexDecl(layout);
-    LogCall("GetVertexDeclaration", layout, "-> " + Ref(declaration));
+    RECORD_CALL("GetVertexDeclaration", layout, "-> " + Ref(declaration));
     return declaration;
 }
 void RecordingGfxDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
                                      const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                      const ChannelAssigns& channels)
 {
+    m_Stats.GetDrawStats().calls++;
+    if (!m_Logging)
+        return;
     std::string streamList, rangeList;
     for (int i = 0; i < streamCount && streams; ++i)
         streamList += (i ? " " : "") + Ref(streams[i].buffer) + "/" + Fmt(streams[i].stride);
@@ -619,37 +631,39 @@ void RecordingGfxDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSourc
                      " v" + Fmt(r.baseVertex) + "/" + Fmt(r.firstVertex) + "+" + Fmt(r.vertexCount);
     }
     LogCall("DrawBuffers", Ref(indices), "[" + streamList + "]", "[" + rangeList + "]", Ref(declaration), channels);
-    m_Stats.GetDrawStats().calls++;
 }
 void RecordingGfxDevice::EndGeometryJobFrame()
 {
-    LogCall("EndGeometryJobFrame");
+    RECORD_CALL("EndGeometryJobFrame");
     GfxDevice::EndGeometryJobFrame();
 }
 void RecordingGfxDevice::AddStaticBatchStats(unsigned primitives, unsigned vertices, unsigned objects)
 {
-    LogCall("AddStaticBatchStats", primitives, vertices, objects);
+    RECORD_CALL("AddStaticBatchStats", primitives, vertices, objects);
     GfxDevice::AddStaticBatchStats(primitives, vertices, objects);
 }
 void RecordingGfxDevice::AddBatchingStats(int primitives, int vertices, int objects)
 {
-    LogCall("AddBatchingStats", primitives, vertices, objects);
+    RECORD_CALL("AddBatchingStats", primitives, vertices, objects);
     GfxDevice::AddBatchingStats(primitives, vertices, objects);
 }
 void RecordingGfxDevice::AddSetPassStat()
 {
-    LogCall("AddSetPassStat");
+    RECORD_CALL("AddSetPassStat");
     GfxDevice::AddSetPassStat();
 }
 
 // [SECTION] Render targets and surfaces
 void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& setup)
 {
-    std::string colors;
-    for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
-        colors += (i ? " " : "") + Handle(setup.color[i]);
-    LogCall("SetRenderTargets", "[" + colors + "]", Handle(setup.depth), setup.mipLevel, int(setup.cubemapFace),
-           setup.flags);
+    if (m_Logging)
+    {
+        std::string colors;
+        for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+            colors += (i ? " " : "") + Handle(setup.color[i]);
+        LogCall("SetRenderTargets", "[" + colors + "]", Handle(setup.depth), setup.mipLevel, int(setup.cubemapFace),
+                setup.flags);
+    }
     m_LastTargetSetup = setup;
     for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
         m_ActiveColor[i] = i < setup.colorCount ? setup.color[i] : RenderSurfaceHandle();
@@ -666,7 +680,7 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderColorSurface(TextureID textur
             : GfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth, dim, format, flags);
     if (surface && !IdOf(surface))
         Made(surface);
-    LogCall("CreateRenderColorSurface", texture, width, height, samples, depth, int(dim), format, flags,
+    RECORD_CALL("CreateRenderColorSurface", texture, width, height, samples, depth, int(dim), format, flags,
            "-> " + Ref(surface));
     return surface;
 }
@@ -680,13 +694,13 @@ RenderSurfaceBase* RecordingGfxDevice::CreateRenderDepthSurface(TextureID textur
                                                                            format, flags);
     if (surface && !IdOf(surface))
         Made(surface);
-    LogCall("CreateRenderDepthSurface", texture, width, height, samples, int(dim), int(format), flags,
+    RECORD_CALL("CreateRenderDepthSurface", texture, width, height, samples, int(dim), int(format), flags,
            "-> " + Ref(surface));
     return surface;
 }
 void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
-    LogCall("DestroyRenderSurface", Handle(surface));
+    RECORD_CALL("DestroyRenderSurface", Handle(surface));
     const void* object = surface.object;
     GfxDevice::DestroyRenderSurface(surface);
     if (object && !surface.IsValid())
@@ -707,16 +721,16 @@ void RecordingGfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface)
 }
 void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
-    LogCall("ResolveColorSurface", Handle(source), Handle(destination));
+    RECORD_CALL("ResolveColorSurface", Handle(source), Handle(destination));
 }
-void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle& surface) { LogCall("DiscardContents", Handle(surface)); }
+void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle& surface) { RECORD_CALL("DiscardContents", Handle(surface)); }
 RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int index) const
 {
     return index >= 0 && index < kMaxSupportedRenderTargets ? m_ActiveColor[index] : RenderSurfaceHandle();
 }
 void RecordingGfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    LogCall("SetBackBufferColorDepthSurface", Ref(color), Ref(depth));
+    RECORD_CALL("SetBackBufferColorDepthSurface", Ref(color), Ref(depth));
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
 }
 bool RecordingGfxDevice::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format)
@@ -730,7 +744,7 @@ bool RecordingGfxDevice::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* sur
 void RecordingGfxDevice::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) {}
 void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned mask)
 {
-    LogCall("SetSurfaceFlags", Handle(surface), flags, mask);
+    RECORD_CALL("SetSurfaceFlags", Handle(surface), flags, mask);
     if (surface.IsValid())
         surface.object->flags = (surface.object->flags & ~mask) | (flags & mask);
 }
@@ -743,94 +757,94 @@ bool RecordingGfxDevice::IsRenderTargetConfigValid(unsigned width, unsigned heig
 }
 void RecordingGfxDevice::IgnoreNextUnresolveOnRS(RenderSurfaceHandle surface)
 {
-    LogCall("IgnoreNextUnresolveOnRS", Handle(surface));
+    RECORD_CALL("IgnoreNextUnresolveOnRS", Handle(surface));
 }
 void RecordingGfxDevice::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
 {
-    LogCall("SetRenderSurfaceName", Ref(surface), name);
+    RECORD_CALL("SetRenderSurfaceName", Ref(surface), name);
 }
 
 // [SECTION] Textures
 TextureID RecordingGfxDevice::CreateTextureID()
 {
     const TextureID id = GfxDevice::CreateTextureID();
-    LogCall("CreateTextureID", "-> " + Fmt(id));
+    RECORD_CALL("CreateTextureID", "-> " + Fmt(id));
     return id;
 }
 void RecordingGfxDevice::RegisterNativeTexture(TextureID texture, intptr_t native, TextureDimension dim)
 {
-    LogCall("RegisterNativeTexture", texture, (long long)native, int(dim));
+    RECORD_CALL("RegisterNativeTexture", texture, (long long)native, int(dim));
     GfxDevice::RegisterNativeTexture(texture, native, dim);
 }
 void RecordingGfxDevice::UnregisterNativeTexture(TextureID texture)
 {
-    LogCall("UnregisterNativeTexture", texture);
+    RECORD_CALL("UnregisterNativeTexture", texture);
     GfxDevice::UnregisterNativeTexture(texture);
 }
 void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dim, const unsigned char* data,
                                          int dataSize, int width, int height, TextureFormat format, int mipCount,
                                          unsigned uploadFlags, TextureUsageMode usage, TextureColorSpace colorSpace)
 {
-    LogCall("UploadTexture2D", texture, int(dim), Bytes{data, size_t(std::max(dataSize, 0))}, width, height, format,
+    RECORD_CALL("UploadTexture2D", texture, int(dim), Bytes{data, size_t(std::max(dataSize, 0))}, width, height, format,
            mipCount, uploadFlags, usage, colorSpace);
 }
 void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const unsigned char* data, int dataSize,
                                                 int mipLevel, int x, int y, int width, int height, TextureFormat format,
                                                 TextureColorSpace colorSpace)
 {
-    LogCall("UploadTextureSubData2D", texture, Bytes{data, size_t(std::max(dataSize, 0))}, mipLevel, x, y, width,
+    RECORD_CALL("UploadTextureSubData2D", texture, Bytes{data, size_t(std::max(dataSize, 0))}, mipLevel, x, y, width,
            height, format, colorSpace);
 }
 void RecordingGfxDevice::UploadTextureCube(TextureID texture, const unsigned char* data, int dataSize,
                                            int faceDataSize, int size, TextureFormat format, int mipCount,
                                            unsigned uploadFlags, TextureColorSpace colorSpace)
 {
-    LogCall("UploadTextureCube", texture, Bytes{data, size_t(std::max(dataSize, 0))}, faceDataSize, size, format,
+    RECORD_CALL("UploadTextureCube", texture, Bytes{data, size_t(std::max(dataSize, 0))}, faceDataSize, size, format,
            mipCount, uploadFlags, colorSpace);
 }
 void RecordingGfxDevice::UploadTexture3D(TextureID texture, const unsigned char* data, int dataSize, int width,
                                          int height, int depth, TextureFormat format, int mipCount,
                                          unsigned uploadFlags)
 {
-    LogCall("UploadTexture3D", texture, Bytes{data, size_t(std::max(dataSize, 0))}, width, height, depth, format,
+    RECORD_CALL("UploadTexture3D", texture, Bytes{data, size_t(std::max(dataSize, 0))}, width, height, depth, format,
            mipCount, uploadFlags);
 }
-void RecordingGfxDevice::DeleteTexture(TextureID texture) { LogCall("DeleteTexture", texture); }
+void RecordingGfxDevice::DeleteTexture(TextureID texture) { RECORD_CALL("DeleteTexture", texture); }
 void RecordingGfxDevice::ReleaseSharedTextureData(SharedTextureData* data)
 {
     if (data != nullptr)
-        LogCall("ReleaseSharedTextureData", data->GetWidth(), data->GetHeight(), int(data->GetFormat()));
+        RECORD_CALL("ReleaseSharedTextureData", data->GetWidth(), data->GetHeight(), int(data->GetFormat()));
     GfxDevice::ReleaseSharedTextureData(data);
 }
-void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name) { LogCall("SetTextureName", texture, name); }
+void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name) { RECORD_CALL("SetTextureName", texture, name); }
 
 // [SECTION] Frames, statistics and the rest
 void RecordingGfxDevice::BeginFrame()
 {
-    LogCall("BeginFrame");
+    RECORD_CALL("BeginFrame");
     m_InsideFrame = true;
 }
 void RecordingGfxDevice::EndFrame()
 {
-    LogCall("EndFrame");
+    RECORD_CALL("EndFrame");
     m_InsideFrame = false;
 }
 void RecordingGfxDevice::PresentFrame()
 {
-    LogCall("PresentFrame");
+    RECORD_CALL("PresentFrame");
     CallGfxPresentCallback(nullptr);
 }
 void RecordingGfxDevice::SwapDynamicVBOBuffers(unsigned frame)
 {
-    LogCall("SwapDynamicVBOBuffers", frame);
+    RECORD_CALL("SwapDynamicVBOBuffers", frame);
     GfxDevice::SwapDynamicVBOBuffers(frame);
 }
-void RecordingGfxDevice::AcquireThreadOwnership() { LogCall("AcquireThreadOwnership"); }
-void RecordingGfxDevice::ReleaseThreadOwnership() { LogCall("ReleaseThreadOwnership"); }
-void RecordingGfxDevice::FinishRendering() { LogCall("FinishRendering"); }
+void RecordingGfxDevice::AcquireThreadOwnership() { RECORD_CALL("AcquireThreadOwnership"); }
+void RecordingGfxDevice::ReleaseThreadOwnership() { RECORD_CALL("ReleaseThreadOwnership"); }
+void RecordingGfxDevice::FinishRendering() { RECORD_CALL("FinishRendering"); }
 bool RecordingGfxDevice::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba)
 {
-    LogCall("CaptureScreenshot", x, y, width, height);
+    RECORD_CALL("CaptureScreenshot", x, y, width, height);
     const int readIndex = m_CaptureCount++;
     if (m_CaptureFails)
         return false;
@@ -851,120 +865,120 @@ bool RecordingGfxDevice::CaptureScreenshot(int x, int y, int width, int height, 
 bool RecordingGfxDevice::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                        int destY)
 {
-    LogCall("ReadbackImage", left, bottom, width, height, destX, destY);
+    RECORD_CALL("ReadbackImage", left, bottom, width, height, destX, destY);
     return false;
 }
 void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
                                                int width, int height)
 {
-    LogCall("GrabIntoRenderTexture", Handle(color), Handle(depth), x, y, width, height);
+    RECORD_CALL("GrabIntoRenderTexture", Handle(color), Handle(depth), x, y, width, height);
 }
-void RecordingGfxDevice::BeforeDrawCall() { LogCall("BeforeDrawCall"); }
+void RecordingGfxDevice::BeforeDrawCall() { RECORD_CALL("BeforeDrawCall"); }
 void RecordingGfxDevice::ResetFrameStats()
 {
-    LogCall("ResetFrameStats");
+    RECORD_CALL("ResetFrameStats");
     GfxDevice::ResetFrameStats();
 }
 void RecordingGfxDevice::BeginFrameStats()
 {
-    LogCall("BeginFrameStats");
+    RECORD_CALL("BeginFrameStats");
     GfxDevice::BeginFrameStats();
 }
 void RecordingGfxDevice::EndFrameStats()
 {
-    LogCall("EndFrameStats");
+    RECORD_CALL("EndFrameStats");
     GfxDevice::EndFrameStats();
 }
 void RecordingGfxDevice::SaveDrawStats()
 {
-    LogCall("SaveDrawStats");
+    RECORD_CALL("SaveDrawStats");
     GfxDevice::SaveDrawStats();
 }
 void RecordingGfxDevice::RestoreDrawStats()
 {
-    LogCall("RestoreDrawStats");
+    RECORD_CALL("RestoreDrawStats");
     GfxDevice::RestoreDrawStats();
 }
 void RecordingGfxDevice::SetGlobalDepthBias(float factor, float units)
 {
-    LogCall("SetGlobalDepthBias", factor, units);
+    RECORD_CALL("SetGlobalDepthBias", factor, units);
     GfxDevice::SetGlobalDepthBias(factor, units);
 }
 void RecordingGfxDevice::ReloadResources()
 {
-    LogCall("ReloadResources");
+    RECORD_CALL("ReloadResources");
     CommonReloadResources(7);
 }
 void RecordingGfxDevice::InsertCustomMarker(int eventId)
 {
-    LogCall("InsertCustomMarker", eventId);
+    RECORD_CALL("InsertCustomMarker", eventId);
     GfxDevice::InsertCustomMarker(eventId);
 }
 void RecordingGfxDevice::InsertCustomMarkerCallback(void (*callback)(int), int eventId)
 {
-    LogCall("InsertCustomMarkerCallback", eventId);
+    RECORD_CALL("InsertCustomMarkerCallback", eventId);
     GfxDevice::InsertCustomMarkerCallback(callback, eventId);
 }
 ComputeBufferID RecordingGfxDevice::CreateComputeBufferID()
 {
     const ComputeBufferID id = GfxDevice::CreateComputeBufferID();
-    LogCall("CreateComputeBufferID", "-> " + Fmt(id));
+    RECORD_CALL("CreateComputeBufferID", "-> " + Fmt(id));
     return id;
 }
 void RecordingGfxDevice::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount)
 {
-    LogCall("DrawNullGeometry", int(topology), vertexCount, instanceCount);
+    RECORD_CALL("DrawNullGeometry", int(topology), vertexCount, instanceCount);
 }
 void RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, unsigned offset)
 {
-    LogCall("DrawNullGeometryIndirect", int(topology), int(arguments), offset);
+    RECORD_CALL("DrawNullGeometryIndirect", int(topology), int(arguments), offset);
 }
 // The immediate calls are logged, then collected and drawn by the base device's collector.
 void RecordingGfxDevice::ImmediateShape(float x, float y, float z, float size, ImmediateShapeType shape)
 {
-    LogCall("ImmediateShape", x, y, z, size, int(shape));
+    RECORD_CALL("ImmediateShape", x, y, z, size, int(shape));
     GfxDevice::ImmediateShape(x, y, z, size, shape);
 }
 void RecordingGfxDevice::ImmediateVertex(float x, float y, float z)
 {
-    LogCall("ImmediateVertex", x, y, z);
+    RECORD_CALL("ImmediateVertex", x, y, z);
     GfxDevice::ImmediateVertex(x, y, z);
 }
 void RecordingGfxDevice::ImmediateNormal(float x, float y, float z)
 {
-    LogCall("ImmediateNormal", x, y, z);
+    RECORD_CALL("ImmediateNormal", x, y, z);
     GfxDevice::ImmediateNormal(x, y, z);
 }
 void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a)
 {
-    LogCall("ImmediateColor", r, g, b, a);
+    RECORD_CALL("ImmediateColor", r, g, b, a);
     GfxDevice::ImmediateColor(r, g, b, a);
 }
 void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z)
 {
-    LogCall("ImmediateTexCoordAll", x, y, z);
+    RECORD_CALL("ImmediateTexCoordAll", x, y, z);
     GfxDevice::ImmediateTexCoordAll(x, y, z);
 }
 void RecordingGfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    LogCall("ImmediateTexCoord", unit, x, y, z);
+    RECORD_CALL("ImmediateTexCoord", unit, x, y, z);
     GfxDevice::ImmediateTexCoord(unit, x, y, z);
 }
 void RecordingGfxDevice::ImmediateBegin(GfxPrimitiveType type, const ChannelAssigns* channels)
 {
-    LogCall("ImmediateBegin", int(type), channels ? Fmt(*channels) : std::string("null"));
+    RECORD_CALL("ImmediateBegin", int(type), channels ? Fmt(*channels) : std::string("null"));
     GfxDevice::ImmediateBegin(type, channels);
 }
 void RecordingGfxDevice::ImmediateEnd()
 {
-    LogCall("ImmediateEnd");
+    RECORD_CALL("ImmediateEnd");
     GfxDevice::ImmediateEnd();
 }
 void RecordingGfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, unsigned channelMask, unsigned stride,
                                               VertexDeclaration* declaration, unsigned long maxVertices,
                                               unsigned long maxIndices, GfxPrimitiveType topology)
 {
-    LogCall("BeginDynamicBatching", channels, channelMask, stride, Ref(declaration), maxVertices, maxIndices,
+    RECORD_CALL("BeginDynamicBatching", channels, channelMask, stride, Ref(declaration), maxVertices, maxIndices,
             int(topology));
     GfxDevice::BeginDynamicBatching(channels, channelMask, stride, declaration, maxVertices, maxIndices, topology);
 }
@@ -972,33 +986,33 @@ void RecordingGfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const Vertex
                                           unsigned firstVertex, unsigned vertexCount, const unsigned short* indices,
                                           unsigned indexCount, GfxTransformVerticesFlags flags)
 {
-    LogCall("DynamicBatchMesh", matrix, firstVertex, vertexCount, indexCount, unsigned(flags));
+    RECORD_CALL("DynamicBatchMesh", matrix, firstVertex, vertexCount, indexCount, unsigned(flags));
     GfxDevice::DynamicBatchMesh(matrix, vertices, firstVertex, vertexCount, indices, indexCount, flags);
 }
 void RecordingGfxDevice::EndDynamicBatching(TransformType type)
 {
-    LogCall("EndDynamicBatching", int(type));
+    RECORD_CALL("EndDynamicBatching", int(type));
     GfxDevice::EndDynamicBatching(type);
 }
-void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye) { LogCall("SetStereoTarget", eye); }
+void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye) { RECORD_CALL("SetStereoTarget", eye); }
 bool RecordingGfxDevice::SetDisplayTarget(unsigned display)
 {
-    LogCall("SetDisplayTarget", display);
+    RECORD_CALL("SetDisplayTarget", display);
     return false;
 }
 void RecordingGfxDevice::CopyContextDataFrom(const GfxDevice* other)
 {
-    LogCall("CopyContextDataFrom");
+    RECORD_CALL("CopyContextDataFrom");
     GfxDevice::CopyContextDataFrom(other);
 }
 DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 {
     DynamicVBO* vbo = new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0);
     Made(vbo);
-    LogCall("CreateDynamicVBO", "-> " + Ref(vbo));
+    RECORD_CALL("CreateDynamicVBO", "-> " + Ref(vbo));
     return vbo;
 }
-void RecordingGfxDevice::OnDeviceCreated(bool threaded) { LogCall("OnDeviceCreated", threaded); }
+void RecordingGfxDevice::OnDeviceCreated(bool threaded) { RECORD_CALL("OnDeviceCreated", threaded); }
 void RecordingGfxDevice::SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params,
                                               const unsigned char* const* paramsBuffer)
 {

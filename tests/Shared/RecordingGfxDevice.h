@@ -323,6 +323,8 @@ private:
     void Forget(const void* object) { m_Ids.erase(object); }
     std::string Ref(const void* object) const;
     std::string Handle(RenderSurfaceHandle surface) const { return Ref(surface.object); }
+    // Formats and appends one entry; callers go through RECORD_CALL, which skips it (and the
+    // building of its arguments) while logging is off.
     template <typename... Args>
     void LogCall(const char* op, const Args&... args);
     template <typename Description, typename StateObject>

@@ -30,8 +30,8 @@ struct TempDirs
 TempDirs s_TempDirs;
 }
 
-std::string SourceDir() { return EnvOr("KORVO_TEST_SOURCE_DIR", "."); }
-std::string BinaryDir() { return EnvOr("KORVO_TEST_BINARY_DIR", "."); }
+std::string SourceDir() { return EnvOr("KORVO_TEST_SOURCE_DIR", KORVO_SOURCE_DIR); }
+std::string BinaryDir() { return EnvOr("KORVO_TEST_BINARY_DIR", KORVO_BINARY_DIR); }
 
 std::string MakeTempDir(const char* tag)
 {

@@ -3,7 +3,8 @@
 
 namespace korvotest
 {
-// The checkout's root and the build folder, as CTest passes them; "." when run by hand.
+// The checkout's root and the build folder, as CTest passes them; when run by hand, the folders the
+// program was configured in.
 std::string SourceDir();
 std::string BinaryDir();
 // A fresh empty folder under the system's temporary folder, removed at process exit.

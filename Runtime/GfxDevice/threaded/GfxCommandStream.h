@@ -24,6 +24,25 @@ template <class T> void GfxStreamPut(ThreadedStreamBuffer& stream, const T& valu
         std::memcpy(target, &value, sizeof(T));
 }
 
+// The bytes GfxStreamPut writes for an item.
+template <class T> constexpr uint32_t GfxStreamItemSize()
+{
+    return std::is_same_v<T, bool> ? 4u : uint32_t((sizeof(T) + 3) & ~size_t(3));
+}
+// Stores an item as GfxStreamPut does, at a place already reserved; returns the place after it.
+template <class T> uint8_t* GfxStreamStore(uint8_t* target, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>, "stream items are plain bytes");
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        const uint32_t word = value ? 1u : 0u;
+        std::memcpy(target, &word, 4);
+    }
+    else
+        std::memcpy(target, &value, sizeof(T));
+    return target + GfxStreamItemSize<T>();
+}
+
 // A 32-bit byte count, then the bytes.
 inline void GfxStreamPutBlock(ThreadedStreamBuffer& stream, const void* data, uint32_t size)
 {

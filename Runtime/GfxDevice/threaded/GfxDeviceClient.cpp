@@ -419,6 +419,8 @@ void GfxDeviceClient::WritePresent(const ChannelAssigns* channels)
     // after the wait of a BeginFrame asks for the signal, so signals and waits stay paired.
     const bool signal = !m_PresentPending;
     m_PresentPending = true;
+    if (signal)
+        ++m_SignalledPresents;
     Put(uint32_t((channels ? 0x100u : 0u) | (signal ? 1u : 0u)));
     Put(m_CurrentCPUFence);
     if (channels)
@@ -2069,12 +2071,14 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = true;
     if (serialize)
     {
-        // At most one presented frame ahead of the render thread.
+        // One presented frame stays in flight: the main thread records the next frame while the
+        // render thread performs the last one, and waits only for the present before that.
         if (m_PresentPending)
         {
-            if (m_Worker)
-                m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent);
             m_PresentPending = false;
+            for (; m_SignalledPresents > kPresentsInFlight; --m_SignalledPresents)
+                if (m_Worker)
+                    m_Worker->WaitForEvent(GfxDeviceWorker::kEventPresent);
         }
         WriteCommand(kGfxCmd_BeginFrame);
     }

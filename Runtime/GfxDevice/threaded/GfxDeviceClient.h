@@ -417,11 +417,23 @@ private:
                       "sizes and counts travel as 32-bit words");
         GfxStreamPut(*m_CurrentCommandQueue, item);
     }
+    // One reservation for the whole command where it does not reach the ring's end (the reader's
+    // item-by-item reads then find every item where separate writes would have put it).
     template <class... Items> void WriteCommand(GfxCommandId id, const Items&... items)
     {
-        Put(uint32_t(id));
-        (Put(items), ...);
-        EndCommand(id);
+        constexpr uint32_t size = 4 + (0 + ... + GfxStreamItemSize<Items>());
+        if (uint8_t* target = static_cast<uint8_t*>(m_CurrentCommandQueue->ReserveContiguousForWrite(size)))
+        {
+            target = GfxStreamStore(target, uint32_t(id));
+            ((target = GfxStreamStore(target, items)), ...);
+        }
+        else
+        {
+            Put(uint32_t(id));
+            (Put(items), ...);
+        }
+        if (GetGfxCommandFlags(id) & (kGfxCommandPublishes | kGfxCommandWaits))
+            EndCommand(id);
     }
     // Publishes a P command and waits after a W command, as the command's flags say.
     void EndCommand(GfxCommandId id);
@@ -457,6 +469,10 @@ private:
     // Replays lists on the calling thread for a client made without a worker of its own.
     std::unique_ptr<GfxDeviceWorker> m_ImmediateWorker;
     bool m_PresentPending = false;
+    // Presents that asked the render thread for a signal not yet waited for; BeginFrame leaves
+    // kPresentsInFlight of them.
+    static const uint32_t kPresentsInFlight = 1;
+    uint32_t m_SignalledPresents = 0;
     DisplayListContext m_Contexts[2];
     DisplayListContext* m_CurrentContext = &m_Contexts[0];
     std::map<GfxBlendState, ClientDeviceBlendState, BytesLess<GfxBlendState>> m_BlendMap;

@@ -143,8 +143,10 @@ bool GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream)
     }
     m_LastCommand = id;
     ++m_CommandCount;
-    // Every command hands its space back at once: a writer waiting for room resumes as early as it can.
-    stream.ReadReleaseData();
+    // Space goes back in batches, and whenever everything published has been read: a writer
+    // waiting for room then never waits on a reader that waits for data.
+    if (stream.GetUnreleasedReadSize() >= kReleaseBatchBytes || stream.HasReadAllPublished())
+        stream.ReadReleaseData();
     // Last of all: after a quit's reply the writer may destroy the stream.
     if (waits)
         m_ReplySemaphore.Signal();

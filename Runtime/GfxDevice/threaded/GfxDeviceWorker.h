@@ -50,6 +50,8 @@ public:
 
     // How deep display lists may call each other on the worker.
     static const int kDefaultNesting = 4;
+    // How much read space the worker keeps before it hands it back to the writer.
+    static const uint32_t kReleaseBatchBytes = 64 * 1024;
 
     explicit GfxDeviceWorker(GfxThreadableDevice* device, int nesting = kDefaultNesting);
     // Joins the render thread; its client has sent its quit before.

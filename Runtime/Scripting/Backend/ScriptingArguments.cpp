@@ -6,93 +6,44 @@
 #include <cassert>
 #include <cstring>
 
-ScriptingArguments::ScriptingArguments()
-{
-    std::memset(this, 0, sizeof *this);
-}
-
-namespace
-{
 // A debug build (unoptimised) stops at the caller's mistake; an optimised build refuses the argument
 // and logs. (Assertions stay on in every build of this project, so NDEBUG cannot tell them apart.)
-bool RefuseEleventh(int count)
+void ScriptingArguments::RefuseEleventh()
 {
-    if (count < ScriptingArguments::kMaxArguments)
-        return false;
 #ifndef __OPTIMIZE__
     assert(!"a script call takes at most ten arguments");
 #endif
     ErrorString("A script call takes at most 10 arguments; the argument is not added.");
-    return true;
-}
-}
-
-uint64_t* ScriptingArguments::NextValue(Kind kind)
-{
-    if (RefuseEleventh(argumentCount))
-        return nullptr;
-    const int i = argumentCount++;
-    argumentKinds[i] = kind;
-    valueCells[i] = 0;
-    argumentPointers[i] = &valueCells[i];
-    return &valueCells[i];
 }
 
 void ScriptingArguments::AddPointer(Kind kind, void* pointer)
 {
-    if (RefuseEleventh(argumentCount))
+    if (argumentCount >= kMaxArguments)
+    {
+        RefuseEleventh();
         return;
+    }
     const int i = argumentCount++;
     argumentKinds[i] = kind;
     argumentPointers[i] = pointer;
 }
 
-void ScriptingArguments::AddBoolean(bool value)
-{
-    if (uint64_t* cell = NextValue(kBoolean))
-        std::memcpy(cell, &value, sizeof value);
-}
-
-void ScriptingArguments::AddInt(int value)
-{
-    if (uint64_t* cell = NextValue(kInt))
-        std::memcpy(cell, &value, sizeof value);
-}
-
-void ScriptingArguments::AddFloat(float value)
-{
-    if (uint64_t* cell = NextValue(kFloat))
-        std::memcpy(cell, &value, sizeof value);
-}
-
 void ScriptingArguments::AddString(const char* utf8)
 {
-    if (RefuseEleventh(argumentCount))
+    if (argumentCount >= kMaxArguments)
+    {
+        RefuseEleventh();
         return;
+    }
     AddPointer(kString, scripting_string_new(utf8));
 }
 
 void ScriptingArguments::AddObject(ScriptingObject* object) { AddPointer(kObject, object); }
 void ScriptingArguments::AddStruct(void* value) { AddPointer(kStruct, value); }
 void ScriptingArguments::AddArray(ScriptingArray* array) { AddPointer(kArray, array); }
-
-void ScriptingArguments::AddEnum(int value)
-{
-    if (uint64_t* cell = NextValue(kEnum))
-        std::memcpy(cell, &value, sizeof value);
-}
-
-void ScriptingArguments::AddInt64(long long value)
-{
-    if (uint64_t* cell = NextValue(kInt64))
-        std::memcpy(cell, &value, sizeof value);
-}
-
-void ScriptingArguments::AddIntPtr(void* value)
-{
-    if (uint64_t* cell = NextValue(kIntPtr))
-        std::memcpy(cell, &value, sizeof value);
-}
+void ScriptingArguments::AddEnum(int value) { AddValue(kEnum, value); }
+void ScriptingArguments::AddInt64(long long value) { AddValue(kInt64, value); }
+void ScriptingArguments::AddIntPtr(void* value) { AddValue(kIntPtr, value); }
 
 void ScriptingArguments::AdjustArgumentsToMatchMethod(ScriptingMethod method)
 {

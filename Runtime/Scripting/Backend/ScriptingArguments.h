@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 
 #include <cstdint>
+#include <cstring>
 
 class ScriptingArguments
 {
@@ -27,13 +28,14 @@ public:
         kIntPtr = 9,
     };
 
-    ScriptingArguments();
+    // Only the count starts set: a cell, pointer or kind is written when its argument is added.
+    ScriptingArguments() = default;
     ScriptingArguments(const ScriptingArguments&) = delete;
     ScriptingArguments& operator=(const ScriptingArguments&) = delete;
 
-    void AddBoolean(bool value);
-    void AddInt(int value);
-    void AddFloat(float value);
+    void AddBoolean(bool value) { AddValue(kBoolean, value); }
+    void AddInt(int value) { AddValue(kInt, value); }
+    void AddFloat(float value) { AddValue(kFloat, value); }
     // A new script string of the UTF-8 text.
     void AddString(const char* utf8);
     void AddObject(ScriptingObject* object);
@@ -53,12 +55,27 @@ public:
     bool CheckArgumentsAgainstMethod(ScriptingMethod method) const;
 
 private:
-    // The slot the next argument takes, or null when all ten are taken.
-    uint64_t* NextValue(Kind kind);
+    // Logs the refusal of an eleventh argument (an unoptimised build stops first).
+    static void RefuseEleventh();
+    template <class V>
+    void AddValue(Kind kind, V value)
+    {
+        static_assert(sizeof(V) <= sizeof(uint64_t));
+        if (argumentCount >= kMaxArguments) [[unlikely]]
+        {
+            RefuseEleventh();
+            return;
+        }
+        const int i = argumentCount++;
+        argumentKinds[i] = kind;
+        valueCells[i] = 0;
+        std::memcpy(&valueCells[i], &value, sizeof value);
+        argumentPointers[i] = &valueCells[i];
+    }
     void AddPointer(Kind kind, void* pointer);
 
     uint64_t valueCells[kMaxArguments];
     void* argumentPointers[kMaxArguments];
     int32_t argumentKinds[kMaxArguments];
-    int32_t argumentCount;
+    int32_t argumentCount = 0;
 };

@@ -18,10 +18,7 @@ ScriptingObject* ScriptingInvocationNoArgs::Call(void* const* arguments, int cou
     if (!*slot)
         return result;
     exception = *slot;
-    if (reportExceptions)
-        Scripting::LogException(exception, contextInstanceID, std::string());
-    if (ScriptRuntime::IsNoExceptionsMode())
-        ScriptRuntime::UnhandledException(exception);
+    Scripting::HandleInvocationException(exception, contextInstanceID, reportExceptions);
     return nullptr;
 }
 
@@ -94,6 +91,25 @@ int ScriptingInvocation::Invoke<int>(ScriptingException** slot, bool convertArgu
 // [SECTION] Helpers
 namespace Scripting
 {
+[[gnu::cold, gnu::noinline]] void HandleInvocationException(ScriptingException* exception, int contextInstanceID,
+                                                            bool report)
+{
+    if (report)
+        LogException(exception, contextInstanceID, std::string());
+    if (ScriptRuntime::IsNoExceptionsMode())
+        ScriptRuntime::UnhandledException(exception);
+}
+
+bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID)
+{
+    ScriptingException* thrown = nullptr;
+    scripting_method_invoke_validated(method, target, nullptr, 0, &thrown);
+    if (thrown == nullptr)
+        return true;
+    HandleInvocationException(thrown, contextInstanceID);
+    return false;
+}
+
 namespace
 {
 std::atomic<ScriptingWrapperLookup> s_WrapperLookup{nullptr};

@@ -7,6 +7,8 @@
 
 #include "Runtime/Scripting/Backend/ScriptingArguments.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
+
 #include <string>
 
 class Object;
@@ -88,6 +90,15 @@ void SetScriptingWrapperLookup(ScriptingWrapperLookup lookup);
 // Logs one script exception: prefix and condition joined as they stand, the stack traces, mode
 // 0x20104 (log type Exception) and the context's instance ID.
 void LogException(ScriptingException* exception, int contextInstanceID, const std::string& prefix);
+
+// What an invocation does with an exception its call raised: logged (when report is set) with the
+// context's instance ID, and fatal in the runtime's no-exceptions mode.
+void HandleInvocationException(ScriptingException* exception, int contextInstanceID, bool report = true);
+
+// A call without arguments of a method a method cache has validated for the target (see
+// scripting_method_invoke_validated), handling an exception as an invocation does. False when one
+// was thrown.
+bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID);
 
 // Runs game code at an engine boundary (a delayed call, a coroutine step, a message, a thread entry):
 // a script or C++ exception is logged with the context and never escapes. False when one was thrown.

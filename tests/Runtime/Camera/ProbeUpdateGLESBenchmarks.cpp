@@ -100,7 +100,8 @@ struct Scene
 
         ScriptMapper* mapper = ProduceObject<ScriptMapper>();
         SetManagerPtrInContext(kScriptMapper, mapper);
-        for (const char* name : {"Internal-CubeCopy", "Internal-CubeBlur", "Internal-CubeBlend"})
+        // The face renders copy each face into the cube target with the blit copy material.
+        for (const char* name : {"Internal-CubeCopy", "Internal-CubeBlur", "Internal-CubeBlend", "Internal-BlitCopy"})
         {
             Shader* shader = korvotest::MakeBakedShader(
                 name, ReadText(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + name + ".shader"));
@@ -175,19 +176,42 @@ void FinishStep(Scene& s)
 RenderTexture* s_PlainTarget = nullptr;
 void PlainRender(Scene& s) { s.camera->StandaloneRenderToCubemap(s_PlainTarget, 63); }
 
+// The scene is made once per process: every repetition measures the same world (its meshes keep
+// the vertex formats of the one device session).
+Scene* World(const char** error)
+{
+    static const char* s_Error = nullptr;
+    static Scene* s_Scene = [] {
+        auto* scene = new Scene();
+        if (!scene->Start())
+        {
+            s_Error = "no OpenGL ES or a shader did not load";
+            return static_cast<Scene*>(nullptr);
+        }
+        // One update gives the probe its pooled renderer; its target is the plain render's target.
+        RenderFacesStep(*scene);
+        ProbeRenderer* renderer = scene->probe->GetAssignedRenderer();
+        if (renderer == nullptr || renderer->m_RenderTarget == nullptr)
+        {
+            s_Error = "the probe got no renderer";
+            return static_cast<Scene*>(nullptr);
+        }
+        s_PlainTarget = renderer->m_RenderTarget;
+        BlurStep(*scene);
+        FinishStep(*scene);
+        return scene;
+    }();
+    *error = s_Error;
+    return s_Scene;
+}
+
 void ProbeUpdateAgainstPlainCubeRender(benchmark::State& state)
 {
-    Scene scene;
-    if (!scene.Start())
-        return state.SkipWithError("no OpenGL ES or a shader did not load");
-    // One update gives the probe its pooled renderer; its target is the plain render's target.
-    RenderFacesStep(scene);
-    ProbeRenderer* renderer = scene.probe->GetAssignedRenderer();
-    if (renderer == nullptr || renderer->m_RenderTarget == nullptr)
-        return state.SkipWithError("the probe got no renderer");
-    s_PlainTarget = renderer->m_RenderTarget;
-    BlurStep(scene);
-    FinishStep(scene);
+    const char* error = nullptr;
+    Scene* world = World(&error);
+    if (world == nullptr)
+        return state.SkipWithError(error);
+    Scene& scene = *world;
 
     std::vector<double> faces, blur, finish, whole, plain;
     double facesDraws = 0, blurDraws = 0, finishDraws = 0, plainDraws = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,4 +97,44 @@ TEST(SafeIterator, CallbacksMayUnlinkAndAddDuringTheWalk)
         it.Next();
     }
     EXPECT_EQ(Values(list), (std::vector<int>{1, 5, 4}));
+}
+
+// The in-place walk gives a SafeIterator walk's visits: nodes unlinked, moved away or destroyed
+// before their turn are skipped, whether they are the next one or further on, and walks nest.
+TEST(InPlaceIterator, NodesThatLeaveBeforeTheirTurnAreNotVisited)
+{
+    Item a(1), c(3), d(4), e(5), last(6);
+    auto b = std::make_unique<Item>(2);
+    List<Item> list, elsewhere;
+    for (Item* item : {&a, b.get(), &c, &d, &e, &last})
+        list.push_back(item->node);
+
+    std::vector<int> visited, inner;
+    {
+        InPlaceIterator<Item> it(list);
+        while (ListNode<Item>* node = it.Next())
+        {
+            const int value = (*node)->value;
+            visited.push_back(value);
+            if (value == 1)
+                b.reset(); // the next one, destroyed
+            if (value == 3)
+            {
+                c.node.RemoveFromList(); // itself, then the next one moves to another list
+                elsewhere.push_back(d.node);
+                InPlaceIterator<Item> nested(list);
+                while (ListNode<Item>* n = nested.Next())
+                {
+                    inner.push_back((*n)->value);
+                    if ((*n)->value == 1)
+                        e.node.RemoveFromList(); // the next one of both walks
+                }
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(inner, (std::vector<int>{1, 6}));
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 6}));
+    EXPECT_EQ(Values(elsewhere), (std::vector<int>{4}));
+    EXPECT_EQ(t_ListWalks, nullptr);
 }

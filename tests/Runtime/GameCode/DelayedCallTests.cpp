@@ -176,6 +176,57 @@ TEST_F(DelayedCallTest, CancellingTheNextCallFromACallback)
     EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
 }
 
+void CancelNextFrameVictim(Object* object, void*)
+{
+    s_Calls.push_back("canceller");
+    s_Manager->CancelCallDelayed(
+        PPtr<Object>(object), &Say, [](void* data, void*) { return std::string(static_cast<char*>(data)) == "victim"; },
+        nullptr);
+}
+
+// Next-frame calls (mode 10, as a coroutine's steps) and every other kind run in one order: due
+// time, then scheduling order, whatever kind each is; cancelling, clearing and the pass rules hold
+// for both.
+TEST_F(DelayedCallTest, NextFrameCallsKeepTheOrderOfDueTimeAndScheduling)
+{
+    const int kNextFrame = M::kCallInFrame | M::kCallNotThisFrame;
+    Call("n1", 0, kNextFrame);
+    Call("f1", 0, M::kCallInFrame);
+    Call("n2", 0, kNextFrame);
+    Call("early", -1, M::kCallInFrame);
+    s_Now -= 0.5; // the clock going back: a later next-frame call due earlier still comes first
+    Call("n0", 0, kNextFrame);
+    s_Now += 0.5;
+    Call("fixed", 0, M::kCallInFixedStep);
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"early", "f1"})) << "the next-frame calls wait for the frame";
+    s_Manager->Update(M::kCallInFixedStep);
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"early", "f1", "fixed", "n0", "n1", "n2"}));
+    EXPECT_EQ(s_Cleanups, 6);
+
+    // Cancelled from a callback before its turn: not run, cleaned up once.
+    s_Calls.clear();
+    s_Manager->CallDelayed(&CancelNextFrameVictim, PPtr<Object>(m_Owner), 0, nullptr, 0, nullptr, kNextFrame);
+    Call("victim", 0, kNextFrame);
+    Call("survivor", 0, kNextFrame);
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(3));
+    EXPECT_TRUE(s_Manager->HasDelayedCall(PPtr<Object>(m_Owner), &Say, nullptr, nullptr));
+    ++s_Frame;
+    s_Manager->Update(M::kCallInFrame);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"canceller", "survivor"}));
+    EXPECT_EQ(s_Cleanups, 8);
+
+    // Cleared in order with the rest.
+    s_Calls.clear();
+    Call("n", 0, kNextFrame | M::kCallOnClear);
+    Call("later", 100, M::kCallInFrame | M::kCallOnClear);
+    s_Manager->ClearAll();
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"n", "later"}));
+    EXPECT_EQ(s_Manager->GetPendingCount(), size_t(0));
+}
+
 TEST_F(DelayedCallTest, ClearAllRunsOnClearCallsAndEveryCleanUp)
 {
     Call("on clear", 100, M::kCallInFrame | M::kCallOnClear);

@@ -167,7 +167,7 @@ BENCHMARK(BM_DrawImmediate);
 // The same 88-byte vertices, each set up and copied with memcpy into a buffer of 768.
 void BM_ImmediateVertexMemcpy(benchmark::State& state)
 {
-    std::vector<uint8_t> buffer(size_t(DrawImmediate::kVertexBufferBytes));
+    std::vector<uint8_t> buffer(static_cast<size_t>(DrawImmediate::kVertexBufferBytes));
     DrawImmediate::ImmediateVertex vertex;
     std::memset(&vertex, 0, sizeof vertex);
     for (auto _ : state)

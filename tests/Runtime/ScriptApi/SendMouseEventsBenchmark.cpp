@@ -17,7 +17,16 @@
 
 namespace
 {
-using namespace MouseEventsTests;
+// Named one by one: the batch this file is compiled in also holds the engine's Camera and Ray.
+using MouseEventsTests::FakeMouseCameras;
+using MouseEventsTests::MakeCamera;
+using MouseEventsTests::MouseTarget;
+using MouseEventsTests::RegisterMouseEventsGameImage;
+using ReravUveruv::GameObject;
+using ReravUveruv::SendMouseEvents;
+using ReravUveruv::Vector3;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 
 struct MouseEventsWorld
 {
@@ -52,8 +61,8 @@ struct MouseEventsWorld
             targets.push_back(target);
             entry.guiLayer = i == 0;
             entry.gui = [target](Vector3) { return target; };
-            entry.hit3D = [target](const Ray&) { return target; };
-            entry.hit2D = [target](const Ray&) { return target; };
+            entry.hit3D = [target](const ReravUveruv::Ray&) { return target; };
+            entry.hit2D = [target](const ReravUveruv::Ray&) { return target; };
         }
         ReravUveruv::SetMouseEventCameras(&cameras);
         input->mousePosition = Vector2f(100, 100);

@@ -120,7 +120,7 @@ void BM_UnorderedMap16ByteKeyLookup(benchmark::State& state)
     Key16 probe{};
     for (int i = 0; i < kVariantCount; ++i)
     {
-        Key16 key{{rng(), rng(), rng(), rng()}};
+        Key16 key{{uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())}};
         map[key] = &map;
         if (i == kVariantCount / 2)
             probe = key;

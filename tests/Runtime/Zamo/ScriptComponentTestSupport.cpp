@@ -56,6 +56,12 @@ void ThrowingAwake::Awake()
     ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the trap springs");
 }
 
+void ThrowingUpdate::Update()
+{
+    Record("ThrowingUpdate");
+    ScriptRuntime::ThrowCorlibException("InvalidOperationException", "the update breaks");
+}
+
 void ThrowingImageEffect::OnRenderImage(Ref<ReravUveruv::RenderTexture>, Ref<ReravUveruv::RenderTexture>)
 {
     Record("OnRenderImage");
@@ -120,6 +126,7 @@ void RegisterGameClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<LifeCycle>(ns, "LifeCycle").Messages();
     image.Class<CoroutineLife>(ns, "CoroutineLife").Messages();
     image.Class<ThrowingAwake>(ns, "ThrowingAwake").Messages();
+    image.Class<ThrowingUpdate>(ns, "ThrowingUpdate").Messages();
     image.Class<ThrowingImageEffect>(ns, "ThrowingImageEffect").Messages();
     image.Class<DestroysInStart>(ns, "DestroysInStart").Messages();
     image.Class<DestroysInOnDestroy>(ns, "DestroysInOnDestroy").Messages();

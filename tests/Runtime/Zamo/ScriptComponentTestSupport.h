@@ -66,6 +66,13 @@ public:
     void Update() { Record("Update"); }
 };
 
+class ThrowingUpdate : public VZ
+{
+    KORVO_SCRIPT_CLASS(ThrowingUpdate, VZ)
+public:
+    void Update();
+};
+
 class ThrowingImageEffect : public VZ
 {
     KORVO_SCRIPT_CLASS(ThrowingImageEffect, VZ)

@@ -136,6 +136,25 @@ TEST_F(ScriptComponentTest, AwakeThatThrowsIsLoggedLeavesTheComponentDisabledAnd
     EXPECT_TRUE(Logged(console, "the trap springs")) << console.Text();
 }
 
+// Every frame's exception is logged, and the scripts after the thrower still update.
+TEST_F(ScriptComponentTest, UpdateThatThrowsIsLoggedEachFrameAndTheNextScriptsStillUpdate)
+{
+    ConsoleCapture console;
+    ASSERT_NE(nullptr, AddScript<ThrowingUpdate>(*MakeGameObject("Breaks")));
+    ASSERT_NE(nullptr, AddScript<LifeCycle>(*MakeGameObject("Hero")));
+    loop->Frames(2);
+    const Strings updates = {"ThrowingUpdate", "Update", "ThrowingUpdate", "Update"};
+    Strings seen;
+    for (const std::string& call : Calls())
+        if (call == "ThrowingUpdate" || call == "Update")
+            seen.push_back(call);
+    EXPECT_EQ(updates, seen);
+    size_t logged = 0;
+    for (const std::string& line : console.Lines())
+        logged += line.find("the update breaks") != std::string::npos;
+    EXPECT_EQ(2u, logged) << console.Text();
+}
+
 TEST_F(ScriptComponentTest, AnImageEffectThatThrowsIsLoggedAndReturnsToTheChain)
 {
     ConsoleCapture console;

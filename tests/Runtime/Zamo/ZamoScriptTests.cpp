@@ -238,6 +238,37 @@ TEST_F(ZamoScriptTest, FirstMatchInInstanceIDOrderWinsAndDestroyedEntriesArePrun
     EXPECT_EQ(index.FindRuntimeScript(std::string("Spinner")), spinner);
 }
 
+// Repeated searches are answered from memory; every change that can alter the answer is seen.
+TEST_F(ZamoScriptTest, RepeatedSearchesFollowEveryChangeOfTheIndex)
+{
+    ZamoScript* panel = MakeFor("Game.UI", "Panel");
+    ZamoScriptManager& index = GetZamoScriptManager();
+    EXPECT_EQ(index.FindRuntimeScript(PanelClass()), panel);
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Panel")), panel);
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Spinner")), nullptr);
+
+    // A later asset sorts first (run-time instance IDs descend) and wins from then on.
+    ZamoScript* newer = MakeFor("Game.UI", "Panel");
+    ASSERT_LT(newer->GetInstanceID(), panel->GetInstanceID());
+    EXPECT_EQ(index.FindRuntimeScript(PanelClass()), newer);
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Panel")), newer);
+
+    // Its class changes: the class search passes it, the name search still finds it.
+    newer->Rebuild(nullptr);
+    EXPECT_EQ(index.FindRuntimeScript(PanelClass()), panel);
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Panel")), newer);
+
+    // Destroyed: no longer found, and pruned by the walk.
+    newer->MainThreadCleanup();
+    DestroySingleObject(newer);
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Panel")), panel);
+    EXPECT_EQ(index.GetScripts().size(), 1u);
+
+    // An asset registered under the searched-for name of an earlier miss.
+    ZamoScript* spinner = MakeFor("", "Spinner");
+    EXPECT_EQ(index.FindRuntimeScript(std::string("Spinner")), spinner);
+}
+
 TEST_F(ZamoScriptTest, MissingClassGivesANullClassAndTypeMinusSeven)
 {
     ZamoScript* script = Make();

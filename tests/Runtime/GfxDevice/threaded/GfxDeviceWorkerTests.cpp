@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -146,6 +149,70 @@ TEST_F(GfxWorkerThread, TheNextBeginFrameWaitsOnceForTheSignalledPresent)
     for (const GfxCall& call : device.Log().Calls())
         presents += call.op == "PresentFrame";
     EXPECT_EQ(presents, 100);
+}
+
+// A device whose presents wait until the test opens them, one by one.
+class GatedPresentDevice : public RecordingGfxDevice
+{
+public:
+    void PresentFrame() override
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Changed.wait(lock, [this] { return m_Opened > m_Presented; });
+        ++m_Presented;
+        m_Changed.notify_all();
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        ++m_Opened;
+        m_Changed.notify_all();
+    }
+    void WaitForPresents(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Changed.wait(lock, [&] { return m_Presented >= count; });
+    }
+    int Presented()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Presented;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    int m_Opened = 0, m_Presented = 0;
+};
+
+// The main thread runs one presented frame ahead: the next frame begins while the render thread
+// still presents, the one after it waits for that present.
+TEST_F(GfxWorkerThread, OnePresentedFrameStaysInFlight)
+{
+    GatedPresentDevice device;
+    device.SetLogging(false);
+    TestWatchdog watchdog("frames in flight");
+    {
+        GfxWorkerThreadReplay threaded(device);
+        GfxDeviceClient& client = threaded.Client();
+        client.BeginFrame();
+        client.EndFrame();
+        client.PresentFrame();
+        client.BeginFrame(); // frame 1's present is still shut: no wait
+        EXPECT_EQ(device.Presented(), 0);
+        client.EndFrame();
+        client.PresentFrame();
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            device.Open();
+        });
+        client.BeginFrame(); // waits for frame 1's present, not frame 2's
+        EXPECT_GE(device.Presented(), 1);
+        opener.join();
+        device.Open();
+        device.WaitForPresents(2);
+        client.EndFrame();
+    }
 }
 
 TEST_F(GfxWorkerThread, TwoSignalledPresentsGiveTwoEvents)

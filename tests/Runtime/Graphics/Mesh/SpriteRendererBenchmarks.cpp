@@ -115,7 +115,8 @@ void BM_BatchedSprites(benchmark::State& state)
     double mainSeconds = 0, bareSeconds = 0, jobSeconds = 0, copySeconds = 0;
     for (auto _ : state)
     {
-        DynamicVBO::NextFrame();
+        // As the player loop does once a frame: the frame's chunks are reused from their start.
+        device.SwapDynamicVBOBuffers(DynamicVBO::NextFrame());
         const BenchClock::time_point start = BenchClock::now();
         renderers[0]->RenderMultiple(entries.data(), count, channels);
         const double main = std::chrono::duration<double>(device.scheduled - start).count();
