@@ -1,5 +1,7 @@
 #include "game/text/layout/TextLayout.h"
 
+#include "game/core/protocol/TextLayoutProtocol.h"
+
 #include "game/text/assets/SpriteAsset.h"
 #include "game/text/parse/TagParser.h"
 #include "game/text/parse/TextInput.h"
@@ -14,6 +16,8 @@
 
 namespace Game::Text
 {
+namespace TextLog = Game::Protocol::Text::Log;
+
 namespace
 {
 constexpr float kExtentStart = 1000000.0f;
@@ -267,8 +271,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     {
         // Every scale divides by it.
         if (m_pointSizeWarnedFor != font)
-            KitLogWarning(FormatKitText("The font asset \"{0}\" has no point size; its text is not laid out.",
-                                        {font->get_name().ToUTF8()}));
+            KitLogWarning(FormatKitText(TextLog::kNoPointSize, {font->get_name().ToUTF8()}));
         m_pointSizeWarnedFor = font;
         return PassEnd::Done;
     }
@@ -287,6 +290,11 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     m_maxFontScale = m_state.m_fontScale;
     m_state.m_currentFontSize = m_state.m_fontSize;
     m_state.m_style = m_state.m_fontStyle;
+    if (checkPaddingRequired)
+    {
+        checkPaddingRequired = false;
+        m_padding = policy.MaterialPadding(m_state.m_isUsingBold, m_padding);
+    }
     m_state.m_baselineOffset = 0;
     m_state.m_htmlColor = m_state.m_fontColor32;
     m_state.m_colorStackIndex = 0;
@@ -388,14 +396,10 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                 glyph = Find(*dictionary, 88);
                 if (glyph == nullptr)
                 {
-                    KitLogWarning(FormatKitText("Character with ASCII value of {0} was not found in the font asset, "
-                                                "and neither was the substitute \"X\".",
-                                                {std::to_string(c)}));
+                    KitLogWarning(FormatKitText(TextLog::kMissingGlyphAndSubstitute, {std::to_string(c)}));
                     continue;
                 }
-                KitLogWarning(FormatKitText("Character with ASCII value of {0} was not found in the font asset; "
-                                            "\"X\" is drawn in its place.",
-                                            {std::to_string(c)}));
+                KitLogWarning(FormatKitText(TextLog::kMissingGlyph, {std::to_string(c)}));
                 substitute = true;
             }
             glyphAdvance = glyph->xAdvance;

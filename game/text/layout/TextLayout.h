@@ -22,6 +22,7 @@
 //   ClearOutput                 clears the renderer's mesh           zeroes the vertices, no event (3D layout sweep, setup 2)
 //   Upload                      fill, hand over, sprites, event      upload, bounds, container fitting (3D output sweep, after)
 //   MarkLayoutForRebuild        the layout rebuild of the rect       nothing
+//   MaterialPadding             the canvas renderer's material       the renderer's shared materials, and masking (3D layout sweep, setup 5)
 //   LogPassFailure              the component with its ancestors     the same
 //
 // Added with the 3D component (not members yet): right to left, monospace, the carriage return to
@@ -68,6 +69,8 @@ public:
     virtual void ClearOutput() = 0;
     virtual void Upload() = 0;
     virtual void MarkLayoutForRebuild() {}
+    // The material padding asked again (checkPaddingRequired) once the text's bold use is known.
+    virtual float MaterialPadding(bool /*isUsingBold*/, float current) { return current; }
     virtual void LogNoDictionary() {}
     virtual void LogPassFailure(ScriptingException*) {}
 };
@@ -105,6 +108,7 @@ public:
     float m_marginWidth = 0, m_marginHeight = 0;
     float m_padding = 0;
     bool m_hasWeightProperty = false; // the material has the regular-weight property
+    bool checkPaddingRequired = false;  // ask the policy for the padding at the next pass
     bool m_isCalculatingLayout = false;
     int32_t m_renderMode = 0; // 0 render, 2 sizes only
 
