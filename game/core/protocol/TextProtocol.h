@@ -12,7 +12,7 @@ inline constexpr char kShaderName[] = "Lumitext/Distance Field";
 // 24, 26, 28 to 33, 37, 38 and 40 to 42; the others are declared by the shader for its own use.
 inline constexpr const char* kPropertyNames[] = {
     "_MainTex",          // 0 the glyph atlas
-    "_FaceTex",          // 1
+    "_MaskTex",          // 1 the texture masking mode's mask
     "_FaceColor",        // 2
     "_FaceDilation",     // 3
     "_UnderlayColor",    // 4

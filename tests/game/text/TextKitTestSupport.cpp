@@ -16,6 +16,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -53,7 +54,7 @@ void TextKitTest::SetUp()
 {
     ASSERT_TRUE(s_CanvasClasses);
     GameWorld::SetUp();
-    shadertest::StartShaderGlobalsWithRecordingDevice();
+    m_Device = shadertest::StartShaderGlobalsWithRecordingDevice();
     shadertest::SelectGLES3ShaderTarget();
 }
 
@@ -64,6 +65,9 @@ void TextKitTest::TearDown()
             DestroySingleObject(object);
     m_Kept.clear();
     GameWorld::TearDown();
+    SetGfxDevice(nullptr);
+    delete m_Device;
+    m_Device = nullptr;
 }
 
 namespace
