@@ -1,5 +1,7 @@
 #include "game/ui/screens/ScreenParts.h"
 
+#include "game/text/canvas/LumitextUI.h"
+
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
@@ -75,6 +77,19 @@ Ref<GameObject> NewButton(const char* name, const Ref<GameObject>& parent, const
     if (style.font)
         text->set_font(style.font);
     return button;
+}
+
+Ref<GameObject> NewLabel(const char* name, const Ref<GameObject>& parent, const char* text, const ScreenStyle& style)
+{
+    Ref<GameObject> go = GameObject::New(String(name));
+    go->AddComponent<RectTransform>()->SetParent(parent->get_transform(), false);
+    go->AddComponent<ReravUveruv::CanvasRenderer>();
+    Ref<Game::Text::LumitextUI> label = go->AddComponent<Game::Text::LumitextUI>();
+    if (style.textFont)
+        label->set_font(style.textFont);
+    label->set_fontSize(float(style.fontSize));
+    label->set_text(String(text));
+    return go;
 }
 
 Ref<GameObject> NewEventSystem(const char* name)

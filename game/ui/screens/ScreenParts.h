@@ -5,6 +5,8 @@
 // it through the game UI harness and the content build writes the same hierarchy as a scene, so
 // each hierarchy is written once.
 
+#include "game/text/assets/FontAsset.h"
+
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/TextRendering.h"
@@ -32,6 +34,7 @@ struct ScreenStyle
 {
     Ref<ReravUveruv::Font> font;
     int32_t fontSize = 14;
+    Ref<Game::Text::LumitextFont> textFont; // the rich text labels' (null: the kit's default)
 };
 
 // A root canvas object (rect, canvas, graphic raycaster) in the given render mode, sorted by the
@@ -48,6 +51,9 @@ void Place(const Ref<ReravUveruv::GameObject>& go, ReravUveruv::Vector2 anchor, 
 // the colour, its label the text.
 Ref<ReravUveruv::GameObject> NewButton(const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                        const char* label, ReravUveruv::Color color, const ScreenStyle& style);
+// A rich text label (canvas renderer and LumitextUI) under the parent showing the text.
+Ref<ReravUveruv::GameObject> NewLabel(const char* name, const Ref<ReravUveruv::GameObject>& parent, const char* text,
+                                      const ScreenStyle& style);
 // The scene's event system with the standalone input module (touches and keys).
 Ref<ReravUveruv::GameObject> NewEventSystem(const char* name = "EventSystem");
 } // namespace Game::Screens

@@ -4,11 +4,13 @@
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/ScreenParts.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/EventSystem/EventInterfaces.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
+#include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/UIBehaviour.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -117,6 +119,48 @@ TEST_F(ScreenHarnessTest, TheRecordingDeviceListsTheCanvasBatchesInSortingOrder)
     ClearDraws();
     RunFrames(1);
     EXPECT_EQ(CanvasDraws(), (std::vector<std::string>{"draw 0000ffff", "draw 00ff00ff ff0000ff"}));
+}
+
+TEST_F(ScreenHarnessTest, ARichTextLabelIsReadAndLaidOutByTheFrame)
+{
+    // A small kit font: capitals only, drawn with the UI material.
+    Ref<Game::Text::LumitextFont> font = ReravUveruv::ScriptableObject::CreateInstance<Game::Text::LumitextFont>();
+    Ref<Game::Text::FaceInfo> face = ScriptRuntime::New<Game::Text::FaceInfo>();
+    face->pointSize = 20;
+    face->ascender = 16;
+    face->descender = -4;
+    face->lineHeight = 24;
+    face->atlasWidth = face->atlasHeight = 64;
+    font->AddFaceInfo(face);
+    Ref<ScriptRuntime::Array<Ref<Game::Text::GlyphInfo>>> glyphs = ScriptRuntime::NewArray<Ref<Game::Text::GlyphInfo>>(26);
+    for (int32_t i = 0; i < 26; ++i)
+    {
+        Ref<Game::Text::GlyphInfo> glyph = ScriptRuntime::New<Game::Text::GlyphInfo>();
+        glyph->id = 'A' + i;
+        glyph->width = 8;
+        glyph->height = 12;
+        glyph->yOffset = 12;
+        glyph->xAdvance = 10;
+        (*glyphs)[size_t(i)] = glyph;
+    }
+    font->AddGlyphInfo(glyphs);
+    font->ReadFontDefinition();
+    font->material = ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial;
+    ScreenStyle style;
+    style.textFont = font;
+    style.fontSize = 20;
+    Ref<ReravUveruv::GameObject> title = NewLabel("Title", screen.root, "HELLO", style);
+    Place(title, Vector2(0.5f, 1), Vector2(0, -20), Vector2(160, 30));
+    ClearDraws();
+    RunFrames(1);
+    EXPECT_EQ(TextOf(title), "HELLO");
+    Ref<Game::Text::LumitextUI> label = title->GetComponent<Game::Text::LumitextUI>();
+    EXPECT_EQ(label->m_layout.m_layoutPassCount, 1) << "laid out once, in the frame's pre-render step";
+    ASSERT_TRUE(label->get_mesh());
+    EXPECT_EQ(label->get_mesh()->get_vertexCount(), 20);
+    RunFrames(2);
+    EXPECT_EQ(label->m_layout.m_layoutPassCount, 1) << "nothing changed since";
+    ReravUveruv::Object::DestroyImmediate(font);
 }
 
 TEST_F(ScreenHarnessTest, BackSendsCancelToTheSelectedObjectOverTwoFrames)

@@ -1,6 +1,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/GameClasses.h"
+#include "game/text/canvas/LumitextUI.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
@@ -263,6 +264,8 @@ void GameUITest::Back()
 
 std::string GameUITest::TextOf(const Ref<ReravUveruv::GameObject>& target)
 {
+    if (Ref<Game::Text::LumitextUI> text = target->GetComponentInChildren<Game::Text::LumitextUI>())
+        return text->get_text().ToUTF8();
     if (Ref<ReravUveruv::UI::Text> text = target->GetComponentInChildren<ReravUveruv::UI::Text>())
         return text->get_text().ToUTF8();
     return std::string();

@@ -10,7 +10,8 @@
 //                      canvas groups, sorting and blocking decide what is hit
 //   Click(object)      the click executed on the object directly, where placement does not matter
 //   Back()             the escape key pressed and released over two frames (the cancel button)
-//   TextOf(object)     the text the object, or the first child with text, shows
+//   TextOf(object)     the text the object, or the first child with text, shows (a rich text
+//                      label first, else a UI library text)
 //   CanvasDraws()      on the recording device: one line per draw since the last ClearDraws, the
 //                      colours of its quads in drawing order
 //   MatchesScreenGolden(folder, name)
