@@ -22,6 +22,7 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/text/assets/TextAssetClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -54,6 +55,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
     RegisterStartupClasses(image);
+    Text::RegisterTextClasses(image);
 }
 
 // The server object types, in registration order.
