@@ -712,8 +712,31 @@ void AssetBundleManager::OnDestroy()
         entry->DisposeRequest();
 }
 
+Ref<AssetBundleReference> AssetBundleReference::New(String bundle, String asset)
+{
+    Ref<AssetBundleReference> reference = ScriptRuntime::New<AssetBundleReference>();
+    reference->bundleName = bundle;
+    reference->assetName = asset;
+    return reference;
+}
+
+void AssetBundleReference::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Text::kReferenceBundleKey, bundleName);
+    stream.Serialize(Text::kReferenceAssetKey, assetName);
+}
+
+Ref<AssetBundleLoadAssetOperation> AssetBundleReference::Load()
+{
+    return AssetBundleManager::get_instance()->LoadAssetAsync(bundleName, assetName);
+}
+
 void RegisterAssetBundleManagerClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<AssetBundleReference>("", "AssetBundleReference")
+        .Field("assetName", &AssetBundleReference::assetName)
+        .Field("bundleName", &AssetBundleReference::bundleName);
+    image.Class<AssetBundleReferenceAttribute>("", "AssetBundleReferenceAttribute").Field("type", &AssetBundleReferenceAttribute::type);
     image.Class<LoadedAssetBundle>("", "LoadedAssetBundle")
         .Field("assetBundle", &LoadedAssetBundle::assetBundle)
         .Field("refCount", &LoadedAssetBundle::refCount);

@@ -18,7 +18,9 @@
 #include "Runtime/ScriptApi/Caching.h"
 #include "Runtime/ScriptApi/WWW.h"
 
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <chrono>
 #include <deque>
@@ -136,22 +138,23 @@ public:
     static void TrackCacheCleanSuccess();
     static void TrackCacheCleanError(String error);
 
-    // [SECTION] Typed loaders
-    // T's game object's component when T is a strict subclass of Component; else a cast to T.
+    // [SECTION] Typed loaders (AssetBundleLoaders.h)
+    // T's component of a game object when T is a strict subclass of Component; anything else cast
+    // to T (null when it is not one).
     template <class T>
     static Ref<T> ConvertObject(Ref<ReravUveruv::Object> object);
     template <class T>
-    static std::vector<Ref<T>> ConvertObjects(const Ref<ScriptRuntime::Array<Ref<ReravUveruv::Object>>>& objects);
+    static Ref<ScriptRuntime::Array<Ref<T>>> ConvertObjects(const Ref<ScriptRuntime::Array<Ref<ReravUveruv::Object>>>& objects);
+    // Null, with an error line, when the bundle is not loaded; never waits.
     template <class T>
     Ref<T> GetAssetFromLoadedBundle(String bundleName, String assetName);
     template <class T>
     Ref<T> LoadAssetFromCachedBundle(String bundleName, String assetName);
-    // Null when the bundle is not loaded.
     template <class T>
-    std::unique_ptr<std::vector<Ref<T>>> GetAllAssetsFromLoadedBundle(String bundleName);
+    Ref<ScriptRuntime::Array<Ref<T>>> GetAllAssetsFromLoadedBundle(String bundleName);
     // Fills the list with the bundle's assets of T; takes a reference it never releases.
     template <class T>
-    ScriptRuntime::IEnumeratorRef LoadAllFromAssetBundle(String bundleName, std::shared_ptr<std::vector<Ref<T>>> results);
+    ScriptRuntime::IEnumeratorRef LoadAllFromAssetBundle(String bundleName, Ref<ScriptRuntime::List<Ref<T>>> results);
 
     void Update();
     void OnDestroy();
@@ -204,3 +207,5 @@ private:
 
 void RegisterAssetBundleManagerClasses(ScriptRuntime::ImageBuilder& image);
 }
+
+#include "game/core/assets/AssetBundleLoaders.h"

@@ -80,6 +80,10 @@ inline constexpr char kLoadTrace[] = "AssetBundleManager: loading ";
 inline constexpr char kLoadTraceFrom[] = " from ";
 inline constexpr char kLoadTraceFound[] = "AssetBundleManager: found ";
 
+// AssetBundleReference's members, the bundle first.
+inline constexpr char kReferenceBundleKey[] = "bundle";
+inline constexpr char kReferenceAssetKey[] = "asset";
+
 // The operations' texts.
 inline constexpr char kOpSeparator[] = " | ";
 inline constexpr char kNoEngineBundle[] = "No engine bundle for the asset ";
