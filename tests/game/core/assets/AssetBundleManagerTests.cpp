@@ -368,12 +368,19 @@ TEST_F(AssetBundleManagerTest, UnloadAllDisposesRunningRequestsAndLaterReleasesO
     ASSERT_TRUE(StartManager());
     Ref<AssetBundleManager> abm = Manager();
     server->Hold(true);
+    abm->ThrottleWWWRequests();
     abm->LoadAssetBundle(String("ui"));
     const Ref<ReravUveruv::WWW> request = Download("ui")->request;
     ASSERT_TRUE(request);
+    EXPECT_FALSE(Download("fonts")->request);
+    abm->LoadAssetAsync(String("ui"), String("title"));
     const std::string state = abm->PrintLoadingState().ToUTF8();
     EXPECT_NE(state.find(Text::kDownloadsHeader), std::string::npos);
-    EXPECT_NE(state.find(std::string("ui") + Text::kRefLabel + "1" + Text::kAttemptLabel + "0" + Text::kErrorLabel), std::string::npos);
+    EXPECT_NE(state.find(std::string("ui") + Text::kRefLabel + "2" + Text::kAttemptLabel + "0" + Text::kErrorLabel), std::string::npos);
+    // A download whose request has not started prints an empty error.
+    EXPECT_NE(state.find(std::string("fonts") + Text::kRefLabel + "1" + Text::kAttemptLabel + "0" + Text::kErrorLabel + "\n"),
+              std::string::npos);
+    EXPECT_NE(state.find(std::string(Text::kOperationsHeader) + "\nui | title | \n"), std::string::npos) << state;
     EXPECT_NE(state.find(Text::kOperationsHeader), std::string::npos);
     EXPECT_TRUE(log->Take(LogType_Log, Text::kDownloadsHeader));
     abm->UnloadAllBundles();
