@@ -203,8 +203,9 @@ void AssetBundleManager::LoadAssetBundle(String name, bool isManifest)
     // The dependencies are counted once per holding bundle, not once per call: a bundle already
     // held only gains a reference, so that its last release (which releases them once) matches.
     const bool held = loadedBundles.count(Key(name)) != 0 || FindDownload(name);
+    const Ref<AssetBundleManager> self(this);
     LoadAssetBundleInternal(name, false);
-    if (!held)
+    if (!held && self)
         LoadDependencies(name);
 }
 
@@ -262,8 +263,10 @@ void AssetBundleManager::LoadDependencies(String name)
     }
     // A copy: a load may raise callbacks that build other entries.
     const std::vector<String> names = BuildDependencyEntry(name);
+    const Ref<AssetBundleManager> self(this);
     for (const String& dependency : names)
-        LoadAssetBundleInternal(dependency, false);
+        if (self)
+            LoadAssetBundleInternal(dependency, false);
 }
 
 const std::vector<String>& AssetBundleManager::BuildDependencyEntry(const String& name)

@@ -412,6 +412,31 @@ TEST_F(AssetBundleManagerTest, PendingUnloadsComeBeforeTheWalkAndOperationsAfter
     EXPECT_EQ(TextOf(operation->GetAsset()), "serif");
 }
 
+TEST_F(AssetBundleManagerTest, CallbacksMayDropEverythingOrDestroyTheManager)
+{
+    ASSERT_TRUE(StartManager());
+    Ref<AssetBundleManager> abm = Manager();
+    int finished = 0;
+    abm->onBundleFinished += AssetBundleManager::ResultEvent::From([&](String, String) {
+        if (++finished == 1)
+            abm->UnloadAllBundles();
+    });
+    abm->LoadAssetBundle(String("ui"));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(finished, 1) << "the others went with the drop";
+    EXPECT_TRUE(abm->LoadedBundles().empty());
+    ASSERT_TRUE(StartManager());
+
+    // Destroyed at once from inside the walk.
+    abm->onBundleFinished = AssetBundleManager::ResultEvent();
+    abm->onBundleFinished += AssetBundleManager::ResultEvent::From([&](String, String) {
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(abm->get_gameObject().Get()));
+    });
+    abm->LoadAssetBundle(String("shared"));
+    Frames(200);
+    EXPECT_FALSE(AssetBundleManager::get_exists() && abm);
+}
+
 // [SECTION] Operations
 
 TEST_F(AssetBundleManagerTest, AnAssetOperationOnALoadedBundleStartsAtOnceAndFollowsItsRequest)
