@@ -14,6 +14,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Game
