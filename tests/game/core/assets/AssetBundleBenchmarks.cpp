@@ -1,6 +1,8 @@
 // 100 small bundles over loopback from the content-server double: the wall time with 25 requests at
 // once against 1 (the ratio of the two runs), and the worst polling walk of the manager's Update
-// while they flow (against its 10 ms budget) beside the worst whole frame. The download cache is emptied before each run.
+// while they flow (against its 10 ms budget) beside the worst whole frame. Frames run back to back,
+// or with a pause between them (the second argument, in microseconds). The download cache is
+// emptied before each run.
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace
 {
@@ -92,6 +95,7 @@ void BM_HundredBundlesOverLoopback(benchmark::State& state)
             worstFrameMs = std::max(worstFrameMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (s_FirstReading >= 0)
                 worstWalkMs = std::max(worstWalkMs, s_LastReading - s_FirstReading);
+            std::this_thread::sleep_for(std::chrono::microseconds(state.range(1)));
         }
     }
     Game::AssetBundleManager::s_PollClockMs = nullptr;
@@ -99,5 +103,5 @@ void BM_HundredBundlesOverLoopback(benchmark::State& state)
     state.counters["worst_walk_ms"] = worstWalkMs;
     state.counters["budget_ms"] = Game::AssetBundleManager::frameBudgetMilliseconds;
 }
-BENCHMARK(BM_HundredBundlesOverLoopback)->Arg(25)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HundredBundlesOverLoopback)->Args({25, 0})->Args({1, 0})->Args({25, 4000})->Args({1, 4000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
