@@ -76,7 +76,7 @@ std::u16string Key(const String& name) { return std::u16string(name.Units()); }
 
 
 
-// The whole-seconds text of the time since start-up, as the crash keys carry it.
+// The seconds since start-up, as the crash keys carry them.
 std::string SecondsSinceStartup() { return std::to_string(ReravUveruv::Time::get_realtimeSinceStartup()); }
 
 bool s_StartupComponent = false;

@@ -2,6 +2,7 @@
 // and dependencies, limits and retries, the pump's order, and the load operations.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/platform/CrashReporter.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ namespace
 {
 using namespace Game;
 namespace Text = Protocol::Assets;
+
+// A coroutine waiting on the operation, then saying so.
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef WaitOn(Ref<AssetBundleLoadOperation> operation, std::shared_ptr<bool> released)
+{
+    co_yield Ref<ScriptingObject>(operation.Get());
+    *released = true;
+}
 
 class AssetBundleManagerTest : public ContentWorld
 {
@@ -495,7 +504,11 @@ TEST_F(AssetBundleManagerTest, ASceneOperationWhoseBundleFailsReleasesItsWaiter)
     Download("map")->attempts = 303;
     Download("map")->retryDelay = 30.5f;
     EXPECT_TRUE(operation->MoveNext());
-    ASSERT_TRUE(Pump([&] { return !operation->MoveNext(); }));
+    auto released = std::make_shared<bool>(false);
+    NetMsg::GetResponseHandler()->StartCoroutine(WaitOn(operation, released));
+    EXPECT_FALSE(*released);
+    ASSERT_TRUE(Pump([&] { return *released; }));
+    EXPECT_FALSE(operation->MoveNext());
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(operation->Current(), nullptr);
     EXPECT_NE(operation->PrintState().ToUTF8().find("map | Sector | "), std::string::npos);
