@@ -637,7 +637,10 @@ void AssetBundleManager::Update()
                     if (LoadProfile::enabled)
                     {
                         LoadProfile::RecordEnd(name);
-                        LoadProfile::RecordBytes(name, request->get_bytesDownloaded());
+                        // A cached request keeps no data of its own (asking logs an error): only a
+                        // request past the cache has a byte count.
+                        if (!entry->hash.get_isValid())
+                            LoadProfile::RecordBytes(name, request->get_bytesDownloaded());
                     }
                     loadedBundles[key] = LoadedAssetBundle::New(entry->bundleName, bundle, entry->refCount);
                 }

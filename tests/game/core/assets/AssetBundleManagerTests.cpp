@@ -3,6 +3,7 @@
 #include "tests/game/core/assets/ContentTestSupport.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/debug/LoadProfile.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/platform/CrashReporter.h"
 
@@ -357,6 +358,29 @@ TEST_F(AssetBundleManagerTest, IdlePreloadFetchesOneBundlePerIdleFrameAndSkipsCa
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(Loaded("fonts"));
     EXPECT_EQ(server->Requests("fonts"), 1);
+}
+
+TEST_F(AssetBundleManagerTest, TheLoadProfileRecordsEachDownloadAndRemoveDownloadDropsAReference)
+{
+    ASSERT_TRUE(StartManager());
+    Ref<AssetBundleManager> abm = Manager();
+    LoadProfile::enabled = true;
+    abm->LoadAssetBundle(String("fonts"));
+    abm->LoadAssetBundle(String("fonts"));
+    EXPECT_TRUE(abm->RemoveDownload(String("fonts")));
+    EXPECT_FALSE(abm->RemoveDownload(String("shared")));
+    EXPECT_EQ(RefCount("fonts"), 1);
+    ASSERT_TRUE(Idle());
+    const auto& entries = LoadProfile::Entries();
+    ASSERT_EQ(entries.count("fonts"), 1u);
+    const LoadProfile::Entry& fonts = entries.at("fonts");
+    EXPECT_GE(fonts.start, 0);
+    EXPECT_GE(fonts.end, fonts.start);
+    EXPECT_EQ(fonts.bytes, 0) << "a cached request has no byte count";
+    // The manifest comes past the cache, with its bytes.
+    abm->UnloadAllBundles();
+    ASSERT_TRUE(StartManager());
+    EXPECT_EQ(entries.at(Text::kManifestBundle).bytes, int64_t(bundles.bytes[Text::kManifestBundle].size()));
 }
 
 TEST_F(AssetBundleManagerTest, LoadKeysCountModTen)
