@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -42,6 +43,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSystemStatusClasses(image);
     RegisterAccountClasses(image);
     RegisterAssetClasses(image);
+    RegisterAssetOperationClasses(image);
+    RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);

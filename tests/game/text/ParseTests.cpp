@@ -387,9 +387,9 @@ TEST_F(ParseTest, SpritesByNumberAndByName)
 TEST_F(ParseTest, MalformedTagsStayText)
 {
     const std::u16string longTag = u"<" + std::u16string(65, u'b') + u">";
-    const std::u16string sixtyThree = u"<color=" + std::u16string(56, u'x') + u">";
+    const std::u16string unknownColour = u"<color=" + std::u16string(56, u'x') + u">";
     const std::vector<std::u16string> cases = {
-        u"<>", u"<b", u"<b<i>", u"<unknown>", longTag, sixtyThree, std::u16string(u"<b\0>", 4), u"<\xD83D>",
+        u"<>", u"<b", u"<b<i>", u"<unknown>", longTag, unknownColour, std::u16string(u"<b\0>", 4), u"<\xD83D>",
     };
     for (const std::u16string& text : cases)
     {
