@@ -737,7 +737,11 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
     Vector3 corners[4];
     policy.GetCorners(corners);
     const float left = m_margin.x, top = m_margin.y, bottom = m_margin.w;
-    const float lastDescender = lines[size_t(std::clamp(m_lineNumber, 0, int32_t(lines.size()) - 1))].lineExtents.min.y;
+    // The last line with characters (a closing line feed leaves an empty line after it).
+    int32_t lastLine = std::clamp(m_lineNumber, 0, int32_t(lines.size()) - 1);
+    if (lastLine > 0 && lines[size_t(lastLine)].characterCount == 0)
+        --lastLine;
+    const float lastDescender = lines[size_t(lastLine)].lineExtents.min.y;
     const auto mid = [](const Vector3& a, const Vector3& b) {
         return Vector3((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
     };
@@ -779,7 +783,7 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
     const float strikeEndRatio = (face.ascender + face.descender) / 2.0f;
 
     Vector3 justification;
-    int32_t lastLine = -1;
+    int32_t previousLine = -1;
     int32_t sprites = 0;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -798,7 +802,7 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         {
             const int32_t lastOfLine = std::clamp(line.lastCharacterIndex, 0, count - 1);
             const bool endsInControl = chars[size_t(lastOfLine)].character < 32;
-            if (i == line.firstCharacterIndex || r.lineNumber == m_lineNumber || endsInControl || r.lineNumber != lastLine)
+            if (i == line.firstCharacterIndex || r.lineNumber == m_lineNumber || endsInControl || r.lineNumber != previousLine)
                 justification = Vector3(L, 0, 0);
             else
             {
@@ -818,7 +822,7 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
             break;
         }
         }
-        lastLine = r.lineNumber;
+        previousLine = r.lineNumber;
         const Vector3 offset(m_anchorOffset.x + justification.x, m_anchorOffset.y + justification.y, m_anchorOffset.z);
 
         if (r.isVisible)

@@ -43,6 +43,9 @@ TEST_F(TextLayoutTest, TheVerticalAnchorFollowsTheAlignmentsVerticalMode)
     layout.m_textAlignment = 8;
     Run();
     EXPECT_FLOAT_EQ(Record(2).descender, -50 + 5);
+    SetText(u"A\nB\n");
+    Run();
+    EXPECT_FLOAT_EQ(Record(2).descender, -50 + 5) << "a closing line feed's empty line does not count";
 }
 
 TEST_F(TextLayoutTest, LinesAreShiftedLeftCentredRightOrJustified)

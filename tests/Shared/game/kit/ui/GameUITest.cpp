@@ -148,7 +148,6 @@ void GameUITest::StartDevice()
 
 void GameUITest::TearDown()
 {
-    events = nullptr;
     m_Font = nullptr;
     m_Finger = nullptr;
     m_Live.clear();

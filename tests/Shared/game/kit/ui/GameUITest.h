@@ -41,11 +41,6 @@ class Shader;
 class UIView;
 class UITouch;
 
-namespace ReravUveruv::EventSystems
-{
-class EventSystem;
-}
-
 namespace GameUITests
 {
 using ScriptRuntime::Ref;
@@ -85,10 +80,14 @@ protected:
     // DejaVu Sans at that size for the UI library's labels (made on first use for this test).
     Ref<ReravUveruv::Font> LabelFont(int size = 14);
 
+    // An asset the test made for the device: destroyed before the device goes, in reverse order.
+    void Keep(Object* object) { m_Kept.insert(m_Kept.begin(), object); }
+    // The baked "UI/Default" material every graphic draws with by default.
+    const Ref<ReravUveruv::Material>& UIMaterial() const { return m_UIMaterial; }
+
     // The OpenGL ES level of a picture test; null draws on the recording device.
     virtual const glestest::GLESLevel* Level() const { return nullptr; }
 
-    Ref<ReravUveruv::EventSystems::EventSystem> events;
     InputManager* input = nullptr;
     CanvasDrawDevice* recorder = nullptr;
     std::unique_ptr<glestest::GLESDeviceSession> session;
