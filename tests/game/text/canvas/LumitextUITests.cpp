@@ -208,6 +208,20 @@ TEST_F(LumitextUITest, AFontWithoutTheUnderlineGlyphWarnsOnceAndDrawsNoBars)
     EXPECT_EQ(log->TakeAll(LogType_Warning), 0);
 }
 
+TEST_F(LumitextUITest, AFontWithoutDictionariesIsBuiltWhenSwappedIn)
+{
+    text = MakeText("Label");
+    Ref<LumitextFont> bare = MakeFont({{'A', 10, 20, 12}, {'_', 10, 2, 10}}, "Bare Font");
+    bare->material = MakeMaterial();
+    ASSERT_FALSE(bare->get_characterDictionary());
+    text->set_font(bare);
+    ASSERT_TRUE(bare->get_characterDictionary()) << "built, not refused";
+    text->set_text(String("AA"));
+    PreRender();
+    EXPECT_EQ(text->get_mesh()->get_vertexCount(), 8);
+    log->TakeAll(LogType_Log);
+}
+
 TEST_F(LumitextUITest, ThePreferredWidthIsTheLongestLineAtTheMaximumSize)
 {
     text = MakeText("Label");
