@@ -15,7 +15,12 @@
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -166,6 +171,37 @@ TEST_P(RichTextPictureTest, ALabelUnderAStencilMaskShowsOnlyInsideIt)
     EXPECT_EQ(label->m_stencilID, 1);
     EXPECT_TRUE(label->m_maskingMaterial);
     EXPECT_TRUE(MatchesScreenGolden("tests/game/text/canvas/golden", "rich_text_masked"));
+}
+
+// The same kind of labels on a camera canvas, drawn by the camera the player loop renders.
+TEST_P(RichTextPictureTest, LabelsOnACameraCanvasMatchTheGolden)
+{
+    if (glesMissing)
+        return;
+    ResetCameraRenderHooks();
+    ResetRenderLoopPaths();
+    InstallRenderLoopHooks();
+    InstallForwardShaderRenderLoop();
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            ResetRenderLoopPaths();
+            ResetCameraRenderHooks();
+        }
+    } hooks;
+    Ref<ReravUveruv::GameObject> cameraObject = ReravUveruv::GameObject::New(ScriptRuntime::String("UI Camera"));
+    Ref<ReravUveruv::Camera> camera = cameraObject->AddComponent<ReravUveruv::Camera>();
+    camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(ReravUveruv::Color(0.1f, 0.1f, 0.15f, 1));
+    Ref<ReravUveruv::GameObject> canvas = NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceCamera);
+    static_cast<UI::Canvas*>(canvas->GetComponent<ReravUveruv::Canvas>()->GetCachedPtr())
+        ->SetCamera(static_cast<::Camera*>(camera->GetCachedPtr()));
+    Label(canvas, "On a camera canvas", 10);
+    Label(canvas, "<b>Bold</b>, <i>italic</i> and <u>underlined</u>", 45);
+    Label(canvas, "A <color=#40C0FF>coloured</color> <s>struck</s> word", 80);
+    RunFrames(2);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/canvas/golden", "rich_text_camera_canvas"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RichTextPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
