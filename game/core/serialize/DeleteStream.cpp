@@ -70,9 +70,9 @@ bool DeleteStream::VisitRecord(std::string_view key, RecordSlot& slot, bool)
 
 bool DeleteStream::VisitInline(std::string_view key, RecordSlot& slot) { return VisitRecord(key, slot, false); }
 
-bool DeleteStream::VisitList(std::string_view key, ListSlot& slot) { return slot.Exists() && SerializeList(key, slot); }
+bool DeleteStream::VisitList(std::string_view key, ListSlot& slot) { return slot.Exists() && DeleteFromList(key, slot); }
 
-bool DeleteStream::SerializeList(std::string_view key, ListSlot& slot)
+bool DeleteStream::DeleteFromList(std::string_view key, ListSlot& slot)
 {
     const Json::Value* found = Find(key);
     if (!found || !found->IsList() || !slot.ElementsHaveIds())

@@ -3,6 +3,7 @@
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/serialize/SerializableSystemType.h"
 #include "game/core/serialize/Streams.h"
 
 #include "Runtime/ScriptApi/Logging.h"
@@ -614,5 +615,6 @@ void RootObject::SerializeIdOnly(IStreamSerializer& stream)
 void RegisterSerializeClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<RootObject>("", "RootObject").TypeAttributes(kTypeAttributeAbstract).Field("id", &RootObject::id);
+    RegisterSerializableTypeClasses(image);
 }
 }

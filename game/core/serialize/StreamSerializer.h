@@ -20,6 +20,7 @@
 // stream, so each stream's list, record and dictionary rules exist once, in its .cpp file.
 
 #include "game/core/json/ArrayDict.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/SerializedEnum.h"
 
 #include "Runtime/ScriptApi/AnimationCurve.h"
@@ -677,8 +678,8 @@ public:
         {
             if (!value.IsDict())
             {
-                IStreamSerializer::LogError(std::string("Serializer: skipping the entry '") + std::string(key) + "' of " +
-                                            TypeNameOf(typeid(V)) + ": found " + KindName(value));
+                IStreamSerializer::LogError(
+                    FormatLogLine(Protocol::Log::kSerializeWrongKind, {std::string(key), TypeNameOf(typeid(V)), KindName(value)}));
                 return;
             }
             V item{};
@@ -704,8 +705,8 @@ public:
                 m_Field->set_Item(name, item);
             }
             else
-                IStreamSerializer::LogError(std::string("Serializer: skipping the entry '") + std::string(key) + "' of " +
-                                            TypeNameOf(typeid(V)) + ": found " + KindName(value));
+                IStreamSerializer::LogError(
+                    FormatLogLine(Protocol::Log::kSerializeWrongKind, {std::string(key), TypeNameOf(typeid(V)), KindName(value)}));
         }
         else
         {
@@ -850,7 +851,7 @@ bool IStreamSerializer::CreateElemType(const Json::Value& value, E& out)
             return true;
         }
     }
-    LogError("Serializer: cannot make a " + TypeNameOf(typeid(E)) + " from " + KindName(value));
+    LogError(FormatLogLine(Protocol::Log::kSerializeNoElement, {TypeNameOf(typeid(E)), KindName(value)}));
     return false;
 }
 

@@ -154,7 +154,7 @@ public:
 
 private:
     bool InternalSerialize(std::string_view key, RecordSlot& slot);
-    bool SerializeList(std::string_view key, ListSlot& slot);
+    bool DeleteFromList(std::string_view key, ListSlot& slot);
 };
 
 // The fixed date-time text "yyyy-MM-ddTHH:mm:ss" in the invariant culture, with ".fffffff" when
