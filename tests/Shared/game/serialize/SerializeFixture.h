@@ -222,6 +222,40 @@ public:
     }
 };
 
+// A player payload's shape for the benchmarks: crew and items, and a record of 200 whole numbers.
+class Player final : public ScriptingObject, public Game::ISerializable
+{
+    KORVO_SCRIPT_CLASS(Player, ScriptingObject)
+public:
+    int32_t id;
+    Ref<List<Ref<Crew>>> crew;
+    Ref<List<Ref<Gear>>> items;
+    void Serialize(Game::IStreamSerializer& s) override
+    {
+        s.Serialize("id", id);
+        s.SerializeList("crew", crew);
+        s.SerializeList("items", items);
+    }
+};
+class Wide final : public ScriptingObject, public Game::ISerializable
+{
+    KORVO_SCRIPT_CLASS(Wide, ScriptingObject)
+public:
+    static constexpr int kFields = 200;
+    int32_t fields[kFields];
+    void Serialize(Game::IStreamSerializer& s) override
+    {
+        static const std::vector<std::string> s_Keys = [] {
+            std::vector<std::string> keys;
+            for (int i = 0; i < kFields; ++i)
+                keys.push_back("field_" + std::to_string(i));
+            return keys;
+        }();
+        for (int i = 0; i < kFields; ++i)
+            s.Serialize(s_Keys[size_t(i)], fields[i]);
+    }
+};
+
 // A keyed list asset of texts to whole numbers.
 using CountMapBase = Game::Map<String, int32_t>;
 class CountMap final : public CountMapBase
@@ -232,6 +266,8 @@ class CountMap final : public CountMapBase
 inline void RegisterFixtureClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<CountMap>("", "FixtureCountMap");
+    image.Class<Player>("", "FixturePlayer");
+    image.Class<Wide>("", "FixtureWide");
     image.Class<Gear>("", "FixtureGear");
     image.Class<Crew>("", "FixtureCrew");
     image.Class<Note>("", "FixtureNote");
