@@ -8,6 +8,8 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace Game
 {
@@ -384,6 +386,18 @@ void LoadStream::InternalSerializeList(const Json::Value& payload, ListSlot& slo
     const Detail::ListView entries(payload);
     if (slot.ElementsHaveIds() && m_Mode == 0 && slot.Count() > 0)
     {
+        // Every element with the entry's id, found through an index of the ids by position (in
+        // list order) in place of a scan of the list per entry; it is made again whenever the
+        // list's length is not what the merge itself left.
+        std::unordered_map<int64_t, std::vector<int32_t>> byId;
+        int32_t indexed = -1;
+        auto reindex = [&] {
+            byId.clear();
+            indexed = slot.Count();
+            for (int32_t i = 0; i < indexed; ++i)
+                if (slot.RecordAt(i))
+                    byId[slot.IdAt(i)].push_back(i);
+        };
         for (int32_t e = 0; e < entries.Count(); ++e)
         {
             const Json::Value entry = entries.At(e);
@@ -391,14 +405,27 @@ void LoadStream::InternalSerializeList(const Json::Value& payload, ListSlot& slo
             int64_t id = 0;
             bool matched = false;
             if (fields && Detail::PayloadId(*fields, id))
-                for (int32_t i = 0; i < slot.Count(); ++i)
-                    if (ISerializable* element = slot.RecordAt(i); element && slot.IdAt(i) == id)
-                    {
-                        SerializeWith(*element, entry);
-                        matched = true;
-                    }
-            if (!matched)
-                slot.AppendFrom(*this, entry);
+            {
+                if (indexed != slot.Count())
+                    reindex();
+                const auto found = byId.find(id);
+                if (found != byId.end())
+                {
+                    const std::vector<int32_t> positions = found->second;
+                    for (int32_t i : positions)
+                        if (ISerializable* element = i < slot.Count() ? slot.RecordAt(i) : nullptr; element && slot.IdAt(i) == id)
+                        {
+                            SerializeWith(*element, entry);
+                            matched = true;
+                        }
+                }
+            }
+            if (!matched && slot.AppendFrom(*this, entry) && indexed >= 0 && indexed + 1 == slot.Count())
+            {
+                if (slot.RecordAt(indexed))
+                    byId[slot.IdAt(indexed)].push_back(indexed);
+                ++indexed;
+            }
         }
         return;
     }

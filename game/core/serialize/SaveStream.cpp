@@ -140,7 +140,7 @@ bool SaveStream::VisitDictionary(std::string_view key, DictSlot& slot)
     {
         Json::Value entry;
         if (slot.SaveEntry(*this, i, entry))
-            out.AsDict()->Add(slot.KeyAt(i), entry);
+            out.AsDict()->AddUnchecked(slot.KeyAt(i), entry); // the keys of a dictionary are distinct
     }
     return Put(key, out);
 }

@@ -51,6 +51,13 @@ TEST_F(SerializeTest, ListsMergeByIdOrAreReplaced)
     EXPECT_EQ((*twins->crew)[0]->level, 9);
     EXPECT_EQ((*twins->crew)[1]->level, 9) << "both elements of the id load from the entry";
 
+    Ref<Everything> again = Fresh();
+    again->crew = CrewList({1});
+    Load(again, R"({"crew":[{"id":9,"level":1},{"id":9,"level":2},{"id":1,"level":3}]})", 0);
+    ASSERT_EQ(Ids(again->crew), (std::vector<int32_t>{1, 9})) << "an element appended by the payload matches its later entries";
+    EXPECT_EQ((*again->crew)[1]->level, 2);
+    EXPECT_EQ((*again->crew)[0]->level, 3);
+
     Ref<Everything> notes = Fresh();
     Load(notes, R"({"notes":[{"text":"a"}]})", 0);
     Load(notes, R"({"notes":[{"text":"b"},{"text":"c"}]})", 0);
