@@ -114,7 +114,7 @@ inline constexpr char kNoTypeTable[] = "NetMsg: no objects of type ";
 // that cannot be made ({0} wanted, {1} found); a date-time text that does not parse ({0} key,
 // {1} error); an enum text naming no member ({0} key, {1} text, {2} error); a set on a load
 // stream; a get or set on a delete stream; an inline record that is null ({0} key); a list delete
-// naming no element ({0} key, {1} id); a delete of a field that is no record or list ({0} key).
+// naming no element ({0} key, {1} id).
 inline constexpr char kSerializeWrongKind[] = "Serializer: '{0}' expects {1} but holds {2}";
 inline constexpr char kSerializeNoElement[] = "Serializer: cannot make {0} from {1}";
 inline constexpr char kSerializeBadDateTime[] = "Serializer: '{0}' is no date and time: {1}";
@@ -123,7 +123,6 @@ inline constexpr char kSerializeLoadSet[] = "Serializer: a load stream stores no
 inline constexpr char kSerializeDeleteValue[] = "A delete stream holds no values.";
 inline constexpr char kSerializeInlineNull[] = "Serializer: the inline record '{0}' does not exist";
 inline constexpr char kSerializeDeleteNoId[] = "Serializer: delete in '{0}' names no element with id {1}";
-inline constexpr char kSerializeDeleteKind[] = "Serializer: delete of '{0}', which is no record or list";
 // JSONUtil: a tree that is null.
 inline constexpr char kFlattenNull[] = "JSONUtil: nothing to flatten";
 }

@@ -35,7 +35,7 @@ void Detail::LoadListEntry(IStreamSerializer& stream, const Json::Value& holder,
     stream.SerializeWith(visit, holder);
 }
 
-void LoadStream::WrongKind(std::string_view key, const char* wanted, const Json::Value& found) const
+void LoadStream::WrongKind(std::string_view key, const std::string& wanted, const Json::Value& found) const
 {
     LogError(FormatLogLine(Log::kSerializeWrongKind, {std::string(key), wanted, KindName(found)}));
 }
@@ -287,7 +287,7 @@ bool LoadStream::Serialize(std::string_view key, ScriptRuntime::Ref<ReravUveruv:
     return true;
 }
 
-bool LoadStream::InternalSerialize(std::string_view key, const Json::Value& value, ISerializable& object, const char* wanted)
+bool LoadStream::InternalSerialize(std::string_view key, const Json::Value& value, ISerializable& object, const std::string& wanted)
 {
     if (!value.IsDict())
     {
@@ -356,7 +356,7 @@ bool LoadStream::VisitInline(std::string_view key, RecordSlot& slot)
     return InternalSerialize(key, value, *slot.Get(), slot.TypeName());
 }
 
-const Json::Value* LoadStream::ExtractList(std::string_view key, const char* wanted) const
+const Json::Value* LoadStream::ExtractList(std::string_view key, const std::string& wanted) const
 {
     const Json::Value* value = Find(key);
     if (!value || value->IsNull())

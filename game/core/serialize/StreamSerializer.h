@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace ScriptRuntime
@@ -145,7 +146,7 @@ public:
     virtual bool HasId() const = 0;
     virtual int64_t Id() const = 0;
     virtual IDeletable* Deletable() const = 0;
-    virtual const char* TypeName() const = 0;
+    virtual std::string TypeName() const = 0;
 };
 
 // A list or array field. Records are reached as ISerializable; plain elements only through
@@ -173,7 +174,7 @@ public:
     virtual bool AdoptShared(const Json::Value& value) = 0;
     // Save: the list itself, by reference (plain elements).
     virtual Json::Value Shared() const = 0;
-    virtual const char* TypeName() const = 0;
+    virtual std::string TypeName() const = 0;
 };
 
 // A text-keyed dictionary field.
@@ -205,7 +206,7 @@ public:
     virtual ISerializable* RecordOf(std::string_view key) const = 0;
     virtual IDeletable* DeletableOf(std::string_view key) const = 0;
     virtual std::unique_ptr<ListSlot> ListOf(std::string_view key) const = 0;
-    virtual const char* TypeName() const = 0;
+    virtual std::string TypeName() const = 0;
 };
 
 // [SECTION] The visitor
@@ -472,7 +473,7 @@ public:
     bool HasId() const override { return SerializedId<T>::kHas; }
     int64_t Id() const override { return m_Field ? SerializedId<T>::Get(*m_Field) : 0; }
     IDeletable* Deletable() const override { return dynamic_cast<IDeletable*>(static_cast<ISerializable*>(m_Field.Get())); }
-    const char* TypeName() const override { return typeid(T).name(); }
+    std::string TypeName() const override { return TypeNameOf(typeid(T)); }
 
 private:
     ScriptRuntime::Ref<T>& m_Field;
@@ -502,7 +503,7 @@ public:
     bool HasId() const override { return false; }
     int64_t Id() const override { return 0; }
     IDeletable* Deletable() const override { return dynamic_cast<IDeletable*>(Get()); }
-    const char* TypeName() const override { return typeid(T).name(); }
+    std::string TypeName() const override { return TypeNameOf(typeid(T)); }
 
 private:
     T& m_Field;
@@ -556,7 +557,7 @@ public:
         else
             return Json::Value::FromShared(std::make_shared<SharedRuntimeList<C>>(m_Field));
     }
-    const char* TypeName() const override { return typeid(C).name(); }
+    std::string TypeName() const override { return TypeNameOf(typeid(C)); }
 
 protected:
     virtual E& Element(int32_t index) const = 0;
@@ -759,7 +760,7 @@ public:
         else
             return nullptr;
     }
-    const char* TypeName() const override { return typeid(Dict).name(); }
+    std::string TypeName() const override { return TypeNameOf(typeid(Dict)); }
 
 private:
     static ScriptRuntime::String Key(std::string_view key) { return ScriptRuntime::String(std::string(key)); }

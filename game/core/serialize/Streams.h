@@ -60,12 +60,12 @@ public:
 private:
     // The value under the key when it is a list in any of the tree's forms; null (and an error
     // line for another kind) otherwise.
-    const Json::Value* ExtractList(std::string_view key, const char* wanted) const;
-    bool InternalSerialize(std::string_view key, const Json::Value& value, ISerializable& object, const char* wanted);
+    const Json::Value* ExtractList(std::string_view key, const std::string& wanted) const;
+    bool InternalSerialize(std::string_view key, const Json::Value& value, ISerializable& object, const std::string& wanted);
     void InternalSerializeList(const Json::Value& payload, ListSlot& slot);
     // A list of exactly n numbers.
     bool Floats(std::string_view key, size_t n, float* out) const;
-    void WrongKind(std::string_view key, const char* wanted, const Json::Value& found) const;
+    void WrongKind(std::string_view key, const std::string& wanted, const Json::Value& found) const;
 
     int32_t m_Mode;
 };
