@@ -32,14 +32,15 @@ const std::string& PlayerText()
         std::string text = R"({"id":1,"crew":[)";
         for (int i = 0; i < 5000; ++i)
             text += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i + 1) + R"(,"level":)" + std::to_string(i % 100) +
-                    R"(,"name":"crew member number )" + std::to_string(i) + R"( of the ship's company, with a longer biography text",)" +
+                    R"(,"name":"crew member number )" + std::to_string(i) + R"( of the ship's company, with a longer biography text of the kind the server sends for each one",)" +
                     R"("gear":[{"id":)" + std::to_string(i * 4) + R"(,"power":12},{"id":)" + std::to_string(i * 4 + 1) +
                     R"(,"power":7},{"id":)" + std::to_string(i * 4 + 2) + R"(,"power":3}]})";
         text += R"(],"items":[)";
         for (int i = 0; i < 3000; ++i)
             text += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(100000 + i) + R"(,"power":)" + std::to_string(i % 50) +
                     R"(,"description":"an item of the captain's inventory that the payload describes at some length, )" +
-                    R"(as the game server's item records do, with its flavour text and its archetype's notes"})";
+                    R"(as the game server's item records do, with its flavour text and its archetype's notes, and the )" +
+                    R"(long description of where it was found and what it is good for"})";
         return text + "]}";
     }();
     return s_Text;
@@ -58,6 +59,7 @@ void BM_ParsePlayerPayload(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Parse(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["payload_bytes"] = double(text.size());
 }
 BENCHMARK(BM_ParsePlayerPayload)->Unit(benchmark::kMillisecond);
 
