@@ -15,6 +15,8 @@ namespace GameTests
 namespace
 {
 using Game::JSONUtil;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
 namespace Json = Game::Json;
 namespace Serialized = Game::Protocol::Serialized;
 
