@@ -578,11 +578,10 @@ int32_t JsonSerializable::FixAOTCompileIssues()
     const Json::Value empty = Json::Value::NewDict();
     LoadStream load(empty, 1);
     fixture.Serialize(load);
-    const Json::Value saved = Serialize(&fixture);
+    (void)Serialize(&fixture);
     DeleteStream erase(empty);
     fixture.Serialize(erase);
-    return (fixture.ints ? fixture.ints->Count() : 0) + (fixture.floats ? fixture.floats->Count() : 0) +
-           (saved.AsDict()->get_Count() - saved.AsDict()->get_Count());
+    return (fixture.ints ? fixture.ints->Count() : 0) + (fixture.floats ? fixture.floats->Count() : 0);
 }
 
 const std::vector<JsonSerializable::Record>& JsonSerializable::Recorded() { return Records(); }
