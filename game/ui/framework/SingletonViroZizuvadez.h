@@ -97,13 +97,15 @@ public:
         if (!Instance() && component)
             Instance() = component;
     }
-    // Unless the application quits: forgets the instance and destroys this component's object.
-    void DestroySelf()
+    // Unless the application quits: forgets the instance and destroys its game object. Class-wide,
+    // as its callers (the restart, tests) reach every singleton through its class.
+    static void DestroySelf()
     {
-        if (SingletonTeardown::IsTearingDown())
+        if (SingletonTeardown::IsTearingDown() || !Instance())
             return;
+        const ScriptRuntime::Ref<T> instance = Instance();
         Instance() = nullptr;
-        ReravUveruv::Object::Destroy(ScriptRuntime::Ref<ReravUveruv::Object>(get_gameObject().Get()));
+        ReravUveruv::Object::Destroy(ScriptRuntime::Ref<ReravUveruv::Object>(instance->get_gameObject().Get()));
     }
 
     virtual bool IsDontDestroyOnLoad() { return true; }

@@ -173,12 +173,14 @@ TEST_F(TimeAndSingletonTest, APlacedSingletonWaitsForItsObjectAndNothingIsMadeDu
     EXPECT_TRUE(log->Take(0, "MadeOnRequest"));
     MadeOnRequest::EnsureExists();
     EXPECT_EQ(ReravUveruv::Object::FindObjectsOfType<MadeOnRequest>()->GetLength(), 0u);
-    placed->DestroySelf();
+    PlacedInScene::DestroySelf();
     EXPECT_TRUE(placed) << "DestroySelf does nothing during teardown";
+    EXPECT_EQ(PlacedInScene::get_instance().Get(), placed.Get());
+    log->TakeAll(0);
 
     Add<MadeOnRequest>(Make("Woken"));
     EXPECT_TRUE(MadeOnRequest::get_exists()) << "a waking singleton clears the teardown flag";
-    placed->DestroySelf();
+    PlacedInScene::DestroySelf();
     EXPECT_FALSE(PlacedInScene::get_exists());
 }
 }

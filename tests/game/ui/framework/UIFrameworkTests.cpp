@@ -128,7 +128,7 @@ TEST_F(UIFrameworkTest, ASingletonIsMadeOnceAndNotDuringTeardown)
     EXPECT_TRUE(UISoundMgr::get_exists());
     EXPECT_EQ(UISoundMgr::get_instance().Get(), sounds.Get());
     EXPECT_EQ(sounds->get_gameObject()->get_name().ToUTF8(), "UISoundMgr");
-    sounds->DestroySelf();
+    UISoundMgr::DestroySelf();
     EXPECT_FALSE(UISoundMgr::get_exists());
     sounds->OnApplicationQuit();
     EXPECT_FALSE(UISoundMgr::get_instance());
