@@ -30,6 +30,7 @@
 // adjustment, default container sizes (no wrap, no vertical test), vertex gradients and
 // overridden colours, face-texture mapping, and the strikethrough closer's working font scale.
 
+#include "game/text/assets/SpriteAsset.h"
 #include "game/text/layout/LayoutState.h"
 #include "game/text/layout/MeshBuilder.h"
 #include "game/text/records/TextRecords.h"
@@ -43,8 +44,6 @@ class ScriptingException;
 
 namespace Game::Text
 {
-class SpriteInfo;
-
 class ITextLayoutPolicy
 {
 public:
