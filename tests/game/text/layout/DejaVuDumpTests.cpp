@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,20 @@ TEST_F(DejaVuDumpTest, TheSweepsOverDejaVuSansMatchTheirDumps)
     SetRect(240, 200);
     Dump("script-size", u"H<sub>2</sub>O and x<sup>2</sup>");
     Dump("colour", u"A <color=#FF8000>coloured</color> word");
+    TestSprites sprites;
+    layout.m_state.m_spriteHost = &sprites;
+    policy.spriteVertices = ScriptRuntime::NewArray<ReravUveruv::UIVertex>(8);
+    Dump("sprite", u"A coin <sprite=2> and a gem <sprite=3>");
+    m_Dump += "## sprite vertices\n";
+    char line[160];
+    for (size_t k = 0; k < policy.spriteVertices->GetLength(); ++k)
+    {
+        const ReravUveruv::UIVertex& v = (*policy.spriteVertices)[k];
+        std::snprintf(line, sizeof(line), "%.3f %.3f | %.4f %.4f | %u %u %u %u\n", double(v.position.x),
+                      double(v.position.y), double(v.uv0.x), double(v.uv0.y), v.color.r, v.color.g, v.color.b, v.color.a);
+        m_Dump += line;
+    }
+    layout.m_state.m_spriteHost = nullptr;
     ExpectDumpGolden("tests/game/text/layout/golden/dejavu_sweeps.txt", m_Dump);
 }
 } // namespace TextLayoutTests

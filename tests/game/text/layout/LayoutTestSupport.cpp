@@ -21,6 +21,7 @@ void TextLayoutTest::SetUp()
 void TextLayoutTest::TearDown()
 {
     layout = TextLayout();
+    policy = TestPolicy();
     TextKitTest::TearDown();
 }
 

@@ -38,9 +38,37 @@ public:
     std::vector<int32_t> triangles;
 };
 
+// Sprites of ids 0 to 3 at list indices 0 to 3, none of them allocating.
+class TestSprites final : public Game::Text::IInlineSpriteHost
+{
+public:
+    int32_t GetSpriteIndexByIndex(int32_t id) override { return id >= 0 && id < 4 ? id : -1; }
+    int32_t GetSpriteIndexByHashCode(int32_t) override { return -1; }
+    void AllocateSpriteVertices(int32_t) override {}
+    void ClearSpriteVertices() override {}
+};
+
 class TestPolicy : public Game::Text::ITextLayoutPolicy
 {
 public:
+    // The sprite of a list index: 32 x 32 cells of a 128 x 64 sheet, advancing 36.
+    Ref<Game::Text::SpriteInfo> Sprite(int32_t index) override
+    {
+        if (index < 0 || index >= 4)
+            return nullptr;
+        Ref<Game::Text::SpriteInfo> sprite = ScriptRuntime::New<Game::Text::SpriteInfo>();
+        sprite->id = index;
+        sprite->x = float(index) * 32;
+        sprite->y = 0;
+        sprite->width = sprite->height = 32;
+        sprite->yOffset = 28;
+        sprite->xAdvance = 36;
+        sprite->scale = 1;
+        return sprite;
+    }
+    Vector2 SpriteSheetSize() override { return Vector2(128, 64); }
+    ScriptRuntime::Array<ReravUveruv::UIVertex>* SpriteVertices() override { return spriteVertices.Get(); }
+
     void GetCorners(Vector3 out[4]) override
     {
         out[0] = Vector3(-width / 2, -height / 2, 0);
@@ -64,6 +92,7 @@ public:
     void LogNoDictionary() override { ++noDictionary; }
     void LogPassFailure(ScriptingException* exception) override { failures.push_back(exception); }
 
+    Ref<ScriptRuntime::Array<ReravUveruv::UIVertex>> spriteVertices;
     float width = 200, height = 100;
     float sdfFactor = 1;
     RecordingSink sink;

@@ -112,6 +112,30 @@ TEST_F(TextLayoutTest, TheSecondCoordinatePacksTheSignedScaleAndCollapsedQuadsSi
         EXPECT_EQ(v.position, Vector3(0, 0, 0));
 }
 
+TEST_F(TextLayoutTest, AnInlineSpriteIsLaidOutAsAWhiteCharacterAndWrittenToTheSpriteVertices)
+{
+    MakeLayoutFont();
+    TestSprites sprites;
+    layout.m_state.m_spriteHost = &sprites;
+    policy.spriteVertices = ScriptRuntime::NewArray<ReravUveruv::UIVertex>(4);
+    layout.m_state.m_fontColor32 = Color32(255, 255, 255, 200);
+    SetText(u"A<sprite=1>B");
+    Run();
+    ASSERT_EQ(layout.m_characterCount, 3);
+    const LMT_CharacterInfo& sprite = Record(1);
+    EXPECT_EQ(sprite.type, 1);
+    EXPECT_EQ(sprite.character, kSpriteCharacterBase + 1);
+    // Scaled to the face's ascender: 30 / 32 of its size at font scale 1.
+    EXPECT_FLOAT_EQ(sprite.topRight.x - sprite.topLeft.x, 32 * 30.0f / 32);
+    EXPECT_FLOAT_EQ(Record(2).topLeft.x - Record(0).topLeft.x, 12 + 36 * 30.0f / 32);
+    EXPECT_EQ(policy.sink.vertices.size(), 8u) << "the glyphs only; the sprite goes to its own vertices";
+    const ReravUveruv::UIVertex& first = (*policy.spriteVertices)[0];
+    EXPECT_EQ(first.color, Color32(255, 255, 255, 200));
+    EXPECT_FLOAT_EQ(first.uv0.x, 0.25f);
+    EXPECT_EQ(first.position, sprite.vertex_BL.position);
+    EXPECT_EQ(layout.m_visibleSpriteCount, 1);
+}
+
 TEST_F(TextLayoutTest, AnUnderlinedWordBeforeASpaceDrawsOneBarEndingAtItsLastGlyph)
 {
     MakeLayoutFont();
