@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -39,6 +40,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterPlatformServiceClasses(image);
     RegisterSystemStatusClasses(image);
     RegisterAccountClasses(image);
+    RegisterPlatformUserClasses(image);
     RegisterAssetClasses(image);
     RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
