@@ -4,6 +4,7 @@
 #include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebCache.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
@@ -55,6 +56,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
+    RegisterWebCacheClasses(image);
     RegisterStartupClasses(image);
 }
 

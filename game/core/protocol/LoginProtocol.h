@@ -98,4 +98,34 @@ inline constexpr char kBanMember[] = "ban";
 inline constexpr char kEndTimeMember[] = "ban_ends_in";
 inline constexpr char kReasonMember[] = "ban_reason";
 }
+
+// [SECTION] The web content cache and web sprites
+namespace WebContent
+{
+// The cache's folder under the persistent data folder (storage, text look-up and Clear alike), and
+// the suffix of each item's revision file.
+inline constexpr char kCacheFolder[] = "webcache";
+inline constexpr char kRevisionSuffix[] = ".rev";
+inline constexpr char kLocalFilePrefix[] = "file://";
+inline constexpr char kHttpPrefix[] = "http://";
+inline constexpr char kHttpsPrefix[] = "https://";
+inline constexpr char kSchemeSeparator[] = "://";
+inline constexpr char kRevisionQuery[] = "?rev=";
+// GenerateRevisionKey: year, day of the year, hour, minute.
+inline constexpr char kRevisionKeyFormat[] = "%Y%j%H%M";
+// WebImageCache::NormalizePath: the marker that a path names its folder, the folder put in front
+// otherwise, and the two file endings (the first is appended to a path with neither).
+inline constexpr char kImageFolderMarker[] = "images/";
+inline constexpr char kImageFolderPrefix[] = "images/";
+inline constexpr char kImageEnding[] = ".png";
+inline constexpr char kOtherImageEnding[] = ".jpg";
+// WebSprite: the prefix of a picture's bundle name.
+inline constexpr char kBundlePrefix[] = "images_";
+// Log lines ({0} the asset, {1} the bundle; a failed download: the text, the error, a line break
+// and the address; a failed text: the text, the address, a line break and the error).
+inline constexpr char kSpriteAssetMissing[] = "WebSprite: no texture {0} in bundle {1}";
+inline constexpr char kSpriteAtlasSpriteMissing[] = "WebSprite: no sprite {0} in the atlas of bundle {1}";
+inline constexpr char kDownloadFailed[] = "WebCache: download failed: ";
+inline constexpr char kTextDownloadFailed[] = "WebCache: text download failed: ";
+}
 }
