@@ -160,22 +160,19 @@ LoginMessages::Pairs LoginMessages::PlayerDevicePairs()
 
 LoginMessages::Pairs LoginMessages::ConfigDevicePairs()
 {
-    return {
-        {Login::kPlatform, PlatformName(ReravUveruv::Application::get_platform())},
-        {Login::kDeviceType, DeviceTypeName(SystemInfo::get_deviceType())},
-        {Login::kDeviceModel, SystemInfo::get_deviceModel()},
-        {Login::kSystemMemory, Text(SystemInfo::get_systemMemorySize())},
-        {Login::kGraphicsDeviceId, Text(SystemInfo::get_graphicsDeviceID())},
-        {Login::kGraphicsDeviceName, SystemInfo::get_graphicsDeviceName()},
-        {Login::kGraphicsDeviceVendor, SystemInfo::get_graphicsDeviceVendor()},
-        {Login::kGraphicsDeviceVersion, SystemInfo::get_graphicsDeviceVersion()},
-        {Login::kGraphicsMemory, Text(SystemInfo::get_graphicsMemorySize())},
-        {Login::kShaderLevel, Text(SystemInfo::get_graphicsShaderLevel())},
-        {Login::kProcessorCount, Text(SystemInfo::get_processorCount())},
-        {Login::kProcessorType, SystemInfo::get_processorType()},
-        {Login::kScreenInches, Text(ScreenUtl::get_ScreenSizeInches())},
-        {Login::kClientVersion, BuildVersion::get_ClientVersion()},
+    static const char* const kConfigKeys[] = {
+        Login::kPlatform,         Login::kDeviceType,         Login::kDeviceModel,          Login::kSystemMemory,
+        Login::kGraphicsDeviceId, Login::kGraphicsDeviceName, Login::kGraphicsDeviceVendor, Login::kGraphicsDeviceVersion,
+        Login::kGraphicsMemory,   Login::kShaderLevel,        Login::kProcessorCount,       Login::kProcessorType,
+        Login::kScreenInches,     Login::kClientVersion,
     };
+    const Pairs all = PlayerDevicePairs();
+    Pairs pairs;
+    for (const char* key : kConfigKeys)
+        for (const auto& pair : all)
+            if (pair.first == key)
+                pairs.push_back(pair);
+    return pairs;
 }
 
 String LoginMessages::GetOSVersion() { return SystemInfo::get_operatingSystem(); }
