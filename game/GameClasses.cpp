@@ -2,6 +2,7 @@
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
@@ -43,6 +44,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAccountClasses(image);
     RegisterPlatformUserClasses(image);
     RegisterAssetClasses(image);
+    RegisterAssetOperationClasses(image);
+    RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
