@@ -6,6 +6,7 @@
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
@@ -60,6 +61,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
+    RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/startup/LoginMessages.h"
 
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -89,22 +90,6 @@ Ref<Array<String>> ToArray(std::initializer_list<String> texts)
 String TypePath(const char* typeName) { return String(std::string(Login::kPathSeparator) + typeName); }
 
 String PathOf(const char* format, int64_t id) { return FormatText(format, {String(std::to_string(id))}); }
-
-// The platform folder of the content server's bundles for a run-time platform; null for others.
-String PlatformFolderOf(int32_t platform)
-{
-    switch (platform)
-    {
-    case 1: return String("OSX");
-    case 2: return String("Windows");
-    case 3:
-    case 5: return String("WebPlayer");
-    case 8: return String("iOS");
-    case 11: return String("Android");
-    case 17: return String("WebGL");
-    default: return String();
-    }
-}
 }
 
 // [SECTION] The device description
@@ -177,7 +162,10 @@ LoginMessages::Pairs LoginMessages::ConfigDevicePairs()
 
 String LoginMessages::GetOSVersion() { return SystemInfo::get_operatingSystem(); }
 
-String LoginMessages::PlatformFolder() { return PlatformFolderOf(ReravUveruv::Application::get_platform()); }
+String LoginMessages::PlatformFolder()
+{
+    return AssetBundleManager::GetPlatformFolderForAssetBundles(ReravUveruv::Application::get_platform());
+}
 
 // [SECTION] The requests
 Ref<NetMsgBuilder> LoginMessages::Config()
