@@ -88,21 +88,18 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
     const Ref<ReravUveruv::Object> asset = operation->GetAsset();
     if (m_ImageRef->atlas.IsEmpty())
     {
-        const Ref<Texture2D> texture = ReravUveruv::CastTo<Texture2D>(asset.Get());
+        const Ref<Texture2D> texture = ReravUveruv::As<Texture2D>(asset.Get());
         if (!texture)
         {
             Fail(Web::kSpriteAssetMissing, assetName, bundleName);
             co_return;
         }
-        Ref<Sprite> sprite = Sprite::Create(
-            texture, ReravUveruv::Rect(0.0f, 0.0f, float(texture->get_width()), float(texture->get_height())),
-            ReravUveruv::Vector2{0.0f, 0.0f}, kPixelsPerUnit);
+        const Ref<Sprite> sprite = SpriteOfTexture(texture, assetName);
         if (!sprite)
         {
             Fail(Web::kSpriteAssetMissing, assetName, bundleName);
             co_return;
         }
-        sprite->set_name(assetName);
         SetSprite(sprite);
     }
     else
@@ -120,6 +117,18 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
     if (!StillLoading(load))
         co_return;
     _endThrottle();
+}
+
+Ref<Sprite> WebSprite::SpriteOfTexture(Ref<Texture2D> texture, String name)
+{
+    if (!texture)
+        return nullptr;
+    Ref<Sprite> sprite = Sprite::Create(
+        texture, ReravUveruv::Rect(0.0f, 0.0f, float(texture->get_width()), float(texture->get_height())),
+        ReravUveruv::Vector2{0.0f, 0.0f}, kPixelsPerUnit);
+    if (sprite)
+        sprite->set_name(name);
+    return sprite;
 }
 
 void WebSprite::Fail(const char* format, const String& assetName, const String& bundleName)

@@ -55,6 +55,9 @@ public:
     void GetAssetBundleNames(String& assetName, String& bundleName) const;
     static void AssetBundleNamesOf(const ScriptRuntime::Ref<ImageRef>& ref, String& assetName, String& bundleName);
     ScriptRuntime::IEnumeratorRef DownloadTexture();
+    // A sprite of the whole texture: pivot (0, 0), 100 pixels per unit, named as given.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> SpriteOfTexture(ScriptRuntime::Ref<ReravUveruv::Texture2D> texture,
+                                                                   String name);
     void _startThrottle();
     void _endThrottle();
 
