@@ -60,6 +60,7 @@ bool WebSprite::StillLoading(int32_t load) const { return load == m_Load && !IsS
 KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
 {
     const int32_t load = m_Load;
+    const Ref<ImageRef> ref = m_ImageRef; // the reference this load is for
     _endThrottle();
     while (maxLowPriorityLoads != 0 && lowPriorityLoads >= maxLowPriorityLoads && lowPriority)
     {
@@ -70,10 +71,12 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
     _startThrottle();
 
     String assetName, bundleName;
-    GetAssetBundleNames(assetName, bundleName);
+    AssetBundleNamesOf(ref, assetName, bundleName);
     SetLoadingAssetBundle(bundleName);
     const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance();
     const Ref<AssetBundleLoadAssetOperation> operation = manager ? manager->LoadAssetAsync(bundleName, assetName) : nullptr;
+    if (!StillLoading(load))
+        co_return; // a listener of the manager disabled or reloaded this picture
     if (!operation)
     {
         Fail(Web::kSpriteAssetMissing, assetName, bundleName);
@@ -86,7 +89,7 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
             co_return;
     }
     const Ref<ReravUveruv::Object> asset = operation->GetAsset();
-    if (m_ImageRef->atlas.IsEmpty())
+    if (!ref || ref->atlas.IsEmpty())
     {
         const Ref<Texture2D> texture = ReravUveruv::As<Texture2D>(asset.Get());
         if (!texture)
@@ -104,10 +107,10 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
     }
     else
     {
-        const Ref<Sprite> found = asset ? SpriteAtlasInfo::Find(m_ImageRef->path) : nullptr;
+        const Ref<Sprite> found = asset ? SpriteAtlasInfo::Find(ref->path) : nullptr;
         if (!found)
         {
-            Fail(asset ? Web::kSpriteAtlasSpriteMissing : Web::kSpriteAssetMissing, asset ? m_ImageRef->path : assetName,
+            Fail(asset ? Web::kSpriteAtlasSpriteMissing : Web::kSpriteAssetMissing, asset ? ref->path : assetName,
                  bundleName);
             co_return;
         }

@@ -10,6 +10,9 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +231,27 @@ TEST_F(PlatformUserTest, TheBanStatusReadsItsEndInSecondsFromNowAndItsReason)
     EXPECT_NEAR(status->endTime.SecondsFromNow(), 3600.0f, 0.01f);
     EXPECT_EQ(status->reason.ToUTF8(), "cheating");
     EXPECT_FALSE(PlayerBanStatus::GetBanStatusFromResponse(nullptr));
+}
+
+TEST_F(PlatformUserTest, TheBanMessageHasTheReasonAndTheTimeLeftOrSaysTheBanIsPermanent)
+{
+    namespace Ui = Game::Protocol::Ui;
+    using Game::LanguageManager;
+    LanguageManager::SetText(String(Ui::kBanTitleKey), String("Banned"));
+    LanguageManager::SetText(String(Ui::kBanTextKey), String("You are banned."));
+    LanguageManager::SetText(String(Ui::kBanReasonKey), String("Reason: {0}"));
+    LanguageManager::SetText(String(Ui::kBanTimeLeftKey), String("Ends in {0}"));
+    LanguageManager::SetText(String(Ui::kBanPermanentKey), String("For ever."));
+    const auto message = [](const std::string& body) {
+        String title, text;
+        Game::ErrorPanel::ExtractErrorFromPlayerBanStatus(
+            PlayerBanStatus::FromBody(reinterpret_cast<const uint8_t*>(body.data()), body.size()), title, text);
+        return title.ToUTF8() + "|" + text.ToUTF8();
+    };
+    EXPECT_EQ(message(R"({"ban":1,"ban_ends_in":3725,"ban_reason":"bots"})"),
+              "Banned|You are banned.\nReason: bots\nEnds in 1:02:05");
+    EXPECT_EQ(message(R"({"ban":1})"), "Banned|You are banned.\nFor ever.");
+    LanguageManager::ClearTexts();
 }
 }
 }

@@ -75,6 +75,8 @@ protected:
         ReravUveruv::UI::RegisterUILibraryClasses();
         WriteBundles({{"images_crew_a", {{"a", "not a texture"}}, {}},
                       {"images_crew_b", {{"b", "not a texture"}}, {}},
+                      {"images_crew_c", {{"c", "not a texture"}}, {}},
+                      {"images_crew_d", {{"d", "not a texture"}}, {}},
                       {"atlas1", {{"atlas1", "the atlas"}}, {}}});
         ASSERT_TRUE(StartManager());
         canvas = MakeRect("Pictures"); // no canvas component: nothing is drawn
@@ -282,10 +284,13 @@ TEST_F(WebSpriteTest, LowPriorityPicturesLoadOneAtATimeAndADisabledOneFreesItsSl
     EXPECT_FALSE(second->get_CountedInThrottle());
 
     WebSprite::maxLowPriorityLoads = 0; // no limit
+    server->Hold(true);
+    first->set_ImageRef(ImageRef::New(String("/crew/c.png")));
     first->set_enabled(true);
-    second->set_ImageRef(ImageRef::New(String("/crew/a.png")));
+    second->set_ImageRef(ImageRef::New(String("/crew/d.png")));
     Frames(2);
     EXPECT_EQ(WebSprite::lowPriorityLoads, 2);
+    server->Hold(false);
     ASSERT_TRUE(Pump([&] { return WebSprite::lowPriorityLoads == 0; }));
     log->TakeAll(0);
 }
