@@ -228,6 +228,12 @@ TEST_F(WebSpriteTest, AnAtlasSpriteIsShownAsACopyAndFadesInUnlessTimeStands)
     EXPECT_FLOAT_EQ(Alpha(still), 0.0f);
     EXPECT_FALSE(still->get_CurrentSprite());
 
+    // An atlas without the sprite: the other error line.
+    Ref<WebSprite> missing = MakeWebSprite();
+    missing->set_ImageRef(ImageRef::New(String("crew/nobody"), String("atlas1")));
+    ASSERT_TRUE(Pump([&] { return missing->get_CurrentSprite().Get() == error.Get(); }));
+    EXPECT_TRUE(log->Take(0, "WebSprite: no sprite crew/nobody in the atlas of bundle atlas1"));
+
     // Disabling gives the bundle back and destroys the copy.
     sprite->set_enabled(false);
     EXPECT_TRUE(sprite->get_LoadingBundle().IsEmpty());
@@ -278,10 +284,15 @@ TEST_F(WebSpriteTest, LowPriorityPicturesLoadOneAtATimeAndADisabledOneFreesItsSl
     EXPECT_TRUE(second->get_CountedInThrottle()) << "the waiting one goes on";
     EXPECT_EQ(WebSprite::lowPriorityLoads, 1);
 
+    Ref<WebSprite> third = MakeWebSprite(true);
+    third->set_ImageRef(ImageRef::New(String("/crew/a.png")));
+    Frames(2);
+    EXPECT_FALSE(third->get_CountedInThrottle()) << "waits while the second loads";
     server->Hold(false);
     ASSERT_TRUE(Pump([&] { return second->get_CurrentSprite().Get() == error.Get(); }));
-    EXPECT_EQ(WebSprite::lowPriorityLoads, 0) << "a failure gives the slot back";
-    EXPECT_FALSE(second->get_CountedInThrottle());
+    EXPECT_FALSE(second->get_CountedInThrottle()) << "a failure gives the slot back";
+    ASSERT_TRUE(Pump([&] { return third->get_CurrentSprite().Get() == error.Get(); })) << "then the third goes on";
+    EXPECT_EQ(WebSprite::lowPriorityLoads, 0);
 
     WebSprite::maxLowPriorityLoads = 0; // no limit
     server->Hold(true);
