@@ -3,6 +3,8 @@
 // frame. Compare the two times (ratio).
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "tests/game/core/config/PictureClasses.h"
+
 #include "game/core/config/WebSprite.h"
 #include "game/ui/framework/Lists.h"
 
@@ -10,17 +12,9 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
-#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +29,6 @@ using Game::ImageRef;
 using Game::WebSprite;
 constexpr int kSprites = 200;
 
-void (*s_EarlierExtraClasses)() = nullptr;
-
 // The bundle world outside a test, with the picture classes and a recording device; made once.
 class SwitchWorld final : public GameTests::ContentWorld
 {
@@ -45,18 +37,7 @@ public:
 
     SwitchWorld()
     {
-        s_EarlierExtraClasses = ScriptComponentTests::ScriptComponentExtraClasses();
-        ScriptComponentTests::ScriptComponentExtraClasses() = [] {
-            s_EarlierExtraClasses();
-            UI::RegisterClass_Canvas();
-            UI::RegisterClass_CanvasRenderer();
-            RegisterClass_Mesh();
-            RegisterClass_Shader();
-            Korvo::RegisterClass_Material();
-            RegisterClass_Texture();
-            RegisterClass_Texture2D();
-            RegisterClass_Sprite();
-        };
+        GameTests::AddPictureClasses();
         ScriptComponentTests::InitializeScriptComponentWorld();
         SetUp();
         SetGfxDevice(new RecordingGfxDevice(RecordingGfxDeviceOptions()));

@@ -3,6 +3,8 @@
 // its fade, the low-priority throttle and the one bundle each component holds.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "tests/game/core/config/PictureClasses.h"
+
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/ui/framework/Lists.h"
@@ -11,19 +13,11 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/SpriteFrame.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Time.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
-#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
@@ -36,27 +30,12 @@ using Game::ImageRef;
 using Game::WebSprite;
 namespace Web = Game::Protocol::WebContent;
 
-// The canvas and picture classes beside the bundle classes, added before the world starts (this
-// environment is registered ahead of the world's, so its SetUp runs first).
-void (*s_EarlierExtraClasses)() = nullptr;
+// The picture classes, added before the world starts (this environment is registered ahead of
+// the world's, so its SetUp runs first).
 class PictureClasses final : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        s_EarlierExtraClasses = ScriptComponentTests::ScriptComponentExtraClasses();
-        ScriptComponentTests::ScriptComponentExtraClasses() = [] {
-            s_EarlierExtraClasses();
-            UI::RegisterClass_Canvas();
-            UI::RegisterClass_CanvasRenderer();
-            RegisterClass_Mesh();
-            RegisterClass_Shader();
-            Korvo::RegisterClass_Material();
-            RegisterClass_Texture();
-            RegisterClass_Texture2D();
-            RegisterClass_Sprite();
-        };
-    }
+    void SetUp() override { AddPictureClasses(); }
 };
 const auto* s_PictureClasses = ::testing::AddGlobalTestEnvironment(new PictureClasses());
 
