@@ -18,6 +18,19 @@ namespace Text = Protocol::Assets;
 namespace
 {
 Ref<AssetBundleManager> Manager() { return AssetBundleManager::get_instance(); }
+
+// Done: the request's state once there is one; else done when an error is recorded (logged, with
+// the operation's names).
+template <class Request>
+bool DoneByRequestOrError(const Ref<Request>& request, const String& error, const std::string& names)
+{
+    if (request)
+        return request->get_isDone();
+    if (error.IsNull())
+        return false;
+    AssetLog::Error(error.ToUTF8() + names);
+    return true;
+}
 }
 
 // [SECTION] Asset operation
@@ -61,12 +74,7 @@ bool AssetBundleLoadAssetOperationFull::Step()
 
 bool AssetBundleLoadAssetOperationFull::IsDone()
 {
-    if (request)
-        return request->get_isDone();
-    if (error.IsNull())
-        return false;
-    AssetLog::Error(error.ToUTF8() + Text::kOpSeparator + bundleName.ToUTF8() + Text::kOpSeparator + assetName.ToUTF8());
-    return true;
+    return DoneByRequestOrError(request, error, Text::kOpSeparator + bundleName.ToUTF8() + Text::kOpSeparator + assetName.ToUTF8());
 }
 
 Ref<ReravUveruv::Object> AssetBundleLoadAssetOperationFull::GetAsset()
@@ -162,15 +170,7 @@ bool AssetBundleLoadLevelOperation::Update()
     return false;
 }
 
-bool AssetBundleLoadLevelOperation::IsDone()
-{
-    if (request)
-        return request->get_isDone();
-    if (error.IsNull())
-        return false;
-    AssetLog::Error(error.ToUTF8());
-    return true;
-}
+bool AssetBundleLoadLevelOperation::IsDone() { return DoneByRequestOrError(request, error, std::string()); }
 
 String AssetBundleLoadLevelOperation::PrintState()
 {

@@ -14,6 +14,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Game
@@ -75,7 +76,7 @@ std::u16string Key(const String& name) { return std::u16string(name.Units()); }
 
 
 
-// The whole-seconds text of the time since start-up, as the crash keys carry it.
+// The seconds since start-up, as the crash keys carry them.
 std::string SecondsSinceStartup() { return std::to_string(ReravUveruv::Time::get_realtimeSinceStartup()); }
 
 bool s_StartupComponent = false;
@@ -203,8 +204,9 @@ void AssetBundleManager::LoadAssetBundle(String name, bool isManifest)
     // The dependencies are counted once per holding bundle, not once per call: a bundle already
     // held only gains a reference, so that its last release (which releases them once) matches.
     const bool held = loadedBundles.count(Key(name)) != 0 || FindDownload(name);
+    const Ref<AssetBundleManager> self(this);
     LoadAssetBundleInternal(name, false);
-    if (!held)
+    if (!held && self)
         LoadDependencies(name);
 }
 
@@ -262,8 +264,10 @@ void AssetBundleManager::LoadDependencies(String name)
     }
     // A copy: a load may raise callbacks that build other entries.
     const std::vector<String> names = BuildDependencyEntry(name);
+    const Ref<AssetBundleManager> self(this);
     for (const String& dependency : names)
-        LoadAssetBundleInternal(dependency, false);
+        if (self)
+            LoadAssetBundleInternal(dependency, false);
 }
 
 const std::vector<String>& AssetBundleManager::BuildDependencyEntry(const String& name)
@@ -633,7 +637,10 @@ void AssetBundleManager::Update()
                     if (LoadProfile::enabled)
                     {
                         LoadProfile::RecordEnd(name);
-                        LoadProfile::RecordBytes(name, request->get_bytesDownloaded());
+                        // A cached request keeps no data of its own (asking logs an error): only a
+                        // request past the cache has a byte count.
+                        if (!entry->hash.get_isValid())
+                            LoadProfile::RecordBytes(name, request->get_bytesDownloaded());
                     }
                     loadedBundles[key] = LoadedAssetBundle::New(entry->bundleName, bundle, entry->refCount);
                 }

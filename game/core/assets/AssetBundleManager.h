@@ -22,7 +22,6 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
-#include <chrono>
 #include <deque>
 #include <map>
 #include <set>
@@ -201,7 +200,6 @@ private:
     std::deque<String> preloadQueue;
     std::vector<String> pendingUnloads;
     std::set<std::u16string> allBundleNames;
-    std::chrono::steady_clock::time_point frameStopwatch;
     bool isReady = false;
 };
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -47,6 +48,15 @@ std::string NameOf(const std::string& path)
 struct ContentServerDouble::Impl
 {
     explicit Impl(std::string served) : folder(std::move(served)) {}
+
+    void Mark(std::set<std::string>& names, const std::string& name, bool on)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (on)
+            names.insert(name);
+        else
+            names.erase(name);
+    }
 
     bool TakeClose(const std::string& name)
     {
@@ -125,8 +135,8 @@ struct ContentServerDouble::Impl
     std::map<std::string, int> counts;
     std::map<std::string, std::pair<int, int>> failNext; // times, status
     std::map<std::string, int> closeNext;
-    std::map<std::string, bool> damaged;
-    std::map<std::string, bool> missing;
+    std::set<std::string> damaged;
+    std::set<std::string> missing;
     int bytesPerSecond = 0;
     bool hold = false;
     std::atomic<bool> stopping{false};
@@ -170,23 +180,9 @@ void ContentServerDouble::CloseNext(const std::string& name, int times)
     m_Impl->closeNext[name] = times;
 }
 
-void ContentServerDouble::Damage(const std::string& name, bool damaged)
-{
-    std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    if (damaged)
-        m_Impl->damaged[name] = true;
-    else
-        m_Impl->damaged.erase(name);
-}
+void ContentServerDouble::Damage(const std::string& name, bool damaged) { m_Impl->Mark(m_Impl->damaged, name, damaged); }
 
-void ContentServerDouble::Missing(const std::string& name, bool missing)
-{
-    std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    if (missing)
-        m_Impl->missing[name] = true;
-    else
-        m_Impl->missing.erase(name);
-}
+void ContentServerDouble::Missing(const std::string& name, bool missing) { m_Impl->Mark(m_Impl->missing, name, missing); }
 
 void ContentServerDouble::Throttle(int bytesPerSecond)
 {

@@ -2,6 +2,8 @@
 // and dependencies, limits and retries, the pump's order, and the load operations.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "game/core/net/NetMsg.h"
+#include "game/debug/LoadProfile.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/platform/CrashReporter.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,13 @@ namespace
 {
 using namespace Game;
 namespace Text = Protocol::Assets;
+
+// A coroutine waiting on the operation, then saying so.
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef WaitOn(Ref<AssetBundleLoadOperation> operation, std::shared_ptr<bool> released)
+{
+    co_yield Ref<ScriptingObject>(operation.Get());
+    *released = true;
+}
 
 class AssetBundleManagerTest : public ContentWorld
 {
@@ -350,6 +360,29 @@ TEST_F(AssetBundleManagerTest, IdlePreloadFetchesOneBundlePerIdleFrameAndSkipsCa
     EXPECT_EQ(server->Requests("fonts"), 1);
 }
 
+TEST_F(AssetBundleManagerTest, TheLoadProfileRecordsEachDownloadAndRemoveDownloadDropsAReference)
+{
+    ASSERT_TRUE(StartManager());
+    Ref<AssetBundleManager> abm = Manager();
+    LoadProfile::enabled = true;
+    abm->LoadAssetBundle(String("fonts"));
+    abm->LoadAssetBundle(String("fonts"));
+    EXPECT_TRUE(abm->RemoveDownload(String("fonts")));
+    EXPECT_FALSE(abm->RemoveDownload(String("shared")));
+    EXPECT_EQ(RefCount("fonts"), 1);
+    ASSERT_TRUE(Idle());
+    const auto& entries = LoadProfile::Entries();
+    ASSERT_EQ(entries.count("fonts"), 1u);
+    const LoadProfile::Entry& fonts = entries.at("fonts");
+    EXPECT_GE(fonts.start, 0);
+    EXPECT_GE(fonts.end, fonts.start);
+    EXPECT_EQ(fonts.bytes, 0) << "a cached request has no byte count";
+    // The manifest comes past the cache, with its bytes.
+    abm->UnloadAllBundles();
+    ASSERT_TRUE(StartManager());
+    EXPECT_EQ(entries.at(Text::kManifestBundle).bytes, int64_t(bundles.bytes[Text::kManifestBundle].size()));
+}
+
 TEST_F(AssetBundleManagerTest, LoadKeysCountModTen)
 {
     ASSERT_TRUE(StartManager());
@@ -368,12 +401,19 @@ TEST_F(AssetBundleManagerTest, UnloadAllDisposesRunningRequestsAndLaterReleasesO
     ASSERT_TRUE(StartManager());
     Ref<AssetBundleManager> abm = Manager();
     server->Hold(true);
+    abm->ThrottleWWWRequests();
     abm->LoadAssetBundle(String("ui"));
     const Ref<ReravUveruv::WWW> request = Download("ui")->request;
     ASSERT_TRUE(request);
+    EXPECT_FALSE(Download("fonts")->request);
+    abm->LoadAssetAsync(String("ui"), String("title"));
     const std::string state = abm->PrintLoadingState().ToUTF8();
     EXPECT_NE(state.find(Text::kDownloadsHeader), std::string::npos);
-    EXPECT_NE(state.find(std::string("ui") + Text::kRefLabel + "1" + Text::kAttemptLabel + "0" + Text::kErrorLabel), std::string::npos);
+    EXPECT_NE(state.find(std::string("ui") + Text::kRefLabel + "2" + Text::kAttemptLabel + "0" + Text::kErrorLabel), std::string::npos);
+    // A download whose request has not started prints an empty error.
+    EXPECT_NE(state.find(std::string("fonts") + Text::kRefLabel + "1" + Text::kAttemptLabel + "0" + Text::kErrorLabel + "\n"),
+              std::string::npos);
+    EXPECT_NE(state.find(std::string(Text::kOperationsHeader) + "\nui | title | \n"), std::string::npos) << state;
     EXPECT_NE(state.find(Text::kOperationsHeader), std::string::npos);
     EXPECT_TRUE(log->Take(LogType_Log, Text::kDownloadsHeader));
     abm->UnloadAllBundles();
@@ -403,6 +443,31 @@ TEST_F(AssetBundleManagerTest, PendingUnloadsComeBeforeTheWalkAndOperationsAfter
     abm->LoadAssetBundle(String("fonts"));
     ASSERT_TRUE(Pump([&] { return operation->IsDone(); }));
     EXPECT_EQ(TextOf(operation->GetAsset()), "serif");
+}
+
+TEST_F(AssetBundleManagerTest, CallbacksMayDropEverythingOrDestroyTheManager)
+{
+    ASSERT_TRUE(StartManager());
+    Ref<AssetBundleManager> abm = Manager();
+    int finished = 0;
+    abm->onBundleFinished += AssetBundleManager::ResultEvent::From([&](String, String) {
+        if (++finished == 1)
+            abm->UnloadAllBundles();
+    });
+    abm->LoadAssetBundle(String("ui"));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(finished, 1) << "the others went with the drop";
+    EXPECT_TRUE(abm->LoadedBundles().empty());
+    ASSERT_TRUE(StartManager());
+
+    // Destroyed at once from inside the walk.
+    abm->onBundleFinished = AssetBundleManager::ResultEvent();
+    abm->onBundleFinished += AssetBundleManager::ResultEvent::From([&](String, String) {
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(abm->get_gameObject().Get()));
+    });
+    abm->LoadAssetBundle(String("shared"));
+    Frames(200);
+    EXPECT_FALSE(AssetBundleManager::get_exists() && abm);
 }
 
 // [SECTION] Operations
@@ -463,7 +528,11 @@ TEST_F(AssetBundleManagerTest, ASceneOperationWhoseBundleFailsReleasesItsWaiter)
     Download("map")->attempts = 303;
     Download("map")->retryDelay = 30.5f;
     EXPECT_TRUE(operation->MoveNext());
-    ASSERT_TRUE(Pump([&] { return !operation->MoveNext(); }));
+    auto released = std::make_shared<bool>(false);
+    NetMsg::GetResponseHandler()->StartCoroutine(WaitOn(operation, released));
+    EXPECT_FALSE(*released);
+    ASSERT_TRUE(Pump([&] { return *released; }));
+    EXPECT_FALSE(operation->MoveNext());
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(operation->Current(), nullptr);
     EXPECT_NE(operation->PrintState().ToUTF8().find("map | Sector | "), std::string::npos);

@@ -230,6 +230,16 @@ TEST_F(CacheCleanTest, ARefusedCleanKeepsTheMarkerAndReportsTheError)
     EXPECT_EQ(AnalyticsTracker::TrackedEvents()[0].error, Text::kCacheCleanRefused);
 }
 
+TEST_F(CacheCleanTest, InitCleansThenStarts)
+{
+    Ref<AssetConfig> config = Config();
+    config->cacheCleanId = 3;
+    Ref<AssetBundleManager> abm = AssetBundleManager::get_instance();
+    abm->Init(config);
+    EXPECT_EQ(Marker(), 3);
+    ASSERT_TRUE(Pump([&] { return abm->get_isReady(); }));
+}
+
 // [SECTION] Typed loaders
 
 class BundleLoaderTest : public ContentWorld

@@ -39,36 +39,31 @@ std::string s_Library;
 const char* TestLibrary() { return s_Library.c_str(); }
 }
 
-struct ContentWorld::Engine
+struct ContentEngine::State
 {
     PersistentManagerPreloadServices preloadServices;
 };
 
-void ContentWorld::SetUp()
+bool ContentEngine::Start(const std::string& root)
 {
-    ASSERT_TRUE(s_BundleClasses);
-    GameWorld::SetUp();
-    m_Engine.reset(new Engine());
-    root = korvotest::MakeTempDir("content");
-    ASSERT_FALSE(root.empty());
+    m_State = std::make_shared<State>();
     SetKorvoDirectoryRoots((root + "/app").c_str(), (root + "/home").c_str());
     FileSystem::Start();
     s_Library = root + "/home/Library";
     SetCachingLibraryDirFunction(&TestLibrary);
     InstallPathNamePersistentManager();
     InitPathNamePersistentManager();
-    SetPreloadServices(&m_Engine->preloadServices);
+    SetPreloadServices(&m_State->preloadServices);
     GetPreloadManager();
     GetCachingManager();
     GetBackgroundJobQueue().Initialize();
     KorvoWebStream::InitializeKorvoWebStreams();
-    ASSERT_TRUE(CreateDirectory((root + "/served").c_str()));
-    server.reset(new ContentServerDouble(root + "/served"));
-    Game::AssetBundleManager::SetStartupComponentExists(true);
-    ASSERT_TRUE(WaitForCacheReady());
+    for (int i = 0; i < 5000 && !GetCachingManager().GetIsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return GetCachingManager().GetIsReady();
 }
 
-void ContentWorld::TearDown()
+void ContentEngine::Stop(HeadlessFrameLoop& loop)
 {
     Reachability::Verifier::DestroyShared();
     if (Game::AssetBundleManager::get_exists())
@@ -76,11 +71,11 @@ void ContentWorld::TearDown()
         Game::AssetBundleManager::get_instance()->UnloadAllBundles();
         Game::AssetBundleManager::DestroySelf();
     }
-    loop->Frame();
+    loop.Frame();
     KorvoWebStream::CleanupKorvoWebStreams();
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     StopPreloadManager();
-    // Bundles a test left loaded, with their objects.
+    // Bundles left loaded, with their objects.
     dynamic_array<Object*> loaded;
     Object::FindObjectsOfType(AssetBundle::GetClassIDStatic(), loaded, true);
     for (Object* object : loaded)
@@ -88,6 +83,23 @@ void ContentWorld::TearDown()
             UnloadAssetBundle(*static_cast<AssetBundle*>(object), true);
     GetBackgroundJobQueue().Shutdown();
     ScriptRuntime::SafePoint();
+}
+
+void ContentWorld::SetUp()
+{
+    ASSERT_TRUE(s_BundleClasses);
+    GameWorld::SetUp();
+    root = korvotest::MakeTempDir("content");
+    ASSERT_FALSE(root.empty());
+    ASSERT_TRUE(m_Engine.Start(root));
+    ASSERT_TRUE(CreateDirectory((root + "/served").c_str()));
+    server.reset(new ContentServerDouble(root + "/served"));
+    Game::AssetBundleManager::SetStartupComponentExists(true);
+}
+
+void ContentWorld::TearDown()
+{
+    m_Engine.Stop(*loop);
     GameWorld::TearDown();
     server.reset();
     SetPreloadServices(nullptr);
@@ -151,13 +163,6 @@ void ContentWorld::Frames(int count)
         loop->Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-bool ContentWorld::WaitForCacheReady()
-{
-    for (int i = 0; i < 5000 && !GetCachingManager().GetIsReady(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return GetCachingManager().GetIsReady();
 }
 
 std::string ContentWorld::TextOf(const Ref<ReravUveruv::Object>& asset)

@@ -24,6 +24,21 @@ namespace GameTests
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
+// The engine's bundle loading beneath a game world, over a temporary home; for the fixture below
+// and the benchmarks.
+class ContentEngine
+{
+public:
+    // False when the download cache does not become ready.
+    bool Start(const std::string& root);
+    // Drops the manager, the engine's loaded bundles, the loading queue and the cache.
+    void Stop(HeadlessFrameLoop& loop);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_State;
+};
+
 class ContentWorld : public GameWorld
 {
 protected:
@@ -42,8 +57,6 @@ protected:
     // Frames until the condition holds; false after the limit (in frames, 2 ms apart).
     bool Pump(const std::function<bool()>& done, int limit = 5000);
     void Frames(int count);
-    // Waits for the download cache's index.
-    bool WaitForCacheReady();
     // The text of a loaded text asset, or "<none>".
     static std::string TextOf(const Ref<ReravUveruv::Object>& asset);
 
@@ -52,7 +65,6 @@ protected:
     std::string root;
 
 private:
-    struct Engine;
-    std::unique_ptr<Engine> m_Engine;
+    ContentEngine m_Engine;
 };
 }
