@@ -26,6 +26,7 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/text/assets/TextAssetClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -63,6 +64,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    Text::RegisterTextClasses(image);
 }
 
 // The server object types, in registration order.
