@@ -208,7 +208,7 @@ TEST_F(PlatformUserTest, TheBanStatusReadsItsEndInSecondsFromNowAndItsReason)
         {R"({"ban":true,"ban_ends_in":3600,"ban_reason":"cheating"})", true, true, true},
         {R"({"ban":true,"ban_ends_in":-5,"ban_reason":"cheating"})", true, true, false},
         {R"({"ban":true,"ban_reason":"cheating"})", true, true, false},
-        {R"({"ban":true,"ban_ends_in":"soon","ban_reason":7})", true, false, false},
+        {R"({"ban":true,"ban_ends_in":"soon","ban_reason":7})", true, true, false}, // the number's text
         {R"({"ban":true,"ban_ends_in":60})", true, false, true},
         {R"({"ban_reason":"no ban member"})", false, false, false},
         {R"([{"ban":true}])", false, false, false},
@@ -226,6 +226,7 @@ TEST_F(PlatformUserTest, TheBanStatusReadsItsEndInSecondsFromNowAndItsReason)
         EXPECT_EQ(status->get_hasEndTime(), c.hasEndTime) << c.body;
         EXPECT_FALSE(status->reason.IsNull()) << c.body;
     }
+    EXPECT_TRUE(log->Take(0, "expects seconds but holds a text")) << "the serializer's line for the text end";
     const std::string body = cases[0].body;
     const Ref<PlayerBanStatus> status = PlayerBanStatus::FromBody(reinterpret_cast<const uint8_t*>(body.data()), body.size());
     EXPECT_NEAR(status->endTime.SecondsFromNow(), 3600.0f, 0.01f);

@@ -86,9 +86,10 @@ TEST_F(PlayerEnvironmentTest, TheMembersAreVisitedInOrderWithTheirDefaults)
         else if (value.IsNumber())
             EXPECT_EQ(value.NumberAsDouble(), key == Env::kToastDelaySeconds ? 1.0 : 0.0) << key;
     }
-    EXPECT_TRUE(members->Find(Env::kRestoreTutorial)->IsNull());
-    EXPECT_EQ(members->Find(Env::kTexts)->AsList()->size(), 0u);
-    EXPECT_EQ(members->Find(Env::kVideoAdRates)->AsDict()->get_Count(), 0);
+    const Ref<PlayerEnvironment> fresh = PlayerEnvironment::New();
+    EXPECT_TRUE(fresh->restoreTutorial.IsNull());
+    EXPECT_EQ(fresh->texts->Count(), 0);
+    EXPECT_EQ(fresh->videoAdRates->Count(), 0);
 }
 
 TEST_F(PlayerEnvironmentTest, AnAccountLoadKeepsAbsentMembersButResetsTheFleetActivityTimeLock)
