@@ -2,6 +2,7 @@
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
+#include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -67,6 +68,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    RegisterAccountPanelClasses(image); // after the rich text label its fields hold
 }
 
 // The server object types, in registration order.

@@ -14,8 +14,15 @@ class Account : public RootObject
 {
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
+    int64_t accountId; // the platform account's id (its decimal text forms the guest e-mail)
     int32_t vipLevel;
     ScriptRuntime::Ref<PlayerEnvironment> environment;
+    bool loaded; // set by the first load
+
+    // The account the server fills (the registry's first instance), or none.
+    static ScriptRuntime::Ref<Account> get_Instance();
+    // An instance exists and was loaded.
+    static bool get_Loaded();
 
     void Init() { environment = PlayerEnvironment::New(); }
 
