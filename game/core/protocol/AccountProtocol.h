@@ -85,3 +85,18 @@ inline constexpr char kNoRestartLog[] = "Switching accounts with a player loaded
 inline constexpr char kNoRegistrationPanelLog[] = "The registration panel is not registered";
 inline constexpr char kSocialSignupCancelledLog[] = "Social sign-up: the social sign-in ended without a user";
 }
+
+// [SECTION] The captain's requests
+namespace Game::Protocol::Captain
+{
+inline constexpr char kUpdateNamePath[] = "/character/update_name";
+inline constexpr char kNameParameter[] = "name";
+inline constexpr char kCrewAvatarsPath[] = "/character/crew_avatars";
+inline constexpr char kUpdateCrewAvatarPath[] = "/character/update_crew_avatar";
+inline constexpr char kAvatarParameter[] = "avatar";
+inline constexpr char kDailyRefreshPath[] = "/character/update_daily_refresh_timers";
+inline constexpr char kSkipNewPlayerContentPath[] = "/character/skip_npe";
+inline constexpr char kRefreshFactionPath[] = "/character/refresh_faction";
+inline constexpr char kFactionIdParameter[] = "faction_id";
+inline constexpr char kRefreshAllFactionsPath[] = "/character/refresh_all_factions";
+}

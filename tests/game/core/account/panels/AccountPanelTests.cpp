@@ -7,6 +7,7 @@
 
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/CharacterMessages.h"
 #include "game/core/config/Config.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/json/ResponseParser.h"
@@ -452,6 +453,55 @@ TEST_F(AccountPanelTest, TheOneTimeSignUpActivityIsTheLastMatchingOne)
     loop->Frame();
     ASSERT_EQ(Transport().Count(), 1u);
     EXPECT_NE(Transport().At(0).body.find("id=5"), std::string::npos);
+}
+
+// [SECTION] The captain's requests
+
+TEST_F(AccountPanelTest, TheSevenCaptainRequestsCarryTheirMethodsAndParameters)
+{
+    namespace Captain = Game::Protocol::Captain;
+    using Game::CharacterMessages;
+    Game::AccessToken::TokenInstance = Game::AccessToken::New(String("tok"), String("r"), 864000000);
+    const Game::CallbackDelegate none;
+    CharacterMessages::UpdateName(String("Jan & Co"), none, none);
+    CharacterMessages::GetCrewAvatars(none, none);
+    CharacterMessages::UpdateCrewAvatar(String("crew_7"), none, none);
+    CharacterMessages::UpdateAllDailyRefreshTimer();
+    CharacterMessages::SkipNPEContent(none, none);
+    CharacterMessages::RefreshFaction(-12, none, none);
+    CharacterMessages::RefreshAllFactions(none, none);
+    loop->Frame();
+    struct Expected
+    {
+        const char* method;
+        const char* path;
+        std::string parameter; // in the body (POST) or the query (GET); empty: none
+    } expected[] = {
+        {"POST", Captain::kUpdateNamePath, std::string(Captain::kNameParameter) + "=Jan+%26+Co"},
+        {"GET", Captain::kCrewAvatarsPath, ""},
+        {"POST", Captain::kUpdateCrewAvatarPath, std::string(Captain::kAvatarParameter) + "=crew_7"},
+        {"POST", Captain::kDailyRefreshPath, ""},
+        {"POST", Captain::kSkipNewPlayerContentPath, ""},
+        {"GET", Captain::kRefreshFactionPath, std::string(Captain::kFactionIdParameter) + "=-12"},
+        {"GET", Captain::kRefreshAllFactionsPath, ""},
+    };
+    ASSERT_EQ(Transport().Count(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(expected[i].path);
+        const ScriptedTransport::Request& request = Transport().At(i);
+        EXPECT_EQ(Requests()[i], std::string(expected[i].method) + " " + kGame + expected[i].path);
+        const bool post = request.method == "POST";
+        const std::string sent = post ? request.body : request.url.substr(request.url.find('?') + 1);
+        if (expected[i].parameter.empty())
+            EXPECT_EQ(sent.rfind(std::string(Game::Protocol::Request::kClientParameter) + "=", 0), 0u) << "only the fixed parameters: " << sent;
+        else
+            EXPECT_EQ(sent.rfind(expected[i].parameter, 0), 0u) << sent;
+        if (post)
+            EXPECT_NE(request.Header(OAuth::kAuthorizationHeader), "<absent>");
+        else
+            EXPECT_NE(sent.find("tok"), std::string::npos);
+    }
 }
 
 // [SECTION] Registration
