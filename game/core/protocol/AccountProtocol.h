@@ -100,3 +100,17 @@ inline constexpr char kRefreshFactionPath[] = "/character/refresh_faction";
 inline constexpr char kFactionIdParameter[] = "faction_id";
 inline constexpr char kRefreshAllFactionsPath[] = "/character/refresh_all_factions";
 }
+
+// [SECTION] Crew avatars
+namespace Game::Protocol::CrewAvatars
+{
+inline constexpr char kIdMember[] = "id";
+inline constexpr char kSymbolMember[] = "symbol";
+inline constexpr char kNameMember[] = "name";
+inline constexpr char kIconMember[] = "icon";
+inline constexpr char kPortraitMember[] = "portrait";
+inline constexpr char kAlwaysAvailableMember[] = "always_available";
+inline constexpr char kListMember[] = "crew_avatars";
+// The placeholder images an avatar is never offered with.
+inline constexpr const char* kPlaceholderImages[] = {"crew_icons_cm_empty", "crew_icons_cm_locked"};
+}

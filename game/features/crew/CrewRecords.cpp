@@ -1,4 +1,5 @@
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/CrewAvatar.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -7,5 +8,6 @@ namespace Game
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<OwnedCrew>("", "OwnedCrew");
+    RegisterCrewAvatarClasses(image);
 }
 }
