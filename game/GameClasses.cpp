@@ -51,8 +51,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAssetOperationClasses(image);
     RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
+    RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
-    RegisterCrewClasses(image);
     RegisterStoreClasses(image);
     RegisterMissionsClasses(image);
     RegisterEventsClasses(image);

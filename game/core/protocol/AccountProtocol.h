@@ -99,6 +99,11 @@ inline constexpr char kSkipNewPlayerContentPath[] = "/character/skip_npe";
 inline constexpr char kRefreshFactionPath[] = "/character/refresh_faction";
 inline constexpr char kFactionIdParameter[] = "faction_id";
 inline constexpr char kRefreshAllFactionsPath[] = "/character/refresh_all_factions";
+// The captain's members and a crew member's.
+inline constexpr char kNameMember[] = "display_name";
+inline constexpr char kLevelMember[] = "level";
+inline constexpr char kCrewAvatarMember[] = "crew_avatar";
+inline constexpr char kSymbolMember[] = "symbol";
 }
 
 // [SECTION] Crew avatars
@@ -113,4 +118,20 @@ inline constexpr char kAlwaysAvailableMember[] = "always_available";
 inline constexpr char kListMember[] = "crew_avatars";
 // The placeholder images an avatar is never offered with.
 inline constexpr const char* kPlaceholderImages[] = {"crew_icons_cm_empty", "crew_icons_cm_locked"};
+}
+
+// [SECTION] The captain profile
+namespace Game::Protocol::CaptainProfile
+{
+inline constexpr char kLevelFormatKey[] = "CAPTAIN_LEVEL";            // {0}: the level
+inline constexpr char kAvatarLevelFormatKey[] = "CAPTAIN_AVATAR_LEVEL"; // {0}: the minimum crew level
+inline constexpr char kNewNameKey[] = "CAPTAIN_NEW_NAME";
+inline constexpr char kUnsavedTitleKey[] = "CAPTAIN_UNSAVED_TITLE";
+inline constexpr char kUnsavedMessageKey[] = "CAPTAIN_UNSAVED_MESSAGE";
+// The account line's suffixes: after a social name, and after a platform account's e-mail.
+inline constexpr char kSocialSuffix[] = " (social)";
+inline constexpr char kEmailSuffix[] = " (e-mail)";
+// The palette's entries of the active and the inactive tab.
+inline constexpr int kActiveTabColour = 7;
+inline constexpr int kInactiveTabColour = 8;
 }

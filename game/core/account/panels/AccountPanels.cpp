@@ -1,6 +1,7 @@
 #include "game/core/account/panels/AccountPanels.h"
 
 #include "game/core/account/PlatformUser.h"
+#include "game/core/account/panels/CharacterPanel.h"
 #include "game/core/config/Config.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/PlayerRecords.h"
@@ -241,14 +242,14 @@ void SwitchAccountPanel::Start()
         return;
     m_Started = true;
     const Ref<SwitchAccountPanel> self(this);
-    Wire(submitButton, [self] { self->OnSubmit(); });
-    Wire(socialLoginButton, [self] { self->OnSocialLogin(); });
-    Wire(resetAccountButton, [self] { self->OnResetAccount(); });
-    Wire(newAccountButton, [self] { self->OnNewAccount(); });
+    Wire(submitButton, Weakly(this, &SwitchAccountPanel::OnSubmit));
+    Wire(socialLoginButton, Weakly(this, &SwitchAccountPanel::OnSocialLogin));
+    Wire(resetAccountButton, Weakly(this, &SwitchAccountPanel::OnResetAccount));
+    Wire(newAccountButton, Weakly(this, &SwitchAccountPanel::OnNewAccount));
     Wire(webAccountButton, [] {
         ReravUveruv::Application::OpenURL(FormatText(Texts::kWebAccountPattern, {Config::GetString(String(OAuth::kServiceAddressKey))}));
     });
-    Wire(closeButton, [self] { self->Close(); });
+    Wire(closeButton, Weakly(this, &SwitchAccountPanel::Close));
     SetVersionText();
     client = MakeClient();
     // The social sign-in's association needs the registration panel.
@@ -612,16 +613,19 @@ void UpdateAccountPanel::Start()
         return;
     m_Started = true;
     const Ref<UpdateAccountPanel> self(this);
-    Wire(submitButton, [self] { self->OnSubmit(); });
-    Wire(socialSignupButton, [self] { self->OnFacebookSignup(); });
-    Wire(closeButton, [self] { self->Close(); });
-    Wire(backButton, [self] {
-        self->Close();
-        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-            manager->GotoPanel<SwitchAccountPanel>();
-    });
+    Wire(submitButton, Weakly(this, &UpdateAccountPanel::OnSubmit));
+    Wire(socialSignupButton, Weakly(this, &UpdateAccountPanel::OnFacebookSignup));
+    Wire(closeButton, Weakly(this, &UpdateAccountPanel::Close));
+    Wire(backButton, Weakly(this, &UpdateAccountPanel::OnBack));
     SetVersionText();
     client = MakeClient();
+}
+
+void UpdateAccountPanel::OnBack()
+{
+    Close();
+    if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        manager->GotoPanel<SwitchAccountPanel>();
 }
 
 void UpdateAccountPanel::OnEnter()
@@ -792,6 +796,7 @@ void UpdateAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(
 
 void RegisterAccountPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterCharacterPanelClasses(image);
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<AccountPanelBase>("", "AccountPanelBase")
         .Field("emailInput", &AccountPanelBase::emailInput)

@@ -26,6 +26,18 @@ class LumitextUI;
 
 namespace Game
 {
+// The method called on the object while it lives; a widget's listener holds its panel weakly, so
+// the panel, its widgets and their events make no cycle of strong references.
+template <class T, class Method>
+std::function<void()> Weakly(T* object, Method method)
+{
+    const ScriptRuntime::WeakRef<T> weak(object);
+    return [weak, method] {
+        if (const ScriptRuntime::Ref<T> self = weak.Lock())
+            ((*self).*method)();
+    };
+}
+
 using ReravUveruv::UI::Button;
 using ReravUveruv::UI::InputField;
 using Text::LumitextUI;
@@ -160,6 +172,8 @@ public:
     void OnFacebookUserExists();
     void AssociateFacebookWithAccount();
     void OnTokenRetrieved(ScriptRuntime::Ref<AccessToken> token);
+    // Closes and goes to the account panel.
+    void OnBack();
     // The popup of a reply without the user id member: the lead text, then the nine members' messages.
     static void HandleErrors(const Json::Value& reply);
     static ScriptRuntime::String ErrorMessage(const Json::Value& reply);
