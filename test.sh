@@ -3,17 +3,24 @@
 #   release        Clang, optimised with assertions (the build ./run.sh uses), batched: every test,
 #                  the player's headless runs among them; then every benchmark program built and
 #                  run once for one iteration (a smoke test: it must build, run and report no error);
-#   include-check  GCC, every engine file compiled alone (front end only), so a missing include
-#                  fails here;
-#   sanitize       Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage:
-#                  every test again, then the fuzz targets for one shared time budget;
+#   include-check  GCC, every source file of the engine, the tests, the benchmarks and the fuzz
+#                  targets compiled alone (front end only), so a missing include fails here;
+#   sanitize       Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage on
+#                  the engine (test code compiled as in release, so the compiler cache serves it):
+#                  every test again, then every fuzz target's seed and crash inputs, then
+#                  KORVO_FUZZ_BUDGET seconds (default 120) of new fuzzing for this commit's turn of
+#                  the targets (tools/fuzz.sh);
 #   tsan           ThreadSanitizer: the threaded tests.
-# Each stage prints its time; a failing stage is named in the last lines.
+# KORVO_JOBS sets how many compiles and tests run at once (default: one per usable core; the builds
+# then keep Ninja's own default). Each stage prints its time; a failing stage is named in the last
+# lines.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ./tools/setup-deps.sh
-jobs="$(nproc)"
+jobs="${KORVO_JOBS:-$(nproc)}"
+if [ -n "${KORVO_JOBS:-}" ]; then export CMAKE_BUILD_PARALLEL_LEVEL="$KORVO_JOBS"; fi
+export KORVO_JOBS="$jobs"
 export CTEST_OUTPUT_ON_FAILURE=1
 
 stage=""
@@ -26,6 +33,9 @@ begin() {
 end() { echo "-- $stage: $((SECONDS - stage_start)) s"; }
 trap 'status=$?; [ $status -ne 0 ] && echo "FAILED in stage: $stage (exit $status)"; exit $status' EXIT
 
+begin "library graph (no cycle, no include running up unnamed)"
+python3 tools/library-graph.py
+end
 begin "release: build"
 ./tools/build.sh release
 end
@@ -38,7 +48,7 @@ begin "release: benchmarks (built, each run for one iteration)"
 ./tools/run-benchmarks.sh build/release --smoke
 end
 
-begin "include check (GCC, each engine file alone)"
+begin "include check (GCC, each source file alone)"
 ./tools/build.sh include-check
 end
 
@@ -58,8 +68,9 @@ begin "tsan: tests"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-suppressions.txt" ctest --test-dir build/tsan -j "$jobs" -L threads
 end
 
-begin "sanitize: fuzzers (shared time budget)"
+begin "sanitize: fuzzers (seed and crash inputs, then this commit's share of new fuzzing)"
 ctest --test-dir build/sanitize -j "$jobs" -L fuzz --no-tests=ignore
+./tools/fuzz.sh --build build/sanitize --share
 end
 
 stage=""

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Utilities/StartupTimings.h"
 
 bool _renderingInited, _enableRunLoopAcceptInput;
 
@@ -22,6 +23,7 @@ const char kMetalFrameworkPath[] = "/System/Library/Frameworks/Metal.framework";
 
 bool TryRenderingAPI(int api)
 {
+    StartupTiming timing(kStartupContext);
     switch (api)
     {
     case apiOpenGLES2:

@@ -5,6 +5,9 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "ReravUveruv.UI/UILibrary.h"
+#include "Samples/DefaultSceneScripts.h"
 
 #include <cctype>
 #include <csignal>
@@ -84,7 +87,13 @@ void KorvoInitTrampoline()
         KorvoSetLogEntryHandler(LogToNSLogHandler);
 }
 
-void RegisterZamoModules() {}
+void RegisterZamoModules()
+{
+    // The statically linked script images, the engine's first: the others derive from its classes.
+    ReravUveruv::RegisterScriptApiClasses();
+    ReravUveruv::UI::RegisterUILibraryClasses();
+    KorvoSamples::RegisterSampleClasses();
+}
 
 int KorvoPlayerMain(int argc, char** argv)
 {

@@ -24,7 +24,8 @@ void SetOSVersionFlags(const char* systemVersion);
 void KorvoInitTrampoline();
 // Writes the line to the system log; true lets it go on to standard output too.
 bool LogToNSLogHandler(LogType type, const char* format, va_list args);
-// Statically linked script-runtime modules: none in this system.
+// Registers the statically linked script images: the engine's, the UI library and the samples of
+// the bundled scene.
 void RegisterZamoModules();
 
 // The process entry: trampoline, command line, features, SIGPIPE ignored, then the application.

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Utilities/StartupTimings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,7 @@ int s_Frames = 0;
 EngineCore* s_Core = nullptr;
 // Wall clock from main; process CPU time at the first frame's start and after the last frame.
 std::chrono::steady_clock::time_point s_Start;
-double s_StartupSeconds = -1.0;
+bool s_FirstFrameSeen = false;
 double s_CpuAtFirstFrame = 0.0;
 double s_CpuAtLastFrame = 0.0;
 
@@ -40,14 +41,16 @@ double WallSeconds()
 void CountFrame(int frame, double)
 {
     const double cpu = ProcessCpuSeconds();
-    if (s_StartupSeconds < 0.0)
+    if (!s_FirstFrameSeen)
     {
-        s_StartupSeconds = WallSeconds();
+        s_FirstFrameSeen = true;
         s_CpuAtFirstFrame = cpu;
     }
     s_CpuAtLastFrame = cpu;
     s_Frames = frame + 1;
 }
+
+double Milliseconds(StartupPhase phase) { return GetStartupSeconds(phase) * 1000.0; }
 
 void ExitWithAccount(int status)
 {
@@ -56,9 +59,19 @@ void ExitWithAccount(int status)
         // Frames after the first: their CPU time between the first and the last frame callback.
         const double perFrameUs =
             s_Frames > 1 ? (s_CpuAtLastFrame - s_CpuAtFirstFrame) * 1e6 / double(s_Frames - 1) : 0.0;
+        // Start-up: from the process start to the end of the first frame.
+        const double startupMs =
+            StartupTimingsEnded()
+                ? std::chrono::duration<double, std::milli>(GetStartupTimingsEnd() - s_Start).count()
+                : 0.0;
         printf("Player summary: %d frames, %d objects loaded, %.3f s; start-up %.1f ms, frame CPU %.1f us\n",
-               s_Frames, s_Core->GetLoadedSceneObjectCount(), WallSeconds(),
-               s_StartupSeconds < 0.0 ? 0.0 : s_StartupSeconds * 1000.0, perFrameUs);
+               s_Frames, s_Core->GetLoadedSceneObjectCount(), WallSeconds(), startupMs, perFrameUs);
+        const double phases = Milliseconds(kStartupContext) + Milliseconds(kStartupContent) +
+                              Milliseconds(kStartupShaders) + Milliseconds(kStartupFirstFrame);
+        printf("Player start-up: context %.1f ms, content %.1f ms, shaders %.1f ms, first frame %.1f ms, "
+               "other %.1f ms\n",
+               Milliseconds(kStartupContext), Milliseconds(kStartupContent), Milliseconds(kStartupShaders),
+               Milliseconds(kStartupFirstFrame), startupMs > phases ? startupMs - phases : 0.0);
     }
     fflush(stdout);
     if (status != 0)

@@ -10,26 +10,36 @@ option(KORVO_BUILD_TESTS "Build the unit tests" ON)
 option(KORVO_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option(KORVO_WERROR "Treat warnings as errors" OFF)
 option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-# Batched compilation: several sources of a target per translation unit. Every CI build uses it;
-# the include check (tools/build.sh include-check) compiles each engine file alone, so a missing
-# include still fails there.
+# Batched compilation: several sources of a target per translation unit. The Clang CI builds use
+# it; the include check (tools/build.sh include-check) compiles each source file alone, so a
+# missing include still fails there.
 # A batched library object brings all its files into a program that needs any one of them, with
 # their self-registering statics: engine services a host has installed must stay installed.
 option(KORVO_UNITY "Compile the sources of each target as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
 set(KORVO_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag for test sources (empty: the build type's)")
-# In a batched build the engine libraries share one precompiled header of the standard library
-# headers most files include (most of what a file costs to parse). Batched builds do not check
-# includes anyway; the include check never uses it.
-option(KORVO_LIB_PCH "Precompile the common standard headers once for all libraries of a batched build"
-       ${KORVO_UNITY})
+# The engine libraries share one precompiled header of the standard library headers most files
+# include (most of what a file costs to parse); with it on, benchmarks share another of the same
+# headers. A standard header a file lacks then goes unnoticed, a project header does not: the
+# include check compiles with it, the plain build without.
+option(KORVO_LIB_PCH "Precompile the common standard headers once for all libraries" ${KORVO_UNITY})
+set(KORVO_STD_PCH_HEADERS
+  <algorithm> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
 # Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
-# Fuzzers share one time budget (seconds of fuzzing in all): each target has the floor, and what
-# the floors leave is split by weight.
-set(KORVO_FUZZ_BUDGET 360 CACHE STRING "Total seconds of fuzzing shared by the fuzz targets")
-set(KORVO_FUZZ_FLOOR 5 CACHE STRING "Least seconds each fuzz target runs")
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
+# Whether test code (tests/) is instrumented like the engine. Off, it compiles exactly as in a build
+# without sanitizers, so the compiler cache serves it from that build, while every engine access
+# it makes is still checked. ThreadSanitizer instruments it: a race in test code is a real race.
+if(KORVO_SANITIZE MATCHES "thread")
+  set(_korvo_instrument_tests_default ON)
+else()
+  set(_korvo_instrument_tests_default OFF)
+endif()
+option(KORVO_INSTRUMENT_TESTS "Compile test code with the sanitizers too" ${_korvo_instrument_tests_default})
+# The linker the compiler is told to use (-fuse-ld=), for example lld; empty: its default.
+set(KORVO_LINKER "" CACHE STRING "Linker to use (-fuse-ld=...); empty: the compiler's default")
 # The engine libraries also linked as one shared library, which tests and fuzz targets link ahead
 # of the archives: such a program takes no object from them, so each link handles only the
 # program's own objects, and the large instrumented builds do not write the engine into every
@@ -52,10 +62,15 @@ endif()
 set(CMAKE_C_FLAGS_RELEASE "-O2 -g1")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1")
 
-# lld links the many test executables several times faster than the default linker.
-find_program(KORVO_LLD ld.lld)
-if(KORVO_LLD)
-  add_link_options(-fuse-ld=lld)
+if(KORVO_LINKER)
+  add_link_options(-fuse-ld=${KORVO_LINKER})
+endif()
+# The GNU linker takes an archive's objects only for the symbols wanted when it reaches that
+# archive, and engine libraries call each other both ways; as one group they are searched again
+# until nothing more is found, as lld always does.
+if(NOT KORVO_LINKER STREQUAL "lld")
+  string(REPLACE "<LINK_LIBRARIES>" "-Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group"
+         CMAKE_CXX_LINK_EXECUTABLE "${CMAKE_CXX_LINK_EXECUTABLE}")
 endif()
 
 if(KORVO_UNITY)
@@ -84,27 +99,34 @@ if(KORVO_WERROR)
   list(APPEND KORVO_WARNINGS -Werror)
 endif()
 
+# KORVO_INSTRUMENT: what sanitizer and fuzzing builds add to every compile of engine code and fuzz
+# targets (test code takes it off unless KORVO_INSTRUMENT_TESTS).
+set(KORVO_INSTRUMENT "")
 if(KORVO_SANITIZE)
   # -O0 keeps sanitizer builds quickest to compile and their reports exact; the optimised build
   # runs every test too.
-  set(CMAKE_C_FLAGS_RELEASE "-O0 -g1")
-  set(CMAKE_CXX_FLAGS_RELEASE "-O0 -g1")
-  add_compile_options(-fsanitize=${KORVO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  list(APPEND KORVO_INSTRUMENT -O0 -fsanitize=${KORVO_SANITIZE} -fno-omit-frame-pointer
+       -fno-sanitize-recover=all)
+  # Every program links the sanitizer runtime, whether or not its own code is instrumented.
   add_link_options(-fsanitize=${KORVO_SANITIZE})
 endif()
-
 # Fuzzing builds instrument every library for coverage; only the fuzzer executables link the
-# libFuzzer driver.
+# libFuzzer driver. Test code is never fuzzed: instrumented or not, it has no coverage counters.
 if(KORVO_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
-  # Test code is never fuzzed: it skips the coverage instrumentation.
+  list(APPEND KORVO_INSTRUMENT -fsanitize=fuzzer-no-link)
   set(KORVO_TEST_NO_FUZZ -fno-sanitize=fuzzer-no-link)
 endif()
+add_compile_options(${KORVO_INSTRUMENT})
+# What every test source's compile adds to its folder's flags.
+set(KORVO_TEST_FLAGS ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE})
+if(KORVO_INSTRUMENT_TESTS)
+  list(APPEND KORVO_TEST_FLAGS ${KORVO_TEST_NO_FUZZ})
+endif()
 
-# Test sources may be compiled at another level than the engine (KORVO_TEST_OPTIMIZE), so a test
-# that depends on whether the engine is optimised reads KORVO_ENGINE_OPTIMIZED, not __OPTIMIZE__.
+# Whether the engine's compiles optimise: test code, compiled alike in every build, asks
+# korvotest::EngineOptimized() (tests/Shared/BuildInfo.h) instead of reading __OPTIMIZE__.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" _korvo_build_type)
-if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_korvo_build_type}}" MATCHES "-O[1-9sgz]")
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_korvo_build_type}}" MATCHES "-O[1-9sgz]" AND NOT KORVO_SANITIZE)
   set(KORVO_ENGINE_OPTIMIZED 1)
 else()
   set(KORVO_ENGINE_OPTIMIZED 0)
@@ -123,7 +145,8 @@ function(korvo_library name)
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY KORVO_LIBRARIES ${name})
-  if(KORVO_LIB_PCH)
+  # A library of test code is compiled as test code, which the engine's header may not match.
+  if(KORVO_LIB_PCH AND NOT KORVO_TEST_CODE)
     target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
   endif()
 endfunction()
@@ -131,9 +154,7 @@ endfunction()
 if(KORVO_LIB_PCH)
   add_library(korvo_lib_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/LibPchHost.cpp)
   target_compile_options(korvo_lib_pch PRIVATE ${KORVO_WARNINGS})
-  target_precompile_headers(korvo_lib_pch PRIVATE
-    <algorithm> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
-    <functional> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
+  target_precompile_headers(korvo_lib_pch PRIVATE ${KORVO_STD_PCH_HEADERS})
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(korvo_lib_pch PRIVATE -Xclang -fno-pch-timestamp)
   endif()
@@ -167,26 +188,44 @@ function(_korvo_engine_link out static)
   endif()
 endfunction()
 
-# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE])
+# Makes a test target use the one precompiled test framework header (tests/CMakeLists.txt).
+function(_korvo_use_test_pch name)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE
+      "SHELL:$<$<COMPILE_LANGUAGE:CXX>:-Xclang -include-pch -Xclang $<TARGET_OBJECTS:korvo_test_pch>>")
+    add_dependencies(${name} korvo_test_pch_ready)
+  else()
+    target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
+  endif()
+endfunction()
+
+# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [INSTRUMENTED])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
 # under ThreadSanitizer in CI. STATIC_ENGINE: the test puts engine symbols of its own in the
 # program (stand-in classes, replaced callbacks, a library taken whole), so it links the engine
 # archives even where the other tests share one engine library; with the shared engine, the
-# engine's copies would be loaded and initialised beside its own.
+# engine's copies would be loaded and initialised beside its own. INSTRUMENTED: the test's own
+# sources are compiled with the sanitizers even where test code is not (KORVO_INSTRUMENT_TESTS
+# off), for a test that checks what a sanitizer reports on its own code.
 function(korvo_test name)
-  cmake_parse_arguments(ARG "STATIC_ENGINE" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED" "" "SOURCES;DEPS;LABELS" ${ARGN})
   _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE} ${KORVO_TEST_NO_FUZZ})
-  target_compile_definitions(${name} PRIVATE KORVO_ENGINE_OPTIMIZED=${KORVO_ENGINE_OPTIMIZED})
+  target_compile_options(${name} PRIVATE ${KORVO_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS} korvo_test_main)
   if(KORVO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every test file is an included file to GCC, so fixtures in an anonymous
     # namespace would warn on each test.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  if(KORVO_TEST_PCH)
-    target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
+  set(pch ${KORVO_TEST_PCH})
+  if(ARG_INSTRUMENTED AND KORVO_INSTRUMENT AND NOT KORVO_INSTRUMENT_TESTS)
+    # Its flags are not the shared header's: it parses the framework itself.
+    target_compile_options(${name} PRIVATE ${KORVO_INSTRUMENT} ${KORVO_TEST_NO_FUZZ})
+    set(pch OFF)
+  endif()
+  if(pch)
+    _korvo_use_test_pch(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 300
@@ -196,22 +235,34 @@ function(korvo_test name)
   endif()
 endfunction()
 
-# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS weight] [CORPUS dir] [DICT file] [STATIC_ENGINE])
-# A libFuzzer target. CI runs all of them for one shared time budget (KORVO_FUZZ_BUDGET): each
-# for KORVO_FUZZ_FLOOR seconds and its share by weight (10 when not given) of the rest. CORPUS
-# names a folder of seed inputs, read but never written: new inputs go to a folder in the build
-# tree. DICT names a libFuzzer dictionary of tokens for the input format. STATIC_ENGINE as for
-# korvo_test.
+# korvo_fuzzer(<name> SOURCES ... [DEPS ...] [SECONDS weight] [CORPUS dir] [CRASHES dir] [DICT file]
+#              [STATIC_ENGINE])
+# A libFuzzer target (KORVO_FUZZ). CORPUS names a folder of seed inputs; CRASHES one of inputs
+# that once made it fail, kept so they never do again (by default <name less "Fuzzer">Crashes
+# beside the calling CMakeLists.txt, when it exists). Both are read, never written. CI replays
+# both whole (the CTest test <name>, label "fuzz"), then fuzzes a share of all targets
+# (tools/fuzz.sh), where SECONDS is the target's weight (10 when not given); new inputs go to a
+# folder in the build tree. DICT names a libFuzzer dictionary of tokens for the input format.
+# STATIC_ENGINE as for korvo_test. Without KORVO_FUZZ the sources become an object library that
+# nothing builds by default, so the include check still compiles them.
 function(korvo_fuzzer name)
-  cmake_parse_arguments(ARG "STATIC_ENGINE" "SECONDS;CORPUS;DICT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE" "SECONDS;CORPUS;CRASHES;DICT" "SOURCES;DEPS" ${ARGN})
+  _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   if(NOT KORVO_FUZZ)
+    add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS})
+    if(KORVO_LIB_PCH)
+      target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
+    endif()
     return()
   endif()
-  _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 10)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT KORVO_INSTRUMENT_TESTS)
+    target_compile_options(${name} PRIVATE ${KORVO_INSTRUMENT})
+  endif()
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS})
@@ -219,46 +270,37 @@ function(korvo_fuzzer name)
   if(ARG_CORPUS)
     get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE)
   endif()
-  set_property(GLOBAL APPEND PROPERTY KORVO_FUZZERS ${name})
-  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT ${ARG_SECONDS})
-  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_CORPUS "${corpus}")
+  if(ARG_CRASHES)
+    get_filename_component(crashes ${ARG_CRASHES} ABSOLUTE)
+  else()
+    string(REGEX REPLACE "Fuzzer$" "" base ${name})
+    set(crashes ${CMAKE_CURRENT_SOURCE_DIR}/${base}Crashes)
+  endif()
   set(dict "")
   if(ARG_DICT)
     get_filename_component(dict ${ARG_DICT} ABSOLUTE)
-    set(dict "-dict=${dict}")
   endif()
-  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_DICT "${dict}")
-  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY KORVO_FUZZERS ${name})
+  set_property(GLOBAL PROPERTY KORVO_FUZZER_${name}
+               "${ARG_SECONDS}|${corpus}|${crashes}|${dict}|${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus")
 endfunction()
 
-# Registers every fuzz target's CTest run once all are known, sharing out the time budget: the
-# floors first, then the rest by weight (rounded down, so the total never exceeds the budget
-# unless the floors alone do).
+# Once all fuzz targets are known: writes their list for tools/fuzz.sh (fuzz-targets.txt in the
+# build folder, one "name|program|weight|seed corpus|crash inputs|dictionary|new inputs" a line)
+# and registers each one's replay of its seed and crash inputs with CTest.
 function(korvo_register_fuzzers)
   get_property(fuzzers GLOBAL PROPERTY KORVO_FUZZERS)
-  list(LENGTH fuzzers count)
-  set(total 0)
+  set(lines "")
   foreach(name IN LISTS fuzzers)
-    get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
-    math(EXPR total "${total} + ${weight}")
-  endforeach()
-  math(EXPR rest "${KORVO_FUZZ_BUDGET} - ${count} * ${KORVO_FUZZ_FLOOR}")
-  if(rest LESS 0)
-    message(STATUS "Fuzzing: ${count} targets at ${KORVO_FUZZ_FLOOR} s each exceed the budget of ${KORVO_FUZZ_BUDGET} s")
-    set(rest 0)
-  endif()
-  foreach(name IN LISTS fuzzers)
-    get_property(weight GLOBAL PROPERTY KORVO_FUZZER_${name}_WEIGHT)
-    get_property(corpus GLOBAL PROPERTY KORVO_FUZZER_${name}_CORPUS)
-    get_property(dir GLOBAL PROPERTY KORVO_FUZZER_${name}_DIR)
-    get_property(dict GLOBAL PROPERTY KORVO_FUZZER_${name}_DICT)
-    math(EXPR seconds "${KORVO_FUZZ_FLOOR} + ${rest} * ${weight} / ${total}")
-    set(work ${dir}/${name}.corpus)
+    get_property(entry GLOBAL PROPERTY KORVO_FUZZER_${name})
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 4 work)
     file(MAKE_DIRECTORY ${work})
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${seconds} -rss_limit_mb=2048
-             -print_final_stats=0 ${dict} ${work} ${corpus})
+    string(APPEND lines "${name}|$<TARGET_FILE:${name}>|${entry}\n")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/fuzz.sh --build ${CMAKE_BINARY_DIR} --replay ${name})
     set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
   endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${lines}")
 endfunction()
 
 # korvo_benchmark(<name> SOURCES ... [DEPS ...])
@@ -274,6 +316,9 @@ function(korvo_benchmark name)
   add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  if(KORVO_LIB_PCH)
+    target_precompile_headers(${name} REUSE_FROM korvo_bench_pch)
+  endif()
   if(NOT TARGET korvo_benchmarks)
     add_custom_target(korvo_benchmarks)
   endif()

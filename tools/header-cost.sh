@@ -27,12 +27,15 @@ root, db, jobs, top = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4
 marker = re.compile(r'^# \d+ "(.*)"')
 
 def command(entry):
+    """The entry's compile, preprocessing only; without a precompiled header, so every header the
+    file parses is counted."""
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     out, skip = [], False
-    for a in args:
+    for i, a in enumerate(args):
         if skip: skip = False; continue
         if a in ("-o", "-MF", "-MT", "-MQ"): skip = True; continue
-        if a in ("-c", "-MD", "-MMD"): continue
+        if a == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"): skip = True; continue
+        if a in ("-c", "-MD", "-MMD", "-Winvalid-pch"): continue
         out.append(a)
     return out + ["-E", "-H"]
 

@@ -2,10 +2,12 @@
 """include-check.py <source root> <build dir> [file...]
 
 Compiles every source file of the checkout named in <build dir>/compile_commands.json alone,
-front end only (-fsyntax-only), with the flags of its own compile, several at a time. The build
-must not batch its sources. Run through tools/build.sh include-check, which configures that build,
-makes its generated sources and sets up the compiler cache. With files given, checks only those.
-Prints each file's diagnostics; exits 1 if any file fails to compile."""
+front end only (-fsyntax-only), with the flags of its own compile (precompiled headers included),
+several at a time: KORVO_JOBS, else CMAKE_BUILD_PARALLEL_LEVEL, else one per usable core. The
+build must not batch its sources. Run through tools/build.sh include-check, which configures that
+build, makes its generated sources and precompiled headers and sets up the compiler cache. With
+files given, checks only those. Prints each file's diagnostics; exits 1 if any file fails to
+compile."""
 import json
 import os
 import shlex
@@ -64,7 +66,9 @@ def main():
         return path, p.returncode, p.stdout + p.stderr
 
     failed = []
-    with ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
+    jobs = os.environ.get("KORVO_JOBS") or os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL")
+    jobs = int(jobs) if jobs else len(os.sched_getaffinity(0))
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
         for path, status, output in pool.map(run, sorted(chosen.items())):
             if output.strip():
                 print(output, end="" if output.endswith("\n") else "\n")

@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libbox2d-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev libglu1-mesa-dev
   libclang-rt-14-dev valgrind time
   flex bison

@@ -7,9 +7,9 @@
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/BlitGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <memory>
 

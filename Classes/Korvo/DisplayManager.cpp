@@ -6,6 +6,7 @@
 #include "Platform/Metal/Metal.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Utilities/StartupTimings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,7 @@ void DisplayConnection::initRendering()
     {
         auto* s = (KorvoDisplaySurfaceGLES*)calloc(1, sizeof(KorvoDisplaySurfaceGLES));
         s->layer = RetainObject(m_View ? m_View->eaglLayer() : nullptr);
+        StartupTiming timing(kStartupContext);
         s->context = KorvoCreateContextEAGL(KorvoGetDataContextEAGL(), 0);
         m_Surface = s;
     }

@@ -155,7 +155,9 @@ void KorvoView::recreateGLESSurface()
     if (delegate && delegate->respondsToSelector(kSelOnBeforeMainDisplaySurfaceRecreate))
         delegate->onBeforeMainDisplaySurfaceRecreate(&params);
     main->recreateSurface(params);
-    // The engine takes the main display's buffers at every frame start (KorvoStartFrame).
+    // The engine takes the new buffers and their size (the cameras' aspect follows).
+    if (KorvoDisplaySurfaceBase* surface = main->surface())
+        KorvoReportBackbufferChange(surface->korvoColorBuffer, surface->korvoDepthBuffer);
     if (delegate && delegate->respondsToSelector(kSelOnAfterMainDisplaySurfaceRecreate))
         delegate->onAfterMainDisplaySurfaceRecreate();
     if (_korvoAppReady)

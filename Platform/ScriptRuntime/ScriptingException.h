@@ -83,7 +83,9 @@ UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler
     X(MissingMemberException, MemberAccessException)               \
     X(MissingMethodException, MissingMemberException)              \
     X(TargetParameterCountException, SystemException)             \
-    X(FormatException, SystemException)
+    X(FormatException, SystemException)                            \
+    X(ArithmeticException, SystemException)                        \
+    X(OverflowException, ArithmeticException)
 
 #define KORVO_DECLARE_EXCEPTION(name, base)                         \
     class name : public base                                        \

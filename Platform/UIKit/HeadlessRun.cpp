@@ -161,7 +161,8 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
         }
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--scenario" ||
                                 arg == "--screen" || arg == "--os-version" || arg == "--bundle" || arg == "--home" ||
-                                arg == "--launch-local-notification" || arg == "--launch-remote-notification";
+                                arg == "--launch-local-notification" || arg == "--launch-remote-notification" ||
+                                arg == "--dump-frames";
         if (!takesValue)
             continue; // the engine's arguments, and anything else, are not ours
         if (i + 1 >= argc || !argv[i + 1])
@@ -212,6 +213,8 @@ bool ParseHeadlessRunOptions(int argc, const char* const* argv, HeadlessRunOptio
             options.bundleDir = value;
         else if (arg == "--home")
             options.homeDir = value;
+        else if (arg == "--dump-frames")
+            options.dumpFramesDir = value;
         else if (arg == "--launch-local-notification" || arg == "--launch-remote-notification")
         {
             const size_t eq = value.find('=');
@@ -240,5 +243,7 @@ bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions
         setenv("KORVO_APPLICATION_DIR", options.bundleDir.c_str(), 1);
     if (!options.homeDir.empty())
         setenv("KORVO_HOME_DIR", options.homeDir.c_str(), 1);
+    if (!options.dumpFramesDir.empty())
+        setenv("KORVO_DUMP_FRAMES", options.dumpFramesDir.c_str(), 1);
     return true;
 }

@@ -9,6 +9,8 @@
 //   --os-version V    the device's operating-system version (default 9.3.5)
 //   --bundle DIR      the application bundle folder (its "Data" folder holds the player data)
 //   --home DIR        the folder that holds Documents and Library
+//   --dump-frames DIR every presented frame of the main display written there as a PNG (as with
+//                     KORVO_DUMP_FRAMES=DIR)
 //   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE
 //                     the application is launched by a notification: one entry of its dictionary
 //                     in the launch options (repeat for more entries)
@@ -65,7 +67,7 @@ struct HeadlessRunOptions
     double seconds = -1.0;   // < 0: no limit
     bool virtualClock = false;
     std::vector<ScenarioEvent> scenario;
-    std::string bundleDir, homeDir;
+    std::string bundleDir, homeDir, dumpFramesDir;
     UILaunchOptions launchOptions; // by key: the notification's dictionary
 };
 

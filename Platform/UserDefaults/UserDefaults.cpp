@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 
+#include "Platform/SecureStore/OwnerFile.h"
+
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -9,56 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
+using SecureStore::AppendEscaped;
+using SecureStore::Unescape;
+
 std::atomic<size_t> s_MaxFileSize{UserDefaults::kMaxFileSize};
-
-void AppendEscaped(std::string& out, const std::string& text)
-{
-    for (char c : text)
-    {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-}
-
-bool Unescape(const char* begin, const char* end, std::string& out)
-{
-    out.clear();
-    for (const char* p = begin; p < end; ++p)
-    {
-        if (*p != '\\')
-        {
-            out += *p;
-            continue;
-        }
-        if (++p == end)
-            return false;
-        if (*p == '\\')
-            out += '\\';
-        else if (*p == 't')
-            out += '\t';
-        else if (*p == 'n')
-            out += '\n';
-        else if (*p == 'r')
-            out += '\r';
-        else
-            return false;
-    }
-    return true;
-}
 
 bool ParseLine(const char* begin, const char* end, std::string& key, UserDefaultValue& value)
 {
@@ -102,27 +61,6 @@ bool ParseLine(const char* begin, const char* end, std::string& key, UserDefault
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-void MakeParentDirectories(const std::string& filePath)
-{
-    for (size_t p = 1; p < filePath.size(); ++p)
-        if (filePath[p] == '/')
-            mkdir(filePath.substr(0, p).c_str(), 0755);
-}
 }
 
 UserDefaults::UserDefaults(const std::string& filePath) : m_Path(filePath)
@@ -240,33 +178,17 @@ bool UserDefaults::synchronize()
         bytes += '\n';
     }
 
-    MakeParentDirectories(m_Path);
-    // A new file of a fresh name, owner-only (it holds sign-in state): nothing planted at a
-    // predictable name is followed or reused.
-    std::string temporary = m_Path + ".XXXXXX.tmp";
-    const int fd = mkostemps(temporary.data(), 4, O_CLOEXEC);
-    if (fd < 0)
+    std::string temporary;
+    int code = 0;
+    switch (SecureStore::WriteFileReplacing(m_Path, bytes, 0755, &temporary, &code))
     {
-        ErrorString(Format("User defaults: could not write '%s': %s", temporary.c_str(), strerror(errno)));
+    case SecureStore::WriteOutcome::Written: break;
+    case SecureStore::WriteOutcome::NotCreated:
+        ErrorString(Format("User defaults: could not write '%s': %s", temporary.c_str(), strerror(code)));
         return false;
-    }
-    fchmod(fd, 0600);
-    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), m_Path.c_str()) != 0)
-    {
-        ErrorString(Format("User defaults: could not save '%s': %s", m_Path.c_str(), strerror(errno)));
-        unlink(temporary.c_str());
+    case SecureStore::WriteOutcome::NotWritten:
+        ErrorString(Format("User defaults: could not save '%s': %s", m_Path.c_str(), strerror(code)));
         return false;
-    }
-    // The rename itself reaches the device with the folder.
-    const size_t slash = m_Path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : m_Path.substr(0, slash + 1);
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        fsync(dirFd);
-        close(dirFd);
     }
     m_Dirty = false;
     return true;
@@ -283,51 +205,20 @@ void UserDefaults::LoadLocked()
     m_Values.clear();
     m_Dirty = false;
     m_FileUnread = false;
-    const int fd = open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return; // no store yet
-        m_FileUnread = true;
-        ErrorString(Format("User defaults: could not read '%s': %s; it is left as it is", m_Path.c_str(), strerror(errno)));
-        return;
-    }
-    // Read in bounded steps whatever fstat says: the file may grow or not be a regular file.
     const size_t limit = s_MaxFileSize.load();
     std::string bytes;
-    struct stat info;
-    bool tooLarge = false;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    int code = 0;
+    switch (SecureStore::ReadWholeFile(m_Path, limit, bytes, &code))
     {
-        tooLarge = uint64_t(info.st_size) > limit;
-        if (!tooLarge)
-            bytes.reserve(size_t(info.st_size));
-    }
-    int readError = 0;
-    char buffer[16384];
-    while (!tooLarge)
-    {
-        const ssize_t n = read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readError = errno;
-        if (n <= 0)
-            break;
-        tooLarge = size_t(n) > limit - bytes.size();
-        if (!tooLarge)
-            bytes.append(buffer, size_t(n));
-    }
-    close(fd);
-    if (tooLarge || readError != 0)
-    {
+    case SecureStore::ReadOutcome::Read: break;
+    case SecureStore::ReadOutcome::Missing: return; // no store yet
+    case SecureStore::ReadOutcome::TooLarge:
         m_FileUnread = true;
-        if (tooLarge)
-            ErrorString(Format("User defaults: '%s' is larger than %zu bytes; it is not read and left as it is",
-                               m_Path.c_str(), limit));
-        else
-            ErrorString(Format("User defaults: could not read '%s': %s; it is left as it is", m_Path.c_str(),
-                               strerror(readError)));
+        ErrorString(Format("User defaults: '%s' is larger than %zu bytes; it is not read and left as it is", m_Path.c_str(), limit));
+        return;
+    case SecureStore::ReadOutcome::Unreadable:
+        m_FileUnread = true;
+        ErrorString(Format("User defaults: could not read '%s': %s; it is left as it is", m_Path.c_str(), strerror(code)));
         return;
     }
 

@@ -2,7 +2,6 @@
 
 #include "PlatformDependent/CommonApple/CrashReporter.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
-#include "Runtime/Export/Logging/LogInternalCalls.h"
 
 void ApplePlatformServices::SyncPlayerPrefs()
 {

@@ -7,6 +7,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +22,9 @@ NSUncaughtExceptionHandler gsCrashReporterUEHandler = nullptr;
 
 namespace
 {
+void AbortProcess() { std::abort(); }
+std::atomic<NativeUnhandledExceptionExit> s_UnhandledExit{&AbortProcess};
+
 CrashReportClock s_Clock = nullptr;
 std::string s_ReportsPathOverride;
 
@@ -169,3 +173,10 @@ __attribute__((noinline)) void CrashedCheckBellowForHintsWhy()
 {
     abort();
 }
+
+NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit)
+{
+    return s_UnhandledExit.exchange(exit ? exit : &AbortProcess);
+}
+
+NativeUnhandledExceptionExit GetNativeUnhandledExceptionExit() { return s_UnhandledExit.load(); }

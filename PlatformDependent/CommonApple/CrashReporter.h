@@ -18,6 +18,13 @@ void UncaughtExceptionHandler(const NSException& exception);
 // Ends the process at once with an abnormal termination that the crash-capture library records.
 [[noreturn]] void CrashedCheckBellowForHintsWhy();
 
+// What the scripts' unhandled-exception handler runs on the main thread: it must end the process.
+// The default aborts; the shell installs its crash exit and tests a recorder. Set returns the
+// previous one (null puts the default back).
+using NativeUnhandledExceptionExit = void (*)();
+NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit);
+NativeUnhandledExceptionExit GetNativeUnhandledExceptionExit();
+
 // The folder of saved crash reports: "<Caches>/CrashReports".
 std::string GetCrashReportsPath();
 // Registers the callback that adds the engine's fields to a report being written.

@@ -1,7 +1,6 @@
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/KorvoGUID.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -20,6 +19,7 @@ std::string s_CopyBuffer;
 bool s_DebuggerCheckMade = false;
 void (*s_BeginPluginRendering)() = nullptr;
 void (*s_EndPluginRendering)() = nullptr;
+bool (*s_IsDevice)() = nullptr;
 }
 
 void SetPluginRenderingMarks(void (*begin)(), void (*end)())
@@ -27,6 +27,8 @@ void SetPluginRenderingMarks(void (*begin)(), void (*end)())
     s_BeginPluginRendering = begin;
     s_EndPluginRendering = end;
 }
+
+void SetPluginDeviceQuery(bool (*isDevice)()) { s_IsDevice = isDevice; }
 
 // [SECTION] Plug-ins
 void PluginsSetGraphicsDevice(void* device, int rendererType, GfxDeviceEventType event)
@@ -41,7 +43,7 @@ void PluginsSetGraphicsDevice(void* device, int rendererType, GfxDeviceEventType
 
 void PluginsRenderMarker(int eventID)
 {
-    if (!IsGfxDevice())
+    if (s_IsDevice == nullptr || !s_IsDevice())
         return;
     for (const PluginRecord& record : s_Plugins)
     {

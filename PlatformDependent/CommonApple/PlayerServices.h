@@ -30,6 +30,8 @@ void PluginsSetGraphicsDevice(void* device, int rendererType, GfxDeviceEventType
 void PluginsRenderMarker(int eventID);
 // The graphics device installs how it marks the start and end of plug-in rendering.
 void SetPluginRenderingMarks(void (*begin)(), void (*end)());
+// The graphics device installs the query whether there is a device (unset: there is none).
+void SetPluginDeviceQuery(bool (*isDevice)());
 int PluginsGetCount();
 // The count returned by record `index`'s callback; 0 beyond the records or without a callback.
 int GetAudioEffectDefinitions(int index, AudioEffectDefinition*** definitions);

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Utilities/StartupTimings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/VirtualFileSystem/AssetCatalog/AssetCatalogFileSystemHandler.h"
@@ -86,7 +87,12 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     gAssetCatalogFS = new AssetCatalogFileSystemHandler("res:");
     GetFileSystem().MountHandler(gAssetCatalogFS);
     GiveDebuggerChanceToAttachIfRequired();
-    if (!PlayerInitEngineNoGraphics(dataFolder, appFolder))
+    bool started;
+    {
+        StartupTiming timing(kStartupContent);
+        started = PlayerInitEngineNoGraphics(dataFolder, appFolder);
+    }
+    if (!started)
         return FailStartup("engine intialization failed");
 
     InitScreenManager();
@@ -103,12 +109,21 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
 void KorvoInitApplicationGraphics()
 {
     s_Stage = kStartupGraphics;
-    GfxDevice* device = InitializeGfxDevice(0);
+    GfxDevice* device;
+    {
+        StartupTiming timing(kStartupContext);
+        device = InitializeGfxDevice(0);
+        if (device && s_Shell.gfxInited)
+            s_Shell.gfxInited(device);
+    }
     if (!device)
         return FailStartup("gfx device intialization failed");
-    if (s_Shell.gfxInited)
-        s_Shell.gfxInited(device);
-    if (!PlayerInitEngineGraphics(false))
+    bool started;
+    {
+        StartupTiming timing(kStartupContent);
+        started = PlayerInitEngineGraphics(false);
+    }
+    if (!started)
         return FailStartup("gfx intialization failed");
     IPlatformServices& platform = GetPlatformServices();
     platform.CoreMotionStart();
@@ -119,7 +134,10 @@ void KorvoInitApplicationGraphics()
 void KorvoLoadApplication()
 {
     s_Stage = kStartupFirstScene;
-    PlayerLoadFirstScene();
+    {
+        StartupTiming timing(kStartupContent);
+        PlayerLoadFirstScene();
+    }
     if (IsGfxDevice())
         GetGfxDevice().BeginFrameStats();
     s_Stage = kStartupRunning;
@@ -127,7 +145,16 @@ void KorvoLoadApplication()
 
 void KorvoPlayerLoop()
 {
-    PlayerLoop(false, true, nullptr);
+    if (StartupTimingsEnded())
+        PlayerLoop(false, true, nullptr);
+    else
+    {
+        {
+            StartupTiming timing(kStartupFirstFrame);
+            PlayerLoop(false, true, nullptr);
+        }
+        EndStartupTimings();
+    }
     if (GetPlatformServices().GetQuitFlag())
     {
         KorvoCleanup();

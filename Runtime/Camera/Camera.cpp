@@ -5,7 +5,6 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -32,7 +31,25 @@ const ColorRGBAf kDefaultBackgroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f 
 void OnTransformChanged(void* receiver, int, MessageData&) { static_cast<Camera*>(receiver)->TransformChanged(); }
 
 bool SameHandle(const RenderSurfaceHandle& a, const RenderSurfaceHandle& b) { return a.object == b.object; }
+
+CameraRegistry s_Registry;
+
+void AddToRegistry(Camera* camera)
+{
+    if (s_Registry.add)
+        s_Registry.add(camera);
+}
+
+void RemoveFromRegistry(Camera* camera)
+{
+    if (s_Registry.remove)
+        s_Registry.remove(camera);
+}
+
+bool IsInRegistry(const Camera* camera) { return s_Registry.contains && s_Registry.contains(camera); }
 } // namespace
+
+CameraRegistry& GetCameraRegistry() { return s_Registry; }
 
 ShaderKeyword kKeywordSoftParticles = -1;
 ShaderKeyword kKeywordHDRDeferredOn = -1;
@@ -116,7 +133,7 @@ void Camera::CheckConsistency()
 void Camera::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
-    if ((int(mode) & 1) == 0 && GetRenderManager().HasCamera(this))
+    if ((int(mode) & 1) == 0 && IsInRegistry(this))
         ReregisterWithRenderManager();
     m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
     if (m_ImplicitAspect)
@@ -125,14 +142,14 @@ void Camera::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Camera::AddToManager()
 {
-    GetRenderManager().AddCamera(this);
+    AddToRegistry(this);
     if (m_ImplicitAspect)
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f::zero;
 }
 
-void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(this); }
+void Camera::RemoveFromManager() { RemoveFromRegistry(this); }
 
 bool Camera::IsAlive(int instanceID) { return PPtr<Camera>::FromInstanceID(instanceID).Resolve() != nullptr; }
 
@@ -149,7 +166,7 @@ void Camera::MainThreadCleanup()
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     // A destroyed camera is never left in the render manager's lists.
-    GetRenderManager().RemoveCamera(this);
+    RemoveFromRegistry(this);
     if (GetCurrentCamera() == this)
         SetCurrentCamera(nullptr);
     Super::MainThreadCleanup();
@@ -157,9 +174,8 @@ void Camera::MainThreadCleanup()
 
 void Camera::ReregisterWithRenderManager()
 {
-    RenderManager& manager = GetRenderManager();
-    manager.RemoveCamera(this);
-    manager.AddCamera(this);
+    RemoveFromRegistry(this);
+    AddToRegistry(this);
 }
 
 void Camera::TransformChanged() { m_DirtyWorldToCameraMatrix = m_DirtyWorldToClipMatrix = true; }
@@ -600,7 +616,7 @@ void Camera::SetTargetTextureBuffers(RenderTexture* texture, int count, const Re
     m_TargetDepthBuffer = depth;
     if (m_ImplicitAspect)
         ResetAspect();
-    if (GetRenderManager().HasCamera(this))
+    if (IsInRegistry(this))
         ReregisterWithRenderManager();
 }
 

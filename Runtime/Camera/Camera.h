@@ -15,10 +15,10 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
-#include "Runtime/Math/RectTransferTraits.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/RectTransferTraits.h"
 #include "Runtime/Utilities/BitField.h"
 
 #include <algorithm>
@@ -503,3 +503,13 @@ void Camera::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_Camera();
+
+// How cameras register with the render manager, which installs it when it is linked into the
+// program (RenderManager.cpp); unset, there is no render manager and no camera is registered.
+struct CameraRegistry
+{
+    void (*add)(Camera* camera) = nullptr;
+    void (*remove)(Camera* camera) = nullptr;
+    bool (*contains)(const Camera* camera) = nullptr;
+};
+CameraRegistry& GetCameraRegistry();

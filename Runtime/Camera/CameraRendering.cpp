@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Billboard/BillboardBatchManager.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
@@ -39,7 +40,6 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
@@ -171,19 +171,6 @@ void Camera::StandaloneCull(Shader* replacementShader, const std::string& replac
         request.explicitTag = replacementTag.empty() ? -1 : shadertag::GetShaderTagID(replacementTag);
     }
     CustomCull(request, results);
-}
-
-void Camera::CalculateCustomCullingParameters(CullingParameters& parameters, const Plane* planes, int planeCount) const
-{
-    parameters.isOrthographic = m_Orthographic;
-    parameters.lodPosition = GetPosition();
-    parameters.lodFieldOfView = GetFov();
-    parameters.orthoSize = m_OrthographicSize;
-    parameters.cameraPixelHeight = int(GetCameraRect().height);
-    SetCullingPlanes(parameters, planes, planeCount);
-    parameters.cullingPlaneCount = planeCount;
-    parameters.layerCull = kLayerCullNone;
-    parameters.cullingMask = m_CullingMask.m_Bits;
 }
 
 void Camera::CalculateCullingParameters(CullingParameters& parameters) const

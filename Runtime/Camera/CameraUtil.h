@@ -6,7 +6,7 @@
 // (CameraProject, CameraUnProject, ExtractProjectionPlanes), which any thread may call.
 
 #include "Runtime/Geometry/Plane.h"
-#include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
@@ -17,8 +17,6 @@ class GfxDevice;
 // difference of the rounded edges. An edge below 0.5 gives 0. Out-of-range values saturate and
 // NaN gives 0.
 RectInt RectfToRectInt(const Rectf& rect);
-// The viewport offset hook: nothing to add on this platform.
-inline void ApplyViewportOffsetIfNeeded(const GfxDevice&, RectInt&) {}
 // The current device's viewport becomes RectfToRectInt(rect).
 void SetGLViewport(const Rectf& rect);
 

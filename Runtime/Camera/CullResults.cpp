@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingUtility.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Culling/PerObjectLightCulling.h"
@@ -24,6 +25,21 @@ void SetCullingPlanes(CullingParameters& parameters, const Plane* planes, int co
         parameters.cullingPlanes[i] = planes[i];
     parameters.optimizedPlaneCount = PrepareOptimizedPlanes(parameters.cullingPlanes, count,
                                                             parameters.optimizedCullingPlanes);
+}
+
+// The camera's part of its culling parameters; here, with the planes, so that the shadow casters' cull
+// (below the camera's render) can ask it too.
+void Camera::CalculateCustomCullingParameters(CullingParameters& parameters, const Plane* planes, int planeCount) const
+{
+    parameters.isOrthographic = m_Orthographic;
+    parameters.lodPosition = GetPosition();
+    parameters.lodFieldOfView = GetFov();
+    parameters.orthoSize = m_OrthographicSize;
+    parameters.cameraPixelHeight = int(GetCameraRect().height);
+    SetCullingPlanes(parameters, planes, planeCount);
+    parameters.cullingPlaneCount = planeCount;
+    parameters.layerCull = kLayerCullNone;
+    parameters.cullingMask = m_CullingMask.m_Bits;
 }
 
 void CreateCullingOutput(const RendererCullData* renderers, CullingOutput& output)

@@ -7,6 +7,7 @@
 // LDR targets after an effect marked "ImageEffectTransformsToLDR". One chain lives in each
 // camera's render loop. Main thread only.
 
+#include "Runtime/Camera/ImageFilter.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Vector2.h"
@@ -18,22 +19,6 @@ namespace Korvo
 class Component;
 class Material;
 }
-
-typedef void (*ImageFilterFunc)(Korvo::Component* component, RenderTexture* source, RenderTexture* destination);
-
-struct ImageFilter
-{
-    Korvo::Component* component = nullptr; // not owned
-    ImageFilterFunc renderFunc = nullptr;
-    bool transformsToLDR = false;
-    bool afterOpaque = false;
-
-    // The flags take no part.
-    bool operator==(const ImageFilter& other) const
-    {
-        return component == other.component && renderFunc == other.renderFunc;
-    }
-};
 
 class ImageFilters
 {

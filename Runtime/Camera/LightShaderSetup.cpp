@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightShaderSetup.h"
 
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererLightProbes.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -102,10 +103,12 @@ Vector3f LightForward(const SharedLightData& light)
     return light.m_LocalToWorld.GetAxisZ();
 }
 
-// The default cookie of spot lights without one belongs to the render settings; none yet.
+// The render settings' cookie of spot lights without one (the built-in "Soft.psd"); none without
+// settings.
 Texture* DefaultSpotCookie()
 {
-    return nullptr;
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
 }
 
 float Importance(const CulledLight* lights, int i)

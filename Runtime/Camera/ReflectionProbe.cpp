@@ -1,10 +1,11 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/ProbeRenderer.h"
+#include "Runtime/Camera/ProbeRendererHooks.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <cmath>

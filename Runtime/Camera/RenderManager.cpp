@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 
 #include <algorithm>
 
@@ -12,6 +13,26 @@ namespace
 RenderManager::OnRenderObjectInvoker s_Invoker = nullptr;
 
 void RemoveAllIntermediateRenderersCallback() { RenderManager::RemoveAllIntermediateRenderers(); }
+
+// Linking the render manager registers the cameras with it and tells them of destroyed render
+// surfaces and textures (pointer stores, no construction).
+struct RenderManagerHooksInstaller
+{
+    RenderManagerHooksInstaller()
+    {
+        CameraRegistry& registry = GetCameraRegistry();
+        registry.add = [](Camera* camera) { GetRenderManager().AddCamera(camera); };
+        registry.remove = [](Camera* camera) { GetRenderManager().RemoveCamera(camera); };
+        registry.contains = [](const Camera* camera) { return GetRenderManager().HasCamera(camera); };
+        RenderTextureCameraHooks& hooks = GetRenderTextureCameraHooks();
+        hooks.renderSurfaceDestroyed = [](RenderSurfaceBase* surface, RenderTexture* owner) {
+            GetRenderManager().OnRenderSurfaceDestroyed(surface, owner);
+        };
+        hooks.renderTextureDestroyed = [](RenderTexture* texture) {
+            GetRenderManager().OnRenderTextureDestroyed(texture);
+        };
+    }
+} s_RenderManagerHooksInstaller;
 
 RenderManager::CameraContainer Resolved(const RenderManager::CameraList& list)
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Dynamics/CollisionMeshData.h"
 
-#include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 

@@ -61,6 +61,7 @@ void RegisterAllStrippedInternalCalls()
 void RegisterAllInternalCalls()
 {
     RegisterAllStrippedInternalCalls();
+    RegisterWallTimeInternalCall(); // the class library's wall time, outside the table
     InstallWWWCoroutineHooks(); // a yielded script WWW waits for its engine request
     // A script WWW's texture decodes its body; a script Texture2D encodes PNG.
     SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);

@@ -10,11 +10,10 @@
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshTopology.h"
 #include "Runtime/Graphics/Mesh/TransformVertex.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 
 namespace
 {
+MeshRendererBatchQuery s_MeshRendererBatchQuery = nullptr;
 const unsigned kBatchRangeChannels = 0x7C; // colour and texture coordinates 0-3
 // Draw ranges of one static batch kept on the stack (1,984 bytes); more come from temporary memory.
 const unsigned kStaticBatchRangesOnStack = 1984 / sizeof(DrawBuffersRange);
@@ -421,6 +421,8 @@ bool CanUseDynamicBatching(const Mesh& mesh, unsigned channelMask, int vertexCou
     return CanUseDynamicBatching(mesh.GetSharedMeshData(), channelMask, vertexCount);
 }
 
+void SetMeshRendererBatchQuery(MeshRendererBatchQuery query) { s_MeshRendererBatchQuery = query; }
+
 void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIndex, int& staticBatchOffset,
                          Mesh*& additionalStreams)
 {
@@ -433,10 +435,8 @@ void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIn
     const RendererType type = renderer->GetRendererType();
     if (type == kRendererMesh)
     {
-        MeshRenderer* meshRenderer = static_cast<MeshRenderer*>(renderer);
-        mesh = meshRenderer->GetMeshUsedForRendering();
-        additionalStreams = meshRenderer->GetAdditionalVertexStreams();
-        staticBatchIndex = meshRenderer->GetMeshStaticBatchIndex();
+        if (s_MeshRendererBatchQuery)
+            s_MeshRendererBatchQuery(renderer, mesh, additionalStreams, staticBatchIndex);
     }
     else if (type >= 10)
         mesh = renderer->GetMesh();

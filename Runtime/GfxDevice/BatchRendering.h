@@ -59,6 +59,11 @@ bool CanUseDynamicBatching(const SharedMeshData& mesh, unsigned channelMask, int
 // 10 and above give their mesh through GetMesh and no static batch; others give nothing.
 void GetMeshFromRenderer(BaseRenderer* renderer, Mesh*& mesh, int& staticBatchIndex, int& staticBatchOffset,
                          Mesh*& additionalStreams);
+// How a mesh renderer gives those three: the mesh renderer installs it when it is linked (unset, no
+// mesh renderer exists and none is asked).
+typedef void (*MeshRendererBatchQuery)(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams,
+                                        int& staticBatchIndex);
+void SetMeshRendererBatchQuery(MeshRendererBatchQuery query);
 
 // One DrawBuffers over the sub-mesh ranges of count instances of one static batch, under the
 // first instance's matrix, and the static batch statistics.

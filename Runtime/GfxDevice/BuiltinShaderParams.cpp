@@ -135,15 +135,6 @@ const BuiltinNameLookup& Lookup()
 }
 } // namespace
 
-BuiltinShaderParamValues::BuiltinShaderParamValues()
-{
-    for (Matrix4x4f& m : matrices)
-        for (float& f : m.m_Data)
-            f = 0.0f;
-    for (int i = kShaderVecLightPosition0; i < kShaderVecLightPosition0 + 8; ++i)
-        vectors[i] = Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
 bool BuiltinShaderParamIndices::CheckMatrixParam(const char* name, int gpuIndex, int rows, int columns, int arraySize)
 {
     int index = -1;

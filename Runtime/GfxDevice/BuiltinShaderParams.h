@@ -1,11 +1,8 @@
 #pragma once
 // Built-in shader parameters: the values the engine supplies to shaders by fixed names (lights,
 // fog, time, camera and shadow values, transform matrices, standard textures), kept in the device
-// and addressed by small indices; and the tables that map the names to those indices.
-
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Vector4.h"
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+// (BuiltinShaderParamValues.h) and addressed by small indices; and the tables that map the names
+// to those indices.
 
 #include <cstdint>
 
@@ -38,15 +35,6 @@ enum : uint32_t
     kBuiltinVectorPropertyFlag = 0x40000000u,
     kBuiltinMatrixPropertyFlag = 0x80000000u,
     kBuiltinTexEnvPropertyFlag = 0xC0000000u,
-};
-
-struct BuiltinShaderParamValues
-{
-    Vector4f vectors[kBuiltinVectorParamCount];
-    Matrix4x4f matrices[kBuiltinMatrixParamCount];
-    Vistrel::TexEnv texEnvs[kBuiltinTexEnvParamCount];
-
-    BuiltinShaderParamValues();
 };
 
 // Where a bound program wants each per-draw instance matrix.

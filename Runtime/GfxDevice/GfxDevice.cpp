@@ -2,16 +2,13 @@
 
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DrawImmediate.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
-#include "Runtime/Graphics/AsyncUploadManager.h"
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <algorithm>
 #include <atomic>
@@ -208,13 +205,13 @@ void GfxDevice::RestoreDrawStats()
 // [SECTION] Shared data release
 void GfxDevice::ReleaseSharedMeshData(SharedMeshData* data)
 {
-    if (data)
-        data->Release(kMemVertexData);
+    if (const auto release = GetGfxDeviceResourceHooks().releaseSharedMeshData; data && release)
+        release(data);
 }
 void GfxDevice::ReleaseSharedTextureData(SharedTextureData* data)
 {
-    if (data)
-        data->Release(kMemTexture);
+    if (const auto release = GetGfxDeviceResourceHooks().releaseSharedTextureData; data && release)
+        release(data);
 }
 void GfxDevice::ReleaseAsyncCommandHeader(GfxDeviceAsyncCommand::Arg* arg)
 {
@@ -362,14 +359,14 @@ void GfxDevice::InsertCustomMarkerCallback(void (*callback)(int), int eventId)
 // Streamed texture uploads belong to the upload manager; without one nothing is queued.
 void GfxDevice::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
 {
-    if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
-        manager->AsyncResourceUpload(*this, timeSliceMs, bufferSizeMB);
+    if (const auto upload = GetGfxDeviceResourceHooks().asyncResourceUpload)
+        upload(*this, timeSliceMs, bufferSizeMB);
 }
 
 void GfxDevice::SyncAsyncResourceUpload(TextureID texture, AsyncFence fence, int bufferSizeMB)
 {
-    if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
-        manager->SyncAsyncResourceUpload(*this, fence, bufferSizeMB);
+    if (const auto sync = GetGfxDeviceResourceHooks().syncAsyncResourceUpload)
+        sync(*this, fence, bufferSizeMB);
 }
 
 void GfxDevice::CopyContextDataFrom(const GfxDevice* other) { m_BuiltinParamValues = other->m_BuiltinParamValues; }
@@ -467,12 +464,13 @@ void GfxDevice::CleanupSharedBuffers()
 
 void GfxDevice::CommonReloadResources(unsigned flags)
 {
-    if (flags & 4)
-        Texture::ReloadAll(true, true, false);
+    const GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+    if ((flags & 4) && hooks.reloadTextures)
+        hooks.reloadTextures();
     if (flags & 2)
         ErrorString("Cannot reload shaders on this platform");
-    if (flags & 1)
-        RenderTexture::ReleaseAll();
+    if ((flags & 1) && hooks.releaseRenderTextures)
+        hooks.releaseRenderTextures();
 }
 
 void GfxDevice::FlipRectForViewport(RectInt& rect, int targetHeight)

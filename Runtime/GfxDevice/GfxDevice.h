@@ -6,6 +6,7 @@
 // order so that back ends and recording clients share one list.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -488,6 +489,9 @@ protected:
 // capability says must always be fed. Returns the new stream count.
 int AddDefaultVertexStreams(GfxDevice& device, VertexStreamSource* streams, int streamCount, unsigned long vertexCount,
                             uint32_t requiredChannels, uint32_t availableChannels);
+
+// The viewport offset hook: nothing to add on this platform.
+inline void ApplyViewportOffsetIfNeeded(const GfxDevice&, RectInt&) {}
 
 // A device that may own a render thread of its own: the real back ends derive from it.
 class GfxThreadableDevice : public GfxDevice

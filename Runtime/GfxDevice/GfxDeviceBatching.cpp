@@ -4,8 +4,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Graphics/Mesh/TransformVertex.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 #include <cstring>

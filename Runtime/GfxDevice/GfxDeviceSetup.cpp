@@ -1,16 +1,16 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
+#include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/RenderTextureMap.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
 
 #include <atomic>
@@ -70,6 +70,16 @@ bool IsThreadableRenderer(GfxDeviceRenderer renderer)
 
 // [SECTION] Accessors
 bool IsGfxDevice() { return s_GfxDevice.load(std::memory_order_acquire) != nullptr; }
+
+namespace
+{
+// Linking the device lets the plug-in services see whether there is one (a pointer store, no
+// construction).
+struct PluginDeviceQueryInstaller
+{
+    PluginDeviceQueryInstaller() { SetPluginDeviceQuery(&IsGfxDevice); }
+} s_PluginDeviceQueryInstaller;
+} // namespace
 GfxDevice& GetGfxDevice() { return *s_GfxDevice.load(std::memory_order_acquire); }
 GfxDevice* GetUncheckedGfxDevice() { return s_GfxDevice.load(std::memory_order_acquire); }
 void SetGfxDevice(GfxDevice* device) { s_GfxDevice.store(device, std::memory_order_release); }
@@ -177,8 +187,11 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
     GetActiveColorSpace();
     GetGraphicsCaps().SharedCapsPostInitialize();
     TextureIdMap::Initialize();
-    RenderTextureMap::Initialize();
-    RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0);
+    const GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+    if (hooks.initializeRenderTextureMap)
+        hooks.initializeRenderTextureMap();
+    if (hooks.setBackBufferActive)
+        hooks.setBackBufferActive();
     return device;
 }
 

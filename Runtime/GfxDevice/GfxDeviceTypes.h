@@ -3,7 +3,7 @@
 // shader stages, texture and surface enumerations, the render-state descriptions and their state
 // objects, render surfaces, buffers and the ids of textures and compute buffers.
 
-#include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Interfaces/AsyncFence.h"
 
 #include <cstddef>

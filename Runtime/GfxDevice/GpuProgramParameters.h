@@ -1,7 +1,8 @@
 #pragma once
 // GpuProgramParameters: the reflection of one program (its value, texture, buffer and image
 // parameters, constant buffers and where it wants the instance matrices), and the preparation of
-// its values into one compact byte buffer per stage.
+// its values into one compact byte buffer per stage (which reads the property sheets, and so is
+// the shaders' part: Runtime/Shaders/GpuProgramValues.cpp).
 //
 // Prepared buffer (32-bit little-endian words, no padding between sections):
 //   value section outside constant buffers: {position, 16 or 64 bytes of value}*, -1

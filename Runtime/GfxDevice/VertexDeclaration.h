@@ -1,7 +1,7 @@
 #pragma once
 // Vertex declarations: a back end's object for one vertex layout, made once per distinct layout.
 
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 
 #include <map>
 

@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -80,6 +81,24 @@ void InitializeAsyncUploadManagerCallback(void*) { CreateAsyncUploadManager(); }
 void CleanupAsyncUploadManagerCallback(void*) { DestroyAsyncUploadManager(); }
 RegisterRuntimeInitializeAndCleanup s_AsyncUploadManagerRegistrar(&InitializeAsyncUploadManagerCallback,
                                                                    &CleanupAsyncUploadManagerCallback, 0);
+
+// Linking the upload manager gives the device's streamed uploads to it (pointer stores, no
+// construction).
+struct UploadHooksInstaller
+{
+    UploadHooksInstaller()
+    {
+        GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+        hooks.asyncResourceUpload = [](GfxDevice& device, int timeSliceMs, int bufferSizeMB) {
+            if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+                manager->AsyncResourceUpload(device, timeSliceMs, bufferSizeMB);
+        };
+        hooks.syncAsyncResourceUpload = [](GfxDevice& device, AsyncFence fence, int bufferSizeMB) {
+            if (AsyncUploadManager* manager = GetAsyncUploadManagerPtr())
+                manager->SyncAsyncResourceUpload(device, fence, bufferSizeMB);
+        };
+    }
+} s_UploadHooksInstaller;
 } // namespace
 
 // [SECTION] Construction

@@ -5,11 +5,11 @@
 #include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,16 +30,6 @@ PPtr<Texture2D> s_NormalMap, s_White, s_Black, s_RandomRotation, s_Red, s_Grey, 
     s_Default2D, s_DitherMask2D, s_NHxRoughness;
 PPtr<Cubemap> s_BlackCube, s_DefaultCube;
 PPtr<Texture3D> s_Default3D, s_DitherMask3D;
-
-TextureID s_DefaultTextures[kTexDimAny + 1] = {};
-Vistrel::TexEnv s_DefaultTexEnvs[kTexDimAny + 1];
-bool s_DefaultTexEnvsReady = false;
-
-int DimensionIndex(TextureDimension dimension)
-{
-    const int d = int(dimension);
-    return d >= 0 && d <= kTexDimAny ? d : 0;
-}
 
 // The random rotations' generator: xorshift128 with a fixed seed, so the texture is the same on
 // every run.
@@ -302,22 +292,20 @@ void GenerateBuiltinTextures()
     };
     s_BlackCube = BuildCubeTexture("KorvoBlackCube", 1, kTexFormatRGBA32, 1, constant(0));
     s_Default2D = BuildColorTexture("KorvoDefault2D", 16, 1, false, 128, 128, 128, 128);
-    s_DefaultTextures[kTexDim2D] = IDOf(s_Default2D);
+    SetDefaultTexture(kTexDim2D, IDOf(s_Default2D));
     if (caps.has3DTextures)
     {
         s_Default3D = Build3DTexture("KorvoDefault3D", 1, 1, 1, kTexFormatRGBA32, 1, kTexFilterBilinear,
                                      [](uint8_t* texel, int, int, int, int, int, int) { std::memset(texel, 128, 4); });
-        s_DefaultTextures[kTexDim3D] = IDOf(s_Default3D);
+        SetDefaultTexture(kTexDim3D, IDOf(s_Default3D));
     }
     s_DefaultCube = BuildCubeTexture("KorvoDefaultCube", 1, kTexFormatRGBA32, 1, constant(128));
-    s_DefaultTextures[kTexDimCUBE] = IDOf(s_DefaultCube);
+    SetDefaultTexture(kTexDimCUBE, IDOf(s_DefaultCube));
 
     // Filled before dimension 5's default is set: its environment holds no texture.
     // Static: a name made before the name registry exists is kept until the registry interns it.
     static const Vistrel::FastPropertyName s_DefaultEnvName("default TexEnvs");
-    for (int d = 0; d <= kTexDimAny; ++d)
-        s_DefaultTexEnvs[d].SetTextureInfo(s_DefaultTextures[d], TextureDimension(d), s_DefaultEnvName);
-    s_DefaultTexEnvsReady = true;
+    SetDefaultTexEnvsFromTextures(s_DefaultEnvName);
 
     uint8_t dither[256];
     FillDitherMasks(dither);
@@ -338,7 +326,7 @@ void GenerateBuiltinTextures()
                                          [valueFormat](uint8_t* texel, int x, int y, int width, int height) {
                                              StoreUnit(texel, NHxRoughnessValue(x, y, width, height), valueFormat);
                                          });
-    s_DefaultTextures[kTexDimAny] = s_DefaultTextures[kTexDim2D];
+    SetDefaultTexture(kTexDimAny, GetDefaultTexture(kTexDim2D));
     ReinitBuiltinTextures();
 }
 
@@ -384,35 +372,4 @@ Texture2D* GetHaloTexture() { return s_Halo; }
 Cubemap* GetBlackCube() { return s_BlackCube; }
 TextureID GetBlackTextureID() { return IDOf(s_Black); }
 TextureID GetBlackCubeTextureID() { return IDOf(s_BlackCube); }
-
-void ResetDefaultTexEnvs()
-{
-    for (int d = 0; d <= kTexDimAny; ++d)
-    {
-        s_DefaultTextures[d] = 0;
-        s_DefaultTexEnvs[d] = Vistrel::TexEnv();
-        s_DefaultTexEnvs[d].dimension = TextureDimension(d);
-    }
-    s_DefaultTexEnvsReady = true;
-}
-
-Vistrel::TexEnv* GetDefaultTexEnv(TextureDimension dimension)
-{
-    if (!s_DefaultTexEnvsReady)
-        ResetDefaultTexEnvs();
-    return &s_DefaultTexEnvs[DimensionIndex(dimension)];
-}
-
-TextureID GetDefaultTexture(TextureDimension dimension)
-{
-    const int d = int(dimension);
-    return d >= 0 && d <= kTexDimAny ? s_DefaultTextures[d] : 0;
-}
-
-void SetDefaultTextureForTests(TextureDimension dimension, TextureID texture)
-{
-    const int d = DimensionIndex(dimension);
-    GetDefaultTexEnv(dimension)->textureID = texture;
-    s_DefaultTextures[d] = texture;
-}
 } // namespace builtintex

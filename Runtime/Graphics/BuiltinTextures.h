@@ -2,9 +2,10 @@
 // The textures the engine makes in code when rendering starts: constant-colour fallbacks for
 // empty shader texture properties, one default texture per dimension, the light attenuation ramp,
 // the halo, random rotations, the LOD dither masks and the specular look-up table. The device's
-// built-in texture environments (the built-in property indices 0-19) name them.
+// built-in texture environments (the built-in property indices 0-19) name them, and the default
+// textures fill the defaults of the property lookup (DefaultTexEnvs.h).
 
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 
 class Cubemap;
 class Texture2D;
@@ -28,15 +29,4 @@ Texture2D* GetHaloTexture();
 Cubemap* GetBlackCube();
 TextureID GetBlackTextureID();
 TextureID GetBlackCubeTextureID();
-
-// The default texture of a dimension (none .. any); 0 outside that range and while none exists.
-TextureID GetDefaultTexture(TextureDimension dimension);
-// The default environment of a dimension (none .. any); dimensions outside that give the
-// environment of "none".
-Vistrel::TexEnv* GetDefaultTexEnv(TextureDimension dimension);
-// Puts every default texture and environment back to its empty state.
-void ResetDefaultTexEnvs();
-// Sets the default texture of a dimension and its environment, as generation does (tests that
-// need a default texture without generating any).
-void SetDefaultTextureForTests(TextureDimension dimension, TextureID texture);
 } // namespace builtintex

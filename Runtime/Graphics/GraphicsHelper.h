@@ -4,8 +4,8 @@
 // load and store actions, and preparing per-stage shader constants (GraphicsHelperParams.h).
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 
 class ChannelAssigns;
 class GfxDevice;

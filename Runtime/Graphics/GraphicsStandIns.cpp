@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
+
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/Graphics/Texture.h"
 
 std::vector<std::string>& GraphicsStandInTrace()
@@ -11,6 +13,15 @@ namespace
 {
 const char* Bool(bool b) { return b ? "true" : "false"; }
 void (*s_TextureReloadAll)(bool, bool, bool) = nullptr;
+
+// Linking the textures lets a device reload reload them (a pointer store, no construction).
+struct TextureReloadHookInstaller
+{
+    TextureReloadHookInstaller()
+    {
+        GetGfxDeviceResourceHooks().reloadTextures = [] { Texture::ReloadAll(true, true, false); };
+    }
+} s_TextureReloadHookInstaller;
 } // namespace
 
 void SetTextureReloadAllHandler(void (*handler)(bool, bool, bool)) { s_TextureReloadAll = handler; }

@@ -1,9 +1,9 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 
-#include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Utilities/Word.h"
@@ -81,10 +81,10 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBu
     {
         if (cube)
             return nullptr;
-        Camera* camera = GetCurrentCamera();
-        if (camera == nullptr)
+        const auto currentViewport = GetRenderTextureCameraHooks().currentCameraViewport;
+        RectInt viewport;
+        if (currentViewport == nullptr || !currentViewport(viewport))
             return nullptr;
-        const RectInt viewport = camera->GetScreenViewportRectInt();
         width = SizeFromViewport(width, viewport.width);
         height = SizeFromViewport(height, viewport.height);
     }

@@ -1,9 +1,10 @@
 #include "Runtime/Graphics/RenderTexture.h"
 
-#include "Runtime/Camera/CurrentCamera.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 #include <algorithm>
@@ -44,6 +44,18 @@ List<RenderTexture>& RenderTextures()
     static List<RenderTexture> s_List;
     return s_List;
 }
+
+// Linking the render textures lets the device release them and start with the back buffer active
+// (pointer stores, no construction).
+struct RenderTextureHooksInstaller
+{
+    RenderTextureHooksInstaller()
+    {
+        GfxDeviceResourceHooks& hooks = GetGfxDeviceResourceHooks();
+        hooks.releaseRenderTextures = &RenderTexture::ReleaseAll;
+        hooks.setBackBufferActive = [] { RenderTexture::SetActive(nullptr, 0, kCubeFaceUnknown, 0); };
+    }
+} s_RenderTextureHooksInstaller;
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -98,7 +110,8 @@ void DestroySurface(GfxDevice& device, RenderSurfaceHandle& handle, RenderTextur
 {
     if (!handle.IsValid())
         return;
-    GetRenderManager().OnRenderSurfaceDestroyed(handle.object, owner);
+    if (const auto destroyed = GetRenderTextureCameraHooks().renderSurfaceDestroyed)
+        destroyed(handle.object, owner);
     device.DestroyRenderSurface(handle);
     handle.Reset();
 }
@@ -147,7 +160,8 @@ RenderTexture::~RenderTexture()
 void RenderTexture::MainThreadCleanup()
 {
     Release();
-    GetRenderManager().OnRenderTextureDestroyed(this);
+    if (const auto destroyed = GetRenderTextureCameraHooks().renderTextureDestroyed)
+        destroyed(this);
     m_ListNode.RemoveFromList();
     RemoveTextureFromIDMap(m_TexID);
     Super::MainThreadCleanup();
@@ -758,9 +772,8 @@ bool RenderTexture::SetActive(const GfxRenderTargetSetup& setup, RenderTexture**
         if (backBuffer)
         {
             RectInt rect;
-            if (const Camera* camera = GetCurrentCamera())
-                rect = RectfToRectInt(camera->GetCameraRect(false));
-            else
+            const auto currentRect = GetRenderTextureCameraHooks().currentCameraRect;
+            if (currentRect == nullptr || !currentRect(rect))
                 rect = RectInt(0, 0, GetScreenManager().GetWidth(), GetScreenManager().GetHeight());
             ApplyViewportOffsetIfNeeded(device, rect);
             device.SetViewport(rect);

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/RenderTextureMap.h"
 
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+
 #include <sparsehash/dense_hash_map>
 
 #include <new>
@@ -24,6 +26,15 @@ bool IsUsableKey(const RenderSurfaceBase* surface)
 {
     return surface != nullptr && surface != kEmptyKey && surface != kDeletedKey;
 }
+
+// Linking the map lets a new device start it (a pointer store, no construction).
+struct RenderTextureMapHookInstaller
+{
+    RenderTextureMapHookInstaller()
+    {
+        GetGfxDeviceResourceHooks().initializeRenderTextureMap = &RenderTextureMap::Initialize;
+    }
+} s_RenderTextureMapHookInstaller;
 } // namespace
 
 size_t RenderTextureMap::HashFunctor::operator()(const RenderSurfaceBase* surface) const

@@ -1,9 +1,24 @@
 #include "Runtime/Graphics/SharedTextureData.h"
 
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace
+{
+// Linking the texture data lets the device release it (a pointer store, no construction).
+struct TextureDataReleaseInstaller
+{
+    TextureDataReleaseInstaller()
+    {
+        GetGfxDeviceResourceHooks().releaseSharedTextureData = [](SharedTextureData* data) {
+            data->Release(kMemTexture);
+        };
+    }
+} s_TextureDataReleaseInstaller;
+} // namespace
 
 ImageReference TextureData::GetImageReference(int imageIndex, int mipLevel) const
 {

@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <map>
 
@@ -176,4 +177,50 @@ Texture* Texture::FindTextureByID(TextureID id)
 {
     const auto it = TextureIDTable().find(id);
     return it == TextureIDTable().end() ? nullptr : it->second;
+}
+
+// [SECTION] Property sheets
+// A sheet's texture properties read the texture they are set to, so they are set here.
+void ShaderPropertySheet::UpdateTextureInfo(int textureOffset, const FastPropertyName& name, Texture* texture,
+                                            bool useScaledSize)
+{
+    TextureProperty* record = TextureAt(textureOffset);
+    if (!record)
+        return;
+    Vector4f texelSize(1, 1, 1, 1);
+    Vector4f hdr = GetTextureDecodeValues(0, 0);
+    if (texture)
+    {
+        const TextureID id = useScaledSize ? texture->GetTextureID() : texture->GetUnscaledTextureID();
+        record->texEnv.SetTextureInfo(id, texture->GetDimension(), name);
+        const int width = useScaledSize ? texture->GetGLWidth() : texture->GetDataWidth();
+        const int height = useScaledSize ? texture->GetGLHeight() : texture->GetDataHeight();
+        texelSize = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(width), float(height));
+        const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+        hdr = GetTextureDecodeValues(texture->GetUsageMode(), linear ? texture->GetStoredColorSpace() : 0);
+    }
+    else
+        record->texEnv.SetTextureInfo(0, kTexDimNone, name);
+    WriteTexelSizeAndHDR(textureOffset, name, texelSize, hdr);
+}
+
+void ShaderPropertySheet::SetTexture(const FastPropertyName& name, Texture* texture)
+{
+    UpdateTextureInfo(GetOrCreateTextureProperty(name), name, texture, true);
+}
+
+void ShaderPropertySheet::SetTextureWithPlacement(const FastPropertyName& name, Texture* texture, Vector2f scale,
+                                                  Vector2f offset)
+{
+    const int textureOffset = GetOrCreateTextureProperty(name);
+    UpdateTextureInfo(textureOffset, name, texture, true);
+    UpdateTextureST(textureOffset, name, scale.x, scale.y, offset.x, offset.y);
+}
+
+void ShaderPropertySheet::SetTextureUnscaled(const FastPropertyName& name, Texture* texture, Vector2f scale,
+                                             Vector2f offset)
+{
+    const int textureOffset = GetOrCreateTextureProperty(name);
+    UpdateTextureInfo(textureOffset, name, texture, false);
+    UpdateTextureST(textureOffset, name, scale.x, scale.y, offset.x, offset.y);
 }

@@ -11,7 +11,7 @@
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/Texture2DReadPixels.h"
 #include "Runtime/Graphics/TextureUpload.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Runtime/Input/TimeManager.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
+#include "Runtime/Input/PlayerLoopTime.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/PlayerLoopServices.h"
 
 #include <cmath>
 
@@ -11,6 +11,8 @@ KORVO_IMPLEMENT_SERIALIZE(TimeManager)
 
 namespace
 {
+IPlayerLoopTime* s_PlayerLoopTime = nullptr;
+
 const float kMinimumFixedTimestep = 0.0001f;
 const float kMaximumFixedTimestep = 10.0f;
 const double kMinimumFrameStep = 0.00001;
@@ -56,6 +58,9 @@ struct FrameTimeInstaller
     FrameTimeInstaller() { SetPlayerLoopTime(&s_FrameTime); }
 } s_FrameTimeInstaller;
 }
+
+void SetPlayerLoopTime(IPlayerLoopTime* time) { s_PlayerLoopTime = time; }
+IPlayerLoopTime* GetPlayerLoopTime() { return s_PlayerLoopTime; }
 
 TimeManager::TimeManager(MemLabelIdentifier label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)

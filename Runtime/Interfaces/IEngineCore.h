@@ -13,6 +13,9 @@ public:
 
     virtual bool InitializeEngineNoGraphics() { return true; }
     virtual bool InitializeEngineGraphics(bool batchMode) { return true; }
+    // After the graphics steps: the built-in error shader, which every shader that cannot run
+    // draws with, came from the built-in resources.
+    virtual bool HasDefaultShader() { return true; }
     virtual void CleanupEngine() {}
 
     // A script queued a screenshot; UpdateCaptureScreenshot takes it from the current back buffer.

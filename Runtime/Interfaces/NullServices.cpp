@@ -12,6 +12,16 @@
 #include <ctime>
 
 // [SECTION] Clock
+WallTime IClock::GetWallTime()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const time_t seconds = ts.tv_sec;
+    tm local = {};
+    localtime_r(&seconds, &local);
+    return WallTime{(double)ts.tv_sec + (double)ts.tv_nsec * 1e-9, (int32_t)local.tm_gmtoff};
+}
+
 double MonotonicClock::Now()
 {
     timespec ts;

@@ -37,6 +37,18 @@ struct RepeatingLogMessage
     }
 };
 std::set<RepeatingLogMessage>* s_RepeatingMessages = nullptr;
+
+// Linking the logging gives the callback lists their report of a refused registration (a pointer
+// store, no construction).
+struct CallbackArrayReportInstaller
+{
+    CallbackArrayReportInstaller()
+    {
+        g_CallbackArrayReportError = [](const char* message, int line) {
+            DebugStringToFile(message, 0, "", line, kModeAssert);
+        };
+    }
+} s_CallbackArrayReportInstaller;
 }
 
 // [SECTION] Mode to log type and console kind

@@ -1,7 +1,7 @@
 #pragma once
 // ColorRGBAf (four floats) and ColorRGBA32 (four bytes r, g, b, a in memory order).
 
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 #include <cstdint>
 

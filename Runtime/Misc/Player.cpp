@@ -6,7 +6,7 @@
 #include "Runtime/Interfaces/IGameManagers.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -133,6 +133,14 @@ bool PlayerInitEngineGraphics(bool batchMode)
     if (!GetEngineCore().InitializeEngineGraphics(batchMode))
     {
         printf_console("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    // Without the built-in resources nothing can draw, not even what stands in for a broken shader:
+    // the run would present empty frames and report success.
+    if (!GetEngineCore().HasDefaultShader())
+    {
+        printf_console("PlayerInitEngineGraphics: the built-in resources \"Data/korvo default resources\" are "
+                       "missing or damaged\n");
         return false;
     }
     const std::string gpuError = IsGfxDevice() ? GetGraphicsCaps().CheckGPUSupported() : "no graphics device";

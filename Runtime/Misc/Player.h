@@ -8,15 +8,9 @@
 // Shutdown:  PlayerCleanup(true) -> RuntimeCleanup.
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Modules/PlayerPause.h"
 
 #include <string>
-
-enum PlayerPause
-{
-    kPlayerRunning = 0,
-    kPlayerPausing = 1,
-    kPlayerPaused = 2,
-};
 
 extern const char* const kPlayerDataBundleFilename;    // "data.korvo3d"
 extern const char* const kGlobalGameManagersPath;      // "globalgamemanagers"

@@ -35,7 +35,6 @@ FrameStats gFrameStats = {};
 
 PlayerLoopServices s_NullServices;
 PlayerLoopServices* s_Services = nullptr;
-IPlayerLoopTime* s_Time = nullptr;
 
 int s_FrameCount = 0;
 double s_FirstFrameClock = 0.0;
@@ -111,8 +110,6 @@ void FixedStep(PlayerLoopServices& services, bool worldPlaying, int step)
 
 void SetPlayerLoopServices(PlayerLoopServices* services) { s_Services = services; }
 PlayerLoopServices& GetPlayerLoopServices() { return s_Services ? *s_Services : s_NullServices; }
-void SetPlayerLoopTime(IPlayerLoopTime* time) { s_Time = time; }
-IPlayerLoopTime* GetPlayerLoopTime() { return s_Time; }
 
 
 // [SECTION] The frame
@@ -171,7 +168,7 @@ void PlayerLoop(bool batchMode, bool performRendering, IHookEvent* hook)
         services.ProcessInput();
     DelayedCalls(services, kCallAtFrameBegin);
 
-    IPlayerLoopTime* time = s_Time;
+    IPlayerLoopTime* time = GetPlayerLoopTime();
     if (time && std::fabs(time->GetTimeScale()) <= 1e-6f)
         PLAYER_LOOP_SLOT(PhysicsRefreshWhenPaused);
 
@@ -309,13 +306,14 @@ bool IsInsidePlayerLoop() { return s_InsidePlayerLoop; }
 // [SECTION] Time
 void PlayerUpdateTime()
 {
-    if (s_Time == nullptr)
+    IPlayerLoopTime* time = GetPlayerLoopTime();
+    if (time == nullptr)
         return;
     int vSyncCount = 0;
     if (!GetPlayerLoopServices().GetVSyncCount(vSyncCount))
         vSyncCount = 0;
     const float rate = GetActualTargetFrameRate(vSyncCount);
-    s_Time->Update(vSyncCount > 0 ? (int)rate : 0);
+    time->Update(vSyncCount > 0 ? (int)rate : 0);
 }
 
 float ComputeActualTargetFrameRate(int vSyncCount, int targetFrameRate, int refreshRate)

@@ -3,6 +3,9 @@
 // calls them. Each subsystem installs its side with SetPlayerLoopServices (or the frame calls it
 // directly once it lands); the null services do nothing and answer "nothing there": no quality
 // settings, no text field, no mouse events, one active display (0). Tests install a recorder.
+// The frame's game time is the time layer's (Runtime/Input/PlayerLoopTime.h).
+
+#include "Runtime/Input/PlayerLoopTime.h"
 
 // The delayed-call passes of the frame.
 enum DelayedCallMask
@@ -76,19 +79,3 @@ public:
 
 void SetPlayerLoopServices(PlayerLoopServices* services); // null: the null services
 PlayerLoopServices& GetPlayerLoopServices();
-
-// The frame's game time. The time manager installs its side when it is linked into the program;
-// without one, time does not move and no fixed step runs.
-class IPlayerLoopTime
-{
-public:
-    virtual ~IPlayerLoopTime() {}
-    // One frame of time; vSyncFrameRate is 0 without vertical sync.
-    virtual void Update(int vSyncFrameRate) = 0;
-    virtual bool StepFixedTime() = 0;
-    virtual float GetTimeScale() = 0;
-    virtual void ResetTime(bool worldPlaying) = 0;
-    virtual void SetPause(bool paused) = 0;
-};
-void SetPlayerLoopTime(IPlayerLoopTime* time);
-IPlayerLoopTime* GetPlayerLoopTime();

@@ -201,6 +201,8 @@ const BuiltinRow kBuiltinRows[] = {
     {10753, "Sprites-Default.shader", 48},
     {10754, "Sprites-Default.mat", 21},
     {10770, "UI/UI-Default.shader", 48},
+    {10782, "UI/UI-DefaultFont.shader", 48},
+    {7, "Normal-Diffuse.shader", 48},
     {11000, "GameSkin/GameSkin.guiskin", 114},
     {11001, "GameSkin/box.png", 28},
     {11002, "GameSkin/button active.png", 28},
@@ -246,6 +248,14 @@ bool ResourceLess(const BuiltinResourceManager::Resource& a, const BuiltinResour
 }
 }
 
+int64_t GetBuiltinResourceFileID(int classID, const char* name)
+{
+    for (const BuiltinRow& row : kBuiltinRows)
+        if (row.classID == classID && std::strcmp(row.name, name) == 0)
+            return row.fileID;
+    return 0;
+}
+
 BuiltinResourceManager& GetBuiltinResourceManager()
 {
     static BuiltinResourceManager s_Manager;
@@ -276,6 +286,7 @@ void BuiltinResourceManager::DestroyAllResources()
         if (Object* object = Object::IDToPointer(resource.instanceID))
             DestroySingleObject(object);
     m_Resources.clear();
+    m_Reported.clear();
     m_Initialized = false;
 }
 
@@ -302,6 +313,8 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name)
     Object* object = instanceID != 0 ? InstanceIDToObject(instanceID) : nullptr;
     if (object != nullptr && IsOfClass(object->GetClassID(), ClassIDType(classID)))
         return object;
-    ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
+    // Once per name and class: an older resources file lacking a resource does not repeat it every frame.
+    if (m_Reported.insert(std::make_pair(std::string(name), classID)).second)
+        ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
     return nullptr;
 }

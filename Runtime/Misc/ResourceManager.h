@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -100,7 +101,8 @@ public:
     void DestroyAllResources();
     // Exact name and exact class; 0 when there is no such row.
     int GetResourceInstanceID(int classID, const char* name) const;
-    // Loaded on demand; null (with an error when a row should exist) when it cannot be had.
+    // Loaded on demand; null when it cannot be had, with an error the first time a name and class
+    // is asked for in vain.
     Object* GetResource(int classID, const char* name);
 
     bool IsInitialized() const { return m_Initialized; }
@@ -112,8 +114,11 @@ private:
 
     std::vector<Resource> m_Resources;
     std::string m_ResourcePath;
+    std::set<std::pair<std::string, int>> m_Reported;
     bool m_Initialized = false;
 };
 
 BuiltinResourceManager& GetBuiltinResourceManager();
 extern const char* const kBuiltinResourcesPath; // "Library/korvo default resources"
+// The file ID the built-in table gives a name and class; 0 when it has no such row.
+int64_t GetBuiltinResourceFileID(int classID, const char* name);

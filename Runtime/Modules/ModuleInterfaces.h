@@ -11,7 +11,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Misc/Player.h" // PlayerPause
+#include "Runtime/Modules/PlayerPause.h"
 
 #include "Platform/ScriptRuntime/ScriptingTypes.h"
 #include "Runtime/Utilities/UTF16String.h"

@@ -39,6 +39,7 @@
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
@@ -100,6 +101,7 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    RegisterClass_RenderTexture();
     RegisterClass_Mesh();
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();
@@ -220,6 +222,8 @@ bool EngineCore::InitializeEngineNoGraphics()
     m_Initialized = true;
     return true;
 }
+
+bool EngineCore::HasDefaultShader() { return Shader::GetDefault() != nullptr; }
 
 bool EngineCore::InitializeEngineGraphics(bool)
 {

@@ -62,6 +62,7 @@ public:
     bool InitializeEngineNoGraphics() override;
     // The built-in resources' table (their objects load on demand) and the default shaders.
     bool InitializeEngineGraphics(bool batchMode) override;
+    bool HasDefaultShader() override;
     void CleanupEngine() override;
 
     bool IsScreenshotQueued() override;

@@ -7,8 +7,7 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
-#include <chrono>
-#include <ctime>
+#include <cmath>
 
 namespace ReravUveruv
 {
@@ -23,6 +22,19 @@ KORVO_SCREEN_CELL(s_ScreenDpi, float (*)(), ReravUveruv_Screen_get_dpi)
 KORVO_SCREEN_CELL(s_ScreenGetFullScreen, bool (*)(), ReravUveruv_Screen_get_fullScreen)
 KORVO_SCREEN_CELL(s_ScreenSetFullScreen, void (*)(bool), ReravUveruv_Screen_set_fullScreen)
 #undef KORVO_SCREEN_CELL
+InternalCall<WallTimeCall> s_WallTime(kWallTimeCallSignature);
+
+// The wall time as a DateTime of the kind: universal, or local (the zone's offset added).
+ScriptRuntime::DateTime WallDateTime(int kind, bool local)
+{
+    double utcSeconds = 0.0;
+    int32_t offsetSeconds = 0;
+    s_WallTime(&utcSeconds, &offsetSeconds);
+    const double whole = std::floor(utcSeconds);
+    const int64_t ticks = int64_t(whole) * 10000000LL + int64_t((utcSeconds - whole) * 1e7) +
+                          (local ? int64_t(offsetSeconds) * 10000000LL : 0) + kDateTimeTicksAtUnixEpoch;
+    return ScriptRuntime::DateTime{uint64_t(ticks) | (uint64_t(kind) << kDateTimeKindShift)};
+}
 
 // Display's statics. The script side reads and writes them on the main thread only.
 struct DisplayStatics
@@ -120,18 +132,8 @@ ScriptRuntime::DateTime SystemClock::get_unixEpoch()
     return ScriptRuntime::DateTime{uint64_t(kDateTimeTicksAtUnixEpoch) | (uint64_t(1) << kDateTimeKindShift)};
 }
 
-ScriptRuntime::DateTime SystemClock::get_now()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local = {};
-    localtime_r(&seconds, &local);
-    const int64_t offsetSeconds = int64_t(local.tm_gmtoff);
-    const int64_t ticks = duration_cast<duration<int64_t, std::ratio<1, 10000000>>>(now.time_since_epoch()).count() +
-                          offsetSeconds * 10000000LL + kDateTimeTicksAtUnixEpoch;
-    return ScriptRuntime::DateTime{uint64_t(ticks) | (uint64_t(2) << kDateTimeKindShift)};
-}
+ScriptRuntime::DateTime SystemClock::get_now() { return WallDateTime(2, true); }
+ScriptRuntime::DateTime SystemClock::get_utcNow() { return WallDateTime(1, false); }
 
 void RegisterScreenClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -155,6 +157,7 @@ void RegisterScreenClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SystemClock>(ns, "SystemClock")
         .TypeAttributes(kTypeAttributeSealed)
         .Method<&SystemClock::get_unixEpoch>("get_unixEpoch")
-        .Method<&SystemClock::get_now>("get_now");
+        .Method<&SystemClock::get_now>("get_now")
+        .Method<&SystemClock::get_utcNow>("get_utcNow");
 }
 }

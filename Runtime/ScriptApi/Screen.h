@@ -59,9 +59,16 @@ class SystemClock : public ScriptingObject
 public:
     // 1970-01-01 00:00:00, universal time.
     static ScriptRuntime::DateTime get_unixEpoch();
-    // The platform clock's local date and time.
+    // The process clock's wall time (IClock), as a local date and time and in universal time.
     static ScriptRuntime::DateTime get_now();
+    static ScriptRuntime::DateTime get_utcNow();
 };
+
+// The class library's wall time, an internal call of the engine: seconds since 1970 in UTC and the
+// local zone's offset from UTC in seconds.
+inline constexpr char kWallTimeCallName[] = "System.DateTime::GetWallTime";
+inline constexpr char kWallTimeCallSignature[] = "System.DateTime::GetWallTime(System.Double&,System.Int32&)";
+using WallTimeCall = void (*)(double* utcSeconds, int32_t* localOffsetSeconds);
 
 // System.DateTime's parts: 100-nanosecond ticks since 0001-01-01 and the kind (0 unspecified,
 // 1 universal, 2 local) in the top two bits.

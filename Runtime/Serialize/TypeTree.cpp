@@ -1,9 +1,9 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 #include "Runtime/Utilities/CommonString.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 #include <algorithm>
 

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Utilities/StartupTimings.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
@@ -158,6 +159,7 @@ void Shader::ParseAndPostLoad()
 
 void Shader::Parse()
 {
+    StartupTiming timing(kStartupShaders);
     const std::string& source = GetScript();
     needsParse = false;
     DestroyParsedShader();

@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Utilities/MurmurHash2A.h"
@@ -292,28 +292,6 @@ void ShaderPropertySheet::WriteTexelSizeAndHDR(int textureOffset, const FastProp
     WriteVector(record->hdrValue, hdr);
 }
 
-void ShaderPropertySheet::UpdateTextureInfo(int textureOffset, const FastPropertyName& name, Texture* texture,
-                                            bool useScaledSize)
-{
-    TextureProperty* record = TextureAt(textureOffset);
-    if (!record)
-        return;
-    Vector4f texelSize(1, 1, 1, 1);
-    Vector4f hdr = DefaultDecodeValues();
-    if (texture)
-    {
-        const TextureID id = useScaledSize ? texture->GetTextureID() : texture->GetUnscaledTextureID();
-        record->texEnv.SetTextureInfo(id, texture->GetDimension(), name);
-        const int width = useScaledSize ? texture->GetGLWidth() : texture->GetDataWidth();
-        const int height = useScaledSize ? texture->GetGLHeight() : texture->GetDataHeight();
-        texelSize = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(width), float(height));
-        hdr = GetTextureDecodeValues(texture->GetUsageMode(), SheetIsLinear() ? texture->GetStoredColorSpace() : 0);
-    }
-    else
-        record->texEnv.SetTextureInfo(0, kTexDimNone, name);
-    WriteTexelSizeAndHDR(textureOffset, name, texelSize, hdr);
-}
-
 void ShaderPropertySheet::UpdateTextureST(int textureOffset, const FastPropertyName& name, float sx, float sy,
                                           float ox, float oy)
 {
@@ -331,27 +309,6 @@ void ShaderPropertySheet::UpdateTextureST(int textureOffset, const FastPropertyN
         record->scaleOffsetValue = offset;
     }
     WriteVector(record->scaleOffsetValue, Vector4f(sx, sy, ox, oy));
-}
-
-void ShaderPropertySheet::SetTexture(const FastPropertyName& name, Texture* texture)
-{
-    UpdateTextureInfo(GetOrCreateTextureProperty(name), name, texture, true);
-}
-
-void ShaderPropertySheet::SetTextureWithPlacement(const FastPropertyName& name, Texture* texture, Vector2f scale,
-                                                  Vector2f offset)
-{
-    const int textureOffset = GetOrCreateTextureProperty(name);
-    UpdateTextureInfo(textureOffset, name, texture, true);
-    UpdateTextureST(textureOffset, name, scale.x, scale.y, offset.x, offset.y);
-}
-
-void ShaderPropertySheet::SetTextureUnscaled(const FastPropertyName& name, Texture* texture, Vector2f scale,
-                                             Vector2f offset)
-{
-    const int textureOffset = GetOrCreateTextureProperty(name);
-    UpdateTextureInfo(textureOffset, name, texture, false);
-    UpdateTextureST(textureOffset, name, scale.x, scale.y, offset.x, offset.y);
 }
 
 void ShaderPropertySheet::SetTextureWithExplicitSize(const FastPropertyName& name, TextureID id, int width,

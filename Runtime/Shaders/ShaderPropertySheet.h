@@ -10,11 +10,11 @@
 //   sheet.ComputeHash();
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/TexEnv.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
 #include <cstddef>
@@ -72,6 +72,7 @@ public:
     void SetVectorIndexed(const FastPropertyName& name, int component, float value, const Vector4f& initialValue,
                           bool gammaColor);
     void SetMatrix(const FastPropertyName& name, const Matrix4x4f& value);
+    // The three that take a texture read it, and are defined with the textures (Texture.cpp).
     void SetTexture(const FastPropertyName& name, Texture* texture);
     void SetTextureWithPlacement(const FastPropertyName& name, Texture* texture, Vector2f scale, Vector2f offset);
     void SetTextureUnscaled(const FastPropertyName& name, Texture* texture, Vector2f scale, Vector2f offset);

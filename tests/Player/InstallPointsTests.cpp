@@ -12,13 +12,16 @@
 #include "Platform/UIKit/HeadlessRun.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "Classes/KorvoTrampoline.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ProbeRenderer.h"
 #include "Runtime/BaseClasses/ObjectServices.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/ScriptDrawingServices.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
+#include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderHooks.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -146,6 +150,8 @@ const Point kPoints[] = {
     {"SetGraphicsCapsPhysicalMemoryQuery", kDefault, "the system's physical memory"},
     {"SetGpuProgramConstructor", kStartup, "Runtime/GfxDevice/opengles/GpuProgramsGLES.cpp"},
     {"SetPluginRenderingMarks", kStartup, "Classes/PlayerStartup.cpp"},
+    {"SetPluginDeviceQuery", kStartup, "Runtime/GfxDevice/GfxDeviceSetup.cpp"},
+    {"SetMeshRendererBatchQuery", kStartup, "Runtime/Graphics/Mesh/MeshRenderer.cpp"},
     {"SetLinearRenderingSupportQuery", kStartup, "Classes/PlayerStartup.cpp"},
     {"InstallShaderHooks", kStartup, "Runtime/Shaders/Shader.cpp"},
     {"InstallFindShaderHook", kStartup, "Runtime/Shaders/Shader.cpp"},
@@ -214,6 +220,27 @@ const Point kPoints[] = {
     {"ScriptDrawingServices.clearWithSkybox", kStartup, "Classes/PlayerStartup.cpp"},
     {"ScriptDrawingServices.loadPixelMatrix", kDefault, "the camera utilities"},
     {"ScriptDrawingServices.setGLViewport", kDefault, "the camera utilities"},
+    {"GfxDeviceResourceHooks.releaseSharedMeshData", kStartup, "Runtime/Graphics/Mesh/Mesh.cpp"},
+    {"GfxDeviceResourceHooks.releaseSharedTextureData", kStartup, "Runtime/Graphics/SharedTextureData.cpp"},
+    {"GfxDeviceResourceHooks.asyncResourceUpload", kStartup, "Runtime/Graphics/AsyncUploadManager.cpp"},
+    {"GfxDeviceResourceHooks.syncAsyncResourceUpload", kStartup, "Runtime/Graphics/AsyncUploadManager.cpp"},
+    {"GfxDeviceResourceHooks.reloadTextures", kStartup, "Runtime/Graphics/GraphicsStandIns.cpp"},
+    {"GfxDeviceResourceHooks.releaseRenderTextures", kStartup, "Runtime/Graphics/RenderTexture.cpp"},
+    {"GfxDeviceResourceHooks.initializeRenderTextureMap", kStartup, "Runtime/Graphics/RenderTextureMap.cpp"},
+    {"GfxDeviceResourceHooks.setBackBufferActive", kStartup, "Runtime/Graphics/RenderTexture.cpp"},
+    {"RenderTextureCameraHooks.currentCameraViewport", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"RenderTextureCameraHooks.currentCameraRect", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"RenderTextureCameraHooks.renderSurfaceDestroyed", kStartup, "Runtime/Camera/RenderManager.cpp"},
+    {"RenderTextureCameraHooks.renderTextureDestroyed", kStartup, "Runtime/Camera/RenderManager.cpp"},
+    {"GrabPassServices.grabSize", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"GrabPassServices.takeTexture", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"GrabPassServices.releaseTexture", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"GrabPassServices.releaseFrameTextures", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"GrabPassServices.capture", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"GrabPassServices.publish", kStartup, "Runtime/Camera/CurrentCamera.cpp"},
+    {"CameraRegistry.add", kStartup, "Runtime/Camera/RenderManager.cpp"},
+    {"CameraRegistry.remove", kStartup, "Runtime/Camera/RenderManager.cpp"},
+    {"CameraRegistry.contains", kStartup, "Runtime/Camera/RenderManager.cpp"},
     {"ProbeRendererHooks.render", kStartup, "Runtime/Camera/ProbeRenderer.cpp"},
     {"ProbeRendererHooks.convolve", kStartup, "Runtime/Camera/ProbeRenderer.cpp"},
     {"ProbeRendererHooks.cubemapBlend", kStartup, "Runtime/Camera/ProbeRenderer.cpp"},
@@ -276,7 +303,11 @@ const std::pair<const char*, const char*> kTables[] = {
     {"LightHooks", "Runtime/Camera/LightManager.h"},
     {"ScriptCameraServices", "Runtime/Export/Graphics/CameraInternalCalls.h"},
     {"ScriptDrawingServices", "Runtime/Export/Graphics/ScriptDrawingServices.h"},
-    {"ProbeRendererHooks", "Runtime/Camera/ProbeRenderer.h"},
+    {"ProbeRendererHooks", "Runtime/Camera/ProbeRendererHooks.h"},
+    {"GfxDeviceResourceHooks", "Runtime/GfxDevice/GfxDeviceResourceHooks.h"},
+    {"RenderTextureCameraHooks", "Runtime/Graphics/RenderTextureCameraHooks.h"},
+    {"GrabPassServices", "Runtime/Shaders/ShaderImpl/Pass.h"},
+    {"CameraRegistry", "Runtime/Camera/Camera.h"},
     {"ShaderHooks", "Runtime/Shaders/ShaderImpl/ShaderHooks.h"},
     {"ObjectScriptingHooks", "Runtime/BaseClasses/ObjectServices.h"},
     {"GarbageCollectorScriptHooks", "Runtime/Misc/GarbageCollectSharedAssets.h"},
@@ -338,6 +369,27 @@ std::map<std::string, std::function<bool()>> Probes()
     KORVO_FIELD(ProbeRendererHooks, GetProbeRendererHooks, render);
     KORVO_FIELD(ProbeRendererHooks, GetProbeRendererHooks, convolve);
     KORVO_FIELD(ProbeRendererHooks, GetProbeRendererHooks, cubemapBlend);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, releaseSharedMeshData);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, releaseSharedTextureData);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, asyncResourceUpload);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, syncAsyncResourceUpload);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, reloadTextures);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, releaseRenderTextures);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, initializeRenderTextureMap);
+    KORVO_FIELD(GfxDeviceResourceHooks, GetGfxDeviceResourceHooks, setBackBufferActive);
+    KORVO_FIELD(RenderTextureCameraHooks, GetRenderTextureCameraHooks, currentCameraViewport);
+    KORVO_FIELD(RenderTextureCameraHooks, GetRenderTextureCameraHooks, currentCameraRect);
+    KORVO_FIELD(RenderTextureCameraHooks, GetRenderTextureCameraHooks, renderSurfaceDestroyed);
+    KORVO_FIELD(RenderTextureCameraHooks, GetRenderTextureCameraHooks, renderTextureDestroyed);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, grabSize);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, takeTexture);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, releaseTexture);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, releaseFrameTextures);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, capture);
+    KORVO_FIELD(GrabPassServices, Vistrel::GetGrabPassServices, publish);
+    KORVO_FIELD(CameraRegistry, GetCameraRegistry, add);
+    KORVO_FIELD(CameraRegistry, GetCameraRegistry, remove);
+    KORVO_FIELD(CameraRegistry, GetCameraRegistry, contains);
     KORVO_FIELD(ShaderHooks, Vistrel::GetShaderHooks, getDefault);
     KORVO_FIELD(ShaderHooks, Vistrel::GetShaderHooks, markShaderHasErrors);
     KORVO_FIELD(ShaderHooks, Vistrel::GetShaderHooks, markShaderStateNotSupported);

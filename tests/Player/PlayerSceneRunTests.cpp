@@ -1,11 +1,15 @@
 // The player executable on the bundled default data (bin/Data beside it): start-up, the first
-// scene, frames, a pause and resume, and a clean exit with the run's summary.
+// scene, frames, a pause and resume, and a clean exit with the run's summary; the scene's picture
+// and its button; a damaged data folder.
 
+#include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/TestPaths.h"
+#include "tools/content/DefaultScene.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -40,6 +44,15 @@ int RunPlayer(const std::string& arguments, std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A bundle whose data folder is a copy of the bundled one.
+std::string CopyOfTheBundledData(const char* name)
+{
+    const std::string bundle = korvotest::MakeTempDir(name);
+    const std::string copy = "cp -r '" + BinFolder() + "Data' '" + bundle + "/'";
+    EXPECT_EQ(system(copy.c_str()), 0);
+    return bundle;
+}
+
 // The summary's frame and object counts; false when the line is missing.
 bool ParseSummary(const std::string& output, int& frames, int& objects)
 {
@@ -65,8 +78,8 @@ TEST(PlayerSceneRun, DefaultDataStartsLoadsTheFirstSceneRunsFramesAndExitsCleanl
     int frames = 0, objects = 0;
     ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
     EXPECT_GE(frames, 8);
-    // The level's eight objects and the shared assets' three.
-    EXPECT_EQ(objects, 11);
+    // The level's 51 objects and the shared assets' 8.
+    EXPECT_EQ(objects, 59);
 }
 
 TEST(PlayerSceneRun, PausedTicksRunNoFrameAndTheRunResumesAfterBecomingActive)
@@ -85,7 +98,7 @@ TEST(PlayerSceneRun, PausedTicksRunNoFrameAndTheRunResumesAfterBecomingActive)
     // The ticks between resigning and becoming active again run no frame; the rest do.
     EXPECT_LT(frames, 20);
     EXPECT_GE(frames, 12);
-    EXPECT_EQ(objects, 11);
+    EXPECT_EQ(objects, 59);
 }
 
 TEST(PlayerSceneRun, TerminateEventEndsTheRunEarlyWithStatusZero)
@@ -98,4 +111,56 @@ TEST(PlayerSceneRun, TerminateEventEndsTheRunEarlyWithStatusZero)
     int frames = 0, objects = 0;
     ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
     EXPECT_LT(frames, 10);
+}
+
+TEST(PlayerSceneRun, ARunOfTheDefaultDataLogsNothingAndTheSceneDrawsItsGoldenFrame)
+{
+    // A small screen: the canvas scales with it. Frame 30 is half a second into the run.
+    const std::string frames = korvotest::MakeTempDir("player-scene-frames");
+    std::string out;
+    ASSERT_EQ(RunPlayer("--frames 31 --virtual-clock --screen 180x320@1 --dump-frames '" + frames + "'", out), 0) << out;
+    EXPECT_EQ(out.find("could not be loaded"), std::string::npos) << out;
+    // Every logged line (error, warning or message) ends with where it was logged.
+    EXPECT_EQ(out.find("(Filename:"), std::string::npos) << out;
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNG(frames + "/frame-00030.png", frame));
+    EXPECT_EQ(frame.width, 180);
+    EXPECT_EQ(frame.height, 320);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Player/golden", "default_scene", korvotest::GoldenTolerance()));
+}
+
+TEST(PlayerSceneRun, ATapOnTheButtonRunsTheScriptsHandlerOncePerPress)
+{
+    // The default screen of 375 x 667 points; the button's middle in window points.
+    const std::string dir = korvotest::MakeTempDir("player-scene-tap");
+    const std::string scenario = dir + "/scenario.txt";
+    const std::string at = std::to_string(int(kDefaultSceneButtonX)) + " " + std::to_string(int(kDefaultSceneButtonY));
+    std::ofstream(scenario) << "4 touch-begin 1 " << at << "\n5 touch-end 1 " << at << "\n"
+                            << "8 touch-begin 1 " << at << "\n9 touch-end 1 " << at << "\n"
+                            << "11 touch-begin 1 20 20\n12 touch-end 1 20 20\n";
+    std::string out;
+    ASSERT_EQ(RunPlayer("--frames 16 --virtual-clock --scenario '" + scenario + "'", out), 0) << out;
+    EXPECT_NE(out.find("Button pressed (1)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Button pressed (2)\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Button pressed (3)"), std::string::npos) << "a tap beside the button presses nothing\n" << out;
+}
+
+TEST(PlayerSceneRun, AMissingOrCutShortBuiltinResourcesFileEndsTheLaunchWithItsLinesAndStatusOne)
+{
+    for (const char* damage : {"rm", "truncate -s 4096"})
+    {
+        SCOPED_TRACE(damage);
+        const std::string bundle = CopyOfTheBundledData("player-scene-resources");
+        ASSERT_EQ(system((std::string(damage) + " '" + bundle + "/Data/korvo default resources'").c_str()), 0);
+        std::string out;
+        EXPECT_EQ(RunPlayer("--bundle '" + bundle + "' --frames 5 --virtual-clock", out), 1);
+        const size_t shaderLine = out.find("The resource Internal-ErrorShader.shader could not be loaded from the resource file!\n");
+        EXPECT_NE(shaderLine, std::string::npos) << out;
+        const std::string ending = "PlayerInitEngineGraphics: the built-in resources \"Data/korvo default resources\" are "
+                                   "missing or damaged\n   gfx intialization failed\n";
+        ASSERT_GE(out.size(), ending.size()) << out;
+        EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << out;
+        EXPECT_LT(shaderLine, out.size() - ending.size());
+        EXPECT_EQ(out.find("Player summary"), std::string::npos);
+    }
 }

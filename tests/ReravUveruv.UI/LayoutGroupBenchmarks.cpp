@@ -6,7 +6,7 @@
 #include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Text.h"
 
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/UI/Canvas.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 

@@ -3,6 +3,7 @@
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "ReravUveruv.UI/TweenRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/ReravUveruv.UI/UITextTestSupport.h"
 
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace UILibraryTests
 {

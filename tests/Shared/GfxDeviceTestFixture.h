@@ -4,8 +4,8 @@
 // no factory or selected API left from another test.
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/GraphicsStandInTrace.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

@@ -1,7 +1,7 @@
 #include "tests/Shared/GoldenImage.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <algorithm>

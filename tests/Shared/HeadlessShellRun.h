@@ -25,6 +25,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "tests/Player/RecordingServices.h"
+#include "tests/Shared/BuildInfo.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVO_SHELL_RUN_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVO_SHELL_RUN_LSAN 1
-#endif
-#endif
-#ifdef KORVO_SHELL_RUN_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace korvotest
 {
@@ -140,9 +131,7 @@ public:
             return KorvoPlayerMain((int)argv.size(), argv.data());
         // The run's statics that the runtime cleanup would free stay with the process, as the
         // host's do: what the run allocates is left out of the leak check.
-#ifdef KORVO_SHELL_RUN_LSAN
-        __lsan::ScopedDisabler runAllocations;
-#endif
+        LeakCheckPause runAllocations;
         RegisterRuntimeInitializeAndCleanup::SetAsideForTests();
         const int status = KorvoPlayerMain((int)argv.size(), argv.data());
         RegisterRuntimeInitializeAndCleanup::RestoreForTests();

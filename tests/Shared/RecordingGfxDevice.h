@@ -15,8 +15,8 @@
 #include "Runtime/GfxDevice/DeviceStateCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <cstdint>
 #include <functional>

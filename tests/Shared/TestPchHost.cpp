@@ -1,4 +1,4 @@
-// Builds the precompiled test framework header that every test target reuses.
+// Host of a precompiled header that other targets reuse; compiles nothing of its own.
 int main()
 {
     return 0;

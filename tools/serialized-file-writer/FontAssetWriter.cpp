@@ -2,6 +2,8 @@
 
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -41,10 +43,31 @@ bool AddBuiltinFontAsset(SerializedFileWriter& writer, const std::string& fontFi
     font->GetFontNames() = {"Arial"};
     font->GetFontData() = std::move(bytes);
     font->SetTexture(PPtr<Texture>(texture));
+
     writer.AddObject(*texture, kBuiltinFontTextureFileID);
     writer.AddObject(*font, kBuiltinFontFileID);
     s_Objects.push_back(font);
     s_Objects.push_back(texture);
+
+    // The material's shader is queued by the caller as bytes: a stand-in carries the reference.
+    // A world without the material classes (a text test) writes the font without its material.
+    Shader* shader = ProduceObject<Shader>();
+    Korvo::Material* material = shader != nullptr ? ProduceObject<Korvo::Material>() : nullptr;
+    if (material == nullptr)
+    {
+        if (shader != nullptr)
+            DestroySingleObject(shader);
+        return true;
+    }
+    material->SetName("Arial.ttf");
+    material->SetShader(shader);
+    // Saved as stored: the stand-in has no parsed shader to take the value.
+    material->GetSavedProperties().m_TexEnvs[Vistrel::FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(texture);
+    font->SetMaterial(PPtr<Korvo::Material>(material));
+    writer.MapExternalObject(shader->GetInstanceID(), 0, kBuiltinFontShaderFileID);
+    writer.AddObject(*material, kBuiltinFontMaterialFileID);
+    s_Objects.push_back(material);
+    s_Objects.push_back(shader);
     return true;
 }
 

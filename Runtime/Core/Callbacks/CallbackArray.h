@@ -1,7 +1,7 @@
 #pragma once
-// A fixed list of at most kMaxCallback function pointers, called in registration order.
-
-#include "Runtime/Logging/LogAssert.h"
+// A fixed list of at most kMaxCallback function pointers, called in registration order. The logging,
+// when linked, installs the report of a refused registration (a failed check); without it, nothing.
+inline void (*g_CallbackArrayReportError)(const char* message, int line) = [](const char*, int) {};
 
 enum
 {
@@ -17,7 +17,7 @@ public:
     {
         if (m_NumRegistered >= kMaxCallback)
         {
-            DebugStringToFile("Callback registration failed. Increase kMaxCallback.", 0, "", __LINE__, kModeAssert);
+            g_CallbackArrayReportError("Callback registration failed. Increase kMaxCallback.", __LINE__);
             return false;
         }
         m_Callbacks[m_NumRegistered++] = fn;

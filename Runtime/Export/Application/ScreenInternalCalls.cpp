@@ -1,6 +1,9 @@
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Interfaces/IClock.h"
+
+#include "Platform/ScriptRuntime/InternalCalls.h"
 
 namespace ReravUveruv
 {
@@ -31,5 +34,17 @@ void Screen_Set_Custom_PropFullScreen(bool value)
     const bool current = pending == -1 ? screen.IsFullScreen() : pending == 1;
     if (current != value)
         screen.RequestSetFullscreen(value);
+}
+
+void DateTime_CUSTOM_GetWallTime(double* utcSeconds, int32_t* localOffsetSeconds)
+{
+    const WallTime now = GetClock().GetWallTime();
+    *utcSeconds = now.utcSeconds;
+    *localOffsetSeconds = now.localOffsetSeconds;
+}
+
+void RegisterWallTimeInternalCall()
+{
+    scripting_add_internal_call(kWallTimeCallName, reinterpret_cast<const void*>(&DateTime_CUSTOM_GetWallTime));
 }
 }

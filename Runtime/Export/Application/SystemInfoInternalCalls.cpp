@@ -2,7 +2,7 @@
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"

@@ -8,15 +8,6 @@
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
 
-#include <atomic>
-#include <cstdlib>
-
-namespace
-{
-void AbortProcess() { std::abort(); }
-std::atomic<NativeUnhandledExceptionExit> s_UnhandledExit{&AbortProcess};
-} // namespace
-
 const char* const kScriptLogSourceFile = "Runtime/Export/Logging/LogInternalCalls.cpp";
 
 namespace ReravUveruv
@@ -43,11 +34,6 @@ bool Debug_Get_Custom_PropIsDebugBuild()
 void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler()
 {
     if (Thread::CurrentThreadIsMainThread())
-        s_UnhandledExit.load()();
+        GetNativeUnhandledExceptionExit()();
 }
-}
-
-NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit)
-{
-    return s_UnhandledExit.exchange(exit ? exit : &AbortProcess);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The native side of script logging: Debug's two log calls, isDebugBuild and the unhandled-exception
-// hook.
+// hook, which runs the crash handling's unhandled-exception exit (CrashReporter.h).
+
+#include "PlatformDependent/CommonApple/CrashReporter.h"
 
 class ScriptingObject;
 class ScriptingString;
@@ -17,8 +19,3 @@ void DebugLogHandler_CUSTOM_Internal_LogException(ScriptingException* exception,
 bool Debug_Get_Custom_PropIsDebugBuild();
 void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler();
 }
-
-// What the unhandled-exception hook runs on the main thread: it must end the process. The default
-// aborts; the shell installs its crash exit and tests a recorder. Returns the previous one.
-using NativeUnhandledExceptionExit = void (*)();
-NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExceptionExit exit);

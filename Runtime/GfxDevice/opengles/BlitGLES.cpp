@@ -1,11 +1,11 @@
 #include "Runtime/GfxDevice/opengles/BlitGLES.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
 
 #include <algorithm>

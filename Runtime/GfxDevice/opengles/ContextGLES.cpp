@@ -2,8 +2,8 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
 {

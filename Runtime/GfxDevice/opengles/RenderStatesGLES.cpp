@@ -1,9 +1,9 @@
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <cmath>
 

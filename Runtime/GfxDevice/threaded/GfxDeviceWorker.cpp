@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Image.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"

@@ -1,8 +1,8 @@
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
 

@@ -5,12 +5,11 @@
 // than along its direction. The camera sets them per view; shadow views set them inside a scope
 // that puts the camera's values back. Main thread, or the shadow job with its own values.
 
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-
-struct BuiltinShaderParamValues;
 
 // From the world-to-camera matrix: the tangent (the camera's forward axis crossed with world up,
 // or the camera's x axis when it looks straight up or down), the normal (up crossed with the

@@ -3,10 +3,11 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Containers/UserList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Serialize/SerializeObject.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 #include "Runtime/Utilities/UniqueIDGenerator.h"
 
@@ -40,6 +41,20 @@ void CleanupMeshIDGenerator() { s_MeshIDGenerator.Destroy(); }
 
 SharedMeshData::SharedMeshData() = default;
 SharedMeshData::~SharedMeshData() = default;
+
+namespace
+{
+// Linking the mesh data lets the device release it (a pointer store, no construction).
+struct MeshDataReleaseInstaller
+{
+    MeshDataReleaseInstaller()
+    {
+        GetGfxDeviceResourceHooks().releaseSharedMeshData = [](SharedMeshData* data) {
+            data->Release(kMemVertexData);
+        };
+    }
+} s_MeshDataReleaseInstaller;
+} // namespace
 
 SharedMeshData::SharedMeshData(const SharedMeshData& source)
     : ThreadSharedObject(),

@@ -19,6 +19,23 @@
 
 KORVO_IMPLEMENT_CLASS_INIT(MeshRenderer, false, &MeshRenderer::InitializeClass, nullptr, nullptr)
 
+namespace
+{
+void QueryBatch(BaseRenderer* renderer, Mesh*& mesh, Mesh*& additionalStreams, int& staticBatchIndex)
+{
+    const MeshRenderer* meshRenderer = static_cast<MeshRenderer*>(renderer);
+    mesh = meshRenderer->GetMeshUsedForRendering();
+    additionalStreams = meshRenderer->GetAdditionalVertexStreams();
+    staticBatchIndex = meshRenderer->GetMeshStaticBatchIndex();
+}
+
+// Linking the mesh renderer lets the batches read mesh renderers (a pointer store, no construction).
+struct BatchQueryInstaller
+{
+    BatchQueryInstaller() { SetMeshRendererBatchQuery(&QueryBatch); }
+} s_BatchQueryInstaller;
+} // namespace
+
 // The mesh's messages to its users.
 struct MeshRendererMessages
 {

@@ -3,8 +3,8 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // the buffers of one draw (MeshBuffers).
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 
 #include <cstddef>

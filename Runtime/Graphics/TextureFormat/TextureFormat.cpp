@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <algorithm>
 #include <climits>

@@ -20,7 +20,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
-#include "Runtime/Graphics/Transform/TransformType.h"
+#include "Runtime/GfxDevice/TransformType.h"
 
 #include <string>
 

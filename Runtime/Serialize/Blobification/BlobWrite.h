@@ -16,7 +16,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/Blobification/BlobSize.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -11,9 +11,9 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 class SafeBinaryRead;
 typedef bool ConverterFunction(void* data, SafeBinaryRead& transfer);

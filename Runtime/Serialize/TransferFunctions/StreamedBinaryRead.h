@@ -9,8 +9,8 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 template <bool kSwap>
 class StreamedBinaryRead : public TransferBase

@@ -4,8 +4,8 @@
 
 #include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 
 template <bool kSwap>
 class StreamedBinaryWrite : public TransferBase

@@ -1,12 +1,8 @@
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 
-#include "Runtime/Camera/CurrentCamera.h"
-#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
@@ -26,6 +22,13 @@ const char* const kPassLightModeTypeNames[kPassLightModeCount] = {
 };
 
 GrabPassState s_GrabState;
+
+namespace
+{
+GrabPassServices s_GrabPassServices;
+}
+
+GrabPassServices& GetGrabPassServices() { return s_GrabPassServices; }
 
 namespace
 {
@@ -108,54 +111,20 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t stateKey, const ShaderPropertyShe
 }
 
 // [SECTION] Grab passes
-namespace
-{
-RenderTexture* TakeGrabBuffer(const Camera& camera, unsigned width, unsigned height)
-{
-    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
-        int(width), int(height), kDepthFormat24, camera.GetUsingHDR() ? 9 : 7, 0, 0, 1);
-    if (texture)
-        texture->SetName("GrabPass Temp");
-    return texture;
-}
-
-unsigned RoundToUnsigned(float v)
-{
-    const float r = v + 0.5f;
-    if (!(r >= 0.0f))
-        return 0;
-    if (r >= 4294967040.0f)
-        return 0xFFFFFF00u;
-    return unsigned(r);
-}
-} // namespace
-
 void Pass::ApplyGrabPass(ShaderPassContext& context)
 {
-    Camera* camera = GetCurrentCamera();
-    if (!camera)
-        return;
-
+    const GrabPassServices& services = s_GrabPassServices;
     unsigned width, height;
-    if (RenderTexture* active = RenderTexture::GetActive(0))
-    {
-        width = unsigned(active->GetWidth());
-        height = unsigned(active->GetHeight());
-    }
-    else
-    {
-        const Rectf rect = camera->GetCameraRect(true);
-        width = RoundToUnsigned(rect.width);
-        height = RoundToUnsigned(rect.height);
-    }
+    if (!services.grabSize || !services.grabSize(width, height))
+        return;
 
     RenderTexture* texture = nullptr;
     bool capture = false;
     if (grabTextureName.index == -1)
     {
         if (s_GrabState.unnamedTexture)
-            GetRenderBufferManager().ReleaseTempBuffer(s_GrabState.unnamedTexture);
-        texture = TakeGrabBuffer(*camera, width, height);
+            services.releaseTexture(s_GrabState.unnamedTexture);
+        texture = services.takeTexture(width, height);
         s_GrabState.unnamedTexture = texture;
         capture = true;
     }
@@ -172,37 +141,27 @@ void Pass::ApplyGrabPass(ShaderPassContext& context)
             texture = found->texture;
         else
         {
-            texture = TakeGrabBuffer(*camera, width, height);
+            texture = services.takeTexture(width, height);
             s_GrabState.namedTextures.push_back(GrabPassState::NamedTexture{grabTextureName.index, texture});
             capture = !found;
         }
     }
 
     if (capture && texture)
-    {
-        RectInt rect = RectfToRectInt(camera->GetRenderRectangle());
-        ApplyViewportOffsetIfNeeded(GetGfxDevice(), rect);
-        texture->GrabPixels(rect.x, rect.y, rect.width, rect.height);
-        texture->CorrectVerticalTexelSize(false);
-    }
+        services.capture(texture);
     if (texture)
     {
-        texture->SetFilterMode(1);
         FastPropertyName published = grabTextureName;
         if (published.index == -1)
             published.Init("_GrabTexture");
-        texture->SetGlobalProperty(published, context);
+        services.publish(texture, published, context);
     }
 }
 
 void ClearGrabPassFrameState()
 {
-    RenderBufferManager& manager = GetRenderBufferManager();
-    if (s_GrabState.unnamedTexture)
-        manager.ReleaseTempBuffer(s_GrabState.unnamedTexture);
-    for (const GrabPassState::NamedTexture& entry : s_GrabState.namedTextures)
-        if (entry.texture)
-            manager.ReleaseTempBuffer(entry.texture);
+    if (const auto release = s_GrabPassServices.releaseFrameTextures)
+        release(s_GrabState);
     s_GrabState.unnamedTexture = nullptr;
     s_GrabState.namedTextures.clear_dealloc_none();
 }

@@ -117,6 +117,26 @@ extern GrabPassState s_GrabState;
 
 // Releases the grab textures of the render loop that ended.
 void ClearGrabPassFrameState();
+
+// What grab passes need of the current camera and of the render textures, both above the shaders:
+// the camera code installs it when it is linked (CurrentCamera.cpp). Unset, no camera is current
+// and a grab pass does nothing.
+struct GrabPassServices
+{
+    // The size a grab takes: the active render texture's, else the current camera's rectangle;
+    // false without a current camera.
+    bool (*grabSize)(unsigned& width, unsigned& height) = nullptr;
+    // A temporary texture of that size in the current camera's format, named "GrabPass Temp".
+    RenderTexture* (*takeTexture)(unsigned width, unsigned height) = nullptr;
+    void (*releaseTexture)(RenderTexture* texture) = nullptr;
+    // The end of a render loop: every texture of state goes back to the temporary textures.
+    void (*releaseFrameTextures)(const GrabPassState& state) = nullptr;
+    // Copies the current camera's render rectangle of the active target into the texture.
+    void (*capture)(RenderTexture* texture) = nullptr;
+    // Bilinear filtering, then the texture as the global texture property name.
+    void (*publish)(RenderTexture* texture, const FastPropertyName& name, ShaderPassContext& context) = nullptr;
+};
+GrabPassServices& GetGrabPassServices();
 uint32_t ComputeStateBlockValuesHash(const dynamic_array<int>& propertyNames, const ShaderPropertySheet* materialProps,
                                      const ShaderPropertySheet* globalProps);
 } // namespace Vistrel

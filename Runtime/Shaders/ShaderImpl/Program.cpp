@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/StartupTimings.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -32,8 +33,10 @@ SubProgram::~SubProgram()
 
 void SubProgram::EnsureCompiled()
 {
-    if (m_GpuProgram)
+    // Without a device (a process that only loads data) it compiles at its first use on one.
+    if (m_GpuProgram || !IsGfxDevice())
         return;
+    StartupTiming timing(kStartupShaders);
     CreateGpuProgramOutput output;
     output.names = m_PropertyNames;
     output.shaderName = &m_DebugName;

@@ -1,8 +1,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPropertyLookup.h"
 
+#include "Runtime/GfxDevice/DefaultTexEnvs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace Vistrel

@@ -2,9 +2,9 @@
 // Resolving a property for a draw: the material's sheet first, then the global sheet, then the
 // device's built-in value or a default. PropertyLocation tells where the value came from.
 
+#include "Runtime/GfxDevice/TexEnv.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 
 #include <cstdint>
 

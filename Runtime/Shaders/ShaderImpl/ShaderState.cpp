@@ -3,9 +3,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/FloatConversion.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
@@ -231,6 +231,13 @@ const ShaderState::DeviceStates& ShaderState::BuildDeviceStates(uint32_t key, co
     raster.ToGfxRasterState(materialProps, globalProps, rasterState);
     stencil.ToGfxStencilState(materialProps, globalProps, rasterState, stencilState);
 
+    // Without a device (a process that only loads data) there is nothing to make them on: none are
+    // kept, and the first apply on a device makes them.
+    if (!IsGfxDevice())
+    {
+        static const DeviceStates s_None = {};
+        return s_None;
+    }
     GfxDevice& device = GetGfxDevice();
     DeviceStates entry;
     entry.key = key;

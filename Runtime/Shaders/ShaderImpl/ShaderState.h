@@ -7,8 +7,8 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/ShaderImpl/FloatVal.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
 
 #include <cstdint>
 
@@ -23,6 +23,7 @@ namespace Vistrel
 class Pass;
 class Program;
 class SubProgram;
+struct ParserShaderState;
 
 // The value of a setting: the literal, or the property's value (material, global, then default).
 float ReadFloatVal(const FloatVal& v, const ShaderPropertySheet* materialProps, const ShaderPropertySheet* globalProps);

@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/ShaderImpl/FloatVal.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <cstdint>
@@ -18,23 +19,6 @@ class ShaderErrors;
 
 namespace Vistrel
 {
-// propertyName -1: value applies; otherwise the number comes from that property and value is 0.
-struct FloatVal
-{
-    float value = 0.0f;
-    int32_t propertyName = -1;
-
-    FloatVal() = default;
-    FloatVal(float v, int32_t prop) : value(v), propertyName(prop) {}
-};
-static_assert(sizeof(FloatVal) == 8, "FloatVal is two 32-bit words");
-
-struct VectorVal
-{
-    FloatVal val[4]; // r, g, b, a
-    int32_t propertyName = -1;
-};
-
 // The value of a colour in the text: the bracket text (empty for a literal) and the colour.
 struct ParserColorValue
 {

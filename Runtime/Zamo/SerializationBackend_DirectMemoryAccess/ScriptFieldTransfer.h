@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
+#include "Runtime/Utilities/SwapEndianBytes.h"
 #include "Runtime/Zamo/SerializationBackend_DirectMemoryAccess/SerializationCommands.h"
 
 #include <cstdio>

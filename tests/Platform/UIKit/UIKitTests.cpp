@@ -129,8 +129,10 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
     HeadlessRunOptions options;
     std::string error;
     const char* good[] = {"player", "-batchmode", "--frames", "12", "-stackTraceLogType", "Full", "--seconds", "1.5",
-                          "--screen", "320x480@1", "--os-version", "8.1.3", "--virtual-clock", "--bundle", "/b"};
-    ASSERT_TRUE(ParseHeadlessRunOptions(15, good, options, error)) << error;
+                          "--screen", "320x480@1", "--os-version", "8.1.3", "--virtual-clock", "--bundle", "/b",
+                          "--dump-frames", "/frames"};
+    ASSERT_TRUE(ParseHeadlessRunOptions(17, good, options, error)) << error;
+    EXPECT_EQ(options.dumpFramesDir, "/frames");
     EXPECT_EQ(options.frames, 12);
     EXPECT_DOUBLE_EQ(options.seconds, 1.5);
     EXPECT_TRUE(options.virtualClock);
@@ -145,6 +147,7 @@ TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedVal
         {"p", "--seconds", "nan"},   {"p", "--seconds", "-1"},    {"p", "--screen", "0x480@2"},
         {"p", "--screen", "wide"},   {"p", "--scenario", "/nonexistent/scenario.txt"},
         {"p", "--launch-local-notification", "body"}, {"p", "--launch-remote-notification", "=x"},
+        {"p", "--dump-frames"},
     };
     for (const auto& args : bad)
     {

@@ -7,11 +7,13 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/AssetBundles/AssetBundleLoadAssetOperation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unistd.h>
 
 using namespace bundleload;
@@ -29,6 +31,32 @@ ScriptingClass* AssetLoadFrontClass(int classID)
         default: return nullptr;
     }
 }
+
+// Holds the loading thread before its next operation until opened, so a main-thread step taken
+// meanwhile has nothing performed to integrate.
+class LoadingThreadGate
+{
+public:
+    LoadingThreadGate()
+    {
+        s_Open = false;
+        GlobalCallbacks::Get().loadingThreadTick.Register(&Hold);
+    }
+    ~LoadingThreadGate()
+    {
+        Open();
+        GlobalCallbacks::Get().loadingThreadTick.Unregister(&Hold);
+    }
+    void Open() { s_Open = true; }
+
+private:
+    static void Hold()
+    {
+        while (!s_Open)
+            usleep(100);
+    }
+    static inline std::atomic<bool> s_Open{true};
+};
 
 template <class T>
 ScriptingObject* TypeOf()
@@ -230,18 +258,24 @@ TEST_F(BundleAssetLoadTest, UnloadingTheBundleMidLoadEndsTheLoadWithNothing)
     for (bool afterPerform : {false, true})
     {
         SCOPED_TRACE(afterPerform ? "unloaded once performed" : "unloaded while queued");
+        LoadingThreadGate gate;
         AssetBundleLoadAssetOperation* op =
             AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, "hero", TypeOf<ReravUveruv::Texture>(), true);
         ASSERT_FALSE(op->IsDone());
         if (afterPerform)
         {
-            GetPreloadManager().UpdatePreloading(); // starts the loading thread
+            // Starts the loading thread (running already after the first case); the gate keeps
+            // this step from integrating what the thread would otherwise perform at once.
+            GetPreloadManager().UpdatePreloading();
+            ASSERT_EQ(PreloadManagerOperation::kQueued, op->GetStatus());
+            gate.Open();
             for (int i = 0; i < 5000 && op->GetStatus() == PreloadManagerOperation::kQueued; ++i)
                 usleep(1000);
-            ASSERT_EQ(PreloadManagerOperation::kPerformed, op->GetStatus());
+            ASSERT_EQ(PreloadManagerOperation::kPerformed, op->GetStatus()) << "no main-thread step since";
         }
         UnloadAssetBundle(*m_Bundle, true); // the body of the script's AssetBundle.Unload(true)
         m_Bundle = nullptr;
+        gate.Open();
         GetPreloadManager().WaitForAllAsyncOperationsToComplete();
         ASSERT_TRUE(op->IsDone());
         EXPECT_EQ(op->GetLoadedAsset(), nullptr);

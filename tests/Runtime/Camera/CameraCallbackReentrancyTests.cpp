@@ -30,7 +30,7 @@
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Shared/CommandBufferRecorder.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"

@@ -3,7 +3,8 @@
 // corner is the camera's clear colour, the cube's silhouette is where the camera's own projection
 // puts its corners, every face turned to the camera shows albedo x the ambient probe evaluated at
 // its normal, and the frame matches its golden. The lit picture culls the scene with the camera and
-// adds a directional main light and an additive point light drawn within its scissor rectangle.
+// adds a directional main light and an additive point light drawn within its scissor rectangle; a
+// spot light without a cookie lights the wall through the render settings' soft default cookie.
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
 #include "tests/Shared/GLCallRecorder.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "tools/content/BuiltinResources.h"
 
 #include <gtest/gtest.h>
 
@@ -483,4 +485,83 @@ TEST_F(ForwardGLESTest, ADirectionalLightAndAnAdditivePointLightLightTheCubeTheC
     }
     EXPECT_EQ(facesSeen, 3);
     EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "forward_lit_cube"));
+}
+
+TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSoftCookie)
+{
+    KORVO_REQUIRE_GLES();
+    ASSERT_TRUE(StartForwardScene());
+    // The render settings' default cookie: the built-in "Soft.psd" as the content build makes it.
+    Texture2D* cookie = MakeSoftSpotCookie();
+    ASSERT_NE(cookie, nullptr);
+    m_Assets.push_back(cookie);
+    cookie->UpdateImageDataDontTouchMipmap();
+    settings->m_SpotCookie = PPtr<Texture2D>(cookie);
+    UseBuiltinTextures();
+    ASSERT_EQ(settings->GetDefaultSpotCookie(), cookie);
+    kSLPropLightTexture0.Init("_LightTexture0");
+
+    // A wall facing the camera 5 units away, in the built-in diffuse shader.
+    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/Normal-Diffuse.shader", std::ios::binary);
+    Shader* shader = BakeAndLoadShader("Normal-Diffuse", std::string(std::istreambuf_iterator<char>(in), {}), "golden");
+    ASSERT_TRUE(shader != nullptr && shader->IsSupported());
+    Korvo::Material* material = MakeMaterial(*shader);
+    material->SetColor(Vistrel::FastPropertyName("_Color"), ColorRGBAf(0.8f, 0.7f, 0.6f, 1.0f));
+    Mesh* wall = ProduceObject<Mesh>();
+    m_Assets.push_back(wall);
+    const Vector3f corners[4] = {Vector3f(-4, -4, 0), Vector3f(4, -4, 0), Vector3f(4, 4, 0), Vector3f(-4, 4, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    wall->SetVertices(corners, 4);
+    wall->SetNormals(normals, 4);
+    wall->SetUv(0, uvs, 4);
+    wall->SetSubMeshCount(1, false);
+    wall->SetIndices(indices, 6, 0, kPrimitiveTriangles);
+    wall->RecalculateBounds();
+    MeshRenderer* renderer = MakeCubeRenderer(material, Vector3f(0, 0, -5));
+    renderer->GetGameObject().QueryComponent<Transform>()->SetRotation(Quaternionf::identity());
+    renderer->SetSharedMesh(PPtr<Mesh>(wall));
+    renderer->TransformChanged(0);
+    renderer->UpdateTransformInfoIfDirty();
+
+    // A spot of 50 degrees beside the camera, shining down -z onto the wall's middle.
+    Light* spot = MakeGoldenLight("Spot", kLightSpot, Vector3f(0, 0, -1),
+                                  AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.14159265f));
+    spot->GetWritableLightData().m_SpotAngle = 50.0f;
+    spot->GetWritableLightData().m_Range = 20.0f;
+    spot->GetWritableLightData().m_RenderMode = kLightRenderModeImportant;
+    spot->SetIntensity(2.0f);
+    spot->Precalc();
+
+    ForwardCullJobQueue jobs;
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_TRUE(results.isValid);
+    ASSERT_EQ(results.activeLights.lights.size(), 1u);
+    device->BeginFrame();
+    camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget);
+    const RGBA8Image frame = Frame();
+    SyncFenceCullResults(results);
+
+    // Along the row through the spot's middle the light falls from full to the ambient level over
+    // many pixels: the cookie's soft rim, not a hard cone edge.
+    const int size = goldentest::kGoldenSize, middle = size / 2;
+    const int centre = PixelOf(frame, middle, middle)[0];
+    const int ambient = PixelOf(frame, 2, middle)[0];
+    EXPECT_GT(centre, ambient + 100);
+    int falling = 0;
+    for (int x = middle, last = centre; x < size; ++x)
+    {
+        const int red = PixelOf(frame, x, middle)[0];
+        EXPECT_LE(red, last + 1) << "x " << x;
+        last = red;
+        falling += red < centre - (centre - ambient) / 10 && red > ambient + (centre - ambient) / 10 ? 1 : 0;
+    }
+    EXPECT_GE(falling, 12) << "the rim spans " << falling << " pixels";
+    // The rim's levels come out a few steps apart depending on what the process drew before (the
+    // pixels inside and outside do not): a wider channel tolerance than the scene pictures'.
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 5;
+    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_spot_default_cookie", tolerance));
 }

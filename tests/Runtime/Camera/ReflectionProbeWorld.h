@@ -10,9 +10,9 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Runtime/Camera/CameraTestWorld.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 

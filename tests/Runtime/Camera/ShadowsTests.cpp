@@ -15,11 +15,11 @@
 #include "Runtime/Camera/ShadowMapFitting.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 

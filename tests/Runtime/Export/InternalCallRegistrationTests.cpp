@@ -194,7 +194,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)
 {
     RegisterAllInternalCalls();
-    EXPECT_EQ(scripting_internal_call_count(), kInternalCallRowCount);
+    EXPECT_EQ(scripting_internal_call_count(), kInternalCallRowCount + kInternalCallsOutsideTheTable);
     EXPECT_EQ(scripting_resolve_internal_call("ReravUveruv.TextAsset::get_text()"),
               (const void*)&TextAsset_Get_Custom_PropText);
     EXPECT_NE(scripting_resolve_internal_call("ReravUveruv.Mathf::GammaToLinearSpace(System.Single)"), nullptr);

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "tests/Shared/FuzzInput.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 

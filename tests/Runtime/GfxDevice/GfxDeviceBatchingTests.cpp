@@ -2,8 +2,8 @@
 // transform, and the dynamic batch from BeginDynamicBatching to the drawn chunk and its statistics.
 
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/Graphics/Mesh/TransformVertex.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "tests/Runtime/GfxDevice/BatchingTestDevice.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 

@@ -6,10 +6,10 @@
 
 #include "Runtime/Camera/CurrentCamera.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/MatrixStack.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 

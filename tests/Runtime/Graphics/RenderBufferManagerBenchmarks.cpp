@@ -3,10 +3,10 @@
 // all), against a std::map insert plus erase pair beside 50 other entries.
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/Math/RectTransferTraits.h"
+#include "Runtime/Serialize/TransferFunctions/RectTransferTraits.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"

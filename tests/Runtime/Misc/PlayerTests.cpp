@@ -1,5 +1,6 @@
 #include "PlatformDependent/CommonApple/PlatformEvents.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"

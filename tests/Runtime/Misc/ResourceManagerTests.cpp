@@ -162,7 +162,7 @@ TEST_F(ResourcesTest, BuiltinTableIsSortedByNameAndClassAndFoundExactly)
     EXPECT_EQ(builtins.GetResource(kMaterialClass, "Arial.ttf"), nullptr);
     EXPECT_TRUE(m_Log.Messages().empty());
     builtins.InitializeAllResources();
-    ASSERT_EQ(builtins.GetResources().size(), 67u);
+    ASSERT_EQ(builtins.GetResources().size(), 69u);
     for (size_t i = 1; i < builtins.GetResources().size(); ++i)
     {
         const auto& a = builtins.GetResources()[i - 1];
@@ -181,6 +181,13 @@ TEST_F(ResourcesTest, BuiltinTableIsSortedByNameAndClassAndFoundExactly)
     EXPECT_EQ(builtins.GetResource(48, "Arial.ttf"), nullptr);
     ASSERT_EQ(m_Log.Messages().size(), 1u);
     EXPECT_EQ(m_Log.Messages()[0], "The resource Arial.ttf could not be loaded from the resource file!");
+    // Asked for again (every frame, say): the name was reported once.
+    EXPECT_EQ(builtins.GetResource(48, "Arial.ttf"), nullptr);
+    EXPECT_EQ(builtins.GetResource(28, "Soft.psd"), nullptr);
+    ASSERT_EQ(m_Log.Messages().size(), 2u);
+    EXPECT_EQ(m_Log.Messages()[1], "The resource Soft.psd could not be loaded from the resource file!");
+    EXPECT_EQ(GetBuiltinResourceFileID(28, "Soft.psd"), 10001);
+    EXPECT_EQ(GetBuiltinResourceFileID(48, "Soft.psd"), 0);
     builtins.DestroyAllResources();
     EXPECT_TRUE(builtins.GetResources().empty());
 }

@@ -43,6 +43,9 @@
 #include "tests/Shared/ConsoleCapture.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include "ReravUveruv.UI/UILibrary.h"
+#include "Samples/DefaultSceneScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -113,6 +116,9 @@ protected:
         RegisterClass_Texture();
         RegisterClass_Texture2D();
         ReravUveruv::RegisterScriptApiClasses();
+        // The images the bundled scene's components come from, as the player has them.
+        ReravUveruv::UI::RegisterUILibraryClasses();
+        KorvoSamples::RegisterSampleClasses();
         if (!ScriptRuntime::FindImage("SceneLoadGame.dll"))
             ScriptRuntime::RegisterImage("SceneLoadGame.dll", &RegisterSceneLoadGameClasses);
         Scripting::InstallObjectScriptingHooks();
@@ -179,15 +185,12 @@ TEST_F(DefaultDataScene, GlobalManagersLoadIntoTheirSlots)
 TEST_F(DefaultDataScene, FirstSceneObjectsAreLiveWithHierarchyTagsAndLayers)
 {
     ASSERT_TRUE(s_Core->LastSceneLoadSucceeded());
-    // The level's four game objects with their transforms; the shared preload data and its prop.
-    EXPECT_EQ(s_Core->GetLoadedSceneObjectCount(), 11);
+    // The level: 8 script assets, the render settings, 11 game objects and their 30 components;
+    // the shared assets: the preload data, the sky's shader and 7 listed assets.
+    EXPECT_EQ(s_Core->GetLoadedSceneObjectCount(), 59);
 
     std::map<std::string, Korvo::GameObject*> objects = GameObjectsByName();
-    ASSERT_EQ(objects.size(), 5u);
-    // The shared prop is an asset: bound to its file, never active.
-    ASSERT_EQ(objects.count("Prop"), 1u);
-    EXPECT_TRUE(objects["Prop"]->IsPersistent());
-    EXPECT_FALSE(objects["Prop"]->IsActive());
+    ASSERT_EQ(objects.size(), 11u);
     const struct
     {
         const char* name;
@@ -195,10 +198,12 @@ TEST_F(DefaultDataScene, FirstSceneObjectsAreLiveWithHierarchyTagsAndLayers)
         const char* tag;
         const char* layer;
     } kExpected[] = {
-        {"World", nullptr, "Untagged", "Default"},
-        {"Ground", "World", "Untagged", "Props"},
-        {"Player", "World", "Player", "Default"},
-        {"Pickup", "Player", "Pickup", "Props"},
+        {"World", nullptr, "Untagged", "Default"},    {"Main Camera", "World", "MainCamera", "Default"},
+        {"Sun", "World", "Untagged", "Default"},      {"Ground", "World", "Untagged", "Props"},
+        {"Player", "World", "Player", "Default"},     {"Pickup", "Player", "Pickup", "Props"},
+        {"Canvas", "World", "Untagged", "UI"},        {"Title", "Canvas", "Untagged", "UI"},
+        {"Button", "Canvas", "Untagged", "UI"},       {"Label", "Button", "Untagged", "UI"},
+        {"EventSystem", "World", "Untagged", "Default"},
     };
     TagManager& tags = GetTagManager();
     for (const auto& expected : kExpected)
@@ -227,7 +232,7 @@ TEST_F(DefaultDataScene, FirstSceneObjectsAreLiveWithHierarchyTagsAndLayers)
         EXPECT_EQ(tags.TagToString(go.GetTag()), expected.tag);
         EXPECT_EQ(tags.LayerToString(unsigned(go.GetLayer())), expected.layer);
     }
-    EXPECT_EQ(objects["World"]->QueryComponent<Transform>()->GetChildrenCount(), 2);
+    EXPECT_EQ(objects["World"]->QueryComponent<Transform>()->GetChildrenCount(), 6);
     Korvo::GameObject* pickup = FindGameObjectWithTag(tags.StringToTag("Pickup"));
     ASSERT_NE(pickup, nullptr);
     EXPECT_STREQ(pickup->GetName(), "Pickup");
@@ -249,14 +254,14 @@ TEST_F(DefaultDataScene, FirstSceneIsARecordHoldingItsRoots)
 
 TEST_F(DefaultDataScene, FirstSceneLoadCallsTheSceneAwakeCallbacksAroundTheAwakening)
 {
-    // Once each, in the first scene's loading mode, with the scene's four game objects in place and
-    // in the queue being awakened.
+    // Once each, in the first scene's loading mode, with the scene's eleven game objects in place
+    // and in the queue being awakened.
     for (const SceneAwakeRecord* record : {&s_BeforeAwake, &s_AfterAwake})
     {
         EXPECT_EQ(record->calls, 1);
         EXPECT_EQ(record->loadMode, 2);
-        EXPECT_EQ(record->objects, 4);
-        EXPECT_EQ(record->queued, 4);
+        EXPECT_EQ(record->objects, 11);
+        EXPECT_EQ(record->queued, 11);
     }
 }
 
@@ -268,7 +273,7 @@ TEST_F(DefaultDataScene, MissingLevelFileFailsTheLoadWithAnErrorAndKeepsTheScene
     EXPECT_EQ(s_Core->GetLoadedSceneObjectCount(), 0);
     ASSERT_FALSE(log.Entries().empty());
     EXPECT_NE(log.Entries()[0].message.find("its file 'level7' is missing"), std::string::npos);
-    EXPECT_EQ(GameObjectsByName().size(), 5u);
+    EXPECT_EQ(GameObjectsByName().size(), 11u);
 }
 
 namespace
@@ -293,26 +298,31 @@ TEST_F(DefaultDataScene, DelayedCallRunsDuringAFrameThroughTheEngineServices)
 
 TEST_F(DefaultDataScene, LoadingQueueReadsUnloadedAssetsBackThroughThePersistentManager)
 {
-    Korvo::GameObject* prop = GameObjectsByName()["Prop"];
-    ASSERT_NE(prop, nullptr);
-    Transform* transform = prop->QueryComponent<Transform>();
-    ASSERT_NE(transform, nullptr);
-    const int propID = prop->GetInstanceID();
-    const int transformID = transform->GetInstanceID();
-    UnloadObject(transform);
-    UnloadObject(prop);
-    ASSERT_EQ(Object::IDToPointer(propID), nullptr);
+    // The shared crate texture and ground mesh, out of memory and back.
+    IPersistentManager& pm = GetPersistentManager();
+    const int textureID = pm.GetInstanceIDFromPathAndFileID("sharedassets0.assets", 4);
+    const int meshID = pm.GetInstanceIDFromPathAndFileID("sharedassets0.assets", 3);
+    for (int id : {textureID, meshID})
+    {
+        Object* asset = Object::IDToPointer(id);
+        ASSERT_NE(asset, nullptr);
+        ASSERT_TRUE(asset->IsPersistent());
+        UnloadObject(asset);
+        ASSERT_EQ(Object::IDToPointer(id), nullptr);
+    }
 
     LoadOperation* operation = new LoadOperation();
-    operation->GetInstanceIDs() = {propID, transformID};
+    operation->GetInstanceIDs() = {textureID, meshID};
     GetPreloadManager().AddToQueue(operation);
     operation->Release();
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
 
-    Object* reloaded = Object::IDToPointer(propID);
-    ASSERT_NE(reloaded, nullptr);
-    EXPECT_STREQ(reloaded->GetName(), "Prop");
-    EXPECT_NE(static_cast<Korvo::GameObject*>(reloaded)->QueryComponent<Transform>(), nullptr);
+    Object* texture = Object::IDToPointer(textureID);
+    Object* mesh = Object::IDToPointer(meshID);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(texture->GetName(), "Crate");
+    EXPECT_STREQ(mesh->GetName(), "Ground");
 }
 
 // [SECTION] Scene loads through the loading queue, on the suite's engine

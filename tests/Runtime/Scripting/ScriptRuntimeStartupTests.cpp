@@ -27,7 +27,7 @@ TEST(ScriptRuntimeStartup, StartsThroughTheSeamAndStopsWithThePreprocessorRemove
     std::vector<const char*> noArguments;
     ASSERT_TRUE(InitializeScriptRuntimeFromMain("/app/Data/Managed", "/app/Data/Managed", 1, noArguments.data()));
 
-    EXPECT_EQ(scripting_internal_call_count(), kInternalCallRowCount);
+    EXPECT_EQ(scripting_internal_call_count(), kInternalCallRowCount + kInternalCallsOutsideTheTable);
     EXPECT_EQ(ScriptRuntime::GetUnhandledExceptionPolicy(), 0);
     EXPECT_TRUE(ScriptRuntime::GetCommandLineArguments().empty());
     EXPECT_EQ(ScriptRuntime::GetConfigDirectory(), "/app/Data/Managed");

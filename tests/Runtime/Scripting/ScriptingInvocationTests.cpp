@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/BuildInfo.h"
 
 #include <cstring>
 #include <future>
@@ -95,10 +96,11 @@ TEST_F(InvocationTest, AnEleventhArgumentIsRefusedWithAnError)
     ScriptingArguments arguments;
     for (int i = 0; i < 10; ++i)
         arguments.AddInt(i);
-#if !KORVO_ENGINE_OPTIMIZED
-    EXPECT_DEATH(arguments.AddInt(10), "at most ten arguments");
-    GTEST_SKIP() << "an unoptimised build asserts on the eleventh argument";
-#endif
+    if (!korvotest::EngineOptimized())
+    {
+        EXPECT_DEATH(arguments.AddInt(10), "at most ten arguments");
+        GTEST_SKIP() << "an unoptimised build asserts on the eleventh argument";
+    }
     arguments.AddInt(10);
     arguments.AddString("eleven");
     EXPECT_EQ(10, arguments.GetCount());

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>

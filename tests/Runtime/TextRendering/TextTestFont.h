@@ -4,8 +4,8 @@
 // manager whose frame a test can advance, and a device that keeps every sub-upload's bytes so the
 // atlas can be rebuilt from what was sent.
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/TextRendering/Font.h"
 #include "tests/Runtime/TextRendering/FontTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"

@@ -235,6 +235,9 @@ TEST(AtomicQueue, ManyProducersAndConsumersLoseNothing)
 // The job system's pattern: a few nodes cycle through a free stack, so the read-ahead of one
 // consumer meets nodes that others have dequeued, recycled and enqueued again meanwhile. The
 // payload points at a record its producer wrote with plain stores, which the consumer then reads.
+// Producers enqueue chains of `chain` entries at once (the job batches): links inside a chain are
+// relaxed stores, so a consumer sees the records of a chain's later entries only through the
+// consumer before it, by way of the head word's swap.
 namespace
 {
 constexpr int kRecycledNodes = 6;
@@ -249,6 +252,7 @@ struct RecycleRun
 {
     AtomicQueue* queue;
     AtomicStack freeNodes;
+    int chain = 1;
     std::vector<Record> records[kProducers];
     std::atomic<int> nextProducer{0};
     std::atomic<int> nextConsumer{0};
@@ -261,16 +265,26 @@ void* ProduceRecycled(void* data)
 {
     RecycleRun* run = static_cast<RecycleRun*>(data);
     const int index = run->nextProducer++;
-    for (int i = 0; i < kPerProducer; ++i)
+    for (int i = 0; i < kPerProducer;)
     {
-        Record& record = run->records[index][size_t(i)];
-        record.producer = index;
-        record.sequence = i;
-        AtomicNode* node;
-        while ((node = run->freeNodes.Pop()) == nullptr)
-            AtomicList::Relax();
-        node->SetData(0, &record);
-        run->queue->Enqueue(node);
+        AtomicNode* first = nullptr;
+        AtomicNode* last = nullptr;
+        for (int n = 0; n < run->chain && i < kPerProducer; ++n, ++i)
+        {
+            Record& record = run->records[index][size_t(i)];
+            record.producer = index;
+            record.sequence = i;
+            AtomicNode* node;
+            while ((node = run->freeNodes.Pop()) == nullptr)
+                AtomicList::Relax();
+            node->SetData(0, &record);
+            if (last)
+                last->Link(node);
+            else
+                first = node;
+            last = node;
+        }
+        run->queue->EnqueueAll(first, last);
     }
     return nullptr;
 }
@@ -298,13 +312,15 @@ void* ConsumeRecycled(void* data)
     }
     return nullptr;
 }
-}
 
-TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
+void RunRecycled(int chain)
 {
     RecycleRun run;
     run.queue = CreateAtomicQueue();
-    for (int i = 0; i < kRecycledNodes; ++i)
+    run.chain = chain;
+    // Enough that every producer can hold a whole chain while one node is the dummy.
+    const int nodes = kRecycledNodes + (chain - 1) * kProducers;
+    for (int i = 0; i < nodes; ++i)
         run.freeNodes.Push(CreateAtomicNode());
     for (auto& list : run.records)
         list.resize(kPerProducer);
@@ -316,8 +332,19 @@ TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
         DestroyAtomicNode(node);
         ++freed;
     }
-    EXPECT_EQ(kRecycledNodes, freed) << "every node back on the free stack, one always the dummy";
+    EXPECT_EQ(nodes, freed) << "every node back on the free stack, one always the dummy";
     DestroyAtomicQueue(run.queue);
+}
+}
+
+TEST(AtomicQueue, RecycledNodesCarryEveryPayloadOnceInOrder)
+{
+    RunRecycled(1);
+}
+
+TEST(AtomicQueue, ChainsOfRecycledNodesCarryTheirRecordsThroughTheHeadSwap)
+{
+    RunRecycled(3);
 }
 
 namespace

@@ -71,6 +71,10 @@ Listener* AddListener(Korvo::GameObject& go, const char* name)
 
 TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfterLoad)
 {
+    // What the bundled scene holds (its button's event) stays; the test's own objects must go.
+    ScriptRuntime::SafePoint();
+    const int64_t bundledCalls = ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>());
+    const int64_t bundledLists = ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>());
     char dir[] = "/tmp/korvo-eventscene-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
     const std::string path = std::string(dir) + "/level_events";
@@ -139,13 +143,23 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
     for (const LogCapture::Entry& entry : log.Entries())
         ADD_FAILURE() << "logged: " << entry.message;
 
+    // The bundled scene's script components are loaded too: only the listeners are looked at.
     Listener* holder = nullptr;
+    ::ViroZizuvadez* holderBehaviour = nullptr;
     dynamic_array<Object*> behaviours;
     Object::FindObjectsOfType(kScriptBehaviourClassID, behaviours, true);
     for (Object* object : behaviours)
-        if (auto* listener = static_cast<Listener*>(static_cast<::ViroZizuvadez*>(object)->GetInstance()))
-            if (listener->name.ToUTF8() == "holder")
-                holder = listener;
+    {
+        auto* behaviour = static_cast<::ViroZizuvadez*>(object);
+        ScriptingObject* instance = behaviour->GetInstance();
+        if (instance == nullptr || scripting_object_get_class(instance) != ClassOf<Listener>())
+            continue;
+        if (static_cast<Listener*>(instance)->name.ToUTF8() == "holder")
+        {
+            holder = static_cast<Listener*>(instance);
+            holderBehaviour = behaviour;
+        }
+    }
     ASSERT_NE(nullptr, holder);
     ASSERT_FALSE(holder->onValue.IsNull());
     FloatEvent& event = *holder->onValue;
@@ -165,9 +179,7 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
     EXPECT_EQ(10, event.GetCallCount());
     Recorder::Clear();
 
-    int scriptID = 0;
-    if (::ViroZizuvadez* behaviour = static_cast<::ViroZizuvadez*>(behaviours[0]))
-        scriptID = behaviour->GetScript().GetInstanceID();
+    const int scriptID = holderBehaviour->GetScript().GetInstanceID();
     EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
     if (Object* object = Object::IDToPointer(scriptID))
         DestroySingleObject(object);
@@ -177,8 +189,8 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
     ScriptRuntime::SafePoint();
     EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<Listener>()));
     EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<FloatEvent>()));
-    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>()));
-    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>()));
+    EXPECT_EQ(bundledCalls, ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>()));
+    EXPECT_EQ(bundledLists, ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>()));
     unlink(path.c_str());
     rmdir(dir);
 }

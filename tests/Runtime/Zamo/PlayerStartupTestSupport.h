@@ -10,6 +10,9 @@
 #include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
+#include "ReravUveruv.UI/UILibrary.h"
+#include "Samples/DefaultSceneScripts.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <climits>
@@ -39,6 +42,9 @@ inline EngineCore& StartPlayerWithGame(const char* assembly, const std::function
     const std::string data = BundledDataFolder();
     InstallScriptRuntime();
     InitializeScriptRuntimeFromMain(data.c_str(), data.c_str(), 0, nullptr);
+    // The images the bundled scene's components come from, as the player has them.
+    ReravUveruv::UI::RegisterUILibraryClasses();
+    KorvoSamples::RegisterSampleClasses();
     RuntimeInitialize();
     EngineCore& core = InstallEngineCore();
     InitPathNamePersistentManager();

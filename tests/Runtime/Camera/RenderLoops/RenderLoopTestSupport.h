@@ -12,6 +12,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/SceneTestRenderer.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
@@ -41,6 +42,10 @@ class RenderLoopFixture : private renderlooptest::WorldStarter, public RendererW
 protected:
     RenderLoopFixture()
     {
+        // Property names the tests make then take their index from the registry, as after the
+        // player's start-up; made before it, they would be queued by address for its start.
+        if (!Vistrel::CommonPropertyNames::IsInitialized())
+            Vistrel::CommonPropertyNames::StaticInitialize();
         ResetCameraRenderHooks();
         ResetRenderLoopPaths();
         Korvo::GameObject* go = MakeObject("Camera");

@@ -2,6 +2,7 @@
 // registration order with the count re-read after each call.
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Logging/LogAssert.h"
 
 #include <gtest/gtest.h>
 

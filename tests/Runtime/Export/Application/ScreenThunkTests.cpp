@@ -198,19 +198,31 @@ TEST_F(ScreenThunkTest, ThePlatformsDisplayEventReachesTheHandlerOncePerFrame)
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ScreenThunkTest, SystemClockGivesTheUnixEpochInUniversalTimeAndTheLocalNow)
+TEST_F(ScreenThunkTest, SystemClockGivesTheUnixEpochAndTheProcessClocksWallTime)
 {
     const ScriptRuntime::DateTime epoch = SystemClock::get_unixEpoch();
     EXPECT_EQ(DateTimeTicks(epoch), kDateTimeTicksAtUnixEpoch);
     EXPECT_EQ(DateTimeKind(epoch), 1);
 
+    // 2001-09-09 01:46:40 UTC in a zone 3:30 west of UTC; the wall time moves with the clock.
+    loop->clock.SetWallTime(1000000000.25, -(3 * 3600 + 30 * 60));
+    loop->clock.Advance(2.0);
+    const ScriptRuntime::DateTime utc = SystemClock::get_utcNow();
+    const ScriptRuntime::DateTime local = SystemClock::get_now();
+    EXPECT_EQ(DateTimeKind(utc), 1);
+    EXPECT_EQ(DateTimeKind(local), 2);
+    EXPECT_EQ(DateTimeTicks(utc), kDateTimeTicksAtUnixEpoch + 10000000022500000LL);
+    EXPECT_EQ(DateTimeTicks(utc) - DateTimeTicks(local), (3 * 3600 + 30 * 60) * 10000000LL);
+
+    // Without a clock installed: the system's time and zone.
+    SetClock(nullptr);
     const std::time_t before = std::time(nullptr);
     const ScriptRuntime::DateTime now = SystemClock::get_now();
     const std::time_t after = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&before, &local);
-    EXPECT_EQ(DateTimeKind(now), 2);
-    const int64_t localSeconds = (DateTimeTicks(now) - kDateTimeTicksAtUnixEpoch) / 10000000 - local.tm_gmtoff;
+    SetClock(&loop->clock);
+    std::tm zone = {};
+    localtime_r(&before, &zone);
+    const int64_t localSeconds = (DateTimeTicks(now) - kDateTimeTicksAtUnixEpoch) / 10000000 - zone.tm_gmtoff;
     EXPECT_GE(localSeconds, int64_t(before));
     // std::time reads the coarse clock, which can trail the precise one across a second boundary.
     EXPECT_LE(localSeconds, int64_t(after) + 1);

@@ -16,7 +16,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 

@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingGraphicsState.h"
 #include "Runtime/ScriptApi/Graphics.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/RecordingGfxDevice.h"

@@ -4,10 +4,10 @@
 
 #include "tests/Runtime/Export/Graphics/RenderingApiTestSupport.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 
 #include "Runtime/Export/Graphics/TextureInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ScriptApi/Texture.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Word.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/RecordingGfxDevice.h"

@@ -4,9 +4,9 @@
 // the device). The cache is valid when a test starts.
 
 #include "Platform/EAGL/EAGL.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include <algorithm>

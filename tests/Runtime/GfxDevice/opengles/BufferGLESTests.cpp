@@ -3,7 +3,7 @@
 
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GLCallRecorder.h"

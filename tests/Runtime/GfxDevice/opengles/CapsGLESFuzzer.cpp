@@ -2,10 +2,10 @@
 // and extension strings and every integer limit come from the bytes. Detection must settle on
 // bounded values whatever the driver says.
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <cstdarg>

@@ -3,10 +3,10 @@
 
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
 #include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
 #include "tests/Shared/ConsoleCapture.h"

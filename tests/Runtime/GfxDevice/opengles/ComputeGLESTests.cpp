@@ -2,11 +2,11 @@
 // checked by counted glMemoryBarrier calls on a level-3 (ES 3.1) device.
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramsGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GLCallRecorder.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/GfxDevice/opengles/ContextGLES.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Runtime/GfxDevice/opengles/ApiGLESFixture.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"

@@ -4,11 +4,11 @@
 // the device.
 
 #include "DeviceGLESTest.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 #include "Runtime/Graphics/Image.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // compared with skinning done here on the CPU (a linear blend of the bone matrices by weight).
 // The bone methods are forced by faking the driver's uniform limits at device creation.
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GetProcAddressGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GLCallRecorder.h"
 #include "tests/Shared/GLTestSupport.h"

@@ -3,9 +3,9 @@
 
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // against memcpy of the same byte volume. Items are commands, bytes those written to the ring;
 // each iteration ends with a CPU fence the writer waits for, so both sides are timed. The same mix
 // replayed on the writer's thread shows the cost of encoding and decoding without the wake-ups.
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "tests/Shared/GfxStreamReplay.h"

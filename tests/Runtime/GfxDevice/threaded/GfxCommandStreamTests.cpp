@@ -9,7 +9,7 @@
 #include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/GfxStreamReplay.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"

@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Shared/GfxDeviceScenarios.h"

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Graphics/GraphicsHelperParams.h"
+#include "Runtime/Shaders/GraphicsHelperParams.h"
 #include "Runtime/Graphics/TextureSettings.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"

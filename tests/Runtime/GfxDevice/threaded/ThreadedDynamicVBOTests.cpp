@@ -4,10 +4,10 @@
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"
-#include "Runtime/Graphics/Mesh/VertexChannelsInfo.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/GfxStreamReplay.h"

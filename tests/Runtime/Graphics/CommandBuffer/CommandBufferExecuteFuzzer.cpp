@@ -22,7 +22,7 @@
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"

@@ -4,9 +4,9 @@
 #include "tests/Runtime/Graphics/Mesh/MeshAssetFixture.h"
 
 #include "Runtime/Camera/IntermediateUsers.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 

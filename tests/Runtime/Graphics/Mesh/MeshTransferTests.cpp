@@ -1,7 +1,7 @@
 #include "tests/Runtime/Graphics/Mesh/MeshAssetFixture.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 

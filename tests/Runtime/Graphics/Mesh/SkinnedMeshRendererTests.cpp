@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Modules/AnimationBinding.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"

@@ -3,9 +3,9 @@
 // the same file bytes in the same iteration. Reports both rates in MB/s and their ratio; the work
 // runs on other threads, so the iteration time is wall-clock time.
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 

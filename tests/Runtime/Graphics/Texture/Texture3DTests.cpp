@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "tests/Runtime/Graphics/Texture/TextureCaptureDevice.h"
+#include "tests/Shared/BuildInfo.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,14 +201,6 @@ TEST_F(Texture3DTest, InitTextureChecksSizeFormatAndTotalAndLeavesAFailureUnchan
     EXPECT_EQ(t->GetDataSize(), uint32_t(CalculateMipOffset3D(3, 4, 2, 1, kTexFormatUnnamed9)));
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KORVO_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define KORVO_TEST_SANITIZED 1
-#endif
-#endif
-
 // Limits the address space to what is in use plus 64 MiB, then asks for a gigabyte: true when the
 // refusal left the texture as it was.
 bool RefusedAllocationKeepsPixels(Texture3D& t)
@@ -231,15 +224,13 @@ bool RefusedAllocationKeepsPixels(Texture3D& t)
 // The refused allocation runs in a child process.
 TEST_F(Texture3DTest, FailedAllocationKeepsTheOldPixels)
 {
-#ifdef KORVO_TEST_SANITIZED
-    GTEST_SKIP() << "sanitizers reserve the address space a limit would take away";
-#else
+    if (korvotest::UnderAddressSanitizer() || korvotest::UnderThreadSanitizer())
+        GTEST_SKIP() << "sanitizers reserve the address space a limit would take away";
     Texture3D* t = Make<Texture3D>();
     ASSERT_TRUE(t->InitTexture(4, 4, 4, kTexFormatAlpha8, false));
     t->GetImageDataPointer()[5] = 42;
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(std::_Exit(RefusedAllocationKeepsPixels(*t) ? 0 : 1), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 TEST_F(Texture3DTest, UploadSendsTheVolumeAndKeepsItsPixels)

@@ -11,7 +11,7 @@
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"

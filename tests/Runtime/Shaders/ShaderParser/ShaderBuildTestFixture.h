@@ -5,7 +5,7 @@
 // by name for UsePass and fallbacks.
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderHooks.h"

@@ -1,0 +1,89 @@
+#include "Platform/CloudSave/CloudSave.h"
+
+#include "Platform/SecureStore/OwnerFile.h"
+
+#include <cstring>
+
+namespace CloudSave
+{
+namespace
+{
+// The largest value read back from a file.
+constexpr size_t kMaxValueBytes = size_t(1) << 20;
+}
+
+Storage::Storage(std::string folder) : m_Folder(std::move(folder)) {}
+
+std::string Storage::FileOf(const std::string& key) const
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string name;
+    for (unsigned char c : key)
+    {
+        name += kHex[c >> 4];
+        name += kHex[c & 15];
+    }
+    return m_Folder + "/" + name + ".value";
+}
+
+Storage::Entry& Storage::EntryOf(const std::string& key)
+{
+    auto it = m_Values.find(key);
+    if (it != m_Values.end())
+        return it->second;
+    Entry entry;
+    if (!m_Folder.empty() && SecureStore::ReadWholeFile(FileOf(key), kMaxValueBytes, entry.value) != SecureStore::ReadOutcome::Read)
+        entry.value.clear();
+    return m_Values.emplace(key, std::move(entry)).first->second;
+}
+
+const std::string& Storage::Get(const std::string& key) { return EntryOf(key).value; }
+
+void Storage::Set(const std::string& key, const std::string& value)
+{
+    Entry& entry = EntryOf(key);
+    entry.value = value;
+    entry.dirty = true;
+}
+
+bool Storage::Save(std::string* error)
+{
+    if (m_Folder.empty())
+    {
+        for (auto& [key, entry] : m_Values)
+            entry.dirty = false;
+        return true;
+    }
+    bool ok = true;
+    for (auto& [key, entry] : m_Values)
+        if (entry.dirty)
+        {
+            int code = 0;
+            const std::string file = FileOf(key);
+            if (SecureStore::WriteFileReplacing(file, entry.value, 0700, nullptr, &code) == SecureStore::WriteOutcome::Written)
+                entry.dirty = false;
+            else
+            {
+                if (ok && error)
+                    *error = "could not write '" + file + "': " + std::strerror(code);
+                ok = false;
+            }
+        }
+    return ok;
+}
+
+void Storage::Forget()
+{
+    if (m_Folder.empty())
+        return; // memory is all there is
+    m_Values.clear();
+}
+
+void Storage::Load()
+{
+    Forget();
+    const std::vector<LoadListener> listeners = m_Listeners;
+    for (const LoadListener& listener : listeners)
+        listener(true);
+}
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The cloud-save kit, as far as the game uses it so far: text values bound to keys, a save request
+// and the load-complete event. Until a synchronised back end exists, the values live in one local
+// folder, one file per key (the file name is the key in hexadecimal, so no key names a path), each
+// written to a temporary file and renamed, owner-only. With an empty folder the values live in
+// memory only (tests). Links nothing of the engine.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace CloudSave
+{
+class Storage
+{
+public:
+    // Values kept in `folder` (created on the first save); "" keeps them in memory.
+    explicit Storage(std::string folder);
+
+    // The value under the key ("" when there is none); read from the folder on first use.
+    const std::string& Get(const std::string& key);
+    void Set(const std::string& key, const std::string& value);
+    // Writes the values changed since the last save; false, with the reason, when one could not be.
+    bool Save(std::string* error = nullptr);
+    // Drops what was read, so the next Get reads the folder again (what a new process would see).
+    void Forget();
+
+    // The load-complete event, raised by Load with its success flag.
+    using LoadListener = std::function<void(bool)>;
+    void AddLoadListener(LoadListener listener) { m_Listeners.push_back(std::move(listener)); }
+    void Load();
+
+    const std::string& Folder() const { return m_Folder; }
+    // The file of a key's value.
+    std::string FileOf(const std::string& key) const;
+
+private:
+    struct Entry
+    {
+        std::string value;
+        bool dirty = false;
+    };
+    Entry& EntryOf(const std::string& key);
+
+    std::string m_Folder;
+    std::map<std::string, Entry> m_Values;
+    std::vector<LoadListener> m_Listeners;
+};
+
+// A text value of the storage bound to one key.
+class CloudString
+{
+public:
+    CloudString(Storage& storage, std::string key) : m_Storage(&storage), m_Key(std::move(key)) {}
+    const std::string& Key() const { return m_Key; }
+    const std::string& Value() const { return m_Storage->Get(m_Key); }
+    void Set(const std::string& value) { m_Storage->Set(m_Key, value); }
+
+private:
+    Storage* m_Storage;
+    std::string m_Key;
+};
+}

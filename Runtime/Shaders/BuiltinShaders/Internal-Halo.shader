@@ -1,0 +1,56 @@
+// The halos of lights: the built-in halo falloff "_HaloFalloff" (alpha) times the vertex colour,
+// added to the picture. The vertices come in view space. On OpenGL ES one GLSL text holds both
+// stages and sits in the fragment program; the vertex program names the channels.
+Shader "Hidden/Internal-Halo" {
+SubShader {
+  Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
+  Pass {
+    Cull Off ZWrite Off Blend OneMinusDstColor One
+    Program "vp" {
+      SubProgram "gles " { Bind "vertex" vertex Bind "color" color Bind "texcoord" texcoord0 "" }
+      SubProgram "gles3 " { Bind "vertex" vertex Bind "color" color Bind "texcoord" texcoord0 "" }
+    }
+    Program "fp" {
+      SubProgram "gles " {
+"#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 v_color;
+varying highp vec2 v_uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _HaloFalloff;
+varying lowp vec4 v_color;
+varying highp vec2 v_uv;
+void main() { gl_FragData[0] = vec4(v_color.rgb * (texture2D(_HaloFalloff, v_uv).a * v_color.a), 0.0); }
+#endif
+"
+      }
+      SubProgram "gles3 " {
+"#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 v_color;
+out highp vec2 v_uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _HaloFalloff;
+in lowp vec4 v_color;
+in highp vec2 v_uv;
+layout(location = 0) out lowp vec4 _glesFragData;
+void main() { _glesFragData = vec4(v_color.rgb * (texture(_HaloFalloff, v_uv).a * v_color.a), 0.0); }
+#endif
+"
+      }
+    }
+  }
+}
+Fallback Off
+}

@@ -1,0 +1,92 @@
+#include "game/GameClasses.h"
+
+#include "game/core/account/OAuth2Client.h"
+#include "game/core/assets/AssetConfig.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/net/PlatformService.h"
+#include "game/core/net/SystemStatus.h"
+#include "game/core/startup/GlobalGameTimer.h"
+#include "game/platform/PlatformServices.h"
+#include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/widgets/Widgets.h"
+#include "game/util/UtilClasses.h"
+#include "game/core/player/PlayerRecords.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
+#include "game/features/items/ItemsRecords.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/store/StoreRecords.h"
+#include "game/features/voyages/VoyagesRecords.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+namespace Game
+{
+namespace
+{
+void RegisterImage(ScriptRuntime::ImageBuilder& image)
+{
+    RegisterSerializeClasses(image);
+    RegisterUtilClasses(image);
+    RegisterUIFrameworkClasses(image);
+    RegisterWidgetClasses(image);
+    RegisterNetClasses(image);
+    RegisterPlatformServiceClasses(image);
+    RegisterSystemStatusClasses(image);
+    RegisterAccountClasses(image);
+    RegisterAssetClasses(image);
+    RegisterPlatformClasses(image);
+    RegisterPlayerClasses(image);
+    RegisterCrewClasses(image);
+    RegisterStoreClasses(image);
+    RegisterMissionsClasses(image);
+    RegisterEventsClasses(image);
+    RegisterFactionsClasses(image);
+    RegisterShuttlesClasses(image);
+    RegisterItemsClasses(image);
+    RegisterShipsClasses(image);
+    RegisterStarbaseClasses(image);
+    RegisterVoyagesClasses(image);
+    RegisterConfigClasses(image);
+    RegisterStartupClasses(image);
+}
+
+// The server object types, in registration order.
+void RegisterServerObjectTypes()
+{
+    NetMsg::RegisterObjectType<Account>();
+    NetMsg::RegisterObjectType<Character>();
+    NetMsg::RegisterObjectType<OwnedCrew>();
+    NetMsg::RegisterObjectType<DailyActivity>();
+    NetMsg::RegisterObjectType<Dispute>();
+    NetMsg::RegisterObjectType<History>();
+    NetMsg::RegisterObjectType<Faction>();
+    NetMsg::RegisterObjectType<GameEvent>();
+    NetMsg::RegisterObjectType<Phase>();
+    NetMsg::RegisterObjectType<Item>();
+    NetMsg::RegisterObjectType<ItemArchetypeCache>();
+    NetMsg::RegisterObjectType<Mission>();
+    NetMsg::RegisterObjectType<Quest>();
+    NetMsg::RegisterObjectType<Ship>();
+    NetMsg::RegisterObjectType<Shuttle>();
+    NetMsg::RegisterObjectType<ShuttleAdventure>();
+    NetMsg::RegisterObjectType<ConfigFromServer>();
+    NetMsg::RegisterObjectType<Starbase>();
+    NetMsg::RegisterObjectType<StarbaseRoomData>();
+    NetMsg::RegisterObjectType<Voyage>();
+    NetMsg::RegisterObjectType<VoyageDescription>();
+}
+}
+
+void RegisterGameClasses()
+{
+    if (!ScriptRuntime::FindImage(kGameImageName))
+        ScriptRuntime::RegisterImage(kGameImageName, &RegisterImage);
+    NetMsg::SetObjectTypeRegistrar(&RegisterServerObjectTypes);
+}
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The fixed texts of start-up: the server targets, the server override, the build information and
+// the daily game timer.
+
+#include <cstdint>
+
+namespace Game::Protocol::Startup
+{
+// The server targets, tested in this order, and each one's configuration resource.
+inline constexpr const char* kTargetNames[] = {"local", "dev", "qa", "staging", "beta", "live"};
+inline constexpr char kTargetResourcePrefix[] = "config/";
+// The player-preferences entry of the asset server of an override.
+inline constexpr char kAssetServerKey[] = "server_for_assets";
+// ServerOverride::Description.
+inline constexpr char kOverrideTitle[] = "Server override\n";
+inline constexpr char kOverrideServerLabel[] = "Game server: ";
+inline constexpr char kOverrideAssetsLabel[] = "Asset server: ";
+
+// The build-information text resource and its markers.
+inline constexpr char kBuildInfoResource[] = "buildinfo";
+inline constexpr char kRevisionMarker[] = "revision=";
+inline constexpr char kClientVersionMarker[] = "version=";
+inline constexpr char kBuildNumberMarker[] = "build=";
+inline constexpr char kDefaultRevision[] = "unknown";
+inline constexpr char kLocalBuildMarker[] = "local-build";
+
+// The daily game timer.
+inline constexpr char kTimerPathPrefix[] = "/timer/";
+inline constexpr char kDailyTimerName[] = "daily";
+inline constexpr char kTimerObjectName[] = "GlobalGameTimerUtils";
+inline constexpr char kTimerMember[] = "timer";
+inline constexpr char kTimerName[] = "name";
+inline constexpr char kTimerValue[] = "value";
+inline constexpr char kTimerRefreshAt[] = "seconds_until_refresh";
+inline constexpr float kTimerPollSeconds = 1.0f;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The server object classes of this folder, holding only their id and type name for now.
+
+#include "game/core/protocol/Protocol.h"
+#include "game/core/serialize/StreamSerializer.h"
+
+namespace Game
+{
+KORVO_MINIMAL_SERVER_RECORD(Starbase, Protocol::ObjectType::kStarbase)
+KORVO_MINIMAL_SERVER_RECORD(StarbaseRoomData, Protocol::ObjectType::kStarbaseRoomData)
+
+void RegisterStarbaseClasses(ScriptRuntime::ImageBuilder& image);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What other subsystems read of the store: a price (a currency and an amount), the store's record
+// inside the server configuration with the realm the player plays in.
+
+#include "game/core/serialize/StreamSerializer.h"
+
+namespace Game
+{
+class Cost final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(Cost, ScriptingObject)
+public:
+    int32_t currency;
+    int32_t amount;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+// The server realm: its id and name, in that order.
+class Realm final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(Realm, ScriptingObject)
+public:
+    int64_t id;
+    ScriptRuntime::String name;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+namespace Store
+{
+// The store's configuration record (not the client's local configuration, Game::Config).
+class Config final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(Config, ScriptingObject)
+public:
+    ScriptRuntime::Ref<Realm> realm;
+
+    void Serialize(IStreamSerializer& stream) override;
+};
+}
+
+void RegisterStoreTypeClasses(ScriptRuntime::ImageBuilder& image);
+}

@@ -1,0 +1,51 @@
+#include "game/ui/framework/FrameworkClasses.h"
+
+#include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/Lists.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/UIPanelQueue.h"
+
+#include "Runtime/ScriptApi/Logging.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
+
+namespace Game
+{
+namespace
+{
+bool s_TearingDown = false;
+[[maybe_unused]] const bool s_TeardownReset = (ScriptRuntime::RegisterResetHook("SingletonTeardown", [] { s_TearingDown = false; }), true);
+}
+
+bool SingletonTeardown::IsTearingDown() { return s_TearingDown; }
+void SingletonTeardown::SetTearingDown(bool value) { s_TearingDown = value; }
+
+void Detail::LogSingletonDuringTeardown(const char* className)
+{
+    std::string text = Protocol::Ui::kSingletonDuringTeardown;
+    text.replace(text.find("{0}"), 3, className);
+    ReravUveruv::Debug::LogError(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String(text).Get()));
+}
+
+void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
+{
+    const uint32_t hook = kMethodPublic | kMethodVirtual;
+    image.Class<UIReactionRoot>("", "UIReactionRoot").Field("entered", &UIReactionRoot::entered);
+    image.Class<UIPanel>("", "UIPanel").Field("layer", &UIPanel::layer).Method<&UIPanel::Awake>("Awake", hook);
+    ScriptRuntime::ClassBuilder<UIMgr> manager =
+        image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("topLayer", &UIMgr::topLayer);
+    SingletonMessages(manager);
+    image.Class<ErrorPanel>("", "ErrorPanel").Field("title", &ErrorPanel::title).Field("message", &ErrorPanel::message);
+    image.Class<ConfirmationPopupBuilder>("", "ConfirmationPopupBuilder");
+    image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel").Field("shown", &ConfirmationPopupPanel::shown);
+    image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
+    image.Class<UIPanelQueue>("", "UIPanelQueue");
+    image.Class<AbstractVirtualList>("", "AbstractVirtualList");
+    ScriptRuntime::ClassBuilder<UISoundMgr> sounds = image.Class<UISoundMgr>("", "UISoundMgr");
+    SingletonMessages(sounds);
+}
+}

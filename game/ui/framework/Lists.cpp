@@ -1,0 +1,49 @@
+#include "game/ui/framework/Lists.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+
+namespace
+{
+std::unordered_map<std::u16string, Ref<ReravUveruv::Sprite>>& Sprites()
+{
+    static std::unordered_map<std::u16string, Ref<ReravUveruv::Sprite>> s_Sprites;
+    return s_Sprites;
+}
+[[maybe_unused]] const bool s_SpritesReset = (ScriptRuntime::RegisterResetHook("SpriteAtlasInfo.sprites", [] { Sprites().clear(); }), true);
+}
+
+void AbstractVirtualList::SetSource(VirtualListSource source)
+{
+    m_Source = std::move(source);
+    m_ActiveCells = ItemCount();
+}
+
+void AbstractVirtualList::Clear() { m_ActiveCells = 0; }
+
+void UISoundMgr::PlayClip(Ref<ReravUveruv::Object> clip)
+{
+    if (clip)
+        m_Played.push_back(clip);
+}
+
+Ref<ReravUveruv::Sprite> SpriteAtlasInfo::Find(ScriptRuntime::String name)
+{
+    if (name.IsNull())
+        return nullptr;
+    auto it = Sprites().find(std::u16string(name.Units()));
+    return it == Sprites().end() ? nullptr : it->second;
+}
+
+void SpriteAtlasInfo::Add(ScriptRuntime::String name, Ref<ReravUveruv::Sprite> sprite)
+{
+    if (!name.IsNull())
+        Sprites()[std::u16string(name.Units())] = sprite;
+}
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The framework's small services: a virtualised list's data source and its binding, the UI sound
+// source, the atlas sprites by name, and the call-to-action list's reset.
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Sprite.h"
+
+#include "game/ui/framework/SingletonViroZizuvadez.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Game
+{
+// What a virtualised list shows: how many items, and how to fill the cell of one.
+struct VirtualListSource
+{
+    std::function<int32_t()> count;
+    std::function<void(ScriptRuntime::Ref<ReravUveruv::GameObject> cell, int32_t index)> fillCell;
+};
+
+class AbstractVirtualList : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(AbstractVirtualList, ReravUveruv::ViroZizuvadez)
+public:
+    void SetSource(VirtualListSource source);
+    // Returns every cell to the pool; the source stays.
+    void Clear();
+    bool HasSource() const { return bool(m_Source.count); }
+    int32_t ItemCount() const { return m_Source.count ? m_Source.count() : 0; }
+    int32_t get_ActiveCells() const { return m_ActiveCells; }
+
+private:
+    VirtualListSource m_Source;
+    int32_t m_ActiveCells = 0;
+};
+
+class UISoundMgr : public SingletonViroZizuvadez<UISoundMgr, CreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(UISoundMgr, ReravUveruv::ViroZizuvadez)
+public:
+    // Plays the clip once on the UI source (the clips played, in order, until audio exists).
+    void PlayClip(ScriptRuntime::Ref<ReravUveruv::Object> clip);
+    bool IsUISourcePlaying() const { return false; }
+    const std::vector<ScriptRuntime::Ref<ReravUveruv::Object>>& PlayedClips() const { return m_Played; }
+
+private:
+    std::vector<ScriptRuntime::Ref<ReravUveruv::Object>> m_Played;
+};
+
+class SpriteAtlasInfo
+{
+public:
+    // The atlas sprite of that name, or none.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> Find(ScriptRuntime::String name);
+    // Adds the atlas's sprites (by their names) to what Find knows.
+    static void Add(ScriptRuntime::String name, ScriptRuntime::Ref<ReravUveruv::Sprite> sprite);
+};
+
+class CallToActionManager
+{
+public:
+    // Nothing to reset until the call-to-action list exists.
+    static void Reset() {}
+};
+}

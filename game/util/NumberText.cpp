@@ -1,0 +1,37 @@
+#include "game/util/NumberText.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
+namespace Game
+{
+int64_t ParseIntegerText(std::string_view text, int64_t min, int64_t max)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
+        negative = text[begin++] == '-';
+    if (begin == end)
+        Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
+    // The magnitude, capped just past the largest one that can fit.
+    const uint64_t cap = uint64_t(INT64_MAX) + 1;
+    uint64_t magnitude = 0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            Scripting::RaiseDotNetException("System", "FormatException", "Input string was not in a correct format.");
+        if (magnitude <= cap)
+            magnitude = magnitude * 10 + uint64_t(text[i] - '0');
+        if (magnitude > cap)
+            magnitude = cap + 1;
+    }
+    const bool fits = negative ? magnitude <= uint64_t(-(min + 1)) + 1 : magnitude <= uint64_t(max);
+    if (!fits)
+        Scripting::RaiseDotNetException("System", "OverflowException", "Value was either too large or too small.");
+    return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+}
+}

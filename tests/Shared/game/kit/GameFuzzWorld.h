@@ -1,0 +1,39 @@
+#pragma once
+// The game's fuzz targets' world, without the engine: the script API, UI and game images, the log
+// lines dropped, a fixed wall time, and everything an input made reset before the next one.
+
+#include "game/GameClasses.h"
+
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/ScriptApi/Screen.h"
+#include "ReravUveruv.UI/UILibrary.h"
+
+#include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <string>
+
+namespace GameTests::FuzzWorld
+{
+inline void DropLog(int32_t, ScriptingString*, ScriptingObject*) {}
+inline void FixedWallTime(double* utcSeconds, int32_t* localOffsetSeconds)
+{
+    *utcSeconds = 1.8e9;
+    *localOffsetSeconds = 0;
+}
+
+// Before each input: the images once, the internal calls the game reaches again (a reset drops them).
+inline void Enter()
+{
+    static const bool s_Registered = (ReravUveruv::RegisterScriptApiClasses(), ReravUveruv::UI::RegisterUILibraryClasses(),
+                                      Game::RegisterGameClasses(), true);
+    (void)s_Registered;
+    const std::string log = KORVO_ICALL_SIGNATURE(ReravUveruv_DebugLogHandler_Internal_Log);
+    scripting_add_internal_call(log.substr(0, log.find('(')).c_str(), reinterpret_cast<const void*>(&DropLog));
+    scripting_add_internal_call(ReravUveruv::kWallTimeCallName, reinterpret_cast<const void*>(&FixedWallTime));
+}
+
+// After each input: everything it made goes.
+inline void Leave() { ScriptRuntime::ResetForTests(); }
+}

@@ -1,0 +1,170 @@
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/GameClasses.h"
+
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "Platform/UserDefaults/UserDefaults.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "ReravUveruv.UI/UILibrary.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <mutex>
+
+namespace GameTests
+{
+namespace
+{
+// Before the world initialises the classes, so the container is itself, not a stand-in.
+const bool s_ResourceManagerRegistered = (RegisterClass_ResourceManager(), true);
+
+std::mutex& LinesMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}
+std::vector<LogLine>& CapturedLines()
+{
+    static std::vector<LogLine> s_Lines;
+    return s_Lines;
+}
+void Record(const std::string& message, const std::string&, int logType, bool)
+{
+    std::lock_guard<std::mutex> lock(LinesMutex());
+    CapturedLines().push_back({logType, message});
+}
+bool IsErrorType(int type) { return type == LogType_Error || type == LogType_Assert || type == LogType_Exception; }
+}
+
+GameLogCapture::GameLogCapture()
+{
+    CapturedLines().clear();
+    GlobalCallbacks::Get().logMessage.Register(&Record);
+}
+
+GameLogCapture::~GameLogCapture() { GlobalCallbacks::Get().logMessage.Unregister(&Record); }
+
+const std::vector<LogLine>& GameLogCapture::Lines() const { return CapturedLines(); }
+
+std::vector<std::string> GameLogCapture::Messages(int type) const
+{
+    std::vector<std::string> out;
+    for (const LogLine& line : CapturedLines())
+        if (line.type == type)
+            out.push_back(line.message);
+    return out;
+}
+
+bool GameLogCapture::Take(int type, const std::string& text)
+{
+    std::vector<LogLine>& lines = CapturedLines();
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        if (it->type == type && it->message.find(text) != std::string::npos)
+        {
+            lines.erase(it);
+            return true;
+        }
+    return false;
+}
+
+int GameLogCapture::TakeAll(int type)
+{
+    std::vector<LogLine>& lines = CapturedLines();
+    const size_t before = lines.size();
+    std::erase_if(lines, [type](const LogLine& line) { return line.type == type; });
+    return int(before - lines.size());
+}
+
+void GameLogCapture::ExpectNoUnexpectedErrors()
+{
+    for (const LogLine& line : CapturedLines())
+        if (IsErrorType(line.type))
+            ADD_FAILURE() << "unexpected log line (type " << line.type << "): " << line.message;
+    CapturedLines().clear();
+}
+
+GamePrefs::GamePrefs() : m_Store(new UserDefaults("/nonexistent/korvo-game-test.defaults"))
+{
+    PlayerPrefs::SetUserDefaultsForTests(m_Store.get());
+}
+
+GamePrefs::~GamePrefs() { PlayerPrefs::SetUserDefaultsForTests(nullptr); }
+
+void GameWorld::SetUp()
+{
+    ASSERT_TRUE(s_ResourceManagerRegistered);
+    ObjectApiTest::SetUp();
+    ReravUveruv::UI::RegisterUILibraryClasses();
+    Game::RegisterGameClasses();
+    prefs.reset(new GamePrefs());
+    log.reset(new GameLogCapture());
+    m_Resources = ProduceObject<ResourceManager>();
+    SetManagerPtrInContext(kResourceManager, m_Resources);
+}
+
+void GameWorld::TearDown()
+{
+    log->ExpectNoUnexpectedErrors();
+    log.reset();
+    for (int id : m_AssetIDs)
+        if (::Object* asset = ::Object::IDToPointer(id))
+            DestroySingleObject(asset);
+    m_AssetIDs.clear();
+    SetManagerPtrInContext(kResourceManager, nullptr);
+    DestroySingleObject(m_Resources);
+    m_Resources = nullptr;
+    ScriptRuntime::SafePoint();
+    prefs.reset();
+    // The game statics (configuration, registry, requests) go with the runtime's reset hooks.
+    ObjectApiTest::TearDown();
+}
+
+namespace
+{
+// A text asset in the container under the path (the container keys are lower case), in place of
+// an earlier one of that path.
+int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)
+{
+    ::TextAsset* asset = ProduceObject<::TextAsset>();
+    asset->SetIsPersistent(true);
+    asset->SetName(path.c_str());
+    asset->SetScript(text);
+    std::string key = path;
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    resources.GetContainer().erase(key);
+    resources.GetContainer().emplace(key, PPtr<::Object>(asset));
+    return asset->GetInstanceID();
+}
+}
+
+void GameWorld::AddTextResource(const std::string& path, const std::string& text)
+{
+    m_AssetIDs.push_back(AddTextAsset(*m_Resources, path, text));
+}
+
+GameBenchmarkWorld::GameBenchmarkWorld()
+{
+    (void)s_ResourceManagerRegistered;
+    ScriptComponentTests::InitializeScriptComponentWorld();
+    m_Loop = new HeadlessFrameLoop();
+    ObjectApiTests::InitializeObjectApiWorld();
+    ObjectApiTests::MakeObjectApiManager();
+    ReravUveruv::UI::RegisterUILibraryClasses();
+    Game::RegisterGameClasses();
+    m_Prefs.reset(new GamePrefs());
+    m_Resources = ProduceObject<ResourceManager>();
+    SetManagerPtrInContext(kResourceManager, m_Resources);
+}
+
+void GameBenchmarkWorld::AddTextResource(const std::string& path, const std::string& text)
+{
+    AddTextAsset(*m_Resources, path, text);
+}
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The game tests' kit (test code only; it may link the engine):
+//   GameLogCapture  the log lines of a test with their types, kept off the console; a test states
+//                   the error lines it expects and fails on any other error line
+//   GamePrefs       an in-memory PlayerPrefs store for the test
+//   GameWorld       the fixture: the script object world on the headless frame loop (virtual real
+//                   time and wall time), the UI and game images, a resources container for text
+//                   resources, the two above, and a reset of every game static afterwards
+
+#include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ScriptObjectApiTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ResourceManager;
+class UserDefaults;
+
+namespace GameTests
+{
+struct LogLine
+{
+    int type; // LogType: 0 error, 1 assert, 2 warning, 3 log, 4 exception
+    std::string message;
+};
+
+class GameLogCapture
+{
+public:
+    GameLogCapture();
+    ~GameLogCapture();
+    GameLogCapture(const GameLogCapture&) = delete;
+    GameLogCapture& operator=(const GameLogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const;
+    std::vector<std::string> Messages(int type) const;
+    // Takes the first line of the type whose message contains the text; false when there is none.
+    bool Take(int type, const std::string& text);
+    // Takes every line of the type; how many there were.
+    int TakeAll(int type);
+    // Adds a failure for every error, assert or exception line not taken, then forgets all lines.
+    void ExpectNoUnexpectedErrors();
+
+private:
+    ConsoleCapture m_Console;
+};
+
+class GamePrefs
+{
+public:
+    GamePrefs();
+    ~GamePrefs();
+    GamePrefs(const GamePrefs&) = delete;
+    GamePrefs& operator=(const GamePrefs&) = delete;
+    UserDefaults& Store() { return *m_Store; }
+
+private:
+    std::unique_ptr<UserDefaults> m_Store;
+};
+
+// The same world outside a test, for benchmarks: made once, kept until the process ends.
+class GameBenchmarkWorld
+{
+public:
+    GameBenchmarkWorld();
+    void AddTextResource(const std::string& path, const std::string& text);
+    HeadlessFrameLoop& Loop() { return *m_Loop; }
+
+private:
+    HeadlessFrameLoop* m_Loop = nullptr;
+    ResourceManager* m_Resources = nullptr;
+    std::unique_ptr<GamePrefs> m_Prefs;
+};
+
+class GameWorld : public ObjectApiTests::ObjectApiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A text asset in the resources container under the path (in place of an earlier one of it).
+    void AddTextResource(const std::string& path, const std::string& text);
+    // Sets the wall time (seconds since 1970 in UTC, the local zone's offset in seconds).
+    void SetWallTime(double utcSeconds, int32_t localOffsetSeconds) { loop->clock.SetWallTime(utcSeconds, localOffsetSeconds); }
+
+    std::unique_ptr<GameLogCapture> log;
+    std::unique_ptr<GamePrefs> prefs;
+
+private:
+    ResourceManager* m_Resources = nullptr;
+    std::vector<int> m_AssetIDs;
+};
+}

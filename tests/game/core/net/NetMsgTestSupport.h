@@ -1,0 +1,49 @@
+#pragma once
+// The requests' fixture: the game world with a configuration naming the game server, a current
+// token, and helpers to send, answer and count what the callbacks saw.
+
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/core/account/AccessToken.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+using Game::CallbackDelegate;
+using Game::NetMsg;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+// A kvp array of the texts.
+inline Ref<ScriptRuntime::Array<String>> Pairs(std::initializer_list<const char*> texts)
+{
+    Ref<ScriptRuntime::Array<String>> kvp = ScriptRuntime::NewArray<String>(texts.size());
+    size_t i = 0;
+    for (const char* text : texts)
+        (*kvp)[i++] = String(text);
+    return kvp;
+}
+
+class NetMsgWorld : public GameWorld
+{
+protected:
+    static constexpr const char* kHost = "http://game.test";
+    static constexpr const char* kToken = "t0k/en+=";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A configuration with the game server, recording as asked, loaded as the default.
+    void LoadConfig(const std::string& host, bool record, const std::string& recordFile = "");
+    // Callbacks that record "<name>:<data objects>" into events.
+    CallbackDelegate Recorder(const std::string& name);
+
+    std::vector<std::string> events;
+    std::vector<Ref<NetMsg::Response>> responses;
+};
+}

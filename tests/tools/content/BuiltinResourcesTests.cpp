@@ -1,0 +1,221 @@
+// The bundled "korvo default resources" as the player's start-up reads it on Mesa: every row of
+// the built-in table that this build uses loads through the built-in resource manager as its
+// class (shaders usable on the device), the others are reported once each, and every built-in
+// shader is found by its shader name.
+
+#include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/GfxDeviceGLESFixture.h"
+
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/SceneManager/EngineCore.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "tools/content/BuiltinResources.h"
+#include "tools/content/ContentAssets.h"
+#include "tools/serialized-file-writer/FontAssetWriter.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tests/Shared/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+std::string BinFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string self(buf, n > 0 ? size_t(n) : 0);
+    return self.substr(0, self.rfind('/'));
+}
+
+// The engine on the bundled data with an OpenGL ES 3 device, started once as the player starts it.
+class BundledResources : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!EAGLIsAvailable())
+            return;
+        InstallScriptRuntime();
+        Scripting::InitializeScriptRuntimeFromMain(BinFolder().c_str(), BinFolder().c_str(), 0, nullptr);
+        RuntimeInitialize();
+        s_Core = &InstallEngineCore();
+        InitPathNamePersistentManager();
+        File::SetCurrentDirectory(BinFolder() + "/Data");
+        AddPathRemapsForBuiltinResources(BinFolder());
+        s_Started = s_Core->InitializeEngineNoGraphics() && PlayerLoadSettingsAndInput(kGlobalGameManagersPath).empty();
+        s_Session = new glestest::GLESDeviceSession();
+        s_Started = s_Started && s_Session->Valid() && s_Core->InitializeEngineGraphics(false) &&
+                    PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u).empty();
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_Core == nullptr)
+            return;
+        s_Core->CleanupEngine();
+        delete s_Session;
+        s_Session = nullptr;
+        CleanupPersistentManager();
+        SetEngineCore(nullptr);
+        SetPersistentManagerFactory(nullptr);
+        RuntimeCleanup();
+        Scripting::CleanupScriptRuntime();
+        SetScriptRuntime(nullptr);
+        s_Core = nullptr;
+    }
+    void SetUp() override
+    {
+        KORVO_REQUIRE_GLES();
+        ASSERT_TRUE(s_Started);
+    }
+
+    static inline EngineCore* s_Core = nullptr;
+    static inline glestest::GLESDeviceSession* s_Session = nullptr;
+    static inline bool s_Started = false;
+};
+
+// The rows this build has no use for (the README lists them with the reason).
+bool IsUnusedRow(const std::string& name)
+{
+    static const std::set<std::string> kUnused = {
+        "Internal-CombineDepthNormals.shader", "Internal-Flare.shader",        "Internal-GUITextureClip.shader",
+        "Internal-GUITextureClipText.shader",  "Internal-GUITextureBlit.shader", "EscToExit_back.png",
+        "EscToExit_text.png",                  "WarningSign.psd",               "DeveloperConsole",
+        "UserAuthorizationDialog",             "GUISkin",
+    };
+    return kUnused.count(name) != 0 || name.ends_with(".fbx") || name.rfind("GameSkin/", 0) == 0;
+}
+} // namespace
+
+TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreReportedOnce)
+{
+    BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+    ASSERT_TRUE(builtins.IsInitialized());
+    LogCapture log;
+    int used = 0, unused = 0;
+    for (const BuiltinResourceManager::Resource& row : builtins.GetResources())
+    {
+        SCOPED_TRACE(std::string(row.name) + " class " + std::to_string(row.classID));
+        Object* object = builtins.GetResource(row.classID, row.name);
+        if (IsUnusedRow(row.name))
+        {
+            EXPECT_EQ(object, nullptr);
+            ++unused;
+            continue;
+        }
+        ++used;
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(int(object->GetClassID()), row.classID);
+        EXPECT_EQ(object->GetInstanceID(), row.instanceID);
+        // Every shader but the error shader, which is what unsupported ones draw with, runs here.
+        if (Shader* shader = dynamic_cast<Shader*>(object); shader != nullptr && shader != Shader::GetDefault())
+            EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
+    }
+    // 13 shaders, the cookie, the font with its atlas and material, the sprites' material.
+    EXPECT_EQ(used, 18);
+    EXPECT_EQ(unused, 51);
+    ASSERT_EQ(int(log.Entries().size()), unused);
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
+
+    // Asked again: nothing new is reported.
+    for (const BuiltinResourceManager::Resource& row : builtins.GetResources())
+        builtins.GetResource(row.classID, row.name);
+    EXPECT_EQ(int(log.Entries().size()), unused);
+
+    // The font's material draws its atlas.
+    auto* font = dynamic_cast<TextRenderingPrivate::Font*>(builtins.GetResource(128, "Arial.ttf"));
+    ASSERT_NE(font, nullptr);
+    Korvo::Material* material = font->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, builtins.GetResource(21, "Arial.ttf"));
+    EXPECT_EQ(material->GetTexture(Vistrel::FastPropertyName("_MainTex")), builtins.GetResource(28, "Arial.ttf"));
+    EXPECT_STREQ(material->GetShader()->GetName(), "GUI/Text Shader");
+}
+
+TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
+{
+    BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+    for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+    {
+        const std::string name = ShaderNameOfText(ReadBuiltinShaderText(file.file));
+        SCOPED_TRACE(name);
+        Shader* shader = ScriptMapper::FindShader(name);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_TRUE(shader->IsSupported() || shader == Shader::GetDefault());
+        if (file.resourceName != nullptr)
+            EXPECT_EQ(shader, builtins.GetResource(48, file.resourceName));
+    }
+    // The hidden shaders the render paths look up.
+    for (const char* name : {"Hidden/Camera-DepthNormalTexture", "Hidden/BlitCopy", "Hidden/Internal-Halo", "Hidden/CubeCopy",
+                             "Hidden/CubeBlur", "Hidden/CubeBlend", "Hidden/Internal-PrePassCollectShadows", "UI/Default",
+                             "Legacy Shaders/Diffuse"})
+        EXPECT_NE(ScriptMapper::FindShader(name), nullptr) << name;
+    // An old name of the diffuse shader finds it too.
+    EXPECT_EQ(ScriptMapper::FindShader("Diffuse"), ScriptMapper::FindShader("Legacy Shaders/Diffuse"));
+}
+
+TEST_F(BundledResources, TheSpotCookieIsASoftDiscClampedAtItsEdge)
+{
+    auto* cookie = dynamic_cast<Texture2D*>(GetBuiltinResourceManager().GetResource(28, "Soft.psd"));
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_EQ(cookie->GetDataWidth(), 128);
+    ASSERT_EQ(cookie->GetDataHeight(), 128);
+    EXPECT_EQ(cookie->GetSettings().m_WrapMode, kTexWrapClamp);
+    EXPECT_GT(cookie->CountDataMipmaps(), 1);
+    // Opaque in its middle, half way out at about 0.65 of its radius, clear at its rim and corners.
+    const auto alpha = [&](float u, float v) { return cookie->GetPixelBilinear(0, u, v).a; };
+    EXPECT_NEAR(alpha(0.5f, 0.5f), 1.0f, 0.01f);
+    EXPECT_NEAR(alpha(0.5f + 0.65f * 0.5f, 0.5f), 0.5f, 0.08f);
+    EXPECT_LT(alpha(0.5f + 0.8f * 0.5f, 0.5f), alpha(0.5f + 0.6f * 0.5f, 0.5f));
+    EXPECT_NEAR(alpha(0.998f, 0.5f), 0.0f, 0.01f);
+    EXPECT_NEAR(alpha(0.002f, 0.002f), 0.0f, 0.01f);
+}
+
+TEST_F(BundledResources, AnOlderResourcesFileWithoutTheCookieIsReportedOnceAndThePlayerRunsOn)
+{
+    // The resources file as it was before the spot cookie (and the sprites' material): the shaders
+    // and the font, beside a copy of the bundled data.
+    const std::string bundle = korvotest::MakeTempDir("older-resources");
+    ASSERT_EQ(system(("cp -r '" + BinFolder() + "/Data' '" + bundle + "/'").c_str()), 0);
+    SerializedFileWriter writer;
+    for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+        ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, ReadBuiltinShaderText(file.file)));
+    ASSERT_TRUE(AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE));
+    ASSERT_TRUE(writer.WriteToFile(bundle + "/Data/korvo default resources"));
+    DestroyBuiltinFontObjects();
+
+    const std::string command = "'" + BinFolder() + "/KorvoPlayer' --bundle '" + bundle + "' --home '" + bundle +
+                                "/home' --frames 12 --virtual-clock --screen 90x160@1 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
+        out.append(chunk, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("Player summary: "), std::string::npos) << out;
+    const std::string line = "The resource Soft.psd could not be loaded from the resource file!";
+    const size_t first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "reported once\n" << out;
+}

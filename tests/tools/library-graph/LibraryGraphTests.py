@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""tools/library-graph.py on small source trees: a link cycle is named with its edges and fails;
+layers go lowest first; an include of a library the includer does not link fails unless the
+README's Layout names it, while a shared header of a folder with several libraries is part of each
+library that includes it. And on this checkout: the graphics device and its GLES back end link
+neither the cameras nor the object model's behaviours nor the player."""
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "library-graph.py")
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(textwrap.dedent(text))
+
+
+def library(name, source, *links):
+    line = "add_library(%s STATIC %s)\n" % (name, source)
+    if links:
+        line += "target_link_libraries(%s PUBLIC %s)\n" % (name, " ".join(links))
+    return line
+
+
+def run_graph(files):
+    with tempfile.TemporaryDirectory() as root:
+        folders = sorted({os.path.dirname(p) for p in files if p.endswith("CMakeLists.txt") and "/" in p})
+        top = "cmake_minimum_required(VERSION 3.25)\nproject(Fixture LANGUAGES CXX)\n"
+        top += "".join("add_subdirectory(%s)\n" % f for f in folders)
+        write_tree(root, dict(files, **{"CMakeLists.txt": top}))
+        done = subprocess.run([sys.executable, TOOL, "--source", root, os.path.join(root, "build")],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout + done.stderr
+
+
+class LibraryGraphTests(unittest.TestCase):
+    def test_a_cycle_is_named_with_its_edges_and_fails(self):
+        status, out = run_graph({
+            "Runtime/A/CMakeLists.txt": library("korvo_a", "A.cpp", "korvo_b"),
+            "Runtime/A/A.cpp": "int A() { return 1; }\n",
+            "Runtime/B/CMakeLists.txt": library("korvo_b", "B.cpp", "korvo_a"),
+            "Runtime/B/B.cpp": "int B() { return 2; }\n",
+            "Runtime/C/CMakeLists.txt": library("korvo_c", "C.cpp", "korvo_a"),
+            "Runtime/C/C.cpp": "int C() { return 3; }\n",
+        })
+        self.assertEqual(status, 1, out)
+        self.assertIn("cycle of 2 libraries: korvo_a, korvo_b\n  korvo_a -> korvo_b\n  korvo_b -> korvo_a\n", out)
+        self.assertNotIn("korvo_c ->", out)
+        self.assertIn("layer  1: korvo_c (Runtime/C)", out)
+
+    def test_layers_and_the_includes_that_run_up(self):
+        files = {
+            "Runtime/Low/CMakeLists.txt": library("korvo_low", "Low.cpp"),
+            "Runtime/Low/Low.h": '#include "Runtime/High/High.h"\n',
+            "Runtime/Low/Low.cpp": '#include "Runtime/Low/Low.h"\n#include "Runtime/High/High.h"\n',
+            "Runtime/High/CMakeLists.txt": library("korvo_high", "High.cpp", "korvo_low"),
+            "Runtime/High/High.h": '#include "Runtime/Low/Low.h"\n',
+            "Runtime/High/High.cpp": '#include "Runtime/High/High.h"\n',
+            # Two libraries in one folder: their shared header is part of each library including it.
+            "Runtime/Pair/CMakeLists.txt": library("korvo_first", "First.cpp", "korvo_low")
+                                           + library("korvo_second", "Second.cpp", "korvo_high"),
+            "Runtime/Pair/Shared.h": '#include "Runtime/High/High.h"\n',
+            "Runtime/Pair/First.cpp": '#include "Runtime/Pair/Shared.h"\n',
+            "Runtime/Pair/Second.cpp": '#include "Runtime/Pair/Shared.h"\n',
+        }
+        status, out = run_graph(files)
+        self.assertEqual(status, 1, out)
+        self.assertIn("layer  0: korvo_low (Runtime/Low)\nlayer  1: korvo_first (Runtime/Pair), "
+                      "korvo_high (Runtime/High)\nlayer  2: korvo_second (Runtime/Pair)\n", out)
+        unnamed = ": not named as a seam in the README's Layout\n"
+        self.assertIn("Includes that run up (3):\n"
+                      "  Runtime/Low/Low.cpp -> Runtime/High/High.h (korvo_low -> korvo_high)" + unnamed +
+                      "  Runtime/Low/Low.h -> Runtime/High/High.h (korvo_low -> korvo_high)" + unnamed +
+                      "  Runtime/Pair/Shared.h -> Runtime/High/High.h (korvo_first -> korvo_high)" + unnamed, out)
+
+        files["README.md"] = """\
+            # Fixture
+            ## Layout
+            - `Runtime/Low/Low.cpp` includes `Runtime/High/High.h`, and so does
+              `Runtime/Low/Low.h`: named on a continued line.
+            ## Next
+            - `Runtime/Pair/Shared.h` includes `Runtime/High/High.h`: outside the Layout.
+            """
+        status, out = run_graph(files)
+        self.assertEqual(status, 1, out)
+        self.assertIn("  Runtime/Low/Low.cpp -> Runtime/High/High.h (korvo_low -> korvo_high)\n"
+                      "  Runtime/Low/Low.h -> Runtime/High/High.h (korvo_low -> korvo_high)\n"
+                      "  Runtime/Pair/Shared.h -> Runtime/High/High.h (korvo_first -> korvo_high)" + unnamed, out)
+
+        files["Runtime/Pair/Shared.h"] = '#include "Runtime/Low/Low.h"\n'
+        status, out = run_graph(files)
+        self.assertEqual(status, 0, out)
+
+
+    def test_the_device_and_its_gles_back_end_stay_below_the_cameras_and_the_player(self):
+        checkout = os.path.join(os.path.dirname(TOOL), "..")
+        with tempfile.TemporaryDirectory() as build:
+            for library in ("korvo_gfxdevice", "korvo_gfxdevice_gles"):
+                done = subprocess.run([sys.executable, TOOL, "--source", checkout, "--links", library, build],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                below = done.stdout.split()
+                self.assertIn("korvo_logging", below)
+                for above in ("korvo_camera_state", "korvo_gamecode", "korvo_misc"):
+                    self.assertNotIn(above, below, library)
+
+
+if __name__ == "__main__":
+    unittest.main()

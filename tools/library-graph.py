@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""library-graph.py [--source DIR] [--links LIBRARY] [build dir]
+
+The engine's library graph as the configured build has it: configures the build folder (default
+build/library-graph, a configure-only tree without the tests) of the checkout (or of DIR), reads the link graph CMake writes
+(--graphviz) and the libraries' folders and sources (the CMake file API), and prints the engine
+libraries in layers, lowest first: a library's layer is one above the highest layer it links.
+
+Every cycle is printed with its edges, and the include edges that run up: a file of one library
+including a header of a library it does not link (directly or through others). A file belongs to
+the library that compiles it; a header to the library that compiles its .cpp, else to the library
+of its folder (of the folder above it when its own has none). A header of a folder with several
+libraries that none of them compiles a .cpp of is shared: it is part of each library that
+includes it. An include that runs up must be named as a seam
+in the README's Layout section (one entry there names both files).
+
+Exits 1 when there is a cycle or an include runs up that the Layout does not name. With --links,
+prints only the libraries LIBRARY links, directly or through others, one a line."""
+import argparse
+import collections
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+ENGINE_FOLDERS = ("Runtime", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI")
+SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".mm")
+FILE_SUFFIXES = SOURCE_SUFFIXES + (".h", ".hpp", ".inl", ".inc")
+QUERY_CLIENT = "client-library-graph"
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def configure(build):
+    """Configures the build folder with the graph and the file API's code model requested;
+    returns the graph file and the code model's reply folder."""
+    query = os.path.join(build, ".cmake", "api", "v1", "query", QUERY_CLIENT)
+    os.makedirs(query, exist_ok=True)
+    open(os.path.join(query, "codemodel-v2"), "w").close()
+    out = os.path.join(build, "library-graph")
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(build, "CMakeGraphVizOptions.cmake"), "w") as f:
+        f.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n"
+                "set(GRAPHVIZ_EXECUTABLES FALSE)\nset(GRAPHVIZ_EXTERNAL_LIBS FALSE)\n")
+    dot = os.path.join(out, "libraries.dot")
+    command = ["cmake", "-S", ROOT, "-B", build, "-Wno-dev", "--graphviz=" + dot]
+    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        command += ["-DKORVO_BUILD_TESTS=OFF"]
+        if shutil.which("ninja"):
+            command += ["-G", "Ninja"]
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.stderr.write(done.stderr)
+        sys.exit("library-graph: configuring %s failed" % build)
+    return dot, os.path.join(build, ".cmake", "api", "v1", "reply")
+
+
+def engine_folder(path):
+    return path.split("/")[0] in ENGINE_FOLDERS
+
+
+def read_libraries(reply):
+    """{name: (folder, [sources])} of the engine's compiled libraries, from the code model, and the
+    set of engine sources that programs compile (no library's)."""
+    index = sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]
+    with open(index) as f:
+        model = json.load(f)["reply"][QUERY_CLIENT]["codemodel-v2"]["jsonFile"]
+    with open(os.path.join(reply, model)) as f:
+        configuration = json.load(f)["configurations"][0]
+    libraries, programs = {}, set()
+    for entry in configuration["targets"]:
+        with open(os.path.join(reply, entry["jsonFile"])) as f:
+            target = json.load(f)
+        folder = target["paths"]["source"]
+        if not engine_folder(folder):
+            continue
+        sources = [s["path"] for s in target.get("sources", [])
+                   if not s.get("isGenerated") and not os.path.isabs(s["path"])]
+        if target["type"].endswith("_LIBRARY"):
+            libraries[target["name"]] = (folder, sources)
+        else:
+            programs.update(sources)
+    return libraries, programs
+
+
+def read_interface_libraries(libraries):
+    """Adds the engine's interface libraries (the code model leaves them out) with their folders."""
+    for top in ENGINE_FOLDERS:
+        for path in glob.glob(os.path.join(ROOT, top, "**", "CMakeLists.txt"), recursive=True):
+            with open(path) as f:
+                text = f.read()
+            folder = os.path.relpath(os.path.dirname(path), ROOT)
+            for name in re.findall(r"add_library\(\s*([A-Za-z0-9_]+)\s+INTERFACE", text):
+                libraries.setdefault(name, (folder, []))
+
+
+def read_links(dot, libraries):
+    """{library: set of engine libraries it links}: the graph's edges between engine libraries."""
+    names, links = {}, {name: set() for name in libraries}
+    with open(dot) as f:
+        for line in f:
+            node = re.match(r'\s*"(node\d+)" \[ label = "([^"]*)"', line)
+            if node:
+                names[node[1]] = node[2]
+                continue
+            edge = re.match(r'\s*"(node\d+)" -> "(node\d+)"', line)
+            if edge:
+                a, b = names.get(edge[1]), names.get(edge[2])
+                if a in links and b in libraries:
+                    links[a].add(b)
+    return links
+
+
+def components(links):
+    """The strongly connected components (Tarjan), each a sorted list."""
+    index, low, stack, on, result = {}, {}, [], set(), []
+
+    def visit(v):
+        work = [(v, iter(sorted(links[v])))]
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        while work:
+            node, edges = work[-1]
+            for w in edges:
+                if w not in index:
+                    index[w] = low[w] = len(index)
+                    stack.append(w)
+                    on.add(w)
+                    work.append((w, iter(sorted(links[w]))))
+                    break
+                if w in on:
+                    low[node] = min(low[node], index[w])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    group = []
+                    while True:
+                        w = stack.pop()
+                        on.discard(w)
+                        group.append(w)
+                        if w == node:
+                            break
+                    result.append(sorted(group))
+
+    for v in sorted(links):
+        if v not in index:
+            visit(v)
+    return result
+
+
+def layers(links, groups):
+    """{library: layer}; the libraries of a cycle share one layer."""
+    group_of = {v: i for i, g in enumerate(groups) for v in g}
+    layer = {}
+    # Tarjan lists every component after the components it links to.
+    for i, group in enumerate(groups):
+        below = [layer[w] for v in group for w in links[v] if group_of[w] != i]
+        for v in group:
+            layer[v] = max(below, default=-1) + 1
+    return layer
+
+
+def closure(links):
+    reach = {}
+    for v in links:
+        seen, todo = set(), [v]
+        while todo:
+            for w in links[todo.pop()]:
+                if w not in seen:
+                    seen.add(w)
+                    todo.append(w)
+        reach[v] = seen
+    return reach
+
+
+def engine_files():
+    files = []
+    for top in ENGINE_FOLDERS:
+        for folder, _, names in os.walk(os.path.join(ROOT, top)):
+            files += [os.path.relpath(os.path.join(folder, n), ROOT) for n in names if n.endswith(FILE_SUFFIXES)]
+    return sorted(files)
+
+
+def includes_of(path, known):
+    with open(os.path.join(ROOT, path), errors="replace") as f:
+        text = f.read()
+    found = []
+    for name in INCLUDE.findall(text):
+        for candidate in (os.path.normpath(name), os.path.normpath(os.path.join(os.path.dirname(path), name))):
+            if candidate in known:
+                found.append(candidate)
+                break
+    return found
+
+
+def owners(libraries, programs, files):
+    """{file: library} for the files that belong to one library, and the set of shared headers:
+    the headers of a folder with several libraries that none of them compiles a .cpp of. The
+    sources of programs belong to none."""
+    owner, folder_libraries = {}, collections.defaultdict(set)
+    for name, (folder, sources) in libraries.items():
+        folder_libraries[folder].add(name)
+        for source in sources:
+            owner[source] = name
+            folder_libraries[os.path.dirname(source)].add(name)
+    shared = set()
+    for path in files:
+        if path in owner or path in programs:
+            continue
+        stem = os.path.splitext(path)[0]
+        twin = next((stem + s for s in SOURCE_SUFFIXES if stem + s in owner), None)
+        if twin:
+            owner[path] = owner[twin]
+            continue
+        folder = os.path.dirname(path)
+        while folder and folder not in folder_libraries:
+            folder = os.path.dirname(folder)
+        candidates = folder_libraries.get(folder)
+        if candidates and len(candidates) == 1:
+            owner[path] = next(iter(candidates))
+        elif candidates:
+            shared.add(path)
+    return owner, shared
+
+
+def upward_includes(owner, shared, reach, files):
+    """{(file, included file): set of (library, included library)} for the includes that run up. A
+    shared header is part of each library that includes it: its own includes count as theirs."""
+    known = set(owner) | shared
+    direct = {path: includes_of(path, known) for path in files if path in known}
+    up = collections.defaultdict(set)
+    for path, a in owner.items():
+        if path not in direct:
+            continue
+        todo, seen = [path], {path}
+        while todo:
+            current = todo.pop()
+            for target in direct[current]:
+                if target in shared:
+                    if target not in seen:
+                        seen.add(target)
+                        todo.append(target)
+                    continue
+                b = owner[target]
+                if a != b and b not in reach[a]:
+                    up[(current, target)].add((a, b))
+    return up
+
+
+def layout_entries():
+    """The entries of the README's Layout section: each bullet with its continuation lines, and
+    each other line on its own."""
+    try:
+        with open(os.path.join(ROOT, "README.md")) as f:
+            text = f.read()
+    except OSError:
+        return []
+    section = re.search(r"^## Layout\n(.*?)(?=^## |\Z)", text, re.M | re.S)
+    entries = []
+    for line in (section[1].splitlines() if section else []):
+        if line.startswith((" ", "\t")) and entries and line.strip():
+            entries[-1] += " " + line.strip()
+        elif line.strip():
+            entries.append(line.strip())
+    return entries
+
+
+def main():
+    global ROOT
+    parser = argparse.ArgumentParser(description="The engine's library graph in layers, its cycles and "
+                                     "the includes that run up.")
+    parser.add_argument("--source", default=ROOT, help="the source tree (default: this checkout)")
+    parser.add_argument("--links", metavar="LIBRARY", help="print what LIBRARY links, directly or not")
+    parser.add_argument("build", nargs="?", help="the build folder (default: build/library-graph)")
+    args = parser.parse_args()
+    ROOT = os.path.realpath(args.source)
+    build = os.path.realpath(args.build or os.path.join(ROOT, "build", "library-graph"))
+    dot, reply = configure(build)
+    libraries, programs = read_libraries(reply)
+    read_interface_libraries(libraries)
+    links = read_links(dot, libraries)
+    if args.links:
+        if args.links not in links:
+            sys.exit("library-graph: no engine library %s" % args.links)
+        print("\n".join(sorted(closure(links)[args.links])))
+        return 0
+    groups = components(links)
+    layer = layers(links, groups)
+
+    by_layer = collections.defaultdict(list)
+    for name in libraries:
+        by_layer[layer[name]].append(name)
+    print("Engine libraries by layer, lowest first (%d libraries):" % len(libraries))
+    for n in sorted(by_layer):
+        print("layer %2d: %s" % (n, ", ".join("%s (%s)" % (name, libraries[name][0]) for name in sorted(by_layer[n]))))
+
+    failed = False
+    cycles = [g for g in groups if len(g) > 1 or g[0] in links[g[0]]]
+    for group in cycles:
+        members = set(group)
+        print("cycle of %d libraries: %s" % (len(group), ", ".join(group)))
+        for a in group:
+            for b in sorted(links[a] & members):
+                print("  %s -> %s" % (a, b))
+        failed = True
+
+    files = engine_files()
+    owner, shared = owners(libraries, programs, files)
+    up = upward_includes(owner, shared, closure(links), files)
+    seams = layout_entries()
+    print("Includes that run up (%d):" % len(up))
+    for (path, target), pairs in sorted(up.items()):
+        named = any(path in line and target in line for line in seams)
+        edges = ", ".join("%s -> %s" % pair for pair in sorted(pairs))
+        print("  %s -> %s (%s)%s" % (path, target, edges, "" if named else ": not named as a seam in the README's Layout"))
+        failed = failed or not named
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
