@@ -4,6 +4,7 @@
 // clock with the system's wall time; tests install a VirtualClock and advance it themselves, so
 // frame timing is exact, nothing sleeps and the date is the one the test set.
 
+#include <atomic>
 #include <cstdint>
 
 // A moment of wall time: seconds since 1970-01-01 00:00:00 UTC, and the offset of the local time
@@ -34,28 +35,29 @@ public:
 };
 
 // Monotonic and wall time both move only when the test moves them: the wall time set last plus the
-// monotonic time since it was set. It starts at 1970-01-01 00:00:00 UTC with a zero offset.
+// monotonic time since it was set. It starts at 1970-01-01 00:00:00 UTC with a zero offset. The
+// test's thread moves it; other threads (web transfers timing their progress) may read it.
 class VirtualClock : public IClock
 {
 public:
     explicit VirtualClock(double start = 0.0) : m_Now(start), m_WallSetAt(start) {}
-    double Now() override { return m_Now; }
+    double Now() override { return m_Now.load(std::memory_order_relaxed); }
     void WaitUntil(double seconds) override
     {
-        if (seconds > m_Now)
-            m_Now = seconds;
+        if (seconds > Now())
+            m_Now.store(seconds, std::memory_order_relaxed);
     }
-    void Advance(double seconds) { m_Now += seconds; }
+    void Advance(double seconds) { m_Now.store(Now() + seconds, std::memory_order_relaxed); }
 
-    WallTime GetWallTime() override { return WallTime{m_Wall.utcSeconds + (m_Now - m_WallSetAt), m_Wall.localOffsetSeconds}; }
+    WallTime GetWallTime() override { return WallTime{m_Wall.utcSeconds + (Now() - m_WallSetAt), m_Wall.localOffsetSeconds}; }
     void SetWallTime(double utcSeconds, int32_t localOffsetSeconds)
     {
         m_Wall = WallTime{utcSeconds, localOffsetSeconds};
-        m_WallSetAt = m_Now;
+        m_WallSetAt = Now();
     }
 
 private:
-    double m_Now;
+    std::atomic<double> m_Now;
     WallTime m_Wall;
     double m_WallSetAt;
 };

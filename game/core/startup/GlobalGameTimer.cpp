@@ -66,7 +66,8 @@ void GlobalGameTimerUtils::StartDailyRefreshTimer(Action onRefresh)
         self->CancelRefreshCoroutine();
         self->running = true;
         const Timestamp refreshAt = reply->timer ? reply->timer->refreshAt : Timestamp();
-        self->refreshCoroutine = self->StartCoroutine(self->RefreshInSecs(refreshAt, onRefresh));
+        self->refreshCoroutine = self->RefreshInSecs(refreshAt, onRefresh);
+        self->StartCoroutine(self->refreshCoroutine);
     }), CallbackDelegate());
 }
 
@@ -75,6 +76,12 @@ void GlobalGameTimerUtils::CancelRefreshCoroutine()
     if (!refreshCoroutine)
         return;
     StopCoroutine(refreshCoroutine);
+    running = false;
+    refreshCoroutine = nullptr;
+}
+
+void GlobalGameTimerUtils::OnDestroy()
+{
     running = false;
     refreshCoroutine = nullptr;
 }
@@ -102,6 +109,7 @@ void RegisterStartupClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GlobalGameTimer>("", "GlobalGameTimer").Field("name", &GlobalGameTimer::name);
     image.Class<GlobalGameTimerResponse>("", "GlobalGameTimerResponse").Field("timer", &GlobalGameTimerResponse::timer);
     image.Class<GlobalGameTimerUtils>("", "GlobalGameTimerUtils")
+        .Messages()
         .Field("refreshCoroutine", &GlobalGameTimerUtils::refreshCoroutine)
         .Field("running", &GlobalGameTimerUtils::running);
 }

@@ -45,7 +45,9 @@ class GlobalGameTimerUtils final : public ReravUveruv::ViroZizuvadez
 public:
     using Action = ScriptRuntime::Delegate<void()>;
 
-    Ref<ReravUveruv::Coroutine> refreshCoroutine;
+    // The wait's enumerator (the engine keeps the coroutine's handle; holding that here would keep
+    // the engine's record until this object goes).
+    ScriptRuntime::IEnumeratorRef refreshCoroutine;
     bool running;
     int32_t generation; // of the latest StartDailyRefreshTimer
 
@@ -54,6 +56,8 @@ public:
     void StartDailyRefreshTimer(Action onRefresh);
     void CancelRefreshCoroutine();
     ScriptRuntime::IEnumeratorRef RefreshInSecs(Timestamp refreshAt, Action onRefresh);
+    // The engine stops the object's coroutines; the handle of the wait goes with them.
+    void OnDestroy();
 };
 
 void RegisterStartupClasses(ScriptRuntime::ImageBuilder& image);

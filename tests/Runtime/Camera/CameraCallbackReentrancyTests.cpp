@@ -25,6 +25,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Jobs/Jobs.h"

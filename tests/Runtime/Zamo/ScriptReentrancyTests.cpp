@@ -219,7 +219,9 @@ protected:
             Frame();
             EXPECT_TRUE(done) << "the call never came";
             if (c.action == Action::LoadScene)
+            {
                 EXPECT_TRUE(target == nullptr && parent == nullptr) << "the load ended the objects of the scene before";
+            }
             for (const LogCapture::Entry& entry : log.Entries())
                 if ((entry.type == 0 || entry.type == 1 || entry.type == 4) && !IsRefusal(entry.message))
                     ADD_FAILURE() << "logged: " << entry.message;
@@ -251,7 +253,7 @@ protected:
     Ref<GameObject> parent, target, child, clone;
     Ref<Reactor> first;
 
-    static inline VirtualClock s_Clock;
+    static inline VirtualClock s_Clock{0.0};
     static inline EngineCore* s_Core = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ReentrancyCases.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Zamo/ZamoScriptCache.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
 #include <functional>

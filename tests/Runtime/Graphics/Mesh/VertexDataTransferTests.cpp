@@ -1,5 +1,6 @@
 #include "tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"

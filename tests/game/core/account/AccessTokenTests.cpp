@@ -6,6 +6,7 @@
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/PlatformProtocol.h"
+#include "game/platform/PlatformServices.h"
 
 #include "Runtime/ScriptApi/Screen.h"
 
@@ -99,7 +100,10 @@ TEST_F(AccessTokenTest, AnOlderBase64CopyLoadsAndAnythingUnusableIsNoToken)
     const std::string key = AccessToken::StorageKey().ToUTF8();
     const std::string json = R"({"token":"old","refresh":"r","expires":"2030-01-01T00:00:00"})";
     cloud.Set(key, Game::Base64::Encode(json));
-    ASSERT_TRUE(AccessToken::LoadInstance());
+    EXPECT_FALSE(Game::CloudOnceDelegate::get_IsCloudInitialized());
+    Game::CloudOnceDelegate::onCloudLoadComplete(false); // the cloud load loads the token, whatever its flag
+    EXPECT_TRUE(Game::CloudOnceDelegate::get_IsCloudInitialized());
+    ASSERT_TRUE(AccessToken::TokenInstance);
     EXPECT_EQ(AccessToken::TokenInstance->Token.ToUTF8(), "old");
     EXPECT_FALSE(AccessToken::TokenInstance->get_IsExpired());
 

@@ -1,6 +1,7 @@
 // The general reader and the writer over the game's JSON value.
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
+#include "game/core/json/ResponseParser.h"
 
 #include <gtest/gtest.h>
 
