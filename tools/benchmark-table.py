@@ -2,6 +2,7 @@
 """Writes the benchmark table: each benchmark program, the pair it compares and its ratio.
 
   tools/benchmark-table.py DIR [--before DIR0] [--pairs FILE] [--readme README.md]
+  tools/benchmark-table.py --check BUILD [--pairs FILE]
 
 DIR holds one Google Benchmark JSON file per program (DIR/<program>.json, as
 `tools/run-benchmarks.sh <build> --out DIR` writes them). The pairs come from
@@ -10,12 +11,18 @@ repetitions (a run without repetitions stands for its own median). With --before
 column holds the ratios of an earlier run. With --readme, the table replaces the lines between
 the markers `<!-- benchmark-table -->` and `<!-- /benchmark-table -->` in that file; otherwise it
 is printed. A program listed without JSON, or a benchmark missing from its JSON, shows "—".
+
+With --check, BUILD's benchmarks.txt (written when the build is configured) is compared with the
+pairs: every program needs at least one pair and every pair a listed program; every benchmark a pair
+names must be one the built program lists (--benchmark_list_tests). A program not built yet is
+named but does not fail the check. Exits 1 when anything is wrong.
 """
 
 import argparse
 import json
 import os
 import statistics
+import subprocess
 import sys
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -132,13 +139,58 @@ def table(pairs, folder, before):
     return lines
 
 
+def named_benchmarks(kind, args):
+    """The benchmark names of a pair (the counters are not names)."""
+    return args[:2] if kind in ("time", "realtime") else args[:1]
+
+
+def check(pairs, build):
+    """The problems of the pairs against the build's benchmark programs, one text each."""
+    listed = os.path.join(build, "benchmarks.txt")
+    try:
+        with open(listed, encoding="utf-8") as f:
+            paths = {os.path.basename(line.strip()): line.strip() for line in f if line.strip()}
+    except OSError:
+        return [f"no {listed}: configure with -DKORVO_BUILD_BENCHMARKS=ON"]
+    problems = []
+    paired = {program for program, _, _, _ in pairs}
+    problems += [f"{program}: no pair in the pairs file" for program in sorted(set(paths) - paired)]
+    problems += [f"{program}: paired but not a benchmark program of the build" for program in sorted(paired - set(paths))]
+    names = {}
+    for program, kind, args, _ in pairs:
+        path = paths.get(program)
+        if path is None:
+            continue
+        if program not in names:
+            if not os.access(path, os.X_OK):
+                print(f"not built, names not checked: {program}")
+                names[program] = None
+            else:
+                done = subprocess.run([path, "--benchmark_list_tests"], capture_output=True, text=True)
+                names[program] = set(done.stdout.split()) if done.returncode == 0 else set()
+        if names[program] is None:
+            continue
+        for name in named_benchmarks(kind, args):
+            if name not in names[program]:
+                problems.append(f"{program}: no benchmark {name}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("folder")
+    parser.add_argument("folder", nargs="?")
     parser.add_argument("--before")
     parser.add_argument("--pairs", default=os.path.join(os.path.dirname(__file__), "benchmark-pairs.txt"))
     parser.add_argument("--readme")
+    parser.add_argument("--check", metavar="BUILD")
     options = parser.parse_args()
+    if options.check:
+        problems = check(read_pairs(options.pairs), options.check)
+        for problem in problems:
+            print(problem)
+        sys.exit(1 if problems else 0)
+    if not options.folder:
+        parser.error("give the folder of the JSON files, or --check BUILD")
     lines = table(read_pairs(options.pairs), options.folder, options.before)
     if not options.readme:
         print("\n".join(lines))
