@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
@@ -22,6 +23,7 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/text/assets/TextAssetClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -40,6 +42,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSystemStatusClasses(image);
     RegisterAccountClasses(image);
     RegisterAssetClasses(image);
+    RegisterAssetOperationClasses(image);
+    RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
@@ -54,6 +58,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
     RegisterStartupClasses(image);
+    Text::RegisterTextClasses(image);
 }
 
 // The server object types, in registration order.
