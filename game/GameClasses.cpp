@@ -27,6 +27,7 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
+#include "game/text/canvas/LumitextUI.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -65,6 +66,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
+    Text::RegisterCanvasTextClasses(image);
 }
 
 // The server object types, in registration order.
