@@ -23,6 +23,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
@@ -438,6 +439,23 @@ TEST_F(AccountPanelTest, TheStatusShowsTheSocialNameOnlyWhenTheGraphQuerySucceed
     Open(false);
     EXPECT_TRUE(details->get_activeSelf());
     EXPECT_EQ(social.graphQueries.size(), 2u);
+}
+
+TEST_F(AccountPanelTest, ARegisteredUserHidesTheNewAccountButtonAndAGuestShowsIt)
+{
+    Ref<ReravUveruv::GameObject> button = ReravUveruv::GameObject::New(String("New"));
+    panel->newAccountButton = button->AddComponent<ReravUveruv::UI::Button>();
+    Open(false);
+    EXPECT_TRUE(button->get_activeSelf()) << "no platform user: a guest";
+    panel->Close();
+
+    Game::AccessToken::TokenInstance = Game::AccessToken::New(String("tok"), String("r"), 864000000);
+    Game::PlatformUser::LoadCurrentUser(nullptr, Game::PlatformUser::PlatformUserLoaded(), Game::PlatformUser::FailureCallback());
+    Answer(200, User(9, "bob@example.com"));
+    ASSERT_TRUE(Game::PlatformUser::get_IsCurrentUserLoggedIn());
+    Open(false);
+    EXPECT_FALSE(button->get_activeSelf());
+    panel->newAccountButton = nullptr;
 }
 
 TEST_F(AccountPanelTest, TheOneTimeSignUpActivityIsTheLastMatchingOne)
