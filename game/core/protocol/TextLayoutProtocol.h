@@ -1,5 +1,6 @@
 #pragma once
-// The log lines of the rich text layout and of the canvas rich text component.
+// The log lines of the rich text layout and of the canvas and world-space rich text components,
+// and the world-space components' menu entries.
 
 namespace Game::Protocol::Text::Log
 {
@@ -19,4 +20,13 @@ inline constexpr char kLayoutFailed[] = "The layout of a text object failed: {0}
 inline constexpr char kAncestorSeparator[] = " <- ";
 inline constexpr char kPreferredWidth[] = "Preferred width of \"{0}\": {1}";
 inline constexpr char kPreferredHeight[] = "Preferred height of \"{0}\": {1}";
+inline constexpr char kLineLengthObsolete[] = "The length of the line is now controlled by the size of the text container and margins.";
+inline constexpr char kContainerTookLineLength[] =
+    "The text container took its width and anchor from the text's old line length setting; set the container's size instead.";
+}
+
+namespace Game::Protocol::Text
+{
+inline constexpr char kTextContainerMenu[] = "Layout/Text Container";
+inline constexpr char kWorldTextMenu[] = "Mesh/Lumitext";
 }
