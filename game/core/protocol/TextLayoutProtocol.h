@@ -21,6 +21,7 @@ inline constexpr char kAncestorSeparator[] = " <- ";
 inline constexpr char kPreferredWidth[] = "Preferred width of \"{0}\": {1}";
 inline constexpr char kPreferredHeight[] = "Preferred height of \"{0}\": {1}";
 inline constexpr char kLineLengthObsolete[] = "The length of the line is now controlled by the size of the text container and margins.";
+inline constexpr char kFontColorMigrated[] = "The text's colour was stored in its older form; it was taken over.";
 inline constexpr char kContainerTookLineLength[] =
     "The text container took its width and anchor from the text's old line length setting; set the container's size instead.";
 }

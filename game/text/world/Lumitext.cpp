@@ -1,24 +1,331 @@
 #include "game/text/world/Lumitext.h"
 
 #include "game/core/protocol/TextLayoutProtocol.h"
+#include "game/core/protocol/TextProtocol.h"
+#include "game/text/assets/SpriteAsset.h"
+#include "game/text/parse/TextInput.h"
 #include "game/text/records/TextUtilities.h"
+#include "game/text/services/EventManager.h"
+#include "game/text/services/ShaderUtilities.h"
 #include "game/text/world/TextContainer.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
-#include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
+#include "Runtime/ScriptApi/Object.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
+
 namespace Game::Text
 {
+namespace TextLog = Game::Protocol::Text::Log;
+using ReravUveruv::Material;
 using ScriptRuntime::ClassOf;
-using ScriptRuntime::String;
 
 namespace
 {
 // Made by the component for itself: neither shown nor saved.
 constexpr ReravUveruv::HideFlags kOwnMeshHideFlags = ReravUveruv::HideFlags(61);
 constexpr ReravUveruv::HideFlags kHideInInspector = ReravUveruv::HideFlags(2);
+
+std::string NameOf(ReravUveruv::Object* object) { return object ? object->get_name().ToUTF8() : std::string(); }
+
+bool ScaleDiffers(const Vector3& a, const Vector3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz >= ReravUveruv::kVectorEqualitySqrTolerance;
+}
+
+bool SameBytes(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+ReravUveruv::Color ColorOf(Color32 c) { return ReravUveruv::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+bool IsAlive(ReravUveruv::Object* object) { return ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(object)); }
+
+std::vector<Ref<Material>> SharedMaterialsOf(const Ref<ReravUveruv::Renderer>& renderer)
+{
+    std::vector<Ref<Material>> materials;
+    if (!renderer)
+        return materials;
+    if (Ref<ScriptRuntime::Array<Ref<Material>>> array = renderer->get_sharedMaterials())
+        for (size_t i = 0; i < array->GetLength(); ++i)
+            materials.push_back((*array)[i]);
+    return materials;
+}
+} // namespace
+
+// The component's own lists, refilled by each output sweep; every vertex with the fixed normal
+// (0, 0, -1) and tangent (-1, 0, 0, 1).
+class Lumitext::BufferSink final : public ITextVertexSink
+{
+public:
+    explicit BufferSink(Lumitext& text) : m_Text(text) {}
+    int32_t VertexCount() override { return m_Text.m_vertices->Count(); }
+    void AddVertex(const Vector3& position, Color32 color, Vector2 uv, Vector2 uv2) override
+    {
+        m_Text.m_vertices->Add(position);
+        m_Text.m_normals->Add(Vector3(0, 0, -1));
+        m_Text.m_tangents->Add(ReravUveruv::Vector4(-1, 0, 0, 1));
+        m_Text.m_vertexColors->Add(color);
+        m_Text.m_uvs->Add(uv);
+        m_Text.m_uv2s->Add(uv2);
+    }
+    void AddTriangle(int32_t a, int32_t b, int32_t c) override
+    {
+        m_Text.m_triangles->Add(a);
+        m_Text.m_triangles->Add(b);
+        m_Text.m_triangles->Add(c);
+    }
+
+private:
+    Lumitext& m_Text;
+};
+
+Lumitext::Lumitext()
+{
+    m_layout.m_wordWrappingRatios = 0.4f;
+    m_vertices = NewScriptList<Vector3>();
+    m_normals = NewScriptList<Vector3>();
+    m_tangents = NewScriptList<ReravUveruv::Vector4>();
+    m_uvs = NewScriptList<Vector2>();
+    m_uv2s = NewScriptList<Vector2>();
+    m_vertexColors = NewScriptList<Color32>();
+    m_triangles = NewScriptList<int32_t>();
+}
+
+// [SECTION] Properties
+
+namespace
+{
+// Only a different value: store and flag; the parse too when asked.
+template <class T>
+void ChangeValue(Lumitext& text, T& field, T value, bool parse = false)
+{
+    if (field == value)
+        return;
+    field = value;
+    text.m_havePropertiesChanged = true;
+    if (parse)
+        text.m_layout.m_state.isInputParsingRequired = true;
+}
+} // namespace
+
+void Lumitext::set_text(String value)
+{
+    m_layout.m_state.m_text = value;
+    m_inputSource = 0;
+    m_havePropertiesChanged = true;
+    m_layout.m_state.isInputParsingRequired = true;
+}
+
+void Lumitext::set_font(Ref<LumitextFont> value)
+{
+    if (m_fontAsset.Get() == value.Get())
+        return;
+    m_fontAsset = value;
+    LoadFontAsset();
+    m_havePropertiesChanged = true;
+}
+
+Ref<Material> Lumitext::get_fontMaterial()
+{
+    if (!m_fontMaterial)
+        SetFontMaterial(m_sharedMaterial);
+    return m_sharedMaterial;
+}
+
+void Lumitext::set_fontMaterial(Ref<Material> value)
+{
+    SetFontMaterial(value);
+    m_havePropertiesChanged = true;
+}
+
+Ref<Material> Lumitext::get_fontSharedMaterial()
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    return renderer ? renderer->get_sharedMaterial() : nullptr;
+}
+
+void Lumitext::set_fontSharedMaterial(Ref<Material> value)
+{
+    if (m_sharedMaterial.Get() == value.Get())
+        return;
+    SetSharedFontMaterial(value);
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_isOverlay(bool value)
+{
+    m_isOverlay = value;
+    SetShaderType();
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_color(Color value)
+{
+    if (SameColor(m_fontColor, value))
+        return;
+    m_fontColor = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_alpha(float value)
+{
+    m_fontColor.a = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_colorGradient(VertexGradient value)
+{
+    m_fontColorGradient = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_enableVertexGradient(bool value)
+{
+    m_enableVertexGradient = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_faceColor(Color32 value)
+{
+    if (SameBytes(m_faceColor, value))
+        return;
+    SetFaceColor(value);
+    m_havePropertiesChanged = true;
+    m_faceColor = value;
+}
+
+void Lumitext::set_outlineColor(Color32 value)
+{
+    if (SameBytes(m_outlineColor, value))
+        return;
+    SetOutlineColor(value);
+    m_havePropertiesChanged = true;
+    m_outlineColor = value;
+}
+
+void Lumitext::set_outlineWidth(float value)
+{
+    SetOutlineThickness(value);
+    m_havePropertiesChanged = true;
+    m_outlineWidth = value;
+}
+
+void Lumitext::set_fontSize(float value) { ChangeValue(*this, m_layout.m_state.m_fontSize, value); }
+
+void Lumitext::set_fontStyle(int32_t value)
+{
+    m_layout.m_state.m_fontStyle = value;
+    m_havePropertiesChanged = true;
+    m_layout.checkPaddingRequired = true;
+}
+
+void Lumitext::set_characterSpacing(float value) { ChangeValue(*this, m_layout.m_characterSpacing, value); }
+void Lumitext::set_lineSpacing(float value) { ChangeValue(*this, m_layout.m_lineSpacing, value); }
+void Lumitext::set_paragraphSpacing(float value) { ChangeValue(*this, m_layout.m_paragraphSpacing, value); }
+
+void Lumitext::set_richText(bool value)
+{
+    m_layout.m_state.m_isRichText = value;
+    m_havePropertiesChanged = true;
+    m_layout.m_state.isInputParsingRequired = true;
+}
+
+void Lumitext::set_parseCtrlCharacters(bool value)
+{
+    m_layout.m_state.m_parseCtrlCharacters = value;
+    m_havePropertiesChanged = true;
+    m_layout.m_state.isInputParsingRequired = true;
+}
+
+void Lumitext::set_lineLength(float) { KitLogWarning(TextLog::kLineLengthObsolete, this); }
+
+void Lumitext::set_OverflowMode(int32_t value)
+{
+    m_layout.m_overflowMode = value;
+    m_havePropertiesChanged = true;
+}
+
+ReravUveruv::Bounds Lumitext::get_bounds()
+{
+    if (!m_mesh)
+        return ReravUveruv::Bounds();
+    return m_mesh->get_bounds();
+}
+
+void Lumitext::set_alignment(int32_t value) { ChangeValue(*this, m_layout.m_textAlignment, value); }
+void Lumitext::set_enableKerning(bool value) { ChangeValue(*this, m_layout.m_enableKerning, value); }
+void Lumitext::set_overrideColorTags(bool value) { ChangeValue(*this, m_overrideHtmlColors, value); }
+
+void Lumitext::set_extraPadding(bool value)
+{
+    if (m_enableExtraPadding == value)
+        return;
+    m_enableExtraPadding = value;
+    m_havePropertiesChanged = true;
+    m_layout.checkPaddingRequired = true;
+}
+
+void Lumitext::set_enableWordWrapping(bool value) { ChangeValue(*this, m_layout.m_enableWordWrapping, value, true); }
+void Lumitext::set_horizontalMapping(TextureMappingOptions value) { ChangeValue(*this, m_horizontalMapping, value); }
+void Lumitext::set_verticalMapping(TextureMappingOptions value) { ChangeValue(*this, m_verticalMapping, value); }
+void Lumitext::set_ignoreVisibility(bool value) { ChangeValue(*this, m_ignoreCulling, value); }
+void Lumitext::set_maxVisibleCharacters(int32_t value) { ChangeValue(*this, m_maxVisibleCharacters, value); }
+void Lumitext::set_maxVisibleLines(int32_t value) { ChangeValue(*this, m_maxVisibleLines, value, true); }
+
+void Lumitext::set_isOrthographic(bool value)
+{
+    m_isOrthographic = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_renderMode(int32_t value)
+{
+    m_layout.m_renderMode = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_pageToDisplay(int32_t value)
+{
+    m_pageToDisplay = value;
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::set_enableCulling(bool value)
+{
+    m_isCullingEnabled = value;
+    SetCulling();
+    m_havePropertiesChanged = true;
+}
+
+int32_t Lumitext::get_sortingLayerID()
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    return renderer ? renderer->get_sortingLayerID() : 0;
+}
+
+void Lumitext::set_sortingLayerID(int32_t value)
+{
+    if (Ref<ReravUveruv::Renderer> renderer = get_renderer())
+        renderer->set_sortingLayerID(value);
+}
+
+int32_t Lumitext::get_sortingOrder()
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    return renderer ? renderer->get_sortingOrder() : 0;
+}
+
+void Lumitext::set_sortingOrder(int32_t value)
+{
+    if (Ref<ReravUveruv::Renderer> renderer = get_renderer())
+        renderer->set_sortingOrder(value);
 }
 
 Ref<TextContainer> Lumitext::get_textContainer()
@@ -28,6 +335,19 @@ Ref<TextContainer> Lumitext::get_textContainer()
     return m_textContainer;
 }
 
+void Lumitext::set_maskType(int32_t value)
+{
+    m_maskType = value;
+    SetMask(value);
+}
+
+Ref<ReravUveruv::Renderer> Lumitext::get_renderer()
+{
+    if (!m_renderer)
+        m_renderer = GetComponent<ReravUveruv::Renderer>();
+    return m_renderer;
+}
+
 Ref<ReravUveruv::Transform> Lumitext::get_transform()
 {
     if (!m_transform)
@@ -35,8 +355,187 @@ Ref<ReravUveruv::Transform> Lumitext::get_transform()
     return m_transform;
 }
 
+// [SECTION] Operations
+
+void Lumitext::ForceMeshUpdate()
+{
+    m_havePropertiesChanged = true;
+    OnWillRenderObject();
+}
+
+void Lumitext::UpdateMeshPadding()
+{
+    RecomputePadding();
+    m_havePropertiesChanged = true;
+}
+
+void Lumitext::ParseInputText()
+{
+    m_layout.m_state.isInputParsingRequired = false;
+    if (m_inputSource == 0)
+        TextInput::StringToCharArray(m_layout.m_state, m_layout.m_state.m_text, m_layout.m_state.m_charBuffer);
+}
+
+void Lumitext::RecomputePadding()
+{
+    const std::vector<Ref<Material>> materials = SharedMaterialsOf(get_renderer());
+    m_layout.m_padding = ShaderUtilities::GetPadding(&materials, m_enableExtraPadding, m_layout.m_state.m_isUsingBold);
+}
+
+// [SECTION] Material switches
+
+Ref<Material> Lumitext::RendererMaterialInstance()
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    return renderer ? renderer->get_material() : nullptr;
+}
+
+void Lumitext::SetFontMaterial(Ref<Material> material)
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    if (!renderer)
+        return;
+    renderer->set_material(material);
+    m_fontMaterial = m_sharedMaterial = renderer->get_material();
+    RecomputePadding();
+}
+
+void Lumitext::SetSharedFontMaterial(Ref<Material> material)
+{
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    if (!renderer)
+        return;
+    renderer->set_sharedMaterial(material);
+    m_sharedMaterial = renderer->get_sharedMaterial();
+    RecomputePadding();
+}
+
+void Lumitext::SetFaceColor(Color32 color)
+{
+    Ref<Material> instance = RendererMaterialInstance();
+    if (!instance)
+        return;
+    instance->SetColor(ShaderUtilities::ID(ShaderUtilities::kFaceColor), ColorOf(color));
+    if (!m_fontMaterial)
+        m_fontMaterial = instance;
+    m_sharedMaterial = m_fontMaterial;
+}
+
+void Lumitext::SetOutlineColor(Color32 color)
+{
+    Ref<Material> instance = RendererMaterialInstance();
+    if (!instance)
+        return;
+    instance->SetColor(ShaderUtilities::ID(ShaderUtilities::kOutlineColor), ColorOf(color));
+    if (!m_fontMaterial)
+        m_fontMaterial = instance;
+    m_sharedMaterial = m_fontMaterial;
+}
+
+void Lumitext::SetOutlineThickness(float thickness)
+{
+    Ref<Material> instance = RendererMaterialInstance();
+    if (!instance)
+        return;
+    instance->SetFloat(ShaderUtilities::ID(ShaderUtilities::kOutlineWidth), std::clamp(thickness, 0.0f, 1.0f));
+    m_fontMaterial = m_sharedMaterial = instance;
+    m_layout.m_padding = ShaderUtilities::GetPadding(instance, m_enableExtraPadding, m_layout.m_state.m_isUsingBold);
+}
+
+void Lumitext::SetShaderType()
+{
+    Ref<Material> instance = RendererMaterialInstance();
+    if (!instance)
+        return;
+    instance->SetFloat(ShaderUtilities::shaderDepthProperty(), m_isOverlay ? 8.0f : 4.0f);
+    instance->set_renderQueue(m_isOverlay ? 4000 : -1);
+    m_sharedMaterial = instance;
+}
+
+void Lumitext::SetCulling()
+{
+    if (Ref<Material> instance = RendererMaterialInstance())
+        instance->SetFloat(ShaderUtilities::cullModeProperty(), m_isCullingEnabled ? 2.0f : 0.0f);
+}
+
+// [SECTION] Font loading
+
+void Lumitext::LoadFontAsset()
+{
+    ShaderUtilities::GetShaderPropertyIDs();
+    Ref<ReravUveruv::Renderer> renderer = get_renderer();
+    bool shadows = false;
+    if (!m_fontAsset)
+    {
+        if (Ref<LMT_Settings> settings = LMT_Settings::Load(); settings && settings->m_defaultFontAsset)
+            m_fontAsset = settings->m_defaultFontAsset;
+        else
+            m_fontAsset = ReravUveruv::As<LumitextFont>(
+                ReravUveruv::Resources::Load(String(Game::Protocol::Text::Resource::kDefaultFont)).Get());
+        if (!m_fontAsset)
+        {
+            KitLogWarning(FormatKitText(TextLog::kNoFontAnywhere, {NameOf(this)}), this);
+            m_layout.m_fontAsset = nullptr;
+            return;
+        }
+        if (!m_fontAsset->get_characterDictionary())
+            KitLog(FormatKitText(TextLog::kNoCharacterDictionary, {NameOf(this)}), this);
+        if (renderer)
+        {
+            renderer->set_sharedMaterial(m_fontAsset->material);
+            m_sharedMaterial = renderer->get_sharedMaterial();
+            renderer->set_receiveShadows(false);
+        }
+        if (m_sharedMaterial)
+        {
+            m_sharedMaterial->SetFloat(ShaderUtilities::cullModeProperty(), 0.0f);
+            m_sharedMaterial->SetFloat(ShaderUtilities::shaderDepthProperty(), 4.0f);
+        }
+    }
+    else
+    {
+        if (!m_fontAsset->get_characterDictionary())
+            m_fontAsset->ReadFontDefinition();
+        Ref<Material> current = renderer ? renderer->get_sharedMaterial() : nullptr;
+        const bool keep = current && current->get_mainTexture() && m_fontAsset->atlas &&
+                          current->get_mainTexture()->GetInstanceID() == m_fontAsset->atlas->GetInstanceID();
+        if (!keep && renderer)
+            renderer->set_sharedMaterial(m_fontAsset->material);
+        m_sharedMaterial = renderer ? renderer->get_sharedMaterial() : m_fontAsset->material;
+        if (m_sharedMaterial)
+        {
+            m_sharedMaterial->SetFloat(ShaderUtilities::shaderDepthProperty(), 4.0f);
+            shadows = m_sharedMaterial->get_passCount() >= 2;
+        }
+        if (renderer)
+            renderer->set_receiveShadows(shadows);
+    }
+    if (renderer)
+        renderer->set_shadowCastingMode(shadows ? ReravUveruv::Rendering::ShadowCastingMode::On
+                                                : ReravUveruv::Rendering::ShadowCastingMode::Off);
+    m_layout.m_fontAsset = m_fontAsset;
+    m_layout.m_state.m_fontInfo = m_fontAsset->m_fontInfo;
+    RecomputePadding();
+    m_isMaskingEnabled = ShaderUtilities::IsMaskingEnabled(m_sharedMaterial);
+
+    m_underlineGlyph = nullptr;
+    if (auto dictionary = m_fontAsset->get_characterDictionary())
+        if (auto it = dictionary->find(95); it != dictionary->end())
+            m_underlineGlyph = it->second;
+    if (!m_underlineGlyph)
+        KitLogWarning(FormatKitText(TextLog::kNoUnderlineGlyph, {NameOf(m_fontAsset.Get())}), this);
+}
+
+// [SECTION] Engine messages
+
 void Lumitext::Awake()
 {
+    const ReravUveruv::Color white(1, 1, 1, 1);
+    if (SameColor(m_fontColor, white) && !SameColor(ColorOf(m_fontColor32), white))
+    {
+        KitLogWarning(TextLog::kFontColorMigrated, this);
+        m_fontColor = ColorOf(m_fontColor32);
+    }
     Ref<ReravUveruv::GameObject> go = get_gameObject();
     m_textContainer = GetComponent<TextContainer>();
     if (!m_textContainer)
@@ -48,7 +547,7 @@ void Lumitext::Awake()
     if (!m_meshFilter)
         m_meshFilter = go->AddComponent<ReravUveruv::MeshFilter>();
     // The container's own wake ran inside: this component may be gone.
-    if (!ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(this)) || !m_meshFilter)
+    if (!IsAlive(this) || !m_meshFilter)
         return;
     m_transform = Component::get_transform();
     if (!m_mesh)
@@ -58,6 +557,21 @@ void Lumitext::Awake()
         m_meshFilter->set_mesh(m_mesh);
     }
     m_meshFilter->set_hideFlags(kHideInInspector);
+
+    LoadFontAsset();
+    m_vertices->Clear();
+    m_needsFirstAllocation = true;
+    if (!m_fontAsset)
+    {
+        KitLogWarning(FormatKitText(TextLog::kNoFontOnAwake, {NameOf(this)}), this);
+        return;
+    }
+    if (m_layout.m_fontSizeMin == 0)
+        m_layout.m_fontSizeMin = m_layout.m_state.m_fontSize * 0.5f;
+    if (m_layout.m_fontSizeMax == 0)
+        m_layout.m_fontSizeMax = m_layout.m_state.m_fontSize * 2;
+    m_layout.m_state.isInputParsingRequired = true;
+    m_havePropertiesChanged = true;
 }
 
 void Lumitext::OnEnable()
@@ -75,17 +589,164 @@ void Lumitext::OnDestroy()
     m_eventsRegistered = false;
 }
 
-void Lumitext::set_lineLength(float)
+void Lumitext::OnDidApplyAnimationProperties()
 {
-    KitLogWarning(Protocol::Text::Log::kLineLengthObsolete, this);
+    m_havePropertiesChanged = true;
+    m_isMaskUpdateRequired = true;
 }
+
+void Lumitext::OnWillRenderObject()
+{
+    if (!get_enabled())
+        return;
+    m_layout.m_recursionCount = 0;
+    if (!m_fontAsset)
+        return;
+    Ref<ReravUveruv::Transform> transform = get_transform();
+    if (transform && transform->get_hasChanged())
+    {
+        transform->set_hasChanged(false);
+        if (Ref<TextContainer> container = get_textContainer(); container && container->get_hasChanged())
+        {
+            m_isMaskUpdateRequired = true;
+            container->set_hasChanged(false);
+            m_havePropertiesChanged = true;
+        }
+        const Vector3 scale = transform->get_lossyScale();
+        if (ScaleDiffers(scale, m_previousLossyScale))
+        {
+            if (m_havePropertiesChanged || m_previousLossyScale.z == 0)
+                m_havePropertiesChanged = true;
+            else if (!m_layout.m_state.m_text.IsEmpty())
+                UpdateSDFScale(m_previousLossyScale.z, scale.z);
+            else
+                m_havePropertiesChanged = true;
+            m_previousLossyScale = scale;
+        }
+    }
+    if (!m_havePropertiesChanged && !m_fontAsset->propertiesChanged)
+        return;
+    if (hasFontAssetChanged || m_fontAsset->propertiesChanged)
+    {
+        LoadFontAsset();
+        hasFontAssetChanged = false;
+        if (!m_fontAsset || !get_renderer() || !get_renderer()->get_sharedMaterial())
+            return;
+        m_fontAsset->propertiesChanged = false;
+    }
+    if (m_isMaskUpdateRequired)
+        m_isMaskUpdateRequired = false; // the mask rectangle comes with the masking work
+    if (m_layout.m_state.isInputParsingRequired || m_layout.m_isTextTruncated)
+        ParseInputText();
+    if (m_layout.m_enableAutoSizing)
+        m_layout.m_state.m_fontSize =
+            std::min(std::max(m_layout.m_state.m_fontSize, m_layout.m_fontSizeMin), m_layout.m_fontSizeMax);
+    m_havePropertiesChanged = false;
+    m_fontColor32 = Color32(m_fontColor);
+    m_layout.m_state.m_fontColor32 = m_fontColor32;
+    if (Ref<TextContainer> container = get_textContainer())
+    {
+        const ReravUveruv::Vector4 margins = container->get_margins();
+        m_layout.m_margin = margins;
+        m_layout.m_marginWidth = container->get_width() - margins.x - margins.z;
+        m_layout.m_marginHeight = container->get_height() - margins.y - margins.w;
+    }
+    m_layout.Generate(*this);
+}
+
+void Lumitext::UpdateSDFScale(float previousScale, float newScale)
+{
+    for (int32_t i = 0; i < m_uv2s->Count(); ++i)
+        (*m_uv2s)[i].y = newScale * ((*m_uv2s)[i].y / previousScale);
+    if (m_mesh)
+        m_mesh->SetUVs(1, m_uv2s);
+    ++m_rescaleCount;
+}
+
+// [SECTION] The 3D policy
+
+void Lumitext::GetCorners(Vector3 corners[4])
+{
+    Ref<TextContainer> container = get_textContainer();
+    for (int k = 0; k < 4; ++k)
+        corners[k] = container ? container->get_corners()[size_t(k)] : Vector3();
+}
+
+ITextVertexSink& Lumitext::BeginOutput()
+{
+    m_vertices->Clear();
+    m_normals->Clear();
+    m_tangents->Clear();
+    m_uvs->Clear();
+    m_uv2s->Clear();
+    m_vertexColors->Clear();
+    m_triangles->Clear();
+    m_sink = std::make_unique<BufferSink>(*this);
+    return *m_sink;
+}
+
+float Lumitext::SDFScaleFactor()
+{
+    Ref<ReravUveruv::Transform> transform = get_transform();
+    return transform ? transform->get_lossyScale().z : 1.0f;
+}
+
+float Lumitext::MaterialPadding(bool isUsingBold, float)
+{
+    const std::vector<Ref<Material>> materials = SharedMaterialsOf(get_renderer());
+    m_isMaskingEnabled = ShaderUtilities::IsMaskingEnabled(m_sharedMaterial);
+    return ShaderUtilities::GetPadding(&materials, m_enableExtraPadding, isUsingBold);
+}
+
+void Lumitext::ClearOutput()
+{
+    for (int32_t i = 0; i < m_vertices->Count(); ++i)
+        (*m_vertices)[i] = Vector3();
+    if (m_mesh)
+        m_mesh->SetVertices(m_vertices);
+}
+
+void Lumitext::Upload()
+{
+    m_sink.reset();
+    if (m_mesh)
+    {
+        m_mesh->Clear();
+        m_mesh->SetVertices(m_vertices);
+        m_mesh->SetNormals(m_normals);
+        m_mesh->SetTangents(m_tangents);
+        m_mesh->SetUVs(0, m_uvs);
+        m_mesh->SetUVs(1, m_uv2s);
+        m_mesh->SetColors(m_vertexColors);
+        m_mesh->SetTriangles(m_triangles, 0);
+        m_mesh->RecalculateBounds();
+    }
+    Lumi_EventManager::ON_TEXT_CHANGED(Ref<ReravUveruv::Object>(this));
+}
+
+void Lumitext::LogNoDictionary()
+{
+    KitLog(FormatKitText(TextLog::kNoCharacterDictionary, {std::to_string(GetInstanceID())}), this);
+}
+
+void Lumitext::LogPassFailure(ScriptingException* exception)
+{
+    std::string ancestors;
+    for (Ref<ReravUveruv::Transform> t = get_transform() ? get_transform()->get_parent() : nullptr; t; t = t->get_parent())
+        ancestors += std::string(TextLog::kAncestorSeparator) + NameOf(t->get_gameObject().Get());
+    KitLogError(FormatKitText(TextLog::kLayoutFailed, {NameOf(this)}) + ancestors, this);
+    ReravUveruv::Debug::LogException(Ref<ScriptingException>(exception), Ref<ReravUveruv::Object>(this));
+    m_sink.reset();
+}
+
+// [SECTION] Registration
 
 void RegisterWorldTextClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Enum<TextContainerAnchors>("Lumitext", "TextContainerAnchors");
     image.Class<TextContainer>("Lumitext", "TextContainer")
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>([]() -> ScriptingObject* {
+        .Attribute<ReravUveruv::AddComponentMenu>([]() -> ::ScriptingObject* {
             return ReravUveruv::AddComponentMenu::Create(String(Protocol::Text::kTextContainerMenu)).Get();
         })
         .Field("m_pivot", &TextContainer::m_pivot)
@@ -97,20 +758,31 @@ void RegisterWorldTextClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&TextContainer::OnDisable>("OnDisable")
         .Method<&TextContainer::OnValidate>("OnValidate");
     image.Class<Lumitext>("Lumitext", "Lumitext")
-        .Attribute<ReravUveruv::RequireComponent>([]() -> ScriptingObject* {
+        .Attribute<ReravUveruv::RequireComponent>([]() -> ::ScriptingObject* {
             return ReravUveruv::RequireComponent::Create(
                        ClassOf<ReravUveruv::MeshFilter>(), ClassOf<TextContainer>(), ClassOf<ReravUveruv::MeshRenderer>())
                 .Get();
         })
         .Attribute<ReravUveruv::ExecuteInEditMode>()
-        .Attribute<ReravUveruv::AddComponentMenu>([]() -> ScriptingObject* {
+        .Attribute<ReravUveruv::AddComponentMenu>([]() -> ::ScriptingObject* {
             return ReravUveruv::AddComponentMenu::Create(String(Protocol::Text::kWorldTextMenu)).Get();
         })
+        .Field("m_fontAsset", &Lumitext::m_fontAsset)
+        .Field("m_isOverlay", &Lumitext::m_isOverlay)
+        .Field("m_fontColor32", &Lumitext::m_fontColor32)
+        .Field("m_fontColor", &Lumitext::m_fontColor)
+        .Field("m_fontSizeBase", &Lumitext::m_fontSizeBase)
+        .Field("m_lineSpacingMax", &Lumitext::m_lineSpacingMax)
         .Field("m_lineLength", &Lumitext::m_lineLength)
         .Field("m_anchor", &Lumitext::m_anchor)
+        .Field("m_enableExtraPadding", &Lumitext::m_enableExtraPadding)
+        .Field("m_isRightToLeft", &Lumitext::m_isRightToLeft)
+        .Field("m_isOrthographic", &Lumitext::m_isOrthographic)
         .Method<&Lumitext::Awake>("Awake")
         .Method<&Lumitext::OnEnable>("OnEnable")
         .Method<&Lumitext::OnDisable>("OnDisable")
-        .Method<&Lumitext::OnDestroy>("OnDestroy");
+        .Method<&Lumitext::OnDestroy>("OnDestroy")
+        .Method<&Lumitext::OnWillRenderObject>("OnWillRenderObject")
+        .Method<&Lumitext::OnDidApplyAnimationProperties>("OnDidApplyAnimationProperties");
 }
 } // namespace Game::Text
