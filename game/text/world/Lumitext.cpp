@@ -7,6 +7,7 @@
 #include "game/text/records/TextUtilities.h"
 #include "game/text/services/EventManager.h"
 #include "game/text/services/ShaderUtilities.h"
+#include "game/text/services/StupidPool.h"
 #include "game/text/world/TextContainer.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
@@ -59,43 +60,51 @@ std::vector<Ref<Material>> SharedMaterialsOf(const Ref<ReravUveruv::Renderer>& r
 }
 } // namespace
 
-// The component's own lists, refilled by each output sweep; every vertex with the fixed normal
-// (0, 0, -1) and tangent (-1, 0, 0, 1).
+// Writes the core's quads (bottom-left, top-left, top-right, bottom-right) into the component's
+// buffers from the write index on, in its own order (bottom-left, top-left, bottom-right,
+// top-right); the normals, tangents and triangles are the buffers' fixed ones. A bar grows full
+// buffers first, by twelve spare quads.
 class Lumitext::BufferSink final : public ITextVertexSink
 {
 public:
     explicit BufferSink(Lumitext& text) : m_Text(text) {}
-    int32_t VertexCount() override { return m_Text.m_vertices->Count(); }
+    int32_t VertexCount() override { return m_Text.m_vertexIndex; }
     void AddVertex(const Vector3& position, Color32 color, Vector2 uv, Vector2 uv2) override
     {
-        m_Text.m_vertices->Add(position);
-        m_Text.m_normals->Add(Vector3(0, 0, -1));
-        m_Text.m_tangents->Add(ReravUveruv::Vector4(-1, 0, 0, 1));
-        m_Text.m_vertexColors->Add(color);
-        m_Text.m_uvs->Add(uv);
-        m_Text.m_uv2s->Add(uv2);
+        const int32_t i = m_Text.m_vertexIndex;
+        if (int64_t(i) + 1 > int64_t(m_Text.m_vertices->GetLength()))
+            Grow(i);
+        static constexpr int32_t kSlot[4] = {0, 1, 3, 2};
+        const size_t at = size_t(i - i % 4 + kSlot[i % 4]);
+        (*m_Text.m_vertices)[at] = position;
+        (*m_Text.m_vertexColors)[at] = color;
+        (*m_Text.m_uvs)[at] = uv;
+        (*m_Text.m_uv2s)[at] = uv2;
+        ++m_Text.m_vertexIndex;
     }
-    void AddTriangle(int32_t a, int32_t b, int32_t c) override
+    void AddTriangle(int32_t, int32_t, int32_t) override {}
+    void BeginBar() override
     {
-        m_Text.m_triangles->Add(a);
-        m_Text.m_triangles->Add(b);
-        m_Text.m_triangles->Add(c);
+        const int32_t i = m_Text.m_vertexIndex;
+        if (int64_t(i) + 12 > int64_t(m_Text.m_vertices->GetLength()))
+            Grow(i);
     }
 
 private:
+    void Grow(int32_t i) { m_Text.ResizeMeshBuffers((i + 12) / 4 + 12); }
     Lumitext& m_Text;
 };
 
 Lumitext::Lumitext()
 {
     m_layout.m_wordWrappingRatios = 0.4f;
-    m_vertices = NewScriptList<Vector3>();
-    m_normals = NewScriptList<Vector3>();
-    m_tangents = NewScriptList<ReravUveruv::Vector4>();
-    m_uvs = NewScriptList<Vector2>();
-    m_uv2s = NewScriptList<Vector2>();
-    m_vertexColors = NewScriptList<Color32>();
-    m_triangles = NewScriptList<int32_t>();
+    m_vertices = ScriptRuntime::NewArray<Vector3>(0);
+    m_normals = ScriptRuntime::NewArray<Vector3>(0);
+    m_tangents = ScriptRuntime::NewArray<ReravUveruv::Vector4>(0);
+    m_uvs = ScriptRuntime::NewArray<Vector2>(0);
+    m_uv2s = ScriptRuntime::NewArray<Vector2>(0);
+    m_vertexColors = ScriptRuntime::NewArray<Color32>(0);
+    m_triangles = ScriptRuntime::NewArray<int32_t>(0);
 }
 
 // [SECTION] Properties
@@ -559,7 +568,7 @@ void Lumitext::Awake()
     m_meshFilter->set_hideFlags(kHideInInspector);
 
     LoadFontAsset();
-    m_vertices->Clear();
+    m_vertices = ScriptRuntime::NewArray<Vector3>(0);
     m_needsFirstAllocation = true;
     if (!m_fontAsset)
     {
@@ -656,10 +665,10 @@ void Lumitext::OnWillRenderObject()
 
 void Lumitext::UpdateSDFScale(float previousScale, float newScale)
 {
-    for (int32_t i = 0; i < m_uv2s->Count(); ++i)
-        (*m_uv2s)[i].y = newScale * ((*m_uv2s)[i].y / previousScale);
+    for (Vector2& uv2 : *m_uv2s)
+        uv2.y = newScale * (uv2.y / previousScale);
     if (m_mesh)
-        m_mesh->SetUVs(1, m_uv2s);
+        m_mesh->set_uv2(m_uv2s);
     ++m_rescaleCount;
 }
 
@@ -674,13 +683,7 @@ void Lumitext::GetCorners(Vector3 corners[4])
 
 ITextVertexSink& Lumitext::BeginOutput()
 {
-    m_vertices->Clear();
-    m_normals->Clear();
-    m_tangents->Clear();
-    m_uvs->Clear();
-    m_uv2s->Clear();
-    m_vertexColors->Clear();
-    m_triangles->Clear();
+    m_vertexIndex = 0;
     m_sink = std::make_unique<BufferSink>(*this);
     return *m_sink;
 }
@@ -700,29 +703,148 @@ float Lumitext::MaterialPadding(bool isUsingBold, float)
 
 void Lumitext::ClearOutput()
 {
-    for (int32_t i = 0; i < m_vertices->Count(); ++i)
-        (*m_vertices)[i] = Vector3();
+    std::fill(m_vertices->begin(), m_vertices->end(), Vector3());
     if (m_mesh)
-        m_mesh->SetVertices(m_vertices);
+        m_mesh->set_vertices(m_vertices);
 }
 
 void Lumitext::Upload()
 {
     m_sink.reset();
+    std::fill(m_vertices->begin() + std::min<size_t>(size_t(m_vertexIndex), m_vertices->GetLength()), m_vertices->end(),
+              Vector3());
     if (m_mesh)
     {
-        m_mesh->Clear();
-        m_mesh->SetVertices(m_vertices);
-        m_mesh->SetNormals(m_normals);
-        m_mesh->SetTangents(m_tangents);
-        m_mesh->SetUVs(0, m_uvs);
-        m_mesh->SetUVs(1, m_uv2s);
-        m_mesh->SetColors(m_vertexColors);
-        m_mesh->SetTriangles(m_triangles, 0);
+        if (m_layout.m_renderMode == 0)
+        {
+            m_mesh->MarkDynamic();
+            m_mesh->set_vertices(m_vertices);
+            m_mesh->set_uv(m_uvs);
+            m_mesh->set_uv2(m_uv2s);
+            m_mesh->set_colors32(m_vertexColors);
+        }
         m_mesh->RecalculateBounds();
     }
     Lumi_EventManager::ON_TEXT_CHANGED(Ref<ReravUveruv::Object>(this));
 }
+
+// [SECTION] Mesh buffers
+
+namespace
+{
+// Quad k: the fixed normals, tangents and triangles.
+void WriteQuadConstants(Lumitext& text, int32_t from, int32_t to)
+{
+    for (int32_t k = from; k < to; ++k)
+    {
+        const int32_t v = k * 4;
+        for (int32_t j = 0; j < 4; ++j)
+        {
+            (*text.m_normals)[size_t(v + j)] = Vector3(0, 0, -1);
+            (*text.m_tangents)[size_t(v + j)] = ReravUveruv::Vector4(-1, 0, 0, 1);
+        }
+        const int32_t triangle[6] = {v, v + 1, v + 2, v + 3, v + 2, v + 1};
+        for (int32_t j = 0; j < 6; ++j)
+            (*text.m_triangles)[size_t(k * 6 + j)] = triangle[j];
+    }
+}
+
+template <class T>
+void Resize(Ref<ScriptRuntime::Array<T>>& array, size_t length)
+{
+    Ref<ScriptRuntime::Array<T>> resized = ScriptRuntime::NewArray<T>(length);
+    const size_t kept = array ? std::min(length, array->GetLength()) : 0;
+    if (kept > 0)
+        std::copy(array->begin(), array->begin() + kept, resized->begin());
+    array = resized;
+}
+} // namespace
+
+void Lumitext::SetMeshArrays(int32_t quads)
+{
+    quads = std::max(quads, 0);
+    const size_t vertices = size_t(quads) * 4;
+    m_vertices = ScriptRuntime::NewArray<Vector3>(vertices);
+    m_normals = ScriptRuntime::NewArray<Vector3>(vertices);
+    m_tangents = ScriptRuntime::NewArray<ReravUveruv::Vector4>(vertices);
+    m_uvs = ScriptRuntime::NewArray<Vector2>(vertices);
+    m_uv2s = ScriptRuntime::NewArray<Vector2>(vertices);
+    m_vertexColors = ScriptRuntime::NewArray<Color32>(vertices);
+    m_triangles = ScriptRuntime::NewArray<int32_t>(size_t(quads) * 6);
+    WriteQuadConstants(*this, 0, quads);
+    if (!m_mesh)
+        return;
+    m_mesh->set_vertices(m_vertices);
+    m_mesh->set_uv(m_uvs);
+    m_mesh->set_normals(m_normals);
+    m_mesh->set_tangents(m_tangents);
+    m_mesh->set_triangles(m_triangles);
+    m_mesh->set_bounds(m_defaultBounds);
+}
+
+void Lumitext::ResizeMeshBuffers(int32_t quads)
+{
+    quads = std::max(quads, 0);
+    const int32_t old = QuadCapacity();
+    const size_t vertices = size_t(quads) * 4;
+    Resize(m_vertices, vertices);
+    Resize(m_normals, vertices);
+    Resize(m_tangents, vertices);
+    Resize(m_uvs, vertices);
+    Resize(m_uv2s, vertices);
+    Resize(m_vertexColors, vertices);
+    Resize(m_triangles, size_t(quads) * 6);
+    WriteQuadConstants(*this, old, quads);
+    if (!m_mesh)
+        return;
+    m_mesh->set_vertices(m_vertices);
+    m_mesh->set_normals(m_normals);
+    m_mesh->set_tangents(m_tangents);
+    m_mesh->set_triangles(m_triangles);
+}
+
+int32_t Lumitext::CountCharacters(const std::vector<int32_t>& codes, bool allocate)
+{
+    LayoutState& state = m_layout.m_state;
+    state.m_isUsingBold = false;
+    int32_t characters = 0;
+    int64_t quads = 0;
+    for (size_t i = 0; i < codes.size() && codes[i] != 0; ++i)
+    {
+        int32_t end = 0;
+        if (codes[i] == '<' && state.m_isRichText &&
+            ValidateTag(state, codes.data(), codes.size(), int32_t(i + 1), end))
+        {
+            i = size_t(end);
+            if (state.m_style & kStyleBold)
+                state.m_isUsingBold = true;
+            if (state.m_style & kStyleUnderline)
+                quads += 3;
+            continue;
+        }
+        ++characters;
+        const int32_t c = codes[i];
+        if (c != 9 && c != 10 && c != 13 && c != 32 && c != 160)
+            ++quads;
+    }
+    if (!allocate)
+        return characters;
+    const int32_t q = int32_t(std::min<int64_t>(quads, int64_t(1) << 28));
+    if (int64_t(m_vertices->GetLength()) >= int64_t(q) * 4)
+        return characters;
+    if (m_needsFirstAllocation)
+    {
+        SetMeshArrays(q);
+        m_needsFirstAllocation = false;
+    }
+    else
+        SetMeshArrays(q <= 1024 ? int32_t(NextPowerOfTwo(q)) : q + 256);
+    return characters;
+}
+
+int32_t Lumitext::SetArraySizes(const std::vector<int32_t>& codes) { return CountCharacters(codes, true); }
+int32_t Lumitext::GetArraySizes(const std::vector<int32_t>& codes) { return CountCharacters(codes, false); }
+int32_t Lumitext::SetArraySizes(LayoutState&, const std::vector<int32_t>& buffer) { return SetArraySizes(buffer); }
 
 void Lumitext::LogNoDictionary()
 {

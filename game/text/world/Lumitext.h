@@ -5,8 +5,10 @@
 // (OnWillRenderObject) or through ForceMeshUpdate. A change of scale alone rescales the packed
 // distance-field values of the second UV channel. It runs the shared layout core with the 3D policy.
 //
-// Not yet here: the buffers' growth rules and quad order, the mask rectangle, the 3D tags, and the
-// 3D sweep rules; the output writes the core's quads into the component's own lists.
+// Its mesh buffers are its own: four vertices a quad (bottom-left, top-left, bottom-right, top-right),
+// kept across passes and never shrunk; quads past the last one written are collapsed at the origin.
+//
+// Not yet here: the mask rectangle, the 3D tags, and the 3D sweep rules.
 
 #include "game/text/layout/TextLayout.h"
 #include "game/text/records/RichTextComponent.h"
@@ -144,6 +146,17 @@ public:
     void ScheduleUpdate() {}
     void OnPreRenderObject() {}
 
+    // [SECTION] Mesh buffers
+    // The characters of the decoded codes (tags skipped), the buffers sized for their quads.
+    int32_t SetArraySizes(const std::vector<int32_t>& codes);
+    // The same count without allocating.
+    int32_t GetArraySizes(const std::vector<int32_t>& codes);
+    // Every buffer made for that many quads, then given to the mesh with the default bounds.
+    void SetMeshArrays(int32_t quads);
+    // Every buffer grown (or cut) to that many quads, its contents kept.
+    void ResizeMeshBuffers(int32_t quads);
+    int32_t QuadCapacity() const { return m_vertices ? int32_t(m_vertices->GetLength() / 4) : 0; }
+
     // [SECTION] Material switches
     void SetFontMaterial(Ref<Material> material);
     void SetSharedFontMaterial(Ref<Material> material);
@@ -211,11 +224,13 @@ public:
     bool m_eventsRegistered = false;
     int32_t m_maxVisibleCharacters = 99999, m_maxVisibleLines = 99999;
     // The mesh buffers, kept across passes.
-    Ref<ScriptRuntime::List<Vector3>> m_vertices, m_normals;
-    Ref<ScriptRuntime::List<ReravUveruv::Vector4>> m_tangents;
-    Ref<ScriptRuntime::List<Vector2>> m_uvs, m_uv2s;
-    Ref<ScriptRuntime::List<Color32>> m_vertexColors;
-    Ref<ScriptRuntime::List<int32_t>> m_triangles;
+    Ref<ScriptRuntime::Array<Vector3>> m_vertices, m_normals;
+    Ref<ScriptRuntime::Array<ReravUveruv::Vector4>> m_tangents;
+    Ref<ScriptRuntime::Array<Vector2>> m_uvs, m_uv2s;
+    Ref<ScriptRuntime::Array<Color32>> m_vertexColors;
+    Ref<ScriptRuntime::Array<int32_t>> m_triangles;
+    // The vertex the output writes next.
+    int32_t m_vertexIndex = 0;
     // Passes that rescaled the second UV channel only.
     int32_t m_rescaleCount = 0;
 
@@ -227,6 +242,9 @@ private:
 
     // [SECTION] The 3D policy of the layout core
     float FontScaleFactor() override { return m_isOrthographic ? 1.0f : 0.1f; }
+    int32_t SetArraySizes(LayoutState& state, const std::vector<int32_t>& buffer) override;
+    // Counts, and sizes the buffers when asked.
+    int32_t CountCharacters(const std::vector<int32_t>& codes, bool allocate);
     void GetCorners(Vector3 corners[4]) override;
     ITextVertexSink& BeginOutput() override;
     float SDFScaleFactor() override;

@@ -152,7 +152,7 @@ TEST_F(LumitextTest, AParentsScaleRescalesOnlyTheSecondUVChannel)
     GameObjectRef parent = ReravUveruv::GameObject::New(String("Parent"));
     text = MakeLabel("Label", u"Hi", parent);
     const int first = Passes();
-    ASSERT_GT(text->m_uv2s->Count(), 0);
+    ASSERT_GT(text->m_uv2s->GetLength(), 0u);
     const float before = (*text->m_uv2s)[0].y;
     ASSERT_NE(before, 0.0f);
 
@@ -225,5 +225,102 @@ TEST_F(LumitextTest, FontLoadAndMaterialProperties)
     EXPECT_EQ(instance->GetFloat(ShaderUtilities::cullModeProperty()), 2.0f);
     text->set_enableCulling(false);
     EXPECT_EQ(instance->GetFloat(ShaderUtilities::cullModeProperty()), 0.0f);
+}
+namespace
+{
+std::vector<int32_t> Codes(const std::u16string& text)
+{
+    std::vector<int32_t> codes(text.begin(), text.end());
+    codes.push_back(0);
+    return codes;
+}
+} // namespace
+
+TEST_F(LumitextTest, QuadsAreWrittenInTheirOwnOrderWithFixedNormalsAndTriangles)
+{
+    text = MakeLabel("Label", u"AB");
+    ASSERT_GE(text->QuadCapacity(), 2);
+    const auto& v = *text->m_vertices;
+    for (int q = 0; q < 2; ++q)
+    {
+        SCOPED_TRACE(q);
+        const Vector3 bl = v[size_t(q * 4)], tl = v[size_t(q * 4 + 1)], br = v[size_t(q * 4 + 2)], tr = v[size_t(q * 4 + 3)];
+        EXPECT_EQ(bl.x, tl.x);
+        EXPECT_EQ(br.x, tr.x);
+        EXPECT_LT(bl.x, br.x);
+        EXPECT_EQ(bl.y, br.y);
+        EXPECT_EQ(tl.y, tr.y);
+        EXPECT_LT(bl.y, tl.y);
+        for (int j = 0; j < 4; ++j)
+        {
+            const Vector3 n = (*text->m_normals)[size_t(q * 4 + j)];
+            const ReravUveruv::Vector4 t = (*text->m_tangents)[size_t(q * 4 + j)];
+            EXPECT_EQ(n.z, -1.0f);
+            EXPECT_EQ(t.x, -1.0f);
+            EXPECT_EQ(t.w, 1.0f);
+        }
+        const int32_t base = q * 4;
+        const int32_t expected[6] = {base, base + 1, base + 2, base + 3, base + 2, base + 1};
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ((*text->m_triangles)[size_t(q * 6 + j)], expected[j]);
+    }
+    EXPECT_EQ(text->get_mesh()->get_triangles()->GetLength(), size_t(text->QuadCapacity()) * 6);
+}
+
+TEST_F(LumitextTest, BuffersGrowByTheirRulesAndNeverShrink)
+{
+    GameObjectRef go = ReravUveruv::GameObject::New(String("Label"));
+    go->SetActive(false);
+    text = go->AddComponent<Lumitext>();
+    text->m_fontAsset = font;
+    go->SetActive(true); // wakes with a font: the first allocation is exact
+    const struct
+    {
+        std::u16string text;
+        int32_t characters, quads;
+    } steps[] = {
+        {u"   \n", 4, 0},
+        {u"abcde", 5, 5},
+        {u"abcdef", 6, 8},
+        {std::u16string(1025, u'a'), 1025, 1281},
+        {u"ab", 2, 1281},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.characters);
+        EXPECT_EQ(text->SetArraySizes(Codes(step.text)), step.characters);
+        EXPECT_EQ(text->QuadCapacity(), step.quads);
+    }
+
+    // Inside an underline run every accepted tag reserves three quads.
+    GameObjectRef other = ReravUveruv::GameObject::New(String("Underlined"));
+    other->SetActive(false);
+    Ref<Lumitext> underlined = other->AddComponent<Lumitext>();
+    underlined->m_fontAsset = font;
+    other->SetActive(true);
+    EXPECT_EQ(underlined->GetArraySizes(Codes(u"<u>a<b>b</b>c</u>")), 3);
+    EXPECT_EQ(underlined->QuadCapacity(), 0) << "counting only";
+    underlined->m_layout.m_state.m_style = 0;
+    EXPECT_EQ(underlined->SetArraySizes(Codes(u"<u>a<b>b</b>c</u>")), 3);
+    EXPECT_EQ(underlined->QuadCapacity(), 3 + 3 * 3);
+    EXPECT_TRUE(underlined->m_layout.m_state.m_isUsingBold);
+}
+
+TEST_F(LumitextTest, AStrikethroughGrowsFullBuffersByTwelveSpareQuads)
+{
+    GameObjectRef go = ReravUveruv::GameObject::New(String("Struck"));
+    go->SetActive(false);
+    text = go->AddComponent<Lumitext>();
+    text->m_fontAsset = font;
+    go->SetActive(true);
+    text->set_text(String(u"<s>abc</s>"));
+    text->OnWillRenderObject();
+    // Three glyph quads fill the exact first allocation; the bar at vertex 12 grows it.
+    EXPECT_EQ(text->QuadCapacity(), (12 + 12) / 4 + 12);
+    EXPECT_EQ(text->get_mesh()->get_vertices()->GetLength(), size_t(text->QuadCapacity()) * 4);
+    EXPECT_EQ(text->m_vertexIndex, 12 + 12);
+    const auto& v = *text->m_vertices;
+    for (size_t i = size_t(text->m_vertexIndex); i < v.GetLength(); ++i)
+        EXPECT_EQ(v[i], Vector3(0, 0, 0)) << "collapsed past the last quad, at " << i;
 }
 } // namespace TextWorldTests
