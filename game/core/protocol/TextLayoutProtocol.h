@@ -30,4 +30,6 @@ namespace Game::Protocol::Text
 {
 inline constexpr char kTextContainerMenu[] = "Layout/Text Container";
 inline constexpr char kWorldTextMenu[] = "Mesh/Lumitext";
+// Appended to the name of a world text's own copy of its material.
+inline constexpr char kMaterialInstanceSuffix[] = " (Instance)";
 }

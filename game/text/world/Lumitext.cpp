@@ -467,6 +467,126 @@ void Lumitext::SetCulling()
         instance->SetFloat(ShaderUtilities::cullModeProperty(), m_isCullingEnabled ? 2.0f : 0.0f);
 }
 
+void Lumitext::CreateMaterialInstance()
+{
+    if (!m_sharedMaterial)
+        return;
+    Ref<Material> instance = Material::New(m_sharedMaterial);
+    instance->set_shaderKeywords(m_sharedMaterial->get_shaderKeywords());
+    instance->set_name(String(instance->get_name().ToUTF8() + Protocol::Text::kMaterialInstanceSuffix));
+    m_fontMaterial = instance;
+}
+
+void Lumitext::SetPerspectiveCorrection()
+{
+    if (m_sharedMaterial)
+        m_sharedMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kPerspectiveFilter), m_isOrthographic ? 0.0f : 0.875f);
+}
+
+void Lumitext::UpdateEnvMapMatrix()
+{
+    if (!m_sharedMaterial || !m_sharedMaterial->HasProperty(ShaderUtilities::ID(ShaderUtilities::kEnvMap)) ||
+        !m_sharedMaterial->GetTexture(ShaderUtilities::ID(ShaderUtilities::kEnvMap)))
+        return;
+    const ReravUveruv::Vector4 euler = m_sharedMaterial->GetVector(ShaderUtilities::ID(ShaderUtilities::kEnvRotation));
+    m_envMapMatrix = ReravUveruv::Matrix4x4::TRS(Vector3(0, 0, 0), ReravUveruv::Quaternion::Euler(euler.x, euler.y, euler.z),
+                                                 Vector3(1, 1, 1));
+    m_sharedMaterial->SetMatrix(ShaderUtilities::ID(ShaderUtilities::kEnvMatrix), m_envMapMatrix);
+}
+
+// [SECTION] Masking
+
+namespace
+{
+// Keyword k (1 to 3) on when it is `on`, every other one off.
+void SelectMaskKeyword(Material& material, int32_t on)
+{
+    for (int32_t k = 1; k <= 3; ++k)
+    {
+        if (k == on)
+            material.EnableKeyword(ShaderUtilities::maskKeyword(k));
+        else
+            material.DisableKeyword(ShaderUtilities::maskKeyword(k));
+    }
+}
+} // namespace
+
+void Lumitext::SetMask(int32_t type)
+{
+    if (!m_sharedMaterial || type < 0 || type > 2)
+        return;
+    SelectMaskKeyword(*m_sharedMaterial, type == 0 ? 0 : type == 1 ? 2 : 1);
+}
+
+void Lumitext::SetMask(int32_t type, ReravUveruv::Vector4 rect)
+{
+    SetMask(type);
+    SetMaskCoordinates(rect);
+}
+
+void Lumitext::SetMask(int32_t type, ReravUveruv::Vector4 rect, float softnessX, float softnessY)
+{
+    SetMask(type);
+    SetMaskCoordinates(rect, softnessX, softnessY);
+}
+
+void Lumitext::SetMaskCoordinates(ReravUveruv::Vector4 rect)
+{
+    if (m_sharedMaterial)
+        m_sharedMaterial->SetVector(ShaderUtilities::ID(ShaderUtilities::kMaskCoord), rect);
+}
+
+void Lumitext::SetMaskCoordinates(ReravUveruv::Vector4 rect, float softnessX, float softnessY)
+{
+    SetMaskCoordinates(rect);
+    if (!m_sharedMaterial)
+        return;
+    m_sharedMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessX), softnessX);
+    m_sharedMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessY), softnessY);
+}
+
+void Lumitext::EnableMasking()
+{
+    if (!m_sharedMaterial || !m_sharedMaterial->HasProperty(ShaderUtilities::ID(ShaderUtilities::kMaskCoord)))
+        return;
+    SelectMaskKeyword(*m_sharedMaterial, 1);
+    m_isMaskingEnabled = true;
+    UpdateMask();
+}
+
+void Lumitext::DisableMasking()
+{
+    if (!m_sharedMaterial || !m_sharedMaterial->HasProperty(ShaderUtilities::ID(ShaderUtilities::kMaskCoord)))
+        return;
+    SelectMaskKeyword(*m_sharedMaterial, 0);
+    m_isMaskingEnabled = false;
+    UpdateMask();
+}
+
+void Lumitext::UpdateMask()
+{
+    if (!m_isMaskingEnabled)
+        return;
+    if (!m_fontMaterial)
+        CreateMaterialInstance();
+    Ref<TextContainer> container = get_textContainer();
+    if (!m_fontMaterial || !m_sharedMaterial || !container)
+        return;
+    const float w = container->get_width(), h = container->get_height();
+    const Vector2 pivot = container->get_pivot();
+    const ReravUveruv::Vector4 m = container->get_margins();
+    float softX = std::min(std::min(m.x, m.z), m_sharedMaterial->GetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessX)));
+    float softY = std::min(std::min(m.y, m.w), m_sharedMaterial->GetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessY)));
+    softX = std::max(softX, 0.0f);
+    softY = std::max(softY, 0.0f);
+    const float l = std::max(m.x, 0.0f), t = std::max(m.y, 0.0f), r = std::max(m.z, 0.0f), b = std::max(m.w, 0.0f);
+    const Vector2 centre(w * (0.5f - pivot.x) + (l - r) * 0.5f, h * (0.5f - pivot.y) + (b - t) * 0.5f);
+    const Vector2 half((w - l - r) * 0.5f + softX, (h - t - b) * 0.5f + softY);
+    m_fontMaterial->SetVector(ShaderUtilities::ID(ShaderUtilities::kMaskCoord), ReravUveruv::Vector4(centre.x, centre.y, half.x, half.y));
+    m_fontMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessX), softX);
+    m_fontMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessY), softY);
+}
+
 // [SECTION] Font loading
 
 void Lumitext::LoadFontAsset()
@@ -644,7 +764,10 @@ void Lumitext::OnWillRenderObject()
         m_fontAsset->propertiesChanged = false;
     }
     if (m_isMaskUpdateRequired)
-        m_isMaskUpdateRequired = false; // the mask rectangle comes with the masking work
+    {
+        UpdateMask();
+        m_isMaskUpdateRequired = false;
+    }
     if (m_layout.m_state.isInputParsingRequired || m_layout.m_isTextTruncated)
         ParseInputText();
     if (m_layout.m_enableAutoSizing)

@@ -8,13 +8,14 @@
 // Its mesh buffers are its own: four vertices a quad (bottom-left, top-left, bottom-right, top-right),
 // kept across passes and never shrunk; quads past the last one written are collapsed at the origin.
 //
-// Not yet here: the mask rectangle, the 3D tags, and the 3D sweep rules.
+// Not yet here: the 3D tags and the 3D sweep rules (with the overflow's masking switch).
 
 #include "game/text/layout/TextLayout.h"
 #include "game/text/records/RichTextComponent.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Bounds.h"
+#include "Runtime/ScriptApi/Math/Matrix4x4.h"
 #include "Runtime/ScriptApi/MeshFilter.h"
 
 #include <memory>
@@ -165,8 +166,22 @@ public:
     void SetOutlineThickness(float thickness);
     void SetShaderType();
     void SetCulling();
-    // Masking modes and the mask rectangle come with the masking work; this stores the mode only.
-    void SetMask(int32_t) {}
+    // A copy of the shared material with its keywords, kept as m_fontMaterial (not given to the renderer).
+    void CreateMaterialInstance();
+    void SetPerspectiveCorrection();
+    void UpdateEnvMapMatrix();
+
+    // [SECTION] Masking (MaskingTypes: 0 off, 1 the second keyword, 2 the first; others change nothing)
+    void SetMask(int32_t type);
+    void SetMask(int32_t type, ReravUveruv::Vector4 rect);
+    void SetMask(int32_t type, ReravUveruv::Vector4 rect, float softnessX, float softnessY);
+    // Centre x, centre y, half width, half height, in local units.
+    void SetMaskCoordinates(ReravUveruv::Vector4 rect);
+    void SetMaskCoordinates(ReravUveruv::Vector4 rect, float softnessX, float softnessY);
+    void EnableMasking();
+    void DisableMasking();
+    // The container's rect inside its margins (softened by the smaller margin of each axis) into m_fontMaterial.
+    void UpdateMask();
 
     // [SECTION] Engine messages
     void Awake();
@@ -221,6 +236,7 @@ public:
     ReravUveruv::Bounds m_defaultBounds = ReravUveruv::Bounds(Vector3(0, 0, 0), Vector3(1000, 1000, 0));
     bool m_isMaskingEnabled = false;
     bool m_isMaskUpdateRequired = false;
+    ReravUveruv::Matrix4x4 m_envMapMatrix;
     bool m_eventsRegistered = false;
     int32_t m_maxVisibleCharacters = 99999, m_maxVisibleLines = 99999;
     // The mesh buffers, kept across passes.

@@ -228,6 +228,86 @@ TEST_F(LumitextTest, FontLoadAndMaterialProperties)
 }
 namespace
 {
+bool HasKeyword(const Ref<ReravUveruv::Material>& material, int32_t which)
+{
+    const std::string wanted = ShaderUtilities::maskKeyword(which).ToUTF8();
+    Ref<ScriptRuntime::Array<String>> keywords = material->get_shaderKeywords();
+    for (size_t i = 0; keywords && i < keywords->GetLength(); ++i)
+        if ((*keywords)[i].ToUTF8() == wanted)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(LumitextTest, MaskKeywordsAndThePerspectiveFilter)
+{
+    text = MakeLabel("Label", u"Hello");
+    Ref<ReravUveruv::Material> shared = text->m_sharedMaterial;
+    text->SetMask(2);
+    EXPECT_TRUE(HasKeyword(shared, 1));
+    EXPECT_FALSE(HasKeyword(shared, 2));
+    text->SetMask(3);
+    text->SetMask(-1);
+    EXPECT_TRUE(HasKeyword(shared, 1)) << "no such mode: nothing changes";
+    text->SetMask(1);
+    EXPECT_TRUE(HasKeyword(shared, 2));
+    EXPECT_FALSE(HasKeyword(shared, 1));
+    text->set_maskType(0);
+    EXPECT_EQ(text->get_maskType(), 0);
+    EXPECT_FALSE(HasKeyword(shared, 1) || HasKeyword(shared, 2) || HasKeyword(shared, 3));
+
+    const int32_t filter = ShaderUtilities::ID(ShaderUtilities::kPerspectiveFilter);
+    text->SetPerspectiveCorrection();
+    EXPECT_FLOAT_EQ(shared->GetFloat(filter), 0.875f);
+    text->set_isOrthographic(true);
+    text->SetPerspectiveCorrection();
+    EXPECT_EQ(shared->GetFloat(filter), 0.0f);
+
+    // A material without the mask rectangle: the flag stays.
+    text->SetSharedFontMaterial(MakePlainMaterial({"_FaceDilate"}));
+    text->m_isMaskingEnabled = false;
+    text->EnableMasking();
+    EXPECT_FALSE(text->m_isMaskingEnabled);
+}
+
+TEST_F(LumitextTest, TheMaskRectangleFollowsTheContainerIntoTheOwnMaterial)
+{
+    text = MakeLabel("Label", u"Hello");
+    Ref<TextContainer> container = text->get_textContainer();
+    container->set_size(Vector2(100, 40));
+    container->set_pivot(Vector2(0.25f, 0.75f));
+    container->set_margins(ReravUveruv::Vector4(4, 2, 6, 8));
+    text->m_sharedMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessX), 3);
+    text->m_sharedMaterial->SetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessY), 10);
+    const int32_t coord = ShaderUtilities::ID(ShaderUtilities::kMaskCoord);
+    ASSERT_TRUE(text->m_sharedMaterial->HasProperty(coord));
+    ASSERT_FALSE(text->m_fontMaterial);
+    text->EnableMasking();
+    ASSERT_TRUE(text->m_isMaskingEnabled);
+    ASSERT_TRUE(text->m_fontMaterial) << "made for the mask";
+    EXPECT_NE(text->m_fontMaterial.Get(), text->get_renderer()->get_sharedMaterial().Get()) << "not drawn yet";
+    const ReravUveruv::Vector4 rect = text->m_fontMaterial->GetVector(coord);
+    EXPECT_FLOAT_EQ(rect.x, 24); // 100 * 0.25 + (4 - 6) / 2
+    EXPECT_FLOAT_EQ(rect.y, -7); // 40 * -0.25 + (8 - 2) / 2
+    EXPECT_FLOAT_EQ(rect.z, 48); // (100 - 10) / 2 + softness 3
+    EXPECT_FLOAT_EQ(rect.w, 17); // (40 - 10) / 2 + softness 2
+    EXPECT_EQ(text->m_fontMaterial->GetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessY)), 2.0f);
+
+    text->SetFontMaterial(text->m_fontMaterial);
+    EXPECT_FLOAT_EQ(text->get_renderer()->get_material()->GetVector(coord).z, 48) << "drawn through SetFontMaterial";
+
+    container->set_margins(ReravUveruv::Vector4(-5, -5, -5, -5));
+    text->UpdateMask();
+    const ReravUveruv::Vector4 edges = text->m_fontMaterial->GetVector(coord);
+    EXPECT_FLOAT_EQ(edges.x, 25);
+    EXPECT_FLOAT_EQ(edges.y, -10);
+    EXPECT_FLOAT_EQ(edges.z, 50) << "clipped at the rect's edges, no softness";
+    EXPECT_FLOAT_EQ(edges.w, 20);
+    EXPECT_EQ(text->m_fontMaterial->GetFloat(ShaderUtilities::ID(ShaderUtilities::kMaskSoftnessX)), 0.0f);
+}
+
+namespace
+{
 std::vector<int32_t> Codes(const std::u16string& text)
 {
     std::vector<int32_t> codes(text.begin(), text.end());
