@@ -29,6 +29,7 @@
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/text/world/Lumitext.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -68,6 +69,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    Text::RegisterWorldTextClasses(image);
     RegisterAccountPanelClasses(image); // after the rich text label its fields hold
 }
 
