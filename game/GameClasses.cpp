@@ -2,6 +2,7 @@
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
+#include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -51,8 +52,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAssetOperationClasses(image);
     RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
+    RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
-    RegisterCrewClasses(image);
     RegisterStoreClasses(image);
     RegisterMissionsClasses(image);
     RegisterEventsClasses(image);
@@ -69,6 +70,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterTextClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
+    RegisterAccountPanelClasses(image); // after the rich text label its fields hold
 }
 
 // The server object types, in registration order.

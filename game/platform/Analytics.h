@@ -20,6 +20,22 @@ struct KorvoCacheCleanEvent
     std::string error;
 };
 
+// A named event of the game (category, subcategory and value optional); Send adds it to the batch.
+class CustomEvent
+{
+public:
+    explicit CustomEvent(std::string name) : m_Name(std::move(name)) {}
+    CustomEvent& Category(std::string text)
+    {
+        m_Category = std::move(text);
+        return *this;
+    }
+    void Send() const;
+
+private:
+    std::string m_Name, m_Category;
+};
+
 class AnalyticsTracker
 {
 public:
@@ -29,8 +45,11 @@ public:
         std::string name;
         bool success;
         std::string error;
+        std::string category = {};
     };
     static void TrackEvent(int64_t accountId, const KorvoCacheCleanEvent& event);
+    // A custom event: its name and category.
+    static void TrackCustom(const std::string& name, const std::string& category);
     static const std::vector<Tracked>& TrackedEvents();
 };
 }
