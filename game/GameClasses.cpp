@@ -26,6 +26,7 @@
 #include "game/text/assets/TextAssetClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/Tween/Tween.h"
 
 namespace Game
 {
@@ -59,6 +60,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterConfigClasses(image);
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
+    Tween::RegisterTweenClasses(image);
 }
 
 // The server object types, in registration order.
