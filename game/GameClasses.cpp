@@ -1,9 +1,12 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebCache.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
@@ -42,6 +45,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterPlatformServiceClasses(image);
     RegisterSystemStatusClasses(image);
     RegisterAccountClasses(image);
+    RegisterPlatformUserClasses(image);
     RegisterAssetClasses(image);
     RegisterAssetOperationClasses(image);
     RegisterAssetBundleManagerClasses(image);
@@ -58,6 +62,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
+    RegisterWebCacheClasses(image);
+    RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);

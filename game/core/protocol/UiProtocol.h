@@ -38,6 +38,14 @@ inline constexpr char kAgoOneYear[] = "a year ago";
 inline constexpr char kAgoYears[] = " years ago";
 // The object the scene singletons are gathered under (a root object: its path is its name).
 inline constexpr char kSingletonHolder[] = "Singletons";
+// The ban message: its title and text, then after the separator the reason ({0}) when there is one
+// and the time left ({0}) or the permanent-ban text.
+inline constexpr char kBanTitleKey[] = "ban_title";
+inline constexpr char kBanTextKey[] = "ban_text";
+inline constexpr char kBanSeparator[] = "\n";
+inline constexpr char kBanReasonKey[] = "ban_reason";       // {0}: the reason
+inline constexpr char kBanTimeLeftKey[] = "ban_time_left";  // {0}: the time left
+inline constexpr char kBanPermanentKey[] = "ban_permanent";
 // Log lines.
 inline constexpr char kSingletonDuringTeardown[] = "Singleton: the instance of {0} was asked for while the application quits";
 }
