@@ -25,6 +25,7 @@ void Account::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
     stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
+    stream.Serialize(Protocol::Player::kLanguage, language);
     stream.Serialize(Protocol::Environment::kAccountMember, environment);
     if (stream.isLoading())
         AfterLoad();

@@ -15,6 +15,7 @@ class Account : public RootObject
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
     int32_t vipLevel;
+    ScriptRuntime::String language; // "" or null: none
     ScriptRuntime::Ref<PlayerEnvironment> environment;
 
     void Init() { environment = PlayerEnvironment::New(); }

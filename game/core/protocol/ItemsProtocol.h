@@ -20,4 +20,6 @@ inline constexpr char kAmount[] = "amount";
 namespace Game::Protocol::Player
 {
 inline constexpr char kVipLevel[] = "vip_level";
+// The account's language key (launch messages are chosen by it).
+inline constexpr char kLanguage[] = "lang";
 }

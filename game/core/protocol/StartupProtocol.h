@@ -33,4 +33,24 @@ inline constexpr char kTimerName[] = "name";
 inline constexpr char kTimerValue[] = "value";
 inline constexpr char kTimerRefreshAt[] = "seconds_until_refresh";
 inline constexpr float kTimerPollSeconds = 1.0f;
+
+// [SECTION] The launch and maintenance message
+namespace LaunchMessage
+{
+// The configuration key of the document's base address.
+inline constexpr char kConfigKey[] = "launch_message_url";
+// The document variants by platform code: 8 (this player), 11 and 17.
+inline constexpr int32_t kPlatformCodes[] = {8, 11, 17};
+inline constexpr const char* kPlatformNames[] = {"ios", "android", "desktop"};
+// {0} base address, {1} "-" and the platform or nothing, {2} the cache-busting number.
+inline constexpr char kAddressFormat[] = "{0}{1}.json?r={2}";
+inline constexpr char kPlatformSeparator[] = "-";
+inline constexpr char kFallbackLanguage[] = "default";
+inline constexpr char kEnvironments[] = "environments";
+inline constexpr char kMessages[] = "messages";
+inline constexpr char kTitle[] = "title";
+inline constexpr char kMessage[] = "message";
+// The real-time limit of one fetch, in seconds.
+inline constexpr float kTimeLimitSeconds = 5.0f;
+}
 }

@@ -1,4 +1,5 @@
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/ServerLaunchMessage.h"
 
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/ui/framework/Yielders.h"
@@ -112,5 +113,6 @@ void RegisterStartupClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Field("refreshCoroutine", &GlobalGameTimerUtils::refreshCoroutine)
         .Field("running", &GlobalGameTimerUtils::running);
+    RegisterLaunchMessageClasses(image);
 }
 }
