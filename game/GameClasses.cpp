@@ -27,6 +27,8 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
+#include "game/features/tutorial/TutorialRunner.h"
+#include "game/platform/OutsideServices.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
@@ -50,6 +52,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAssetOperationClasses(image);
     RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
+    RegisterOutsideServiceClasses(image);
+    RegisterTutorialClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
     RegisterStoreClasses(image);

@@ -53,4 +53,15 @@ inline constexpr char kMessage[] = "message";
 // The real-time limit of one fetch, in seconds.
 inline constexpr float kTimeLimitSeconds = 5.0f;
 }
+
+// [SECTION] GameInit
+inline constexpr char kCrashReportingAgain[] = "CrashReporting: already started; the second start is ignored";
+inline constexpr char kCrashReportingKey[] = "crash_reporting_key";
+inline constexpr char kVolumeKey[] = "master_volume";
+inline constexpr char kAttributionPath[] = "/attribution";
+inline constexpr char kAttributionKey[] = "data";
+inline constexpr char kLoadProfileParameter[] = "loadprofile";
+inline constexpr char kSocialAlreadyInitialized[] = "GameInit: the social network kit is already initialised";
+// Update calls counted after the cloud load before the connect may run.
+inline constexpr int32_t kConnectFrames = 2;
 }

@@ -1,4 +1,5 @@
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/GameInit.h"
 #include "game/core/startup/ServerLaunchMessage.h"
 
 #include "game/core/protocol/StartupProtocol.h"
@@ -114,5 +115,6 @@ void RegisterStartupClasses(ScriptRuntime::ImageBuilder& image)
         .Field("refreshCoroutine", &GlobalGameTimerUtils::refreshCoroutine)
         .Field("running", &GlobalGameTimerUtils::running);
     RegisterLaunchMessageClasses(image);
+    RegisterGameInitClasses(image);
 }
 }

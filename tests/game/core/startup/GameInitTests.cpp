@@ -1,0 +1,195 @@
+// GameInit on the headless frame loop: Start's order across the outside kits, the connect gate
+// after the cloud-save load, the server target from a deep link, and the attribution post.
+#include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "game/automation/AutomationMaster.h"
+#include "game/core/account/AccessToken.h"
+#include "game/core/config/Config.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/GameInit.h"
+#include "game/debug/LoadProfile.h"
+#include "game/features/tutorial/TutorialRunner.h"
+#include "game/platform/OutsideServices.h"
+#include "game/platform/PlatformServices.h"
+
+#include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/UI/CanvasGroup.h"
+
+#include "Platform/OutsideKits/OutsideKits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using OutsideKits::CloudProvider;
+using OutsideKits::KitLog;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Startup = Protocol::Startup;
+
+const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() = [] { UI::RegisterClass_CanvasGroup(); }, true);
+
+class GameInitTest : public GameWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_CanvasClasses);
+        GameWorld::SetUp();
+        AddTextResource(Protocol::ConfigResource::kDefault,
+                        std::string("{\"") + Protocol::ConfigKey::kGameServer + "\":\"http://default.test\",\"" +
+                            Protocol::ConfigKey::kRequestRecording + "\":false,\"" + Protocol::ConfigKey::kRequestRecordingFile + "\":\"\",\"" +
+                            Startup::kCrashReportingKey + "\":\"crash-key\",\"" + Startup::kVolumeKey + "\":0.25}");
+        for (const char* name : Startup::kTargetNames)
+            AddTextResource(std::string(Startup::kTargetResourcePrefix) + name,
+                            "{\"" + std::string(Protocol::ConfigKey::kGameServer) + "\":\"http://" + name + ".test\"}");
+        AddTextResource(Startup::kBuildInfoResource, std::string(Startup::kRevisionMarker) + "r42\n");
+        ScriptedTransport::Get().Clear();
+    }
+    // The first scene's object with its component; Start runs in the next frame.
+    Ref<GameInit> FirstScene(const Ref<AttributionCallbacks>& callbacks = nullptr)
+    {
+        Ref<ReravUveruv::GameObject> object = Make("GameInit", nullptr, false);
+        Ref<GameInit> game = Add<GameInit>(object);
+        game->attributionCallbacks = callbacks;
+        object->SetActive(true);
+        return game;
+    }
+    static std::string GameServer() { return Config::GetString(String(Protocol::ConfigKey::kGameServer)).ToUTF8(); }
+};
+
+// [SECTION] Start
+TEST_F(GameInitTest, StartRunsItsStepsInOrderAndMarksAFullGame)
+{
+    ReravUveruv::AudioListener::set_volume(1.0f);
+    EXPECT_FALSE(GameInit::get_isFullGame());
+    const Ref<GameInit> game = FirstScene();
+    EXPECT_TRUE(TutorialRunner::get_exists()) << "Awake makes the auto-player";
+    EXPECT_FALSE(TutorialRunner::enabled);
+    loop->Frame();
+
+    EXPECT_TRUE(GameInit::get_isFullGame());
+    EXPECT_EQ(GameServer(), "http://default.test") << "the default configuration";
+    EXPECT_TRUE(NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount))) << "the server types";
+    EXPECT_EQ(KitLog::Calls(), (std::vector<std::string>{
+                                   "CrashLog.Init(crash-key, r42, )",
+                                   "Attribution.Initialize",
+                                   "CloudProvider.AddInitializeCompleteListener",
+                                   "CloudProvider.AddLoadCompleteListener",
+                                   "CloudProvider.Initialize(true)",
+                                   "SocialSignIn.Init",
+                                   "Speaker.ForceToSpeaker",
+                               }));
+    EXPECT_FLOAT_EQ(ReravUveruv::AudioListener::get_volume(), 0.25f);
+    EXPECT_EQ(AutomationMaster::InitializeCalls(), 1);
+    EXPECT_FALSE(game->connected);
+}
+
+TEST_F(GameInitTest, ASecondStartLogsTheCrashReportersSecondStartAndSkipsTheSocialKitsInitialisation)
+{
+    FirstScene();
+    loop->Frame();
+    KitLog::Clear();
+    FirstScene();
+    loop->Frame();
+    EXPECT_TRUE(log->Take(0, Startup::kCrashReportingAgain));
+    EXPECT_TRUE(log->Take(3, Startup::kSocialAlreadyInitialized));
+    for (const std::string& call : KitLog::Calls())
+        EXPECT_NE(call, "SocialSignIn.Init");
+}
+
+TEST_F(GameInitTest, AConversionOfTheAttributionKitPostsItsData)
+{
+    const Ref<AttributionCallbacks> callbacks = Add<AttributionCallbacks>(Make("attribution"));
+    FirstScene(callbacks);
+    loop->Frame();
+    OutsideKits::Attribution::RaiseConversionData("{\"campaign\":\"x\"}");
+    ASSERT_EQ(ScriptedTransport::Get().Count(), 1u);
+    EXPECT_EQ(ScriptedTransport::Get().At(0).method, "POST");
+    EXPECT_EQ(ScriptedTransport::Get().At(0).url, std::string("http://default.test") + Startup::kAttributionPath);
+    EXPECT_NE(ScriptedTransport::Get().At(0).body.find(std::string(Startup::kAttributionKey) + "=%7b%22campaign"), std::string::npos)
+        << ScriptedTransport::Get().At(0).body;
+}
+
+// [SECTION] The connect gate
+TEST_F(GameInitTest, WithoutADeepLinkTheConnectRunsOnTheThirdUpdateAfterTheCloudLoadOnce)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frames(3);
+    EXPECT_FALSE(game->connected) << "no cloud load yet";
+    CloudProvider::RaiseLoadComplete(false);
+    loop->Frame();
+    loop->Frame();
+    EXPECT_FALSE(game->connected);
+    EXPECT_FALSE(CloudOnceDelegate::get_IsCloudInitialized());
+    loop->Frame();
+    EXPECT_TRUE(game->connected);
+    EXPECT_TRUE(CloudOnceDelegate::get_IsCloudInitialized()) << "the failed load still releases sign-in";
+
+    // A deep link after the connect changes nothing.
+    KorvoDeeplinks::Receive(String("korvo://open?gameserver=staging"));
+    loop->Frames(3);
+    EXPECT_EQ(GameServer(), "http://default.test");
+}
+
+TEST_F(GameInitTest, ADeepLinkBeforeTheCloudLoadConnectsOnTheFirstUpdateWithItsTarget)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    KorvoDeeplinks::Receive(String("korvo://open?gameserver=staging&loadprofile=1"));
+    loop->Frames(2);
+    EXPECT_FALSE(game->connected) << "waits for the cloud load";
+    EXPECT_FALSE(LoadProfile::enabled);
+    CloudProvider::RaiseLoadComplete(true);
+    loop->Frame();
+    EXPECT_TRUE(game->connected);
+    EXPECT_EQ(GameServer(), "http://staging.test");
+    EXPECT_EQ(AccessToken::StorageKey().ToUTF8(), std::string(Protocol::TokenStore::kKeyPrefix) + "staging");
+    EXPECT_TRUE(CloudOnceDelegate::get_IsCloudInitialized());
+    EXPECT_TRUE(LoadProfile::enabled);
+}
+
+TEST_F(GameInitTest, ADeepLinkServerOfOtherCaseHugeOrEmptySelectsNothing)
+{
+    const std::string huge(100000, 's');
+    for (const std::string& value : {std::string("Staging"), std::string("STAGING"), huge, std::string("")})
+    {
+        AccessToken::SetServerTarget(String(""));
+        Config::Init();
+        const Ref<GameInit> game = FirstScene();
+        loop->Frame();
+        KorvoDeeplinks::Receive(String("korvo://open?gameserver=" + value));
+        CloudProvider::RaiseLoadComplete(true);
+        loop->Frame();
+        EXPECT_TRUE(game->connected);
+        EXPECT_EQ(GameServer(), "http://default.test") << value.substr(0, 20);
+        EXPECT_EQ(AccessToken::StorageKey().ToUTF8(), Protocol::TokenStore::kKeyPrefix);
+        EXPECT_FALSE(LoadProfile::enabled);
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(game->get_gameObject().Get()));
+        log->TakeAll(0);
+        log->TakeAll(3);
+    }
+}
+
+TEST_F(GameInitTest, TheEnvironmentOverlayShowsItsGroupWhenTheComponentExists)
+{
+    const Ref<GameInit> game = FirstScene();
+    game->environmentGroup = Add<ReravUveruv::CanvasGroup>(Make("overlay"));
+    game->environmentGroup->set_alpha(0.0f);
+    GameInit::DisplayEnvironentInfo(String("QA / http://qa.test"));
+    EXPECT_EQ(game->environmentGroup->get_alpha(), 1.0f);
+    EXPECT_EQ(GameInit::get_EnvironmentInfoText().ToUTF8(), "QA / http://qa.test");
+}
+}
+}
