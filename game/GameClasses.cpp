@@ -28,6 +28,10 @@
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -54,6 +58,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterPlatformClasses(image);
     RegisterOutsideServiceClasses(image);
     RegisterTutorialClasses(image);
+    RegisterMapClasses(image);
+    RegisterSocialClasses(image);
+    RegisterMissionsPanelClasses(image);
+    RegisterEventMessagesClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
     RegisterStoreClasses(image);

@@ -1,6 +1,7 @@
 #include "game/platform/OutsideServices.h"
 
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -44,6 +45,8 @@ void AttributionCallbacks::Awake()
     });
 }
 
+void AdContext::Reset() { StandInCalls::Record("AdContext.Reset"); }
+
 void iPhoneSpeaker::ForceToSpeaker() { OutsideKits::Speaker::ForceToSpeaker(); }
 
 CustomEvent::CustomEvent(const ScriptingObject*, String name) { m_Event.name = name.ToUTF8(); }
@@ -75,6 +78,7 @@ void CustomEvent::SendImmediate()
     SentCustomEvents().push_back(sent);
 }
 const std::vector<CustomEvent::Sent>& CustomEvent::SentEvents() { return SentCustomEvents(); }
+void CustomEvent::ClearSentEvents() { SentCustomEvents().clear(); }
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)
 {

@@ -37,6 +37,14 @@ public:
     void Awake();
 };
 
+// The ads' context: its reset clears the subscriptions and the active channel (recorded until the
+// rewarded-video glue lands).
+class AdContext
+{
+public:
+    static void Reset();
+};
+
 class iPhoneSpeaker
 {
 public:
@@ -60,6 +68,7 @@ public:
     void Send();
     void SendImmediate();
     static const std::vector<Sent>& SentEvents();
+    static void ClearSentEvents();
 
 private:
     Sent m_Event;

@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -17,7 +18,21 @@ ScriptRuntime::Delegate<void()>& AccountLoaded()
 }
 [[maybe_unused]] const bool s_AccountReset =
     (ScriptRuntime::RegisterResetHook("Account.OnLoaded", [] { AccountLoaded() = ScriptRuntime::Delegate<void()>(); }), true);
+bool& AccountLoadedMark()
+{
+    static bool s_Loaded = false;
+    return s_Loaded;
 }
+[[maybe_unused]] const bool s_LoadedReset = (ScriptRuntime::RegisterResetHook("Account.loaded", [] { AccountLoadedMark() = false; }), true);
+}
+
+bool Account::get_Loaded() { return AccountLoadedMark(); }
+void Account::Reset()
+{
+    StandInCalls::Record("Account.Reset");
+    AccountLoadedMark() = false;
+}
+void Account::FullReset() { StandInCalls::Record("Account.FullReset"); }
 
 ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
 
@@ -28,7 +43,10 @@ void Account::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Player::kLanguage, language);
     stream.Serialize(Protocol::Environment::kAccountMember, environment);
     if (stream.isLoading())
+    {
+        AccountLoadedMark() = true;
         AfterLoad();
+    }
     if (stream.isLoading() && AccountLoaded())
         AccountLoaded()();
 }

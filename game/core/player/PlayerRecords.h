@@ -23,6 +23,12 @@ public:
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
     void Serialize(IStreamSerializer& stream) override;
 
+    // Whether an account has been loaded since the start (or the last Reset).
+    static bool get_Loaded();
+    // Until the player data model lands: recorded, and the loaded mark cleared.
+    static void Reset();
+    static void FullReset();
+
     // Raised after each load of an account.
     static ScriptRuntime::Delegate<void()>& OnLoaded();
 };

@@ -62,6 +62,16 @@ inline constexpr char kAttributionPath[] = "/attribution";
 inline constexpr char kAttributionKey[] = "data";
 inline constexpr char kLoadProfileParameter[] = "loadprofile";
 inline constexpr char kSocialAlreadyInitialized[] = "GameInit: the social network kit is already initialised";
+inline constexpr char kRefreshAllEventsPath[] = "/events/refresh_all";
+// The analytics events of pausing, resuming and restarting.
+inline constexpr char kPauseEvent[] = "app_pause";
+inline constexpr char kResumeEvent[] = "app_resume";
+inline constexpr char kRestartEvent[] = "app_restart";
+// The persistent object a restart destroys, and the first scene it loads.
+inline constexpr char kPersistentObjectName[] = "Persistent";
+inline constexpr char kFirstSceneName[] = "level0";
+inline constexpr float kRestartFadeInSeconds = 0.2f;
+inline constexpr int32_t kRestartEasing = 10;
 // Update calls counted after the cloud load before the connect may run.
 inline constexpr int32_t kConnectFrames = 2;
 }

@@ -1,6 +1,21 @@
 #include "game/core/startup/GameInit.h"
 
 #include "game/automation/AutomationMaster.h"
+#include "game/core/account/AccessToken.h"
+#include "game/core/account/PlatformUser.h"
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/net/PlatformService.h"
+#include "game/core/player/PlayerRecords.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/PurchaseDelegate.h"
+#include "game/presentation/Presentation.h"
+#include "game/ui/framework/Lists.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/widgets/Widgets.h"
 #include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/Protocol.h"
@@ -14,6 +29,8 @@
 
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
+#include "Runtime/ScriptApi/Screen.h"
 
 #include "Platform/OutsideKits/OutsideKits.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -29,6 +46,8 @@ namespace
 struct Statics
 {
     bool isFullGame = false;
+    std::vector<std::string> restartSteps;
+    CallbackDelegate resumeRefreshCallback;
     String overlayText;
     int32_t overlayShown = 0;
 };
@@ -131,6 +150,127 @@ void GameInit::_connect()
 }
 
 bool GameInit::get_isFullGame() { return S().isFullGame; }
+
+int32_t GameInit::get_currentViewMode()
+{
+    const Ref<UIMgr> ui = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
+    const Ref<ConflictPanel> conflict = ui ? ui->FindPanel<ConflictPanel>() : nullptr;
+    if (conflict && conflict->get_Entered())
+        return 1;
+    const Ref<SectorMapPanel> map = SectorMapPanel::get_instance();
+    if (map && map->get_open())
+        return 2;
+    if (SpaceWorld::get_instance())
+        return 0;
+    return 3;
+}
+
+void GameInit::HandlePauseChange(bool pause)
+{
+    if (pause)
+    {
+        CustomEvent(this, String(Startup::kPauseEvent)).Send();
+        paused = true;
+        pauseStartedAt = ReravUveruv::SystemClock::get_now();
+        return;
+    }
+    if (!paused)
+        return;
+    paused = false;
+    CustomEvent(this, String(Startup::kResumeEvent)).Send();
+    if (restartOnResume)
+    {
+        restartOnResume = false;
+        ForceRestart(false);
+        return;
+    }
+    const double seconds =
+        double(ReravUveruv::DateTimeTicks(ReravUveruv::SystemClock::get_now()) - ReravUveruv::DateTimeTicks(pauseStartedAt)) / 1e7;
+    const Ref<Account> account = NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount));
+    const int32_t limit = account && account->environment ? account->environment->restartAfterPauseSeconds : 0;
+    if (limit != 0 && seconds > double(limit))
+        ForceRestart(false);
+    else
+        OnResume();
+}
+
+void GameInit::OnResume()
+{
+    if (!AccessToken::IsTokenLoaded() || !ConfigFromServer::get_Loaded() || !Account::get_Loaded())
+        return;
+    if (!S().resumeRefreshCallback)
+        S().resumeRefreshCallback = CallbackDelegate::From([](Ref<NetMsgResponse>) {
+            if (UIMgr::get_exists())
+                UIMgr::get_Instance()->ClosePanel(ScriptRuntime::ClassOf<GatherQuestPanel>());
+        });
+    EventMessages::RefreshAll(S().resumeRefreshCallback, nullptr);
+}
+
+void GameInit::RestartOnResume()
+{
+    if (get_exists())
+        if (const Ref<GameInit> game = get_instance())
+            game->restartOnResume = true;
+}
+
+const std::vector<std::string>& GameInit::RestartSteps() { return S().restartSteps; }
+
+void GameInit::ForceRestart(bool force)
+{
+    std::vector<std::string>& steps = S().restartSteps;
+    steps.clear();
+    const Ref<AssetBundleManager> bundles = AssetBundleManager::get_exists() ? AssetBundleManager::get_instance() : nullptr;
+    if (!force && (!bundles || !bundles->get_isReady() || bundles->get_isLoading()))
+        return;
+    const auto step = [&steps](const char* name, const auto& run) {
+        steps.push_back(name);
+        run();
+    };
+    step("CustomEvent", [] { CustomEvent(nullptr, String(Startup::kRestartEvent)).Send(); });
+    const ReravUveruv::Color black(0.0f, 0.0f, 0.0f, 1.0f);
+    step("SceneFader.FadeOut", [&] { SceneFader::FadeOut(0.0f, black, Startup::kRestartEasing, nullptr); });
+    step("Camera.allCameras", [] {
+        if (const auto cameras = ReravUveruv::Camera::get_allCameras())
+            for (size_t i = 0; i < cameras->GetLength(); ++i)
+                ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>((*cameras)[i].Get()));
+    });
+    step("NetMsg.Reset", [] { NetMsg::Reset(); });
+    step("Account.Reset", [] { Account::Reset(); });
+    step("Account.FullReset", [] { Account::FullReset(); });
+    step("ConfigFromServer.Reset", [] { ConfigFromServer::Reset(); });
+    step("Notification.Reset", [] {
+        if (const Ref<Notification> notification = Notification::get_instance())
+            notification->Reset();
+    });
+    step("GameDataUpdates.Reset", [] { GameDataUpdates::Reset(); });
+    step("TutorialManager.DestroySelf", [] { TutorialManager::DestroySelf(); });
+    step("SectorMapPanel", [] {
+        if (const Ref<SectorMapPanel> map = SectorMapPanel::get_instance())
+        {
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(map->get_gameObject().Get()), true);
+            SectorMapPanel::ClearInstance();
+        }
+    });
+    step("RenderingStack.Reset", [] { RenderingStack::Reset(); });
+    step("ObjectPool.Reset", [] { ObjectPool::Reset(); });
+    step("PurchaseDelegate.Reset", [] { PurchaseDelegate::Reset(); });
+    step("CallToActionManager.Reset", [] { CallToActionManager::Reset(); });
+    step("UIButtonSound.Reset", [] { UIButtonSound::Reset(); });
+    step("PlatformUser.Reset", [] { PlatformUser::Reset(); });
+    step("PlatformService.Reset", [] { PlatformService::Reset(); });
+    step("AdContext.Reset", [] { AdContext::Reset(); });
+    step("AssetBundleManager.UnloadAllBundles", [] {
+        if (AssetBundleManager::get_exists())
+            if (const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance())
+                manager->UnloadAllBundles();
+    });
+    step("Persistent", [] {
+        if (const Ref<ReravUveruv::GameObject> persistent = ReravUveruv::GameObject::Find(String(Startup::kPersistentObjectName)))
+            ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(persistent.Get()));
+    });
+    step("SceneManager.LoadScene", [] { ReravUveruv::SceneManagement::SceneManager::LoadScene(String(Startup::kFirstSceneName)); });
+    step("SceneFader.FadeIn", [&] { SceneFader::FadeIn(Startup::kRestartFadeInSeconds, black, Startup::kRestartEasing, nullptr); });
+}
 
 void GameInit::DisplayEnvironentInfo(String info)
 {

@@ -13,7 +13,11 @@
 
 #include "Runtime/ScriptApi/Canvas.h"
 
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
+
+#include <string>
+#include <vector>
 
 namespace Game
 {
@@ -32,6 +36,9 @@ public:
     bool readyToConnect = false;
     bool connected = false;
     int32_t framesSinceCloudLoad = 0;
+    ScriptRuntime::DateTime pauseStartedAt{};
+    bool paused = false;
+    bool restartOnResume = false;
 
     void Awake() override;
     void Start();
@@ -42,6 +49,20 @@ public:
     void OnReceivedAttribution(String data);
 
     static bool get_isFullGame();
+
+    // 1 an away mission is on screen, 2 the sector map is open, 0 the space scene exists, else 3.
+    int32_t get_currentViewMode();
+
+    void OnApplicationPause(bool pause) { HandlePauseChange(pause); }
+    void HandlePauseChange(bool pause);
+    // Resets every game singleton and loads the first scene again; unless forced, refused while the
+    // bundles are not ready or are loading.
+    static void ForceRestart(bool force);
+    // The refresh after a short pause, once signed in.
+    static void OnResume();
+    static void RestartOnResume();
+    // The steps of the last restart, in the order they ran (none when it was refused).
+    static const std::vector<std::string>& RestartSteps();
 
     // Shows the text on the environment overlay (the latest text stays shown).
     static void DisplayEnvironentInfo(String info);

@@ -4,6 +4,15 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/AutomationMaster.h"
+#include "game/core/assets/AssetBundleManager.h"
+#include "game/core/config/ConfigFromServer.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
+#include "game/features/events/EventMessages.h"
+#include "game/core/json/JsonValue.h"
+#include "game/core/serialize/StreamSerializer.h"
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
@@ -24,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +77,35 @@ protected:
         return game;
     }
     static std::string GameServer() { return Config::GetString(String(Protocol::ConfigKey::kGameServer)).ToUTF8(); }
+    // The sent analytics events' names, in order.
+    static std::vector<std::string> Events()
+    {
+        std::vector<std::string> names;
+        for (const CustomEvent::Sent& sent : CustomEvent::SentEvents())
+            names.push_back(sent.name);
+        return names;
+    }
+    static void BundlesReady(bool ready) { AssetBundleManager::get_instance()->set_isReady(ready); }
+    static void PauseLimit(int32_t seconds)
+    {
+        const Ref<Account> account = NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount));
+        account->environment->restartAfterPauseSeconds = seconds;
+    }
+    // A pause of that many seconds of wall time.
+    void Pause(const Ref<GameInit>& game, double seconds)
+    {
+        SetWallTime(1.8e9, 0);
+        game->HandlePauseChange(true);
+        SetWallTime(1.8e9 + seconds, 0);
+        game->HandlePauseChange(false);
+    }
+    // Whether a restart ran (and forgets it): the restart's scene load is reported by the engine.
+    bool Restarted()
+    {
+        const bool ran = !GameInit::RestartSteps().empty();
+        log->TakeAll(0);
+        return ran && std::find(Events().begin(), Events().end(), Startup::kRestartEvent) != Events().end();
+    }
 };
 
 // [SECTION] Start
@@ -190,6 +229,121 @@ TEST_F(GameInitTest, TheEnvironmentOverlayShowsItsGroupWhenTheComponentExists)
     GameInit::DisplayEnvironentInfo(String("QA / http://qa.test"));
     EXPECT_EQ(game->environmentGroup->get_alpha(), 1.0f);
     EXPECT_EQ(GameInit::get_EnvironmentInfoText().ToUTF8(), "QA / http://qa.test");
+}
+// [SECTION] Pause and resume
+TEST_F(GameInitTest, APauseRestartsOnlyWhenStrictlyLongerThanANonZeroLimit)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    BundlesReady(true);
+    struct Case
+    {
+        int32_t limit;
+        double pause;
+        bool restarts;
+    };
+    // The restarting case last: a restart empties the registry the limit is read from.
+    for (const Case& c : {Case{10, 10.0, false}, Case{10, 3.0, false}, Case{0, 100000.0, false}, Case{10, 10.5, true}})
+    {
+        PauseLimit(c.limit);
+        CustomEvent::ClearSentEvents();
+        Pause(game, c.pause);
+        EXPECT_EQ(Restarted(), c.restarts) << c.limit << " / " << c.pause;
+        EXPECT_EQ(Events().front(), Startup::kPauseEvent);
+        EXPECT_EQ(Events()[1], Startup::kResumeEvent);
+    }
+}
+
+TEST_F(GameInitTest, AResumeWithoutAPauseSendsNothingAndARestartRequestIsConsumedEvenWhenRefused)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    game->HandlePauseChange(false);
+    EXPECT_TRUE(CustomEvent::SentEvents().empty());
+
+    BundlesReady(false);
+    GameInit::RestartOnResume();
+    EXPECT_TRUE(game->restartOnResume);
+    Pause(game, 1.0);
+    EXPECT_FALSE(game->restartOnResume);
+    EXPECT_FALSE(Restarted()) << "bundles not ready: refused";
+    EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << "and no refresh";
+}
+
+TEST_F(GameInitTest, OnResumeRefreshesOnlyWhenTokenServerConfigurationAndAccountAreLoaded)
+{
+    FirstScene();
+    loop->Frame();
+    const Ref<GatherQuestPanel> gather = Add<GatherQuestPanel>(Make("gather"));
+    gather->Open();
+    GameInit::OnResume();
+    ASSERT_TRUE(AccessToken::SaveInstance(AccessToken::New(String("t"), String("r"), 1e9)));
+    GameInit::OnResume();
+    JsonSerializable::Deserialize(NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount)).Get(),
+                                  Json::Value::NewDict(), 0);
+    GameInit::OnResume();
+    EXPECT_EQ(ScriptedTransport::Get().Count(), 0u) << "the server configuration is not loaded";
+    JsonSerializable::Deserialize(ConfigFromServer::get_Instance().Get(), Json::Value::NewDict(), 0);
+    ASSERT_TRUE(ConfigFromServer::get_Loaded());
+    GameInit::OnResume();
+    ASSERT_EQ(ScriptedTransport::Get().Count(), 1u);
+    EXPECT_EQ(ScriptedTransport::Get().At(0).method, "POST");
+    EXPECT_EQ(ScriptedTransport::Get().At(0).url, std::string("http://default.test") + Startup::kRefreshAllEventsPath);
+    EXPECT_TRUE(gather->get_Entered());
+    ScriptedTransport::Get().Reply(0, 200, "{}");
+    loop->Frames(2);
+    EXPECT_FALSE(gather->get_Entered()) << "the refresh closes the gather panel";
+}
+
+// [SECTION] Restart
+TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsItsStepsInOrder)
+{
+    FirstScene();
+    loop->Frame();
+    GameInit::ForceRestart(false);
+    EXPECT_TRUE(GameInit::RestartSteps().empty()) << "no bundle manager";
+    BundlesReady(false);
+    GameInit::ForceRestart(false);
+    EXPECT_TRUE(GameInit::RestartSteps().empty());
+    BundlesReady(true);
+    Add<SectorMapPanel>(Make("map"));
+    Make("Persistent");
+    StandInCalls::Clear();
+    GameInit::ForceRestart(false);
+    log->TakeAll(0);
+    EXPECT_EQ(GameInit::RestartSteps(),
+              (std::vector<std::string>{"CustomEvent", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
+                                        "Account.FullReset", "ConfigFromServer.Reset", "Notification.Reset", "GameDataUpdates.Reset",
+                                        "TutorialManager.DestroySelf", "SectorMapPanel", "RenderingStack.Reset", "ObjectPool.Reset",
+                                        "PurchaseDelegate.Reset", "CallToActionManager.Reset", "UIButtonSound.Reset", "PlatformUser.Reset",
+                                        "PlatformService.Reset", "AdContext.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
+                                        "SceneManager.LoadScene", "SceneFader.FadeIn"}));
+    EXPECT_EQ(StandInCalls::Calls(),
+              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Account.Reset", "Account.FullReset", "Notification.Reset",
+                                        "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset", "AdContext.Reset",
+                                        "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
+    EXPECT_FALSE(SectorMapPanel::get_instance());
+    EXPECT_FALSE(ConfigFromServer::get_Loaded());
+    loop->Frame();
+    EXPECT_FALSE(ReravUveruv::GameObject::Find(String("Persistent")));
+}
+
+// [SECTION] View mode
+TEST_F(GameInitTest, TheViewModeAnswersConflictThenSectorMapThenSpaceSceneThenNone)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    EXPECT_EQ(game->get_currentViewMode(), 3);
+    Add<SpaceWorld>(Make("space"));
+    EXPECT_EQ(game->get_currentViewMode(), 0);
+    const Ref<SectorMapPanel> map = Add<SectorMapPanel>(Make("map"));
+    EXPECT_EQ(game->get_currentViewMode(), 0) << "not open";
+    map->open = true;
+    EXPECT_EQ(game->get_currentViewMode(), 2);
+    const Ref<ConflictPanel> conflict = Add<ConflictPanel>(Make("conflict"));
+    EXPECT_EQ(game->get_currentViewMode(), 2) << "registered, not entered";
+    conflict->Open();
+    EXPECT_EQ(game->get_currentViewMode(), 1);
 }
 }
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The sector map's and space scene's parts start-up reaches, until they land: the sector map
+// panel's class-wide instance with its open flag, and the space scene's root.
+
+#include "game/ui/framework/SingletonViroZizuvadez.h"
+
+namespace Game
+{
+class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(SectorMapPanel, ReravUveruv::ViroZizuvadez)
+public:
+    bool open = false;
+    bool get_open() const { return open; }
+    // The instance (none until one wakes, or after ClearInstance).
+    static ScriptRuntime::Ref<SectorMapPanel> get_instance();
+    static void ClearInstance();
+    void Awake();
+};
+
+// The space scene's root; it must be in a scene.
+class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(SpaceWorld, ReravUveruv::ViroZizuvadez)
+};
+
+void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);
+}
