@@ -33,6 +33,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
+#include "game/text/canvas/LumitextUI.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
@@ -79,6 +80,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
+    Text::RegisterCanvasTextClasses(image);
 }
 
 // The server object types, in registration order.

@@ -16,10 +16,16 @@ namespace ReravUveruv::EventSystems
 namespace
 {
 template <class L>
-std::vector<std::unique_ptr<L>>& FreeLists()
+std::vector<std::unique_ptr<L>>& PooledLists()
 {
     static std::vector<std::unique_ptr<L>> s_Free;
     return s_Free;
+}
+template <class L>
+size_t& PoolDepth()
+{
+    static size_t s_Depth = 0;
+    return s_Depth;
 }
 
 std::string Demangled(const char* name)
@@ -59,27 +65,25 @@ void OnSubmit(ISubmitHandler* handler, BaseEventData* data) { handler->OnSubmit(
 void OnCancel(ICancelHandler* handler, BaseEventData* data) { handler->OnCancel(data); }
 } // namespace
 
+// Lists are borrowed and given back in scope order, so the pool is a stack walked by depth.
 template <class L>
 ExecuteEvents::Pooled<L>::Pooled()
 {
-    auto& free = FreeLists<L>();
-    if (free.empty())
+    auto& lists = PooledLists<L>();
+    size_t& depth = PoolDepth<L>();
+    if (depth == lists.size())
     {
-        m_List = std::make_unique<L>();
-        m_List->reserve(30);
+        lists.push_back(std::make_unique<L>());
+        lists.back()->reserve(30);
     }
-    else
-    {
-        m_List = std::move(free.back());
-        free.pop_back();
-    }
+    m_List = lists[depth++].get();
 }
 
 template <class L>
 ExecuteEvents::Pooled<L>::~Pooled()
 {
     m_List->clear();
-    FreeLists<L>().push_back(std::move(m_List));
+    --PoolDepth<L>();
 }
 
 template class ExecuteEvents::Pooled<ExecuteEvents::ComponentList>;

@@ -156,10 +156,10 @@ private:
         Pooled(const Pooled&) = delete;
         Pooled& operator=(const Pooled&) = delete;
         L& operator*() const { return *m_List; }
-        L* operator->() const { return m_List.get(); }
+        L* operator->() const { return m_List; }
 
     private:
-        std::unique_ptr<L> m_List;
+        L* m_List;
     };
     using PooledComponents = Pooled<ComponentList>;
     using PooledTransforms = Pooled<TransformList>;

@@ -320,36 +320,34 @@ void DelayedCallManager::Update(int passMask)
     m_WalkPosition = m_Calls.end();
 }
 
+template <class Picks>
+void DelayedCallManager::CancelWhere(Picks picks)
+{
+    ForEachInOrder([&](const Callback& call, bool inSet, Container::iterator position, size_t index) {
+        if (!picks(call))
+            return;
+        const Callback copy = call;
+        if (inSet)
+            Remove(position);
+        else
+            RemoveQueued(index);
+        if (copy.cleanup != nullptr)
+            copy.cleanup(copy.userData);
+    });
+}
+
 void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall* callback, MatchFunction* match,
                                            void* matchData)
 {
-    ForEachInOrder([&](const Callback& call, bool inSet, Container::iterator position, size_t index) {
-        if (call.object == object && call.callback == callback && (match == nullptr || match(call.userData, matchData)))
-        {
-            const Callback copy = call;
-            if (inSet)
-                Remove(position);
-            else
-                RemoveQueued(index);
-            if (copy.cleanup != nullptr)
-                copy.cleanup(copy.userData);
-        }
+    CancelWhere([&](const Callback& call) {
+        return call.object == object && call.callback == callback && (match == nullptr || match(call.userData, matchData));
     });
 }
 
 void DelayedCallManager::CancelCallDelayed2(PPtr<Object> object, DelayedCall* callback1, DelayedCall* callback2)
 {
-    ForEachInOrder([&](const Callback& call, bool inSet, Container::iterator position, size_t index) {
-        if (call.object == object && (call.callback == callback1 || call.callback == callback2))
-        {
-            const Callback copy = call;
-            if (inSet)
-                Remove(position);
-            else
-                RemoveQueued(index);
-            if (copy.cleanup != nullptr)
-                copy.cleanup(copy.userData);
-        }
+    CancelWhere([&](const Callback& call) {
+        return call.object == object && (call.callback == callback1 || call.callback == callback2);
     });
 }
 

@@ -160,6 +160,9 @@ private:
     // remove the call it is given and schedule new ones. Queue indices are running indices.
     template <class Visit>
     void ForEachInOrder(Visit visit);
+    // Removes every pending call the test picks, in order, running each one's clean-up.
+    template <class Picks>
+    void CancelWhere(Picks picks);
 
     Container m_Calls;
     Container::iterator m_WalkPosition;

@@ -42,6 +42,7 @@ void BM_MemcpyBaseline(benchmark::State& state)
     for (auto _ : state)
     {
         std::memcpy(dst.data(), src.data(), src.size() * sizeof(float));
+        benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     SetBytes(state, 2 * src.size() * sizeof(float));

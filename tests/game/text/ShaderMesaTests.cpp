@@ -104,6 +104,6 @@ TEST(TextShaderOnMesa, EveryVariantCompilesAndLinks)
     }
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
-    eglTerminate(display);
+    // The display stays initialised, as the engine keeps its own: terminating it loses a driver buffer.
 }
 }

@@ -95,6 +95,7 @@ void BM_BareLoopStoringThe1000Pointers(benchmark::State& state)
     {
         for (size_t i = 0; i < world.components.size(); ++i)
             slots[i] = static_cast<ScriptingObject*>(world.components[i]->GetCachedScriptingObject());
+        benchmark::DoNotOptimize(slots.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);

@@ -1,0 +1,171 @@
+#pragma once
+// The layout core of both rich text components: the layout sweep (glyphs, kerning, bold and
+// italic, line records, wrapping, overflow, auto-sizing) and the output sweep (vertical anchor,
+// alignment and justification, vertex finishing, underline and strikethrough bars, upload). It
+// works on the kit's shared scratch buffers, valid during one pass only, and writes plain vertex
+// data through its policy, so it is tested without a GPU.
+//
+// The canvas and the 3D component run the same sweeps; where they differ, the core asks its
+// policy. Each difference is one member:
+//
+//   member                      canvas (this policy)                 3D component
+//   FontScaleFactor             1                                    1 orthographic, 0.1 perspective (3D layout sweep, setup 4)
+//   ValidateTag                 the kit's tag set                    the tag set plus the 3D tags (3D tag set)
+//   Sprite, SpriteSheetSize,    the inline graphic manager           none: no sprite branch (3D layout sweep)
+//     SpriteVertices
+//   Sink                        the canvas vertex list               the component's own buffers, other quad order (3D mesh buffers)
+//   SDFScaleFactor              canvas factor (lossy z, / scale      lossy z (3D output sweep, step 2)
+//                               factor on an overlay)
+//   BarSDFScaleFactor           lossy z                              lossy z
+//   IsBeyondVisibility          records from position 99,999 on      max visible characters and lines (3D output sweep, step 3)
+//   OnOverflow                  nothing                              masking on or off by mode, page mode (3D layout sweep table)
+//   ClearOutput                 clears the renderer's mesh           zeroes the vertices, no event (3D layout sweep, setup 2)
+//   Upload                      fill, hand over, sprites, event      upload, bounds, container fitting (3D output sweep, after)
+//   MarkLayoutForRebuild        the layout rebuild of the rect       nothing
+//   MaterialPadding             the canvas renderer's material       the renderer's shared materials, and masking (3D layout sweep, setup 5)
+//   LogPassFailure              the component with its ancestors     the same
+//
+// Added with the 3D component (not members yet): right to left, monospace, the carriage return to
+// the indent, tag margins and width, no-break, the line-height override and the line-spacing
+// adjustment, default container sizes (no wrap, no vertical test), vertex gradients and
+// overridden colours, face-texture mapping, and the strikethrough closer's working font scale.
+
+#include "game/text/assets/SpriteAsset.h"
+#include "game/text/layout/LayoutState.h"
+#include "game/text/layout/MeshBuilder.h"
+#include "game/text/records/TextRecords.h"
+
+#include "Runtime/ScriptApi/Math/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+class ScriptingException;
+
+namespace Game::Text
+{
+class ITextLayoutPolicy
+{
+public:
+    virtual ~ITextLayoutPolicy() = default;
+    virtual float FontScaleFactor() { return 1; }
+    // As the kit's tag parser: true with the end position when the tag at startIndex is accepted.
+    virtual bool ValidateTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
+                             int32_t& endIndex);
+    // The inline sprite of that list index, or null.
+    virtual Ref<SpriteInfo> Sprite(int32_t) { return nullptr; }
+    virtual Vector2 SpriteSheetSize() { return Vector2(0, 0); }
+    virtual ScriptRuntime::Array<ReravUveruv::UIVertex>* SpriteVertices() { return nullptr; }
+    // The local corners of the text's rect: bottom-left, top-left, top-right, bottom-right.
+    virtual void GetCorners(Vector3 corners[4]) = 0;
+    // A fresh vertex list for one output sweep.
+    virtual ITextVertexSink& BeginOutput() = 0;
+    virtual float SDFScaleFactor() { return 1; }
+    virtual float BarSDFScaleFactor() { return 1; }
+    // Whether the record at that position of the records is past what is shown.
+    virtual bool IsBeyondVisibility(int32_t position, const LMT_CharacterInfo&) { return position >= 99999; }
+    virtual void OnOverflow(int32_t) {}
+    virtual void ClearOutput() = 0;
+    virtual void Upload() = 0;
+    virtual void MarkLayoutForRebuild() {}
+    // The material padding asked again (checkPaddingRequired) once the text's bold use is known.
+    virtual float MaterialPadding(bool /*isUsingBold*/, float current) { return current; }
+    virtual void LogNoDictionary() {}
+    virtual void LogPassFailure(ScriptingException*) {}
+};
+
+class TextLayout
+{
+public:
+    // The one passes a top-level generation may take: the width-adjustment steps restart the
+    // re-entry count, so without it a huge maximum adjustment would never end.
+    static constexpr int32_t kMaxPassesPerGeneration = 1000;
+
+    // A top-level pass: the auto-size bounds from the settings, the width adjustment, wrap count,
+    // character wrapping, truncation and re-entry count cleared, then GenerateTextMesh.
+    void Generate(ITextLayoutPolicy& policy);
+    // Runs the pass (and its re-entries); an exception ends it without output, logged.
+    void GenerateTextMesh(ITextLayoutPolicy& policy);
+
+    void SaveWordWrappingState(WordWrapState& state, int32_t index, int32_t count) const;
+    int32_t RestoreWordWrappingState(const WordWrapState& state);
+    void AdjustLineOffset(int32_t startIndex, int32_t endIndex, float offset);
+
+    // The component's settings the pass reads.
+    Ref<LumitextFont> m_fontAsset;
+    LayoutState m_state; // text, buffer, base style, colour and size, running tag state
+    float m_fontSizeMin = 0, m_fontSizeMax = 0;
+    bool m_enableAutoSizing = false;
+    float m_charWidthMaxAdj = 0;
+    float m_characterSpacing = 0, m_lineSpacing = 0, m_paragraphSpacing = 0;
+    int32_t m_textAlignment = 0;
+    bool m_enableKerning = false;
+    bool m_enableWordWrapping = false;
+    int32_t m_overflowMode = 0;
+    float m_wordWrappingRatios = 0.4f;
+    ReravUveruv::Vector4 m_margin; // x left, y top, z right, w bottom
+    float m_marginWidth = 0, m_marginHeight = 0;
+    float m_padding = 0;
+    bool m_hasWeightProperty = false; // the material has the regular-weight property
+    bool checkPaddingRequired = false;  // ask the policy for the padding at the next pass
+    bool m_isCalculatingLayout = false;
+    int32_t m_renderMode = 0; // 0 render, 2 sizes only
+
+    // Results and working state.
+    float m_maxFontScale = 0;
+    float m_lineOffset = 0;
+    float m_xAdvance = 0;
+    float m_maxXAdvance = 0;
+    int32_t m_characterCount = 0;
+    int32_t m_visibleCharacterCount = 0, m_visibleSpriteCount = 0;
+    int32_t m_firstCharacterOfLine = 0, m_firstVisibleCharacterOfLine = 0, m_lastVisibleCharacterOfLine = 0;
+    int32_t m_lineNumber = 0;
+    float m_maxAscender = 0, m_maxDescender = 0;
+    Extents m_meshExtents;
+    float m_preferredWidth = 9999, m_preferredHeight = 9999;
+    float m_renderedWidth = 0, m_renderedHeight = 0;
+    Vector3 m_anchorOffset;
+    float m_widthAdjustment = 0;
+    float m_maxFontSize = 0, m_minFontSize = 0;
+    bool m_isCharacterWrappingEnabled = false;
+    int32_t m_recursionCount = 0;
+    int32_t m_lineBreakLoopCount = 0;
+    bool m_isTextTruncated = false;
+    WordWrapState m_SavedWordWrapState, m_SavedLineState;
+
+    // The records of the last pass (the pool's shared buffers: valid until the next pass of any text).
+    std::vector<LMT_CharacterInfo>* m_characters = nullptr;
+    std::vector<LMT_LineInfo>* m_lines = nullptr;
+    // Layout passes run (each re-entry counts).
+    int32_t m_layoutPassCount = 0;
+
+private:
+    enum class PassEnd
+    {
+        Done,
+        Reenter,
+    };
+    PassEnd Pass(ITextLayoutPolicy& policy);
+    void OutputSweep(ITextLayoutPolicy& policy);
+    // The auto-size shrink step: a re-entry, or Done when the re-entries are used up.
+    PassEnd Shrink();
+    // The auto-size width step: 0.01 more, the re-entry count restarted.
+    PassEnd AdjustWidth();
+    PassEnd Reenter() const { return m_recursionCount > 20 ? PassEnd::Done : PassEnd::Reenter; }
+    void CloseLine(int32_t lastCharacter, float padding, bool endOfText);
+    float LineAdvance(float scale, float previousMaxScale, bool paragraph) const;
+    void ResetLines();
+    void GrowLines();
+    static float RoundSize(float size);
+
+    const FaceInfo* m_face = nullptr;
+    float m_scaleFactor = 1;
+    int32_t m_lineStartBreak = -1;
+    WordWrapState m_lineStartState; // the state where the current line began
+    bool m_lineOpen = false;
+    const LumitextFont* m_pointSizeWarnedFor = nullptr;
+    bool m_isFirstVisibleOfLine = true;
+    float m_lineAdvanceScale = 0;
+    float m_lastLineAdvance = 0;
+};
+}

@@ -1,0 +1,315 @@
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+
+#include "game/GameClasses.h"
+#include "game/text/canvas/LumitextUI.h"
+
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
+#include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
+#include "ReravUveruv.UI/Graphic.h"
+#include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/Text.h"
+
+#include "tests/Runtime/Shaders/ShaderAssetStartup.h"
+#include "tests/Shared/BakedShaderLoad.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/TestPaths.h"
+
+#include "Platform/UIKit/UITouch.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/Jobs/Jobs.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/UI/UIJobs.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace GameUITests
+{
+namespace
+{
+UIView* s_HarnessView = nullptr;
+
+std::string Hex(ColorRGBA32 c)
+{
+    char text[12];
+    std::snprintf(text, sizeof(text), "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    return text;
+}
+} // namespace
+
+// [SECTION] Recording device
+
+CanvasDrawDevice::CanvasDrawDevice() : RecordingGfxDevice([] {
+    RecordingGfxDeviceOptions options;
+    options.renderer = kGfxRendererGLES3;
+    return options;
+}())
+{
+}
+
+void CanvasDrawDevice::DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                                   const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                                   const ChannelAssigns& channels)
+{
+    RecordingGfxDevice::DrawBuffers(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+    // Canvas batches: 16-bit indices, six per quad, into vertices of the canvas layout.
+    std::string line = "draw";
+    const std::vector<uint8_t>* index = indices ? &BufferBytes(indices) : nullptr;
+    const std::vector<uint8_t>* vertex = streamCount > 0 && streams[0].buffer ? &BufferBytes(streams[0].buffer) : nullptr;
+    for (int r = 0; r < rangeCount && index && vertex; ++r)
+        for (uint32_t i = 0; i + 6 <= ranges[r].indexCount; i += 6)
+        {
+            const size_t at = ranges[r].firstIndexByte + size_t(i) * 2;
+            if (at + 2 > index->size())
+                break;
+            uint16_t first;
+            std::memcpy(&first, index->data() + at, 2);
+            const size_t v = (size_t(ranges[r].baseVertex) + first) * UI::kUIVertexStride + offsetof(UI::UIVertexLayout, color);
+            if (v + 4 > vertex->size())
+                break;
+            ColorRGBA32 color;
+            std::memcpy(&color, vertex->data() + v, 4);
+            line += " " + Hex(color);
+        }
+    draws.push_back(line);
+}
+
+// [SECTION] World
+
+void GameUITest::SetUp()
+{
+    UILibraryTest::SetUp();
+    Game::RegisterGameClasses();
+    if (!Vistrel::CommonPropertyNames::IsInitialized())
+        Vistrel::CommonPropertyNames::StaticInitialize();
+    keywords::Initialize();
+    shadertag::Initialize();
+    Shader::InstallShaderHooks();
+    m_Screen.SetResolutionImmediate(int(kWidthPoints * kScale), int(kHeightPoints * kScale), true, 60);
+    SetScreenManager(&m_Screen);
+    CreateJobQueue("Game UI Jobs", "Game UI Worker", 1);
+    m_JobQueue = true;
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+
+    // The shell's touches: an engine view of the screen's points.
+    ResetInputStateForTests();
+    m_View = std::make_shared<UIView>(UIRect{0, 0, kWidthPoints, kHeightPoints});
+    s_HarnessView = m_View.get();
+    iphone::InputShellHooks hooks;
+    hooks.engineView = [] { return s_HarnessView; };
+    iphone::SetInputShellHooks(hooks);
+    InputInit();
+    input = InstallInputManager();
+}
+
+void GameUITest::StartDevice()
+{
+    if (const glestest::GLESLevel* level = Level())
+    {
+        std::string reason;
+        if (!EAGLIsAvailable(&reason))
+        {
+            glesMissing = true;
+            if (GLTestsRequired())
+                FAIL() << "CI needs surfaceless EGL for the OpenGL ES tests: " << reason;
+            GTEST_SKIP() << reason;
+        }
+        session.reset(new glestest::GLESDeviceSession(level->api, level->renderer, kWidthPoints, kHeightPoints));
+        ASSERT_TRUE(session->Valid());
+    }
+    else
+    {
+        recorder = new CanvasDrawDevice();
+        SetGfxDevice(recorder);
+        shadertest::SelectGLES3ShaderTarget(); // the baked "gles3 " programs
+    }
+    builtintex::GenerateBuiltinTextures();
+    const std::string source =
+        korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
+    Shader* shader = korvotest::MakeBakedShader("UI/Default", source);
+    ASSERT_NE(shader, nullptr) << "the UI shader bakes and is supported";
+    m_Kept.push_back(shader);
+    Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0, false);
+    m_Kept.insert(m_Kept.begin(), material);
+    m_UIMaterial = Ref<ReravUveruv::Material>(static_cast<ReravUveruv::Material*>(Scripting::ScriptingWrapperFor(material)));
+    ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial = m_UIMaterial;
+}
+
+void GameUITest::TearDown()
+{
+    m_Font = nullptr;
+    m_Finger = nullptr;
+    m_Live.clear();
+    ReravUveruv::UI::StencilMaterial::ClearAll();
+    ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial = nullptr;
+    m_UIMaterial = nullptr;
+    if (m_JobQueue)
+        DestroyJobQueue();
+    m_JobQueue = false;
+    ResetInputStateForTests();
+    iphone::SetInputShellHooks({});
+    s_HarnessView = nullptr;
+    m_View.reset();
+    // The assets go while their script wrappers live, the game objects (their renderers hold the
+    // device's meshes) with the world, all before the device.
+    for (Object* object : m_Kept)
+        DestroySingleObject(object);
+    const bool hadDevice = recorder != nullptr || session != nullptr;
+    if (!m_Kept.empty() || hadDevice)
+        builtintex::CleanupBuiltinTextures();
+    m_Kept.clear();
+    UILibraryTest::TearDown();
+    if (input)
+        RemoveInputManager(input);
+    SetScreenManager(nullptr);
+    if (session)
+    {
+        session.reset();
+        CleanupMeshVertexFormatManager();
+        InitializeMeshVertexFormatManager();
+    }
+    if (recorder)
+    {
+        SetGfxDevice(nullptr);
+        delete recorder;
+        recorder = nullptr;
+    }
+}
+
+// [SECTION] Frames and input
+
+void GameUITest::RunFrames(int count, double seconds)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        // As the shell's frame: the touches of the frame published, then the player loop.
+        InputProcess();
+        loop->clock.Advance(seconds);
+        PlayerLoop(false, true, nullptr);
+    }
+}
+
+ReravUveruv::Vector2 GameUITest::ScreenCentre(const Ref<ReravUveruv::GameObject>& target)
+{
+    Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(target->get_transform().Get());
+    Ref<ScriptRuntime::Array<ReravUveruv::Vector3>> corners = ScriptRuntime::NewArray<ReravUveruv::Vector3>(4);
+    rect->GetWorldCorners(corners);
+    const ReravUveruv::Vector3 centre((*corners)[0].x * 0.5f + (*corners)[2].x * 0.5f,
+                                      (*corners)[0].y * 0.5f + (*corners)[2].y * 0.5f,
+                                      (*corners)[0].z * 0.5f + (*corners)[2].z * 0.5f);
+    Ref<ReravUveruv::Camera> camera;
+    if (Ref<ReravUveruv::Canvas> canvas = target->GetComponentInParent<ReravUveruv::Canvas>())
+        if (Ref<ReravUveruv::Canvas> root = canvas->get_rootCanvas();
+            root && root->get_renderMode() != ReravUveruv::RenderMode::ScreenSpaceOverlay)
+            camera = root->get_worldCamera();
+    return ReravUveruv::RectTransformUtility::WorldToScreenPoint(camera, centre);
+}
+
+void GameUITest::Touch(int phase, ReravUveruv::Vector2 pixels)
+{
+    // Screen pixels (origin bottom-left) to the view's points (origin top-left).
+    const CGPoint point{pixels.x / kScale, kHeightPoints - pixels.y / kScale};
+    if (phase == UITouchPhaseBegan)
+    {
+        m_Finger = std::make_shared<UITouch>();
+        m_Finger->view = m_View.get();
+        m_Finger->windowLocation = point;
+        m_Live.push_back(m_Finger);
+    }
+    m_Finger->previousWindowLocation = m_Finger->windowLocation;
+    m_Finger->windowLocation = point;
+    m_Finger->phase = UITouchPhase(phase);
+    iphone::OnProcessTouchEvents({m_Finger}, m_Live);
+    if (phase == UITouchPhaseEnded)
+        m_Live.clear();
+}
+
+void GameUITest::Tap(const Ref<ReravUveruv::GameObject>& target)
+{
+    const ReravUveruv::Vector2 at = ScreenCentre(target);
+    Touch(UITouchPhaseBegan, at);
+    RunFrames(1);
+    Touch(UITouchPhaseEnded, at);
+    RunFrames(1);
+    m_Finger = nullptr;
+}
+
+void GameUITest::Click(const Ref<ReravUveruv::GameObject>& target)
+{
+    using ReravUveruv::EventSystems::ExecuteEvents;
+    using ReravUveruv::EventSystems::PointerEventData;
+    Ref<PointerEventData> data = PointerEventData::Create(ReravUveruv::EventSystems::EventSystem::get_current());
+    ExecuteEvents::Execute(target, data.Get(), ExecuteEvents::get_pointerClickHandler());
+}
+
+void GameUITest::Back()
+{
+    input->SetKeyState(StringToKey("escape"), true);
+    RunFrames(1);
+    input->SetKeyState(StringToKey("escape"), false);
+    RunFrames(1);
+}
+
+std::string GameUITest::TextOf(const Ref<ReravUveruv::GameObject>& target)
+{
+    if (Ref<Game::Text::LumitextUI> text = target->GetComponentInChildren<Game::Text::LumitextUI>())
+        return text->get_text().ToUTF8();
+    if (Ref<ReravUveruv::UI::Text> text = target->GetComponentInChildren<ReravUveruv::UI::Text>())
+        return text->get_text().ToUTF8();
+    return std::string();
+}
+
+// [SECTION] Reading the screen
+
+std::vector<std::string> GameUITest::CanvasDraws() const { return recorder ? recorder->draws : std::vector<std::string>{}; }
+
+void GameUITest::ClearDraws()
+{
+    if (recorder)
+        recorder->draws.clear();
+}
+
+RGBA8Image GameUITest::ReadScreen()
+{
+    return korvotest::ReadFramebuffer(session->Api(), session->BackBufferFBO(), 0, 0, session->Width(), session->Height());
+}
+
+::testing::AssertionResult GameUITest::MatchesScreenGolden(const std::string& folder, const std::string& name)
+{
+    if (!session)
+        return ::testing::AssertionFailure() << "pictures need the OpenGL ES device";
+    korvotest::GoldenTolerance tolerance;
+    tolerance.channel = 2;
+    tolerance.outlierShare = 0.001;
+    ::testing::AssertionResult result = korvotest::MatchesGolden(ReadScreen(), folder, name, tolerance);
+    if (!result)
+        result << " " << korvotest::GLESImplementationDescription();
+    return result;
+}
+
+Ref<ReravUveruv::Font> GameUITest::LabelFont(int size)
+{
+    if (m_Font)
+        return m_Font;
+    m_Font = MakeDejaVuFont(size);
+    // As a loaded font has: a material showing its atlas, which the labels draw with.
+    auto* native = static_cast<TextRenderingPrivate::Font*>(m_Font->GetCachedPtr());
+    Korvo::Material* material =
+        Korvo::Material::CreateMaterial(*static_cast<Korvo::Material*>(m_UIMaterial->GetCachedPtr())->GetShader(), 0);
+    m_Kept.insert(m_Kept.begin(), material);
+    material->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
+    native->SetMaterial(PPtr<Korvo::Material>(material));
+    return m_Font;
+}
+} // namespace GameUITests

@@ -1,0 +1,115 @@
+#pragma once
+// The game UI harness: screens built by their builders (game/ui/screens) on the real player loop.
+//
+//   RunFrames(n, dt)   n frames of the player loop on the virtual clock (real time and wall time
+//                      move with it, nothing sleeps); each frame runs the shell's input step, the
+//                      update with the event system, the canvases' will-render step and the
+//                      rendering of every camera and overlay
+//   Tap(object)        a touch at the object's screen centre, down and then up over two frames,
+//                      through the platform's touch table, the input module and the raycasters, so
+//                      canvas groups, sorting and blocking decide what is hit
+//   Click(object)      the click executed on the object directly, where placement does not matter
+//   Back()             the escape key pressed and released over two frames (the cancel button)
+//   TextOf(object)     the text the object, or the first child with text, shows (a rich text
+//                      label first, else a UI library text)
+//   CanvasDraws()      on the recording device: one line per draw since the last ClearDraws, the
+//                      colours of its quads in drawing order
+//   MatchesScreenGolden(folder, name)
+//                      on OpenGL ES over Mesa: the frame last drawn against a committed PNG
+//
+// Logic tests draw on the recording device (the default); picture tests derive from
+// GameUIPictureTest, one run per OpenGL ES level. The screen is 180 x 320 points at scale 2
+// (360 x 640 pixels); the built-in "UI/Default" shader, baked for the device, is every graphic's
+// default material.
+
+#include "tests/ReravUveruv.UI/UITestSupport.h"
+#include "tests/Shared/GLESGoldenFixture.h"
+#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TestScreenManager.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class InputManager;
+class Shader;
+class UIView;
+class UITouch;
+
+namespace GameUITests
+{
+using ScriptRuntime::Ref;
+
+// A recording device that also lists, per draw, the colours of the quads it draws.
+class CanvasDrawDevice final : public RecordingGfxDevice
+{
+public:
+    CanvasDrawDevice();
+    void DrawBuffers(GfxBuffer* indices, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges,
+                     int rangeCount, VertexDeclaration* declaration, const ChannelAssigns& channels) override;
+    std::vector<std::string> draws;
+};
+
+class GameUITest : public UILibraryTests::UILibraryTest
+{
+protected:
+    static constexpr float kWidthPoints = 180, kHeightPoints = 320, kScale = 2;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void RunFrames(int count, double seconds = 1.0 / 60.0);
+    void Tap(const Ref<ReravUveruv::GameObject>& target);
+    void Click(const Ref<ReravUveruv::GameObject>& target);
+    void Back();
+    static std::string TextOf(const Ref<ReravUveruv::GameObject>& target);
+    // The object's rect centre in screen pixels (origin bottom-left), through its canvas's camera
+    // when it has one.
+    static ReravUveruv::Vector2 ScreenCentre(const Ref<ReravUveruv::GameObject>& target);
+
+    std::vector<std::string> CanvasDraws() const;
+    void ClearDraws();
+
+    RGBA8Image ReadScreen();
+    ::testing::AssertionResult MatchesScreenGolden(const std::string& folder, const std::string& name);
+    // DejaVu Sans at that size for the UI library's labels (made on first use for this test).
+    Ref<ReravUveruv::Font> LabelFont(int size = 14);
+
+    // An asset the test made for the device: destroyed before the device goes, in reverse order.
+    void Keep(Object* object) { m_Kept.insert(m_Kept.begin(), object); }
+    // The baked "UI/Default" material every graphic draws with by default.
+    const Ref<ReravUveruv::Material>& UIMaterial() const { return m_UIMaterial; }
+
+    // The OpenGL ES level of a picture test; null draws on the recording device.
+    virtual const glestest::GLESLevel* Level() const { return nullptr; }
+
+    InputManager* input = nullptr;
+    CanvasDrawDevice* recorder = nullptr;
+    std::unique_ptr<glestest::GLESDeviceSession> session;
+    bool glesMissing = false; // a picture test without surfaceless EGL (skipped outside CI)
+
+private:
+    void StartDevice();
+    void Touch(int phase, ReravUveruv::Vector2 pixels);
+
+    TestScreenManager m_Screen;
+    std::shared_ptr<UIView> m_View;
+    std::vector<std::shared_ptr<UITouch>> m_Live;
+    std::shared_ptr<UITouch> m_Finger;
+    Ref<ReravUveruv::Material> m_UIMaterial;
+    Ref<ReravUveruv::Font> m_Font;
+    std::vector<Object*> m_Kept;
+    bool m_JobQueue = false;
+};
+
+class GameUIPictureTest : public GameUITest, public ::testing::WithParamInterface<glestest::GLESLevel>
+{
+protected:
+    const glestest::GLESLevel* Level() const override { return &GetParam(); }
+};
+} // namespace GameUITests
