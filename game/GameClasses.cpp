@@ -4,6 +4,7 @@
 #include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
+#include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -81,6 +82,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    // Its labels are canvas text.
+    RegisterLoadingBarClasses(image);
 }
 
 // The server object types, in registration order.

@@ -92,4 +92,9 @@ inline constexpr char kEnd[] = ".";
 inline constexpr char kBundleUnloaded[] = "The bundle was unloaded before the asset was read: ";
 inline constexpr char kManifestMissing[] = "The manifest bundle holds no manifest.";
 inline constexpr char kManifestWrongType[] = "The manifest bundle holds no manifest but: ";
+
+// The loading bar: the failure text's separator and the fades.
+inline constexpr char kLoadingErrorSeparator[] = ": ";
+inline constexpr float kLoadingBarFadeSeconds = 0.3f;
+inline constexpr float kLoadingBarFadeInDelay = 0.1f;
 }
