@@ -5,6 +5,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/assets/LoadingBarPanel.h"
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -84,6 +85,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterCanvasTextClasses(image);
     // Its labels are canvas text.
     RegisterLoadingBarClasses(image);
+    RegisterLoadingServerClasses(image);
 }
 
 // The server object types, in registration order.
