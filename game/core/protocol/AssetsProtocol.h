@@ -105,4 +105,6 @@ inline constexpr int32_t kBarLightest = 7;
 inline constexpr int32_t kBarThird = 8;
 inline constexpr int32_t kBarSecond = 9;
 inline constexpr int32_t kBarDarkest = 10;
+// A scene operation whose loaded bundle holds no scene of that name (followed by the name).
+inline constexpr char kSceneNotInBundle[] = "AssetBundleLoadLevelOperation: no scene to load named ";
 }

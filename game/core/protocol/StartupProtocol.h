@@ -72,6 +72,15 @@ inline constexpr char kPersistentObjectName[] = "Persistent";
 inline constexpr char kFirstSceneName[] = "level0";
 inline constexpr float kRestartFadeInSeconds = 0.2f;
 inline constexpr int32_t kRestartEasing = 10;
+// The map scene's load: the bar's task and text keys, the loading text key, the environment whose
+// bar shows bundle names, the scene inside a map bundle, the missing system's error.
+inline constexpr char kMapLoadTask[] = "map_load";
+inline constexpr char kMapLoadText[] = "loading_map";
+inline constexpr char kLoadingText[] = "loading";
+inline constexpr char kBundleNamesEnvironment[] = "dev";
+inline constexpr char kMapSceneName[] = "Map";
+inline constexpr char kNoSystemPrefix[] = "GameInit: no star system '";
+inline constexpr char kNoSystemSuffix[] = "' on the navigation map";
 // Update calls counted after the cloud load before the connect may run.
 inline constexpr int32_t kConnectFrames = 2;
 }

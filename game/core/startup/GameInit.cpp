@@ -4,6 +4,8 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/assets/LoadingBarPanel.h"
+#include "game/ui/framework/LanguageManager.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/PlayerRecords.h"
@@ -34,6 +36,9 @@
 
 #include "Platform/OutsideKits/OutsideKits.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Game
 {
@@ -150,6 +155,67 @@ void GameInit::_connect()
 }
 
 bool GameInit::get_isFullGame() { return S().isFullGame; }
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GameInit::LoadScene(Ref<Location> location, bool showProgress)
+{
+    const String system = location ? location->system : String();
+    if (!location || !NavMap::FindSystem(system))
+    {
+        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(
+            String(std::string(Startup::kNoSystemPrefix) + system.ToUTF8() + Startup::kNoSystemSuffix).Get()));
+        co_return;
+    }
+    const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance();
+    if (const Ref<SpaceWorld> world = SpaceWorld::get_instance())
+    {
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(world->get_gameObject().Get()));
+        if (manager && !currentMapBundle.IsEmpty())
+            manager->UnloadAssetBundle(currentMapBundle);
+        // The runtime frees released objects at the frame's safe point.
+        ReravUveruv::Resources::UnloadUnusedAssets();
+        co_yield nullptr;
+        if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+            co_return;
+    }
+    currentMapBundle = location->FindMapFile();
+    ScriptRuntime::Delegate<void(String, String)> progress;
+    if (showProgress && manager)
+    {
+        mapFileCount = manager->FileCount(currentMapBundle);
+        mapFilesLoaded = 0;
+        LoadingBarPanel::StartTask(String(Startup::kMapLoadTask), String(Startup::kMapLoadText), true, true);
+        const ScriptRuntime::WeakRef<GameInit> self(this);
+        progress = ScriptRuntime::Delegate<void(String, String)>::From([self](String bundle, String error) {
+            if (const Ref<GameInit> game = self.Lock(); game && ReravUveruv::Object::IsNativeObjectAlive(game.Get()))
+                game->UpdateProgress(bundle, error);
+        });
+        manager->onBundleFinished += progress;
+    }
+    const Ref<AssetBundleLoadOperation> operation =
+        manager ? manager->LoadLevelAsync(currentMapBundle, String(Startup::kMapSceneName), true) : nullptr;
+    while (operation && !operation->IsDone())
+    {
+        co_yield nullptr;
+        if (!ReravUveruv::Object::IsNativeObjectAlive(this))
+            break;
+    }
+    if (progress)
+    {
+        manager->onBundleFinished -= progress;
+        LoadingBarPanel::EndTask(String(Startup::kMapLoadTask));
+    }
+    co_yield nullptr;
+}
+
+void GameInit::UpdateProgress(String bundleName, String)
+{
+    ++mapFilesLoaded;
+    const bool showNames = Config::GetString(String(Protocol::ConfigKey::kEnvironmentName)).ToUTF8() == Startup::kBundleNamesEnvironment;
+    const String text = showNames ? bundleName : LanguageManager::Get(String(Startup::kLoadingText));
+    const float fraction = float(mapFilesLoaded) / float(mapFileCount);
+    LoadingBarPanel::SetTaskProgress(String(Startup::kMapLoadTask), std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f));
+    LoadingBarPanel::SetTaskDisplay(String(Startup::kMapLoadTask), text, false);
+}
 
 int32_t GameInit::get_currentViewMode()
 {

@@ -14,6 +14,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 
 #include <string>
@@ -22,6 +23,7 @@
 namespace Game
 {
 class AttributionCallbacks;
+class Location;
 
 class GameInit final : public SingletonViroZizuvadez<GameInit, DontCreateOnRequest>
 {
@@ -39,6 +41,9 @@ public:
     ScriptRuntime::DateTime pauseStartedAt{};
     bool paused = false;
     bool restartOnResume = false;
+    String currentMapBundle;
+    int32_t mapFileCount = 0;
+    int32_t mapFilesLoaded = 0;
 
     void Awake() override;
     void Start();
@@ -49,6 +54,11 @@ public:
     void OnReceivedAttribution(String data);
 
     static bool get_isFullGame();
+
+    // Replaces the map scene by the location's, from its bundle, additively; with progress on the
+    // loading bar.
+    ScriptRuntime::IEnumeratorRef LoadScene(ScriptRuntime::Ref<Location> location, bool showProgress);
+    void UpdateProgress(String bundleName, String error);
 
     // 1 an away mission is on screen, 2 the sector map is open, 0 the space scene exists, else 3.
     int32_t get_currentViewMode();

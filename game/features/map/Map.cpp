@@ -2,6 +2,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <vector>
+
 namespace Game
 {
 namespace
@@ -12,6 +14,30 @@ ScriptRuntime::Ref<SectorMapPanel>& Instance()
     return s_Instance;
 }
 [[maybe_unused]] const bool s_MapReset = (ScriptRuntime::RegisterResetHook("SectorMapPanel.instance", [] { Instance() = nullptr; }), true);
+
+std::vector<ScriptRuntime::Ref<StarSystem>>& Systems()
+{
+    static std::vector<ScriptRuntime::Ref<StarSystem>> s_Systems;
+    return s_Systems;
+}
+[[maybe_unused]] const bool s_SystemsReset = (ScriptRuntime::RegisterResetHook("NavMap.systems", [] { Systems().clear(); }), true);
+}
+
+ScriptRuntime::Ref<StarSystem> NavMap::FindSystem(ScriptRuntime::String systemId)
+{
+    for (const ScriptRuntime::Ref<StarSystem>& system : Systems())
+        if (system->id == systemId)
+            return system;
+    return nullptr;
+}
+
+void NavMap::AddSystem(ScriptRuntime::String systemId)
+{
+    if (FindSystem(systemId))
+        return;
+    ScriptRuntime::Ref<StarSystem> system = ScriptRuntime::New<StarSystem>();
+    system->id = systemId;
+    Systems().push_back(system);
 }
 
 ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
@@ -26,6 +52,8 @@ void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(t
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<Location>("", "Location").Field("system", &Location::system).Field("mapFile", &Location::mapFile);
+    image.Class<StarSystem>("", "StarSystem").Field("id", &StarSystem::id);
     image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);

@@ -18,6 +18,31 @@ public:
     void Awake();
 };
 
+// The player's location: its star system and the asset bundle of its map.
+class Location final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Location, ScriptingObject)
+public:
+    ScriptRuntime::String system;
+    ScriptRuntime::String mapFile;
+    ScriptRuntime::String FindMapFile() const { return mapFile; }
+};
+
+class StarSystem final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(StarSystem, ScriptingObject)
+public:
+    ScriptRuntime::String id;
+};
+
+// The captain's navigation map: the star systems it knows (the map's data fills it).
+class NavMap
+{
+public:
+    static ScriptRuntime::Ref<StarSystem> FindSystem(ScriptRuntime::String systemId);
+    static void AddSystem(ScriptRuntime::String systemId);
+};
+
 // The space scene's root; it must be in a scene.
 class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
 {

@@ -5,6 +5,7 @@
 
 #include "game/automation/AutomationMaster.h"
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
@@ -60,7 +61,7 @@ protected:
         AddTextResource(Protocol::ConfigResource::kDefault,
                         std::string("{\"") + Protocol::ConfigKey::kGameServer + "\":\"http://default.test\",\"" +
                             Protocol::ConfigKey::kRequestRecording + "\":false,\"" + Protocol::ConfigKey::kRequestRecordingFile + "\":\"\",\"" +
-                            Startup::kCrashReportingKey + "\":\"crash-key\",\"" + Startup::kVolumeKey + "\":0.25}");
+                            Startup::kCrashReportingKey + "\":\"crash-key\",\"" + Startup::kVolumeKey + "\":0.25,\"" + Protocol::ConfigKey::kEnvironmentName + "\":\"live\"}");
         for (const char* name : Startup::kTargetNames)
             AddTextResource(std::string(Startup::kTargetResourcePrefix) + name,
                             "{\"" + std::string(Protocol::ConfigKey::kGameServer) + "\":\"http://" + name + ".test\"}");
@@ -344,6 +345,37 @@ TEST_F(GameInitTest, TheViewModeAnswersConflictThenSectorMapThenSpaceSceneThenNo
     EXPECT_EQ(game->get_currentViewMode(), 2) << "registered, not entered";
     conflict->Open();
     EXPECT_EQ(game->get_currentViewMode(), 1);
+}
+// [SECTION] The map scene
+TEST_F(GameInitTest, ALocationMissingFromTheNavigationMapLogsOneErrorAndTouchesNothing)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    Add<SpaceWorld>(Make("space"));
+    game->currentMapBundle = String("old_map");
+    const Ref<Location> location = ScriptRuntime::New<Location>();
+    location->system = String("sol");
+    location->mapFile = String("sol_map");
+    ScriptRuntime::IEnumeratorRef load = game->LoadScene(location, true);
+    EXPECT_FALSE(load->MoveNext());
+    EXPECT_TRUE(log->Take(0, std::string(Startup::kNoSystemPrefix) + "sol" + Startup::kNoSystemSuffix));
+    EXPECT_EQ(log->TakeAll(0), 0) << "one error";
+    EXPECT_TRUE(SpaceWorld::get_instance());
+    EXPECT_EQ(game->currentMapBundle.ToUTF8(), "old_map");
+    EXPECT_FALSE(LoadingBarPanel::HasTask(String(Startup::kMapLoadTask)));
+}
+
+TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne)
+{
+    const Ref<GameInit> game = FirstScene();
+    loop->Frame();
+    // No files: one finished download still gives a fraction in [0, 1].
+    game->mapFileCount = 0;
+    game->mapFilesLoaded = 0;
+    LoadingBarPanel::StartTask(String(Startup::kMapLoadTask), String("x"), true, false);
+    game->UpdateProgress(String("sol_map"), String());
+    EXPECT_FLOAT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->progress, 1.0f);
+    EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), Startup::kLoadingText);
 }
 }
 }
