@@ -81,6 +81,8 @@ inline constexpr char kBundleNamesEnvironment[] = "dev";
 inline constexpr char kMapSceneName[] = "Map";
 inline constexpr char kNoSystemPrefix[] = "GameInit: no star system '";
 inline constexpr char kNoSystemSuffix[] = "' on the navigation map";
+// The scene ContinueFromReset loads once the player has arrived again.
+inline constexpr char kContinueSceneName[] = "login";
 // Update calls counted after the cloud load before the connect may run.
 inline constexpr int32_t kConnectFrames = 2;
 }

@@ -23,6 +23,8 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/BuildVersion.h"
+#include "game/core/startup/LoginMessages.h"
+#include "game/ui/framework/Popups.h"
 #include "game/core/startup/ServerTargets.h"
 #include "game/debug/LoadProfile.h"
 #include "game/features/tutorial/TutorialRunner.h"
@@ -353,8 +355,26 @@ void GameInit::DisplayEnvironentInfo(String info)
 String GameInit::get_EnvironmentInfoText() { return S().overlayText; }
 int32_t GameInit::get_EnvironmentInfoShowCount() { return S().overlayShown; }
 
+void ContinueFromReset::Start()
+{
+    Account::Reset();
+    const ScriptRuntime::WeakRef<ContinueFromReset> self(this);
+    LoginMessages::Player(CallbackDelegate::From([self](Ref<NetMsgResponse> response) {
+                              if (const Ref<ContinueFromReset> component = self.Lock();
+                                  component && ReravUveruv::Object::IsNativeObjectAlive(component.Get()))
+                                  component->OnSigninSuccess(response);
+                          }),
+                          CallbackDelegate::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+}
+
+void ContinueFromReset::OnSigninSuccess(Ref<NetMsgResponse>)
+{
+    ReravUveruv::SceneManagement::SceneManager::LoadSceneAsync(String(Startup::kContinueSceneName));
+}
+
 void RegisterGameInitClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<ContinueFromReset>("", "ContinueFromReset").Messages();
     ScriptRuntime::ClassBuilder<GameInit> game = image.Class<GameInit>("", "GameInit")
                                                      .Messages()
                                                      .Field("attributionCallbacks", &GameInit::attributionCallbacks)

@@ -9,6 +9,7 @@
 // The environment overlay's text is kept class-wide (the rich-text label comes with the canvas
 // component): DisplayEnvironentInfo shows the group of the instance when there is one.
 
+#include "game/core/net/NetMsg.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -83,6 +84,16 @@ public:
 
 private:
     void _connect();
+};
+
+// A scene component: its Start resets the account and asks for the player again; on success the
+// next scene loads asynchronously in single mode, a failure shows the standard error popup.
+class ContinueFromReset final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ContinueFromReset, ReravUveruv::ViroZizuvadez)
+public:
+    void Start();
+    void OnSigninSuccess(ScriptRuntime::Ref<NetMsgResponse> response);
 };
 
 void RegisterGameInitClasses(ScriptRuntime::ImageBuilder& image);

@@ -11,6 +11,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
+#include "game/ui/framework/Popups.h"
 #include "game/features/events/EventMessages.h"
 #include "game/core/json/JsonValue.h"
 #include "game/core/serialize/StreamSerializer.h"
@@ -376,6 +377,31 @@ TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne
     game->UpdateProgress(String("sol_map"), String());
     EXPECT_FLOAT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->progress, 1.0f);
     EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), Startup::kLoadingText);
+}
+// [SECTION] ContinueFromReset
+TEST_F(GameInitTest, ContinueFromResetResetsTheAccountAsksForThePlayerAndShowsAFailure)
+{
+    Config::Init(); // the first scene's start loaded it
+    StandInCalls::Clear();
+    Add<ContinueFromReset>(Make("continue"));
+    loop->Frame();
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"Account.Reset"}));
+    ASSERT_EQ(ScriptedTransport::Get().Count(), 1u) << "the player request";
+    ScriptedTransport::Get().Reply(0, 500, "{}");
+    loop->Frames(2);
+    const Ref<ErrorPanel> popup = ReravUveruv::Object::FindObjectOfType<ErrorPanel>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->get_Entered());
+    log->TakeAll(0);
+
+    // The player arrives: the next scene is asked for (this world has none to load, so the engine says so).
+    Add<ContinueFromReset>(Make("continue again"));
+    loop->Frame();
+    ASSERT_EQ(ScriptedTransport::Get().Count(), 2u);
+    ScriptedTransport::Get().Reply(1, 200, "{}");
+    loop->Frames(2);
+    EXPECT_TRUE(log->Take(0, std::string("Scene '") + Startup::kContinueSceneName + "'"));
+    log->TakeAll(0);
 }
 }
 }
