@@ -36,6 +36,7 @@
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/text/world/Lumitext.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
@@ -83,6 +84,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    Text::RegisterWorldTextClasses(image);
     // Its labels are canvas text.
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
