@@ -19,12 +19,5 @@ void AnalyticsTracker::TrackEvent(int64_t accountId, const KorvoCacheCleanEvent&
     Events().push_back({accountId, KorvoCacheCleanEvent::kName, event.success, event.error});
 }
 
-void AnalyticsTracker::TrackCustom(const std::string& name, const std::string& category)
-{
-    Events().push_back({0, name, true, std::string(), category});
-}
-
-void CustomEvent::Send() const { AnalyticsTracker::TrackCustom(m_Name, m_Category); }
-
 const std::vector<AnalyticsTracker::Tracked>& AnalyticsTracker::TrackedEvents() { return Events(); }
 }

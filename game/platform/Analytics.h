@@ -20,21 +20,6 @@ struct KorvoCacheCleanEvent
     std::string error;
 };
 
-// A named event of the game (category, subcategory and value optional); Send adds it to the batch.
-class CustomEvent
-{
-public:
-    explicit CustomEvent(std::string name) : m_Name(std::move(name)) {}
-    CustomEvent& Category(std::string text)
-    {
-        m_Category = std::move(text);
-        return *this;
-    }
-    void Send() const;
-
-private:
-    std::string m_Name, m_Category;
-};
 
 class AnalyticsTracker
 {
@@ -48,8 +33,6 @@ public:
         std::string category = {};
     };
     static void TrackEvent(int64_t accountId, const KorvoCacheCleanEvent& event);
-    // A custom event: its name and category.
-    static void TrackCustom(const std::string& name, const std::string& category);
     static const std::vector<Tracked>& TrackedEvents();
 };
 }

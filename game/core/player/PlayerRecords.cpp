@@ -7,6 +7,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -23,6 +24,14 @@ ScriptRuntime::Delegate<void()>& AccountLoaded()
 [[maybe_unused]] const bool s_AccountReset =
     (ScriptRuntime::RegisterResetHook("Account.OnLoaded", [] { AccountLoaded() = ScriptRuntime::Delegate<void()>(); }), true);
 }
+
+void Account::Reset()
+{
+    StandInCalls::Record("Account.Reset");
+    if (const ScriptRuntime::Ref<Account> account = get_Instance())
+        account->loaded = false;
+}
+void Account::FullReset() { StandInCalls::Record("Account.FullReset"); }
 
 ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
 
@@ -95,6 +104,7 @@ void Account::Serialize(IStreamSerializer& stream)
     RootObject::Serialize(stream);
     stream.Serialize(Protocol::Player::kAccountId, accountId);
     stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
+    stream.Serialize(Protocol::Player::kLanguage, language);
     stream.Serialize(Protocol::Environment::kAccountMember, environment);
     if (stream.isLoading())
     {

@@ -19,13 +19,17 @@ class Account : public RootObject
 public:
     int64_t accountId; // the platform account's id (its decimal text forms the guest e-mail)
     int32_t vipLevel;
+    ScriptRuntime::String language; // "" or null: none
     ScriptRuntime::Ref<PlayerEnvironment> environment;
     bool loaded; // set by the first load
 
     // The account the server fills (the registry's first instance), or none.
     static ScriptRuntime::Ref<Account> get_Instance();
-    // An instance exists and was loaded.
+    // An instance exists and was loaded (since the start or the last Reset).
     static bool get_Loaded();
+    // Until the player data model lands: recorded, and the loaded mark cleared.
+    static void Reset();
+    static void FullReset();
 
     void Init();
 

@@ -21,6 +21,8 @@ namespace Game::Protocol::Player
 {
 inline constexpr char kAccountId[] = "account_id";
 inline constexpr char kVipLevel[] = "vip_level";
+// The account's language key (launch messages are chosen by it).
+inline constexpr char kLanguage[] = "lang";
 }
 
 namespace Game::Protocol::Store

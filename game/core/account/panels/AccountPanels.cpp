@@ -10,7 +10,7 @@
 #include "game/core/startup/BuildVersion.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/store/StoreRecords.h"
-#include "game/platform/Analytics.h"
+#include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -475,7 +475,7 @@ void SwitchAccountPanel::DoResetAccount()
     const Ref<SwitchAccountPanel> self(this);
     client->ProvisionGuest(AccessToken::TokenCallback::From([self](Ref<AccessToken> token) { self->OnTokenRetrieved(token); }),
                            AccessToken::FailureCallback::From([self](Ref<NetMsgResponse> r) { self->OnGuestSigninFail(r); }));
-    CustomEvent(Texts::kResetEventName).Category(Texts::kResetEventCategory).Send();
+    CustomEvent(this, String(Texts::kResetEventName)).Category(String(Texts::kResetEventCategory)).Send();
 }
 
 void SwitchAccountPanel::OnNewAccount()

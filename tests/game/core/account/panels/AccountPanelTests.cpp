@@ -18,7 +18,7 @@
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
-#include "game/platform/Analytics.h"
+#include "game/platform/OutsideServices.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -388,8 +388,9 @@ TEST_F(AccountPanelTest, FailuresReleaseTheLockAndCloseOrKeepThePanelAsTheTableS
     EXPECT_FALSE(panel->get_Entered());
     ASSERT_TRUE(ErrorPopup());
     EXPECT_EQ(ErrorPopup()->title.ToUTF8(), Texts::kGuestFailedTitle);
-    ASSERT_FALSE(Game::AnalyticsTracker::TrackedEvents().empty());
-    EXPECT_EQ(Game::AnalyticsTracker::TrackedEvents().back().name, Texts::kResetEventName);
+    ASSERT_FALSE(Game::CustomEvent::SentEvents().empty());
+    EXPECT_EQ(Game::CustomEvent::SentEvents().back().name, Texts::kResetEventName);
+    EXPECT_EQ(Game::CustomEvent::SentEvents().back().category, Texts::kResetEventCategory);
 }
 
 TEST_F(AccountPanelTest, AnUnknownSocialUserIsOfferedTheAssociationThroughTheRegistrationPanel)
