@@ -1,6 +1,7 @@
 #include "Platform/OutsideKits/OutsideKits.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Platform/SocialSignIn/SocialSignIn.h"
 
 namespace OutsideKits
 {
@@ -11,7 +12,6 @@ struct State
     std::vector<std::string> calls;
     bool attributionStarted = false;
     std::vector<std::function<void(const std::string&)>> conversionListeners;
-    bool socialInitialized = false;
     bool crashLogStarted = false;
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
@@ -23,7 +23,11 @@ State& S()
     return s_State;
 }
 
-[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("OutsideKits", [] { S() = State(); }), true);
+[[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("OutsideKits", [] {
+                                           S() = State();
+                                           ::SocialSignIn::Sdk::Reset();
+                                       }),
+                                       true);
 
 // Listeners may add listeners: the ones present when the event is raised run.
 template <class List, class... Args>
@@ -53,11 +57,11 @@ void Attribution::AddConversionDataListener(std::function<void(const std::string
 }
 void Attribution::RaiseConversionData(const std::string& data) { RaiseAll(S().conversionListeners, data); }
 
-bool SocialSignIn::IsInitialized() { return S().socialInitialized; }
+bool SocialSignIn::IsInitialized() { return ::SocialSignIn::Sdk::Get().IsInitialized(); }
 void SocialSignIn::Init(std::function<void()> onComplete)
 {
     KitLog::Record("SocialSignIn.Init");
-    S().socialInitialized = true;
+    ::SocialSignIn::Sdk::Get().Init();
     if (onComplete)
         onComplete();
 }

@@ -30,7 +30,7 @@ public:
     static void RaiseConversionData(const std::string& data);
 };
 
-// The social sign-in SDK's initialisation.
+// The social sign-in SDK's initialisation (the social sign-in kit's own).
 class SocialSignIn
 {
 public:
