@@ -26,7 +26,7 @@ option(KORVO_LIB_PCH "Precompile the common standard headers once for all librar
 set(KORVO_STD_PCH_HEADERS
   <algorithm> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <functional> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
-# Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
+# Test sources share one precompiled GoogleTest header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
 # Whether test code (tests/) is instrumented like the engine. Off, it compiles exactly as in a build
