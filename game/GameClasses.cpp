@@ -1,8 +1,12 @@
 #include "game/GameClasses.h"
 
 #include "game/core/account/OAuth2Client.h"
+#include "game/core/account/PlatformUser.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/WebCache.h"
+#include "game/core/config/WebSprite.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
@@ -22,6 +26,7 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/text/assets/TextAssetClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -39,7 +44,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterPlatformServiceClasses(image);
     RegisterSystemStatusClasses(image);
     RegisterAccountClasses(image);
+    RegisterPlatformUserClasses(image);
     RegisterAssetClasses(image);
+    RegisterAssetOperationClasses(image);
+    RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
     RegisterPlayerClasses(image);
     RegisterCrewClasses(image);
@@ -53,7 +61,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
     RegisterConfigClasses(image);
+    RegisterWebCacheClasses(image);
+    RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    Text::RegisterTextClasses(image);
 }
 
 // The server object types, in registration order.

@@ -95,6 +95,8 @@ bool WWWCached::IsDownloadingDone()
     {
         if (!m_Download->IsDone())
             return false;
+        // The answer's headers are the request's own (empty when no server answered).
+        m_ResponseHeaders = m_Download->GetResponseHeaders();
         const bool cached = m_Download->IsCached();
         const char* error = m_Download->GetError();
         if (cached && error == nullptr)

@@ -2,7 +2,8 @@
 // WWWCached: the web request that loads a bundle version from the download cache, or else
 // downloads it once into the cache and then loads it from there. It never downloads more than
 // twice: once with caching on a miss, and once more without caching when the freshly cached entry
-// fails to load (or the cached download's stream failed). Its only data is the bundle.
+// fails to load (or the cached download's stream failed). Its only data is the bundle; its response
+// headers are those of its last download (none for a load from the cache).
 //
 // ExtractAssetBundle hands out the bundle of any finished request, cached or not.
 //

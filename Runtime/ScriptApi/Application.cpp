@@ -58,6 +58,8 @@ KORVO_APP_CELL(s_SysNpot, int (*)(), ReravUveruv_SystemInfo_get_npotSupport)
 KORVO_APP_CELL(s_SysName, StringGetter, ReravUveruv_SystemInfo_get_deviceName)
 KORVO_APP_CELL(s_SysModel, StringGetter, ReravUveruv_SystemInfo_get_deviceModel)
 KORVO_APP_CELL(s_SysType, int (*)(), ReravUveruv_SystemInfo_get_deviceType)
+KORVO_APP_CELL(s_DeviceGeneration, int (*)(), ReravUveruv_iOS_Device_get_generation)
+KORVO_APP_CELL(s_DeviceSystemVersion, StringGetter, ReravUveruv_iOS_Device_get_systemVersion)
 KORVO_APP_CELL(s_ProfilerHeap, uint32_t (*)(), ReravUveruv_Profiler_get_usedHeapSize)
 
 KORVO_APP_CELL(s_PrefsTrySetInt, bool (*)(ScriptingString*, int), ReravUveruv_PlayerPrefs_TrySetInt)
@@ -284,6 +286,8 @@ int32_t SystemInfo::get_npotSupport() { return s_SysNpot(); }
 String SystemInfo::get_deviceName() { return String(s_SysName()); }
 String SystemInfo::get_deviceModel() { return String(s_SysModel()); }
 int32_t SystemInfo::get_deviceType() { return s_SysType(); }
+int32_t iOS::Device::get_generation() { return s_DeviceGeneration(); }
+String iOS::Device::get_systemVersion() { return String(s_DeviceSystemVersion()); }
 uint32_t Profiler::get_usedHeapSize() { return s_ProfilerHeap(); }
 
 // [SECTION] PlayerPrefs
@@ -350,6 +354,7 @@ void RegisterApplicationClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Application::HasUserAuthorization>("HasUserAuthorization");
     image.Class<SystemInfo>(ns, "SystemInfo").TypeAttributes(kTypeAttributeSealed);
     image.Class<Profiler>(ns, "Profiler").TypeAttributes(kTypeAttributeSealed);
+    image.Class<iOS::Device>("ReravUveruv.iOS", "Device").TypeAttributes(kTypeAttributeSealed);
     image.Class<PlayerPrefsException>(ns, "PlayerPrefsException");
     image.Class<PlayerPrefs>(ns, "PlayerPrefs")
         .Method<&PlayerPrefs::TrySetInt>("TrySetInt")

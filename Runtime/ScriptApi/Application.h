@@ -100,6 +100,19 @@ public:
     static int32_t get_deviceType();
 };
 
+namespace iOS
+{
+// The device's generation (the profile's model mapped to its number; unknown members of a family
+// have their own) and its system version.
+class Device : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Device, ScriptingObject)
+public:
+    static int32_t get_generation();
+    static String get_systemVersion();
+};
+}
+
 class Profiler : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(Profiler, ScriptingObject)

@@ -2,11 +2,14 @@
 
 #include "game/core/account/AccessToken.h"
 
+#include "Runtime/ScriptApi/Application.h"
+#include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/WWW.h"
 
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <cmath>
 #include <string>
 
 namespace Game
@@ -20,6 +23,9 @@ struct PlatformState
     ScriptRuntime::Delegate<void(bool)> onSet;
     String lastLink;
     bool cloudInitialized = false;
+    bool resolutionKept = false;
+    ReravUveruv::Resolution originalResolution{};
+    String advertisingIdentifier; // null until given
 };
 PlatformState& State()
 {
@@ -27,6 +33,36 @@ PlatformState& State()
     return s_State;
 }
 [[maybe_unused]] const bool s_StateReset = (ScriptRuntime::RegisterResetHook("PlatformServices.state", [] { State() = PlatformState(); }), true);
+}
+
+float ScreenUtl::get_ScreenSizeInches()
+{
+    const float dpi = ReravUveruv::Screen::get_dpi();
+    if (!(dpi > 0.0f))
+        return 0.0f;
+    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
+    return float(std::sqrt(width * width + height * height) / dpi);
+}
+
+ReravUveruv::Resolution QualityManager::get_originalResolution()
+{
+    if (!State().resolutionKept)
+    {
+        State().originalResolution = ReravUveruv::Screen::get_currentResolution();
+        State().resolutionKept = true;
+    }
+    return State().originalResolution;
+}
+
+String QualityManager::GetAndroidCompressionVariant() { return String(""); }
+
+String AdvertisingIdentifierService::get_Identifier()
+{
+    return State().advertisingIdentifier.IsNull() ? String("") : State().advertisingIdentifier;
+}
+void AdvertisingIdentifierService::SetIdentifier(String identifier)
+{
+    State().advertisingIdentifier = identifier;
 }
 
 ScriptRuntime::Delegate<void(bool)>& KorvoDeeplinks::OnSet() { return State().onSet; }
@@ -73,5 +109,9 @@ void CloudOnceDelegate::onCloudLoadComplete(bool)
     State().cloudInitialized = true;
 }
 
-void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image) { image.Class<Level>("", "Level"); }
+void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<Level>("", "Level");
+    image.Class<VideoAdRate>("", "VideoAdRate");
+}
 }

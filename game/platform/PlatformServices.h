@@ -1,8 +1,12 @@
 #pragma once
 // The game's glue to outside services, as far as start-up uses it so far: the quality-level record
-// of the server configuration, the deep links and the cloud-save load.
+// of the server configuration, the rewarded-video settings of the player environment, the deep
+// links, the cloud-save load, and the screen, quality and advertising facts of the device
+// description.
 
 #include "game/core/serialize/StreamSerializer.h"
+
+#include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
@@ -15,6 +19,38 @@ class Level final : public ScriptingObject, public ISerializable
     KORVO_SCRIPT_CLASS(Level, ScriptingObject)
 public:
     void Serialize(IStreamSerializer&) override {}
+};
+
+// The rewarded-video settings of one ad key (the player environment carries them by key).
+class VideoAdRate final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(VideoAdRate, ScriptingObject)
+public:
+    void Serialize(IStreamSerializer&) override {}
+};
+
+class ScreenUtl
+{
+public:
+    // The diagonal of the screen in inches (pixels over dots per inch); 0 when the density is unknown.
+    static float get_ScreenSizeInches();
+};
+
+class QualityManager
+{
+public:
+    // The screen's resolution as first seen, before any scaling.
+    static ReravUveruv::Resolution get_originalResolution();
+    // The texture compression variant of the device's bundles ("" where the platform has one only).
+    static ScriptRuntime::String GetAndroidCompressionVariant();
+};
+
+class AdvertisingIdentifierService
+{
+public:
+    // The cached advertising identifier; "" until the platform has given one.
+    static ScriptRuntime::String get_Identifier();
+    static void SetIdentifier(ScriptRuntime::String identifier);
 };
 
 class KorvoDeeplinks

@@ -32,6 +32,8 @@ int SystemInfo_Get_Custom_PropNpotSupport();
 ScriptingString* SystemInfo_Get_Custom_PropDeviceName();
 ScriptingString* SystemInfo_Get_Custom_PropDeviceModel();
 int SystemInfo_Get_Custom_PropDeviceType();
+int Device_Get_Custom_PropGeneration();
+ScriptingString* Device_Get_Custom_PropSystemVersion();
 uint32_t Profiler_Get_Custom_PropUsedHeapSize();
 
 // Application.

@@ -58,5 +58,7 @@ int SystemInfo_Get_Custom_PropNpotSupport() { return GetGraphicsCaps().npotTextu
 ScriptingString* SystemInfo_Get_Custom_PropDeviceName() { return SystemInfoText(KorvoDeviceName()); }
 ScriptingString* SystemInfo_Get_Custom_PropDeviceModel() { return SystemInfoText(KorvoDeviceModel()); }
 int SystemInfo_Get_Custom_PropDeviceType() { return 1; } // DeviceType.Handheld
+int Device_Get_Custom_PropGeneration() { return KorvoDeviceGeneration(); }
+ScriptingString* Device_Get_Custom_PropSystemVersion() { return SystemInfoText(KorvoSystemVersion()); }
 uint32_t Profiler_Get_Custom_PropUsedHeapSize() { return 0; } // no profiler in this player
 }

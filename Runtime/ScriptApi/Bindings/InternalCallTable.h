@@ -472,7 +472,9 @@
     X(ReravUveruv_SystemInfo_get_deviceName, "ReravUveruv.SystemInfo", "get_deviceName", "()", SystemInfo_Get_Custom_PropDeviceName) \
     X(ReravUveruv_SystemInfo_get_deviceModel, "ReravUveruv.SystemInfo", "get_deviceModel", "()", SystemInfo_Get_Custom_PropDeviceModel) \
     X(ReravUveruv_SystemInfo_get_deviceType, "ReravUveruv.SystemInfo", "get_deviceType", "()", SystemInfo_Get_Custom_PropDeviceType) \
-    X(ReravUveruv_Profiler_get_usedHeapSize, "ReravUveruv.Profiler", "get_usedHeapSize", "()", Profiler_Get_Custom_PropUsedHeapSize)
+    X(ReravUveruv_Profiler_get_usedHeapSize, "ReravUveruv.Profiler", "get_usedHeapSize", "()", Profiler_Get_Custom_PropUsedHeapSize) \
+    X(ReravUveruv_iOS_Device_get_generation, "ReravUveruv.iOS.Device", "get_generation", "()", Device_Get_Custom_PropGeneration) \
+    X(ReravUveruv_iOS_Device_get_systemVersion, "ReravUveruv.iOS.Device", "get_systemVersion", "()", Device_Get_Custom_PropSystemVersion)
 
 // Time (the clocks of the time manager).
 #define KORVO_ICALLS_TIME(X) \

@@ -138,7 +138,16 @@ void OAuth2Client::RefreshToken(String refreshToken, CallbackDelegate onSuccess,
 void OAuth2Client::PerformTokenRequest(Ref<TokenRequest> request, Ref<AccessToken> token, RequestCallback onSuccess,
                                        FailureCallback onFailure)
 {
-    Start(QueryTokenRequest(request, token, std::move(onSuccess), onFailure));
+    ReplyCallback onReply;
+    if (onSuccess)
+        onReply = [onSuccess = std::move(onSuccess)](const Json::Value& reply, Ref<NetMsgResponse>) { onSuccess(reply); };
+    Start(QueryTokenRequest(request, token, std::move(onReply), onFailure));
+}
+
+void OAuth2Client::PerformTokenRequest(Ref<TokenRequest> request, Ref<AccessToken> token, ReplyCallback onReply,
+                                       FailureCallback onFailure)
+{
+    Start(QueryTokenRequest(request, token, std::move(onReply), onFailure));
 }
 
 IEnumeratorRef OAuth2Client::QueryProvisionUser(String userName, String password, CallbackDelegate onSuccess,
@@ -206,7 +215,7 @@ KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryGrant(std::string url, std::ve
 }
 
 KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryTokenRequest(Ref<TokenRequest> request, Ref<AccessToken> token,
-                                                               RequestCallback onSuccess, FailureCallback onFailure)
+                                                               ReplyCallback onSuccess, FailureCallback onFailure)
 {
     const bool get = request->RequestMethod == Verb::GET;
     const std::string query = request->RequestQueryString.ToUTF8();
@@ -230,7 +239,7 @@ KORVO_COROUTINE IEnumeratorRef OAuth2Client::QueryTokenRequest(Ref<TokenRequest>
     if (reply.IsDict())
     {
         if (onSuccess)
-            onSuccess(reply);
+            onSuccess(reply, NetMsgResponse::New(www));
     }
     else
         Fail(www, onFailure);

@@ -69,6 +69,8 @@ public:
     using CallbackDelegate = AccessToken::TokenCallback;
     using FailureCallback = AccessToken::FailureCallback;
     using RequestCallback = std::function<void(const Json::Value&)>;
+    // The reply object with the request's response (for a failure the reply itself decides on).
+    using ReplyCallback = std::function<void(const Json::Value&, ScriptRuntime::Ref<NetMsgResponse>)>;
 
     ScriptRuntime::String baseUrl;
     ScriptRuntime::String clientId;
@@ -90,6 +92,8 @@ public:
     void RefreshToken(ScriptRuntime::String refreshToken, CallbackDelegate onSuccess, FailureCallback onFailure);
     void PerformTokenRequest(ScriptRuntime::Ref<TokenRequest> request, ScriptRuntime::Ref<AccessToken> token,
                              RequestCallback onSuccess, FailureCallback onFailure);
+    void PerformTokenRequest(ScriptRuntime::Ref<TokenRequest> request, ScriptRuntime::Ref<AccessToken> token,
+                             ReplyCallback onReply, FailureCallback onFailure);
 
     // The coroutines; each only captures its arguments until it runs.
     ScriptRuntime::IEnumeratorRef QueryProvisionUser(ScriptRuntime::String userName, ScriptRuntime::String password,
@@ -102,7 +106,7 @@ public:
     ScriptRuntime::IEnumeratorRef QueryRefreshToken(ScriptRuntime::String refreshToken, CallbackDelegate onSuccess,
                                                     FailureCallback onFailure);
     ScriptRuntime::IEnumeratorRef QueryTokenRequest(ScriptRuntime::Ref<TokenRequest> request,
-                                                    ScriptRuntime::Ref<AccessToken> token, RequestCallback onSuccess,
+                                                    ScriptRuntime::Ref<AccessToken> token, ReplyCallback onSuccess,
                                                     FailureCallback onFailure);
 
     // Base64 of the text's UTF-8 bytes in the authorization scheme.

@@ -49,6 +49,15 @@ Value Value::FromDict(std::shared_ptr<ArrayDict> dict)
     v.m_Node = dict ? std::move(dict) : std::make_shared<ArrayDict>();
     return v;
 }
+Value Value::FromShared(std::shared_ptr<SharedList> list)
+{
+    if (!list)
+        return Value();
+    Value v;
+    v.m_Kind = Kind::Shared;
+    v.m_Node = std::move(list);
+    return v;
+}
 Value Value::NewDict() { return FromDict(std::make_shared<ArrayDict>()); }
 Value Value::FromFloats(std::shared_ptr<std::vector<float>> floats)
 {
@@ -131,6 +140,19 @@ bool operator==(const Value& a, const Value& b)
     case Kind::Text: return a.AsText() == b.AsText();
     case Kind::List: return *a.AsList() == *b.AsList();
     case Kind::FloatArray: return *a.AsFloats() == *b.AsFloats();
+    case Kind::Shared:
+    {
+        const SharedList& x = *a.AsShared();
+        const SharedList& y = *b.AsShared();
+        if (x.Identity() == y.Identity())
+            return true;
+        if (x.Count() != y.Count())
+            return false;
+        for (int32_t i = 0; i < x.Count(); ++i)
+            if (x.At(i) != y.At(i))
+                return false;
+        return true;
+    }
     case Kind::Dict:
     {
         const ArrayDict& x = *a.AsDict();

@@ -1,7 +1,7 @@
 #pragma once
 // The one JSON value of the game: null, bool, 64-bit integer, double, text, list and an ordered
 // dictionary (ArrayDict) that keeps member order and repeated names, plus what the save stream
-// writes (32-bit integer, float, float array). Text holds UTF-8 bytes as they arrived; ToString
+// writes (32-bit integer, float, float array, and a list it stores by reference: SharedList). Text holds UTF-8 bytes as they arrived; ToString
 // converts them to a runtime string at use (ill-formed sequences become U+FFFD). Lists,
 // dictionaries, texts and float arrays are shared nodes: copying a value copies one reference.
 
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Game::Json
@@ -32,6 +33,20 @@ enum class Kind : uint8_t
     Int32,
     Float,
     FloatArray,
+    Shared,
+};
+
+// A list of the program's own that a save stream stores by reference; the tree reads its elements
+// boxed, and the writer writes it as a list.
+class SharedList
+{
+public:
+    virtual ~SharedList() = default;
+    virtual int32_t Count() const = 0;
+    virtual Value At(int32_t index) const = 0;
+    // The list object itself, and its C++ type.
+    virtual const void* Identity() const = 0;
+    virtual const std::type_info& Type() const = 0;
 };
 
 class Value
@@ -48,6 +63,7 @@ public:
     static Value FromList(std::shared_ptr<List> list);
     static Value FromDict(std::shared_ptr<ArrayDict> dict);
     static Value FromFloats(std::shared_ptr<std::vector<float>> floats);
+    static Value FromShared(std::shared_ptr<SharedList> list);
     static Value NewList() { return FromList(std::make_shared<List>()); }
     static Value NewDict();
 
@@ -59,6 +75,7 @@ public:
     bool IsText() const { return m_Kind == Kind::Text; }
     bool IsList() const { return m_Kind == Kind::List; }
     bool IsDict() const { return m_Kind == Kind::Dict; }
+    bool IsShared() const { return m_Kind == Kind::Shared; }
     // Any of the integer and floating kinds.
     bool IsNumber() const;
 
@@ -83,6 +100,11 @@ public:
     std::vector<float>* AsFloats() const
     {
         return m_Kind == Kind::FloatArray ? static_cast<std::vector<float>*>(m_Node.get()) : nullptr;
+    }
+
+    const SharedList* AsShared() const
+    {
+        return m_Kind == Kind::Shared ? static_cast<const SharedList*>(m_Node.get()) : nullptr;
     }
 
     // Same kind and equal content, dictionaries entry by entry in order.

@@ -108,6 +108,19 @@ void WriteValue(std::string& out, const Value& value, const WriteOptions& option
         out += ']';
         break;
     }
+    case Kind::Shared:
+    {
+        out += '[';
+        const SharedList& list = *value.AsShared();
+        for (int32_t i = 0; i < list.Count(); ++i)
+        {
+            if (i)
+                out += ',';
+            WriteValue(out, list.At(i), options);
+        }
+        out += ']';
+        break;
+    }
     case Kind::List:
     {
         out += '[';

@@ -1,6 +1,7 @@
 #include "game/core/player/PlayerRecords.h"
 
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/LoginProtocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -24,6 +25,7 @@ void Account::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
     stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
+    stream.Serialize(Protocol::Environment::kAccountMember, environment);
     if (stream.isLoading())
         AfterLoad();
     if (stream.isLoading() && AccountLoaded())
@@ -32,7 +34,11 @@ void Account::Serialize(IStreamSerializer& stream)
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Account>("", "Account").Field("vipLevel", &Account::vipLevel);
+    RegisterPlayerEnvironmentClasses(image);
+    image.Class<Account>("", "Account")
+        .Constructor<&Account::Init>()
+        .Field("vipLevel", &Account::vipLevel)
+        .Field("environment", &Account::environment);
     image.Class<Character>("", "Character");
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The signed-in account and the captain, holding only their id and type name for now (the account
-// also its VIP level); the account announces each load.
+// also its VIP level and its player environment); the account announces each load.
 
+#include "game/core/config/PlayerEnvironment.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
@@ -14,6 +15,9 @@ class Account : public RootObject
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
     int32_t vipLevel;
+    ScriptRuntime::Ref<PlayerEnvironment> environment;
+
+    void Init() { environment = PlayerEnvironment::New(); }
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
     void Serialize(IStreamSerializer& stream) override;

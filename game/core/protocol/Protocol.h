@@ -110,5 +110,32 @@ inline constexpr char kPostActionFailed[] = "NetMsg: post-action failed: ";
 inline constexpr char kIdNotAnInteger[] = "the identifier is not an integer in ";
 inline constexpr char kEntryNotAnObject[] = "the entry is not an object: ";
 inline constexpr char kNoTypeTable[] = "NetMsg: no objects of type ";
+// The streaming serializer: a value of the wrong kind ({0} key, {1} wanted, {2} found); an element
+// that cannot be made ({0} wanted, {1} found); a date-time text that does not parse ({0} key,
+// {1} error); an enum text naming no member ({0} key, {1} text, {2} error); a set on a load
+// stream; a get or set on a delete stream; an inline record that is null ({0} key); a list delete
+// naming no element ({0} key, {1} id).
+inline constexpr char kSerializeWrongKind[] = "Serializer: '{0}' expects {1} but holds {2}";
+inline constexpr char kSerializeNoElement[] = "Serializer: cannot make {0} from {1}";
+inline constexpr char kSerializeBadDateTime[] = "Serializer: '{0}' is no date and time: {1}";
+inline constexpr char kSerializeBadEnum[] = "Serializer: '{0}' cannot be read from '{1}': {2}";
+inline constexpr char kSerializeLoadSet[] = "Serializer: a load stream stores nothing";
+inline constexpr char kSerializeDeleteValue[] = "A delete stream holds no values.";
+inline constexpr char kSerializeInlineNull[] = "Serializer: the inline record '{0}' does not exist";
+inline constexpr char kSerializeDeleteNoId[] = "Serializer: delete in '{0}' names no element with id {1}";
+// JSONUtil: a tree that is null.
+inline constexpr char kFlattenNull[] = "JSONUtil: nothing to flatten";
+}
+
+// [SECTION] Serialized forms
+namespace Serialized
+{
+// The curve's three keys as the save stream writes them and the load stream reads them.
+inline constexpr char kCurveKeys[] = "keys";
+inline constexpr char kCurvePostWrap[] = "postWrapMode";
+inline constexpr char kCurvePreWrap[] = "preWrapMode";
+// JSONUtil's path separator and the word before a list index.
+inline constexpr char kPathSeparator[] = ".";
+inline constexpr char kPathItem[] = "item";
 }
 }

@@ -12,6 +12,40 @@ inline constexpr char kErrorListHeadingKey[] = "error_list_heading";
 // The error list: the heading, this separator, then each item in this format.
 inline constexpr char kErrorListSeparator[] = "\n";
 inline constexpr char kErrorListItemFormat[] = "- {0}\n";
+// Time left (Timestamp) and clock texts (TimeUtil::SecsToString); printf forms of the values in
+// the order days, hours, minutes, seconds.
+inline constexpr char kTimeLeftDays[] = "%lldd %lldh %lldm";
+inline constexpr char kTimeLeftHours[] = "%lld:%02lld:%02lld";
+inline constexpr char kTimeLeftMinutes[] = "%lld:%02lld";
+inline constexpr char kTimeLeftSeconds[] = "0:%02lld";
+inline constexpr char kTimeLeftShortDays[] = "%lldd %lldh";
+inline constexpr char kTimeLeftShortHours[] = "%lldh %lldm";
+inline constexpr char kTimeLeftShortMinutes[] = "%lldm";
+inline constexpr char kClockHours[] = "%d:%02d:%02d";
+inline constexpr char kClockMinutes[] = "%d:%02d";
+// How long ago: the fixed texts, and the suffixes after a number.
+inline constexpr char kAgoOneSecond[] = "1 second ago";
+inline constexpr char kAgoSeconds[] = " seconds ago";
+inline constexpr char kAgoOneMinute[] = "a minute ago";
+inline constexpr char kAgoMinutes[] = " minutes ago";
+inline constexpr char kAgoOneHour[] = "an hour ago";
+inline constexpr char kAgoHours[] = " hours ago";
+inline constexpr char kAgoYesterday[] = "yesterday";
+inline constexpr char kAgoDays[] = " days ago";
+inline constexpr char kAgoOneMonth[] = "a month ago";
+inline constexpr char kAgoMonths[] = " months ago";
+inline constexpr char kAgoOneYear[] = "a year ago";
+inline constexpr char kAgoYears[] = " years ago";
+// The object the scene singletons are gathered under (a root object: its path is its name).
+inline constexpr char kSingletonHolder[] = "Singletons";
+// The ban message: its title and text, then after the separator the reason ({0}) when there is one
+// and the time left ({0}) or the permanent-ban text.
+inline constexpr char kBanTitleKey[] = "ban_title";
+inline constexpr char kBanTextKey[] = "ban_text";
+inline constexpr char kBanSeparator[] = "\n";
+inline constexpr char kBanReasonKey[] = "ban_reason";       // {0}: the reason
+inline constexpr char kBanTimeLeftKey[] = "ban_time_left";  // {0}: the time left
+inline constexpr char kBanPermanentKey[] = "ban_permanent";
 // Log lines.
 inline constexpr char kSingletonDuringTeardown[] = "Singleton: the instance of {0} was asked for while the application quits";
 }

@@ -31,6 +31,17 @@ void Detail::LogSingletonDuringTeardown(const char* className)
     ReravUveruv::Debug::LogError(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String(text).Get()));
 }
 
+ScriptRuntime::Ref<ReravUveruv::GameObject> Detail::SingletonHolder()
+{
+    const ScriptRuntime::String name(Protocol::Ui::kSingletonHolder);
+    ScriptRuntime::Ref<ReravUveruv::GameObject> holder = ReravUveruv::GameObject::Find(name);
+    if (!holder)
+        holder = ReravUveruv::GameObject::New(name);
+    if (holder)
+        ReravUveruv::Object::DontDestroyOnLoad(ScriptRuntime::Ref<ReravUveruv::Object>(holder.Get()));
+    return holder;
+}
+
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     const uint32_t hook = kMethodPublic | kMethodVirtual;

@@ -1,5 +1,7 @@
 #include "game/ui/framework/Popups.h"
 
+#include "game/core/account/PlatformUser.h"
+
 #include "game/core/net/ErrorHandlingUtil.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/WebRequestUtil.h"
@@ -75,6 +77,21 @@ Ref<ErrorPanel> ErrorPanel::DoStandardError(String title, String message, Action
     panel->primaryAction = primary;
     panel->secondaryAction = secondary;
     return EnterPopup(panel);
+}
+
+void ErrorPanel::ExtractErrorFromPlayerBanStatus(const Ref<PlayerBanStatus>& status, String& title, String& message)
+{
+    title = LanguageManager::Get(String(Ui::kBanTitleKey));
+    std::u16string text(LanguageManager::Get(String(Ui::kBanTextKey)).Units());
+    const std::u16string separator(String(Ui::kBanSeparator).Units());
+    if (status && status->get_hasReason())
+        text += separator + std::u16string(LanguageManager::Get(String(Ui::kBanReasonKey), status->reason).Units());
+    text += separator;
+    if (status && status->get_hasEndTime())
+        text += LanguageManager::Get(String(Ui::kBanTimeLeftKey), status->endTime.FormatSecondsFromNow()).Units();
+    else
+        text += LanguageManager::Get(String(Ui::kBanPermanentKey)).Units();
+    message = String(std::u16string_view(text));
 }
 
 void ErrorPanel::TextsForResponse(const Ref<NetMsgResponse>& response, String& title, String& message)

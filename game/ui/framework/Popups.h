@@ -12,6 +12,7 @@
 namespace Game
 {
 using Action = ScriptRuntime::Delegate<void()>;
+class PlayerBanStatus;
 
 class ErrorPanel : public UIPanel
 {
@@ -33,6 +34,10 @@ public:
     // Unlocks the UI, then the popup for the response with the retry as its primary action.
     static ScriptRuntime::Ref<ErrorPanel> DoStandardErrorUnlockUI(ScriptRuntime::Ref<NetMsgResponse> response,
                                                                   Action retry = {});
+    // The ban title and a message of the ban text, the reason and the time left (or that the ban
+    // is permanent).
+    static void ExtractErrorFromPlayerBanStatus(const ScriptRuntime::Ref<PlayerBanStatus>& status,
+                                                ScriptRuntime::String& title, ScriptRuntime::String& message);
     // The title and message of a failed response.
     static void TextsForResponse(const ScriptRuntime::Ref<NetMsgResponse>& response, ScriptRuntime::String& title,
                                  ScriptRuntime::String& message);

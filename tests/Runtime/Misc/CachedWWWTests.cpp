@@ -207,6 +207,8 @@ TEST_F(CachedWWWTest, DataCallsAnswerNothingAndFailuresRefuseTheBundle)
     EXPECT_TRUE(RunUntilDone(*missing));
     ASSERT_NE(missing->GetError(), nullptr);
     EXPECT_STREQ(missing->GetError(), "Not Found");
+    // The answer's headers are the request's, so a failure of the server is told from no answer.
+    EXPECT_NE(missing->GetResponseHeaders().find("404"), std::string::npos) << missing->GetResponseHeaders();
     LogCapture log;
     EXPECT_EQ(ExtractAssetBundle(*missing), nullptr);
     EXPECT_TRUE(Logged(log, "You are trying to load data from a www stream which had the following error when "

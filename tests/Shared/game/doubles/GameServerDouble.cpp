@@ -34,6 +34,7 @@ struct GameServerDouble::Impl
         std::vector<Reply> replies;
         size_t next = 0;
         bool open = false;
+        bool content = false; // a plain download: neither the client parameter nor a token
     };
     std::map<std::string, RouteState> routes; // "METHOD path"
     std::map<std::pair<std::string, int>, std::string> store;
@@ -63,7 +64,9 @@ struct GameServerDouble::Impl
         auto route = routes.find(req.method + " " + req.path);
         bool clientFound = false;
         const auto& parameters = req.method == "POST" ? call.form : call.query;
-        const bool clientOk = FindPair(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
+        const bool content = route != routes.end() && route->second.content;
+        const bool clientOk =
+            content || FindPair(parameters, Request::kClientParameter, &clientFound) == Request::kClientValue;
         bool tokenFound = false;
         bool authOk = true;
         if (route == routes.end() || !route->second.open)
@@ -166,6 +169,12 @@ void GameServerDouble::Route(const std::string& method, const std::string& path,
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->routes[method + " " + path] = Impl::RouteState{std::move(replies), 0, open};
+}
+
+void GameServerDouble::Content(const std::string& path, std::vector<Reply> replies)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->routes["GET " + path] = Impl::RouteState{std::move(replies), 0, true, true};
 }
 
 void GameServerDouble::Store(const std::string& type, int id, const std::string& members)

@@ -51,6 +51,8 @@ public:
     // The replies of a route (method and path), one per call; the last one repeats. An open route
     // asks for no token.
     void Route(const std::string& method, const std::string& path, std::vector<Reply> replies, bool open = false);
+    // A plain download of the path (GET), asking for neither the client parameter nor a token.
+    void Content(const std::string& path, std::vector<Reply> replies);
     // The server objects it knows, by type name and id (members as JSON text without the braces,
     // the id member added).
     void Store(const std::string& type, int id, const std::string& members = "");

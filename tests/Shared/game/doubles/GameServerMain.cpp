@@ -1,12 +1,15 @@
 // The loopback game server as a program of its own:
-//   korvo_game_server_double [--port N] [--token TEXT] [--route METHOD PATH BODY]...
-// Prints "listening http://127.0.0.1:<port>" and serves until its standard input closes.
+//   korvo_game_server_double [--port N] [--token TEXT] [--route METHOD PATH BODY]... [--content DIR]
+// Prints "listening http://127.0.0.1:<port>" (and "content http://127.0.0.1:<port>" for the
+// content server over DIR) and serves until its standard input closes.
+#include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv)
@@ -18,6 +21,7 @@ int main(int argc, char** argv)
         std::string method, path, body;
     };
     std::vector<Route> routes;
+    std::string content;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
@@ -29,9 +33,11 @@ int main(int argc, char** argv)
             routes.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
             i += 3;
         }
+        else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+            content = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: %s [--port N] [--token TEXT] [--route METHOD PATH BODY]...\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--token TEXT] [--route METHOD PATH BODY]... [--content DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -45,6 +51,12 @@ int main(int argc, char** argv)
     for (const Route& route : routes)
         server.Route(route.method, route.path, {GameTests::GameServerDouble::Reply{200, route.body, {}, 0, false}});
     std::printf("listening %s\n", server.BaseUrl().c_str());
+    std::unique_ptr<GameTests::ContentServerDouble> contentServer;
+    if (!content.empty())
+    {
+        contentServer.reset(new GameTests::ContentServerDouble(content));
+        std::printf("content %s\n", contentServer->BaseUrl().c_str());
+    }
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line))

@@ -1,6 +1,7 @@
 #pragma once
 // The game's fuzz targets' world, without the engine: the script API, UI and game images, the log
-// lines dropped, a fixed wall time, and everything an input made reset before the next one.
+// lines dropped, a fixed wall time and application clock, and everything an input made reset
+// before the next one.
 
 #include "game/GameClasses.h"
 
@@ -23,6 +24,8 @@ inline void FixedWallTime(double* utcSeconds, int32_t* localOffsetSeconds)
     *localOffsetSeconds = 0;
 }
 
+inline float FixedRealtime() { return 100.0f; }
+
 // Before each input: the images once, the internal calls the game reaches again (a reset drops them).
 inline void Enter()
 {
@@ -32,6 +35,8 @@ inline void Enter()
     const std::string log = KORVO_ICALL_SIGNATURE(ReravUveruv_DebugLogHandler_Internal_Log);
     scripting_add_internal_call(log.substr(0, log.find('(')).c_str(), reinterpret_cast<const void*>(&DropLog));
     scripting_add_internal_call(ReravUveruv::kWallTimeCallName, reinterpret_cast<const void*>(&FixedWallTime));
+    const std::string realtime = KORVO_ICALL_SIGNATURE(ReravUveruv_Time_get_realtimeSinceStartup);
+    scripting_add_internal_call(realtime.substr(0, realtime.find('(')).c_str(), reinterpret_cast<const void*>(&FixedRealtime));
 }
 
 // After each input: everything it made goes.

@@ -7,6 +7,7 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/TestPaths.h"
 
+#include "game/core/account/PlatformUser.h"
 #include "game/core/config/Config.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/PlatformProtocol.h"
@@ -162,6 +163,37 @@ TEST_F(AccountServiceTest, NoCredentialReachesALogLineAnErrorTextOrTheRecording)
         for (const std::string& secret : secrets)
             EXPECT_EQ(text.find(secret), std::string::npos) << "'" << secret << "' in: " << text;
     log->TakeAll(0);
+}
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+TEST_F(AccountServiceTest, TheCurrentPlatformUserIsLoadedWithTheTokenOfANewGuest)
+{
+    AddTextResource(Game::Protocol::ConfigResource::kDefault, std::string("{\"") + OAuth::kServiceAddressKey + "\":\"" +
+                                                                 service->BaseUrl() + "\",\"" + OAuth::kClientIdField +
+                                                                 "\":\"" + kClientId + "\"}");
+    Game::Config::Init();
+    client->ProvisionGuest(TokenRecorder(), FailureRecorder());
+    ASSERT_TRUE(WaitForEvents(1));
+    ASSERT_EQ(tokens.size(), 1u) << events[0];
+    AccessToken::TokenInstance = tokens[0];
+
+    Game::PlatformUser::LoadCurrentUser(nullptr, Game::PlatformUser::PlatformUserLoaded::From([this](Ref<Game::PlatformUser> user) {
+                                            events.push_back("user:" + std::to_string(user->id));
+                                        }),
+                                        FailureRecorder());
+    ASSERT_TRUE(WaitForEvents(2));
+    const int id = service->Users()[0].id;
+    EXPECT_EQ(events[1], "user:" + std::to_string(id));
+    const Ref<Game::PlatformUser> user = Game::PlatformUser::get_CurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email.ToUTF8(), Game::PlatformUser::GuestEmail(id).ToUTF8());
+    EXPECT_TRUE(user->get_IsGuest());
+    EXPECT_FALSE(Game::PlatformUser::get_IsCurrentUserLoggedIn());
 }
 }
 }

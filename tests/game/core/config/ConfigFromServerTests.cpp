@@ -46,6 +46,23 @@ public:
     bool Serialize(std::string_view key, float&) override { return Note(key); }
     bool Serialize(std::string_view key, ScriptRuntime::String&) override { return Note(key); }
     bool Serialize(std::string_view key, ScriptRuntime::DateTime&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Rect&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Vector2&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Vector3&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Vector4&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Color&) override { return Note(key); }
+    bool Serialize(std::string_view key, ReravUveruv::Quaternion&) override { return Note(key); }
+    bool Serialize(std::string_view key, Ref<ReravUveruv::Gradient>&) override { return Note(key); }
+    bool Serialize(std::string_view key, Ref<ReravUveruv::AnimationCurve>&) override { return Note(key); }
+    using IStreamSerializer::Serialize;
+    void SetValue(std::string_view key, const Json::Value&) override { Note(key); }
+    bool VisitRecord(std::string_view key, Game::RecordSlot&, bool) override { return Note(key); }
+    bool VisitInline(std::string_view key, Game::RecordSlot&) override { return Note(key); }
+    bool VisitList(std::string_view key, Game::ListSlot&) override { return Note(key); }
+    bool VisitArray(std::string_view key, Game::ListSlot&) override { return Note(key); }
+    bool VisitDictionary(std::string_view key, Game::DictSlot&) override { return Note(key); }
+    void SerializeWith(Game::ISerializable& object, const Json::Value&) override { object.Serialize(*this); }
+    Json::Value SerializeNested(Game::ISerializable&) override { return Json::Value(); }
 
 private:
     bool Note(std::string_view key) const

@@ -175,7 +175,6 @@ TEST_F(ServerConfigRecordsTest, CraftingCostsStatsAndTheirBadData)
     const std::pair<const char*, const char*> bad[] = {
         {R"({"descriptions":{"1":{},"01":{}}})", "System.ArgumentException"},
         {R"({"descriptions":{"x":{}}})", "System.FormatException"},
-        {R"({"descriptions":{"1":{"skill":"defense"}}})", "System.ArgumentException"},
     };
     for (const auto& [json, exception] : bad)
     {
@@ -184,6 +183,10 @@ TEST_F(ServerConfigRecordsTest, CraftingCostsStatsAndTheirBadData)
                   exception)
             << json;
     }
+    // An enum name in another letter case is logged and the field kept.
+    const Ref<StatsConfig> lower = Loaded<StatsConfig>(R"({"descriptions":{"1":{"skill":"defense"}}})");
+    EXPECT_TRUE(log->Take(0, "defense"));
+    EXPECT_EQ(lower->descriptions->get_Item(1)->skill, Skill::None);
 }
 }
 }

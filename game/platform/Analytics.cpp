@@ -1,0 +1,23 @@
+#include "game/platform/Analytics.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+namespace Game
+{
+namespace
+{
+std::vector<AnalyticsTracker::Tracked>& Events()
+{
+    static std::vector<AnalyticsTracker::Tracked> s_Events;
+    return s_Events;
+}
+[[maybe_unused]] const bool s_EventsReset = (ScriptRuntime::RegisterResetHook("AnalyticsTracker.events", [] { Events().clear(); }), true);
+}
+
+void AnalyticsTracker::TrackEvent(int64_t accountId, const KorvoCacheCleanEvent& event)
+{
+    Events().push_back({accountId, KorvoCacheCleanEvent::kName, event.success, event.error});
+}
+
+const std::vector<AnalyticsTracker::Tracked>& AnalyticsTracker::TrackedEvents() { return Events(); }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The layout state of one rich text component that input decoding, buffer sizing and the tag
+// parser read and write: the decoded character buffer, the rich-text switches, and the running
+// style, colour, size and sprite fields (reset by the layout pass before it starts). The canvas and
+// 3D components each own one; the layout pass adds its own fields here.
+
+#include "game/text/assets/FontAsset.h"
+#include "game/text/records/TextRecords.h"
+
+#include "Runtime/ScriptApi/Math/Color.h"
+
+#include "Platform/ScriptRuntime/ScriptingString.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Game::Text
+{
+// Where a component's inline sprites live (the inline graphic manager of its object, made on first
+// need). The parser and the buffer sizing reach sprites only through it.
+class IInlineSpriteHost
+{
+public:
+    virtual ~IInlineSpriteHost() = default;
+    // A list index, or -1.
+    virtual int32_t GetSpriteIndexByIndex(int32_t id) = 0;
+    virtual int32_t GetSpriteIndexByHashCode(int32_t hashCode) = 0;
+    // Vertex storage for that many sprites; ClearSpriteVertices when the text has none.
+    virtual void AllocateSpriteVertices(int32_t spriteCount) = 0;
+    virtual void ClearSpriteVertices() = 0;
+};
+
+struct LayoutState
+{
+    // Input.
+    ScriptRuntime::String m_text;
+    bool m_isRichText = true;
+    bool m_parseCtrlCharacters = true;
+    bool isInputParsingRequired = false;
+    // The decoded text: 32-bit codes followed by a 0 terminator; 8 entries when the component wakes.
+    std::vector<int32_t> m_charBuffer = std::vector<int32_t>(8);
+
+    // The font's face record (point size, script sizes and offsets).
+    Ref<FaceInfo> m_fontInfo;
+    IInlineSpriteHost* m_spriteHost = nullptr; // not owned; none: sprite tags fail
+
+    // Base settings (the component's properties).
+    int32_t m_fontStyle = 0;
+    ReravUveruv::Color32 m_fontColor32 = ReravUveruv::Color32(255, 255, 255, 255);
+    float m_fontSize = 36;
+
+    // Running state, changed by tags.
+    int32_t m_style = 0;
+    ReravUveruv::Color32 m_htmlColor = ReravUveruv::Color32(255, 255, 255, 255);
+    int32_t m_colorStackIndex = 0;
+    float m_currentFontSize = 36;
+    float m_fontScale = 1;
+    float m_baselineOffset = 0;
+    bool m_isSprite = false;
+    int32_t m_spriteIndex = 0;
+    bool m_isScaleRecomputeRequired = false;
+
+    // Results of the buffer sizing.
+    bool m_isUsingBold = false;
+    int32_t m_spriteCount = 0;
+};
+}

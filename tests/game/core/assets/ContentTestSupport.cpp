@@ -1,0 +1,173 @@
+#include "tests/game/core/assets/ContentTestSupport.h"
+
+#include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
+#include "tests/Shared/TestPaths.h"
+
+#include "PlatformDependent/CommonWebPlugin/KorvoWebStream.h"
+#include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/VirtualFileSystem/File.h"
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "Runtime/ScriptApi/TextAsset.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+
+#include "Platform/Reachability/ReachabilityVerifier.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace GameTests
+{
+namespace
+{
+// The bundle classes beside the object API's.
+const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                  [] {
+                                      RegisterClass_AssetBundle();
+                                      RegisterClass_AssetBundleManifest();
+                                  },
+                              true);
+
+std::string s_Library;
+const char* TestLibrary() { return s_Library.c_str(); }
+}
+
+struct ContentEngine::State
+{
+    PersistentManagerPreloadServices preloadServices;
+};
+
+bool ContentEngine::Start(const std::string& root)
+{
+    m_State = std::make_shared<State>();
+    SetKorvoDirectoryRoots((root + "/app").c_str(), (root + "/home").c_str());
+    FileSystem::Start();
+    s_Library = root + "/home/Library";
+    SetCachingLibraryDirFunction(&TestLibrary);
+    InstallPathNamePersistentManager();
+    InitPathNamePersistentManager();
+    SetPreloadServices(&m_State->preloadServices);
+    GetPreloadManager();
+    GetCachingManager();
+    GetBackgroundJobQueue().Initialize();
+    KorvoWebStream::InitializeKorvoWebStreams();
+    for (int i = 0; i < 5000 && !GetCachingManager().GetIsReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return GetCachingManager().GetIsReady();
+}
+
+void ContentEngine::Stop(HeadlessFrameLoop& loop)
+{
+    Reachability::Verifier::DestroyShared();
+    if (Game::AssetBundleManager::get_exists())
+    {
+        Game::AssetBundleManager::get_instance()->UnloadAllBundles();
+        Game::AssetBundleManager::DestroySelf();
+    }
+    loop.Frame();
+    KorvoWebStream::CleanupKorvoWebStreams();
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    StopPreloadManager();
+    // Bundles left loaded, with their objects.
+    dynamic_array<Object*> loaded;
+    Object::FindObjectsOfType(AssetBundle::GetClassIDStatic(), loaded, true);
+    for (Object* object : loaded)
+        if (static_cast<AssetBundle*>(object)->m_ArchiveStorage != nullptr)
+            UnloadAssetBundle(*static_cast<AssetBundle*>(object), true);
+    GetBackgroundJobQueue().Shutdown();
+    ScriptRuntime::SafePoint();
+}
+
+void ContentWorld::SetUp()
+{
+    ASSERT_TRUE(s_BundleClasses);
+    GameWorld::SetUp();
+    root = korvotest::MakeTempDir("content");
+    ASSERT_FALSE(root.empty());
+    ASSERT_TRUE(m_Engine.Start(root));
+    ASSERT_TRUE(CreateDirectory((root + "/served").c_str()));
+    server.reset(new ContentServerDouble(root + "/served"));
+    Game::AssetBundleManager::SetStartupComponentExists(true);
+}
+
+void ContentWorld::TearDown()
+{
+    m_Engine.Stop(*loop);
+    GameWorld::TearDown();
+    server.reset();
+    SetPreloadServices(nullptr);
+    CleanupPersistentManager();
+    SetPersistentManagerFactory(nullptr);
+    DestroyCachingManager();
+    FileSystem::Shutdown();
+    SetCachingLibraryDirFunction(nullptr);
+}
+
+std::vector<ContentBundle> ContentWorld::StandardBundles()
+{
+    return {
+        {"ui", {{"title", "Korvo"}, {"button", "Press"}}, {"shared", "fonts"}},
+        {"shared", {{"palette", "blue"}}, {}},
+        {"fonts", {{"body", "serif"}}, {}},
+        {"map", {{"sector", "alpha"}}, {"shared"}},
+        {"art.low", {{"ship", "low"}}, {}, true},
+        {"art.medium", {{"ship", "medium"}}, {}, true},
+        {"art.ultra", {{"ship", "ultra"}}, {}, true},
+    };
+}
+
+void ContentWorld::WriteBundles(const std::vector<ContentBundle>& list)
+{
+    ASSERT_TRUE(WriteContentBundles(root + "/served", "AssetBundles", list, &bundles));
+}
+
+Ref<Game::AssetConfig> ContentWorld::Config() const
+{
+    Ref<Game::AssetConfig> config = Game::AssetConfig::New();
+    config->assetHost = String(server->BaseUrl() + "/");
+    config->assetPath = String("test");
+    config->cacheCleanId = 0;
+    return config;
+}
+
+bool ContentWorld::StartManager()
+{
+    Ref<Game::AssetBundleManager> bundleManager = Game::AssetBundleManager::get_instance();
+    bundleManager->Initialize(Config());
+    return Pump([&] { return bundleManager->get_isReady(); });
+}
+
+bool ContentWorld::Pump(const std::function<bool()>& done, int limit)
+{
+    for (int i = 0; i < limit; ++i)
+    {
+        if (done())
+            return true;
+        loop->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+void ContentWorld::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        loop->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string ContentWorld::TextOf(const Ref<ReravUveruv::Object>& asset)
+{
+    Ref<ReravUveruv::TextAsset> text = ReravUveruv::As<ReravUveruv::TextAsset>(asset.Get());
+    return text ? text->get_text().ToUTF8() : std::string("<none>");
+}
+}

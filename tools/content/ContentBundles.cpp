@@ -1,0 +1,159 @@
+#include "tools/content/ContentBundles.h"
+
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// FNV-1a over the text, twice with different offsets: 128 bits, never all zero.
+Hash128 ContentHash(const std::string& text)
+{
+    uint64_t a = 1469598103934665603ull, b = 1099511628211ull ^ 0x9E3779B97F4A7C15ull;
+    for (unsigned char c : text)
+    {
+        a = (a ^ c) * 1099511628211ull;
+        b = (b ^ c) * 0x100000001B3ull + 7;
+    }
+    return Hash128(a | 1, b);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// The archive of one serialized file.
+std::vector<uint8_t> Archive(const std::string& cab, const dynamic_array<uint8_t>& file, const std::string& scratch)
+{
+    ArchiveStorageCreator creator;
+    const std::string path = scratch + "/" + cab + ".archive";
+    bool ok = creator.Initialize(path.c_str(), false, false) && creator.BeginBlock(kCompressionNone, kCompressionLevelNone, 131072) &&
+              creator.AppendData(file.data(), file.size()) &&
+              creator.AppendRawNode(cab.c_str(), ArchiveStorageHeader::kNodeSerializedFile, 0, file.size()) && creator.Finalize();
+    std::vector<uint8_t> bytes = ok ? ReadFile(path) : std::vector<uint8_t>();
+    std::remove(path.c_str());
+    if (bytes.empty())
+        ErrorString(("The content bundle " + cab + " could not be written.").c_str());
+    return bytes;
+}
+
+std::string CabName(const std::string& name) { return "CAB-" + Hash128ToString(ContentHash("cab:" + name)); }
+
+// The bundle object and the assets it lists, written and then destroyed.
+std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std::pair<std::string, Object*>>& assets,
+                                 const std::vector<std::string>& dependencies, const std::string& scratch)
+{
+    AssetBundle* bundle = ProduceObject<AssetBundle>();
+    bundle->SetName(name.c_str());
+    int index = 0;
+    for (const auto& [key, asset] : assets)
+    {
+        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+        AssetBundle::AssetInfo info;
+        info.preloadIndex = index++;
+        info.preloadSize = 1;
+        info.asset = PPtr<Object>(asset);
+        bundle->m_Container.emplace(key, info);
+    }
+    bundle->m_AssetBundleName.assign(name.c_str(), kMemDefault);
+    for (const std::string& dependency : dependencies)
+        bundle->m_Dependencies.push_back(ConstantString(dependency.c_str(), kMemDefault));
+    bundle->m_RuntimeCompatibility = 1;
+
+    SerializedFileWriter writer;
+    writer.AddObject(*bundle, 1);
+    int64_t pathID = 2;
+    for (const auto& entry : assets)
+        writer.AddObject(*entry.second, pathID++);
+    dynamic_array<uint8_t> file;
+    const bool written = writer.Write(file);
+    for (const auto& entry : assets)
+        DestroySingleObject(entry.second);
+    DestroySingleObject(bundle);
+    return written ? Archive(CabName(name), file, scratch) : std::vector<uint8_t>();
+}
+}
+
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset)
+{
+    std::string key = "assets/" + bundle + "/" + asset + ".txt";
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::string& scratchFolder)
+{
+    std::vector<std::pair<std::string, Object*>> assets;
+    for (const auto& [assetName, text] : bundle.textAssets)
+    {
+        TextAsset* asset = ProduceObject<TextAsset>();
+        asset->SetName(assetName.c_str());
+        asset->SetScriptDontDirty(text);
+        assets.emplace_back(ContentAssetKey(bundle.name, assetName), asset);
+    }
+    return WriteBundle(bundle.name, assets, bundle.dependencies, scratchFolder);
+}
+
+bool WriteContentBundles(const std::string& folder, const std::string& manifestName, const std::vector<ContentBundle>& bundles,
+                         ContentBundleSet* out)
+{
+    ContentBundleSet set;
+    AssetBundleManifest* manifest = ProduceObject<AssetBundleManifest>();
+    manifest->SetName("AssetBundleManifest");
+    std::map<std::string, int> indices;
+    auto indexOf = [&](const std::string& name) {
+        auto found = indices.find(name);
+        if (found != indices.end())
+            return found->second;
+        const int index = int(indices.size());
+        indices.emplace(name, index);
+        manifest->AssetBundleNames.insert({index, ConstantString(name.c_str(), kMemDefault)});
+        return index;
+    };
+    for (const ContentBundle& bundle : bundles)
+        indexOf(bundle.name);
+    bool ok = true;
+    for (const ContentBundle& bundle : bundles)
+    {
+        std::vector<uint8_t> bytes = MakeContentBundle(bundle, folder);
+        ok = ok && !bytes.empty() && WriteFile(folder + "/" + bundle.name, bytes);
+        std::string identity = bundle.name;
+        for (const auto& [assetName, text] : bundle.textAssets)
+            identity += "|" + assetName + "=" + text;
+        const Hash128 hash = ContentHash(identity);
+        AssetBundleManifest::AssetBundleInfo info;
+        info.AssetBundleHash.value = hash;
+        for (const std::string& dependency : bundle.dependencies)
+            info.AssetBundleDependencies.items.push_back(indexOf(dependency));
+        manifest->AssetBundleInfos.insert({indexOf(bundle.name), info});
+        if (bundle.variant)
+            manifest->AssetBundlesWithVariant.items.push_back(indexOf(bundle.name));
+        set.hashes[bundle.name] = hash;
+        set.bytes[bundle.name] = std::move(bytes);
+    }
+    std::vector<uint8_t> manifestBytes = WriteBundle(manifestName, {{"assetbundlemanifest", manifest}}, {}, folder);
+    ok = ok && !manifestBytes.empty() && WriteFile(folder + "/" + manifestName, manifestBytes);
+    set.bytes[manifestName] = std::move(manifestBytes);
+    if (out)
+        *out = std::move(set);
+    return ok;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Bundles of the content build: archives ("KorvoFS", one block, stored raw) each holding one
+// serialized file "CAB-<name hash>" with the AssetBundle at file ID 1 and the bundle's text assets,
+// and the manifest bundle holding the AssetBundleManifest that lists every bundle with its version
+// hash, its dependencies and, for names with the variant separator, its variants.
+//
+//   WriteContentBundles(folder, "AssetBundles", {{"ui", {{"title", "Korvo"}}, {"shared"}}, ...});
+//
+// A bundle's version hash is taken from its name and its content, so changed content is a new
+// version. Needs the object model with AssetBundle, AssetBundleManifest and TextAsset registered
+// and a started file system.
+
+#include "Runtime/Utilities/Hash128.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ContentBundle
+{
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
+    std::vector<std::string> dependencies;                       // direct, by bundle name
+    bool variant = false;                                        // listed among the variant bundles
+};
+
+struct ContentBundleSet
+{
+    std::map<std::string, Hash128> hashes; // by bundle name
+    std::map<std::string, std::vector<uint8_t>> bytes; // the archive of each bundle, and of the manifest
+};
+
+// The container key of an asset: "assets/<bundle>/<asset>.txt", lower case.
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset);
+// The archive bytes of one bundle; empty (logged) on failure.
+std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::string& scratchFolder);
+// Every bundle and the manifest bundle (under manifestName, its asset "AssetBundleManifest"),
+// written to the folder as files named after the bundles; a dependency that names no bundle stays
+// in the manifest's lists as a name without a record. False (logged) on failure.
+bool WriteContentBundles(const std::string& folder, const std::string& manifestName, const std::vector<ContentBundle>& bundles,
+                         ContentBundleSet* out = nullptr);
