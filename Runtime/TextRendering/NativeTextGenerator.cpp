@@ -218,9 +218,9 @@ void NativeTextGenerator::AddQuadIndices(int p, int material)
 {
     const uint16_t base = uint16_t(p * 4);
     std::vector<uint16_t>& list = m_Indices[material];
-    for (const uint16_t index : {uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                 uint16_t(base + 3), base})
-        list.push_back(index);
+    const uint16_t quad[6] = {uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3),
+                              base};
+    list.insert(list.end(), quad, quad + 6);
 }
 
 bool NativeTextGenerator::AdvanceGlyph(int p, float advance)
