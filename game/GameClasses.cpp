@@ -28,6 +28,7 @@
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/text/world/Lumitext.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -67,6 +68,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    Text::RegisterWorldTextClasses(image);
 }
 
 // The server object types, in registration order.

@@ -14,6 +14,7 @@
 //                             settings in globalgamemanagers (references across files)
 // level0, sharedassets0.assets  the first scene and its assets (tools/content/DefaultScene.h)
 // korvo default resources     the built-in resources (tools/content/BuiltinResources.h)
+// two_buttons                 the game's screens, written by their builders (tools/content/ScreenScenes.h)
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -40,6 +41,7 @@
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
+#include "tools/content/ScreenScenes.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -178,7 +180,7 @@ int main(int argc, char** argv)
     scripts->SetAssemblyNames({kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName});
     scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
     ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts) &&
-         WriteDefaultScene(dataFolder);
+         WriteDefaultScene(dataFolder) && WriteScreenScenes(dataFolder);
     DestroySingleObject(scripts);
     core.CleanupEngine();
     CleanupPersistentManager();
