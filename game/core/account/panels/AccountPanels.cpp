@@ -8,6 +8,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/BuildVersion.h"
+#include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/platform/OutsideServices.h"
@@ -219,17 +220,6 @@ Ref<SwitchAccountPanel> SwitchAccountPanel::Builder::Show()
     return panel;
 }
 
-std::function<void()>& SwitchAccountPanel::RestartGame()
-{
-    static std::function<void()> s_Restart;
-    return s_Restart;
-}
-namespace
-{
-[[maybe_unused]] const bool s_RestartReset =
-    (ScriptRuntime::RegisterResetHook("SwitchAccountPanel.restart", [] { SwitchAccountPanel::RestartGame() = nullptr; }), true);
-}
-
 void SwitchAccountPanel::Awake()
 {
     layer = kLayer;
@@ -373,22 +363,16 @@ void SwitchAccountPanel::AskToSwitch(std::function<void()> onConfirm)
 void SwitchAccountPanel::OnTokenRetrieved(Ref<AccessToken> token)
 {
     const Ref<SwitchAccountPanel> self(this);
+    AccessToken::SaveInstance(token);
     if (Account::get_Loaded())
     {
-        // Another player is in memory: its objects would stay live under the new one. Sign in
-        // anew from a restart with the new token.
-        AccessToken::SaveInstance(token);
-        if (const std::function<void()> restart = RestartGame())
-        {
-            LockUI(false);
-            Close();
-            restart();
-            return;
-        }
-        Error(String(Texts::kNoRestartLog));
+        // Another player is in memory: its objects would stay live under the new one. Restart and
+        // sign in anew with the saved token; the restart destroys this panel, so nothing follows.
+        LockUI(false);
+        Close();
+        GameInit::ForceRestart(true);
+        return;
     }
-    else
-        AccessToken::SaveInstance(token);
     LoginMessages::Player(CallbackDelegate::From([self](Ref<NetMsgResponse> r) { self->OnSigninSuccess(r); }),
                           CallbackDelegate::From([self](Ref<NetMsgResponse> r) { self->OnSigninFail(r); }));
 }
