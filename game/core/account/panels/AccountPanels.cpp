@@ -755,18 +755,7 @@ String UpdateAccountPanel::ErrorMessage(const Json::Value& reply)
                 line(entry.IsText() ? std::string(entry.AsText()) : Json::Write(entry));
         }
         else if (value.IsText())
-        {
-            // A text is the sequence of its characters (code points of its UTF-8).
-            const std::string_view text = value.AsText();
-            for (size_t i = 0; i < text.size();)
-            {
-                size_t n = 1;
-                while (i + n < text.size() && (uint8_t(text[i + n]) & 0xC0) == 0x80)
-                    ++n;
-                line(std::string(text.substr(i, n)));
-                i += n;
-            }
-        }
+            line(std::string(value.AsText())); // one message, one line
     }
     return String(message);
 }

@@ -592,9 +592,9 @@ TEST_F(UpdateAccountPanelTest, FieldErrorsComeInTheFixedOrderInOnePopup)
     EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(withErrors)).ToUTF8(),
               std::string(Texts::kFieldErrorsLead) + "\ntaken\ntoo short\ntoo common\np1");
     EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"other":["x"]})")).ToUTF8(), Texts::kFieldErrorsLead);
-    EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"email":"ab"})")).ToUTF8(),
-              std::string(Texts::kFieldErrorsLead) + "\na\nb")
-        << "a text is the sequence of its characters";
+    EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"password":"too short","email":["taken"]})")).ToUTF8(),
+              std::string(Texts::kFieldErrorsLead) + "\ntaken\ntoo short")
+        << "a text member is one message on one line, in its place of the order";
 
     registration->emailInput->set_text(String("ann@example.com"));
     registration->passwordInput->set_text(String("pw"));
