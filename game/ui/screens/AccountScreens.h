@@ -1,0 +1,20 @@
+#pragma once
+// The account panels' screens: an overlay canvas with the panel's widgets, the panel component on
+// the root with every field wired to them, and the scene's event system.
+//   Switch account: "Email", "Password", "Submit", "Close", "SocialLogin", "NewAccount",
+//     "ResetAccount", "WebAccount", "Version", "AccountStatus", "SocialDetails" (with "SocialName").
+//   Update account: "Email", "Password", "Submit", "SocialSignup", "Close", "Back", "Version",
+//     "SocialDetails" (with "SocialName").
+// The panel's Awake runs as its component is added, so the widgets exist before it and are wired
+// before its Start.
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game::Screens
+{
+inline constexpr const char* kSwitchAccountScreenScene = "switch_account";
+inline constexpr const char* kUpdateAccountScreenScene = "update_account";
+
+BuiltScreen BuildSwitchAccountScreen(const ScreenStyle& style);
+BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style);
+}
