@@ -1,5 +1,6 @@
-// The screens the content build wrote by their builders ("two_buttons" in the bundled data), loaded
-// by the engine: the same hierarchy comes back with the fields its builder wired.
+// The screens the content build wrote by their builders ("two_buttons" in the bundled data, and as
+// the scene bundle "AssetBundles/two_buttons"), loaded by the engine: the same hierarchy comes back
+// with the fields its builder wired, from the scene file and from the bundle.
 
 #include "game/GameClasses.h"
 #include "game/ui/screens/TwoButtonScreen.h"
@@ -7,11 +8,16 @@
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
@@ -21,6 +27,7 @@
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Text.h"
+#include "tools/content/ScreenScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +78,10 @@ Ref<ReravUveruv::GameObject> Find(const char* name, Ref<ReravUveruv::GameObject>
     }
     return nullptr;
 }
-} // namespace
 
-TEST_F(ScreenScenes, TheTwoButtonSceneHoldsTheBuiltHierarchyWithItsWiredFields)
+// The two-button screen as its builder made it, loaded beside the first scene.
+void ExpectTwoButtonScreen()
 {
-    const std::string path = zamotest::BundledDataFolder() + "/" + Game::Screens::kTwoButtonScreenScene;
-    s_Before = GameObjectIDs();
-    LogCapture log;
-    KorvoScene* scene = nullptr;
-    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
-        "Assets/two_buttons", path, "", KorvoGUID(), -1, RuntimeSceneManager::kLoadAdditive, false, &scene);
-    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-    ASSERT_TRUE(operation->IsDone());
-    operation->Release();
-
     Ref<ReravUveruv::GameObject> canvas = Find("Canvas");
     ASSERT_TRUE(canvas);
     ASSERT_TRUE(canvas->GetComponent<ReravUveruv::Canvas>());
@@ -132,10 +129,56 @@ TEST_F(ScreenScenes, TheTwoButtonSceneHoldsTheBuiltHierarchyWithItsWiredFields)
     ASSERT_TRUE(events);
     EXPECT_TRUE(events->GetComponent<ReravUveruv::EventSystems::EventSystem>());
     EXPECT_TRUE(events->GetComponent<ReravUveruv::EventSystems::StandaloneInputModule>());
+}
+} // namespace
+
+TEST_F(ScreenScenes, TheTwoButtonSceneHoldsTheBuiltHierarchyWithItsWiredFields)
+{
+    const std::string path = zamotest::BundledDataFolder() + "/" + Game::Screens::kTwoButtonScreenScene;
+    s_Before = GameObjectIDs();
+    LogCapture log;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
+        "Assets/two_buttons", path, "", KorvoGUID(), -1, RuntimeSceneManager::kLoadAdditive, false, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+
+    ExpectTwoButtonScreen();
     for (const LogCapture::Entry& entry : log.Entries())
         ADD_FAILURE() << "logged: " << entry.message;
 
     EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
     if (PersistentManager* pm = GetSerializedFilePersistentManager())
         pm->UnloadStream(path);
+}
+
+TEST_F(ScreenScenes, TheTwoButtonSceneBundleLoadsTheSameHierarchyByTheScenesName)
+{
+    const std::string path = zamotest::BundledDataFolder() + "/" + kScreenBundleFolder + "/" + Game::Screens::kTwoButtonScreenScene;
+    s_Before = GameObjectIDs();
+    LogCapture log;
+    auto* load = new AssetBundleLoadFromAsyncOperation(path);
+    ASSERT_EQ(0, load->InitializeAssetBundleStorage(path, 0));
+    load->IntegrateImmediately();
+    auto* bundle = static_cast<AssetBundle*>(Object::IDToPointer(load->GetAssetBundleInstanceID()));
+    load->Release();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_TRUE(bundle->m_IsStreamedSceneAssetBundle);
+    EXPECT_EQ(bundle, GetAssetBundleManager().FindSceneAssetBundle(Game::Screens::kTwoButtonScreenScene));
+
+    Ref<ReravUveruv::AsyncOperation> request = ReravUveruv::SceneManagement::SceneManager::LoadSceneAsync(
+        ScriptRuntime::String(Game::Screens::kTwoButtonScreenScene), ReravUveruv::SceneManagement::LoadSceneMode::Additive);
+    ASSERT_TRUE(request);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(request->get_isDone());
+    ExpectTwoButtonScreen();
+    for (const LogCapture::Entry& entry : log.Entries())
+        ADD_FAILURE() << "logged: " << entry.message;
+
+    KorvoScene* scene = GetSceneManager().FindSceneByName(Game::Screens::kTwoButtonScreenScene);
+    ASSERT_NE(nullptr, scene);
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_EQ(nullptr, GetAssetBundleManager().FindSceneAssetBundle(Game::Screens::kTwoButtonScreenScene));
 }
