@@ -26,8 +26,8 @@ struct ContentBundle
     std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
     std::vector<std::string> dependencies;                       // direct, by bundle name
     bool variant = false;                                        // listed among the variant bundles
-    std::string sceneName;                                       // with the scene file: a scene bundle
-    std::vector<uint8_t> sceneFile;                              // a serialized scene file
+    std::string sceneName{};                                     // with the scene file: a scene bundle
+    std::vector<uint8_t> sceneFile{};                            // a serialized scene file
 };
 
 struct ContentBundleSet
