@@ -40,6 +40,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "ReravUveruv.UI/UILibrary.h"
 #include "Samples/DefaultSceneScripts.h"
+#include "game/GameClasses.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
     Scripting::InitializeScriptRuntimeFromMain(dataFolder.c_str(), dataFolder.c_str(), 0, nullptr);
     ReravUveruv::UI::RegisterUILibraryClasses();
     KorvoSamples::RegisterSampleClasses();
+    Game::RegisterGameClasses();
     RuntimeInitialize();
     EngineCore& core = InstallEngineCore();
     InitPathNamePersistentManager();
@@ -179,7 +181,8 @@ int main(int argc, char** argv)
 
     // The engine's script assembly first: the engine's script exceptions are looked up there.
     ZamoManager* scripts = ProduceObject<ZamoManager>();
-    scripts->SetAssemblyNames({kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName});
+    scripts->SetAssemblyNames(
+        {kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName, Game::kGameImageName});
     scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
     ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts) &&
          WriteDefaultScene(dataFolder) && WriteScreenScenes(dataFolder);
