@@ -200,16 +200,18 @@ private:
     void UnlinkNodes();
     void AddImageFilterToCamera(bool add);
 
-    PPtr<ZamoScript> m_Script;
-    ConstantString m_Name;
-    ZamoScriptCache* m_ScriptCache = nullptr;
+    // What an update pass reads comes first, next to the object's header: the method table, the
+    // started instance, the update node and the cache (the rest in the order of the data model).
     const ScriptingMethod* m_Methods = nullptr;
     // The instance whose class was checked against the cache's (NoteCheckedInstance), and the same
     // once the start rule has run for it (the update calls' steady state).
-    ScriptingObject* m_CheckedInstance = nullptr;
     ScriptingObject* m_StartedInstance = nullptr;
-    List<ZamoCoroutine> m_ActiveCoroutines;
     ListNode<Behaviour> m_UpdateNode;
+    ZamoScriptCache* m_ScriptCache = nullptr;
+    ScriptingObject* m_CheckedInstance = nullptr;
+    PPtr<ZamoScript> m_Script;
+    ConstantString m_Name;
+    List<ZamoCoroutine> m_ActiveCoroutines;
     ListNode<Behaviour> m_FixedUpdateNode;
     ListNode<Behaviour> m_LateUpdateNode;
     ListNode<ViroZizuvadez> m_GUINode;
