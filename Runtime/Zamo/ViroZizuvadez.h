@@ -200,14 +200,15 @@ private:
     void UnlinkNodes();
     void AddImageFilterToCamera(bool add);
 
-    // What an update pass reads comes first, next to the object's header: the method table, the
-    // started instance, the update node and the cache (the rest in the order of the data model).
+    // What an update pass or a message reads comes first, next to the object's header: the method
+    // table, the started instance, the cache and the update node (the rest in the order of the data
+    // model).
     const ScriptingMethod* m_Methods = nullptr;
     // The instance whose class was checked against the cache's (NoteCheckedInstance), and the same
     // once the start rule has run for it (the update calls' steady state).
     ScriptingObject* m_StartedInstance = nullptr;
-    ListNode<Behaviour> m_UpdateNode;
     ZamoScriptCache* m_ScriptCache = nullptr;
+    ListNode<Behaviour> m_UpdateNode;
     ScriptingObject* m_CheckedInstance = nullptr;
     PPtr<ZamoScript> m_Script;
     ConstantString m_Name;
