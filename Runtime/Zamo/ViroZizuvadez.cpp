@@ -537,30 +537,18 @@ void ViroZizuvadez::CallUpdateMethod(int slot)
     // The steady state first: started, with a checked instance, a method and an active game object.
     const ScriptingMethod* methods = m_Methods;
     ScriptingObject* instance = GetInstance();
-    if (methods == nullptr || instance == nullptr || instance != m_StartedInstance)
+    bool active = false;
+    bool known = false;
+    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance)
     {
-        CallUpdateMethodChecked(slot);
-        return;
+        // Added to the managers, outside any activation: on an existing, active game object, so the
+        // update pass need not read the game object.
+        if (IsAddedToManager() && !Korvo::GameObject::IsAnyActivationInProgress())
+            known = active = true;
+        else if (Korvo::GameObject* go = GetGameObjectPtr())
+            known = go->GetCachedIsActive(active);
     }
-    // Added to the managers, outside any activation: on an existing, active game object, so the
-    // update pass need not read the game object.
-    if (IsAddedToManager() && !Korvo::GameObject::IsAnyActivationInProgress() &&
-        !IsAssetOnlyStateMachineBehaviour())
-    {
-        const ScriptingMethod method = methods[slot];
-        if (method.IsNull())
-            return;
-        if (method.method->thunk != nullptr)
-        {
-            Scripting::InvokeValidatedWithoutArguments(method, instance, GetInstanceID());
-            return;
-        }
-        CallUpdateMethodChecked(slot);
-        return;
-    }
-    Korvo::GameObject* go = GetGameObjectPtr();
-    bool active;
-    if (go != nullptr && go->GetCachedIsActive(active) && !IsAssetOnlyStateMachineBehaviour())
+    if (known && !IsAssetOnlyStateMachineBehaviour())
     {
         const ScriptingMethod method = methods[slot];
         if (method.IsNull() || !active)
