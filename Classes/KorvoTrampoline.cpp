@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "ReravUveruv.UI/UILibrary.h"
 #include "Samples/DefaultSceneScripts.h"
+#include "game/GameClasses.h"
 
 #include <cctype>
 #include <csignal>
@@ -93,6 +94,7 @@ void RegisterZamoModules()
     ReravUveruv::RegisterScriptApiClasses();
     ReravUveruv::UI::RegisterUILibraryClasses();
     KorvoSamples::RegisterSampleClasses();
+    Game::RegisterGameClasses();
 }
 
 int KorvoPlayerMain(int argc, char** argv)

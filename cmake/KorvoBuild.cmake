@@ -18,6 +18,9 @@ option(KORVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(KORVO_UNITY "Compile the sources of each target as batches" OFF)
 set(KORVO_UNITY_BATCH 8 CACHE STRING "Sources per translation unit in a batched build")
 set(KORVO_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag for test sources (empty: the build type's)")
+# Test code's debug information: line tables (the build type's -g1) cost 6-15% of a test
+# compile. GoogleTest reports failures by file and line without them; engine code keeps its own.
+set(KORVO_TEST_DEBUG "" CACHE STRING "Debug-information flag for test sources (empty: the build type's)")
 # The engine libraries share one precompiled header of the standard library headers most files
 # include (most of what a file costs to parse); with it on, benchmarks share another of the same
 # headers. A standard header a file lacks then goes unnoticed, a project header does not: the
@@ -26,7 +29,7 @@ option(KORVO_LIB_PCH "Precompile the common standard headers once for all librar
 set(KORVO_STD_PCH_HEADERS
   <algorithm> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <functional> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
-# Test sources share one precompiled GoogleTest/GoogleMock header: every test includes it anyway.
+# Test sources share one precompiled GoogleTest header: every test includes it anyway.
 option(KORVO_TEST_PCH "Precompile the test framework headers once for all tests" ON)
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
 # Whether test code (tests/) is instrumented like the engine. Off, it compiles exactly as in a build
@@ -118,7 +121,7 @@ if(KORVO_FUZZ)
 endif()
 add_compile_options(${KORVO_INSTRUMENT})
 # What every test source's compile adds to its folder's flags.
-set(KORVO_TEST_FLAGS ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE})
+set(KORVO_TEST_FLAGS ${KORVO_WARNINGS} ${KORVO_TEST_OPTIMIZE} ${KORVO_TEST_DEBUG})
 if(KORVO_INSTRUMENT_TESTS)
   list(APPEND KORVO_TEST_FLAGS ${KORVO_TEST_NO_FUZZ})
 endif()

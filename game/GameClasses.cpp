@@ -2,8 +2,11 @@
 
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
+#include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
+#include "game/core/assets/LoadingBarPanel.h"
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -27,9 +30,17 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
+#include "game/features/tutorial/TutorialRunner.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/text/world/Lumitext.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/Tween/Tween.h"
 
 namespace Game
 {
@@ -50,8 +61,14 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAssetOperationClasses(image);
     RegisterAssetBundleManagerClasses(image);
     RegisterPlatformClasses(image);
+    RegisterOutsideServiceClasses(image);
+    RegisterTutorialClasses(image);
+    RegisterMapClasses(image);
+    RegisterSocialClasses(image);
+    RegisterMissionsPanelClasses(image);
+    RegisterEventMessagesClasses(image);
+    RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
-    RegisterCrewClasses(image);
     RegisterStoreClasses(image);
     RegisterMissionsClasses(image);
     RegisterEventsClasses(image);
@@ -66,7 +83,13 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
     Text::RegisterTextClasses(image);
+    Tween::RegisterTweenClasses(image);
     Text::RegisterCanvasTextClasses(image);
+    Text::RegisterWorldTextClasses(image);
+    // After the rich text label their fields hold.
+    RegisterAccountPanelClasses(image);
+    RegisterLoadingBarClasses(image);
+    RegisterLoadingServerClasses(image);
 }
 
 // The server object types, in registration order.

@@ -3,7 +3,8 @@
 # Configures (once) and builds with Ninja, through ccache when present. <build> names one of the
 # project's builds, each in its own folder:
 #   release   build/release   Clang, -O2 with assertions; engine and test sources in batches, test
-#                             sources at -O0. The player (./run.sh) and every test.
+#                             sources at -O0 without debug information. The player (./run.sh)
+#                             and every test.
 #   sanitize  build/sanitize  Clang, the engine and the fuzz targets at -O0 with AddressSanitizer,
 #                             UndefinedBehaviorSanitizer and libFuzzer coverage, batched; test code
 #                             compiled exactly as in release (the compiler cache serves it), linked
@@ -24,7 +25,7 @@ build="$1"; shift
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DKORVO_UNITY=ON
        -DKORVO_LINKER=lld)
 # The test sources' flags of release and sanitize agree, so either build's compiles serve the other.
-tests=(-DKORVO_TEST_OPTIMIZE=-O0)
+tests=(-DKORVO_TEST_OPTIMIZE=-O0 -DKORVO_TEST_DEBUG=-g0)
 case "$build" in
   release)  dir="$root/build/release"; opts=("${clang[@]}" "${tests[@]}") ;;
   sanitize) dir="$root/build/sanitize"

@@ -358,6 +358,19 @@ public:
         m_Last->retains = IsRef<std::remove_cv_t<M>>::value || std::is_same_v<std::remove_cv_t<M>, String>;
         return *this;
     }
+    // A public instance field kept inside an embedded member (or a member of one), registered as
+    // T's own field at its full offset.
+    template <class M, class N, class C>
+    ClassBuilder& Field(const char* name, N C::* outer, M N::* member)
+    {
+        return NestedField(name, [=](T& object) -> M& { return (object.*outer).*member; });
+    }
+    template <class M, class O, class N, class C>
+    ClassBuilder& Field(const char* name, N C::* outer, O N::* inner, M O::* member)
+    {
+        return NestedField(name, [=](T& object) -> M& { return ((object.*outer).*inner).*member; });
+    }
+
     template <class M>
     ClassBuilder& StaticField(const char* name, M* address, uint32_t flags = kFieldAttributePublic)
     {
@@ -520,6 +533,21 @@ private:
     }
 
     ScriptingClass* m_Class;
+    template <class Reach>
+    ClassBuilder& NestedField(const char* name, Reach reach)
+    {
+        // Only addresses are taken inside the probe: no object is made there.
+        alignas(T) static unsigned char probe[sizeof(T)];
+        auto& value = reach(*reinterpret_cast<T*>(probe));
+        using M = std::remove_cv_t<std::remove_reference_t<decltype(value)>>;
+        size_t offset = size_t(reinterpret_cast<unsigned char*>(&value) - probe);
+        if (m_Class->IsValueType())
+            offset += kObjectHeaderSize;
+        m_Last = Detail::AddField(m_Class, name, TypeOf<M>(), kFieldAttributePublic, offset, nullptr);
+        m_Last->retains = IsRef<M>::value || std::is_same_v<M, String>;
+        return *this;
+    }
+
     ScriptingField* m_Last = nullptr;
     ScriptingMethodRecord* m_LastMethod = nullptr;
 };

@@ -114,6 +114,16 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
         FormatStack stack(ColorRGBA32(255, 255, 255, 255), size, int(style));
         int maxSize = 0;
         bool full = false;
+        // Glyphs already settled in this pass (in the atlas, or not in the font): nothing is ever
+        // taken out of the atlas before the next pass, so their checks would answer the same.
+        struct Settled
+        {
+            unsigned character = 0;
+            int size = 0;
+            unsigned style = 0;
+            bool valid = false;
+        };
+        Settled settled[64];
         size_t nextChange = 0;
         for (int e = 0; e < count; ++e)
         {
@@ -138,6 +148,9 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
                 glyphSize = kMaxFontSize;
             maxSize = std::max(maxSize, glyphSize);
             const unsigned character = chars[e];
+            Settled& memo = settled[character % 64];
+            if (memo.valid && memo.character == character && memo.size == glyphSize && memo.style == glyphStyle)
+                continue;
             if (HasCharacterDynamic(character) && !HasCharacterInTexture(character, glyphSize, glyphStyle))
             {
                 if (!AddCharacterToTexture(character, glyphSize, scale, glyphStyle))
@@ -147,6 +160,10 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
                 }
                 added = true;
             }
+            memo.character = character;
+            memo.size = glyphSize;
+            memo.style = glyphStyle;
+            memo.valid = true;
         }
         if (!full)
             break;

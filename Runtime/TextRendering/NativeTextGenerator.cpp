@@ -45,6 +45,20 @@ float NativeTextGenerator::Snap(float v) const
 
 float NativeTextGenerator::LineHeight(int size) const { return m_Font->GetLineHeight(size); }
 
+const NativeTextGenerator::GlyphData& NativeTextGenerator::Glyph(unsigned c, int size, unsigned style)
+{
+    GlyphData& entry = m_GlyphCache[c % kGlyphCacheSize];
+    if (m_CacheGlyphs && entry.valid && entry.character == c && entry.size == size && entry.style == style)
+        return entry;
+    entry.character = c;
+    entry.size = size;
+    entry.style = style;
+    m_Font->GetCharacterRenderInfo(c, size, style, entry.vert, entry.uv, entry.flipped);
+    entry.advance = m_Font->GetCharacterAdvance(c, size, style);
+    entry.valid = true;
+    return entry;
+}
+
 // [SECTION] Setup
 
 bool NativeTextGenerator::Setup()
@@ -105,6 +119,10 @@ bool NativeTextGenerator::Setup()
     m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
     m_LineHeights.clear();
     m_LineHeights.reserve(size_t(m_MaxChars) + 1);
+    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
+    for (GlyphData& entry : m_GlyphCache)
+        entry.valid = false;
+    m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
     m_PenX = m_PenY = 0.0f;
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
     m_SetUp = true;
@@ -262,10 +280,11 @@ bool NativeTextGenerator::InsertImage(int p)
 bool NativeTextGenerator::InsertCharacter(unsigned c, int p)
 {
     const TextFormat& f = m_FormatStack.Current();
-    Rectf vert, uv;
-    bool flipped = false;
-    m_Font->GetCharacterRenderInfo(c, f.size, unsigned(f.style), vert, uv, flipped);
-    const float advance = Snap(m_Font->GetCharacterAdvance(c, f.size, unsigned(f.style)));
+    const GlyphData& glyph = Glyph(c, f.size, unsigned(f.style));
+    Rectf vert = glyph.vert;
+    const Rectf uv = glyph.uv;
+    const bool flipped = glyph.flipped;
+    const float advance = Snap(glyph.advance);
     m_Advances[size_t(p)] = advance;
     if (vert.width == 0.0f)
     {
@@ -319,7 +338,8 @@ bool NativeTextGenerator::InsertCharacter(unsigned c, int p)
 void NativeTextGenerator::InsertSpace(int p)
 {
     const TextFormat& f = m_FormatStack.Current();
-    const float advance = Snap(m_Font->GetCharacterAdvance(' ', f.size, unsigned(f.style)));
+    const float advance = Snap(m_CacheGlyphs ? Glyph(' ', f.size, unsigned(f.style)).advance
+                                             : m_Font->GetCharacterAdvance(' ', f.size, unsigned(f.style)));
     WriteFlatQuad(p, m_PenX, m_PenX + advance);
     m_Advances[size_t(p)] = advance;
     if (m_SpaceRun == 0)

@@ -46,6 +46,9 @@ public:
     NativeTextGenerator(const NativeTextGenerator&) = delete;
     NativeTextGenerator& operator=(const NativeTextGenerator&) = delete;
 
+    // Glyph data is remembered for the pass (on by default); off looks every glyph up in the font,
+    // for comparisons. Takes effect at Setup.
+    void SetGlyphCacheEnabled(bool enabled) { m_GlyphCacheEnabled = enabled; }
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
     // The whole string; whether it fits.
@@ -71,8 +74,23 @@ public:
     float GetTabWidth() const { return m_TabWidth; }
 
 private:
+    // A glyph's quad rectangles and advance (before snapping), as the font gives them.
+    struct GlyphData
+    {
+        unsigned character = 0;
+        int size = 0;
+        unsigned style = 0;
+        bool valid = false;
+        bool flipped = false;
+        Rectf vert, uv;
+        float advance = 0.0f;
+    };
+    static const int kGlyphCacheSize = 128;
+
     float Snap(float v) const;
     float LineHeight(int size) const;
+    // The font's glyph data, remembered for the pass (the font does not change during it).
+    const GlyphData& Glyph(unsigned c, int size, unsigned style);
     // Changes at the current position: tags become invisible positions, images quads.
     bool ProcessFormatForPosition();
     bool InsertImage(int p);
@@ -117,6 +135,11 @@ private:
     std::vector<float> m_Advances;
     std::vector<float> m_LineHeights;
     std::vector<LineInfo> m_Lines;
+
+    // Direct-mapped by character code; used only for dynamic fonts, whose look-ups log nothing.
+    GlyphData m_GlyphCache[kGlyphCacheSize];
+    bool m_CacheGlyphs = false;
+    bool m_GlyphCacheEnabled = true;
 
     float m_PenX = 0.0f, m_PenY = 0.0f;
     float m_CurrentLineHeight = 0.0f;

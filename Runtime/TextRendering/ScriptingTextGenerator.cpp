@@ -76,7 +76,8 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
     int lo = minSize, hi = maxSize, cur = start;
     for (;;)
     {
-        m_Vertices.assign(4 * (text.size() + 1), UIVertex());
+        // Every vertex the pass counts is written whole, and the rest are cut below: no fill needed.
+        m_Vertices.resize(4 * (text.size() + 1));
         const float sizeScale = start == 0 ? 1.0f : float(cur) / float(start);
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,

@@ -20,6 +20,7 @@ struct KorvoCacheCleanEvent
     std::string error;
 };
 
+
 class AnalyticsTracker
 {
 public:
@@ -29,6 +30,7 @@ public:
         std::string name;
         bool success;
         std::string error;
+        std::string category = {};
     };
     static void TrackEvent(int64_t accountId, const KorvoCacheCleanEvent& event);
     static const std::vector<Tracked>& TrackedEvents();

@@ -18,8 +18,9 @@ ReravUveruv::Color UIColor::Get(int32_t index)
     static const ReravUveruv::Color kPalette[kCount] = {
         {1.00f, 1.00f, 1.00f, 1.0f}, {0.00f, 0.00f, 0.00f, 1.0f}, {0.93f, 0.26f, 0.21f, 1.0f},
         {0.30f, 0.69f, 0.31f, 1.0f}, {0.13f, 0.59f, 0.95f, 1.0f}, {1.00f, 0.76f, 0.03f, 1.0f},
-        {0.61f, 0.15f, 0.69f, 1.0f}, {0.96f, 0.62f, 0.04f, 1.0f}, {0.47f, 0.47f, 0.50f, 1.0f},
-        {0.20f, 0.80f, 0.86f, 1.0f}, {0.38f, 0.38f, 0.42f, 1.0f}, {0.85f, 0.85f, 0.88f, 1.0f},
+        // 7 to 10: the wait overlay's bars, lightest to darkest (126,177,232), (97,138,182), (45,73,113), (23,46,77).
+        {0.61f, 0.15f, 0.69f, 1.0f}, {126 / 255.0f, 177 / 255.0f, 232 / 255.0f, 1.0f}, {97 / 255.0f, 138 / 255.0f, 182 / 255.0f, 1.0f},
+        {45 / 255.0f, 73 / 255.0f, 113 / 255.0f, 1.0f}, {23 / 255.0f, 46 / 255.0f, 77 / 255.0f, 1.0f}, {0.85f, 0.85f, 0.88f, 1.0f},
     };
     if (index < 0 || index >= kCount)
         Scripting::RaiseDotNetException("System", "IndexOutOfRangeException", "Index was outside the bounds of the array.");

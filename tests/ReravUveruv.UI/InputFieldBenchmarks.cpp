@@ -1,6 +1,6 @@
 // Typing 1,000 characters into a single-line alphanumeric field, each key through the GUI event
 // queue with its validation, label window and caret mesh, against the same appends to a plain
-// string.
+// string; and one key (typed, then erased) on a field that holds 1,000 characters.
 
 #include "tests/ReravUveruv.UI/UITextTestSupport.h"
 
@@ -51,11 +51,12 @@ struct InputFieldBenchWorld : UILibraryTests::UITextTest
         field->ActivateInputField();
         field->LateUpdate();
     }
-    void Key(char16_t c)
+    void Key(char16_t c, unsigned short keycode = 0)
     {
         InputEvent e;
         e.type = int(ReravUveruv::EventType::KeyDown);
         e.character = c;
+        e.keycode = keycode;
         GetGUIEventManager().QueueEvent(e);
         field->OnUpdateSelected(data.Get());
         ReravUveruv::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
@@ -91,6 +92,28 @@ void BM_TypingIntoASingleLineField(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_TypingIntoASingleLineField)->Unit(benchmark::kMillisecond);
+
+void BM_KeyOnAThousandCharacterField(benchmark::State& state)
+{
+    InputFieldBenchWorld& world = World();
+    std::u16string full;
+    for (int i = 0; i < kKeys; ++i)
+        full.push_back(KeyAt(i));
+    world.field->set_text(ScriptRuntime::String(full));
+    world.field->set_caretPosition(kKeys);
+    world.Key(u'x');
+    world.Key(0, 8); // backspace: the field holds the 1,000 characters again, caret at the end
+    for (auto _ : state)
+    {
+        world.Key(u'x');
+        world.Key(0, 8);
+    }
+    if (world.field->get_text().Length() != kKeys)
+        state.SkipWithError("the field does not hold 1,000 characters");
+    ScriptRuntime::SafePoint();
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeyOnAThousandCharacterField)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendingToAPlainString(benchmark::State& state)
 {

@@ -1,6 +1,10 @@
 #include "tools/content/ContentAssets.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
@@ -113,4 +117,50 @@ void ReferenceStandIns::Map(SerializedFileWriter& writer, Object& object, int lo
 {
     writer.MapExternalObject(object.GetInstanceID(), localFileIndex, pathID);
     m_Objects.push_back(&object);
+}
+
+void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out)
+{
+    out.push_back(&go);
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        out.push_back(&go.GetComponentAtIndex(i));
+    Transform* transform = go.QueryComponent<Transform>();
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        CollectHierarchy(transform->GetChild(i).GetGameObject(), out);
+}
+
+bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
+                     std::map<int, int>& scriptTypes)
+{
+    for (Object* object : objects)
+    {
+        if (!object->IsDerivedFrom(kScriptBehaviourClassID))
+            continue;
+        ZamoScript* script = static_cast<::ViroZizuvadez*>(object)->GetScript().Resolve();
+        if (script == nullptr)
+        {
+            ErrorString(std::string("A script component of '") +
+                        static_cast<Korvo::Component*>(object)->GetGameObject().GetName() + "' has no script.");
+            return false;
+        }
+        if (scriptTypes.count(script->GetInstanceID()) == 0)
+        {
+            writer.AddObject(*script, pathID);
+            scriptTypes[script->GetInstanceID()] = writer.AddScriptType(0, pathID);
+            ++pathID;
+        }
+    }
+    return true;
+}
+
+void AddSceneObjects(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
+                     const std::map<int, int>& scriptTypes)
+{
+    for (Object* object : objects)
+    {
+        int scriptType = -1;
+        if (object->IsDerivedFrom(kScriptBehaviourClassID))
+            scriptType = scriptTypes.at(static_cast<::ViroZizuvadez*>(object)->GetScript().GetInstanceID());
+        writer.AddObject(*object, pathID++, scriptType);
+    }
 }

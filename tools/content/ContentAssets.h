@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,22 @@ class Shader;
 class Texture;
 namespace Korvo
 {
+class GameObject;
 class Material;
 }
+class Object;
+
+// [SECTION] Scenes
+// Every object under the game object, each game object followed by its components.
+void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out);
+// Adds the script asset of each of the objects' script components, once each, with a script type
+// (scriptTypes maps the script's instance ID to it), from pathID on. False, logged, when a script
+// component has no script.
+bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
+                     std::map<int, int>& scriptTypes);
+// Adds the objects from pathID on, the script components with their script's type.
+void AddSceneObjects(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
+                     const std::map<int, int>& scriptTypes);
 
 // The whole file, or empty (logged) when it cannot be read.
 std::string ReadContentFile(const std::string& path);

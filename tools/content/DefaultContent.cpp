@@ -14,6 +14,7 @@
 //                             settings in globalgamemanagers (references across files)
 // level0, sharedassets0.assets  the first scene and its assets (tools/content/DefaultScene.h)
 // korvo default resources     the built-in resources (tools/content/BuiltinResources.h)
+// two_buttons                 the game's screens, written by their builders (tools/content/ScreenScenes.h)
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -37,9 +38,11 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "ReravUveruv.UI/UILibrary.h"
 #include "Samples/DefaultSceneScripts.h"
+#include "game/GameClasses.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
+#include "tools/content/ScreenScenes.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -168,6 +171,7 @@ int main(int argc, char** argv)
     Scripting::InitializeScriptRuntimeFromMain(dataFolder.c_str(), dataFolder.c_str(), 0, nullptr);
     ReravUveruv::UI::RegisterUILibraryClasses();
     KorvoSamples::RegisterSampleClasses();
+    Game::RegisterGameClasses();
     RuntimeInitialize();
     EngineCore& core = InstallEngineCore();
     InitPathNamePersistentManager();
@@ -175,10 +179,11 @@ int main(int argc, char** argv)
 
     // The engine's script assembly first: the engine's script exceptions are looked up there.
     ZamoManager* scripts = ProduceObject<ZamoManager>();
-    scripts->SetAssemblyNames({kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName});
+    scripts->SetAssemblyNames(
+        {kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName, Game::kGameImageName});
     scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
     ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts) &&
-         WriteDefaultScene(dataFolder);
+         WriteDefaultScene(dataFolder) && WriteScreenScenes(dataFolder);
     DestroySingleObject(scripts);
     core.CleanupEngine();
     CleanupPersistentManager();

@@ -328,17 +328,6 @@ Korvo::GameObject* MakeCanvas(Korvo::GameObject* world, TextRenderingPrivate::Fo
     return canvasObject;
 }
 
-// Every object under the root, each game object followed by its components.
-void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out)
-{
-    out.push_back(&go);
-    for (int i = 0; i < go.GetComponentCount(); ++i)
-        out.push_back(&go.GetComponentAtIndex(i));
-    Transform* transform = go.QueryComponent<Transform>();
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        CollectHierarchy(transform->GetChild(i).GetGameObject(), out);
-}
-
 bool WriteLevel(const std::string& dataFolder, SharedAssets& assets, Korvo::GameObject& world, RenderSettings& settings,
                 SerializedFileWriter& writer)
 {
@@ -355,31 +344,10 @@ bool WriteLevel(const std::string& dataFolder, SharedAssets& assets, Korvo::Game
     // The scripts' assets first, one script type each.
     std::map<int, int> scriptTypes;
     int64_t pathID = 1;
-    for (Object* object : objects)
-        if (object->IsDerivedFrom(kScriptBehaviourClassID))
-        {
-            ZamoScript* script = static_cast<::ViroZizuvadez*>(object)->GetScript().Resolve();
-            if (script == nullptr)
-            {
-                ErrorString(std::string("A script component of '") +
-                            static_cast<Korvo::Component*>(object)->GetGameObject().GetName() + "' has no script.");
-                return false;
-            }
-            if (scriptTypes.count(script->GetInstanceID()) == 0)
-            {
-                writer.AddObject(*script, pathID);
-                scriptTypes[script->GetInstanceID()] = writer.AddScriptType(0, pathID);
-                ++pathID;
-            }
-        }
+    if (!AddSceneScripts(writer, objects, pathID, scriptTypes))
+        return false;
     writer.AddObject(settings, pathID++);
-    for (Object* object : objects)
-    {
-        int scriptType = -1;
-        if (object->IsDerivedFrom(kScriptBehaviourClassID))
-            scriptType = scriptTypes[static_cast<::ViroZizuvadez*>(object)->GetScript().GetInstanceID()];
-        writer.AddObject(*object, pathID++, scriptType);
-    }
+    AddSceneObjects(writer, objects, pathID, scriptTypes);
     const std::string path = dataFolder + "/level0";
     if (!writer.WriteToFile(path))
     {

@@ -167,6 +167,13 @@ bool AssetBundleLoadLevelOperation::Update()
         return true;
     request = ReravUveruv::SceneManagement::SceneManager::LoadSceneAsync(
         levelName, isAdditive ? ReravUveruv::SceneManagement::LoadSceneMode::Additive : ReravUveruv::SceneManagement::LoadSceneMode::Single);
+    // A scene the loaded bundle does not hold: the load is refused (the engine logged why); the
+    // operation fails once instead of asking again every frame.
+    if (!request)
+    {
+        failed = true;
+        error = String(std::string(Text::kSceneNotInBundle) + levelName.ToUTF8());
+    }
     return false;
 }
 

@@ -15,21 +15,12 @@ namespace Text = Protocol::Assets;
 
 namespace
 {
-// The engine's system-language names, by code.
-constexpr const char* kLanguageNames[] = {
-    "Afrikaans", "Arabic",     "Basque",    "Belarusian", "Bulgarian",  "Catalan",    "Chinese",       "Czech",
-    "Danish",    "Dutch",      "English",   "Estonian",   "Faroese",    "Finnish",    "French",        "German",
-    "Greek",     "Hebrew",     "Hungarian", "Icelandic",  "Indonesian", "Italian",    "Japanese",      "Korean",
-    "Latvian",   "Lithuanian", "Norwegian", "Polish",     "Portuguese", "Romanian",   "Russian",       "SerboCroatian",
-    "Slovak",    "Slovenian",  "Spanish",   "Swedish",    "Thai",       "Turkish",    "Ukrainian",     "Vietnamese",
-    "ChineseSimplified", "ChineseTraditional", "Unknown"};
-
 std::string LanguageSuffix()
 {
     const int32_t language = LanguageManager::get_CurrentLanguage();
     if (language == LanguageManager::kEnglish)
         return std::string();
-    std::string name = language >= 0 && size_t(language) < std::size(kLanguageNames) ? kLanguageNames[language] : "Unknown";
+    std::string name = LanguageManager::LanguageName(language);
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return Text::kLanguageSeparator + name;

@@ -10,23 +10,59 @@
 
 namespace Game
 {
+class Character;
+class CrewAvatar;
+
 class Account : public RootObject
 {
     KORVO_SCRIPT_CLASS(Account, RootObject)
 public:
+    int64_t accountId; // the platform account's id (its decimal text forms the guest e-mail)
     int32_t vipLevel;
+    ScriptRuntime::String language; // "" or null: none
     ScriptRuntime::Ref<PlayerEnvironment> environment;
+    bool loaded; // set by the first load
 
-    void Init() { environment = PlayerEnvironment::New(); }
+    // The account the server fills (the registry's first instance), or none.
+    static ScriptRuntime::Ref<Account> get_Instance();
+    // An instance exists and was loaded (since the start or the last Reset).
+    static bool get_Loaded();
+    // Until the player data model lands: recorded, and the loaded mark cleared.
+    static void Reset();
+    static void FullReset();
+
+    void Init();
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kAccount); }
     void Serialize(IStreamSerializer& stream) override;
+
+    // The captain (the registry's first character).
+    static ScriptRuntime::Ref<Character> get_Captain();
+    // The crew avatars the player may choose (empty until fetched).
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewAvatar>>> crewAvatars;
+    // The server configuration's minimum crew level for avatars at the VIP level (0 without one).
+    int32_t get_MinimumCrewLevelForAvatar() const;
 
     // Raised after each load of an account.
     static ScriptRuntime::Delegate<void()>& OnLoaded();
 };
 
-KORVO_MINIMAL_SERVER_RECORD(Character, Protocol::ObjectType::kCharacter)
+class CrewAvatar;
+
+// The captain: name, level and current avatar.
+class Character : public RootObject
+{
+    KORVO_SCRIPT_CLASS(Character, RootObject)
+public:
+    ScriptRuntime::String name;
+    int32_t level;
+    ScriptRuntime::Ref<CrewAvatar> crewAvatar; // none until chosen
+
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
+    void Serialize(IStreamSerializer& stream) override;
+    // The highest level among the player's crew of the avatar's symbol (0 without any).
+    static int32_t FindHighestCrewLevelForSymbol(const ScriptRuntime::Ref<CrewAvatar>& avatar);
+};
 
 void RegisterPlayerClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -92,4 +92,19 @@ inline constexpr char kEnd[] = ".";
 inline constexpr char kBundleUnloaded[] = "The bundle was unloaded before the asset was read: ";
 inline constexpr char kManifestMissing[] = "The manifest bundle holds no manifest.";
 inline constexpr char kManifestWrongType[] = "The manifest bundle holds no manifest but: ";
+
+// The loading bar: the failure text's separator and the fades.
+inline constexpr char kLoadingErrorSeparator[] = ": ";
+inline constexpr float kLoadingBarFadeSeconds = 0.3f;
+inline constexpr float kLoadingBarFadeInDelay = 0.1f;
+// The wait-for-server overlay: its layer, its delay after a lock, its bars' step and palette entries.
+inline constexpr int32_t kLoadingServerLayer = 13;
+inline constexpr float kLoadingServerDelaySeconds = 0.25f;
+inline constexpr float kBarStepSeconds = 0.1f;
+inline constexpr int32_t kBarLightest = 7;
+inline constexpr int32_t kBarThird = 8;
+inline constexpr int32_t kBarSecond = 9;
+inline constexpr int32_t kBarDarkest = 10;
+// A scene operation whose loaded bundle holds no scene of that name (followed by the name).
+inline constexpr char kSceneNotInBundle[] = "AssetBundleLoadLevelOperation: no scene to load named ";
 }

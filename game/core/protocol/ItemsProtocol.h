@@ -19,5 +19,17 @@ inline constexpr char kAmount[] = "amount";
 
 namespace Game::Protocol::Player
 {
+inline constexpr char kAccountId[] = "account_id";
 inline constexpr char kVipLevel[] = "vip_level";
+// The account's language key (launch messages are chosen by it).
+inline constexpr char kLanguage[] = "lang";
+}
+
+namespace Game::Protocol::Store
+{
+// A daily activity's members and its one-time progress request.
+inline constexpr char kActivityName[] = "name";
+inline constexpr char kActivityType[] = "type";
+inline constexpr char kProgressOneTimePath[] = "/daily_activity/progress_one_time";
+inline constexpr char kActivityIdParameter[] = "id";
 }

@@ -86,6 +86,8 @@ namespace ConfigKey
 inline constexpr char kGameServer[] = "gameserver";
 inline constexpr char kRequestRecording[] = "record_requests";
 inline constexpr char kRequestRecordingFile[] = "record_requests_file";
+// The name of the client's environment (launch messages, the loading bar's display text).
+inline constexpr char kEnvironmentName[] = "environment";
 }
 namespace ConfigResource
 {

@@ -1,5 +1,6 @@
 #pragma once
-// The log lines of the rich text layout and of the canvas rich text component.
+// The log lines of the rich text layout and of the canvas and world-space rich text components,
+// and the world-space components' menu entries.
 
 namespace Game::Protocol::Text::Log
 {
@@ -19,4 +20,16 @@ inline constexpr char kLayoutFailed[] = "The layout of a text object failed: {0}
 inline constexpr char kAncestorSeparator[] = " <- ";
 inline constexpr char kPreferredWidth[] = "Preferred width of \"{0}\": {1}";
 inline constexpr char kPreferredHeight[] = "Preferred height of \"{0}\": {1}";
+inline constexpr char kLineLengthObsolete[] = "The length of the line is now controlled by the size of the text container and margins.";
+inline constexpr char kFontColorMigrated[] = "The text's colour was stored in its older form; it was taken over.";
+inline constexpr char kContainerTookLineLength[] =
+    "The text container took its width and anchor from the text's old line length setting; set the container's size instead.";
+}
+
+namespace Game::Protocol::Text
+{
+inline constexpr char kTextContainerMenu[] = "Layout/Text Container";
+inline constexpr char kWorldTextMenu[] = "Mesh/Lumitext";
+// Appended to the name of a world text's own copy of its material.
+inline constexpr char kMaterialInstanceSuffix[] = " (Instance)";
 }

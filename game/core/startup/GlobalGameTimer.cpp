@@ -1,4 +1,6 @@
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/GameInit.h"
+#include "game/core/startup/ServerLaunchMessage.h"
 
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/ui/framework/Yielders.h"
@@ -112,5 +114,7 @@ void RegisterStartupClasses(ScriptRuntime::ImageBuilder& image)
         .Messages()
         .Field("refreshCoroutine", &GlobalGameTimerUtils::refreshCoroutine)
         .Field("running", &GlobalGameTimerUtils::running);
+    RegisterLaunchMessageClasses(image);
+    RegisterGameInitClasses(image);
 }
 }

@@ -1,12 +1,22 @@
 #pragma once
-// The server object classes of this folder, holding only their id and type name for now.
+// The server object classes of this folder.
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 
 namespace Game
 {
-KORVO_MINIMAL_SERVER_RECORD(OwnedCrew, Protocol::ObjectType::kOwnedCrew)
+// A crew member of the player: its symbol and level for now.
+class OwnedCrew : public RootObject
+{
+    KORVO_SCRIPT_CLASS(OwnedCrew, RootObject)
+public:
+    ScriptRuntime::String symbol;
+    int32_t level;
+
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kOwnedCrew); }
+    void Serialize(IStreamSerializer& stream) override;
+};
 
 void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -118,6 +118,7 @@ void DrawUnderlineMesh(ITextVertexSink& sink, Vector3 start, Vector3 end, float 
 {
     if (bar.glyph == nullptr)
         return;
+    sink.BeginBar();
     const GlyphInfo& glyph = *bar.glyph;
     const float y = std::min(start.y, end.y);
     const float length = end.x - start.x;

@@ -27,6 +27,8 @@ public:
     virtual int32_t VertexCount() = 0;
     virtual void AddVertex(const Vector3& position, Color32 color, Vector2 uv, Vector2 uv2) = 0;
     virtual void AddTriangle(int32_t a, int32_t b, int32_t c) = 0;
+    // Twelve vertices of a bar follow.
+    virtual void BeginBar() {}
 };
 
 // The canvas vertex list: each vertex with the fixed normal (0, 0, -1) and tangent (1, 0, 0, -1).

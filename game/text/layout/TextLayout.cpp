@@ -52,6 +52,11 @@ bool ITextLayoutPolicy::ValidateTag(LayoutState& state, const int32_t* buffer, s
     return TagParser::ValidateHtmlTag(state, buffer, length, startIndex, endIndex);
 }
 
+int32_t ITextLayoutPolicy::SetArraySizes(LayoutState& state, const std::vector<int32_t>& buffer)
+{
+    return TextInput::SetArraySizes(state, buffer);
+}
+
 // [SECTION] Snapshots
 
 void TextLayout::SaveWordWrappingState(WordWrapState& state, int32_t index, int32_t count) const
@@ -281,7 +286,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     const LineBreakingTable* breaking = font->get_lineBreakingInfo().Get();
 
     // Setup.
-    const int32_t count = TextInput::SetArraySizes(m_state, buffer);
+    const int32_t count = policy.SetArraySizes(m_state, buffer);
     std::vector<LMT_CharacterInfo>& chars = StupidPool::GetCharacterBuffer(std::max(count, 1));
     m_characters = &chars;
     m_scaleFactor = policy.FontScaleFactor();

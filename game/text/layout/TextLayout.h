@@ -11,9 +11,11 @@
 //   member                      canvas (this policy)                 3D component
 //   FontScaleFactor             1                                    1 orthographic, 0.1 perspective (3D layout sweep, setup 4)
 //   ValidateTag                 the kit's tag set                    the tag set plus the 3D tags (3D tag set)
+//   SetArraySizes               the kit's count, sprite storage      the count, its quads reserved in its own buffers (3D mesh buffers)
 //   Sprite, SpriteSheetSize,    the inline graphic manager           none: no sprite branch (3D layout sweep)
 //     SpriteVertices
-//   Sink                        the canvas vertex list               the component's own buffers, other quad order (3D mesh buffers)
+//   Sink                        the canvas vertex list               the component's own buffers, other quad order, bars
+//                                                                    grow them first (BeginBar) (3D mesh buffers)
 //   SDFScaleFactor              canvas factor (lossy z, / scale      lossy z (3D output sweep, step 2)
 //                               factor on an overlay)
 //   BarSDFScaleFactor           lossy z                              lossy z
@@ -52,6 +54,8 @@ public:
     // As the kit's tag parser: true with the end position when the tag at startIndex is accepted.
     virtual bool ValidateTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
                              int32_t& endIndex);
+    // The characters of the decoded text (tags skipped), the output storage sized for them.
+    virtual int32_t SetArraySizes(LayoutState& state, const std::vector<int32_t>& buffer);
     // The inline sprite of that list index, or null.
     virtual Ref<SpriteInfo> Sprite(int32_t) { return nullptr; }
     virtual Vector2 SpriteSheetSize() { return Vector2(0, 0); }

@@ -73,6 +73,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -82,6 +83,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -91,6 +93,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -100,6 +103,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -109,6 +113,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -118,6 +123,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -127,6 +133,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -136,6 +143,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -145,6 +153,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -154,6 +163,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -163,6 +173,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -172,6 +183,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -181,6 +193,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -190,6 +203,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -199,6 +213,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles " {
@@ -208,6 +223,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -216,6 +232,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -225,6 +242,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -234,6 +252,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -243,6 +262,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -252,6 +272,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -261,6 +282,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -270,6 +292,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -279,6 +302,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -288,6 +312,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -297,6 +322,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -306,6 +332,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -315,6 +342,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -324,6 +352,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -333,6 +362,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -342,6 +372,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
       SubProgram "gles3 " {
@@ -351,6 +382,7 @@ SubShader {
         Bind "texcoord" texcoord0
         Bind "texcoord1" texcoord1
         Matrix 0 [glstate_matrix_mvp]
+        Matrix 4 [glstate_matrix_modelview0]
         ""
       }
     }
@@ -389,13 +421,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -428,12 +463,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -511,13 +551,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -550,12 +593,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -633,13 +681,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -672,12 +723,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -756,13 +812,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -795,12 +854,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -878,13 +942,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -917,12 +984,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1001,13 +1073,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1040,12 +1115,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1124,13 +1204,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1163,12 +1246,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1248,13 +1336,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1287,12 +1378,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1370,13 +1466,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1409,12 +1508,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1493,13 +1597,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1532,12 +1639,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1616,13 +1728,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1655,12 +1770,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1740,13 +1860,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1779,12 +1902,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1863,13 +1991,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -1902,12 +2033,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -1987,13 +2123,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -2026,12 +2165,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -2111,13 +2255,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -2150,12 +2297,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -2236,13 +2388,16 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+varying highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 
 uniform sampler2D _MainTex;
 uniform highp float _MaskSoftnessX;
@@ -2275,12 +2430,17 @@ varying lowp vec4 v_color;
 varying highp vec2 v_uv;
 varying highp vec2 v_param;
 varying highp vec2 v_local;
+varying highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture2D(_MainTex, v_uv).a;
@@ -2357,11 +2517,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -2396,12 +2558,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -2480,11 +2647,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -2519,12 +2688,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -2603,11 +2777,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -2642,12 +2818,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -2727,11 +2908,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -2766,12 +2949,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -2850,11 +3038,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -2889,12 +3079,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -2974,11 +3169,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3013,12 +3210,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3098,11 +3300,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3137,12 +3341,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3223,11 +3432,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3262,12 +3473,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3346,11 +3562,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3385,12 +3603,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3470,11 +3693,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3509,12 +3734,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3594,11 +3824,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3633,12 +3865,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3719,11 +3956,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3758,12 +3997,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3843,11 +4087,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -3882,12 +4128,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -3968,11 +4219,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -4007,12 +4260,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -4093,11 +4351,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -4132,12 +4392,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;
@@ -4219,11 +4484,13 @@ in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 v_color;
 out highp vec2 v_uv;
 out highp vec2 v_param;
 out highp vec2 v_local;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }
+out highp vec3 v_view;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }
 #endif
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
@@ -4258,12 +4525,17 @@ in lowp vec4 v_color;
 in highp vec2 v_uv;
 in highp vec2 v_param;
 in highp vec2 v_local;
+in highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = texture(_MainTex, v_uv).a;

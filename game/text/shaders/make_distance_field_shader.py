@@ -59,19 +59,24 @@ variants = [e + m for m in masks for e in effects]
 
 body = r"""
 #ifdef FRAGMENT
-{OUT}
+{EXT}{OUT}
 uniform sampler2D _MainTex;
 {UNIFORMS}
 {IN} lowp vec4 v_color;
 {IN} highp vec2 v_uv;
 {IN} highp vec2 v_param;
 {IN} highp vec2 v_local;
+{IN} highp vec3 v_view;
 #ifdef LUMI_MASK_TEXTURE
 uniform sampler2D _MaskTex;
 #endif
 void main() {
-  // v_param.y: the field's scale at this quad (negative for bold).
-  highp float scale = max(abs(v_param.y), 0.0001) * _FieldSpread;
+  // v_param.y: the field's scale at this quad (negative for bold), in view-space units per atlas
+  // texel; divided by the view-space size of a screen pixel here it is screen pixels per texel.
+  highp vec3 dx = dFdx(v_view);
+  highp vec3 dy = dFdy(v_view);
+  highp float pixelSize = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-6);
+  highp float scale = max(abs(v_param.y), 0.0001) / pixelSize * _FieldSpread;
   highp float weight = (v_param.y < 0.0 ? _BoldWeight : _RegularWeight) * 0.25;
   highp float bias = 0.5 - weight - _FaceDilation * _RatioFace * 0.5;
   highp float dist = {TEX}(_MainTex, v_uv).a;
@@ -122,12 +127,12 @@ def fp(platform, kws):
     vs = ["#ifdef VERTEX"]
     A = "in" if es3 else "attribute"; O = "out" if es3 else "varying"
     vs += ["%s vec4 _glesVertex;" % A, "%s vec4 _glesColor;" % A, "%s vec4 _glesMultiTexCoord0;" % A, "%s vec4 _glesMultiTexCoord1;" % A,
-           "uniform highp mat4 glstate_matrix_mvp;",
-           "%s lowp vec4 v_color;" % O, "%s highp vec2 v_uv;" % O, "%s highp vec2 v_param;" % O, "%s highp vec2 v_local;" % O,
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; }",
+           "uniform highp mat4 glstate_matrix_mvp;", "uniform highp mat4 glstate_matrix_modelview0;",
+           "%s lowp vec4 v_color;" % O, "%s highp vec2 v_uv;" % O, "%s highp vec2 v_param;" % O, "%s highp vec2 v_local;" % O, "%s highp vec3 v_view;" % O,
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; v_uv = _glesMultiTexCoord0.xy; v_param = _glesMultiTexCoord1.xy; v_local = _glesVertex.xy; v_view = (glstate_matrix_modelview0 * _glesVertex).xyz; }",
            "#endif"]
     uniforms = "\n".join(["uniform highp float %s;" % f for f in floats] + ["uniform lowp vec4 %s;" % v for v in vectors])
-    b = body.replace("{OUT}", "layout(location = 0) out lowp vec4 _glesFragData;" if es3 else "").replace("{UNIFORMS}", uniforms)
+    b = body.replace("{EXT}", "" if es3 else "#extension GL_OES_standard_derivatives : enable\n").replace("{OUT}", "layout(location = 0) out lowp vec4 _glesFragData;" if es3 else "").replace("{UNIFORMS}", uniforms)
     b = b.replace("{IN}", "in" if es3 else "varying").replace("{TEX}", "texture" if es3 else "texture2D").replace("{FRAG}", "_glesFragData" if es3 else "gl_FragData[0]")
     src = "\n".join(lines + vs) + b
     src = src.replace('"', '\\"')
@@ -151,7 +156,7 @@ def vp(platform, kws):
     if kws:
         out.append('        Keywords { %s }' % " ".join('"%s"' % k for k in kws))
     out += ['        Bind "vertex" vertex', '        Bind "color" color', '        Bind "texcoord" texcoord0', '        Bind "texcoord1" texcoord1',
-            '        Matrix 0 [glstate_matrix_mvp]', '        ""', '      }']
+            '        Matrix 0 [glstate_matrix_mvp]', '        Matrix 4 [glstate_matrix_modelview0]', '        ""', '      }']
     return "\n".join(out)
 
 head = '''// The rich text kit's signed-distance-field shader. The glyph atlas holds the distance to the glyph's

@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -62,4 +63,16 @@ void LanguageManager::ClearTexts() { GetTexts().table.clear(); }
 int32_t LanguageManager::get_CurrentLanguage() { return GetTexts().language; }
 void LanguageManager::set_CurrentLanguage(int32_t code) { GetTexts().language = code; }
 int32_t LanguageManager::ISOCodeFromSystemLanguage(int32_t code) { return code >= 0 && code < kLanguageCount ? code : kEnglish; }
+
+const char* LanguageManager::LanguageName(int32_t code)
+{
+    static constexpr const char* kNames[] = {
+        "Afrikaans", "Arabic",     "Basque",    "Belarusian", "Bulgarian",  "Catalan",    "Chinese",       "Czech",
+        "Danish",    "Dutch",      "English",   "Estonian",   "Faroese",    "Finnish",    "French",        "German",
+        "Greek",     "Hebrew",     "Hungarian", "Icelandic",  "Indonesian", "Italian",    "Japanese",      "Korean",
+        "Latvian",   "Lithuanian", "Norwegian", "Polish",     "Portuguese", "Romanian",   "Russian",       "SerboCroatian",
+        "Slovak",    "Slovenian",  "Spanish",   "Swedish",    "Thai",       "Turkish",    "Ukrainian",     "Vietnamese",
+        "ChineseSimplified", "ChineseTraditional", "Unknown"};
+    return code >= 0 && size_t(code) < std::size(kNames) ? kNames[code] : "Unknown";
+}
 }

@@ -28,5 +28,7 @@ public:
     static void set_CurrentLanguage(int32_t code);
     // The code itself below kLanguageCount, English otherwise.
     static int32_t ISOCodeFromSystemLanguage(int32_t code);
+    // The engine's enumerator name of a language code ("English"); "Unknown" out of range.
+    static const char* LanguageName(int32_t code);
 };
 }

@@ -47,7 +47,7 @@ Ref<ReravUveruv::CanvasGroup> AddCanvasGroup(const Ref<ReravUveruv::GameObject>&
 // that size.
 void Place(const Ref<ReravUveruv::GameObject>& go, ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 offset,
            ReravUveruv::Vector2 size);
-// A button of the UI library (image, button, label child "Text") under the parent, its image in
+// A button of the UI library (image, button, label child "Label") under the parent, its image in
 // the colour, its label the text.
 Ref<ReravUveruv::GameObject> NewButton(const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                        const char* label, ReravUveruv::Color color, const ScreenStyle& style);

@@ -171,6 +171,25 @@ TEST_F(FontAtlasTest, GlyphKeysNormaliseTheSize)
     EXPECT_EQ(font->GetCharacterRects().back().style, 1u);
 }
 
+TEST_F(FontAtlasTest, RepeatedCharactersAreRasterisedOnce)
+{
+    Font* font = MakeTextFont(16);
+    m_Raster.boxes['A'] = Square(8);
+    m_Raster.boxes['B'] = Square(8);
+    m_Raster.boxes[0x81] = Square(8);
+    // 'A' and U+0081 share a slot of the pass's memo.
+    ASSERT_TRUE(Cache(*font, "ABAB\xc2\x81" "A\xc2\x81" "BA", 20));
+    EXPECT_EQ(m_Raster.calls.size(), 3u);
+    ASSERT_EQ(Records(*font), 3u);
+    ASSERT_TRUE(Cache(*font, "AAAA", 24));
+    EXPECT_EQ(m_Raster.calls.size(), 4u) << "another size is another glyph";
+
+    NextFrame();
+    ASSERT_TRUE(Cache(*font, "ABA\xc2\x81", 20));
+    EXPECT_EQ(m_Raster.calls.size(), 4u);
+    EXPECT_EQ(Records(*font), 4u);
+}
+
 TEST_F(FontAtlasTest, AFullAtlasRefillsAtItsSizeWhenFewGlyphsAreInUse)
 {
     BigGlyphs();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using TextRenderingPrivate::Font;
@@ -33,6 +34,7 @@ struct Options
     float sizeScale = 1.0f;
     bool outOfBounds = false;
     bool byGeometry = false;
+    bool glyphCache = true;
 };
 
 struct Layout
@@ -54,6 +56,7 @@ Layout LayOut(Font& font, const std::string& utf8, const Options& o = Options())
                                         o.extents, o.richText, o.style, o.lineSpacing, o.alignment, o.tabSize,
                                         o.pixelCorrect, o.pixelsPerPoint, o.sizeScale, o.outOfBounds, o.byGeometry,
                                         l.vertices.data(), l.vertices.size()));
+    l.gen->SetGlyphCacheEnabled(o.glyphCache);
     l.setup = l.gen->Setup();
     l.fits = l.gen->ProcessString();
     return l;
@@ -225,6 +228,69 @@ TEST_F(TextGeneratorTest, KerningScalesByWholeMultiplesOfTheFontSize)
     Layout l = LayOut(*sizeless, "ab", o);
     EXPECT_EQ(l.X(1, 0), 17 + 2);
     EXPECT_EQ(l.gen->GetBaseLineHeight(), 19.0f) << "line spacing alone";
+}
+
+// The glyph data remembered for a pass gives exactly the layout of looking every glyph up, over the
+// texts a field passes through while edited.
+TEST_F(TextGeneratorTest, RememberedGlyphsLayOutExactlyAsLookUps)
+{
+    font->GetKerningValues() = {{{uint16_t('a'), uint16_t('b')}, 2.0f}};
+    std::string appended;
+    for (int i = 0; i < 60; ++i)
+        appended.push_back(char('a' + i % 26));
+    std::string inserted = appended, deleted = appended;
+    inserted.insert(30, "XYZ ");
+    deleted.erase(10, 5);
+    const std::string kTexts[] = {
+        appended,
+        appended.substr(0, 22), // 22 advances of 9 fit in the width of 200
+        appended.substr(0, 23),
+        inserted,
+        deleted,
+        "ab ab\tab\nabc  de",
+        "a<size=24>ab</size>a<color=#ff0000>b</color><b>ab</b><i>ab</i>",
+        "a\xc3\xa1" "a\xc3\xa1", // 'a' and U+00E1 share a cache slot
+        "<size=8>aa</size><size=40>aa</size>aa",
+    };
+    for (const std::string& text : kTexts)
+        for (int alignment = 0; alignment < 3; ++alignment)
+            for (bool pixelCorrect : {false, true})
+            {
+                Options o;
+                o.extents = Vector2f(200.0f, 1000.0f);
+                o.alignment = alignment;
+                o.pixelCorrect = pixelCorrect;
+                o.byGeometry = alignment == 1 && pixelCorrect;
+                o.tabSize = 3;
+                const Layout cached = LayOut(*font, text, o);
+                o.glyphCache = false;
+                const Layout looked = LayOut(*font, text, o);
+                const std::string where = text + " alignment " + std::to_string(alignment);
+                ASSERT_EQ(cached.gen->GetVertexCount(), looked.gen->GetVertexCount()) << where;
+                for (size_t i = 0; i < cached.gen->GetVertexCount(); ++i)
+                {
+                    const UIVertex& a = cached.vertices[i];
+                    const UIVertex& b = looked.vertices[i];
+                    ASSERT_EQ(0, std::memcmp(&a, &b, sizeof(UIVertex))) << where << " vertex " << i;
+                }
+                EXPECT_EQ(cached.gen->GetCursorPositions(), looked.gen->GetCursorPositions()) << where;
+                EXPECT_EQ(cached.gen->GetAdvances(), looked.gen->GetAdvances()) << where;
+                EXPECT_EQ(cached.gen->GetLineHeights(), looked.gen->GetLineHeights()) << where;
+                ASSERT_EQ(cached.gen->GetLines().size(), looked.gen->GetLines().size()) << where;
+                for (size_t i = 0; i < cached.gen->GetLines().size(); ++i)
+                {
+                    EXPECT_EQ(cached.gen->GetLines()[i].firstCharIndex, looked.gen->GetLines()[i].firstCharIndex);
+                    EXPECT_EQ(cached.gen->GetLines()[i].height, looked.gen->GetLines()[i].height);
+                    EXPECT_EQ(cached.gen->GetLines()[i].topY, looked.gen->GetLines()[i].topY);
+                }
+                for (int m = 0; m < NativeTextGenerator::kMaxMaterials; ++m)
+                    EXPECT_EQ(cached.gen->GetIndices(m), looked.gen->GetIndices(m)) << where;
+                const Rectf a = cached.gen->GetBounds(), b = looked.gen->GetBounds();
+                EXPECT_EQ(a.x, b.x);
+                EXPECT_EQ(a.width, b.width);
+                EXPECT_EQ(a.height, b.height);
+                EXPECT_EQ(cached.fits, looked.fits) << where;
+            }
 }
 
 TEST_F(TextGeneratorTest, RightAlignedLinesEndAtZero)

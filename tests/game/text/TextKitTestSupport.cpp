@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -36,6 +39,9 @@ const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       UI::RegisterClass_CanvasGroup();
                                       UI::RegisterClass_CanvasRenderer();
                                       RegisterClass_Mesh();
+                                      RegisterClass_Renderer();
+                                      RegisterClass_MeshFilter();
+                                      RegisterClass_MeshRenderer();
                                       RegisterClass_Shader();
                                       Korvo::RegisterClass_Material();
                                       RegisterClass_Texture();

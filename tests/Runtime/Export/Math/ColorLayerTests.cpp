@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptApi/Math/Color.h"
 
+#include <cmath>
 #include <cstddef>
 
 using namespace ReravUveruv;

@@ -1,0 +1,602 @@
+#include "Platform/Tween/Tween.h"
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Time.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tween
+{
+namespace
+{
+// Frame times summed in floats land a hair short of an exact end.
+constexpr double kTimeTolerance = 1e-5;
+
+class TweenHost final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(TweenHost, ReravUveruv::ViroZizuvadez)
+public:
+    void Update() { TickAll(ReravUveruv::Time::get_deltaTime(), ReravUveruv::Time::get_unscaledDeltaTime()); }
+};
+
+struct ManagerState
+{
+    std::vector<TweenRef> tweens;
+    ScriptRuntime::Ref<TweenHost> host;
+};
+
+ManagerState& S()
+{
+    static ManagerState s_State;
+    return s_State;
+}
+
+[[maybe_unused]] const bool s_ManagerReset = (ScriptRuntime::RegisterResetHook("Tween.manager", [] { S() = ManagerState(); }), true);
+
+void EnsureHost()
+{
+    ScriptRuntime::Ref<TweenHost>& host = S().host;
+    if (host && ReravUveruv::Object::IsNativeObjectAlive(host.Get()))
+        return;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(ScriptRuntime::String(kHostObjectName));
+    object->set_hideFlags(ReravUveruv::HideFlags::HideAndDontSave);
+    ReravUveruv::Object::DontDestroyOnLoad(ScriptRuntime::Ref<ReravUveruv::Object>(object.Get()));
+    host = object->AddComponent<TweenHost>();
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(const ReravUveruv::Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const ReravUveruv::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const ReravUveruv::Color& c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a); }
+
+// Unclamped, so the overshooting eases (Back, Elastic) go past the end.
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+ReravUveruv::Vector2 Lerp(const ReravUveruv::Vector2& a, const ReravUveruv::Vector2& b, float t)
+{
+    return ReravUveruv::Vector2(Lerp(a.x, b.x, t), Lerp(a.y, b.y, t));
+}
+ReravUveruv::Vector3 Lerp(const ReravUveruv::Vector3& a, const ReravUveruv::Vector3& b, float t)
+{
+    return ReravUveruv::Vector3(Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t));
+}
+ReravUveruv::Color Lerp(const ReravUveruv::Color& a, const ReravUveruv::Color& b, float t)
+{
+    return ReravUveruv::Color(Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t));
+}
+
+double Distance(float a, float b) { return std::fabs(double(b) - double(a)); }
+double Distance(const ReravUveruv::Vector2& a, const ReravUveruv::Vector2& b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); }
+double Distance(const ReravUveruv::Vector3& a, const ReravUveruv::Vector3& b)
+{
+    const double x = b.x - a.x, y = b.y - a.y, z = b.z - a.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+double Distance(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
+{
+    return std::max({std::fabs(double(b.r - a.r)), std::fabs(double(b.g - a.g)), std::fabs(double(b.b - a.b)), std::fabs(double(b.a - a.a))});
+}
+}
+
+// ---- TweenBase
+
+TweenBase::TweenBase() = default;
+
+TweenBase& TweenBase::SetDelay(float seconds)
+{
+    m_Delay = seconds > 0.0f ? seconds : 0.0;
+    return *this;
+}
+
+TweenBase& TweenBase::SetEase(Ease ease)
+{
+    const int code = static_cast<int>(ease);
+    m_Ease = code >= 1 && code <= kEaseCount ? ease : kDefaultEase;
+    return *this;
+}
+
+TweenBase& TweenBase::SetLoops(int32_t count, LoopType type)
+{
+    m_Loops = count < 0 ? -1 : std::max(count, 1);
+    m_LoopType = type;
+    return *this;
+}
+
+TweenBase& TweenBase::SetUpdate(bool unscaled)
+{
+    m_Unscaled = unscaled;
+    return *this;
+}
+
+TweenBase& TweenBase::SetId(std::string id)
+{
+    m_Id = std::move(id);
+    return *this;
+}
+
+TweenBase& TweenBase::OnComplete(std::function<void()> callback)
+{
+    m_OnComplete = std::move(callback);
+    return *this;
+}
+
+TweenBase& TweenBase::OnStepComplete(std::function<void()> callback)
+{
+    m_OnStepComplete = std::move(callback);
+    return *this;
+}
+
+double TweenBase::FullLength() const
+{
+    const double duration = std::max(Duration(), 0.0);
+    if (m_Loops < 0 && duration > 0.0)
+        return std::numeric_limits<double>::infinity();
+    return m_Delay + duration * (duration > 0.0 ? m_Loops : 1);
+}
+
+void TweenBase::Advance(double seconds)
+{
+    if (m_Killed || !m_Playing || m_Completed)
+        return;
+    Goto(m_Position + std::max(seconds, 0.0));
+}
+
+bool TweenBase::Call(const std::function<void()>& callback)
+{
+    if (callback)
+    {
+        const TweenRef keep = shared_from_this(); // the callback may drop the last handle
+        callback();
+    }
+    return !m_Killed;
+}
+
+void TweenBase::EndWithoutCallbacks()
+{
+    m_Killed = true;
+    m_Playing = false;
+}
+
+void TweenBase::Goto(double position)
+{
+    if (m_Killed)
+        return;
+    const TweenRef keep = shared_from_this();
+    const double previous = m_Position;
+    m_Position = std::max(position, 0.0);
+    if (m_Position < m_Delay)
+        return;
+    if (!m_Started)
+    {
+        m_Started = true;
+        if (!Begin())
+        {
+            EndWithoutCallbacks();
+            return;
+        }
+    }
+    const double duration = Duration();
+    const double run = m_Position - m_Delay;
+    const bool forward = m_Position >= previous;
+    if (duration <= 0.0)
+    {
+        m_Position = m_Delay;
+        if (!Render(0.0, true))
+        {
+            EndWithoutCallbacks();
+            return;
+        }
+        if (m_StepsDone == 0)
+        {
+            m_StepsDone = 1;
+            if (!Call(m_OnStepComplete))
+                return;
+        }
+        m_Completed = true;
+        if (!m_Nested)
+            m_Killed = true;
+        Call(m_OnComplete);
+        return;
+    }
+    const bool finished = m_Loops > 0 && run >= duration * m_Loops - kTimeTolerance;
+    int64_t loop = 0;
+    double loopTime = 0.0;
+    if (finished)
+    {
+        loop = m_Loops - 1;
+        loopTime = duration;
+        m_Position = m_Delay + duration * m_Loops;
+    }
+    else
+    {
+        loop = static_cast<int64_t>(std::floor((run + kTimeTolerance) / duration));
+        loopTime = std::max(run - double(loop) * duration, 0.0);
+    }
+    if (forward && loop > m_Loop && m_LoopType == LoopType::Restart)
+        OnLoopRestart();
+    m_Loop = loop;
+    const bool reversed = m_LoopType == LoopType::Yoyo && (loop % 2) == 1;
+    if (!Render(reversed ? duration - loopTime : loopTime, forward != reversed))
+    {
+        EndWithoutCallbacks();
+        return;
+    }
+    if (!forward)
+    {
+        m_Completed = false;
+        m_StepsDone = std::min<int64_t>(m_StepsDone, loop);
+        return;
+    }
+    const int64_t steps = finished ? m_Loops : loop;
+    while (m_StepsDone < steps)
+    {
+        ++m_StepsDone;
+        if (!Call(m_OnStepComplete))
+            return;
+    }
+    if (finished && !m_Completed)
+    {
+        m_Completed = true;
+        if (!m_Nested)
+            m_Killed = true;
+        Call(m_OnComplete);
+    }
+}
+
+void TweenBase::Complete()
+{
+    if (m_Killed || m_Completed)
+        return;
+    if (m_Loops < 0)
+    {
+        // For ever: the end of the loop running now.
+        m_Loops = static_cast<int32_t>(std::min<int64_t>(m_Loop + 1, std::numeric_limits<int32_t>::max()));
+    }
+    Goto(std::numeric_limits<double>::max() / 4);
+}
+
+void TweenBase::Kill(bool complete)
+{
+    if (m_Killed)
+        return;
+    if (complete)
+        Complete();
+    EndWithoutCallbacks();
+}
+
+void TweenBase::Pause() { m_Playing = false; }
+
+void TweenBase::Play()
+{
+    if (!m_Killed)
+        m_Playing = true;
+}
+
+void TweenBase::Rewind()
+{
+    m_Position = 0.0;
+    m_Started = false;
+    m_Completed = false;
+    m_StepsDone = 0;
+    m_Loop = 0;
+}
+
+void TweenBase::Restart()
+{
+    const bool wasTracked = !m_Killed || m_Completed;
+    if (m_Killed && !m_Completed)
+        return; // killed by hand or by a destroyed target
+    Rewind();
+    m_Killed = false;
+    m_Playing = true;
+    if (wasTracked && !m_Nested)
+    {
+        const TweenRef self = shared_from_this();
+        auto& tweens = S().tweens;
+        if (std::find(tweens.begin(), tweens.end(), self) == tweens.end())
+            Track(self);
+    }
+}
+
+// ---- Tweener
+
+template <class T>
+Tweener<T>::Tweener(Getter getter, Setter setter, T end, float duration, int32_t targetId, std::function<bool()> alive)
+    : m_Getter(std::move(getter)), m_Setter(std::move(setter)), m_Alive(std::move(alive)), m_End(end)
+{
+    m_Duration = duration > 0.0f && std::isfinite(duration) ? duration : 0.0;
+    m_TargetId = targetId;
+    m_EndFinite = Finite(end);
+}
+
+template <class T>
+Tweener<T>& Tweener<T>::SetSpeedBased()
+{
+    m_SpeedBased = true;
+    return *this;
+}
+
+template <class T>
+Tweener<T>& Tweener<T>::From(T start)
+{
+    m_Start = start;
+    m_HasFrom = true;
+    return *this;
+}
+
+template <class T>
+bool Tweener<T>::Begin()
+{
+    if (m_Alive && !m_Alive())
+        return false;
+    if (!m_HasFrom)
+        m_Start = m_Getter();
+    if (!m_EndFinite)
+        m_End = m_Start;
+    if (m_SpeedBased)
+    {
+        const double speed = m_Duration;
+        const double distance = Distance(m_Start, m_End);
+        m_Duration = speed > 0.0 && std::isfinite(distance) ? distance / speed : 0.0;
+        m_SpeedBased = false;
+    }
+    return true;
+}
+
+template <class T>
+bool Tweener<T>::Render(double loopTime, bool)
+{
+    if (m_Alive && !m_Alive())
+        return false;
+    const double duration = Duration();
+    const float fraction = duration > 0.0 ? static_cast<float>(std::min(loopTime / duration, 1.0)) : 1.0f;
+    const float eased = m_Ease == Ease::Linear ? fraction : Evaluate(m_Ease, fraction);
+    m_Setter(m_Curve ? m_Curve(m_Start, m_End, fraction) : (fraction >= 1.0f ? m_End : Lerp(m_Start, m_End, eased)));
+    return true;
+}
+
+template <class T>
+void Tweener<T>::Rewind()
+{
+    if (m_Started && (!m_Alive || m_Alive()))
+        m_Setter(m_Start);
+    TweenBase::Rewind();
+}
+
+template class Tweener<float>;
+template class Tweener<ReravUveruv::Vector2>;
+template class Tweener<ReravUveruv::Vector3>;
+template class Tweener<ReravUveruv::Color>;
+
+// ---- Sequence
+
+std::shared_ptr<Sequence> Sequence::Create()
+{
+    std::shared_ptr<Sequence> sequence(new Sequence());
+    Track(sequence);
+    return sequence;
+}
+
+void Sequence::Add(double at, const TweenRef& tween)
+{
+    if (!tween || tween.get() == this || tween->m_Nested)
+        return;
+    tween->m_Nested = true; // the manager drops it at its next sweep
+    Item item{std::max(at, 0.0), tween, nullptr};
+    const auto place =
+        std::upper_bound(m_Items.begin(), m_Items.end(), item.at, [](double value, const Item& other) { return value < other.at; });
+    m_Items.insert(place, std::move(item));
+    m_LastStart = std::max(at, 0.0);
+    m_Length = std::max(m_Length, m_LastStart + tween->FullLength());
+}
+
+Sequence& Sequence::Append(const TweenRef& tween)
+{
+    Add(m_Length, tween);
+    return *this;
+}
+
+Sequence& Sequence::Join(const TweenRef& tween)
+{
+    Add(m_LastStart, tween);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float at, const TweenRef& tween)
+{
+    Add(at, tween);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds)
+{
+    if (seconds > 0.0f && std::isfinite(seconds))
+        m_Length += seconds;
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) { return InsertCallback(static_cast<float>(m_Length), std::move(callback)); }
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> callback)
+{
+    const double time = at > 0.0f ? at : 0.0;
+    Item item{time, nullptr, std::move(callback)};
+    const auto place =
+        std::upper_bound(m_Items.begin(), m_Items.end(), time, [](double value, const Item& other) { return value < other.at; });
+    m_Items.insert(place, std::move(item));
+    m_Length = std::max(m_Length, time);
+    return *this;
+}
+
+bool Sequence::Render(double loopTime, bool forward)
+{
+    const double previous = m_Local;
+    m_Local = loopTime;
+    // The list may not change under the walk: callbacks that add items add them for the next pass.
+    const std::vector<Item> items = m_Items;
+    for (const Item& item : items)
+    {
+        if (item.tween)
+        {
+            if (loopTime >= item.at - kTimeTolerance || item.tween->m_Started)
+                item.tween->Goto(std::max(loopTime - item.at, 0.0));
+        }
+        else if (forward && previous < item.at - kTimeTolerance && loopTime >= item.at - kTimeTolerance)
+        {
+            if (!Call(item.callback))
+                return true; // killed from its own callback: ends as the kill says
+        }
+        if (m_Killed)
+            return true;
+    }
+    return true;
+}
+
+void Sequence::OnLoopRestart()
+{
+    for (auto it = m_Items.rbegin(); it != m_Items.rend(); ++it)
+        if (it->tween)
+            it->tween->Rewind();
+    m_Local = -1.0;
+}
+
+void Sequence::Rewind()
+{
+    OnLoopRestart();
+    TweenBase::Rewind();
+}
+
+// ---- the manager
+
+void Track(const TweenRef& tween)
+{
+    EnsureHost();
+    S().tweens.push_back(tween);
+}
+
+void TickAll(double scaledSeconds, double unscaledSeconds)
+{
+    std::vector<TweenRef>& tweens = S().tweens;
+    // Tweens made during the tick wait for the next one.
+    const size_t count = tweens.size();
+    for (size_t i = 0; i < count && i < tweens.size(); ++i)
+    {
+        const TweenRef tween = tweens[i];
+        if (!tween->IsNested())
+            tween->Advance(tween->IsUnscaled() ? unscaledSeconds : scaledSeconds);
+    }
+    std::erase_if(S().tweens, [](const TweenRef& tween) { return !tween->IsActive() || tween->IsNested(); });
+}
+
+template <class T>
+static std::shared_ptr<Tweener<T>> Make(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+                                        int32_t targetId, std::function<bool()> alive)
+{
+    auto tween = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration, targetId, std::move(alive));
+    Track(tween);
+    return tween;
+}
+
+std::shared_ptr<Tweener<float>> Tweens::MakeFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
+                                                  float duration, int32_t targetId, std::function<bool()> alive)
+{
+    return Make<float>(std::move(getter), std::move(setter), end, duration, targetId, std::move(alive));
+}
+
+std::shared_ptr<Tweener<float>> Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+                                           int32_t targetId)
+{
+    return Make<float>(std::move(getter), std::move(setter), end, duration, targetId, nullptr);
+}
+
+std::shared_ptr<Tweener<ReravUveruv::Vector2>> Tweens::To(std::function<ReravUveruv::Vector2()> getter,
+                                                          std::function<void(ReravUveruv::Vector2)> setter, ReravUveruv::Vector2 end,
+                                                          float duration, int32_t targetId)
+{
+    return Make<ReravUveruv::Vector2>(std::move(getter), std::move(setter), end, duration, targetId, nullptr);
+}
+
+std::shared_ptr<Tweener<ReravUveruv::Vector3>> Tweens::To(std::function<ReravUveruv::Vector3()> getter,
+                                                          std::function<void(ReravUveruv::Vector3)> setter, ReravUveruv::Vector3 end,
+                                                          float duration, int32_t targetId)
+{
+    return Make<ReravUveruv::Vector3>(std::move(getter), std::move(setter), end, duration, targetId, nullptr);
+}
+
+std::shared_ptr<Tweener<ReravUveruv::Color>> Tweens::To(std::function<ReravUveruv::Color()> getter,
+                                                        std::function<void(ReravUveruv::Color)> setter, ReravUveruv::Color end,
+                                                        float duration, int32_t targetId)
+{
+    return Make<ReravUveruv::Color>(std::move(getter), std::move(setter), end, duration, targetId, nullptr);
+}
+
+std::shared_ptr<Tweener<ReravUveruv::Vector3>> Tweens::ToRotation(std::function<ReravUveruv::Vector3()> getter,
+                                                                  std::function<void(ReravUveruv::Vector3)> setter,
+                                                                  ReravUveruv::Vector3 end, float duration, int32_t targetId)
+{
+    // Euler angles as they are: no shortest-way wrap, so whole turns are kept.
+    return Make<ReravUveruv::Vector3>(std::move(getter), std::move(setter), end, duration, targetId, nullptr);
+}
+
+int32_t Tweens::KillTarget(int32_t targetId, bool complete)
+{
+    if (targetId == 0)
+        return 0;
+    int32_t killed = 0;
+    const std::vector<TweenRef> tweens = S().tweens;
+    for (const TweenRef& tween : tweens)
+        if (!tween->IsNested() && tween->IsActive() && tween->TargetId() == targetId)
+        {
+            tween->Kill(complete);
+            ++killed;
+        }
+    return killed;
+}
+
+int32_t Tweens::Kill(const ReravUveruv::Object* target, bool complete) { return KillTarget(IdOf(target), complete); }
+
+int32_t Tweens::KillId(const std::string& id, bool complete)
+{
+    int32_t killed = 0;
+    const std::vector<TweenRef> tweens = S().tweens;
+    for (const TweenRef& tween : tweens)
+        if (!tween->IsNested() && tween->IsActive() && tween->Id() == id)
+        {
+            tween->Kill(complete);
+            ++killed;
+        }
+    return killed;
+}
+
+void Tweens::KillAll(bool complete)
+{
+    const std::vector<TweenRef> tweens = S().tweens;
+    for (const TweenRef& tween : tweens)
+        if (!tween->IsNested())
+            tween->Kill(complete);
+    S().tweens.clear();
+}
+
+bool Tweens::IsTweening(int32_t targetId)
+{
+    for (const TweenRef& tween : S().tweens)
+        if (!tween->IsNested() && tween->IsActive() && tween->TargetId() == targetId)
+            return true;
+    return false;
+}
+
+int32_t Tweens::ActiveCount()
+{
+    int32_t count = 0;
+    for (const TweenRef& tween : S().tweens)
+        if (!tween->IsNested() && tween->IsActive())
+            ++count;
+    return count;
+}
+
+void RegisterTweenClasses(ScriptRuntime::ImageBuilder& image) { image.Class<TweenHost>("", "TweenHost").Messages(); }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The automation test framework's entry points start-up calls, until the framework lands: each
+// call is counted, and nothing runs (automation is not enabled).
+
+#include <cstdint>
+
+namespace Game
+{
+class AutomationMaster
+{
+public:
+    static void Initialize();
+    static void OnReady();
+    static int32_t InitializeCalls();
+    static int32_t OnReadyCalls();
+};
+}

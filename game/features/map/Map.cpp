@@ -1,0 +1,61 @@
+#include "game/features/map/Map.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <vector>
+
+namespace Game
+{
+namespace
+{
+ScriptRuntime::Ref<SectorMapPanel>& Instance()
+{
+    static ScriptRuntime::Ref<SectorMapPanel> s_Instance;
+    return s_Instance;
+}
+[[maybe_unused]] const bool s_MapReset = (ScriptRuntime::RegisterResetHook("SectorMapPanel.instance", [] { Instance() = nullptr; }), true);
+
+std::vector<ScriptRuntime::Ref<StarSystem>>& Systems()
+{
+    static std::vector<ScriptRuntime::Ref<StarSystem>> s_Systems;
+    return s_Systems;
+}
+[[maybe_unused]] const bool s_SystemsReset = (ScriptRuntime::RegisterResetHook("NavMap.systems", [] { Systems().clear(); }), true);
+}
+
+ScriptRuntime::Ref<StarSystem> NavMap::FindSystem(ScriptRuntime::String systemId)
+{
+    for (const ScriptRuntime::Ref<StarSystem>& system : Systems())
+        if (system->id == systemId)
+            return system;
+    return nullptr;
+}
+
+void NavMap::AddSystem(ScriptRuntime::String systemId)
+{
+    if (FindSystem(systemId))
+        return;
+    ScriptRuntime::Ref<StarSystem> system = ScriptRuntime::New<StarSystem>();
+    system->id = systemId;
+    Systems().push_back(system);
+}
+
+ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
+{
+    // A destroyed panel is none.
+    if (Instance() && !ReravUveruv::Object::IsNativeObjectAlive(Instance().Get()))
+        Instance() = nullptr;
+    return Instance();
+}
+void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
+void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
+
+void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<Location>("", "Location").Field("system", &Location::system).Field("mapFile", &Location::mapFile);
+    image.Class<StarSystem>("", "StarSystem").Field("id", &StarSystem::id);
+    image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
+    ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
+    SingletonMessages(world);
+}
+}

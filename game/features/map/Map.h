@@ -1,0 +1,53 @@
+#pragma once
+// The sector map's and space scene's parts start-up reaches, until they land: the sector map
+// panel's class-wide instance with its open flag, and the space scene's root.
+
+#include "game/ui/framework/SingletonViroZizuvadez.h"
+
+namespace Game
+{
+class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(SectorMapPanel, ReravUveruv::ViroZizuvadez)
+public:
+    bool open = false;
+    bool get_open() const { return open; }
+    // The instance (none until one wakes, or after ClearInstance).
+    static ScriptRuntime::Ref<SectorMapPanel> get_instance();
+    static void ClearInstance();
+    void Awake();
+};
+
+// The player's location: its star system and the asset bundle of its map.
+class Location final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(Location, ScriptingObject)
+public:
+    ScriptRuntime::String system;
+    ScriptRuntime::String mapFile;
+    ScriptRuntime::String FindMapFile() const { return mapFile; }
+};
+
+class StarSystem final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(StarSystem, ScriptingObject)
+public:
+    ScriptRuntime::String id;
+};
+
+// The captain's navigation map: the star systems it knows (the map's data fills it).
+class NavMap
+{
+public:
+    static ScriptRuntime::Ref<StarSystem> FindSystem(ScriptRuntime::String systemId);
+    static void AddSystem(ScriptRuntime::String systemId);
+};
+
+// The space scene's root; it must be in a scene.
+class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(SpaceWorld, ReravUveruv::ViroZizuvadez)
+};
+
+void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);
+}

@@ -1,0 +1,15 @@
+#include "game/features/social/Social.h"
+
+#include "game/util/StandIns.h"
+
+namespace Game
+{
+void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
+void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
+
+void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
+{
+    ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
+    SingletonMessages(notification);
+}
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The game's glue to the outside services start-up starts: crash reporting, install attribution
+// (with its callbacks component), the loudspeaker route, and the named analytics event. Each
+// reaches its kit through Platform/OutsideKits/.
+
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingString.h"
+
+#include <string>
+#include <vector>
+
+namespace Game
+{
+class CrashReporting
+{
+public:
+    // Starts the crash and exception reporter once; a second call logs an error.
+    static void Init(ScriptRuntime::String projectKey, ScriptRuntime::String version, ScriptRuntime::String third);
+};
+
+class AppsFlyerDelegate
+{
+public:
+    static void Initialize();
+    static bool get_IsInitialized();
+};
+
+// The attribution kit's callbacks component: raises its conversion-data event for each
+// conversion the kit reports while the component is enabled.
+class AttributionCallbacks final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(AttributionCallbacks, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Delegate<void(ScriptRuntime::String)> onConversionData;
+    void Awake();
+};
+
+// The ads' context: its reset clears the subscriptions and the active channel (recorded until the
+// rewarded-video glue lands).
+class AdContext
+{
+public:
+    static void Reset();
+};
+
+class iPhoneSpeaker
+{
+public:
+    static void ForceToSpeaker();
+};
+
+// The game's named analytics event, kept in the order sent until the analytics batching lands.
+class CustomEvent
+{
+public:
+    struct Sent
+    {
+        std::string name, category, subcategory, value;
+        bool immediate = false;
+    };
+    CustomEvent(const ScriptingObject* source, ScriptRuntime::String name);
+    CustomEvent& Category(ScriptRuntime::String category);
+    CustomEvent& Subcategory(ScriptRuntime::String subcategory);
+    CustomEvent& Value(ScriptRuntime::String value);
+    CustomEvent& Value(int32_t value);
+    void Send();
+    void SendImmediate();
+    static const std::vector<Sent>& SentEvents();
+    static void ClearSentEvents();
+
+private:
+    Sent m_Event;
+};
+
+void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image);
+}

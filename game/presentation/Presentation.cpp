@@ -1,0 +1,42 @@
+#include "game/presentation/Presentation.h"
+
+#include "game/util/StandIns.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Game
+{
+namespace
+{
+std::string Args(float duration, const ReravUveruv::Color& c, int32_t easing)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g, %g %g %g %g, %d)", double(duration), double(c.r), double(c.g), double(c.b), double(c.a), easing);
+    return text;
+}
+}
+
+void SceneFader::DrawColor(ReravUveruv::Color color, float alpha)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "SceneFader.DrawColor(%g %g %g, %g)", double(color.r), double(color.g), double(color.b), double(alpha));
+    StandInCalls::Record(text);
+}
+
+void SceneFader::FadeOut(float duration, ReravUveruv::Color color, int32_t easing, ScriptRuntime::Delegate<void()> callback)
+{
+    StandInCalls::Record("SceneFader.FadeOut" + Args(duration, color, easing));
+    if (callback)
+        callback();
+}
+
+void SceneFader::FadeIn(float duration, ReravUveruv::Color color, int32_t easing, ScriptRuntime::Delegate<void()> callback)
+{
+    StandInCalls::Record("SceneFader.FadeIn" + Args(duration, color, easing));
+    if (callback)
+        callback();
+}
+
+void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
+}

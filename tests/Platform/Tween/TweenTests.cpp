@@ -1,0 +1,389 @@
+// The tween kit on the headless frame loop: 20 ms frames of the virtual clock.
+#include "tests/Shared/game/kit/GameTestKit.h"
+
+#include "Platform/Tween/Tween.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/Time.h"
+#include "Runtime/ScriptApi/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Tween;
+using ReravUveruv::CanvasGroup;
+using ReravUveruv::Vector3;
+using ScriptRuntime::Ref;
+
+constexpr double kFrame = 0.02;
+
+const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() = [] { UI::RegisterClass_CanvasGroup(); }, true);
+
+class TweenTest : public GameWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_CanvasClasses);
+        GameWorld::SetUp();
+    }
+    // Runs frames until the virtual time (from the test's start) reaches seconds.
+    void RunTo(double seconds)
+    {
+        const long frames = std::lround(seconds / kFrame);
+        while (m_Frames < frames)
+        {
+            ++m_Frames; // callbacks of this frame see its time
+            loop->Frame();
+        }
+    }
+    double Now() const { return m_Frames * kFrame; }
+    Ref<CanvasGroup> Group(float alpha)
+    {
+        Ref<CanvasGroup> group = Make("group")->AddComponent<CanvasGroup>();
+        EXPECT_TRUE(group);
+        group->set_alpha(alpha);
+        return group;
+    }
+
+    // A float the tweens drive, with every write kept.
+    float value = 0.0f;
+    std::vector<float> writes;
+    std::shared_ptr<Tweener<float>> Value(float end, float duration)
+    {
+        return Tweens::To([this] { return value; },
+                          [this](float v) {
+                              value = v;
+                              writes.push_back(v);
+                          },
+                          end, duration);
+    }
+
+private:
+    long m_Frames = 0;
+};
+
+// [SECTION] Timing on the virtual clock
+TEST_F(TweenTest, ACanvasGroupFadeWithADelayReachesItsEndAtDelayPlusDurationAndCompletesOnce)
+{
+    Ref<CanvasGroup> group = Group(0.0f);
+    int completed = 0;
+    double completedAt = -1.0;
+    Tweens::Fade(group, 1.0f, 0.3f)->SetDelay(0.1f).OnComplete([&] {
+        ++completed;
+        completedAt = Now();
+    });
+    RunTo(0.1);
+    EXPECT_EQ(group->get_alpha(), 0.0f) << "nothing moves during the delay";
+    RunTo(0.24);
+    EXPECT_GT(group->get_alpha(), 0.0f);
+    EXPECT_LT(group->get_alpha(), 1.0f);
+    RunTo(0.38);
+    EXPECT_LT(group->get_alpha(), 1.0f);
+    EXPECT_EQ(completed, 0);
+    RunTo(0.4);
+    EXPECT_EQ(group->get_alpha(), 1.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_NEAR(completedAt, 0.4, 1e-9);
+    RunTo(1.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, AnIntroShapedSequenceRunsSevenAndAHalfSecondsWithItsCallbackAtFive)
+{
+    Ref<CanvasGroup> logo1 = Group(0.0f), logo2 = Group(0.0f), backdrop = Group(1.0f), title = Group(0.0f);
+    double calledAt = -1.0, doneAt = -1.0;
+    int calls = 0;
+    auto intro = Sequence::Create();
+    intro->AppendInterval(0.5f)
+        .Append(Tweens::Fade(logo1, 1.0f, 0.5f))
+        .Join(Tweens::Fade(logo2, 1.0f, 0.5f))
+        .AppendInterval(4.0f)
+        .AppendCallback([&] {
+            calledAt = Now();
+            ++calls;
+        })
+        .AppendInterval(1.0f)
+        .Append(Tweens::Fade(logo1, 0.0f, 0.5f))
+        .Join(Tweens::Fade(logo2, 0.0f, 0.5f))
+        .Append(Tweens::Fade(backdrop, 0.0f, 0.5f))
+        .Append(Tweens::Fade(title, 1.0f, 0.5f));
+    intro->OnComplete([&] { doneAt = Now(); });
+    EXPECT_DOUBLE_EQ(intro->Duration(), 7.5);
+    EXPECT_TRUE(intro->IsPlaying());
+    RunTo(1.0);
+    EXPECT_EQ(logo1->get_alpha(), 1.0f);
+    EXPECT_EQ(logo2->get_alpha(), 1.0f);
+    EXPECT_EQ(backdrop->get_alpha(), 1.0f);
+    RunTo(6.5);
+    EXPECT_NEAR(calledAt, 5.0, 1e-9);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(logo1->get_alpha(), 0.0f);
+    EXPECT_EQ(backdrop->get_alpha(), 1.0f) << "the backdrop fades after the logos";
+    RunTo(7.0);
+    EXPECT_EQ(backdrop->get_alpha(), 0.0f);
+    EXPECT_EQ(title->get_alpha(), 0.0f);
+    RunTo(8.0);
+    EXPECT_EQ(title->get_alpha(), 1.0f);
+    EXPECT_NEAR(doneAt, 7.5, 1e-9);
+    EXPECT_FALSE(intro->IsPlaying());
+}
+
+TEST_F(TweenTest, ASequencePausesRestartsAndSaysWhetherItPlays)
+{
+    int calls = 0;
+    auto sequence = Sequence::Create();
+    sequence->Append(Value(1.0f, 0.2f)).AppendCallback([&] { ++calls; });
+    RunTo(0.1);
+    sequence->Pause();
+    EXPECT_FALSE(sequence->IsPlaying());
+    const float paused = value;
+    RunTo(0.5);
+    EXPECT_EQ(value, paused);
+    sequence->Play();
+    RunTo(0.7);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(calls, 1);
+    sequence->Restart();
+    EXPECT_EQ(value, 0.0f) << "the start value is written back";
+    EXPECT_TRUE(sequence->IsPlaying());
+    RunTo(1.0);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TweenTest, KillWithoutCompletionRunsNoCallbackAndKillWithCompletionJumpsToTheEnd)
+{
+    int completed = 0;
+    auto plain = Value(10.0f, 1.0f);
+    plain->OnComplete([&] { ++completed; });
+    RunTo(0.5);
+    plain->Kill(false);
+    const float left = value;
+    RunTo(2.0);
+    EXPECT_EQ(value, left);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(plain->IsActive());
+
+    auto finished = Value(20.0f, 1.0f);
+    finished->OnComplete([&] { ++completed; });
+    RunTo(2.2);
+    finished->Kill(true);
+    EXPECT_EQ(value, 20.0f);
+    EXPECT_EQ(completed, 1);
+    RunTo(3.0);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, KillsByTargetAndByIdReachOnlyTheirTweens)
+{
+    Ref<CanvasGroup> a = Group(0.0f), b = Group(0.0f);
+    Tweens::Fade(a, 1.0f, 1.0f);
+    Tweens::Fade(a, 1.0f, 2.0f);
+    Tweens::Fade(b, 1.0f, 1.0f)->SetId("b");
+    RunTo(0.5);
+    EXPECT_EQ(Tweens::Kill(a.Get()), 2);
+    EXPECT_FALSE(Tweens::IsTweening(a->GetInstanceID()));
+    EXPECT_EQ(Tweens::KillId("other"), 0);
+    EXPECT_EQ(Tweens::KillId("b", true), 1);
+    EXPECT_EQ(b->get_alpha(), 1.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+// [SECTION] Loops, rotation, speed
+TEST_F(TweenTest, AYoyoLoopOfTwoReturnsToTheStartWithAStepCallbackPerLoop)
+{
+    int steps = 0, completed = 0;
+    value = 2.0f;
+    auto tween = Value(4.0f, 0.5f);
+    tween->SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completed; });
+    RunTo(0.5);
+    EXPECT_FLOAT_EQ(value, 4.0f);
+    EXPECT_EQ(steps, 1);
+    RunTo(0.76);
+    EXPECT_NEAR(value, 3.0f, 0.1f);
+    RunTo(1.0);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, RotationBySevenHundredTwentyDegreesMakesTwoTurns)
+{
+    Vector3 angles;
+    std::vector<float> zs;
+    Tweens::ToRotation([&] { return angles; },
+                       [&](Vector3 v) {
+                           angles = v;
+                           zs.push_back(v.z);
+                       },
+                       Vector3(0, 0, 720), 1.0f)
+        ->SetEase(Ease::Linear);
+    RunTo(0.5);
+    EXPECT_NEAR(angles.z, 360.0f, 1e-3f);
+    RunTo(1.0);
+    EXPECT_FLOAT_EQ(angles.z, 720.0f);
+    for (size_t i = 1; i < zs.size(); ++i)
+        ASSERT_GT(zs[i], zs[i - 1]) << "the angle only grows: no shortest-way wrap";
+
+    // On a transform: a quarter of two turns is half a turn.
+    Ref<ReravUveruv::Transform> transform = Make("spinner")->get_transform();
+    Tweens::Rotate(transform, Vector3(0, 0, 720), 0.8f)->SetEase(Ease::Linear);
+    RunTo(1.2);
+    EXPECT_NEAR(transform->get_eulerAngles().z, 180.0f, 0.1f);
+}
+
+TEST_F(TweenTest, ASpeedBasedTweenTakesItsDistanceOverItsSpeed)
+{
+    double doneAt = -1.0;
+    Value(0.7f, 2.0f)->SetSpeedBased().OnComplete([&] { doneAt = Now(); });
+    RunTo(1.0);
+    EXPECT_NEAR(doneAt, 0.36, 1e-9) << "0.35 s, seen at the first frame past it";
+    EXPECT_FLOAT_EQ(value, 0.7f);
+    // Ticked by hand, the end is exact.
+    value = 0.0f;
+    auto exact = Value(0.7f, 2.0f);
+    exact->SetSpeedBased();
+    exact->Goto(0.0);
+    EXPECT_DOUBLE_EQ(exact->Duration(), double(0.7f) / 2.0);
+}
+
+TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused)
+{
+    ReravUveruv::Time::set_timeScale(0.0f);
+    RunTo(0.02); // the scale holds from the next frame
+    float scaled = 0.0f;
+    Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.2f);
+    Value(1.0f, 0.2f)->SetUpdate(true);
+    RunTo(0.32);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_EQ(value, 1.0f);
+    ReravUveruv::Time::set_timeScale(1.0f);
+}
+
+// [SECTION] Targets that go away, and odd settings
+TEST_F(TweenTest, ADestroyedTargetEndsItsTweenWithoutAWriteOrACallback)
+{
+    Ref<CanvasGroup> group = Group(0.0f);
+    int completed = 0;
+    Tweens::Fade(group, 1.0f, 1.0f)->OnComplete([&] { ++completed; });
+    RunTo(0.3);
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(group->get_gameObject().Get()));
+    RunTo(2.0);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, ATargetDestroyedInsideItsOwnStepCallbackEndsTheTween)
+{
+    Ref<CanvasGroup> group = Group(0.0f);
+    int completed = 0, steps = 0;
+    Tweens::Fade(group, 1.0f, 0.2f)
+        ->SetLoops(3)
+        .OnStepComplete([&] {
+            ++steps;
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(group->get_gameObject().Get()));
+        })
+        .OnComplete([&] { ++completed; });
+    RunTo(1.0);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, OddSettingsBehaveDefinedAndFinish)
+{
+    struct Case
+    {
+        const char* name;
+        float end, duration, delay;
+        float expected;
+        double doneBy;
+    };
+    const Case cases[] = {
+        {"duration 0", 5.0f, 0.0f, 0.0f, 5.0f, 0.02},
+        {"negative duration", 5.0f, -1.0f, 0.0f, 5.0f, 0.02},
+        {"negative delay", 5.0f, 0.1f, -3.0f, 5.0f, 0.1},
+        {"NaN end", std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0f, 1.0f, 0.1},
+        {"infinite end", std::numeric_limits<float>::infinity(), 0.1f, 0.0f, 1.0f, 0.1},
+    };
+    for (const Case& c : cases)
+    {
+        value = 1.0f;
+        writes.clear();
+        int completed = 0;
+        Value(c.end, c.duration)->SetDelay(c.delay).OnComplete([&] { ++completed; });
+        const double end = Now() + c.doneBy + 1e-6;
+        RunTo(end);
+        EXPECT_EQ(completed, 1) << c.name;
+        EXPECT_EQ(value, c.expected) << c.name;
+        for (float w : writes)
+            EXPECT_TRUE(std::isfinite(w)) << c.name;
+    }
+}
+
+// [SECTION] Eases
+TEST(TweenEase, EveryEaseMatchesTheStandardFormulas)
+{
+    struct Row
+    {
+        Ease ease;
+        float at[5];
+    };
+    const Row rows[] = {
+        {Ease::Linear, {0.0f, 0.250000f, 0.500000f, 0.750000f, 1.000000f}},
+        {Ease::InSine, {0.0f, 0.076120f, 0.292893f, 0.617317f, 1.000000f}},
+        {Ease::OutSine, {0.0f, 0.382683f, 0.707107f, 0.923880f, 1.000000f}},
+        {Ease::InOutSine, {0.0f, 0.146447f, 0.500000f, 0.853553f, 1.000000f}},
+        {Ease::InQuad, {0.0f, 0.062500f, 0.250000f, 0.562500f, 1.000000f}},
+        {Ease::OutQuad, {0.0f, 0.437500f, 0.750000f, 0.937500f, 1.000000f}},
+        {Ease::InOutQuad, {0.0f, 0.125000f, 0.500000f, 0.875000f, 1.000000f}},
+        {Ease::InCubic, {0.0f, 0.015625f, 0.125000f, 0.421875f, 1.000000f}},
+        {Ease::OutCubic, {0.0f, 0.578125f, 0.875000f, 0.984375f, 1.000000f}},
+        {Ease::InOutCubic, {0.0f, 0.062500f, 0.500000f, 0.937500f, 1.000000f}},
+        {Ease::InQuart, {0.0f, 0.003906f, 0.062500f, 0.316406f, 1.000000f}},
+        {Ease::OutQuart, {0.0f, 0.683594f, 0.937500f, 0.996094f, 1.000000f}},
+        {Ease::InOutQuart, {0.0f, 0.031250f, 0.500000f, 0.968750f, 1.000000f}},
+        {Ease::InQuint, {0.0f, 0.000977f, 0.031250f, 0.237305f, 1.000000f}},
+        {Ease::OutQuint, {0.0f, 0.762695f, 0.968750f, 0.999023f, 1.000000f}},
+        {Ease::InOutQuint, {0.0f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
+        {Ease::InExpo, {0.0f, 0.005524f, 0.031250f, 0.176777f, 1.000000f}},
+        {Ease::OutExpo, {0.0f, 0.823223f, 0.968750f, 0.994476f, 1.000000f}},
+        {Ease::InOutExpo, {0.0f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
+        {Ease::InCirc, {0.0f, 0.031754f, 0.133975f, 0.338562f, 1.000000f}},
+        {Ease::OutCirc, {0.0f, 0.661438f, 0.866025f, 0.968246f, 1.000000f}},
+        {Ease::InOutCirc, {0.0f, 0.066987f, 0.500000f, 0.933013f, 1.000000f}},
+        {Ease::InElastic, {0.0f, -0.005524f, -0.015625f, 0.088388f, 1.000000f}},
+        {Ease::OutElastic, {0.0f, 0.911612f, 1.015625f, 1.005524f, 1.000000f}},
+        {Ease::InOutElastic, {0.0f, 0.011969f, 0.500000f, 0.988031f, 1.000000f}},
+        {Ease::InBack, {0.0f, -0.064137f, -0.087698f, 0.182590f, 1.000000f}},
+        {Ease::OutBack, {0.0f, 0.817410f, 1.087697f, 1.064137f, 1.000000f}},
+        {Ease::InOutBack, {0.0f, -0.099682f, 0.500000f, 1.099682f, 1.000000f}},
+        {Ease::InBounce, {0.0f, 0.027344f, 0.234375f, 0.527344f, 1.000000f}},
+        {Ease::OutBounce, {0.0f, 0.472656f, 0.765625f, 0.972656f, 1.000000f}},
+        {Ease::InOutBounce, {0.0f, 0.117188f, 0.500000f, 0.882812f, 1.000000f}},
+    };
+    static_assert(std::size(rows) == kEaseCount);
+    const float ts[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    for (const Row& row : rows)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(Evaluate(row.ease, ts[i]), row.at[i], 2e-5f) << "ease " << int(row.ease) << " at " << ts[i];
+    // The numbering the callers pass, and the default.
+    EXPECT_EQ(int(Ease::InOutCubic), 10);
+    EXPECT_EQ(int(Ease::InOutBounce), 31);
+    for (int unknown : {0, 32, -1})
+        EXPECT_EQ(Evaluate(unknown, 0.25f), Evaluate(kDefaultEase, 0.25f));
+    EXPECT_EQ(int(kDefaultEase), 6);
+}
+}
+}

@@ -1,0 +1,108 @@
+#include "tools/content/ScreenScenes.h"
+
+#include "game/ui/screens/TwoButtonScreen.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
+#include "tools/content/ContentAssets.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include "Platform/ScriptRuntime/ScriptingObject.h"
+
+#include <map>
+#include <vector>
+
+namespace
+{
+Korvo::GameObject* NativeOf(const ScriptRuntime::Ref<ReravUveruv::GameObject>& go)
+{
+    return go ? static_cast<Korvo::GameObject*>(go->GetCachedPtr()) : nullptr;
+}
+
+bool IsUnder(Korvo::GameObject& go, Korvo::GameObject& root)
+{
+    for (Transform* t = go.QueryComponent<Transform>(); t != nullptr; t = t->GetParent())
+        if (&t->GetGameObject() == &root)
+            return true;
+    return false;
+}
+
+// The screen's root objects: the root, then each named object that lies outside every earlier one.
+std::vector<Korvo::GameObject*> ScreenRoots(const Game::Screens::BuiltScreen& screen)
+{
+    std::vector<Korvo::GameObject*> roots;
+    auto add = [&](Korvo::GameObject* go) {
+        if (go == nullptr)
+            return;
+        for (Korvo::GameObject* root : roots)
+            if (IsUnder(*go, *root))
+                return;
+        Transform* transform = go->QueryComponent<Transform>();
+        while (transform->GetParent() != nullptr)
+            transform = transform->GetParent();
+        roots.push_back(&transform->GetGameObject());
+    };
+    add(NativeOf(screen.root));
+    for (const auto& [name, go] : screen.named)
+        add(NativeOf(go));
+    return roots;
+}
+} // namespace
+
+bool WriteScreenScene(const Game::Screens::BuiltScreen& screen, const std::string& path)
+{
+    std::vector<Object*> objects;
+    for (Korvo::GameObject* root : ScreenRoots(screen))
+        CollectHierarchy(*root, objects);
+    if (objects.empty())
+    {
+        ErrorString("The screen for '" + path + "' has no objects.");
+        return false;
+    }
+
+    // Script components the builder added without a script asset get one for their class.
+    std::vector<ZamoScript*> made;
+    for (Object* object : objects)
+    {
+        auto* behaviour = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<::ViroZizuvadez*>(object) : nullptr;
+        if (behaviour == nullptr || behaviour->GetScript().Resolve() != nullptr || behaviour->GetInstance() == nullptr)
+            continue;
+        ScriptingClass* klass = behaviour->GetInstance()->GetScriptingClass();
+        ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass);
+        if (script == nullptr)
+        {
+            script = CreateZamoScriptFromScriptingType(klass);
+            made.push_back(script);
+        }
+        behaviour->SetScript(PPtr<ZamoScript>(script), behaviour->GetInstance());
+    }
+
+    SerializedFileWriter writer;
+    std::map<int, int> scriptTypes;
+    int64_t pathID = 1;
+    bool ok = AddSceneScripts(writer, objects, pathID, scriptTypes);
+    if (ok)
+    {
+        AddSceneObjects(writer, objects, pathID, scriptTypes);
+        ok = writer.WriteToFile(path);
+        if (!ok)
+            ErrorString("Writing '" + path + "' failed.");
+    }
+    // The screen goes first, then the scripts made for it, so no component outlives its script.
+    for (Korvo::GameObject* root : ScreenRoots(screen))
+        DestroyObjectHighLevel(root);
+    for (ZamoScript* script : made)
+        DestroySingleObject(script);
+    return ok;
+}
+
+bool WriteScreenScenes(const std::string& dataFolder)
+{
+    const Game::Screens::BuiltScreen twoButtons = Game::Screens::BuildTwoButtonScreen(Game::Screens::ScreenStyle());
+    return WriteScreenScene(twoButtons, dataFolder + "/" + Game::Screens::kTwoButtonScreenScene);
+}
