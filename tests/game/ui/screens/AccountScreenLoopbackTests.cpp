@@ -1,6 +1,7 @@
-// The switch-account screen tapped through against the loopback account service and game server:
-// the e-mail sign-in runs the password grant and the player request and ends in the signed-in
-// popup with the panel closed; a wrong password ends in the failure popup with the panel open.
+// The account screens tapped through against the loopback account service and game server: the
+// e-mail sign-in runs the password grant and the player request and ends in the signed-in popup
+// with the panel closed, a wrong password in the failure popup with the panel open; registering
+// a guest updates its user and reloads it, a refused update shows the error popup.
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
@@ -8,6 +9,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -55,14 +58,50 @@ protected:
                 OAuth::kClientIdField + "\":\"" + kClientId + "\",\"" + Texts::kPlatformAccountsKey + "\":1}");
         Game::Config::Init();
         accounts.AddUser("ann@example.com", "secret");
+    }
+    void OpenSwitchScreen()
+    {
         screen = BuildSwitchAccountScreen(ScreenStyle{LabelFont()});
         panel = screen.root->GetComponent<Game::SwitchAccountPanel>();
         Game::SwitchAccountPanel::Build()->Show();
         RunFrames(2);
     }
+    // The registration screen over a guest provisioned by the service, its token in use.
+    void OpenUpdateScreenAsGuest()
+    {
+        Ref<Game::AccessToken> guest;
+        Game::AccountPanelBase::MakeClient()->ProvisionGuest(
+            Game::AccessToken::TokenCallback::From([&guest](Ref<Game::AccessToken> token) { guest = token; }), nullptr);
+        for (int i = 0; i < 2000 && !guest; ++i)
+        {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(guest);
+        Game::AccessToken::SaveInstance(guest);
+        screen = BuildUpdateAccountScreen(ScreenStyle{LabelFont()});
+        registration = screen.root->GetComponent<Game::UpdateAccountPanel>();
+        Game::UpdateAccountPanel::Build()->Show();
+        RunFrames(2);
+        accounts.ClearCalls();
+    }
+    template <class Popup>
+    Ref<Popup> WaitFor()
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            const Ref<Popup> popup = Game::UIMgr::get_Instance()->FindPanel<Popup>();
+            if (popup && popup->get_Entered())
+                return popup;
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return nullptr;
+    }
     void TearDown() override
     {
         panel = nullptr;
+        registration = nullptr;
         screen = BuiltScreen();
         Game::NetMsg::Reset();
         Game::PlatformService::Reset();
@@ -75,19 +114,6 @@ protected:
         prefs.reset();
         GameUITest::TearDown();
     }
-    // Frames until the popup shows (the doubles answer on their own threads).
-    Ref<Game::ErrorPanel> WaitForPopup()
-    {
-        for (int i = 0; i < 2000; ++i)
-        {
-            const Ref<Game::ErrorPanel> popup = Game::UIMgr::get_Instance()->FindPanel<Game::ErrorPanel>();
-            if (popup && popup->get_Entered())
-                return popup;
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return nullptr;
-    }
     void Type(const char* field, const char* text) { screen.Find(field)->GetComponent<ReravUveruv::UI::InputField>()->set_text(String(text)); }
 
     GameTests::AccountServiceDouble accounts{kClientId};
@@ -97,11 +123,13 @@ protected:
     int configAsset = 0;
     BuiltScreen screen;
     Ref<Game::SwitchAccountPanel> panel;
+    Ref<Game::UpdateAccountPanel> registration;
 };
 } // namespace
 
 TEST_F(AccountScreenLoopbackTest, TheEmailSignInRunsTheGrantAndThePlayerRequestAndClosesWithTheSignedInPopup)
 {
+    OpenSwitchScreen();
     ASSERT_TRUE(panel->get_Entered());
     const std::string token = "acc-" + std::to_string(accounts.Users().at(0).id) + "-1"; // the user's first grant
     game.SetToken(token);
@@ -109,7 +137,7 @@ TEST_F(AccountScreenLoopbackTest, TheEmailSignInRunsTheGrantAndThePlayerRequestA
     Type("Email", "ann@example.com");
     Type("Password", "secret");
     Tap(screen.Find("Submit"));
-    const Ref<Game::ErrorPanel> popup = WaitForPopup();
+    const Ref<Game::ErrorPanel> popup = WaitFor<Game::ErrorPanel>();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->title.ToUTF8(), Texts::kSignedInTitle);
     EXPECT_FALSE(panel->get_Entered());
@@ -122,14 +150,53 @@ TEST_F(AccountScreenLoopbackTest, TheEmailSignInRunsTheGrantAndThePlayerRequestA
 
 TEST_F(AccountScreenLoopbackTest, AWrongPasswordShowsTheFailurePopupAndKeepsThePanelOpen)
 {
+    OpenSwitchScreen();
     Type("Email", "ann@example.com");
     Type("Password", "wrong");
     Tap(screen.Find("Submit"));
-    const Ref<Game::ErrorPanel> popup = WaitForPopup();
+    const Ref<Game::ErrorPanel> popup = WaitFor<Game::ErrorPanel>();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->title.ToUTF8(), Texts::kSignInFailedTitle);
     EXPECT_TRUE(panel->get_Entered()) << "opened without a handler, it stays open";
     EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
     EXPECT_TRUE(game.Calls().empty());
+}
+} // namespace GameUITests
+
+namespace GameUITests
+{
+TEST_F(AccountScreenLoopbackTest, RegisteringTheGuestUpdatesItsUserAndClosesWithTheConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenUpdateScreenAsGuest());
+    ASSERT_TRUE(registration->get_Entered());
+    Type("Email", "bob@example.com");
+    Type("Password", "hunter22");
+    Tap(screen.Find("Submit"));
+    ASSERT_TRUE(WaitFor<Game::ConfirmationPopupPanel>());
+    EXPECT_FALSE(registration->get_Entered());
+    EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
+    for (int i = 0; i < 2000 && !Game::PlatformUser::get_IsCurrentUserLoggedIn(); ++i)
+    {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(Game::PlatformUser::get_IsCurrentUserLoggedIn()) << "the platform user is reloaded";
+    const std::vector<GameTests::AccountServiceDouble::User> users = accounts.Users();
+    EXPECT_TRUE(std::any_of(users.begin(), users.end(), [](const auto& user) { return user.email == "bob@example.com"; }));
+}
+
+TEST_F(AccountScreenLoopbackTest, ARefusedRegistrationShowsTheErrorPopupAndReleasesTheLock)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenUpdateScreenAsGuest());
+    accounts.FailNext(GameTests::AccountServiceDouble::Failure::UnauthorizedJson);
+    Type("Email", "bob@example.com");
+    Type("Password", "hunter22");
+    Tap(screen.Find("Submit"));
+    const Ref<Game::ErrorPanel> popup = WaitFor<Game::ErrorPanel>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->title.ToUTF8(), Texts::kMergeTitle) << "a reply without the user id shows the field errors";
+    EXPECT_TRUE(registration->get_Entered());
+    EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
+    EXPECT_FALSE(Game::PlatformUser::get_IsCurrentUserLoggedIn());
 }
 } // namespace GameUITests
