@@ -5,6 +5,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/CharacterPanel.h"
 #include "game/ui/screens/AccountScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -88,5 +89,32 @@ TEST_F(AccountScreenTest, TheUpdateAccountScreenWiresEveryFieldAndItsButtonsTake
 
     const std::vector<std::string> buttons{"Submit", "SocialSignup", "Back", "Close"};
     EXPECT_EQ(TapAll(buttons), buttons);
+}
+} // namespace GameUITests
+
+namespace GameUITests
+{
+TEST_F(AccountScreenTest, TheCaptainProfileScreenWiresItsFieldsAndItsButtonsTakeTaps)
+{
+    screen = BuildCharacterScreen(ScreenStyle{LabelFont()});
+    const Ref<Game::CharacterPanel> panel = screen.root->GetComponent<Game::CharacterPanel>();
+    ASSERT_TRUE(panel);
+    panel->set_enabled(false);
+    EXPECT_EQ(panel->closeButton, Get<ReravUveruv::UI::Button>("Close"));
+    EXPECT_EQ(panel->editNameButton, Get<ReravUveruv::UI::Button>("EditName"));
+    EXPECT_EQ(panel->nameSaveButton, Get<ReravUveruv::UI::Button>("NameSave"));
+    EXPECT_EQ(panel->avatarSaveButton, Get<ReravUveruv::UI::Button>("AvatarSave"));
+    EXPECT_EQ(panel->switchAccountButton, Get<ReravUveruv::UI::Button>("SwitchAccount"));
+    EXPECT_EQ(panel->createAccountButton, Get<ReravUveruv::UI::Button>("CreateAccount"));
+    EXPECT_EQ(panel->nameInput, Get<ReravUveruv::UI::InputField>("NameInput"));
+    EXPECT_EQ(panel->nameText, Get<Game::Text::LumitextUI>("Name"));
+    EXPECT_EQ(panel->nameDisplayGroup, Get<ReravUveruv::CanvasGroup>("NameDisplay"));
+    EXPECT_EQ(panel->nameEditGroup, Get<ReravUveruv::CanvasGroup>("NameEdit"));
+    EXPECT_EQ(panel->profileTab, screen.Find("Profile"));
+    EXPECT_EQ(panel->unlocksTab, screen.Find("Unlocks"));
+    ASSERT_TRUE(panel->nameErrorMarker);
+
+    const std::vector<std::string> buttons{"ProfileTab", "UnlocksTab", "EditName", "SwitchAccount", "CreateAccount", "AvatarSave", "Close"};
+    EXPECT_EQ(TapAll(buttons), buttons) << "the hidden name editor does not cover the edit button";
 }
 } // namespace GameUITests
