@@ -1,7 +1,8 @@
 // The account screens tapped through against the loopback account service and game server: the
 // e-mail sign-in runs the password grant and the player request and ends in the signed-in popup
 // with the panel closed, a wrong password in the failure popup with the panel open; registering
-// a guest updates its user and reloads it, a refused update shows the error popup.
+// a guest updates its user and reloads it, a refused update shows the error popup; a rename on the
+// captain profile is sent once and closes the editor, a refused one shows the error marker.
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
@@ -11,6 +12,8 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/CharacterPanel.h"
+#include "game/core/player/PlayerRecords.h"
 #include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace GameUITests
@@ -198,5 +202,92 @@ TEST_F(AccountScreenLoopbackTest, ARefusedRegistrationShowsTheErrorPopupAndRelea
     EXPECT_TRUE(registration->get_Entered());
     EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
     EXPECT_FALSE(Game::PlatformUser::get_IsCurrentUserLoggedIn());
+}
+} // namespace GameUITests
+
+namespace GameUITests
+{
+namespace
+{
+class CaptainScreenLoopbackTest : public AccountScreenLoopbackTest
+{
+protected:
+    void OpenCaptainScreen()
+    {
+        Game::AccessToken::TokenInstance = Game::AccessToken::New(String("captain-token"), String("r"), 864000000);
+        game.SetToken("captain-token");
+        game.Route("GET", Game::Protocol::Captain::kCrewAvatarsPath,
+                   {GameTests::GameServerDouble::Reply{200, GameTests::GameServerDouble::PlainReply(R"("x":1)")}});
+        Game::Account::get_Captain()->name = String("Jan");
+        screen = BuildCharacterScreen(ScreenStyle{LabelFont()});
+        captain = screen.root->GetComponent<Game::CharacterPanel>();
+        Game::UIMgr::get_Instance()->GotoPanel<Game::CharacterPanel>();
+        RunFrames(2);
+    }
+    // Taps the edit button, types the name and taps save; frames until the double saw the rename.
+    void Rename(const char* name)
+    {
+        Tap(screen.Find("EditName"));
+        EXPECT_EQ(captain->nameEditGroup->get_alpha(), 1.0f) << "the editor shows";
+        Type("NameInput", name);
+        Tap(screen.Find("NameSave"));
+    }
+    bool WaitUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    size_t Renames() const
+    {
+        size_t count = 0;
+        for (const auto& call : game.Calls())
+            count += call.path == Game::Protocol::Captain::kUpdateNamePath;
+        return count;
+    }
+    void TearDown() override
+    {
+        captain = nullptr;
+        AccountScreenLoopbackTest::TearDown();
+    }
+    Ref<Game::CharacterPanel> captain;
+};
+} // namespace
+
+TEST_F(CaptainScreenLoopbackTest, ARenameTappedThroughIsSentOnceAndClosesTheEditor)
+{
+    game.Route("POST", Game::Protocol::Captain::kUpdateNamePath,
+               {GameTests::GameServerDouble::Reply{200, GameTests::GameServerDouble::PlainReply(R"("x":1)")}});
+    OpenCaptainScreen();
+    ASSERT_TRUE(captain->get_Entered());
+    EXPECT_EQ(TextOf(screen.Find("Name")), "Jan");
+    Rename("Janeway");
+    ASSERT_TRUE(WaitUntil([&] { return captain->nameEditGroup->get_alpha() == 0.0f; })) << "the editor closes on success";
+    ASSERT_EQ(Renames(), 1u);
+    for (const auto& call : game.Calls())
+        if (call.path == Game::Protocol::Captain::kUpdateNamePath)
+        {
+            EXPECT_TRUE(call.accepted);
+            const auto name = std::find_if(call.form.begin(), call.form.end(),
+                                           [](const auto& pair) { return pair.first == Game::Protocol::Captain::kNameParameter; });
+            ASSERT_NE(name, call.form.end());
+            EXPECT_EQ(name->second, "Janeway");
+        }
+    EXPECT_FALSE(captain->unsavedName);
+    EXPECT_FALSE(captain->nameErrorMarker->get_enabled());
+}
+
+TEST_F(CaptainScreenLoopbackTest, ARefusedRenameShowsTheErrorMarkerAndKeepsTheEditorOpen)
+{
+    game.Route("POST", Game::Protocol::Captain::kUpdateNamePath, {GameTests::GameServerDouble::Reply{500, ""}});
+    OpenCaptainScreen();
+    Rename("Janeway");
+    ASSERT_TRUE(WaitUntil([&] { return captain->nameErrorMarker->get_enabled(); }));
+    EXPECT_EQ(captain->nameEditGroup->get_alpha(), 1.0f);
+    EXPECT_TRUE(captain->unsavedName);
+    EXPECT_EQ(Renames(), 1u);
 }
 } // namespace GameUITests
