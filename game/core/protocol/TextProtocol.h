@@ -90,6 +90,48 @@ inline constexpr char kUppercase[] = "allcaps";
 inline constexpr char kUppercaseClose[] = "/allcaps";
 inline constexpr char kSmallCaps[] = "smallcaps";
 inline constexpr char kSmallCapsClose[] = "/smallcaps";
+// The 3D component's tags.
+inline constexpr char kPosition[] = "pos";
+inline constexpr char kSpace[] = "space";
+inline constexpr char kSize[] = "size";
+inline constexpr char kSizeClose[] = "/size";
+inline constexpr char kAlign[] = "align";
+inline constexpr char kAlignClose[] = "/align";
+inline constexpr char kAlpha[] = "alpha";
+inline constexpr char kCharacterSpacing[] = "cspace";
+inline constexpr char kCharacterSpacingClose[] = "/cspace";
+inline constexpr char kMonospace[] = "mspace";
+inline constexpr char kMonospaceClose[] = "/mspace";
+inline constexpr char kLineHeight[] = "line-height";
+inline constexpr char kLineHeightClose[] = "/line-height";
+inline constexpr char kIndent[] = "indent";
+inline constexpr char kIndentClose[] = "/indent";
+inline constexpr char kLineIndent[] = "line-indent";
+inline constexpr char kLineIndentClose[] = "/line-indent";
+inline constexpr char kMargin[] = "margin";
+inline constexpr char kMarginLeft[] = "margin-left";
+inline constexpr char kMarginRight[] = "margin-right";
+inline constexpr char kMarginClose[] = "/margin";
+inline constexpr char kWidth[] = "width";
+inline constexpr char kWidthClose[] = "/width";
+inline constexpr char kVerticalOffset[] = "voffset";
+inline constexpr char kVerticalOffsetClose[] = "/voffset";
+inline constexpr char kNoBreak[] = "nobr";
+inline constexpr char kNoBreakClose[] = "/nobr";
+inline constexpr char kNoParse[] = "noparse";
+inline constexpr char kNoParseClose[] = "/noparse";
+inline constexpr char kPage[] = "page";
+inline constexpr char kLinkClose[] = "/a"; // accepted, no effect
+// A second tag accepted with no effect, known by its hash only (no name of the vocabulary gives it).
+inline constexpr int kInertTagHash = 1750458;
+}
+// The alignment tag's values (hashed by the name hash, h = h * 31 + c): alignments 4 to 7.
+namespace AlignName
+{
+inline constexpr char kLeft[] = "left";
+inline constexpr char kCenter[] = "center";
+inline constexpr char kRight[] = "right";
+inline constexpr char kJustified[] = "justified";
 }
 // The colour names of the colour tag (hashed by the name hash, h = h * 31 + c).
 namespace ColorName

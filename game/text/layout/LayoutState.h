@@ -55,10 +55,46 @@ struct LayoutState
     int32_t m_colorStackIndex = 0;
     float m_currentFontSize = 36;
     float m_fontScale = 1;
+    // The policy's font scale factor (1 on the canvas; 1 or 0.1 on the 3D component): every font
+    // scale a tag sets is multiplied by it.
+    float m_fontScaleFactor = 1;
     float m_baselineOffset = 0;
+    // The pen: horizontal position of the next character and the offset of the current line. They
+    // live here so that the tags that move the pen reach them.
+    float m_xAdvance = 0;
+    float m_lineOffset = 0;
     bool m_isSprite = false;
     int32_t m_spriteIndex = 0;
     bool m_isScaleRecomputeRequired = false;
+
+    // Running state of the 3D tag set (the canvas tag set leaves it at rest); reset by ResetTagLayout.
+    float m_extraCharSpacing = 0;
+    float m_monospaceWidth = 0;    // 0: off
+    float m_lineHeightOverride = 0; // in font units; 0: the font's
+    float m_indent = 0;
+    float m_lineIndent = 0;
+    float m_tagMarginLeft = 0, m_tagMarginRight = 0;
+    float m_tagWidth = -1; // -1: none
+    int32_t m_lineJustification = 0; // the working alignment
+    bool m_noParse = false;
+    int32_t m_pageNumber = 0;
+    bool m_isNewPage = false; // a page break tag was met; the layout sweep clears it
+    // Spaces are no break positions. Not reset by a pass: an unclosed no-break tag lasts into later
+    // passes of the component until a closer is parsed.
+    bool m_noBreak = false;
+
+    // The 3D tag fields at the start of a pass (all but m_noBreak).
+    void ResetTagLayout(int32_t textAlignment)
+    {
+        m_extraCharSpacing = m_monospaceWidth = m_lineHeightOverride = 0;
+        m_indent = m_lineIndent = 0;
+        m_tagMarginLeft = m_tagMarginRight = 0;
+        m_tagWidth = -1;
+        m_lineJustification = textAlignment;
+        m_noParse = false;
+        m_pageNumber = 0;
+        m_isNewPage = false;
+    }
 
     // Results of the buffer sizing.
     bool m_isUsingBold = false;

@@ -67,7 +67,7 @@ void TextLayout::SaveWordWrappingState(WordWrapState& state, int32_t index, int3
     state.visibleSpriteCount = m_visibleSpriteCount;
     state.firstCharacterIndex = m_firstCharacterOfLine;
     state.firstVisibleCharacterIndex = m_firstVisibleCharacterOfLine;
-    state.xAdvance = m_xAdvance;
+    state.xAdvance = m_state.m_xAdvance;
     state.preferredWidth = m_preferredWidth;
     state.preferredHeight = m_preferredHeight;
     state.fontScale = m_state.m_fontScale;
@@ -77,7 +77,7 @@ void TextLayout::SaveWordWrappingState(WordWrapState& state, int32_t index, int3
     state.lineNumber = m_lineNumber;
     state.maxAscender = m_maxAscender;
     state.maxDescender = m_maxDescender;
-    state.lineOffset = m_lineOffset;
+    state.lineOffset = m_state.m_lineOffset;
     state.baselineOffset = m_state.m_baselineOffset;
     state.fontStyle = m_state.m_style;
     state.vertexColor = m_state.m_htmlColor;
@@ -92,7 +92,7 @@ int32_t TextLayout::RestoreWordWrappingState(const WordWrapState& state)
     m_visibleSpriteCount = state.visibleSpriteCount;
     m_firstCharacterOfLine = state.firstCharacterIndex;
     m_firstVisibleCharacterOfLine = state.firstVisibleCharacterIndex;
-    m_xAdvance = state.xAdvance;
+    m_state.m_xAdvance = state.xAdvance;
     m_preferredWidth = state.preferredWidth;
     m_preferredHeight = state.preferredHeight;
     m_state.m_fontScale = state.fontScale;
@@ -102,7 +102,7 @@ int32_t TextLayout::RestoreWordWrappingState(const WordWrapState& state)
     m_lineNumber = state.lineNumber;
     m_maxAscender = state.maxAscender;
     m_maxDescender = state.maxDescender;
-    m_lineOffset = state.lineOffset;
+    m_state.m_lineOffset = state.lineOffset;
     m_state.m_baselineOffset = state.baselineOffset;
     m_state.m_style = state.fontStyle;
     m_state.m_htmlColor = state.vertexColor;
@@ -208,8 +208,8 @@ void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
     std::vector<LMT_CharacterInfo>& chars = *m_characters;
     const float f = m_state.m_fontScale;
     float lineDescender =
-        std::min(face.descender * f + m_state.m_baselineOffset, face.descender * m_maxFontScale) - m_lineOffset;
-    float lineAscender = std::max(face.ascender * f + m_state.m_baselineOffset, face.ascender * m_maxFontScale) - m_lineOffset;
+        std::min(face.descender * f + m_state.m_baselineOffset, face.descender * m_maxFontScale) - m_state.m_lineOffset;
+    float lineAscender = std::max(face.ascender * f + m_state.m_baselineOffset, face.ascender * m_maxFontScale) - m_state.m_lineOffset;
 
     // A later line whose largest scale is not the one its advance used moves down by the difference.
     if (m_lineNumber > 0 && m_maxFontScale != 0 && m_maxFontScale != m_lineAdvanceScale)
@@ -218,7 +218,7 @@ void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
         const float advance = LineAdvance(m_maxFontScale, previousMax, true);
         const float difference = advance - m_lastLineAdvance;
         AdjustLineOffset(m_firstCharacterOfLine, lastCharacter, difference);
-        m_lineOffset += difference;
+        m_state.m_lineOffset += difference;
         m_lastLineAdvance = advance;
         m_lineAdvanceScale = m_maxFontScale;
         lineDescender -= difference;
@@ -246,7 +246,7 @@ void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
 
     // The widest line so far (a carriage return's part of the line is in m_renderedWidth); the
     // text's width once its last line closes.
-    m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_xAdvance);
+    m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_state.m_xAdvance);
     m_renderedWidth = endOfText ? m_maxXAdvance : 0.0f;
     m_lineOpen = false;
     m_renderedHeight = m_maxAscender - m_maxDescender;
@@ -285,13 +285,14 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     const auto kerning = font->get_kerningDictionary();
     const LineBreakingTable* breaking = font->get_lineBreakingInfo().Get();
 
-    // Setup.
+    // Setup. The sizing parses the tags as the sweep will, from the same tag state.
+    m_state.m_fontScaleFactor = policy.FontScaleFactor();
+    m_state.ResetTagLayout(m_textAlignment);
     const int32_t count = policy.SetArraySizes(m_state, buffer);
     std::vector<LMT_CharacterInfo>& chars = StupidPool::GetCharacterBuffer(std::max(count, 1));
     m_characters = &chars;
-    m_scaleFactor = policy.FontScaleFactor();
     const float pointSize = face.pointSize;
-    m_state.m_fontScale = m_state.m_fontSize / pointSize * m_scaleFactor;
+    m_state.m_fontScale = m_state.m_fontSize / pointSize * m_state.m_fontScaleFactor;
     m_maxFontScale = m_state.m_fontScale;
     m_state.m_currentFontSize = m_state.m_fontSize;
     m_state.m_style = m_state.m_fontStyle;
@@ -303,7 +304,8 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     m_state.m_baselineOffset = 0;
     m_state.m_htmlColor = m_state.m_fontColor32;
     m_state.m_colorStackIndex = 0;
-    m_lineOffset = m_xAdvance = m_maxXAdvance = 0;
+    m_state.ResetTagLayout(m_textAlignment);
+    m_state.m_lineOffset = m_state.m_xAdvance = m_maxXAdvance = 0;
     m_characterCount = m_visibleCharacterCount = m_visibleSpriteCount = 0;
     m_firstCharacterOfLine = m_firstVisibleCharacterOfLine = m_lastVisibleCharacterOfLine = m_lineNumber = 0;
     m_renderedWidth = m_renderedHeight = 0;
@@ -339,7 +341,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                 i = end;
                 if (m_state.m_isScaleRecomputeRequired)
                 {
-                    m_state.m_fontScale = m_state.m_currentFontSize / pointSize * m_scaleFactor;
+                    m_state.m_fontScale = m_state.m_currentFontSize / pointSize * m_state.m_fontScaleFactor;
                     m_state.m_isScaleRecomputeRequired = false;
                 }
                 if (!m_state.m_isSprite)
@@ -358,10 +360,10 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
             if (IsLower(c))
             {
                 c = ToUpper(c);
-                m_state.m_fontScale = m_state.m_currentFontSize * 0.8f / pointSize * m_scaleFactor;
+                m_state.m_fontScale = m_state.m_currentFontSize * 0.8f / pointSize * m_state.m_fontScaleFactor;
             }
             else
-                m_state.m_fontScale = m_state.m_currentFontSize / pointSize * m_scaleFactor;
+                m_state.m_fontScale = m_state.m_currentFontSize / pointSize * m_state.m_fontScaleFactor;
         }
 
         // Glyph.
@@ -425,7 +427,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
             const KerningPairKey key(chars[size_t(m_characterCount - 1)].character, c);
             const auto it = kerning->find(key.key);
             if (it != kerning->end() && it->second)
-                m_xAdvance += it->second->xAdvanceOffset * m_state.m_fontScale;
+                m_state.m_xAdvance += it->second->xAdvanceOffset * m_state.m_fontScale;
         }
 
         // Geometry.
@@ -434,8 +436,8 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         const float advanceMultiplier = isBold ? 1 + font->boldSpacing * 0.01f : 1.0f;
         const float p = type == 1 ? 0.0f : m_padding;
         const float s = glyphScale, f = m_state.m_fontScale, w = 1 - m_widthAdjustment;
-        Vector3 topLeft(m_xAdvance + w * s * f * (glyph->xOffset - p - stylePadding),
-                        m_state.m_baselineOffset + s * f * (glyph->yOffset + p) - m_lineOffset, 0);
+        Vector3 topLeft(m_state.m_xAdvance + w * s * f * (glyph->xOffset - p - stylePadding),
+                        m_state.m_baselineOffset + s * f * (glyph->yOffset + p) - m_state.m_lineOffset, 0);
         Vector3 bottomLeft(topLeft.x, topLeft.y - s * f * (glyph->height + 2 * p), 0);
         Vector3 topRight(bottomLeft.x + w * s * f * (glyph->width + 2 * p + 2 * stylePadding), topLeft.y, 0);
         Vector3 bottomRight(topRight.x, bottomLeft.y, 0);
@@ -453,14 +455,14 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         record.bottomLeft = bottomLeft;
         record.topRight = topRight;
         record.bottomRight = bottomRight;
-        record.baseLine = m_state.m_baselineOffset - m_lineOffset;
+        record.baseLine = m_state.m_baselineOffset - m_state.m_lineOffset;
         record.scale = f;
 
         // Vertical metrics.
         float elementAscender = face.ascender * f + m_state.m_baselineOffset;
         if ((c == 10 || c == 13) && m_characterCount != m_firstCharacterOfLine)
             elementAscender = m_state.m_baselineOffset;
-        float elementDescender = face.descender * f - m_lineOffset + m_state.m_baselineOffset;
+        float elementDescender = face.descender * f - m_state.m_lineOffset + m_state.m_baselineOffset;
         if (type == 1)
         {
             elementAscender = std::max(elementAscender, topLeft.y - s * f * p);
@@ -481,7 +483,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
             line.width = widthLimit;
             line.marginLeft = 0;
             bool hidden = false;
-            if (m_xAdvance + glyphAdvance * w * f > widthLimit)
+            if (m_state.m_xAdvance + glyphAdvance * w * f > widthLimit)
             {
                 if (!m_enableWordWrapping || m_characterCount == m_firstCharacterOfLine)
                 {
@@ -543,9 +545,9 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                     }
                     m_lastLineAdvance = LineAdvance(scale, previousMax, false);
                     m_lineAdvanceScale = scale;
-                    m_lineOffset += m_lastLineAdvance;
+                    m_state.m_lineOffset += m_lastLineAdvance;
                     m_maxFontScale = 0;
-                    m_xAdvance = 0;
+                    m_state.m_xAdvance = 0;
                     m_isFirstVisibleOfLine = true;
                     m_firstCharacterOfLine = m_characterCount;
                     m_lineStartBreak = i;
@@ -617,15 +619,15 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
 
         // Advance.
         if (c == 9)
-            m_xAdvance += face.tabWidth * f;
+            m_state.m_xAdvance += face.tabWidth * f;
         else
-            m_xAdvance += (glyphAdvance * advanceMultiplier + m_characterSpacing) * f * w;
-        record.xAdvance = m_xAdvance;
+            m_state.m_xAdvance += (glyphAdvance * advanceMultiplier + m_characterSpacing) * f * w;
+        record.xAdvance = m_state.m_xAdvance;
         if (c == 13)
         {
-            m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_xAdvance);
+            m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_state.m_xAdvance);
             m_renderedWidth = 0;
-            m_xAdvance = 0;
+            m_state.m_xAdvance = 0;
         }
 
         // Line ends.
@@ -643,9 +645,9 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                 const float scale = (m_state.m_style & (kStyleScriptA | kStyleScriptB)) ? m_maxFontScale : m_state.m_fontScale;
                 m_lastLineAdvance = LineAdvance(scale, previousMax, true);
                 m_lineAdvanceScale = scale;
-                m_lineOffset += m_lastLineAdvance;
+                m_state.m_lineOffset += m_lastLineAdvance;
                 m_maxFontScale = 0;
-                m_xAdvance = 0;
+                m_state.m_xAdvance = 0;
                 m_isFirstVisibleOfLine = true;
                 m_firstCharacterOfLine = m_characterCount + 1;
                 SaveWordWrappingState(m_lineStartState, i, m_characterCount);

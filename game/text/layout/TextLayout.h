@@ -10,7 +10,7 @@
 //
 //   member                      canvas (this policy)                 3D component
 //   FontScaleFactor             1                                    1 orthographic, 0.1 perspective (3D layout sweep, setup 4)
-//   ValidateTag                 the kit's tag set                    the tag set plus the 3D tags (3D tag set)
+//   ValidateTag                 the kit's tag set                    the tag set plus the 3D tags, no sprite tag (3D tag set)
 //   SetArraySizes               the kit's count, sprite storage      the count, its quads reserved in its own buffers (3D mesh buffers)
 //   Sprite, SpriteSheetSize,    the inline graphic manager           none: no sprite branch (3D layout sweep)
 //     SpriteVertices
@@ -27,10 +27,17 @@
 //   MaterialPadding             the canvas renderer's material       the renderer's shared materials, and masking (3D layout sweep, setup 5)
 //   LogPassFailure              the component with its ancestors     the same
 //
-// Added with the 3D component (not members yet): right to left, monospace, the carriage return to
-// the indent, tag margins and width, no-break, the line-height override and the line-spacing
-// adjustment, default container sizes (no wrap, no vertical test), vertex gradients and
-// overridden colours, face-texture mapping, and the strikethrough closer's working font scale.
+// The tags reach only the layout state (LayoutState), so the pen (m_xAdvance, m_lineOffset), the
+// font scale factor and the 3D tag fields (spacing, monospace, line height, indents, tag margins
+// and width, working alignment, no-break, no-parse, page count) live there; the 3D tags' inputs
+// from the component (margin width, overflow mode, alignment, tab size) reach the parser through
+// the 3D policy's ValidateTag. The pass resets them at its start, all but m_noBreak.
+//
+// Added with the 3D component (not members yet): the sweeps' use of the 3D tag fields, right to
+// left, monospace, the carriage return to the indent, tag margins and width, no-break, the page
+// break, the line-height override and the line-spacing adjustment, default container sizes (no
+// wrap, no vertical test), vertex gradients and overridden colours, face-texture mapping, and the
+// strikethrough closer's working font scale.
 
 #include "game/text/assets/SpriteAsset.h"
 #include "game/text/layout/LayoutState.h"
@@ -117,8 +124,6 @@ public:
 
     // Results and working state.
     float m_maxFontScale = 0;
-    float m_lineOffset = 0;
-    float m_xAdvance = 0;
     float m_maxXAdvance = 0;
     int32_t m_characterCount = 0;
     int32_t m_visibleCharacterCount = 0, m_visibleSpriteCount = 0;
@@ -163,7 +168,6 @@ private:
     static float RoundSize(float size);
 
     const FaceInfo* m_face = nullptr;
-    float m_scaleFactor = 1;
     int32_t m_lineStartBreak = -1;
     WordWrapState m_lineStartState; // the state where the current line began
     bool m_lineOpen = false;

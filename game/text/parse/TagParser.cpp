@@ -54,6 +54,14 @@ struct ParsedTag
     int32_t numberStart;
     int32_t numberEnd;
     int32_t decimalPoint;
+    int32_t unit; // 0 pixels (also a bare number), 1 font units, 2 percent
+};
+
+enum Unit : int32_t
+{
+    kPixels = 0,
+    kFontUnits = 1,
+    kPercent = 2,
 };
 
 char16_t At(const char16_t* chars, int32_t index)
@@ -78,7 +86,7 @@ float ScriptRatio(const LayoutState& s) { return s.m_fontInfo->scriptSizeRatio >
 bool OpenScript(LayoutState& s, float offset, int32_t bit)
 {
     s.m_currentFontSize *= ScriptRatio(s);
-    s.m_fontScale = s.m_currentFontSize / s.m_fontInfo->pointSize;
+    s.m_fontScale = s.m_currentFontSize / s.m_fontInfo->pointSize * s.m_fontScaleFactor;
     s.m_baselineOffset = s.m_fontScale * offset;
     s.m_style |= bit;
     return true;
@@ -87,7 +95,7 @@ bool CloseScript(LayoutState& s, int32_t bit)
 {
     s.m_currentFontSize /= ScriptRatio(s);
     s.m_baselineOffset = 0;
-    s.m_fontScale = s.m_currentFontSize / s.m_fontInfo->pointSize;
+    s.m_fontScale = s.m_currentFontSize / s.m_fontInfo->pointSize * s.m_fontScaleFactor;
     s.m_style &= ~bit;
     return true;
 }
@@ -200,6 +208,266 @@ const TagEffect kTagEffects[] = {
          return true;
      }},
 };
+
+// [SECTION] The 3D tag set
+float Value(const ParsedTag& t) { return TagParser::ConvertToFloat(t.chars, t.numberStart, t.numberEnd, t.decimalPoint); }
+
+// The tag's length in pixels: px as it stands, em times the em, % of the base; false when the
+// tag's unit is refused (an em of 0 refuses font units: no face).
+bool Length(const ParsedTag& t, float em, float percentBase, bool percentAccepted, float& out)
+{
+    const float value = Value(t);
+    switch (t.unit)
+    {
+    case kFontUnits:
+        if (em == 0)
+            return false;
+        out = value * em;
+        return true;
+    case kPercent:
+        if (!percentAccepted)
+            return false;
+        out = value * percentBase / 100;
+        return true;
+    default:
+        out = value;
+        return true;
+    }
+}
+
+float HorizontalEm(const LayoutState& s, const WorldTagContext& c)
+{
+    if (!s.m_fontInfo)
+        return 0;
+    const float tabSize = c.tabSize >= 1 ? c.tabSize : 1; // a font without a tab size counts 1
+    return s.m_fontScale * s.m_fontInfo->tabWidth / tabSize;
+}
+
+bool Position(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    return Length(t, HorizontalEm(s, c), c.marginWidth, true, s.m_xAdvance);
+}
+bool Space(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    float v = 0;
+    if (!Length(t, HorizontalEm(s, c), 0, false, v))
+        return false;
+    s.m_xAdvance += v;
+    return true;
+}
+bool Size(LayoutState& s, const ParsedTag& t, const WorldTagContext&)
+{
+    const float value = Value(t);
+    float size = value;
+    if (t.unit == kFontUnits)
+        size = value * s.m_currentFontSize;
+    else if (t.unit == kPercent)
+    {
+        if (value == 0)
+            return false;
+        size = value * s.m_fontSize / 100;
+    }
+    else if (At(t.chars, t.numberStart) == u'+' || At(t.chars, t.numberStart) == u'-')
+        size = s.m_fontSize + value;
+    s.m_currentFontSize = size;
+    s.m_isScaleRecomputeRequired = true;
+    return true;
+}
+bool CloseSize(LayoutState& s, const ParsedTag&, const WorldTagContext&)
+{
+    s.m_currentFontSize = s.m_fontSize;
+    s.m_isScaleRecomputeRequired = true;
+    return true;
+}
+
+namespace AlignName = TextProtocol::AlignName;
+const int32_t kAlignments[][2] = {
+    {ValueHash(AlignName::kLeft), int32_t(TextAlignmentOptions::Left)},
+    {ValueHash(AlignName::kCenter), int32_t(TextAlignmentOptions::Center)},
+    {ValueHash(AlignName::kRight), int32_t(TextAlignmentOptions::Right)},
+    {ValueHash(AlignName::kJustified), int32_t(TextAlignmentOptions::Justified)},
+};
+bool Align(LayoutState& s, const ParsedTag& t, const WorldTagContext&)
+{
+    for (const auto& alignment : kAlignments)
+        if (alignment[0] == t.first.hashCode)
+        {
+            s.m_lineJustification = alignment[1];
+            return true;
+        }
+    return false;
+}
+bool Alpha(LayoutState& s, const ParsedTag& t, const WorldTagContext&)
+{
+    s.m_htmlColor.a = uint8_t(16 * TagParser::HexToInt(At(t.chars, 7)) + TagParser::HexToInt(At(t.chars, 8)));
+    return true;
+}
+// A field set from a length without a percentage.
+template <float LayoutState::*Field>
+bool SetLength(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    return Length(t, HorizontalEm(s, c), 0, false, s.*Field);
+}
+template <float LayoutState::*Field, int Rest>
+bool ResetField(LayoutState& s, const ParsedTag&, const WorldTagContext&)
+{
+    s.*Field = float(Rest);
+    return true;
+}
+bool LineHeight(LayoutState& s, const ParsedTag& t, const WorldTagContext&)
+{
+    const float lineHeight = s.m_fontInfo ? s.m_fontInfo->lineHeight : 0;
+    if (t.unit == kPixels)
+    {
+        // Kept in font units, scaled again where it is used; a zero scale gives the font's height.
+        s.m_lineHeightOverride = s.m_fontScale != 0 ? Value(t) / s.m_fontScale : 0;
+        return true;
+    }
+    if (!s.m_fontInfo)
+        return false;
+    s.m_lineHeightOverride = Value(t) * lineHeight / (t.unit == kPercent ? 100 : 1);
+    return true;
+}
+bool Indent(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    float v = 0;
+    if (!Length(t, HorizontalEm(s, c), c.marginWidth, true, v))
+        return false;
+    s.m_indent = s.m_xAdvance = v;
+    return true;
+}
+bool LineIndent(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    float v = 0;
+    if (!Length(t, HorizontalEm(s, c), c.marginWidth, true, v))
+        return false;
+    s.m_lineIndent = v;
+    s.m_xAdvance += v;
+    return true;
+}
+// A tag margin, raised to 0 when negative; a percentage is of the width the tag width leaves.
+bool TagMargin(const LayoutState& s, const ParsedTag& t, const WorldTagContext& c, float& out)
+{
+    const float base = s.m_tagWidth != -1 ? c.marginWidth - s.m_tagWidth : c.marginWidth;
+    if (!Length(t, HorizontalEm(s, c), base, true, out))
+        return false;
+    out = std::max(out, 0.0f);
+    return true;
+}
+bool Margin(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    float v = 0;
+    if (Value(t) == 0 || !TagMargin(s, t, c, v))
+        return false;
+    s.m_tagMarginLeft = s.m_tagMarginRight = v;
+    return true;
+}
+template <float LayoutState::*Field>
+bool SideMargin(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    return TagMargin(s, t, c, s.*Field);
+}
+bool CloseMargin(LayoutState& s, const ParsedTag&, const WorldTagContext&)
+{
+    s.m_tagMarginLeft = s.m_tagMarginRight = 0;
+    return true;
+}
+bool Width(LayoutState& s, const ParsedTag& t, const WorldTagContext& c)
+{
+    if (t.unit == kFontUnits)
+        return false;
+    return Length(t, 0, c.marginWidth, true, s.m_tagWidth);
+}
+bool VerticalOffset(LayoutState& s, const ParsedTag& t, const WorldTagContext&)
+{
+    const float em = s.m_fontInfo ? s.m_fontScale * s.m_fontInfo->ascender : 0;
+    if (t.unit == kFontUnits && !s.m_fontInfo)
+        return false;
+    float v = 0;
+    if (t.unit == kFontUnits)
+        v = Value(t) * em;
+    else if (!Length(t, 0, 0, false, v))
+        return false;
+    s.m_baselineOffset = v;
+    return true;
+}
+template <bool LayoutState::*Field, bool Value>
+bool SetFlag(LayoutState& s, const ParsedTag&, const WorldTagContext&)
+{
+    s.*Field = Value;
+    return true;
+}
+bool Page(LayoutState& s, const ParsedTag&, const WorldTagContext& c)
+{
+    if (c.overflowMode != int32_t(TextOverflowModes::Page))
+        return true;
+    s.m_xAdvance = s.m_lineIndent + s.m_indent;
+    s.m_lineOffset = 0;
+    ++s.m_pageNumber;
+    s.m_isNewPage = true;
+    return true;
+}
+bool NoEffect(LayoutState&, const ParsedTag&, const WorldTagContext&) { return true; }
+
+using WorldEffect = bool (*)(LayoutState&, const ParsedTag&, const WorldTagContext&);
+struct WorldTagEffect
+{
+    int32_t hash;
+    WorldEffect apply;
+};
+const WorldTagEffect kWorldTagEffects[] = {
+    {TagHash(Tag::kLinkClose), &NoEffect},
+    {Tag::kInertTagHash, &NoEffect},
+    {TagHash(Tag::kPosition), &Position},
+    {TagHash(Tag::kSpace), &Space},
+    {TagHash(Tag::kSize), &Size},
+    {TagHash(Tag::kSizeClose), &CloseSize},
+    {TagHash(Tag::kAlign), &Align},
+    {TagHash(Tag::kAlignClose),
+     [](LayoutState& s, const ParsedTag&, const WorldTagContext& c) {
+         s.m_lineJustification = c.textAlignment;
+         return true;
+     }},
+    {TagHash(Tag::kAlpha), &Alpha},
+    {TagHash(Tag::kCharacterSpacing), &SetLength<&LayoutState::m_extraCharSpacing>},
+    {TagHash(Tag::kCharacterSpacingClose), &ResetField<&LayoutState::m_extraCharSpacing, 0>},
+    {TagHash(Tag::kMonospace), &SetLength<&LayoutState::m_monospaceWidth>},
+    {TagHash(Tag::kMonospaceClose), &ResetField<&LayoutState::m_monospaceWidth, 0>},
+    {TagHash(Tag::kLineHeight), &LineHeight},
+    {TagHash(Tag::kLineHeightClose), &ResetField<&LayoutState::m_lineHeightOverride, 0>},
+    {TagHash(Tag::kIndent), &Indent},
+    {TagHash(Tag::kIndentClose), &ResetField<&LayoutState::m_indent, 0>},
+    {TagHash(Tag::kLineIndent), &LineIndent},
+    {TagHash(Tag::kLineIndentClose), &ResetField<&LayoutState::m_lineIndent, 0>},
+    {TagHash(Tag::kMargin), &Margin},
+    {TagHash(Tag::kMarginLeft), &SideMargin<&LayoutState::m_tagMarginLeft>},
+    {TagHash(Tag::kMarginRight), &SideMargin<&LayoutState::m_tagMarginRight>},
+    {TagHash(Tag::kMarginClose), &CloseMargin},
+    {TagHash(Tag::kWidth), &Width},
+    {TagHash(Tag::kWidthClose), &ResetField<&LayoutState::m_tagWidth, -1>},
+    {TagHash(Tag::kVerticalOffset), &VerticalOffset},
+    {TagHash(Tag::kVerticalOffsetClose), &ResetField<&LayoutState::m_baselineOffset, 0>},
+    {TagHash(Tag::kNoBreak), &SetFlag<&LayoutState::m_noBreak, true>},
+    {TagHash(Tag::kNoBreakClose), &SetFlag<&LayoutState::m_noBreak, false>},
+    {TagHash(Tag::kNoParse), &SetFlag<&LayoutState::m_noParse, true>},
+    {TagHash(Tag::kPage), &Page},
+};
+static_assert(TagHash(Tag::kNoParseClose) == 53822163);
+
+// Scans the tag after "<" into the shared tag characters; false when it is malformed.
+bool ScanTag(const int32_t* buffer, size_t length, int32_t startIndex, int32_t& endIndex, ParsedTag& tag, int32_t& tagHash);
+// The canvas table's effect for the hash: 1 accepted, 0 refused, -1 not in the table.
+int32_t ApplyBaseTag(LayoutState& state, const ParsedTag& tag, int32_t hash)
+{
+    for (const TagEffect& effect : kTagEffects)
+        if (effect.hash == hash)
+        {
+            if (effect.needsFace && !state.m_fontInfo)
+                return 0;
+            return effect.apply(state, tag) ? 1 : 0;
+        }
+    return -1;
+}
 }
 
 const char16_t* TagParser::TagCharacters() { return Shared().tag; }
@@ -266,8 +534,9 @@ float TagParser::ConvertToFloat(const char16_t* chars, int32_t startIndex, int32
     return value * sign;
 }
 
-bool TagParser::ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
-                                int32_t& endIndex)
+namespace
+{
+bool ScanTag(const int32_t* buffer, size_t length, int32_t startIndex, int32_t& endIndex, ParsedTag& tag, int32_t& tagHash)
 {
     Scratch& scratch = Shared();
     std::fill(std::begin(scratch.tag), std::end(scratch.tag), char16_t(0));
@@ -281,10 +550,11 @@ bool TagParser::ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_
     TagAttribute first, second;
     int32_t valueStart = 0, numberEnd = 0, decimalPoint = 0;
     bool numberStarted = false, unitFound = false, closed = false;
+    int32_t unit = kPixels;
     for (size_t i = size_t(startIndex); i < length; ++i)
     {
         const int32_t code = buffer[i];
-        if (count >= kTagCharacterCount || code == 0 || code == '<')
+        if (count >= TagParser::kTagCharacterCount || code == 0 || code == '<')
             return false;
         if (code == '>')
         {
@@ -342,6 +612,7 @@ bool TagParser::ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_
             {
                 numberEnd = position - 1;
                 unitFound = true;
+                unit = c == u'p' ? kPixels : c == u'e' ? kFontUnits : kPercent;
             }
         }
         if (valueStart == 0)
@@ -353,18 +624,50 @@ bool TagParser::ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_
     scratch.tag[count] = 0;
     if (!unitFound)
         numberEnd = count - 1;
+    tag = ParsedTag{scratch.tag, count, first, valueStart, numberEnd, decimalPoint, unit};
+    tagHash = int32_t(hash);
+    return true;
+}
 
-    if (scratch.tag[0] == u'#' && (count == 7 || count == 9))
-        return ApplyColor(state, HexCharsToColor(scratch.tag, count));
+bool IsColorForm(const ParsedTag& tag) { return tag.chars[0] == u'#' && (tag.length == 7 || tag.length == 9); }
+}
 
-    const ParsedTag tag{scratch.tag, count, first, valueStart, numberEnd, decimalPoint};
-    for (const TagEffect& effect : kTagEffects)
-        if (effect.hash == int32_t(hash))
-        {
-            if (effect.needsFace && !state.m_fontInfo)
-                return false;
-            return effect.apply(state, tag);
-        }
+bool TagParser::ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
+                                int32_t& endIndex)
+{
+    ParsedTag tag{};
+    int32_t hash = 0;
+    if (!ScanTag(buffer, length, startIndex, endIndex, tag, hash))
+        return false;
+    if (IsColorForm(tag))
+        return ApplyColor(state, HexCharsToColor(tag.chars, tag.length));
+    return ApplyBaseTag(state, tag, hash) == 1;
+}
+
+bool TagParser::ValidateWorldTag(LayoutState& state, const WorldTagContext& context, const int32_t* buffer,
+                                 size_t length, int32_t startIndex, int32_t& endIndex)
+{
+    ParsedTag tag{};
+    int32_t hash = 0;
+    if (!ScanTag(buffer, length, startIndex, endIndex, tag, hash))
+        return false;
+    if (hash == TagHash(Tag::kNoParseClose))
+    {
+        state.m_noParse = false;
+        return true;
+    }
+    if (state.m_noParse)
+        return false;
+    if (IsColorForm(tag))
+        return ApplyColor(state, HexCharsToColor(tag.chars, tag.length));
+    if (hash == TagHash(Tag::kSprite))
+        return false;
+    const int32_t base = ApplyBaseTag(state, tag, hash);
+    if (base != -1)
+        return base == 1;
+    for (const WorldTagEffect& effect : kWorldTagEffects)
+        if (effect.hash == hash)
+            return effect.apply(state, tag, context);
     return false;
 }
 }

@@ -2,7 +2,8 @@
 // The rich-text tag parser: recognises one tag in a character buffer by the hash of its text and
 // applies it to the layout state it is given (style bits, colour and colour stack, script sizes and
 // baseline, sprite selection). The tag characters and the colour stack are the kit's shared scratch
-// buffers (64 characters, 32 colours); the hash-to-effect dispatch is one table.
+// buffers (64 characters, 32 colours); the hash-to-effect dispatch is one table, which the 3D
+// component's tag set extends with a second (ValidateWorldTag).
 
 #include "game/text/layout/LayoutState.h"
 
@@ -13,6 +14,15 @@
 
 namespace Game::Text
 {
+// What the 3D tags read from their component.
+struct WorldTagContext
+{
+    float marginWidth = 0;   // the container width less its margins
+    int32_t overflowMode = 0; // the page break acts in the page mode only
+    int32_t textAlignment = 0; // restored by the alignment closer
+    float tabSize = 0;        // the font asset's; the horizontal em is font scale x tab width / tab size
+};
+
 class TagParser
 {
 public:
@@ -24,6 +34,12 @@ public:
     // change nothing but the tag characters.
     static bool ValidateHtmlTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
                                 int32_t& endIndex);
+    // The 3D tag set: as ValidateHtmlTag, but inside a no-parse region only the no-parse closer is a
+    // tag (tested before the colour forms), the sprite tag is text, and the positioning, spacing,
+    // size, alignment, alpha, indent, margin, width, offset, no-break, no-parse and page tags are
+    // known. Values take the units p (pixels, also a bare number), e (font units) and %.
+    static bool ValidateWorldTag(LayoutState& state, const WorldTagContext& context, const int32_t* buffer,
+                                 size_t length, int32_t startIndex, int32_t& endIndex);
     // "0"-"9" 0-9, "A"-"F" 10-15, "a"-"e" 10-14, anything else 15.
     static int32_t HexToInt(int32_t c);
     // Lengths 7, 9, 13 and 15 (digits after "#" at 0, or at 6 for the two long forms); else white.

@@ -3,6 +3,7 @@
 #include "game/core/protocol/TextLayoutProtocol.h"
 #include "game/core/protocol/TextProtocol.h"
 #include "game/text/assets/SpriteAsset.h"
+#include "game/text/parse/TagParser.h"
 #include "game/text/parse/TextInput.h"
 #include "game/text/records/TextUtilities.h"
 #include "game/text/services/EventManager.h"
@@ -968,6 +969,16 @@ int32_t Lumitext::CountCharacters(const std::vector<int32_t>& codes, bool alloca
 int32_t Lumitext::SetArraySizes(const std::vector<int32_t>& codes) { return CountCharacters(codes, true); }
 int32_t Lumitext::GetArraySizes(const std::vector<int32_t>& codes) { return CountCharacters(codes, false); }
 int32_t Lumitext::SetArraySizes(LayoutState&, const std::vector<int32_t>& buffer) { return SetArraySizes(buffer); }
+
+bool Lumitext::ValidateTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex, int32_t& endIndex)
+{
+    WorldTagContext context;
+    context.marginWidth = m_layout.m_marginWidth;
+    context.overflowMode = m_layout.m_overflowMode;
+    context.textAlignment = m_layout.m_textAlignment;
+    context.tabSize = m_layout.m_fontAsset ? float(m_layout.m_fontAsset->tabSize) : 0;
+    return TagParser::ValidateWorldTag(state, context, buffer, length, startIndex, endIndex);
+}
 
 void Lumitext::LogNoDictionary()
 {

@@ -259,6 +259,9 @@ private:
     // [SECTION] The 3D policy of the layout core
     float FontScaleFactor() override { return m_isOrthographic ? 1.0f : 0.1f; }
     int32_t SetArraySizes(LayoutState& state, const std::vector<int32_t>& buffer) override;
+    // The 3D tag set, with this component's margin width, overflow mode, alignment and tab size.
+    bool ValidateTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
+                     int32_t& endIndex) override;
     // Counts, and sizes the buffers when asked.
     int32_t CountCharacters(const std::vector<int32_t>& codes, bool allocate);
     void GetCorners(Vector3 corners[4]) override;
