@@ -107,4 +107,10 @@ inline constexpr int32_t kBarSecond = 9;
 inline constexpr int32_t kBarDarkest = 10;
 // A scene operation whose loaded bundle holds no scene of that name (followed by the name).
 inline constexpr char kSceneNotInBundle[] = "AssetBundleLoadLevelOperation: no scene to load named ";
+// The scene loaders: the login scene's default name, LoadLevelAdditive's two log lines and its
+// profile node's prefix.
+inline constexpr char kLoginSceneName[] = "login";
+inline constexpr char kLoadLevelStarted[] = "LoadLevelAdditive: loading the scene ";
+inline constexpr char kLoadLevelDone[] = "LoadLevelAdditive: loaded the scene ";
+inline constexpr char kLoadLevelProfilePrefix[] = "scene_";
 }
