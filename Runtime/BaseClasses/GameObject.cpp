@@ -343,6 +343,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
         return;
     }
     m_IsActivating = true;
+    ++s_ActivationsInProgress;
 
     const uint8_t old = m_IsActiveCached;
     m_IsActiveCached = 0xFF;
@@ -380,6 +381,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
         else
             GameObjectManager::Unlink(*this);
     }
+    --s_ActivationsInProgress;
     m_IsActivating = false;
 }
 

@@ -218,6 +218,9 @@ public:
     bool IsDestroying() const { return m_IsDestroying; }
     // True while activation or deactivation runs over this game object.
     bool IsActivating() const { return m_IsActivating; }
+    // True while any game object's components are being activated or deactivated. Outside that, a
+    // behaviour added to its managers is on an existing, active game object.
+    static bool IsAnyActivationInProgress() { return s_ActivationsInProgress != 0; }
     void UpdateActiveGONode();
     bool EnsureUniqueTransform(bool keepLaterTransform, bool allowOnPersistent);
     void CopyProperties(GameObject& target);
@@ -260,6 +263,7 @@ public:
     }
 
     static MessageHandler* s_MessageHandler;
+    static inline int s_ActivationsInProgress = 0;
 
 private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, ComponentAwakeQueue& queue);

@@ -128,6 +128,7 @@ namespace
 const int kPassBits[4] = {DelayedCallManager::kCallInFixedStep, DelayedCallManager::kCallInFrame,
                           DelayedCallManager::kCallAtFrameBegin, DelayedCallManager::kCallAtFrameEnd};
 const int kNextFrameQueueMode = DelayedCallManager::kCallInFrame | DelayedCallManager::kCallNotThisFrame;
+const size_t kPrefetchAhead = 8;
 
 bool Before(const DelayedCallManager::Callback& a, const DelayedCallManager::Callback& b)
 {
@@ -268,6 +269,10 @@ void DelayedCallManager::Update(int passMask)
         if (queueDue && (!setDue || Before(m_NextFrame.front(), *it)))
         {
             const Callback copy = m_NextFrame.front();
+            // The user data of a call a few places on (a coroutine step's record) is fetched while
+            // this one runs: the queue is walked in order, its data is spread over the heap.
+            if (m_NextFrame.size() > kPrefetchAhead)
+                __builtin_prefetch(m_NextFrame[kPrefetchAhead].userData);
             RemoveQueued(m_NextFrameBase);
             m_NextFrame.pop_front();
             ++m_NextFrameBase;

@@ -302,8 +302,9 @@ int ViroZizuvadez::GetExecutionOrder() const
 
 bool ViroZizuvadez::IsAssetOnlyStateMachineBehaviour() const
 {
-    return m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour && !m_ScriptCache->sharedBetweenAnimators &&
-           IsPersistent();
+    // The persistent bit first: it sits in the object's header, the cache elsewhere.
+    return IsPersistent() && m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour &&
+           !m_ScriptCache->sharedBetweenAnimators;
 }
 
 bool ViroZizuvadez::IsInstanceAlive(ScriptingObject* instance, const ViroZizuvadez* self)
@@ -536,10 +537,18 @@ void ViroZizuvadez::CallUpdateMethod(int slot)
     // The steady state first: started, with a checked instance, a method and an active game object.
     const ScriptingMethod* methods = m_Methods;
     ScriptingObject* instance = GetInstance();
-    Korvo::GameObject* go = GetGameObjectPtr();
-    bool active;
-    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance && go != nullptr &&
-        go->GetCachedIsActive(active) && !IsAssetOnlyStateMachineBehaviour())
+    bool active = false;
+    bool known = false;
+    if (methods != nullptr && instance != nullptr && instance == m_StartedInstance)
+    {
+        // Added to the managers, outside any activation: on an existing, active game object, so the
+        // update pass need not read the game object.
+        if (IsAddedToManager() && !Korvo::GameObject::IsAnyActivationInProgress())
+            known = active = true;
+        else if (Korvo::GameObject* go = GetGameObjectPtr())
+            known = go->GetCachedIsActive(active);
+    }
+    if (known && !IsAssetOnlyStateMachineBehaviour())
     {
         const ScriptingMethod method = methods[slot];
         if (method.IsNull() || !active)

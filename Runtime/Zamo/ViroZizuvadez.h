@@ -200,16 +200,19 @@ private:
     void UnlinkNodes();
     void AddImageFilterToCamera(bool add);
 
-    PPtr<ZamoScript> m_Script;
-    ConstantString m_Name;
-    ZamoScriptCache* m_ScriptCache = nullptr;
+    // What an update pass or a message reads comes first, next to the object's header: the method
+    // table, the started instance, the cache and the update node (the rest in the order of the data
+    // model).
     const ScriptingMethod* m_Methods = nullptr;
     // The instance whose class was checked against the cache's (NoteCheckedInstance), and the same
     // once the start rule has run for it (the update calls' steady state).
-    ScriptingObject* m_CheckedInstance = nullptr;
     ScriptingObject* m_StartedInstance = nullptr;
-    List<ZamoCoroutine> m_ActiveCoroutines;
+    ZamoScriptCache* m_ScriptCache = nullptr;
     ListNode<Behaviour> m_UpdateNode;
+    ScriptingObject* m_CheckedInstance = nullptr;
+    PPtr<ZamoScript> m_Script;
+    ConstantString m_Name;
+    List<ZamoCoroutine> m_ActiveCoroutines;
     ListNode<Behaviour> m_FixedUpdateNode;
     ListNode<Behaviour> m_LateUpdateNode;
     ListNode<ViroZizuvadez> m_GUINode;

@@ -37,8 +37,8 @@ void SetCoroutineWebRequestHooks(const CoroutineWebRequestHooks& hooks)
 }
 
 ZamoCoroutine::ZamoCoroutine(ViroZizuvadez& behaviour, IEnumerator& enumerator, ScriptingMethod creatingMethod)
-    : m_Node(this), m_Enumerator(&enumerator), m_EnumeratorHandle(scripting_gchandle_new(&enumerator)),
-      m_CreatingMethod(creatingMethod), m_Behaviour(&behaviour)
+    : m_Enumerator(&enumerator), m_Behaviour(&behaviour), m_Node(this),
+      m_EnumeratorHandle(scripting_gchandle_new(&enumerator)), m_CreatingMethod(creatingMethod)
 {
 }
 

@@ -67,16 +67,18 @@ private:
     static void Stop(ZamoCoroutine* coroutine);
 
     friend class ViroZizuvadez;
-    ListNode<ZamoCoroutine> m_Node;
+    // What a step reads comes first, at the record's start (the line the delayed-call queue
+    // fetches ahead of the step).
     ScriptRuntime::Ref<IEnumerator> m_Enumerator;
-    uint32_t m_EnumeratorHandle = 0;
-    ScriptingMethod m_CreatingMethod;
     ViroZizuvadez* m_Behaviour;
     int32_t m_RefCount = 1;
     bool m_IsReferencedByManagedWrapper = false;
     bool m_DoneRunning = false;
     ZamoCoroutine* m_ContinueWhenFinished = nullptr;
     ZamoCoroutine* m_WaitingFor = nullptr;
+    ListNode<ZamoCoroutine> m_Node;
+    uint32_t m_EnumeratorHandle = 0;
+    ScriptingMethod m_CreatingMethod;
     AsyncOperation* m_AsyncOperation = nullptr;
 };
 

@@ -40,26 +40,36 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return bool(out);
 }
 
-// The archive of one serialized file.
-std::vector<uint8_t> Archive(const std::string& cab, const dynamic_array<uint8_t>& file, const std::string& scratch)
+// The archive of serialized files, stored in that order, each a node of its own.
+std::vector<uint8_t> Archive(const std::vector<std::pair<std::string, const dynamic_array<uint8_t>*>>& files,
+                             const std::string& scratch)
 {
     ArchiveStorageCreator creator;
-    const std::string path = scratch + "/" + cab + ".archive";
-    bool ok = creator.Initialize(path.c_str(), false, false) && creator.BeginBlock(kCompressionNone, kCompressionLevelNone, 131072) &&
-              creator.AppendData(file.data(), file.size()) &&
-              creator.AppendRawNode(cab.c_str(), ArchiveStorageHeader::kNodeSerializedFile, 0, file.size()) && creator.Finalize();
+    const std::string& first = files.front().first;
+    const std::string path = scratch + "/" + first + ".archive";
+    bool ok = creator.Initialize(path.c_str(), false, false) && creator.BeginBlock(kCompressionNone, kCompressionLevelNone, 131072);
+    uint64_t offset = 0;
+    for (const auto& [node, file] : files)
+    {
+        ok = ok && creator.AppendData(file->data(), file->size()) &&
+             creator.AppendRawNode(node.c_str(), ArchiveStorageHeader::kNodeSerializedFile, offset, file->size());
+        offset += file->size();
+    }
+    ok = ok && creator.Finalize();
     std::vector<uint8_t> bytes = ok ? ReadFile(path) : std::vector<uint8_t>();
     std::remove(path.c_str());
     if (bytes.empty())
-        ErrorString(("The content bundle " + cab + " could not be written.").c_str());
+        ErrorString(("The content bundle " + first + " could not be written.").c_str());
     return bytes;
 }
 
 std::string CabName(const std::string& name) { return "CAB-" + Hash128ToString(ContentHash("cab:" + name)); }
 
-// The bundle object and the assets it lists, written and then destroyed.
+// The bundle object and the assets it lists, written and then destroyed; a scene bundle's scene
+// file follows the bundle's file in the archive.
 std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std::pair<std::string, Object*>>& assets,
-                                 const std::vector<std::string>& dependencies, const std::string& scratch)
+                                 const std::vector<std::string>& dependencies, const std::string& scratch,
+                                 const ContentBundle* scene = nullptr)
 {
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
@@ -77,6 +87,12 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
     for (const std::string& dependency : dependencies)
         bundle->m_Dependencies.push_back(ConstantString(dependency.c_str(), kMemDefault));
     bundle->m_RuntimeCompatibility = 1;
+    if (scene != nullptr)
+    {
+        bundle->m_IsStreamedSceneAssetBundle = true;
+        AssetBundle::AssetInfo info;
+        bundle->m_Container.emplace(ContentSceneKey(name, scene->sceneName), info);
+    }
 
     SerializedFileWriter writer;
     writer.AddObject(*bundle, 1);
@@ -88,7 +104,14 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
     for (const auto& entry : assets)
         DestroySingleObject(entry.second);
     DestroySingleObject(bundle);
-    return written ? Archive(CabName(name), file, scratch) : std::vector<uint8_t>();
+    if (!written)
+        return std::vector<uint8_t>();
+    if (scene == nullptr)
+        return Archive({{CabName(name), &file}}, scratch);
+    const std::string node = "BuildPlayer-" + scene->sceneName;
+    dynamic_array<uint8_t> sceneFile;
+    sceneFile.assign(scene->sceneFile.data(), scene->sceneFile.data() + scene->sceneFile.size());
+    return Archive({{node + ".sharedAssets", &file}, {node, &sceneFile}}, scratch);
 }
 }
 
@@ -100,8 +123,22 @@ std::string ContentAssetKey(const std::string& bundle, const std::string& asset)
     return key;
 }
 
+std::string ContentSceneKey(const std::string& bundle, const std::string& scene)
+{
+    return "assets/" + bundle + "/" + scene + ".unity";
+}
+
 std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::string& scratchFolder)
 {
+    if (!bundle.sceneFile.empty())
+    {
+        if (bundle.sceneName.empty() || !bundle.textAssets.empty())
+        {
+            ErrorString(("The scene bundle " + bundle.name + " needs a scene name and holds no other assets.").c_str());
+            return std::vector<uint8_t>();
+        }
+        return WriteBundle(bundle.name, {}, bundle.dependencies, scratchFolder, &bundle);
+    }
     std::vector<std::pair<std::string, Object*>> assets;
     for (const auto& [assetName, text] : bundle.textAssets)
     {
@@ -139,6 +176,8 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
         std::string identity = bundle.name;
         for (const auto& [assetName, text] : bundle.textAssets)
             identity += "|" + assetName + "=" + text;
+        if (!bundle.sceneFile.empty())
+            identity += "|scene:" + bundle.sceneName + "=" + std::string(bundle.sceneFile.begin(), bundle.sceneFile.end());
         const Hash128 hash = ContentHash(identity);
         AssetBundleManifest::AssetBundleInfo info;
         info.AssetBundleHash.value = hash;

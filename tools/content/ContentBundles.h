@@ -7,7 +7,10 @@
 //   WriteContentBundles(folder, "AssetBundles", {{"ui", {{"title", "Korvo"}}, {"shared"}}, ...});
 //
 // A bundle's version hash is taken from its name and its content, so changed content is a new
-// version. Needs the object model with AssetBundle, AssetBundleManifest and TextAsset registered
+// version. A bundle with a scene file is a streamed-scene bundle instead: its bundle object (in
+// "BuildPlayer-<scene>.sharedAssets", listing "assets/<bundle>/<scene>.unity") and the scene file as
+// written ("BuildPlayer-<scene>"), so the engine registers the scene by its name for scene loads.
+// Needs the object model with AssetBundle, AssetBundleManifest and TextAsset registered
 // and a started file system.
 
 #include "Runtime/Utilities/Hash128.h"
@@ -23,6 +26,8 @@ struct ContentBundle
     std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
     std::vector<std::string> dependencies;                       // direct, by bundle name
     bool variant = false;                                        // listed among the variant bundles
+    std::string sceneName{};                                     // with the scene file: a scene bundle
+    std::vector<uint8_t> sceneFile{};                            // a serialized scene file
 };
 
 struct ContentBundleSet
@@ -33,6 +38,9 @@ struct ContentBundleSet
 
 // The container key of an asset: "assets/<bundle>/<asset>.txt", lower case.
 std::string ContentAssetKey(const std::string& bundle, const std::string& asset);
+// The container key of a scene bundle's scene: "assets/<bundle>/<scene>.unity", as named (scene
+// loads find the scene by that name).
+std::string ContentSceneKey(const std::string& bundle, const std::string& scene);
 // The archive bytes of one bundle; empty (logged) on failure.
 std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::string& scratchFolder);
 // Every bundle and the manifest bundle (under manifestName, its asset "AssetBundleManifest"),

@@ -15,6 +15,8 @@
 // level0, sharedassets0.assets  the first scene and its assets (tools/content/DefaultScene.h)
 // korvo default resources     the built-in resources (tools/content/BuiltinResources.h)
 // two_buttons                 the game's screens, written by their builders (tools/content/ScreenScenes.h)
+// AssetBundles/               each screen as a scene bundle named after it, and their manifest
+//                             bundle "AssetBundles"
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "tools/content/ContentAssets.h"
@@ -14,6 +15,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingObject.h"
 
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -54,15 +56,15 @@ std::vector<Korvo::GameObject*> ScreenRoots(const Game::Screens::BuiltScreen& sc
 }
 } // namespace
 
-bool WriteScreenScene(const Game::Screens::BuiltScreen& screen, const std::string& path)
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen)
 {
     std::vector<Object*> objects;
     for (Korvo::GameObject* root : ScreenRoots(screen))
         CollectHierarchy(*root, objects);
     if (objects.empty())
     {
-        ErrorString("The screen for '" + path + "' has no objects.");
-        return false;
+        ErrorString("A screen has no objects.");
+        return {};
     }
 
     // Script components the builder added without a script asset get one for their class.
@@ -85,24 +87,61 @@ bool WriteScreenScene(const Game::Screens::BuiltScreen& screen, const std::strin
     SerializedFileWriter writer;
     std::map<int, int> scriptTypes;
     int64_t pathID = 1;
+    dynamic_array<uint8_t> file;
     bool ok = AddSceneScripts(writer, objects, pathID, scriptTypes);
     if (ok)
     {
         AddSceneObjects(writer, objects, pathID, scriptTypes);
-        ok = writer.WriteToFile(path);
+        ok = writer.Write(file);
         if (!ok)
-            ErrorString("Writing '" + path + "' failed.");
+            ErrorString("Writing a screen's scene failed.");
     }
     // The screen goes first, then the scripts made for it, so no component outlives its script.
     for (Korvo::GameObject* root : ScreenRoots(screen))
         DestroyObjectHighLevel(root);
     for (ZamoScript* script : made)
         DestroySingleObject(script);
-    return ok;
+    return ok ? std::vector<uint8_t>(file.begin(), file.end()) : std::vector<uint8_t>();
+}
+
+std::vector<ContentBundle> ScreenBundles()
+{
+    std::vector<ContentBundle> bundles;
+    auto add = [&](const char* scene, const Game::Screens::BuiltScreen& screen) {
+        ContentBundle bundle;
+        bundle.name = scene;
+        bundle.sceneName = scene;
+        bundle.sceneFile = MakeScreenScene(screen);
+        bundles.push_back(std::move(bundle));
+    };
+    add(Game::Screens::kTwoButtonScreenScene, Game::Screens::BuildTwoButtonScreen(Game::Screens::ScreenStyle()));
+    for (const ContentBundle& bundle : bundles)
+        if (bundle.sceneFile.empty())
+            return {};
+    return bundles;
 }
 
 bool WriteScreenScenes(const std::string& dataFolder)
 {
-    const Game::Screens::BuiltScreen twoButtons = Game::Screens::BuildTwoButtonScreen(Game::Screens::ScreenStyle());
-    return WriteScreenScene(twoButtons, dataFolder + "/" + Game::Screens::kTwoButtonScreenScene);
+    const std::vector<ContentBundle> bundles = ScreenBundles();
+    if (bundles.empty())
+        return false;
+    for (const ContentBundle& bundle : bundles)
+    {
+        const std::string path = dataFolder + "/" + bundle.sceneName;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bundle.sceneFile.data()), std::streamsize(bundle.sceneFile.size()));
+        if (!out)
+        {
+            ErrorString("Writing '" + path + "' failed.");
+            return false;
+        }
+    }
+    const std::string folder = dataFolder + "/" + kScreenBundleFolder;
+    if (!IsDirectoryCreated(folder.c_str()) && !CreateDirectory(folder.c_str()))
+    {
+        ErrorString("The folder '" + folder + "' cannot be made.");
+        return false;
+    }
+    return WriteContentBundles(folder, kScreenManifestBundle, bundles);
 }

@@ -7,15 +7,30 @@
 // game object followed by its components. References between them (a button's target graphic, a
 // label's font) are stored as the builder wired them.
 
+//
+// Each screen is also a scene bundle named after it, holding the same scene file, listed in the
+// manifest bundle "AssetBundles" of the data folder's "AssetBundles" folder.
+
 #include "game/ui/screens/ScreenParts.h"
+#include "tools/content/ContentBundles.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Writes the screen's objects to the scene file at the path, then destroys them. Script components
-// without a script asset get one for their class (made here, destroyed after the screen). False,
-// logged, on failure.
-bool WriteScreenScene(const Game::Screens::BuiltScreen& screen, const std::string& path);
+// The scene file of the screen's objects, which are destroyed after. Script components without a
+// script asset get one for their class (made here, destroyed after the screen). Empty, logged, on
+// failure.
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen);
 
-// Runs every screen builder and writes its scene into the data folder (the two-button screen as
-// "two_buttons").
+// Runs every screen builder: one scene bundle per screen, named after its scene (the two-button
+// screen as "two_buttons"). Empty, logged, when a screen cannot be written.
+std::vector<ContentBundle> ScreenBundles();
+
+// The folder of the screens' bundles in the data folder, and their manifest bundle's name.
+inline constexpr const char* kScreenBundleFolder = "AssetBundles";
+inline constexpr const char* kScreenManifestBundle = "AssetBundles";
+
+// Writes every screen's scene into the data folder and its bundle, with the manifest, into the
+// bundle folder there.
 bool WriteScreenScenes(const std::string& dataFolder);

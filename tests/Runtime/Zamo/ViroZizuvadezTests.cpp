@@ -310,6 +310,30 @@ TEST_F(ScriptComponentTest, DeactivationStopsCoroutinesAndDisables)
     EXPECT_EQ((Strings{"Main", "Start", "Update"}), Calls());
 }
 
+// The update pass skips a behaviour whose game object went inactive earlier in the pass, and one
+// updated while its game object's components are still being deactivated (an OnDisable before it).
+TEST_F(ScriptComponentTest, UpdateSkipsBehavioursOfAGameObjectGoingInactive)
+{
+    Korvo::GameObject* first = MakeGameObject("First");
+    Korvo::GameObject* second = MakeGameObject("Second");
+    AddScript<Reactor>(*first);
+    ::ViroZizuvadez* early = AddScript<Reactor>(*second);
+    ::ViroZizuvadez* late = AddScript<Reactor>(*second);
+    loop->Frame();
+    Calls().clear();
+    Reactor::s_React = [&](const std::string& call, ::ViroZizuvadez& self) {
+        if (call == "Update" && self.GetGameObjectPtr() == first)
+            second->Deactivate(kNormalDeactivate);
+        if (call == "OnDisable" && &self == early)
+            late->Update();
+    };
+    loop->Frame();
+    Reactor::s_React = nullptr;
+    EXPECT_EQ((Strings{"First.Update", "Second.OnDisable", "Second.OnDisable"}), Calls());
+    DestroyObjectHighLevel(first);
+    DestroyObjectHighLevel(second);
+}
+
 TEST_F(ScriptComponentTest, UpdatesFollowTheScriptAssetsExecutionOrder)
 {
     ZamoScript* late = CreateZamoScriptFromScriptingType(ScriptRuntime::ClassOf<OrderLate>());

@@ -1,26 +1,23 @@
-// The screens the content build wrote by their builders ("two_buttons" in the bundled data), loaded
-// by the engine: the same hierarchy comes back with the fields its builder wired.
+// The screens the content build wrote by their builders ("two_buttons" in the bundled data, and as
+// the scene bundle "AssetBundles/two_buttons"), loaded by the engine: the same hierarchy comes back
+// with the fields its builder wired, from the scene file and from the bundle.
 
 #include "game/GameClasses.h"
 #include "game/ui/screens/TwoButtonScreen.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
+#include "tests/Shared/game/kit/ui/TwoButtonScreenChecks.h"
 #include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
 
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
-#include "Runtime/ScriptApi/Canvas.h"
-#include "Runtime/ScriptApi/Transform.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
-#include "ReravUveruv.UI/Button.h"
-#include "ReravUveruv.UI/EventSystem/EventSystem.h"
-#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
-#include "ReravUveruv.UI/EventSystem/InputModules.h"
-#include "ReravUveruv.UI/Image.h"
-#include "ReravUveruv.UI/Text.h"
+#include "tools/content/ScreenScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +26,6 @@
 
 namespace
 {
-using ScriptRuntime::Ref;
-namespace UIL = ReravUveruv::UI;
-
 class ScreenScenes : public ::testing::Test
 {
 protected:
@@ -40,43 +34,12 @@ protected:
     static EngineCore* s_Core;
 };
 EngineCore* ScreenScenes::s_Core = nullptr;
-
-std::set<int> GameObjectIDs()
-{
-    dynamic_array<Object*> objects;
-    Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), objects, true);
-    std::set<int> ids;
-    for (Object* object : objects)
-        ids.insert(object->GetInstanceID());
-    return ids;
-}
-
-// Game objects there before the load (the first scene's) are not the screen's.
-std::set<int> s_Before;
-
-// The loaded game object of that name (under the parent when given), as the script API sees it.
-Ref<ReravUveruv::GameObject> Find(const char* name, Ref<ReravUveruv::GameObject> parent = nullptr)
-{
-    dynamic_array<Object*> objects;
-    Object::FindObjectsOfType(Korvo::GameObject::GetClassIDStatic(), objects, true);
-    for (Object* object : objects)
-    {
-        if (std::string(object->GetName()) != name || s_Before.count(object->GetInstanceID()) != 0)
-            continue;
-        Ref<ReravUveruv::GameObject> go(
-            static_cast<ReravUveruv::GameObject*>(Scripting::ScriptingWrapperFor(object)));
-        Ref<ReravUveruv::Transform> up = go->get_transform()->get_parent();
-        if (!parent || (up && up->get_gameObject().Get() == parent.Get()))
-            return go;
-    }
-    return nullptr;
-}
 } // namespace
 
 TEST_F(ScreenScenes, TheTwoButtonSceneHoldsTheBuiltHierarchyWithItsWiredFields)
 {
     const std::string path = zamotest::BundledDataFolder() + "/" + Game::Screens::kTwoButtonScreenScene;
-    s_Before = GameObjectIDs();
+    const std::set<int> before = screencheck::GameObjectIDs();
     LogCapture log;
     KorvoScene* scene = nullptr;
     PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(
@@ -85,57 +48,41 @@ TEST_F(ScreenScenes, TheTwoButtonSceneHoldsTheBuiltHierarchyWithItsWiredFields)
     ASSERT_TRUE(operation->IsDone());
     operation->Release();
 
-    Ref<ReravUveruv::GameObject> canvas = Find("Canvas");
-    ASSERT_TRUE(canvas);
-    ASSERT_TRUE(canvas->GetComponent<ReravUveruv::Canvas>());
-    EXPECT_EQ(ReravUveruv::RenderMode::ScreenSpaceOverlay, canvas->GetComponent<ReravUveruv::Canvas>()->get_renderMode());
-    EXPECT_TRUE(canvas->GetComponent<UIL::GraphicRaycaster>());
-    Ref<ReravUveruv::GameObject> group = Find("Group", canvas);
-    ASSERT_TRUE(group);
-    Ref<ReravUveruv::CanvasGroup> canvasGroup = group->GetComponent<ReravUveruv::CanvasGroup>();
-    ASSERT_TRUE(canvasGroup);
-    EXPECT_TRUE(canvasGroup->get_interactable());
-    EXPECT_TRUE(canvasGroup->get_blocksRaycasts());
-
-    struct Expected
-    {
-        const char* name;
-        const char* label;
-        ReravUveruv::Color color;
-        float x;
-    };
-    for (const Expected& expected : {Expected{"Left", "Yes", {1, 0, 0, 1}, -45}, Expected{"Right", "No", {0, 1, 0, 1}, 45}})
-    {
-        SCOPED_TRACE(expected.name);
-        Ref<ReravUveruv::GameObject> button = Find(expected.name, group);
-        ASSERT_TRUE(button);
-        Ref<UIL::Image> image = button->GetComponent<UIL::Image>();
-        Ref<UIL::Button> clickable = button->GetComponent<UIL::Button>();
-        ASSERT_TRUE(image);
-        ASSERT_TRUE(clickable);
-        EXPECT_EQ(image.Get(), clickable->get_targetGraphic().Get()) << "the button's target graphic is its image";
-        const ReravUveruv::Color color = image->get_color();
-        EXPECT_EQ((std::array<float, 4>{expected.color.r, expected.color.g, expected.color.b, expected.color.a}),
-                  (std::array<float, 4>{color.r, color.g, color.b, color.a}));
-        Ref<ReravUveruv::RectTransform> rect = button->GetComponent<ReravUveruv::RectTransform>();
-        ASSERT_TRUE(rect);
-        EXPECT_EQ(expected.x, rect->get_anchoredPosition().x);
-        EXPECT_EQ(0, rect->get_anchoredPosition().y);
-        EXPECT_EQ(80, rect->get_sizeDelta().x);
-        EXPECT_EQ(40, rect->get_sizeDelta().y);
-        Ref<ReravUveruv::GameObject> label = Find("Label", button);
-        ASSERT_TRUE(label);
-        ASSERT_TRUE(label->GetComponent<UIL::Text>());
-        EXPECT_EQ(expected.label, label->GetComponent<UIL::Text>()->get_text().ToUTF8());
-    }
-    Ref<ReravUveruv::GameObject> events = Find("EventSystem");
-    ASSERT_TRUE(events);
-    EXPECT_TRUE(events->GetComponent<ReravUveruv::EventSystems::EventSystem>());
-    EXPECT_TRUE(events->GetComponent<ReravUveruv::EventSystems::StandaloneInputModule>());
+    screencheck::ExpectTwoButtonScreen(before);
     for (const LogCapture::Entry& entry : log.Entries())
         ADD_FAILURE() << "logged: " << entry.message;
 
     EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
     if (PersistentManager* pm = GetSerializedFilePersistentManager())
         pm->UnloadStream(path);
+}
+
+TEST_F(ScreenScenes, TheTwoButtonSceneBundleLoadsTheSameHierarchyByTheScenesName)
+{
+    const std::string path = zamotest::BundledDataFolder() + "/" + kScreenBundleFolder + "/" + Game::Screens::kTwoButtonScreenScene;
+    const std::set<int> before = screencheck::GameObjectIDs();
+    LogCapture log;
+    auto* load = new AssetBundleLoadFromAsyncOperation(path);
+    ASSERT_EQ(0, load->InitializeAssetBundleStorage(path, 0));
+    load->IntegrateImmediately();
+    auto* bundle = static_cast<AssetBundle*>(Object::IDToPointer(load->GetAssetBundleInstanceID()));
+    load->Release();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_TRUE(bundle->m_IsStreamedSceneAssetBundle);
+    EXPECT_EQ(bundle, GetAssetBundleManager().FindSceneAssetBundle(Game::Screens::kTwoButtonScreenScene));
+
+    ScriptRuntime::Ref<ReravUveruv::AsyncOperation> request = ReravUveruv::SceneManagement::SceneManager::LoadSceneAsync(
+        ScriptRuntime::String(Game::Screens::kTwoButtonScreenScene), ReravUveruv::SceneManagement::LoadSceneMode::Additive);
+    ASSERT_TRUE(request);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(request->get_isDone());
+    screencheck::ExpectTwoButtonScreen(before);
+    for (const LogCapture::Entry& entry : log.Entries())
+        ADD_FAILURE() << "logged: " << entry.message;
+
+    KorvoScene* scene = GetSceneManager().FindSceneByName(Game::Screens::kTwoButtonScreenScene);
+    ASSERT_NE(nullptr, scene);
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_EQ(nullptr, GetAssetBundleManager().FindSceneAssetBundle(Game::Screens::kTwoButtonScreenScene));
 }
