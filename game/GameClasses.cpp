@@ -7,6 +7,7 @@
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/LoadingServerPanel.h"
+#include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
@@ -92,6 +93,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterSceneLoaderClasses(image);
+    RegisterNavigationLoaderClasses(image);
 }
 
 // The server object types, in registration order.

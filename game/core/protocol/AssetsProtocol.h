@@ -113,4 +113,22 @@ inline constexpr char kLoginSceneName[] = "login";
 inline constexpr char kLoadLevelStarted[] = "LoadLevelAdditive: loading the scene ";
 inline constexpr char kLoadLevelDone[] = "LoadLevelAdditive: loaded the scene ";
 inline constexpr char kLoadLevelProfilePrefix[] = "scene_";
+// The navigation loader: the four UI bundles' scenes in load order with their entry counts, the
+// loading bar's task, text and header keys, the environment whose bar shows bundle names, the
+// analytics events with their shared category, and the lifted polling budget.
+inline constexpr const char* kUISceneNames[] = {"UI_Main", "UI_Panels", "UI_Chat", "UI_Overlay"};
+inline constexpr int32_t kUISceneEntryCounts[] = {36, 42, 1, 2};
+inline constexpr char kUILoadTask[] = "ui_load";
+inline constexpr char kUILoadText[] = "loading";
+inline constexpr char kMapHeaderKey[] = "loading_header_map";
+inline constexpr char kShipHeaderKey[] = "loading_header_ship";
+inline constexpr char kBundleNamesEnvironment[] = "dev";
+inline constexpr char kLoadEventCategory[] = "loading";
+inline constexpr char kUILoadedEvent[] = "ui_loaded";
+inline constexpr char kUILoadedSubcategory[] = "ui";
+inline constexpr char kMapLoadedEvent[] = "map_loaded";
+inline constexpr char kMapLoadedSubcategory[] = "map";
+inline constexpr char kShipLoadedEvent[] = "ship_loaded";
+inline constexpr char kShipLoadedSubcategory[] = "ship";
+inline constexpr float kLiftedFrameBudgetMilliseconds = 999999.0f;
 }

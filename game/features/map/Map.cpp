@@ -1,5 +1,7 @@
 #include "game/features/map/Map.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <vector>
@@ -49,6 +51,12 @@ ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 }
 void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
 void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
+{
+    StandInCalls::Record("SpaceWorld.LoadShipAsync");
+    co_yield nullptr;
+}
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {

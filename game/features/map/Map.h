@@ -4,6 +4,8 @@
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+
 namespace Game
 {
 class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
@@ -47,6 +49,9 @@ public:
 class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(SpaceWorld, ReravUveruv::ViroZizuvadez)
+public:
+    // Loads the player's ship into the space scene (recorded, one frame, until the ships land).
+    static ScriptRuntime::IEnumeratorRef LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
 };
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);

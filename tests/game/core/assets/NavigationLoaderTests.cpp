@@ -1,0 +1,117 @@
+// The navigation loader over the content-server double: the four UI bundles load in order under
+// the lifted polling budget, the bar's progress counts completions unclamped, a UI bundle without
+// its scene is skipped and the game is still entered.
+#include "tests/game/core/assets/ContentTestSupport.h"
+
+#include "game/core/assets/LoadingBarPanel.h"
+#include "game/core/assets/NavigationLoader.h"
+#include "game/core/config/Config.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/platform/OutsideServices.h"
+#include "game/util/StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+namespace Assets = Protocol::Assets;
+
+class NavigationLoaderTest : public ContentWorld
+{
+protected:
+    void SetUp() override
+    {
+        ContentWorld::SetUp();
+        // The first two UI bundles share a dependency, counted for each.
+        WriteBundles({
+            {"ui_main", {{"hud", "main"}}, {"shared"}},
+            {"ui_panels", {{"panels", "many"}}, {"shared"}},
+            {"ui_chat", {{"chat", "one"}}, {}},
+            {"ui_overlay", {{"overlay", "two"}}, {}},
+            {"shared", {{"palette", "blue"}}, {}},
+        });
+        AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"dev\"}");
+        Game::Config::Init();
+        CustomEvent::ClearSentEvents();
+        StandInCalls::Clear();
+    }
+};
+
+TEST_F(NavigationLoaderTest, TheFourScenesLoadInOrderAndTheBudgetIsLiftedThenRestored)
+{
+    const Ref<ScriptRuntime::Array<Ref<SubScene>>> scenes = NavigationLoader::GetScenes();
+    ASSERT_EQ(scenes->GetLength(), 4u);
+    const int32_t entries[] = {36, 42, 1, 2};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ((*scenes)[i]->entries->GetLength(), size_t(entries[i]));
+        EXPECT_EQ((*scenes)[i]->BundleName().ToUTF8(), std::string("ui_") + (std::vector<const char*>{"main", "panels", "chat", "overlay"}[i]));
+    }
+
+    ASSERT_TRUE(StartManager());
+    const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance();
+    std::vector<std::string> finished;
+    std::vector<float> budgets, progress;
+    const AssetBundleManager::ResultEvent watch = AssetBundleManager::ResultEvent::From([&](String name, String) {
+        finished.push_back(name.ToUTF8());
+        budgets.push_back(AssetBundleManager::frameBudgetMilliseconds);
+    });
+    manager->onBundleFinished += watch;
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
+    ASSERT_TRUE(Pump([&] {
+        if (const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Assets::kUILoadTask)))
+            if (progress.empty() || progress.back() != task->progress)
+                progress.push_back(task->progress);
+        return loader->loaded;
+    }));
+    manager->onBundleFinished -= watch;
+
+    EXPECT_EQ(finished, (std::vector<std::string>{"ui_main", "shared", "ui_panels", "ui_chat", "ui_overlay"}));
+    for (float budget : budgets)
+        EXPECT_FLOAT_EQ(budget, Assets::kLiftedFrameBudgetMilliseconds);
+    EXPECT_FLOAT_EQ(AssetBundleManager::frameBudgetMilliseconds, AssetBundleManager::kDefaultFrameBudgetMilliseconds) << "restored";
+    EXPECT_EQ(loader->totalFiles, 6) << "the shared bundle counted for each of its two holders";
+    EXPECT_EQ(loader->loadedFiles, 5);
+    // The last completion and the task's end share a frame: the bar's last value is 5/6.
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        EXPECT_LT(progress[i], 1.0f) << "a shared dependency leaves it below 1";
+        if (i > 0)
+            EXPECT_GT(progress[i], progress[i - 1]);
+    }
+    EXPECT_FALSE(LoadingBarPanel::HasTask(String(Assets::kUILoadTask)));
+
+    std::vector<std::string> events;
+    for (const CustomEvent::Sent& sent : CustomEvent::SentEvents())
+        events.push_back(sent.name + "/" + sent.category + "/" + sent.subcategory);
+    EXPECT_EQ(events, (std::vector<std::string>{"ui_loaded/loading/ui", "map_loaded/loading/map", "ship_loaded/loading/ship"}));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SpaceWorld.LoadShipAsync"}));
+    // The fixture's UI bundles hold no scenes: each operation fails, and the game is still entered.
+    for (const char* name : Assets::kUISceneNames)
+        EXPECT_TRUE(log->Take(0, std::string("Scene '") + name + "'")) << name;
+    log->TakeAll(0);
+}
+
+TEST_F(NavigationLoaderTest, ProgressIsCountedCompletionsOverCountedFilesUnclamped)
+{
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    LoadingBarPanel::StartTask(String(Assets::kUILoadTask), String(Assets::kUILoadText), true, false);
+    loader->totalFiles = 3;
+    for (const char* name : {"a", "b", "c", "d"})
+        loader->UpdateProgress(String(name), String());
+    const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Assets::kUILoadTask));
+    ASSERT_TRUE(task);
+    EXPECT_FLOAT_EQ(task->progress, 4.0f / 3.0f);
+    EXPECT_EQ(task->displayText.ToUTF8(), "d") << "the bundle names in the dev environment";
+    LoadingBarPanel::EndTask(String(Assets::kUILoadTask));
+}
+}
+}
