@@ -8,7 +8,9 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/features/ships/ShipsPanels.h"
 #include "game/platform/OutsideServices.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,14 @@ TEST_F(NavigationLoaderTest, ProgressIsCountedCompletionsOverCountedFilesUnclamp
     EXPECT_FLOAT_EQ(task->progress, 4.0f / 3.0f);
     EXPECT_EQ(task->displayText.ToUTF8(), "d") << "the bundle names in the dev environment";
     LoadingBarPanel::EndTask(String(Assets::kUILoadTask));
+}
+// The battle notification's panel: a real panel type, found through UIMgr once it has woken.
+TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
+{
+    const Ref<ShipBattleStartPanel> panel = Add<ShipBattleStartPanel>(Make("battle"));
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->FindPanel<ShipBattleStartPanel>().Get(), panel.Get());
 }
 }
 }
