@@ -10,6 +10,7 @@
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -70,6 +71,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
+    RegisterStorePanelClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);

@@ -9,6 +9,13 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/Map.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StorePanels.h"
+#include "game/presentation/Presentation.h"
+#include "game/ui/framework/UIPanelQueue.h"
+
+#include "Runtime/ScriptApi/Logging.h"
 #include "game/platform/OutsideServices.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
@@ -17,6 +24,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace Game
@@ -179,12 +188,91 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef NavigationLoader::EnterGame()
     LoadingBarPanel::SetHeader(String(""));
 }
 
+// [SECTION] The login queue
+void NavigationLoader::Awake() { loginQueue = UIPanelQueue::New(); }
+
+void NavigationLoader::OnLoadingComplete(NotificationList notifications)
+{
+    const ReravUveruv::Color black(0.0f, 0.0f, 0.0f, 1.0f);
+    SceneFader::DrawColor(black, 1.0f);
+    SceneFader::FadeIn(Assets::kLoginFadeInSeconds, black, Assets::kLoginFadeEasing, {});
+    if (!loginQueue)
+        loginQueue = UIPanelQueue::New();
+    BuildLoginQueue(notifications);
+    loginQueue->Start();
+}
+
+void NavigationLoader::BuildLoginQueue(NotificationList notifications)
+{
+    if (!loginQueue)
+        loginQueue = UIPanelQueue::New();
+    ProcessNotificationPanelOpeners(notifications);
+}
+
+namespace
+{
+bool HasPrefix(const Ref<NotificationRecord>& notification, const char* prefix)
+{
+    return notification && !notification->type.IsNull() && notification->type.ToUTF8().rfind(prefix, 0) == 0;
+}
+
+// The whole text as a finite 32-bit float.
+bool ReadFloat(const Ref<NotificationRecord>& notification, const char* key, float& value)
+{
+    String text;
+    if (!notification->data || !notification->data->TryGetValue(String(key), text) || text.IsNull())
+        return false;
+    const std::string raw = text.ToUTF8();
+    char* end = nullptr;
+    const float parsed = std::strtof(raw.c_str(), &end);
+    if (raw.empty() || end != raw.c_str() + raw.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+}
+
+void NavigationLoader::ProcessNotificationPanelOpeners(NotificationList notifications)
+{
+    if (!notifications || notifications->Count() == 0 || !loginQueue)
+        return;
+    const auto first = [&](std::initializer_list<const char*> prefixes) -> Ref<NotificationRecord> {
+        for (int32_t i = 0; i < notifications->Count(); ++i)
+            for (const char* prefix : prefixes)
+                if (HasPrefix((*notifications)[i], prefix))
+                    return (*notifications)[i];
+        return nullptr;
+    };
+    if (const Ref<NotificationRecord> shuttle = first({Assets::kShuttlePrefix}))
+        loginQueue->Enqueue([shuttle] { return ShuttlePanelOpener(shuttle); });
+    else if (first({Assets::kMailPrefix}))
+        loginQueue->Enqueue(ScriptRuntime::ClassOf<MailPanel>());
+    else if (first({Assets::kBattlePrefix, Assets::kPvpBattlePrefix}))
+        loginQueue->Enqueue(ScriptRuntime::ClassOf<ShipBattleStartPanel>());
+    else if (first({Assets::kDailyPrefix}))
+        loginQueue->Enqueue(ScriptRuntime::ClassOf<DailyActivityPanel>());
+}
+
+Ref<UIPanel> NavigationLoader::ShuttlePanelOpener(Ref<NotificationRecord> notification)
+{
+    float x = 0.0f, y = 0.0f;
+    const Ref<SectorMapOpener> opener = SectorMapPanel::Open();
+    if (notification && ReadFloat(notification, Assets::kPointXKey, x) && ReadFloat(notification, Assets::kPointYKey, y))
+        opener->ToPoint(x, y)->Time(Assets::kShuttleMoveSeconds);
+    else
+        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Assets::kShuttleWithoutPoint).Get()));
+    opener->Show();
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    return manager ? manager->FindPanel(ScriptRuntime::ClassOf<SectorMapUIPanel>()) : nullptr;
+}
+
 void RegisterNavigationLoaderClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<SubScene>("", "SubScene").Field("entries", &SubScene::entries).Field("name", &SubScene::name);
     image.Class<NavigationLoader>("", "NavigationLoader")
         .Messages()
         .Field("loaded", &NavigationLoader::loaded)
+        .Field("loginQueue", &NavigationLoader::loginQueue)
         .Field("loadedFiles", &NavigationLoader::loadedFiles)
         .Field("totalFiles", &NavigationLoader::totalFiles);
 }

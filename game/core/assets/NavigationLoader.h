@@ -13,6 +13,11 @@
 
 namespace Game
 {
+class NotificationRecord;
+class UIPanel;
+class UIPanelQueue;
+using NotificationList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>>;
+
 // One UI bundle: its scene's name (the bundle is the name in lower case) and its fixed entries.
 class SubScene final : public ScriptingObject
 {
@@ -30,6 +35,7 @@ class NavigationLoader final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(NavigationLoader, ReravUveruv::ViroZizuvadez)
 public:
     bool loaded = false;
+    ScriptRuntime::Ref<UIPanelQueue> loginQueue;
     int32_t loadedFiles = 0;
     int32_t totalFiles = 0;
 
@@ -41,6 +47,16 @@ public:
     ScriptRuntime::IEnumeratorRef LoadUIFromBundle();
     ScriptRuntime::IEnumeratorRef EnterGame();
     void UpdateProgress(ScriptRuntime::String name, ScriptRuntime::String error);
+
+    void Awake();
+    // Fades in from black, builds the login queue and starts it.
+    void OnLoadingComplete(NotificationList notifications);
+    void BuildLoginQueue(NotificationList notifications);
+    // At most one entry, for the first kind any notification matches (A > B > C/D > E).
+    void ProcessNotificationPanelOpeners(NotificationList notifications);
+    // Opens the sector map moved to the notification's point over 1 s (without a usable point:
+    // opened where it is, with a warning).
+    static ScriptRuntime::Ref<UIPanel> ShuttlePanelOpener(ScriptRuntime::Ref<NotificationRecord> notification);
 
 private:
     bool Alive() const;

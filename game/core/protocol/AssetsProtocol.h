@@ -131,4 +131,18 @@ inline constexpr char kMapLoadedSubcategory[] = "map";
 inline constexpr char kShipLoadedEvent[] = "ship_loaded";
 inline constexpr char kShipLoadedSubcategory[] = "ship";
 inline constexpr float kLiftedFrameBudgetMilliseconds = 999999.0f;
+// The login queue: the fade-in, the launching notifications' type prefixes by kind (A shuttle,
+// B mail, C and D battles, E daily activities), a kind-A notification's coordinate keys and time,
+// and the warning of a kind-A notification without a usable point.
+inline constexpr float kLoginFadeInSeconds = 1.3f;
+inline constexpr int32_t kLoginFadeEasing = 10;
+inline constexpr char kShuttlePrefix[] = "shuttle";
+inline constexpr char kMailPrefix[] = "mail";
+inline constexpr char kBattlePrefix[] = "battle";
+inline constexpr char kPvpBattlePrefix[] = "pvp";
+inline constexpr char kDailyPrefix[] = "daily";
+inline constexpr char kPointXKey[] = "x";
+inline constexpr char kPointYKey[] = "y";
+inline constexpr float kShuttleMoveSeconds = 1.0f;
+inline constexpr char kShuttleWithoutPoint[] = "NavigationLoader: a shuttle notification without a usable point; the map opens where it is";
 }

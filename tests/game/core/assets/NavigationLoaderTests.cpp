@@ -8,7 +8,11 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/features/map/Map.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StorePanels.h"
+#include "game/ui/framework/UIPanelQueue.h"
 #include "game/platform/OutsideServices.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
@@ -75,7 +79,13 @@ TEST_F(NavigationLoaderTest, TheFourScenesLoadInOrderAndTheBudgetIsLiftedThenRes
     }));
     manager->onBundleFinished -= watch;
 
-    EXPECT_EQ(finished, (std::vector<std::string>{"ui_main", "shared", "ui_panels", "ui_chat", "ui_overlay"}));
+    // The shared dependency finishes beside the first bundle, in either order.
+    std::vector<std::string> ui;
+    for (const std::string& name : finished)
+        if (name != "shared")
+            ui.push_back(name);
+    EXPECT_EQ(ui, (std::vector<std::string>{"ui_main", "ui_panels", "ui_chat", "ui_overlay"}));
+    EXPECT_EQ(finished.size(), 5u);
     for (float budget : budgets)
         EXPECT_FLOAT_EQ(budget, Assets::kLiftedFrameBudgetMilliseconds);
     EXPECT_FLOAT_EQ(AssetBundleManager::frameBudgetMilliseconds, AssetBundleManager::kDefaultFrameBudgetMilliseconds) << "restored";
@@ -122,6 +132,89 @@ TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->FindPanel<ShipBattleStartPanel>().Get(), panel.Get());
+}
+// [SECTION] The login queue
+Ref<NotificationRecord> Notice(const char* type, std::initializer_list<std::pair<const char*, const char*>> data = {})
+{
+    const Ref<NotificationRecord> record = ScriptRuntime::New<NotificationRecord>();
+    record->type = String(type);
+    record->data = ScriptRuntime::New<ScriptRuntime::Dictionary<String, String>>();
+    for (const auto& [key, value] : data)
+        record->data->Add(String(key), String(value));
+    return record;
+}
+
+NotificationList Notices(std::initializer_list<Ref<NotificationRecord>> records)
+{
+    const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+    for (const Ref<NotificationRecord>& record : records)
+        list->Add(record);
+    return list;
+}
+
+TEST_F(NavigationLoaderTest, OneLaunchingNotificationKindIsQueuedByPriority)
+{
+    Add<MailPanel>(Make("mail"));
+    Add<ShipBattleStartPanel>(Make("battle"));
+    Add<DailyActivityPanel>(Make("daily"));
+    struct Case
+    {
+        std::vector<const char*> types;
+        const char* opened; // the panel the queue entered, or none
+    };
+    const Case cases[] = {
+        {{"mail_new", "daily_reset"}, "MailPanel"},
+        {{"daily_reset", "pvp_ready", "mail_new"}, "MailPanel"},
+        {{"daily_reset", "pvp_ready"}, "ShipBattleStartPanel"},
+        {{"battle_start"}, "ShipBattleStartPanel"},
+        {{"daily_reset"}, "DailyActivityPanel"},
+        {{"chat_message", "xmail"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+        for (const char* type : c.types)
+            list->Add(Notice(type));
+        const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+        loader->BuildLoginQueue(list);
+        EXPECT_EQ(loader->loginQueue->get_Count(), c.opened ? 1 : 0) << (c.types.empty() ? "none" : c.types[0]);
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
+    }
+
+    // Started, the queue enters the chosen panel (the loader's own load is not looked at here).
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    StandInCalls::Clear();
+    loader->OnLoadingComplete(Notices({Notice("daily_reset"), Notice("mail_new")}));
+    EXPECT_TRUE(UIMgr::get_Instance()->FindPanel<MailPanel>()->get_Entered());
+    EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<DailyActivityPanel>()->get_Entered());
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)"}));
+}
+
+TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOpensItWhereItIs)
+{
+    const Ref<SectorMapUIPanel> panel = Add<SectorMapUIPanel>(Make("sector map"));
+    StandInCalls::Clear();
+    EXPECT_EQ(NavigationLoader::ShuttlePanelOpener(Notice("shuttle_done", {{"x", "12.5"}, {"y", "-3"}})).Get(), panel.Get());
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.ToPoint(12.5, -3)",
+                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+    const Ref<NotificationRecord> bad[] = {Notice("shuttle_done", {{"x", "1"}}), Notice("shuttle_done", {{"x", "1"}, {"y", "north"}}),
+                                           Notice("shuttle_done", {{"x", "nan"}, {"y", "2"}}), Notice("shuttle_done", {{"x", ""}, {"y", "2"}})};
+    for (const Ref<NotificationRecord>& record : bad)
+    {
+        StandInCalls::Clear();
+        NavigationLoader::ShuttlePanelOpener(record);
+        EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.Show"}));
+        EXPECT_TRUE(log->Take(2, Protocol::Assets::kShuttleWithoutPoint));
+    }
+
+    // A shuttle notification outranks every other kind.
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    StandInCalls::Clear();
+    loader->OnLoadingComplete(Notices({Notice("mail_new"), Notice("shuttle_done", {{"x", "4"}, {"y", "5"}})}));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)",
+                                                               "SectorMapPanel.Open", "SectorMapPanel.ToPoint(4, 5)",
+                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
 }
 }
 }
