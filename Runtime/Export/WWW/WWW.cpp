@@ -148,14 +148,23 @@ void WWWDelayCall::Callback(Object* object, void* userData)
     WWWDelayCall* record = static_cast<WWWDelayCall*>(userData);
     if (!record->request->IsDone())
         return;
+    const PPtr<Object> target(record->object);
+    record->running = true;
     record->callback(object, record->userData);
-    GetDelayedCallManager().CancelCallDelayed(PPtr<Object>(record->object), &WWWDelayCall::Callback, &MatchRecord,
-                                              record);
+    record->running = false;
+    if (record->dropped)
+        return Cleanup(record);
+    GetDelayedCallManager().CancelCallDelayed(target, &WWWDelayCall::Callback, &MatchRecord, record);
 }
 
 void WWWDelayCall::Cleanup(void* userData)
 {
     WWWDelayCall* record = static_cast<WWWDelayCall*>(userData);
+    if (record->running)
+    {
+        record->dropped = true;
+        return;
+    }
     record->request->Release();
     if (record->cleanup != nullptr)
         record->cleanup(record->userData);

@@ -117,6 +117,10 @@ struct WWWDelayCall
     Object* object;
     void* userData;
     WWW::RequestCleanupCallback* cleanup;
+    // The callback is running; a cancel meanwhile (its object destroyed from inside it) only marks
+    // the record dropped, and the clean-up runs once the callback returned.
+    bool running = false;
+    bool dropped = false;
 
     static void Callback(Object* object, void* record);
     static void Cleanup(void* record);

@@ -81,7 +81,6 @@ inline constexpr char kAccountsOffWarning[] = "Platform accounts are off: {0} do
 inline constexpr char kSocialSignedOutLog[] = "Social sign-in: no signed-in social user";
 inline constexpr char kSocialUserLog[] = "Social sign-in as user {0} with permissions {1}";
 inline constexpr char kSocialFailedLog[] = "Social sign-in failed: {0}";
-inline constexpr char kNoRestartLog[] = "Switching accounts with a player loaded but no restart installed";
 inline constexpr char kNoRegistrationPanelLog[] = "The registration panel is not registered";
 inline constexpr char kSocialSignupCancelledLog[] = "Social sign-up: the social sign-in ended without a user";
 }

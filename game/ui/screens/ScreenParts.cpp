@@ -8,6 +8,7 @@
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Text.h"
 
 namespace Game::Screens
@@ -77,6 +78,24 @@ Ref<GameObject> NewButton(const char* name, const Ref<GameObject>& parent, const
     if (style.font)
         text->set_font(style.font);
     return button;
+}
+
+Ref<GameObject> NewInputField(const char* name, const Ref<GameObject>& parent, const char* hint, const ScreenStyle& style)
+{
+    Ref<GameObject> field = UIL::DefaultControls::CreateInputField(UIL::DefaultControls::Resources());
+    field->set_name(String(name));
+    field->get_transform()->SetParent(parent->get_transform(), false);
+    Ref<UIL::InputField> input = field->GetComponent<UIL::InputField>();
+    for (const Ref<UIL::Text>& text : {input->get_textComponent(), ReravUveruv::As<UIL::Text>(input->get_placeholder().Get())})
+        if (text)
+        {
+            text->set_fontSize(style.fontSize);
+            if (style.font)
+                text->set_font(style.font);
+        }
+    if (const Ref<UIL::Text> placeholder = ReravUveruv::As<UIL::Text>(input->get_placeholder().Get()))
+        placeholder->set_text(String(hint));
+    return field;
 }
 
 Ref<GameObject> NewLabel(const char* name, const Ref<GameObject>& parent, const char* text, const ScreenStyle& style)

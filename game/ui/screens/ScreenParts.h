@@ -54,6 +54,10 @@ Ref<ReravUveruv::GameObject> NewButton(const char* name, const Ref<ReravUveruv::
 // A rich text label (canvas renderer and LumitextUI) under the parent showing the text.
 Ref<ReravUveruv::GameObject> NewLabel(const char* name, const Ref<ReravUveruv::GameObject>& parent, const char* text,
                                       const ScreenStyle& style);
+// An input field of the UI library (image, input field, placeholder and text children) under the
+// parent, its placeholder the hint.
+Ref<ReravUveruv::GameObject> NewInputField(const char* name, const Ref<ReravUveruv::GameObject>& parent, const char* hint,
+                                           const ScreenStyle& style);
 // The scene's event system with the standalone input module (touches and keys).
 Ref<ReravUveruv::GameObject> NewEventSystem(const char* name = "EventSystem");
 } // namespace Game::Screens

@@ -8,6 +8,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/startup/BuildVersion.h"
+#include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/platform/OutsideServices.h"
@@ -219,17 +220,6 @@ Ref<SwitchAccountPanel> SwitchAccountPanel::Builder::Show()
     return panel;
 }
 
-std::function<void()>& SwitchAccountPanel::RestartGame()
-{
-    static std::function<void()> s_Restart;
-    return s_Restart;
-}
-namespace
-{
-[[maybe_unused]] const bool s_RestartReset =
-    (ScriptRuntime::RegisterResetHook("SwitchAccountPanel.restart", [] { SwitchAccountPanel::RestartGame() = nullptr; }), true);
-}
-
 void SwitchAccountPanel::Awake()
 {
     layer = kLayer;
@@ -373,22 +363,16 @@ void SwitchAccountPanel::AskToSwitch(std::function<void()> onConfirm)
 void SwitchAccountPanel::OnTokenRetrieved(Ref<AccessToken> token)
 {
     const Ref<SwitchAccountPanel> self(this);
+    AccessToken::SaveInstance(token);
     if (Account::get_Loaded())
     {
-        // Another player is in memory: its objects would stay live under the new one. Sign in
-        // anew from a restart with the new token.
-        AccessToken::SaveInstance(token);
-        if (const std::function<void()> restart = RestartGame())
-        {
-            LockUI(false);
-            Close();
-            restart();
-            return;
-        }
-        Error(String(Texts::kNoRestartLog));
+        // Another player is in memory: its objects would stay live under the new one. Restart and
+        // sign in anew with the saved token; the restart destroys this panel, so nothing follows.
+        LockUI(false);
+        Close();
+        GameInit::ForceRestart(true);
+        return;
     }
-    else
-        AccessToken::SaveInstance(token);
     LoginMessages::Player(CallbackDelegate::From([self](Ref<NetMsgResponse> r) { self->OnSigninSuccess(r); }),
                           CallbackDelegate::From([self](Ref<NetMsgResponse> r) { self->OnSigninFail(r); }));
 }
@@ -771,18 +755,7 @@ String UpdateAccountPanel::ErrorMessage(const Json::Value& reply)
                 line(entry.IsText() ? std::string(entry.AsText()) : Json::Write(entry));
         }
         else if (value.IsText())
-        {
-            // A text is the sequence of its characters (code points of its UTF-8).
-            const std::string_view text = value.AsText();
-            for (size_t i = 0; i < text.size();)
-            {
-                size_t n = 1;
-                while (i + n < text.size() && (uint8_t(text[i + n]) & 0xC0) == 0x80)
-                    ++n;
-                line(std::string(text.substr(i, n)));
-                i += n;
-            }
-        }
+            line(std::string(value.AsText())); // one message, one line
     }
     return String(message);
 }

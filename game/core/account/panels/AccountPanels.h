@@ -103,9 +103,6 @@ public:
     // The registered panel, or a new one.
     static ScriptRuntime::Ref<Builder> Build();
 
-    // Restarts the game for a switch while a player is loaded (the start-up installs it).
-    static std::function<void()>& RestartGame();
-
     void Awake() override;
     void Start();
     void OnEnter() override;

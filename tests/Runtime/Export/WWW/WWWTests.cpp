@@ -192,6 +192,30 @@ TEST_F(WWWRequestTest, CallWhenDoneForADestroyedObjectOnlyCleansUp)
     EXPECT_EQ(request->GetRefCount(), 1);
 }
 
+TEST_F(WWWRequestTest, AWaiterCancelledFromInsideItsOwnCallbackIsCleanedUpOnceAfterIt)
+{
+    // A callback that tears its owner down (a game restart from a request's reply) cancels the
+    // call it runs in; the record stays valid until it returns.
+    Held request(Get(Server().HttpURL("/hello")));
+    ASSERT_TRUE(RunUntilDone(*request));
+    Object* owner = unloadtest::MakeAsset("owner", false);
+    static DelayedCallManager* s_Manager = nullptr;
+    s_Manager = m_Delayed;
+    request->CallWhenDone(
+        [](Object*, void*) {
+            ++s_Callbacks;
+            s_Manager->ClearAll();
+            EXPECT_EQ(s_Cleanups, 0) << "not while the callback runs";
+        },
+        owner, nullptr, &CountCleanup);
+    Frame();
+    Frame();
+    EXPECT_EQ(s_Callbacks, 1);
+    EXPECT_EQ(s_Cleanups, 1);
+    EXPECT_EQ(request->GetRefCount(), 1);
+    DestroySingleObject(owner);
+}
+
 TEST_F(WWWRequestTest, CancelEndsThePlainAndTheStreamedRequestForEveryWaiter)
 {
     Held plain(Get(Server().HttpURL("/stall")));

@@ -125,10 +125,6 @@ void GameWorld::TearDown()
     ObjectApiTest::TearDown();
 }
 
-namespace
-{
-// A text asset in the container under the path (the container keys are lower case), in place of
-// an earlier one of that path.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)
 {
     ::TextAsset* asset = ProduceObject<::TextAsset>();
@@ -141,7 +137,6 @@ int AddTextAsset(ResourceManager& resources, const std::string& path, const std:
     resources.GetContainer().erase(key);
     resources.GetContainer().emplace(key, PPtr<::Object>(asset));
     return asset->GetInstanceID();
-}
 }
 
 void GameWorld::AddTextResource(const std::string& path, const std::string& text)

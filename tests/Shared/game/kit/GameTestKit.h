@@ -73,6 +73,10 @@ private:
     std::unique_ptr<GamePrefs> m_Prefs;
 };
 
+// A text asset in the resources container under the path (in place of an earlier one of it); its
+// instance ID.
+int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
+
 class GameWorld : public ObjectApiTests::ObjectApiTest
 {
 protected:

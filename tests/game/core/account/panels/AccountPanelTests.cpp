@@ -18,6 +18,7 @@
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/startup/GameInit.h"
 #include "game/platform/OutsideServices.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -32,6 +33,7 @@
 
 #include "tests/Shared/TestPaths.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -332,16 +334,20 @@ TEST_F(AccountPanelTest, ARegisteredAccountSwitchesAtOnceAfterThePasswordGrantAn
 
 TEST_F(AccountPanelTest, ASwitchWithAPlayerLoadedSavesTheTokenAndRestartsInsteadOfLoadingOverIt)
 {
-    int restarts = 0;
-    SwitchAccountPanel::RestartGame() = [&restarts] { ++restarts; };
     Game::Account::get_Instance()->loaded = true;
     Open(true);
     SignInWithEmail();
     Answer(200, Grant("new-token"));
-    EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(Game::AccessToken::TokenInstance->Token.ToUTF8(), "new-token");
+    const std::vector<std::string>& steps = Game::GameInit::RestartSteps();
+    for (const char* step : {"NetMsg.Reset", "Account.FullReset", "SceneManager.LoadScene"})
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    EXPECT_FALSE(Game::Account::get_Loaded()) << "the previous player is gone";
+    ASSERT_TRUE(Game::AccessToken::TokenInstance);
+    EXPECT_EQ(Game::AccessToken::TokenInstance->Token.ToUTF8(), "new-token") << "the restart signs in with it";
     EXPECT_EQ(Transport().Count(), 1u) << "no player request over the loaded one";
+    EXPECT_TRUE(events.empty());
     EXPECT_FALSE(Locked());
+    log->TakeAll(LogType_Error); // this world has no first scene to load
 }
 
 TEST_F(AccountPanelTest, FailuresReleaseTheLockAndCloseOrKeepThePanelAsTheTableSays)
@@ -586,9 +592,9 @@ TEST_F(UpdateAccountPanelTest, FieldErrorsComeInTheFixedOrderInOnePopup)
     EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(withErrors)).ToUTF8(),
               std::string(Texts::kFieldErrorsLead) + "\ntaken\ntoo short\ntoo common\np1");
     EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"other":["x"]})")).ToUTF8(), Texts::kFieldErrorsLead);
-    EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"email":"ab"})")).ToUTF8(),
-              std::string(Texts::kFieldErrorsLead) + "\na\nb")
-        << "a text is the sequence of its characters";
+    EXPECT_EQ(UpdateAccountPanel::ErrorMessage(Game::Json::Read(R"({"password":"too short","email":["taken"]})")).ToUTF8(),
+              std::string(Texts::kFieldErrorsLead) + "\ntaken\ntoo short")
+        << "a text member is one message on one line, in its place of the order";
 
     registration->emailInput->set_text(String("ann@example.com"));
     registration->passwordInput->set_text(String("pw"));
