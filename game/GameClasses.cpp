@@ -7,6 +7,10 @@
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/LoadingServerPanel.h"
+#include "game/core/assets/NavigationLoader.h"
+#include "game/core/assets/SceneLoaders.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
 #include "game/core/config/WebSprite.h"
@@ -66,6 +70,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
+    RegisterShipsPanelClasses(image);
+    RegisterStorePanelClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
@@ -90,6 +96,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAccountPanelClasses(image);
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterSceneLoaderClasses(image);
+    RegisterNavigationLoaderClasses(image);
 }
 
 // The server object types, in registration order.

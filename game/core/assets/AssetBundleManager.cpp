@@ -82,6 +82,7 @@ std::string SecondsSinceStartup() { return std::to_string(ReravUveruv::Time::get
 bool s_StartupComponent = false;
 [[maybe_unused]] const bool s_ManagerReset = (ScriptRuntime::RegisterResetHook("AssetBundleManager.statics", [] {
                                                   AssetBundleManager::fallbackVariantLevel = 2;
+                                                  AssetBundleManager::frameBudgetMilliseconds = AssetBundleManager::kDefaultFrameBudgetMilliseconds;
                                                   AssetBundleManager::s_PollClockMs = nullptr;
                                                   s_StartupComponent = false;
                                               }),

@@ -70,7 +70,9 @@ public:
     using ProgressEvent = ScriptRuntime::Delegate<void(String, float)>;
     using ResultEvent = ScriptRuntime::Delegate<void(String, String)>;
 
-    static constexpr float frameBudgetMilliseconds = 10.0f;
+    // The per-frame polling budget; the navigation loader lifts it while the player waits.
+    static constexpr float kDefaultFrameBudgetMilliseconds = 10.0f;
+    static inline float frameBudgetMilliseconds = kDefaultFrameBudgetMilliseconds;
     static inline int32_t fallbackVariantLevel = 2;
 
     NameEvent onDownloadQueued;

@@ -1,5 +1,6 @@
 #include "game/core/player/PlayerRecords.h"
 
+#include "game/features/map/Map.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/AccountProtocol.h"

@@ -48,8 +48,9 @@ public:
 };
 
 class CrewAvatar;
+class Location;
 
-// The captain: name, level and current avatar.
+// The captain: name, level, current avatar and location.
 class Character : public RootObject
 {
     KORVO_SCRIPT_CLASS(Character, RootObject)
@@ -57,6 +58,7 @@ public:
     ScriptRuntime::String name;
     int32_t level;
     ScriptRuntime::Ref<CrewAvatar> crewAvatar; // none until chosen
+    ScriptRuntime::Ref<Location> location;     // none until the player data model fills it
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
     void Serialize(IStreamSerializer& stream) override;

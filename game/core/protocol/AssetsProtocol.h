@@ -107,4 +107,42 @@ inline constexpr int32_t kBarSecond = 9;
 inline constexpr int32_t kBarDarkest = 10;
 // A scene operation whose loaded bundle holds no scene of that name (followed by the name).
 inline constexpr char kSceneNotInBundle[] = "AssetBundleLoadLevelOperation: no scene to load named ";
+// The scene loaders: the login scene's default name, LoadLevelAdditive's two log lines and its
+// profile node's prefix.
+inline constexpr char kLoginSceneName[] = "login";
+inline constexpr char kLoadLevelStarted[] = "LoadLevelAdditive: loading the scene ";
+inline constexpr char kLoadLevelDone[] = "LoadLevelAdditive: loaded the scene ";
+inline constexpr char kLoadLevelProfilePrefix[] = "scene_";
+// The navigation loader: the four UI bundles' scenes in load order with their entry counts, the
+// loading bar's task, text and header keys, the environment whose bar shows bundle names, the
+// analytics events with their shared category, and the lifted polling budget.
+inline constexpr const char* kUISceneNames[] = {"UI_Main", "UI_Panels", "UI_Chat", "UI_Overlay"};
+inline constexpr int32_t kUISceneEntryCounts[] = {36, 42, 1, 2};
+inline constexpr char kUILoadTask[] = "ui_load";
+inline constexpr char kUILoadText[] = "loading";
+inline constexpr char kMapHeaderKey[] = "loading_header_map";
+inline constexpr char kShipHeaderKey[] = "loading_header_ship";
+inline constexpr char kBundleNamesEnvironment[] = "dev";
+inline constexpr char kLoadEventCategory[] = "loading";
+inline constexpr char kUILoadedEvent[] = "ui_loaded";
+inline constexpr char kUILoadedSubcategory[] = "ui";
+inline constexpr char kMapLoadedEvent[] = "map_loaded";
+inline constexpr char kMapLoadedSubcategory[] = "map";
+inline constexpr char kShipLoadedEvent[] = "ship_loaded";
+inline constexpr char kShipLoadedSubcategory[] = "ship";
+inline constexpr float kLiftedFrameBudgetMilliseconds = 999999.0f;
+// The login queue: the fade-in, the launching notifications' type prefixes by kind (A shuttle,
+// B mail, C and D battles, E daily activities), a kind-A notification's coordinate keys and time,
+// and the warning of a kind-A notification without a usable point.
+inline constexpr float kLoginFadeInSeconds = 1.3f;
+inline constexpr int32_t kLoginFadeEasing = 10;
+inline constexpr char kShuttlePrefix[] = "shuttle";
+inline constexpr char kMailPrefix[] = "mail";
+inline constexpr char kBattlePrefix[] = "battle";
+inline constexpr char kPvpBattlePrefix[] = "pvp";
+inline constexpr char kDailyPrefix[] = "daily";
+inline constexpr char kPointXKey[] = "x";
+inline constexpr char kPointYKey[] = "y";
+inline constexpr float kShuttleMoveSeconds = 1.0f;
+inline constexpr char kShuttleWithoutPoint[] = "NavigationLoader: a shuttle notification without a usable point; the map opens where it is";
 }

@@ -1,7 +1,11 @@
 #include "game/features/map/Map.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace Game
@@ -50,6 +54,42 @@ ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
 void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
 
+ScriptRuntime::Ref<SectorMapOpener> SectorMapPanel::Open()
+{
+    StandInCalls::Record("SectorMapPanel.Open");
+    return ScriptRuntime::New<SectorMapOpener>();
+}
+
+namespace
+{
+std::string Number(float value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+}
+
+ScriptRuntime::Ref<SectorMapOpener> SectorMapOpener::ToPoint(float x, float y)
+{
+    StandInCalls::Record("SectorMapPanel.ToPoint(" + Number(x) + ", " + Number(y) + ")");
+    return ScriptRuntime::Ref<SectorMapOpener>(this);
+}
+
+ScriptRuntime::Ref<SectorMapOpener> SectorMapOpener::Time(float seconds)
+{
+    StandInCalls::Record("SectorMapPanel.Time(" + Number(seconds) + ")");
+    return ScriptRuntime::Ref<SectorMapOpener>(this);
+}
+
+void SectorMapOpener::Show() { StandInCalls::Record("SectorMapPanel.Show"); }
+
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>)
+{
+    StandInCalls::Record("SpaceWorld.LoadShipAsync");
+    co_yield nullptr;
+}
+
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Location>("", "Location").Field("system", &Location::system).Field("mapFile", &Location::mapFile);
@@ -57,5 +97,7 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
+    image.Class<SectorMapOpener>("", "SectorMapOpener");
+    image.Class<SectorMapUIPanel>("", "SectorMapUIPanel");
 }
 }

@@ -3,6 +3,9 @@
 // panel's class-wide instance with its open flag, and the space scene's root.
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
+#include "game/ui/framework/UIPanel.h"
+
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 namespace Game
 {
@@ -16,6 +19,24 @@ public:
     static ScriptRuntime::Ref<SectorMapPanel> get_instance();
     static void ClearInstance();
     void Awake();
+    // The builder that opens the map (recorded until the map lands).
+    static ScriptRuntime::Ref<class SectorMapOpener> Open();
+};
+
+// Opens the sector map, optionally moved to a point over a time; each step is recorded.
+class SectorMapOpener final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(SectorMapOpener, ScriptingObject)
+public:
+    ScriptRuntime::Ref<SectorMapOpener> ToPoint(float x, float y);
+    ScriptRuntime::Ref<SectorMapOpener> Time(float seconds);
+    void Show();
+};
+
+// The sector map's panel type.
+class SectorMapUIPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(SectorMapUIPanel, UIPanel)
 };
 
 // The player's location: its star system and the asset bundle of its map.
@@ -47,6 +68,9 @@ public:
 class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(SpaceWorld, ReravUveruv::ViroZizuvadez)
+public:
+    // Loads the player's ship into the space scene (recorded, one frame, until the ships land).
+    static ScriptRuntime::IEnumeratorRef LoadShipAsync(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
 };
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image);

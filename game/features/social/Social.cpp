@@ -11,5 +11,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<Notification> notification = image.Class<Notification>("", "Notification");
     SingletonMessages(notification);
+    image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
+    image.Class<MailPanel>("", "MailPanel");
 }
 }

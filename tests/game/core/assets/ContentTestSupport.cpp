@@ -1,5 +1,7 @@
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "Runtime/Misc/BuildSettings.h"
+
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/TestPaths.h"
 
@@ -32,6 +34,7 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                   [] {
                                       RegisterClass_AssetBundle();
                                       RegisterClass_AssetBundleManifest();
+                                      RegisterClass_BuildSettings(); // the scenes loaded by name
                                   },
                               true);
 

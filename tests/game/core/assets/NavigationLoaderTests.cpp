@@ -1,0 +1,220 @@
+// The navigation loader over the content-server double: the four UI bundles load in order under
+// the lifted polling budget, the bar's progress counts completions unclamped, a UI bundle without
+// its scene is skipped and the game is still entered.
+#include "tests/game/core/assets/ContentTestSupport.h"
+
+#include "game/core/assets/LoadingBarPanel.h"
+#include "game/core/assets/NavigationLoader.h"
+#include "game/core/config/Config.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/features/map/Map.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StorePanels.h"
+#include "game/ui/framework/UIPanelQueue.h"
+#include "game/platform/OutsideServices.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+namespace Assets = Protocol::Assets;
+
+class NavigationLoaderTest : public ContentWorld
+{
+protected:
+    void SetUp() override
+    {
+        ContentWorld::SetUp();
+        // The first two UI bundles share a dependency, counted for each.
+        WriteBundles({
+            {"ui_main", {{"hud", "main"}}, {"shared"}},
+            {"ui_panels", {{"panels", "many"}}, {"shared"}},
+            {"ui_chat", {{"chat", "one"}}, {}},
+            {"ui_overlay", {{"overlay", "two"}}, {}},
+            {"shared", {{"palette", "blue"}}, {}},
+        });
+        AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"dev\"}");
+        Game::Config::Init();
+        CustomEvent::ClearSentEvents();
+        StandInCalls::Clear();
+    }
+};
+
+TEST_F(NavigationLoaderTest, TheFourScenesLoadInOrderAndTheBudgetIsLiftedThenRestored)
+{
+    const Ref<ScriptRuntime::Array<Ref<SubScene>>> scenes = NavigationLoader::GetScenes();
+    ASSERT_EQ(scenes->GetLength(), 4u);
+    const int32_t entries[] = {36, 42, 1, 2};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ((*scenes)[i]->entries->GetLength(), size_t(entries[i]));
+        EXPECT_EQ((*scenes)[i]->BundleName().ToUTF8(), std::string("ui_") + (std::vector<const char*>{"main", "panels", "chat", "overlay"}[i]));
+    }
+
+    ASSERT_TRUE(StartManager());
+    const Ref<AssetBundleManager> manager = AssetBundleManager::get_instance();
+    std::vector<std::string> finished;
+    std::vector<float> budgets, progress;
+    const AssetBundleManager::ResultEvent watch = AssetBundleManager::ResultEvent::From([&](String name, String) {
+        finished.push_back(name.ToUTF8());
+        budgets.push_back(AssetBundleManager::frameBudgetMilliseconds);
+    });
+    manager->onBundleFinished += watch;
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
+    ASSERT_TRUE(Pump([&] {
+        if (const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Assets::kUILoadTask)))
+            if (progress.empty() || progress.back() != task->progress)
+                progress.push_back(task->progress);
+        return loader->loaded;
+    }));
+    manager->onBundleFinished -= watch;
+
+    // The shared dependency finishes beside the first bundle, in either order.
+    std::vector<std::string> ui;
+    for (const std::string& name : finished)
+        if (name != "shared")
+            ui.push_back(name);
+    EXPECT_EQ(ui, (std::vector<std::string>{"ui_main", "ui_panels", "ui_chat", "ui_overlay"}));
+    EXPECT_EQ(finished.size(), 5u);
+    for (float budget : budgets)
+        EXPECT_FLOAT_EQ(budget, Assets::kLiftedFrameBudgetMilliseconds);
+    EXPECT_FLOAT_EQ(AssetBundleManager::frameBudgetMilliseconds, AssetBundleManager::kDefaultFrameBudgetMilliseconds) << "restored";
+    EXPECT_EQ(loader->totalFiles, 6) << "the shared bundle counted for each of its two holders";
+    EXPECT_EQ(loader->loadedFiles, 5);
+    // The last completion and the task's end share a frame: the bar's last value is 5/6.
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        EXPECT_LT(progress[i], 1.0f) << "a shared dependency leaves it below 1";
+        if (i > 0)
+            EXPECT_GT(progress[i], progress[i - 1]);
+    }
+    EXPECT_FALSE(LoadingBarPanel::HasTask(String(Assets::kUILoadTask)));
+
+    std::vector<std::string> events;
+    for (const CustomEvent::Sent& sent : CustomEvent::SentEvents())
+        events.push_back(sent.name + "/" + sent.category + "/" + sent.subcategory);
+    EXPECT_EQ(events, (std::vector<std::string>{"ui_loaded/loading/ui", "map_loaded/loading/map", "ship_loaded/loading/ship"}));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SpaceWorld.LoadShipAsync"}));
+    // The fixture's UI bundles hold no scenes: each operation fails, and the game is still entered.
+    for (const char* name : Assets::kUISceneNames)
+        EXPECT_TRUE(log->Take(0, std::string("Scene '") + name + "'")) << name;
+    log->TakeAll(0);
+}
+
+TEST_F(NavigationLoaderTest, ProgressIsCountedCompletionsOverCountedFilesUnclamped)
+{
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    LoadingBarPanel::StartTask(String(Assets::kUILoadTask), String(Assets::kUILoadText), true, false);
+    loader->totalFiles = 3;
+    for (const char* name : {"a", "b", "c", "d"})
+        loader->UpdateProgress(String(name), String());
+    const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Assets::kUILoadTask));
+    ASSERT_TRUE(task);
+    EXPECT_FLOAT_EQ(task->progress, 4.0f / 3.0f);
+    EXPECT_EQ(task->displayText.ToUTF8(), "d") << "the bundle names in the dev environment";
+    LoadingBarPanel::EndTask(String(Assets::kUILoadTask));
+}
+// The battle notification's panel: a real panel type, found through UIMgr once it has woken.
+TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
+{
+    const Ref<ShipBattleStartPanel> panel = Add<ShipBattleStartPanel>(Make("battle"));
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->FindPanel<ShipBattleStartPanel>().Get(), panel.Get());
+}
+// [SECTION] The login queue
+Ref<NotificationRecord> Notice(const char* type, std::initializer_list<std::pair<const char*, const char*>> data = {})
+{
+    const Ref<NotificationRecord> record = ScriptRuntime::New<NotificationRecord>();
+    record->type = String(type);
+    record->data = ScriptRuntime::New<ScriptRuntime::Dictionary<String, String>>();
+    for (const auto& [key, value] : data)
+        record->data->Add(String(key), String(value));
+    return record;
+}
+
+NotificationList Notices(std::initializer_list<Ref<NotificationRecord>> records)
+{
+    const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+    for (const Ref<NotificationRecord>& record : records)
+        list->Add(record);
+    return list;
+}
+
+TEST_F(NavigationLoaderTest, OneLaunchingNotificationKindIsQueuedByPriority)
+{
+    Add<MailPanel>(Make("mail"));
+    Add<ShipBattleStartPanel>(Make("battle"));
+    Add<DailyActivityPanel>(Make("daily"));
+    struct Case
+    {
+        std::vector<const char*> types;
+        const char* opened; // the panel the queue entered, or none
+    };
+    const Case cases[] = {
+        {{"mail_new", "daily_reset"}, "MailPanel"},
+        {{"daily_reset", "pvp_ready", "mail_new"}, "MailPanel"},
+        {{"daily_reset", "pvp_ready"}, "ShipBattleStartPanel"},
+        {{"battle_start"}, "ShipBattleStartPanel"},
+        {{"daily_reset"}, "DailyActivityPanel"},
+        {{"chat_message", "xmail"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+        for (const char* type : c.types)
+            list->Add(Notice(type));
+        const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+        loader->BuildLoginQueue(list);
+        EXPECT_EQ(loader->loginQueue->get_Count(), c.opened ? 1 : 0) << (c.types.empty() ? "none" : c.types[0]);
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
+    }
+
+    // Started, the queue enters the chosen panel (the loader's own load is not looked at here).
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    StandInCalls::Clear();
+    loader->OnLoadingComplete(Notices({Notice("daily_reset"), Notice("mail_new")}));
+    EXPECT_TRUE(UIMgr::get_Instance()->FindPanel<MailPanel>()->get_Entered());
+    EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<DailyActivityPanel>()->get_Entered());
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)"}));
+}
+
+TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOpensItWhereItIs)
+{
+    const Ref<SectorMapUIPanel> panel = Add<SectorMapUIPanel>(Make("sector map"));
+    StandInCalls::Clear();
+    EXPECT_EQ(NavigationLoader::ShuttlePanelOpener(Notice("shuttle_done", {{"x", "12.5"}, {"y", "-3"}})).Get(), panel.Get());
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.ToPoint(12.5, -3)",
+                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+    const Ref<NotificationRecord> bad[] = {Notice("shuttle_done", {{"x", "1"}}), Notice("shuttle_done", {{"x", "1"}, {"y", "north"}}),
+                                           Notice("shuttle_done", {{"x", "nan"}, {"y", "2"}}), Notice("shuttle_done", {{"x", ""}, {"y", "2"}})};
+    for (const Ref<NotificationRecord>& record : bad)
+    {
+        StandInCalls::Clear();
+        NavigationLoader::ShuttlePanelOpener(record);
+        EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SectorMapPanel.Open", "SectorMapPanel.Show"}));
+        EXPECT_TRUE(log->Take(2, Protocol::Assets::kShuttleWithoutPoint));
+    }
+
+    // A shuttle notification outranks every other kind.
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    StandInCalls::Clear();
+    loader->OnLoadingComplete(Notices({Notice("mail_new"), Notice("shuttle_done", {{"x", "4"}, {"y", "5"}})}));
+    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)",
+                                                               "SectorMapPanel.Open", "SectorMapPanel.ToPoint(4, 5)",
+                                                               "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+}
+}
+}

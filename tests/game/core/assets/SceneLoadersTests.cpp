@@ -1,0 +1,175 @@
+// The first scenes' loaders over the engine's scene loading: the login scene waits for the launch
+// message served by the content-server double, and its popup holds the activation until it is
+// closed either way; LoadLevelAdditive loads its scene additively in both its modes.
+#include "tests/game/core/assets/ContentTestSupport.h"
+
+#include "game/core/assets/SceneLoaders.h"
+#include "game/core/config/Config.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/debug/LoadProfile.h"
+#include "game/ui/framework/Popups.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/SceneManager/LoadSceneOperation.h"
+#include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/ScriptApi/SceneManagement.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::SceneManagement::SceneManager;
+namespace Launch = Protocol::Startup::LaunchMessage;
+
+constexpr char kMessageDocument[] = R"({"environments":["live"],"messages":{"default":{"title":"Maintenance","message":"Back soon."}}})";
+
+class SceneLoadersTest : public ContentWorld
+{
+protected:
+    void SetUp() override
+    {
+        ContentWorld::SetUp();
+        InstallLoadSceneOperation();
+        // The first scene, which the loaded ones join.
+        if (GetSceneManager().GetActiveScene() == nullptr)
+            GetSceneManager().PrepareNewBootstrapScene();
+        AddTextResource(Protocol::ConfigResource::kDefault,
+                        std::string("{\"") + Protocol::ConfigKey::kEnvironmentName + "\":\"live\",\"" + Launch::kConfigKey + "\":\"" +
+                            server->BaseUrl() + "/launch\"}");
+        Game::Config::Init();
+        // Two one-object scenes in the build settings: the login scene and another.
+        m_Build = ProduceObject<BuildSettings>();
+        m_Build->scenes = {std::string("Assets/") + Protocol::Assets::kLoginSceneName + ".korvo", "Assets/extra.korvo"};
+        m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetManagerPtrInContext(kBuildSettings, m_Build);
+        WriteScene(0, "Login Root");
+        WriteScene(1, "Extra Root");
+    }
+    void TearDown() override
+    {
+        // The scene manager outlives the test: the scenes loaded here go.
+        for (const char* name : {Protocol::Assets::kLoginSceneName, "extra"})
+            while (KorvoScene* scene = GetSceneManager().FindSceneByName(name))
+                if (!GetSceneManager().UnloadAndRemoveScene(scene))
+                    break;
+        for (int i = 0; i < 2; ++i)
+            GetSerializedFilePersistentManager()->SetPathRemap(m_Build->GetScenePathName(i), "");
+        SetManagerPtrInContext(kBuildSettings, nullptr);
+        DestroySingleObject(m_Build);
+        SetLoadSceneOperationFactory(nullptr);
+        ContentWorld::TearDown();
+    }
+    void WriteScene(int index, const char* rootName)
+    {
+        const std::string path = root + "/scene" + std::to_string(index);
+        Korvo::GameObject* go = CreateGameObject(rootName, "Transform", nullptr);
+        SerializedFileWriter writer;
+        writer.AddObject(*go, 1);
+        writer.AddObject(*go->QueryComponent<Transform>(), 2);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyObjectHighLevel(go);
+        GetSerializedFilePersistentManager()->SetPathRemap(m_Build->GetScenePathName(index), path);
+    }
+    void Serve(const std::string& name, const std::string& text) { std::ofstream(server->Folder() + "/" + name) << text; }
+    static bool SceneLoaded(const char* name) { return SceneManager::GetSceneByName(String(name)).isLoaded(); }
+    static bool Alive(const Ref<ReravUveruv::GameObject>& object) { return ReravUveruv::Object::op_Implicit(Ref<ReravUveruv::Object>(object.Get())); }
+    static bool HasRoot(const char* scene, const char* root)
+    {
+        const Ref<ScriptRuntime::Array<Ref<ReravUveruv::GameObject>>> roots = SceneManager::GetSceneByName(String(scene)).GetRootGameObjects();
+        for (size_t i = 0; roots && i < roots->GetLength(); ++i)
+            if ((*roots)[i] && (*roots)[i]->get_name().ToUTF8() == root)
+                return true;
+        return false;
+    }
+    void HeldUntilThePopupCloses(bool confirm);
+    void LoadsTheExtraScene(bool async);
+    static Ref<ErrorPanel> Popup()
+    {
+        const Ref<ErrorPanel> popup = ReravUveruv::Object::FindObjectOfType<ErrorPanel>();
+        return popup && popup->get_Entered() ? popup : nullptr;
+    }
+
+private:
+    BuildSettings* m_Build = nullptr;
+};
+
+// [SECTION] LoadLoginScene
+// The platform's document is missing: the fallback without the suffix has the message. The popup
+// is closed by its confirm or by its cancel.
+void SceneLoadersTest::HeldUntilThePopupCloses(bool confirm)
+{
+    Serve("launch.json", kMessageDocument);
+    const Ref<ReravUveruv::GameObject> object = Make("loader");
+    const Ref<LoadLoginScene> loader = Add<LoadLoginScene>(object);
+    EXPECT_EQ(loader->sceneName.ToUTF8(), Protocol::Assets::kLoginSceneName);
+    ASSERT_TRUE(Pump([&] { return bool(Popup()); }));
+    EXPECT_EQ(Popup()->message.ToUTF8(), "Back soon.");
+    Frames(20);
+    EXPECT_FALSE(SceneLoaded(Protocol::Assets::kLoginSceneName)) << "held while the popup is open";
+    EXPECT_TRUE(Alive(object));
+
+    if (confirm)
+        Popup()->Confirm();
+    else
+        Popup()->Cancel();
+    ASSERT_TRUE(Pump([&] { return !Alive(object); }));
+    EXPECT_TRUE(SceneLoaded(Protocol::Assets::kLoginSceneName));
+    EXPECT_TRUE(HasRoot(Protocol::Assets::kLoginSceneName, "Login Root"));
+    log->TakeAll(0);
+}
+
+TEST_F(SceneLoadersTest, AMaintenanceMessageHoldsTheLoginSceneUntilItsPopupIsConfirmed) { HeldUntilThePopupCloses(true); }
+TEST_F(SceneLoadersTest, AMaintenanceMessageHoldsTheLoginSceneUntilItsPopupIsDismissed) { HeldUntilThePopupCloses(false); }
+
+TEST_F(SceneLoadersTest, WithoutAMessageTheLoginSceneActivatesAtOnceAndTheLoaderGoes)
+{
+    // Neither document exists: both fetches answer 404.
+    const Ref<ReravUveruv::GameObject> object = Make("loader");
+    Add<LoadLoginScene>(object);
+    ASSERT_TRUE(Pump([&] { return !Alive(object); }));
+    EXPECT_TRUE(SceneLoaded(Protocol::Assets::kLoginSceneName));
+    EXPECT_FALSE(Popup());
+    log->TakeAll(0);
+}
+
+// [SECTION] LoadLevelAdditive
+void SceneLoadersTest::LoadsTheExtraScene(bool async)
+{
+    LoadProfile::enabled = true;
+    const Ref<ReravUveruv::GameObject> object = Make("level", nullptr, false);
+    const Ref<LoadLevelAdditive> level = Add<LoadLevelAdditive>(object);
+    EXPECT_TRUE(level->loadAsync) << "the default";
+    level->sceneName = String("extra");
+    level->loadAsync = async;
+    object->SetActive(true);
+    ASSERT_TRUE(Pump([] { return SceneLoaded("extra"); }));
+    EXPECT_TRUE(Alive(object)) << "additive: the first scene stays";
+    EXPECT_TRUE(HasRoot("extra", "Extra Root"));
+    if (async)
+    {
+        EXPECT_TRUE(log->Take(3, std::string(Protocol::Assets::kLoadLevelStarted) + "extra"));
+        ASSERT_TRUE(Pump([&] { return log->Take(3, std::string(Protocol::Assets::kLoadLevelDone) + "extra"); }));
+        const auto entry = LoadProfile::Entries().find(std::string(Protocol::Assets::kLoadLevelProfilePrefix) + "extra");
+        ASSERT_NE(entry, LoadProfile::Entries().end()) << "the profile node";
+        EXPECT_GE(entry->second.end, entry->second.start);
+    }
+    LoadProfile::enabled = false;
+    log->TakeAll(0);
+}
+
+TEST_F(SceneLoadersTest, LoadLevelAdditiveLoadsItsSceneAtOnce) { LoadsTheExtraScene(false); }
+TEST_F(SceneLoadersTest, LoadLevelAdditiveLoadsItsSceneInTheBackgroundWithItsProfileNode) { LoadsTheExtraScene(true); }
+}
+}
