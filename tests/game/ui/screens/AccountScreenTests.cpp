@@ -6,6 +6,7 @@
 
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
