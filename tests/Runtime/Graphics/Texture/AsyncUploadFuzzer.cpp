@@ -42,6 +42,9 @@ RecordingGfxDevice& Device()
 const std::string& FilePath()
 {
     static const std::string s_Path = "/tmp/AsyncUploadFuzzer-" + std::to_string(getpid()) + ".resS";
+    // Registered once the path exists, so the file goes before the path does.
+    static const bool s_RemovedAtExit = (std::atexit([] { std::remove(FilePath().c_str()); }), true);
+    (void)s_RemovedAtExit;
     return s_Path;
 }
 } // namespace
