@@ -80,6 +80,21 @@ double Distance(const ReravUveruv::Color& a, const ReravUveruv::Color& b)
 {
     return std::max({std::fabs(double(b.r - a.r)), std::fabs(double(b.g - a.g)), std::fabs(double(b.b - a.b)), std::fabs(double(b.a - a.a))});
 }
+
+// Kills the active top-level tweens that match, over a copy (a completion may start or kill more).
+template <class Match>
+int32_t KillWhere(Match match, bool complete)
+{
+    int32_t killed = 0;
+    const std::vector<TweenRef> tweens = S().tweens;
+    for (const TweenRef& tween : tweens)
+        if (!tween->IsNested() && tween->IsActive() && match(tween))
+        {
+            tween->Kill(complete);
+            ++killed;
+        }
+    return killed;
+}
 }
 
 // ---- TweenBase
@@ -546,30 +561,14 @@ int32_t Tweens::KillTarget(int32_t targetId, bool complete)
 {
     if (targetId == 0)
         return 0;
-    int32_t killed = 0;
-    const std::vector<TweenRef> tweens = S().tweens;
-    for (const TweenRef& tween : tweens)
-        if (!tween->IsNested() && tween->IsActive() && tween->TargetId() == targetId)
-        {
-            tween->Kill(complete);
-            ++killed;
-        }
-    return killed;
+    return KillWhere([targetId](const TweenRef& tween) { return tween->TargetId() == targetId; }, complete);
 }
 
 int32_t Tweens::Kill(const ReravUveruv::Object* target, bool complete) { return KillTarget(IdOf(target), complete); }
 
 int32_t Tweens::KillId(const std::string& id, bool complete)
 {
-    int32_t killed = 0;
-    const std::vector<TweenRef> tweens = S().tweens;
-    for (const TweenRef& tween : tweens)
-        if (!tween->IsNested() && tween->IsActive() && tween->Id() == id)
-        {
-            tween->Kill(complete);
-            ++killed;
-        }
-    return killed;
+    return KillWhere([&id](const TweenRef& tween) { return tween->Id() == id; }, complete);
 }
 
 void Tweens::KillAll(bool complete)
