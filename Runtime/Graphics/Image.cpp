@@ -229,15 +229,14 @@ void PadImageBorder(ImageReference& image, int usedWidth, int usedHeight)
     }
 }
 
-void BlitCopyCompressedImage(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
-                             uint8_t* destination, int destinationWidth, int destinationHeight, bool fillRest)
+namespace
 {
-    if (!source || !destination || sourceWidth <= 0 || sourceHeight <= 0 || destinationWidth <= 0 ||
-        destinationHeight <= 0)
-        return;
+// The block edge and size the compressed-image copy steps by.
+void BlitBlock(TextureFormat format, int& edge, int& blockBytes)
+{
     const int astc = GetASTCBlockSize(format);
-    const int edge = astc > 0 ? astc : 4;
-    int blockBytes = 16;
+    edge = astc > 0 ? astc : 4;
+    blockBytes = 16;
     switch (format)
     {
         case kTexFormatDXT1:
@@ -249,6 +248,26 @@ void BlitCopyCompressedImage(TextureFormat format, const uint8_t* source, int so
         case kTexFormatETC2RGBA1: blockBytes = 8; break;
         default: break;
     }
+}
+}
+
+size_t CompressedBlitBytes(TextureFormat format, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    int edge = 0, blockBytes = 0;
+    BlitBlock(format, edge, blockBytes);
+    return ((size_t(width) + edge - 1) / edge) * ((size_t(height) + edge - 1) / edge) * size_t(blockBytes);
+}
+
+void BlitCopyCompressedImage(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
+                             uint8_t* destination, int destinationWidth, int destinationHeight, bool fillRest)
+{
+    if (!source || !destination || sourceWidth <= 0 || sourceHeight <= 0 || destinationWidth <= 0 ||
+        destinationHeight <= 0)
+        return;
+    int edge = 0, blockBytes = 0;
+    BlitBlock(format, edge, blockBytes);
     const size_t sourceBlocksX = (size_t(sourceWidth) + edge - 1) / edge;
     const size_t sourceBlocksY = (size_t(sourceHeight) + edge - 1) / edge;
     const size_t destinationBlocksX = (size_t(destinationWidth) + edge - 1) / edge;

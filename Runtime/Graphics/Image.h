@@ -88,6 +88,8 @@ constexpr int kImageSlackBytes = 16;
 
 // Fills the columns right of usedWidth and the rows above usedHeight from the used area's edge.
 void PadImageBorder(ImageReference& image, int usedWidth, int usedHeight);
+// Bytes BlitCopyCompressedImage reads of a source, or writes of a destination, of that size.
+size_t CompressedBlitBytes(TextureFormat format, int width, int height);
 // Places a block-compressed image at the start of a larger one of the same format; with fillRest
 // the destination blocks it does not cover are zeroed.
 void BlitCopyCompressedImage(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,

@@ -225,9 +225,11 @@ bool TextureOp<Data>::ExtractCompressedImage(const Data& source, uint8_t* destBy
     Level found;
     if (!FindLevel(v, imageIndex, mipLevel, size_t(std::max(CalculateImageSize(w, h, v.format), 0)), found))
         return false;
-    const size_t blocks = CompressedBlockBytes(v.format, w, h);
-    if (blocks == 0)
+    // The copy may step by larger blocks than the format's (PVRTC): it reads what it steps over.
+    const size_t formatBlocks = CompressedBlockBytes(v.format, w, h);
+    if (formatBlocks == 0)
         return false;
+    const size_t blocks = std::max(formatBlocks, CompressedBlitBytes(v.format, w, h));
     if (found.available >= blocks)
     {
         BlitCopyCompressedImage(v.format, found.bytes, w, h, destBytes, destWidth, destHeight, true);
@@ -254,8 +256,10 @@ void TextureOp<Data>::ExtractMipLevel(const Data& source, Data& dest, int imageI
     {
         const int w = LevelSize(d.width, mipLevel), h = LevelSize(d.height, mipLevel);
         Level level;
-        const size_t blocks = CompressedBlockBytes(d.format, w, h);
-        if (blocks != 0 && FindLevel(d, imageIndex, mipLevel, blocks, level))
+        // The level must hold what the copy writes, which can be more than its blocks (PVRTC).
+        const size_t formatBlocks = CompressedBlockBytes(d.format, w, h);
+        if (formatBlocks != 0 &&
+            FindLevel(d, imageIndex, mipLevel, std::max(formatBlocks, CompressedBlitBytes(d.format, w, h)), level))
             ExtractCompressedImage(source, level.bytes, w, h, imageIndex);
         return;
     }
