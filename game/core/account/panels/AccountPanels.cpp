@@ -486,8 +486,10 @@ void SwitchAccountPanel::OnSigninFail(Ref<NetMsgResponse> response)
     LockUI(false);
     if (completionHandler)
     {
+        const Ref<SwitchAccountPanel> self(this);
         completionHandler(false, response);
-        Close();
+        if (!self->IsScriptNull()) // the handler may have torn the panel down
+            self->Close();
     }
     else
         ErrorPanel::DoStandardError(String(Texts::kSignInFailedTitle), String(Texts::kSignInFailedMessage));

@@ -397,6 +397,18 @@ TEST_F(AccountPanelTest, FailuresReleaseTheLockAndCloseOrKeepThePanelAsTheTableS
     ASSERT_FALSE(Game::CustomEvent::SentEvents().empty());
     EXPECT_EQ(Game::CustomEvent::SentEvents().back().name, Texts::kResetEventName);
     EXPECT_EQ(Game::CustomEvent::SentEvents().back().category, Texts::kResetEventCategory);
+
+    // A handler that destroys the panel: nothing touches it afterwards.
+    Transport().Clear();
+    Ref<SwitchAccountPanel::Builder> destroying = SwitchAccountPanel::Build();
+    destroying->OnComplete(SwitchAccountPanel::CompletionHandler::From([this](bool, Ref<Game::NetMsgResponse>) {
+        ReravUveruv::Object::DestroyImmediate(panel.Get());
+    }));
+    destroying->Show();
+    SignInWithEmail();
+    Answer(401, R"({"error":"invalid_grant"})");
+    EXPECT_TRUE(panel->IsScriptNull());
+    EXPECT_FALSE(Locked());
 }
 
 TEST_F(AccountPanelTest, AnUnknownSocialUserIsOfferedTheAssociationThroughTheRegistrationPanel)
