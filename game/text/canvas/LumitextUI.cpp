@@ -435,7 +435,10 @@ void LumitextUI::OnPreRenderCanvas()
             return;
         m_fontAsset->propertiesChanged = false;
     }
+    const Ref<LumitextUI> self(this);
     GenerateTextMesh();
+    if (self->IsScriptNull()) // a text-changed listener destroyed it
+        return;
     m_havePropertiesChanged = false;
 }
 
