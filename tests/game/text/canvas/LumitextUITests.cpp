@@ -112,6 +112,23 @@ TEST_F(LumitextUITest, SettersRaiseFlagsAndThePreRenderStepRegeneratesOnce)
     EXPECT_EQ(text->get_mesh()->get_vertexCount(), 12);
 }
 
+TEST_F(LumitextUITest, ATextChangedListenerThatDestroysTheTextEndsThePreRenderStep)
+{
+    text = MakeText("Label");
+    PreRender();
+    Ref<LumitextUI> doomed = text;
+    Lumi_EventManager::Events().TEXT_CHANGED_EVENT.Add(
+        FastAction<Ref<ReravUveruv::Object>>::Listener::From([doomed](Ref<ReravUveruv::Object> changed) {
+            if (changed.Get() == doomed.Get())
+                ReravUveruv::Object::DestroyImmediate(doomed->get_gameObject().Get());
+        }));
+    text->set_text(String("Gone"));
+    PreRender();
+    EXPECT_TRUE(doomed->IsScriptNull());
+    text = nullptr;
+    PreRender(); // nothing left registered under the canvas
+}
+
 TEST_F(LumitextUITest, AScaleChangeAloneRescalesOnlyTheSecondCoordinates)
 {
     GameObjectRef holder = MakeRect("Holder", canvas->get_gameObject());
