@@ -5,13 +5,19 @@
 //   GamePrefs       an in-memory PlayerPrefs store for the test
 //   GameWorld       the fixture: the script object world on the headless frame loop (virtual real
 //                   time and wall time), the UI and game images, a resources container for text
-//                   resources, the two above, and a reset of every game static afterwards
+//                   resources and language tables, the two above, and a reset of every game static
+//                   afterwards
+//   language texts  tables made from the fixture sources (tests/Shared/game/fixtures/languages:
+//                   "key<TAB>text" lines), and texts a test sets for the current language
 
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "game/ui/framework/LanguageManager.h"
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ResourceManager;
@@ -77,6 +83,14 @@ private:
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
 
+using LanguagePairs = std::vector<std::pair<std::string, std::string>>;
+// The pairs of a fixture source by its lower-case code ("fr"); empty when there is none.
+LanguagePairs ReadLanguageSource(const std::string& code);
+ScriptRuntime::Ref<Game::LanguageTable> MakeLanguageTable(const LanguagePairs& pairs);
+// The current table becomes one of every text set so far in this test plus this one.
+void SetLanguageText(const std::string& key, const std::string& text);
+void ClearLanguageTexts();
+
 class GameWorld : public ObjectApiTests::ObjectApiTest
 {
 protected:
@@ -85,6 +99,10 @@ protected:
 
     // A text asset in the resources container under the path (in place of an earlier one of it).
     void AddTextResource(const std::string& path, const std::string& text);
+    // An asset in the resources container under the path (in place of an earlier one of it).
+    void AddResourceObject(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset);
+    // The fixture source of the code as the built-in table of its language; the table.
+    ScriptRuntime::Ref<Game::LanguageTable> AddBuiltInLanguage(const std::string& code);
     // Sets the wall time (seconds since 1970 in UTC, the local zone's offset in seconds).
     void SetWallTime(double utcSeconds, int32_t localOffsetSeconds) { loop->clock.SetWallTime(utcSeconds, localOffsetSeconds); }
 
