@@ -7,13 +7,11 @@
 //                   time and wall time), the UI and game images, a resources container for text
 //                   resources and language tables, the two above, and a reset of every game static
 //                   afterwards
-//   language texts  tables made from the fixture sources (tests/Shared/game/fixtures/languages:
-//                   "key<TAB>text" lines), and texts a test sets for the current language
 
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
-#include "game/ui/framework/LanguageManager.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include <memory>
 #include <string>
@@ -82,14 +80,6 @@ private:
 // A text asset in the resources container under the path (in place of an earlier one of it); its
 // instance ID.
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text);
-
-using LanguagePairs = std::vector<std::pair<std::string, std::string>>;
-// The pairs of a fixture source by its lower-case code ("fr"); empty when there is none.
-LanguagePairs ReadLanguageSource(const std::string& code);
-ScriptRuntime::Ref<Game::LanguageTable> MakeLanguageTable(const LanguagePairs& pairs);
-// The current table becomes one of every text set so far in this test plus this one.
-void SetLanguageText(const std::string& key, const std::string& text);
-void ClearLanguageTexts();
 
 class GameWorld : public ObjectApiTests::ObjectApiTest
 {

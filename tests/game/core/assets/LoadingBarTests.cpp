@@ -6,6 +6,7 @@
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/util/UIExtensions.h"
 
