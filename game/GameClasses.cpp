@@ -21,6 +21,7 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -58,6 +59,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterUtilClasses(image);
     RegisterUIFrameworkClasses(image);
     RegisterLocalisationClasses(image);
+    RegisterUIFollowClasses(image);
     RegisterPresentationClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);

@@ -116,6 +116,9 @@ void GameWorld::SetUp()
     log.reset(new GameLogCapture());
     m_Resources = ProduceObject<ResourceManager>();
     SetManagerPtrInContext(kResourceManager, m_Resources);
+    // English is always built in; a test that wants its texts adds the fixture's.
+    AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + "en",
+                      ScriptRuntime::Ref<ReravUveruv::Object>(MakeLanguageTable({}).Get()));
 }
 
 void GameWorld::TearDown()
