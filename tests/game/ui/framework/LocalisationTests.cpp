@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace GameTests
 {
@@ -205,6 +206,16 @@ TEST_F(LocalisationTest, OneComparatorSortsAndSearchesTheTable)
     table->values = ScriptRuntime::NewArray<String>(1);
     EXPECT_FALSE(table->IsWellFormed());
     EXPECT_TRUE(table->Get(String("Z9")).IsNull());
+}
+
+TEST_F(LocalisationTest, ADamagedBuiltInTableIsReportedAndReadWithinBounds)
+{
+    Ref<LanguageTable> table = MakeLanguageTable({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    std::swap((*table->keys)[0], (*table->keys)[2]);
+    table->values = ScriptRuntime::NewArray<String>(2);
+    AddResourceObject(std::string(L10n::kResourcePrefix) + "en", Ref<ReravUveruv::Object>(table.Get()));
+    EXPECT_EQ(Text("c"), "") << "the search may miss, but reads nothing past the values";
+    EXPECT_TRUE(log->Take(LogType_Error, "the built-in table of EN is damaged"));
 }
 
 TEST_F(LocalisationTest, KeywordsAreSubstitutedAndUnknownOnesKept)
