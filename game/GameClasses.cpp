@@ -9,6 +9,7 @@
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
+#include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -18,6 +19,7 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/widgets/Widgets.h"
@@ -45,6 +47,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
+#include "Platform/WebView/WebView.h"
 
 namespace Game
 {
@@ -88,8 +91,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    RegisterReachabilityClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
+    WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     // After the rich text label their fields hold.
@@ -97,6 +102,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterSceneLoaderClasses(image);
+    RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
 }
 

@@ -15,6 +15,8 @@ struct State
     bool crashLogStarted = false;
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
+    std::vector<std::string> tickets;
+    std::vector<HelpDesk::Sent> pendingTickets;
 };
 
 State& S()
@@ -91,4 +93,28 @@ void CloudProvider::AddLoadCompleteListener(std::function<void(bool)> listener)
 void CloudProvider::Initialize(bool cloudSaving) { KitLog::Record(std::string("CloudProvider.Initialize(") + (cloudSaving ? "true" : "false") + ")"); }
 void CloudProvider::RaiseInitializeComplete() { RaiseAll(S().initializeListeners); }
 void CloudProvider::RaiseLoadComplete(bool success) { RaiseAll(S().loadListeners, success); }
+
+void HelpDesk::Init() { KitLog::Record("HelpDesk.Init"); }
+
+void HelpDesk::Send(const std::string& document, Sent onSent)
+{
+    KitLog::Record("HelpDesk.Send(" + std::to_string(document.size()) + " bytes)");
+    S().tickets.push_back(document);
+    S().pendingTickets.push_back(std::move(onSent));
+}
+
+const std::vector<std::string>& HelpDesk::Posted() { return S().tickets; }
+
+size_t HelpDesk::PendingCount() { return S().pendingTickets.size(); }
+
+bool HelpDesk::Answer(bool success, const std::string& text)
+{
+    if (S().pendingTickets.empty())
+        return false;
+    const Sent onSent = std::move(S().pendingTickets.front());
+    S().pendingTickets.erase(S().pendingTickets.begin());
+    if (onSent)
+        onSent(success, text);
+    return true;
+}
 }

@@ -65,4 +65,20 @@ public:
     static void RaiseInitializeComplete();
     static void RaiseLoadComplete(bool success);
 };
+
+// The help-desk client: its preparation (a locale fetch) and the ticket post. A ticket waits for
+// the service's answer, which the tests give (Answer); the log records each post's size only.
+class HelpDesk
+{
+public:
+    using Sent = std::function<void(bool success, const std::string& text)>;
+    static void Init();
+    // Posts the ticket document; onSent runs with the service's answer.
+    static void Send(const std::string& document, Sent onSent);
+    // The documents posted, in order.
+    static const std::vector<std::string>& Posted();
+    static size_t PendingCount();
+    // Answers the oldest ticket waiting; false when none waits.
+    static bool Answer(bool success, const std::string& text = std::string());
+};
 }

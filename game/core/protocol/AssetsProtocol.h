@@ -146,3 +146,10 @@ inline constexpr char kPointYKey[] = "y";
 inline constexpr float kShuttleMoveSeconds = 1.0f;
 inline constexpr char kShuttleWithoutPoint[] = "NavigationLoader: a shuttle notification without a usable point; the map opens where it is";
 }
+
+// [SECTION] Scene load tracker
+namespace Game::Protocol::Assets::SceneTracker
+{
+inline constexpr char kUnloading[] = "SceneLoadTracker: unloading ";
+inline constexpr char kUnloadUnknown[] = "SceneLoadTracker: no scene registered as ";
+}

@@ -86,3 +86,28 @@ inline constexpr char kContinueSceneName[] = "login";
 // Update calls counted after the cloud load before the connect may run.
 inline constexpr int32_t kConnectFrames = 2;
 }
+
+// [SECTION] Reachability popups
+namespace Game::Protocol::Startup::ReachabilityPopups
+{
+inline constexpr char kTitleKey[] = "NETWORK_TITLE";
+inline constexpr char kOfflineMessageKey[] = "NETWORK_OFFLINE_MESSAGE";
+inline constexpr char kCaptivePortalMessageKey[] = "NETWORK_CAPTIVE_PORTAL_MESSAGE";
+inline constexpr char kRestoredToast[] = "Connection restored";
+// The log: one line per event.
+inline constexpr char kNoVerifierError[] = "TolvariReachability: no reachability verifier in the scene";
+inline constexpr char kStartLine[] = "Reachability started";
+inline constexpr char kMethodPrefix[] = "Detection method: ";
+inline constexpr char kStatusPrefix[] = "Status changed: ";
+inline constexpr char kOfflineLine[] = "No internet access";
+inline constexpr char kPendingLine[] = "Verifying internet access";
+inline constexpr char kErrorLine[] = "Verification failed";
+inline constexpr char kLastErrorPrefix[] = "Last error: ";
+// A last error holding this marker means the device sent nothing at all.
+inline constexpr char kNoNetworkMarker[] = "network is unreachable";
+inline constexpr char kNoNetworkLine[] = "The device has no network";
+inline constexpr char kCaptivePortalLine[] = "Captive portal: the reply did not match";
+inline constexpr char kVerifiedLine[] = "Internet access verified";
+inline constexpr char kUnknownStatusLine[] = "Unrecognised status";
+inline constexpr const char* kStatusNames[] = {"Offline", "PendingVerification", "Error", "Mismatch", "NetVerified"};
+}
