@@ -20,6 +20,7 @@
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -72,6 +73,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterStorePanelClasses(image);
+    RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
