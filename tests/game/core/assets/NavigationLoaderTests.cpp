@@ -8,6 +8,8 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/GameInit.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
@@ -21,6 +23,7 @@
 #include "game/ui/framework/UIPanelQueue.h"
 #include "game/ui/hud/HUD.h"
 #include "game/platform/OutsideServices.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
@@ -132,6 +135,63 @@ TEST_F(NavigationLoaderTest, ProgressIsCountedCompletionsOverCountedFilesUnclamp
     EXPECT_FLOAT_EQ(task->progress, 4.0f / 3.0f);
     EXPECT_EQ(task->displayText.ToUTF8(), "d") << "the bundle names in the dev environment";
     LoadingBarPanel::EndTask(String(Assets::kUILoadTask));
+}
+// With the start-up component present, the entry loads the captain's map under the map task, and
+// the bar's header names the map step, then the ship step, then nothing.
+TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFollowsTheSteps)
+{
+    WriteBundles({
+        {"ui_main", {{"hud", "main"}}, {}},
+        {"ui_panels", {{"panels", "many"}}, {}},
+        {"ui_chat", {{"chat", "one"}}, {}},
+        {"ui_overlay", {{"overlay", "two"}}, {}},
+        {"shared", {{"palette", "blue"}}, {}},
+        {"sol_map", {{"sector", "alpha"}}, {"shared"}},
+    });
+    ASSERT_TRUE(StartManager());
+    const Ref<ReravUveruv::GameObject> bar = Make("Bar");
+    const Ref<LoadingBarPanel> panel = Add<LoadingBarPanel>(bar);
+    // Kept inactive: this world draws no text, the label only holds what the bar is given.
+    panel->headerLabel = Add<Game::Text::LumitextUI>(Make("Header", bar, false));
+    const Ref<ReravUveruv::GameObject> start = Make("GameInit");
+    const Ref<GameInit> game = Add<GameInit>(start);
+    start->SetActive(false); // awake, so the singleton is known; its start-up is not under test here
+    ASSERT_EQ(GameInit::get_instance().Get(), game.Get());
+    NavMap::AddSystem(String("sol"));
+    const Ref<Location> location = ScriptRuntime::New<Location>();
+    location->system = String("sol");
+    location->mapFile = String("sol_map");
+    Account::get_Captain()->location = location;
+
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
+    std::vector<std::string> headers;
+    std::vector<float> mapProgress;
+    std::string header;
+    ASSERT_TRUE(Pump([&] {
+        const std::string now = panel->headerLabel->get_text().ToUTF8();
+        if (now != header)
+            headers.push_back(header = now);
+        if (const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Protocol::Startup::kMapLoadTask)))
+        {
+            EXPECT_EQ(headers.size(), 1u) << "the map task runs under the map header";
+            mapProgress.push_back(task->progress);
+        }
+        return loader->loaded;
+    }));
+    EXPECT_EQ(headers, (std::vector<std::string>{Assets::kMapHeaderKey, Assets::kShipHeaderKey, ""}));
+    EXPECT_EQ(game->currentMapBundle.ToUTF8(), "sol_map");
+    EXPECT_EQ(game->mapFileCount, 2) << "the map bundle and the one it needs";
+    EXPECT_EQ(game->mapFilesLoaded, 2);
+    ASSERT_FALSE(mapProgress.empty());
+    for (float value : mapProgress)
+        EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+    EXPECT_FALSE(LoadingBarPanel::HasTask(String(Protocol::Startup::kMapLoadTask)));
+    EXPECT_FLOAT_EQ(AssetBundleManager::frameBudgetMilliseconds, AssetBundleManager::kDefaultFrameBudgetMilliseconds);
+    // The fixture's bundles hold no scenes: each scene operation fails once, and the game enters.
+    for (const char* name : Assets::kUISceneNames)
+        EXPECT_TRUE(log->Take(0, std::string("Scene '") + name + "'")) << name;
+    EXPECT_TRUE(log->Take(0, "Scene 'Map'"));
+    log->TakeAll(0);
 }
 // The battle notification's panel: a real panel type, found through UIMgr once it has woken.
 TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
