@@ -22,6 +22,7 @@
 #include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -75,6 +76,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterStorePanelClasses(image);
+    RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);
