@@ -18,6 +18,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
@@ -106,6 +107,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSceneLoaderClasses(image);
     RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
+    RegisterAutoSignInClasses(image);
 }
 
 // The server object types, in registration order.

@@ -3,6 +3,8 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/SocialSignIn/SocialSignIn.h"
 
+#include <stdexcept>
+
 namespace OutsideKits
 {
 namespace
@@ -16,6 +18,8 @@ struct State
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
     std::vector<std::string> tickets;
+    std::vector<std::string> failingKits;
+    bool feedbackInitialized = false;
     std::vector<HelpDesk::Sent> pendingTickets;
 };
 
@@ -117,4 +121,34 @@ bool HelpDesk::Answer(bool success, const std::string& text)
         onSent(success, text);
     return true;
 }
+
+namespace
+{
+void RecordFact(const std::string& kit, const std::string& call)
+{
+    for (const std::string& failing : S().failingKits)
+        if (failing == kit)
+            throw std::runtime_error(kit + " failed: " + call);
+    KitLog::Record(kit + "." + call);
+}
+}
+
+void PlayerFacts::CrashUserIdentifier(const std::string& id) { RecordFact("CrashLog", "SetUserIdentifier(" + id + ")"); }
+void PlayerFacts::CrashKeyValue(const std::string& key, const std::string& value)
+{
+    RecordFact("CrashLog", "SetKeyValue(" + key + ", " + value + ")");
+}
+void PlayerFacts::AttributionCustomerUserId(const std::string& id) { RecordFact("Attribution", "SetCustomerUserId(" + id + ")"); }
+void PlayerFacts::AttributionRichEvent(const std::string& name, const std::string& data)
+{
+    RecordFact("Attribution", "TrackRichEvent(" + name + ", " + data + ")");
+}
+bool PlayerFacts::FeedbackIsInitialized() { return S().feedbackInitialized; }
+void PlayerFacts::SetFeedbackInitialized(bool initialized) { S().feedbackInitialized = initialized; }
+void PlayerFacts::FeedbackPersonData(const std::string& key, const std::string& value)
+{
+    RecordFact("Feedback", "SetPersonData(" + key + ", " + value + ")");
+}
+void PlayerFacts::FeedbackPersonName(const std::string& name) { RecordFact("Feedback", "SetPersonName(" + name + ")"); }
+void PlayerFacts::Fail(const std::string& kit) { S().failingKits.push_back(kit); }
 }

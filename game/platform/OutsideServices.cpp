@@ -81,6 +81,12 @@ void CustomEvent::SendImmediate()
     SentCustomEvents().push_back(sent);
 }
 const std::vector<CustomEvent::Sent>& CustomEvent::SentEvents() { return SentCustomEvents(); }
+
+void CustomEvent::SetServer(String address, int64_t realmId, String realmName, int64_t playerId)
+{
+    StandInCalls::Record("CustomEvent.SetServer(" + address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " +
+                         std::to_string(playerId) + ")");
+}
 void CustomEvent::ClearSentEvents() { SentCustomEvents().clear(); }
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)

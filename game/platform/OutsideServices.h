@@ -68,6 +68,9 @@ public:
     void Send();
     void SendImmediate();
     static const std::vector<Sent>& SentEvents();
+    // Sends the pending batch, keeps the analytics address and identity and turns batching on
+    // (recorded until the batching lands).
+    static void SetServer(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
     static void ClearSentEvents();
 
 private:

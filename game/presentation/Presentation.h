@@ -2,6 +2,7 @@
 // The presentation effects start-up reaches, until they land: the full-screen scene fade and the
 // rendering stack's reset. Each call is recorded (StandInCalls) with its arguments.
 
+#include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -25,5 +26,14 @@ class RenderingStack
 {
 public:
     static void Reset();
+};
+
+// The mixer's music group and the voice-overs (recorded until the audio mixer lands).
+class MasterMixer
+{
+public:
+    static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
+    static void muteVoiceOvers();
+    static void unmuteVoiceOvers();
 };
 }

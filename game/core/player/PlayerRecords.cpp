@@ -38,7 +38,20 @@ void Account::Reset()
 }
 void Account::FullReset() { StandInCalls::Record("Account.FullReset"); }
 
+namespace
+{
+ScriptRuntime::Delegate<void()>& PlayerStart()
+{
+    static ScriptRuntime::Delegate<void()> s_OnPlayerStart;
+    return s_OnPlayerStart;
+}
+[[maybe_unused]] const bool s_PlayerStartReset =
+    (ScriptRuntime::RegisterResetHook("Account.OnPlayerStart", [] { PlayerStart() = ScriptRuntime::Delegate<void()>(); }), true);
+}
+
 ScriptRuntime::Delegate<void()>& Account::OnLoaded() { return AccountLoaded(); }
+
+ScriptRuntime::Delegate<void()>& Account::OnPlayerStart() { return PlayerStart(); }
 
 ScriptRuntime::Ref<Account> Account::get_Instance()
 {
@@ -80,6 +93,8 @@ void Character::Serialize(IStreamSerializer& stream)
 
 ScriptRuntime::Ref<GameEvent> Character::GetCurrentEvent() const { return currentEvent; }
 
+void Character::UpdateNotifications() { StandInCalls::Record("Character.UpdateNotifications"); }
+
 ScriptRuntime::Ref<Quest> Character::FindQuestById(int32_t questId) const
 {
     for (int32_t i = 0; quests && i < quests->Count(); ++i)
@@ -120,6 +135,9 @@ void Account::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Player::kAccountId, accountId);
     stream.Serialize(Protocol::Player::kVipLevel, vipLevel);
     stream.Serialize(Protocol::Player::kLanguage, language);
+    stream.Serialize(Protocol::Player::kPlayerId, playerId);
+    stream.Serialize(Protocol::Player::kNpeComplete, npeComplete);
+    stream.Serialize(Protocol::Player::kFleetId, fleetId);
     stream.Serialize(Protocol::Environment::kAccountMember, environment);
     if (stream.isLoading())
     {

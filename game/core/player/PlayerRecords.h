@@ -31,6 +31,9 @@ public:
     bool loaded; // set by the first load
     ScriptRuntime::Ref<MOTD> motd;
     bool eventsAllowed;
+    int64_t playerId;
+    bool npeComplete; // the new-player experience is complete
+    int64_t fleetId;  // the fleet membership's fleet; 0 outside a fleet
 
     // The account the server fills (the registry's first instance), or none.
     static ScriptRuntime::Ref<Account> get_Instance();
@@ -57,6 +60,8 @@ public:
 
     // Raised after each load of an account.
     static ScriptRuntime::Delegate<void()>& OnLoaded();
+    // Raised by whoever starts the game.
+    static ScriptRuntime::Delegate<void()>& OnPlayerStart();
 };
 
 class CrewAvatar;
@@ -76,6 +81,9 @@ public:
     ScriptRuntime::Ref<GameEvent> currentEvent;
     ScriptRuntime::Ref<ConflictProgress> conflict; // in progress, or none
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Quest>>> quests;
+
+    // Reschedules the captain's local notifications (recorded until the notifications land).
+    void UpdateNotifications();
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
     void Serialize(IStreamSerializer& stream) override;

@@ -23,6 +23,9 @@ inline constexpr char kAccountId[] = "account_id";
 inline constexpr char kVipLevel[] = "vip_level";
 // The account's language key (launch messages are chosen by it).
 inline constexpr char kLanguage[] = "lang";
+inline constexpr char kPlayerId[] = "player_id";
+inline constexpr char kNpeComplete[] = "npe_complete";
+inline constexpr char kFleetId[] = "fleet_id";
 }
 
 namespace Game::Protocol::Store

@@ -1,8 +1,24 @@
 #include "game/features/tutorial/TutorialRunner.h"
 
+#include "game/util/StandIns.h"
+
 namespace Game
 {
 bool TutorialRunner::enabled = false;
+
+void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
+
+void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
+{
+    StandInCalls::Record("TutorialInitializer.Initialize");
+    if (onComplete)
+        onComplete();
+}
+
+void TutorialStateMachineManager::FireEvent(const std::string& key, const std::string& value)
+{
+    StandInCalls::Record("TutorialStateMachineManager.FireEvent(" + key + "=" + value + ")");
+}
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -10,5 +26,6 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(runner);
     ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
     SingletonMessages(manager);
+    image.Class<TutorialInitializer>("", "TutorialInitializer");
 }
 }

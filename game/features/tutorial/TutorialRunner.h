@@ -5,6 +5,10 @@
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
+#include <string>
+
 namespace Game
 {
 class TutorialRunner final : public SingletonViroZizuvadez<TutorialRunner, CreateOnRequest>
@@ -17,6 +21,24 @@ public:
 class TutorialManager final : public SingletonViroZizuvadez<TutorialManager, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(TutorialManager, ReravUveruv::ViroZizuvadez)
+public:
+    static void StartProcessingCommands();
+};
+
+// Prepares the tutorial's state machines; the completion runs once they are ready (at once until
+// the tutorial lands; recorded).
+class TutorialInitializer final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(TutorialInitializer, ScriptingObject)
+public:
+    void Initialize(ScriptRuntime::Delegate<void()> onComplete);
+};
+
+class TutorialStateMachineManager
+{
+public:
+    // Fires the event of the one-entry dictionary (recorded as "key=value").
+    static void FireEvent(const std::string& key, const std::string& value);
 };
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image);

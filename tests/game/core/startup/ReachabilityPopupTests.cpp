@@ -25,7 +25,7 @@ using Reachability::Status;
 using Reachability::Verifier;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-namespace Texts = Game::Protocol::Startup::ReachabilityPopups;
+namespace Popups = Game::Protocol::Startup::ReachabilityPopups;
 
 class ReachabilityPopupTest : public GameWorld
 {
@@ -78,7 +78,7 @@ TEST_F(ReachabilityPopupTest, AwakeFindsTheVerifierAndFillsTheLogAndTheMethodNam
     Verifier::CreateShared().SetDetectionMethod(3);
     Make();
     EXPECT_TRUE(component->online);
-    EXPECT_EQ((std::vector<std::string>{Texts::kStartLine, Texts::kMethodPrefix + std::string("KnownText")}), LogLines());
+    EXPECT_EQ((std::vector<std::string>{Popups::kStartLine, Popups::kMethodPrefix + std::string("KnownText")}), LogLines());
     ASSERT_TRUE(component->detectionMethodNames);
     ASSERT_EQ(8u, component->detectionMethodNames->GetLength());
     for (int method = 0; method < 8; ++method)
@@ -112,16 +112,16 @@ TEST_F(ReachabilityPopupTest, EachLossShowsItsPopupAndTheReturnShowsOneNotice)
     EXPECT_FALSE(component->online);
     Set(Status::Verified);
     EXPECT_EQ(2u, Toasts());
-    EXPECT_EQ(Texts::kRestoredToast, Game::NotificationPopupPanel::QueuedToasts().back().ToUTF8());
+    EXPECT_EQ(Popups::kRestoredToast, Game::NotificationPopupPanel::QueuedToasts().back().ToUTF8());
 
-    const std::string status = Texts::kStatusPrefix;
+    const std::string status = Popups::kStatusPrefix;
     const std::vector<std::string> lines = LogLines();
     ASSERT_GE(lines.size(), 14u);
     const std::vector<std::string> events(lines.begin() + 2, lines.begin() + 14);
     EXPECT_EQ((std::vector<std::string>{
-                  status + "NetVerified", Texts::kVerifiedLine, status + "Offline", Texts::kOfflineLine, status + "Error",
-                  Texts::kErrorLine, Texts::kLastErrorPrefix + std::string("timed out"), status + "NetVerified", Texts::kVerifiedLine,
-                  status + "PendingVerification", Texts::kPendingLine, status + "NetVerified"}),
+                  status + "NetVerified", Popups::kVerifiedLine, status + "Offline", Popups::kOfflineLine, status + "Error",
+                  Popups::kErrorLine, Popups::kLastErrorPrefix + std::string("timed out"), status + "NetVerified", Popups::kVerifiedLine,
+                  status + "PendingVerification", Popups::kPendingLine, status + "NetVerified"}),
               events);
 }
 
@@ -130,15 +130,15 @@ TEST_F(ReachabilityPopupTest, TheErrorLineNamesTheLastErrorAndItsMarker)
     Verifier::CreateShared();
     Make();
     component->netStatusChanged(2); // no last error text: the marker test is skipped
-    Set(Status::Error, std::string("connect: ") + Texts::kNoNetworkMarker);
+    Set(Status::Error, std::string("connect: ") + Popups::kNoNetworkMarker);
     component->netStatusChanged(9);
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(11u, lines.size());
-    EXPECT_EQ(Texts::kLastErrorPrefix, lines[4]);
-    EXPECT_EQ(Texts::kLastErrorPrefix + std::string("connect: ") + Texts::kNoNetworkMarker, lines[7]);
-    EXPECT_EQ(Texts::kNoNetworkLine, lines[8]);
-    EXPECT_EQ(std::string(Texts::kStatusPrefix) + "9", lines[9]);
-    EXPECT_EQ(Texts::kUnknownStatusLine, lines[10]);
+    EXPECT_EQ(Popups::kLastErrorPrefix, lines[4]);
+    EXPECT_EQ(Popups::kLastErrorPrefix + std::string("connect: ") + Popups::kNoNetworkMarker, lines[7]);
+    EXPECT_EQ(Popups::kNoNetworkLine, lines[8]);
+    EXPECT_EQ(std::string(Popups::kStatusPrefix) + "9", lines[9]);
+    EXPECT_EQ(Popups::kUnknownStatusLine, lines[10]);
 }
 
 TEST_F(ReachabilityPopupTest, APopupsActionAsksTheVerifierAgain)
@@ -156,7 +156,7 @@ TEST_F(ReachabilityPopupTest, APopupsActionAsksTheVerifierAgain)
     ASSERT_TRUE(popup && popup->get_Entered());
     popup->Confirm();
     EXPECT_EQ(Status::Offline, Verifier::Shared()->GetStatus()) << "pending, then the kit's verdict";
-    EXPECT_EQ(std::string(Texts::kStatusPrefix) + "PendingVerification", LogLines()[4]);
+    EXPECT_EQ(std::string(Popups::kStatusPrefix) + "PendingVerification", LogLines()[4]);
     ASSERT_TRUE(popup->get_Entered()) << "still offline: the popup again";
     popup->Cancel();
     EXPECT_EQ(Status::Verified, Verifier::Shared()->GetStatus());
@@ -166,7 +166,7 @@ TEST_F(ReachabilityPopupTest, APopupsActionAsksTheVerifierAgain)
 TEST_F(ReachabilityPopupTest, WithoutAVerifierOneErrorAndNoStatusIsEverHandled)
 {
     Make();
-    EXPECT_TRUE(log->Take(0, Texts::kNoVerifierError));
+    EXPECT_TRUE(log->Take(0, Popups::kNoVerifierError));
     EXPECT_EQ(0, log->TakeAll(0));
     Verifier::CreateShared().SetStatus(Status::Offline);
     EXPECT_EQ(0, Popups());
