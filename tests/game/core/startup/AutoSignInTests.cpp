@@ -614,3 +614,76 @@ TEST_F(AutoSignInTest, AnotherLanguageGetsTrackBWithTheVoiceOversMuted)
 }
 } // namespace
 }
+
+namespace GameTests
+{
+namespace
+{
+// [SECTION] Bad replies
+// Every reply of the road, replaced by a malformed one: the flow ends in a popup (with the lock
+// released) or goes on, and never crashes.
+TEST_F(AutoSignInTest, MalformedRepliesAtEveryStepEndInAPopupOrGoOn)
+{
+    const std::pair<int, std::string> replies[] = {
+        {200, "not json"}, {200, ""}, {200, "[1,2"}, {500, "<html>oops</html>"}, {404, ""}, {302, ""},
+        {200, R"({"action":"create","player":"x","character":[1]})"}, {200, std::string(2000, '[')},
+        {403, R"({"reason":7,"ends_in":"soon"})"}, {200, std::string("{\"action\":\"data\",\"\0\":1}", 24)},
+    };
+    const std::string steps[] = {"config", "provision", "player", "store"};
+    for (const std::string& step : steps)
+        for (const auto& [status, body] : replies)
+        {
+            SCOPED_TRACE(step + " " + std::to_string(status) + " " + body.substr(0, 40));
+            MakePanel();
+            CloudReady();
+            std::string prefix = GameGet("/config");
+            if (step != "config")
+            {
+                AnswerTo(prefix, 200, ConfigReply());
+                BundlesReady();
+                prefix = Provision();
+                if (step != "provision")
+                {
+                    AnswerTo(prefix, 200, Grant("guest"));
+                    prefix = GameGet("/player");
+                    if (step != "player")
+                    {
+                        AnswerTo(prefix, 200, PlayerReply());
+                        prefix = GameGet(SignInTexts::kStoreFrontPath);
+                    }
+                }
+            }
+            ASSERT_TRUE(Asked(prefix)) << prefix;
+            const size_t before = Transport().Count();
+            AnswerTo(prefix, status, body);
+            loop->Frames(3);
+            if (Popup())
+                EXPECT_FALSE(Locked()) << "a popup shows with the lock released";
+            else
+            {
+                const bool bundlesStarted = !Game::AssetBundleManager::get_instance()->Downloads().empty();
+                EXPECT_TRUE(Transport().Count() > before || panel->IsGameStarted() || (step == "config" && bundlesStarted))
+                    << "the road went on";
+                if (Locked())
+                    EXPECT_GT(Transport().Count(), before) << "locked only while a request is out";
+            }
+            // Next case: a new panel, no popup, no lock, no token.
+            if (const Ref<Game::ErrorPanel> popup = Popup())
+                popup->Exit();
+            if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
+                ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(panel->get_gameObject().Get()));
+            UIMgr::get_Instance()->set_IsUILocked(false);
+            AccessToken::TokenInstance = nullptr;
+            secure.Remove(AccessToken::StorageKey().ToUTF8());
+            cloud.Set(AccessToken::StorageKey().ToUTF8(), "");
+            Game::NetMsg::Reset();
+            Game::AssetBundleManager::get_instance()->set_isReady(false);
+            Transport().Clear();
+            loop->Frame();
+        }
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(4);
+}
+} // namespace
+}
