@@ -3,6 +3,7 @@
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/SceneLoaders.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/Map.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -26,7 +27,8 @@ Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>
 BuiltScreen BuildFirstScene(const ScreenStyle& style)
 {
     BuiltScreen screen;
-    screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String("GameInit"));
+    // The restart destroys this object, so the reloaded scene's start-up component takes over.
+    screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String(Protocol::Startup::kPersistentObjectName));
     screen.root->AddComponent<GameInit>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
