@@ -15,19 +15,29 @@
 
 #include "Runtime/Utilities/Hash128.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Object;
+class SerializedFileWriter;
+
 struct ContentBundle
 {
+    // Assets made against the bundle's writer (which may map their references into other files),
+    // each under its container key; destroyed once written.
+    using ObjectAssets = std::function<std::vector<std::pair<std::string, Object*>>(SerializedFileWriter& writer)>;
+
     std::string name;
     std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
     std::vector<std::string> dependencies;                       // direct, by bundle name
     bool variant = false;                                        // listed among the variant bundles
     std::string sceneName{};                                     // with the scene file: a scene bundle
     std::vector<uint8_t> sceneFile{};                            // a serialized scene file
+    ObjectAssets objectAssets{};                                 // beside the text assets
+    std::string objectIdentity{};                                // what they hold, for the version hash
 };
 
 struct ContentBundleSet

@@ -4,14 +4,20 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/ui/screens/StartupScreens.h"
+#include "tools/content/BuiltinResources.h"
+#include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -21,6 +27,30 @@ ContentBundle SceneBundle(std::string name, const char* scene, const Game::Scree
     bundle.name = std::move(name);
     bundle.sceneName = scene;
     bundle.sceneFile = MakeScreenScene(built);
+    return bundle;
+}
+
+// The shader bundle: the variant collection lists every built-in shader (in the built-in
+// resources, referred to across files) with its plain variant of the normal pass.
+ContentBundle ShaderBundle()
+{
+    ContentBundle bundle;
+    bundle.name = Game::Protocol::Assets::kShaderBundle;
+    auto standIns = std::make_shared<ReferenceStandIns>();
+    bundle.objectAssets = [standIns](SerializedFileWriter& writer) {
+        ShaderVariantCollection* collection = ProduceObject<ShaderVariantCollection>();
+        collection->SetName(Game::Protocol::Assets::kShaderVariantCollection);
+        const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
+        for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+            collection->GetShaders()[PPtr<Shader>(standIns->Make<Shader>(writer, resources, BuiltinShaderFileID(file)))].variants.push_back(
+                ShaderVariantCollection::VariantInfo());
+        return std::vector<std::pair<std::string, Object*>>{
+            {std::string("assets/") + Game::Protocol::Assets::kShaderBundle + "/" + Game::Protocol::Assets::kShaderVariantCollection +
+                 ".shadervariants",
+             collection}};
+    };
+    for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+        bundle.objectIdentity += std::string(file.file) + ";";
     return bundle;
 }
 
@@ -76,6 +106,7 @@ std::vector<ContentBundle> StartupBundles()
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};
+    bundles.push_back(ShaderBundle());
     return bundles;
 }
 

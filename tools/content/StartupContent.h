@@ -7,7 +7,8 @@
 // texts), the built-in resources, "level0" (the first
 // scene) and "level1" (the login scene); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name), the map bundle holding
-// the scene "Map", and their manifest bundle "AssetBundles". The content-server double serves that
+// the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
+// built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
 // folder.
 
 #include "tools/content/ContentBundles.h"
@@ -28,7 +29,8 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources();
 // The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a
 // scene cannot be written.
 std::vector<std::vector<uint8_t>> StartupSceneFiles();
-// The four UI scene bundles in load order, then the map bundle; empty (logged) on failure.
+// The four UI scene bundles in load order, the map bundle, then the shader bundle; empty (logged)
+// on failure.
 std::vector<ContentBundle> StartupBundles();
 // Writes the scene files and the bundles with their manifest into the data folder (the settings
 // managers and the resources are the caller's).

@@ -18,6 +18,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -55,6 +56,7 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       UI::RegisterClass_CanvasRenderer();
                                       RegisterClass_Mesh();
                                       RegisterClass_Shader();
+                                      RegisterClass_ShaderVariantCollection();
                                       Korvo::RegisterClass_Material();
                                       RegisterClass_Texture();
                                       RegisterClass_Texture2D();

@@ -12,6 +12,7 @@
 #include "game/core/config/Config.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/ui/screens/StartupScreens.h"
@@ -137,7 +138,8 @@ void BM_BareWWWOfTheSameBundles(benchmark::State& state)
     bench.frames = 0;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(bench.server->Folder()))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != Game::Protocol::Assets::kShaderBundle) // the game's road does not load it
+            names.push_back(entry.path().filename().string());
     for (auto _ : state)
     {
         std::vector<Ref<ReravUveruv::WWW>> requests;

@@ -1,10 +1,12 @@
 // The game's own start-up content, made by the content build's own functions, over the loopback
 // doubles: its first scene brings the game up and loads its login scene (the launch message fetch
 // finds none); after a canned player reply, a navigation loader loads the four UI scene bundles and
-// the map bundle, and the restart's reload of the first scene starts the game again.
+// the map bundle, the shader bundle gives its variant collection, and the restart's reload of the
+// first scene starts the game again.
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/game/core/assets/StartupContentSupport.h"
 
+#include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/player/PlayerRecords.h"
@@ -17,6 +19,7 @@
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/StartupContent.h"
 
+#include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +81,13 @@ TEST_F(StartupContentTest, TheFirstSceneReachesTheLoginSceneAndAfterThePlayerRep
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
     EXPECT_EQ(loader->loadedFiles, loader->totalFiles);
+
+    // The shader bundle holds the variant collection the start-up warms up.
+    const Ref<AssetBundleLoadAssetOperation> shaders = AssetBundleManager::get_instance()->LoadAssetAsync(
+        String(Protocol::Assets::kShaderBundle), String(Protocol::Assets::kShaderVariantCollection));
+    ASSERT_TRUE(shaders);
+    ASSERT_TRUE(Pump([&] { return shaders->IsDone(); }, kFrameLimit));
+    EXPECT_TRUE(ReravUveruv::As<ReravUveruv::ShaderVariantCollection>(shaders->GetAsset().Get()));
 
     // The restart reloads the first scene: a new start-up component starts again with fresh fields.
     first->connected = true;
