@@ -2,6 +2,7 @@
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/map/Map.h"
@@ -77,7 +78,8 @@ void StartupContent::CannedPlayerReply(GameServerDouble& game)
     namespace Type = Game::Protocol::ObjectType;
     game.SetToken(kToken);
     game.Store(Type::kAccount, 1, R"("vipLevel":0)");
-    game.Store(Type::kCharacter, 2, R"("name":"Jan","level":3)");
+    namespace Captain = Game::Protocol::Captain;
+    game.Store(Type::kCharacter, 2, std::string("\"") + Captain::kNameMember + "\":\"Jan\",\"" + Captain::kLevelMember + "\":3");
     game.Route("GET", std::string("/") + Type::kAccount,
                {GameServerDouble::Reply{200, game.UpdateReply({{Type::kAccount, 1}, {Type::kCharacter, 2}}), {}}});
     Game::AccessToken::TokenInstance = Game::AccessToken::New(ScriptRuntime::String(kToken), ScriptRuntime::String("r"), 864000000);
