@@ -777,13 +777,7 @@ void Lumitext::OnWillRenderObject()
     m_havePropertiesChanged = false;
     m_fontColor32 = Color32(m_fontColor);
     m_layout.m_state.m_fontColor32 = m_fontColor32;
-    if (Ref<TextContainer> container = get_textContainer())
-    {
-        const ReravUveruv::Vector4 margins = container->get_margins();
-        m_layout.m_margin = margins;
-        m_layout.m_marginWidth = container->get_width() - margins.x - margins.z;
-        m_layout.m_marginHeight = container->get_height() - margins.y - margins.w;
-    }
+    TakeContainerFrame();
     m_layout.Generate(*this);
 }
 
@@ -807,7 +801,8 @@ void Lumitext::GetCorners(Vector3 corners[4])
 
 ITextVertexSink& Lumitext::BeginOutput()
 {
-    m_vertexIndex = 0;
+    // The glyphs' quads are in place; the bars follow them.
+    m_vertexIndex = m_layout.m_visibleCharacterCount * 4;
     m_sink = std::make_unique<BufferSink>(*this);
     return *m_sink;
 }
@@ -834,22 +829,162 @@ void Lumitext::ClearOutput()
 
 void Lumitext::Upload()
 {
+    if (!m_mesh)
+        return;
+    m_mesh->MarkDynamic();
+    m_mesh->set_vertices(m_vertices);
+    m_mesh->set_uv(m_uvs);
+    m_mesh->set_uv2(m_uv2s);
+    m_mesh->set_colors32(m_vertexColors);
+}
+
+bool Lumitext::FinishOutput(int32_t renderMode)
+{
     m_sink.reset();
     std::fill(m_vertices->begin() + std::min<size_t>(size_t(m_vertexIndex), m_vertices->GetLength()), m_vertices->end(),
               Vector3());
+    if (renderMode == 0)
+        Upload();
     if (m_mesh)
-    {
-        if (m_layout.m_renderMode == 0)
-        {
-            m_mesh->MarkDynamic();
-            m_mesh->set_vertices(m_vertices);
-            m_mesh->set_uv(m_uvs);
-            m_mesh->set_uv2(m_uv2s);
-            m_mesh->set_colors32(m_vertexColors);
-        }
         m_mesh->RecalculateBounds();
+    // An unsized container takes the text's size, once: the pass runs again in it.
+    Ref<TextContainer> container = get_textContainer();
+    if (container && (container->get_isDefaultWidth() || container->get_isDefaultHeight()) && container->get_isAutoFitting())
+    {
+        const ReravUveruv::Vector4 m = container->get_margins();
+        if (container->get_isDefaultWidth())
+            container->set_width(m_layout.m_preferredWidth + m.x + m.z);
+        if (container->get_isDefaultHeight())
+            container->set_height(m_layout.m_preferredHeight + m.y + m.w);
+        if (m_isMaskingEnabled)
+            m_isMaskUpdateRequired = true;
+        // Laid out again in it now: the fitting is no edit for the next render.
+        container->set_hasChanged(false);
+        TakeContainerFrame();
+        return !container->get_isDefaultWidth() && !container->get_isDefaultHeight();
     }
     Lumi_EventManager::ON_TEXT_CHANGED(Ref<ReravUveruv::Object>(this));
+    return false;
+}
+
+void Lumitext::TakeContainerFrame()
+{
+    Ref<TextContainer> container = get_textContainer();
+    if (!container)
+        return;
+    const ReravUveruv::Vector4 margins = container->get_margins();
+    m_layout.m_margin = margins;
+    m_layout.m_marginWidth = container->get_width() - margins.x - margins.z;
+    m_layout.m_marginHeight = container->get_height() - margins.y - margins.w;
+}
+
+bool Lumitext::IsWidthUnbounded()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && container->get_isDefaultWidth();
+}
+
+bool Lumitext::IsHeightUnbounded()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && container->get_isDefaultHeight();
+}
+
+void Lumitext::ColorGlyph(LMT_CharacterInfo& record, bool substitute)
+{
+    const Color32 base = m_layout.m_state.m_fontColor32;
+    const Color32 c = substitute ? Color32(255, 0, 0, 255) : m_overrideHtmlColors ? base : record.color;
+    const uint8_t alpha = std::min(c.a, base.a);
+    Color32 corners[4] = {c, c, c, c}; // bottom-left, top-left, top-right, bottom-right
+    const bool tagged = !m_overrideHtmlColors && (c.r != base.r || c.g != base.g || c.b != base.b);
+    if (m_enableVertexGradient && !substitute && !tagged)
+    {
+        corners[0] = Color32(m_fontColorGradient.bottomLeft);
+        corners[1] = Color32(m_fontColorGradient.topLeft);
+        corners[2] = Color32(m_fontColorGradient.topRight);
+        corners[3] = Color32(m_fontColorGradient.bottomRight);
+    }
+    LMT_Vertex* const quad[4] = {&record.vertex_BL, &record.vertex_TL, &record.vertex_TR, &record.vertex_BR};
+    for (int k = 0; k < 4; ++k)
+    {
+        quad[k]->color = corners[k];
+        quad[k]->color.a = alpha;
+    }
+}
+
+bool Lumitext::ReserveQuadAt(int32_t vertexIndex)
+{
+    if (vertexIndex < 0)
+        return false;
+    if (int64_t(vertexIndex) + 4 > int64_t(m_vertices->GetLength()))
+        ResizeMeshBuffers(vertexIndex / 4 + 1);
+    return int64_t(vertexIndex) + 4 <= int64_t(m_vertices->GetLength());
+}
+
+namespace
+{
+// A record's quad in the buffers' order: bottom-left, top-left, bottom-right, top-right.
+const LMT_Vertex* QuadVertex(const LMT_CharacterInfo& r, int k)
+{
+    const LMT_Vertex* quad[4] = {&r.vertex_BL, &r.vertex_TL, &r.vertex_BR, &r.vertex_TR};
+    return quad[k];
+}
+} // namespace
+
+void Lumitext::WriteGlyph(const LMT_CharacterInfo& record)
+{
+    if (!ReserveQuadAt(record.vertexIndex))
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        const size_t at = size_t(record.vertexIndex + k);
+        const LMT_Vertex* v = QuadVertex(record, k);
+        (*m_vertices)[at] = v->position;
+        (*m_uvs)[at] = v->uv;
+        (*m_vertexColors)[at] = v->color;
+    }
+}
+
+void Lumitext::EmitGlyph(ITextVertexSink&, const LMT_CharacterInfo& record)
+{
+    if (!ReserveQuadAt(record.vertexIndex))
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        const size_t at = size_t(record.vertexIndex + k);
+        const LMT_Vertex* v = QuadVertex(record, k);
+        (*m_vertices)[at] = v->position;
+        (*m_uv2s)[at] = v->uv2;
+    }
+}
+
+int32_t Lumitext::ShownPage(int32_t pageCount) { return std::clamp(m_pageToDisplay, 1, std::max(pageCount, 1)) - 1; }
+
+const FaceMapping* Lumitext::GetFaceMapping()
+{
+    m_faceMapping.horizontal = int32_t(m_horizontalMapping);
+    m_faceMapping.vertical = int32_t(m_verticalMapping);
+    m_faceMapping.offset = m_uvOffset;
+    m_faceMapping.lineOffset = m_uvLineOffset;
+    m_faceMapping.textAlignment = m_layout.m_textAlignment;
+    return &m_faceMapping;
+}
+
+bool Lumitext::IsBeyondVisibility(int32_t position, const LMT_CharacterInfo& record)
+{
+    return position >= m_maxVisibleCharacters || record.lineNumber >= m_maxVisibleLines;
+}
+
+void Lumitext::OnOverflow(int32_t mode)
+{
+    // Modes 2 and 4 clip to the container; the others draw unclipped.
+    if (mode == 2 || mode == 4)
+    {
+        if (!m_isMaskingEnabled)
+            EnableMasking();
+    }
+    else if (m_isMaskingEnabled)
+        DisableMasking();
 }
 
 // [SECTION] Mesh buffers
