@@ -1,7 +1,7 @@
 // The world-space text component: its wake and defaults, when it regenerates (only before a camera
 // draws it, or when forced), the scale-only rescale, and the material switches of its properties.
 
-#include "tests/game/text/layout/LayoutTestSupport.h"
+#include "tests/game/text/world/WorldTextTestSupport.h"
 
 #include "game/text/services/EventManager.h"
 #include "game/text/services/ShaderUtilities.h"
@@ -21,45 +21,6 @@ using ReravUveruv::Vector2;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-using GameObjectRef = Ref<ReravUveruv::GameObject>;
-
-class LumitextTest : public TextLayoutTests::TextLayoutTest
-{
-protected:
-    void SetUp() override
-    {
-        TextLayoutTest::SetUp();
-        font = MakeLayoutFont();
-        font->material = MakeMaterial("World Font Material");
-        font->material->set_mainTexture(Ref<ReravUveruv::Texture>(font->atlas.Get()));
-        Lumi_EventManager::Events().TEXT_CHANGED_EVENT.Add(
-            FastAction<Ref<ReravUveruv::Object>>::Listener::From([this](Ref<ReravUveruv::Object>) { ++textChanged; }));
-    }
-    void TearDown() override
-    {
-        text = nullptr;
-        font = nullptr;
-        TextLayoutTest::TearDown();
-    }
-    // A label of the layout font with the text, laid out once.
-    Ref<Lumitext> MakeLabel(const char* name, const char16_t* value, GameObjectRef parent = nullptr)
-    {
-        GameObjectRef go = ReravUveruv::GameObject::New(String(name));
-        if (parent)
-            go->get_transform()->SetParent(parent->get_transform(), false);
-        Ref<Lumitext> made = go->AddComponent<Lumitext>();
-        log->TakeAll(LogType_Warning); // no font on wake
-        made->set_font(font);
-        made->set_text(String(value));
-        made->OnWillRenderObject();
-        return made;
-    }
-    int Passes() const { return text->m_layout.m_layoutPassCount; }
-
-    Ref<LumitextFont> font;
-    Ref<Lumitext> text;
-    int textChanged = 0;
-};
 
 TEST_F(LumitextTest, WakeAddsItsComponentsAndSetsItsDefaults)
 {
