@@ -91,6 +91,7 @@ protected:
         go->get_transform()->set_position(Vector3(0, 0, -10));
         Ref<ReravUveruv::Camera> camera = go->AddComponent<ReravUveruv::Camera>();
         camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+        camera->set_renderingPath(ReravUveruv::RenderingPath::Forward);
         camera->set_backgroundColor(ReravUveruv::Color(0.1f, 0.1f, 0.15f, 1));
         ::Camera* native = static_cast<::Camera*>(camera->GetCachedPtr());
         native->SetNormalizedViewportRect(Rectf(0, viewportY, 1, 0.5f));
@@ -105,8 +106,9 @@ protected:
 } // namespace
 
 // Not yet drawn: the labels are laid out by the cameras' culling and their renderers are in the
-// scene, but the picture shows only the cameras' clear colour (and with the viewport rectangles and
-// the orthographic switch set through the native camera, not even that). No golden is committed.
+// scene, but the picture shows only the cameras' clear colour, on the forward path too (and with
+// the viewport rectangles and the orthographic switch set through the native camera, not even
+// that). No golden is committed.
 TEST_P(WorldTextPictureTest, DISABLED_PlainOutlinedAndMaskedLabelsMatchTheGolden)
 {
     if (glesMissing)
