@@ -46,4 +46,10 @@ void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource
 }
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
+
+void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
+{
+    ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
+    SingletonMessages(mixer);
+}
 }

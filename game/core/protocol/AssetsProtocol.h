@@ -146,6 +146,9 @@ inline constexpr char kPointYKey[] = "y";
 inline constexpr float kShuttleMoveSeconds = 1.0f;
 inline constexpr char kShuttleWithoutPoint[] = "NavigationLoader: a shuttle notification without a usable point; the map opens where it is";
 inline constexpr char kStimpackNoticeKey[] = "stimpack_notice_title";
+// The shader bundle and the shader-variant collection in it that the start-up warms up.
+inline constexpr char kShaderBundle[] = "shaders";
+inline constexpr char kShaderVariantCollection[] = "startup_shaders";
 }
 
 // [SECTION] Scene load tracker

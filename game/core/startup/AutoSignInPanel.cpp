@@ -243,10 +243,11 @@ void AutoSignInPanel::StartAudio()
     if (introAudioStarted || !audioReady)
         return;
     introAudioStarted = true;
-    if (LanguageManager::get_CurrentLanguage() == LanguageManager::kEnglish)
+    if (LanguageManager::get_CurrentLanguage() == ISOLanguage::EN)
     {
         watchedSource = introSourceA;
-        MasterMixer::unmuteVoiceOvers();
+        if (MasterMixer::get_exists())
+            MasterMixer::get_instance()->unmuteVoiceOvers();
         const Ref<Account> account = Account::get_Instance();
         if (account && account->npeComplete && alternateAudioClips && alternateAudioClips->GetLength() > 0)
         {
@@ -260,7 +261,8 @@ void AutoSignInPanel::StartAudio()
     else
     {
         watchedSource = introSourceB;
-        MasterMixer::muteVoiceOvers();
+        if (MasterMixer::get_exists())
+            MasterMixer::get_instance()->muteVoiceOvers();
     }
     if (watchedSource)
         watchedSource->Play();

@@ -345,6 +345,9 @@ void GameInit::ForceRestart(bool force)
                 manager->UnloadAllBundles();
     });
     step("Persistent", [] {
+        // The instance is forgotten now: its object goes only at the frame's end, after the reloaded
+        // scene's component woke, which then takes over.
+        DestroySelf();
         if (const Ref<ReravUveruv::GameObject> persistent = ReravUveruv::GameObject::Find(String(Startup::kPersistentObjectName)))
             ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(persistent.Get()));
     });

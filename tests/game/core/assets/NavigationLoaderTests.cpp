@@ -163,6 +163,8 @@ TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFoll
     location->mapFile = String("sol_map");
     Account::get_Captain()->location = location;
 
+    SetLanguageText(Assets::kMapHeaderKey, "Entering the map");
+    SetLanguageText(Assets::kShipHeaderKey, "Boarding the ship");
     const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
     std::vector<std::string> headers;
     std::vector<float> mapProgress;
@@ -178,7 +180,7 @@ TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFoll
         }
         return loader->loaded;
     }));
-    EXPECT_EQ(headers, (std::vector<std::string>{Assets::kMapHeaderKey, Assets::kShipHeaderKey, ""}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Entering the map", "Boarding the ship", ""}));
     EXPECT_EQ(game->currentMapBundle.ToUTF8(), "sol_map");
     EXPECT_EQ(game->mapFileCount, 2) << "the map bundle and the one it needs";
     EXPECT_EQ(game->mapFilesLoaded, 2);
@@ -397,7 +399,8 @@ protected:
 
 TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
 {
-    const std::string toast = std::string("toast:") + Assets::kStimpackNoticeKey;
+    SetLanguageText(Assets::kStimpackNoticeKey, "Stimpack ready");
+    const std::string toast = "toast:Stimpack ready";
     struct Case
     {
         const char* what;

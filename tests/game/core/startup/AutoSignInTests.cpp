@@ -23,6 +23,7 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
+#include "game/presentation/Presentation.h"
 #include "game/features/social/Social.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
@@ -126,6 +127,7 @@ protected:
         panel->titleGroup = Group(Make("Title"));
         for (const auto& group : {panel->logoGroup1, panel->logoGroup2})
             group->set_alpha(0.0f);
+        Make("Mixer")->AddComponent<Game::MasterMixer>();
         object->SetActive(true);
         loop->Frame();
     }
@@ -603,13 +605,14 @@ TEST_F(AutoSignInTest, AnEnglishPlayerPastTheNewPlayerExperienceGetsTrackBAndAnA
 
 TEST_F(AutoSignInTest, AnotherLanguageGetsTrackBWithTheVoiceOversMuted)
 {
-    Game::LanguageManager::set_CurrentLanguage(14);
+    AddBuiltInLanguage("fr");
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::FR);
+    ASSERT_EQ(Game::ISOLanguage::FR, Game::LanguageManager::get_CurrentLanguage());
     StoredToken(864000000);
     ToPlayerRequest();
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
     EXPECT_EQ((std::vector<std::string>{"play"}), sourceB->GetRecordedCalls());
     EXPECT_TRUE(Has("MasterMixer.muteVoiceOvers"));
-    Game::LanguageManager::set_CurrentLanguage(Game::LanguageManager::kEnglish);
     log->TakeAll(0);
 }
 } // namespace

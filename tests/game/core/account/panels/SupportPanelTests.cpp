@@ -2,6 +2,7 @@
 // the help-desk kit with the lock held until the answer, and the contact panel's three ways out.
 #include "tests/game/core/account/AccountTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/SupportPanels.h"
@@ -52,8 +53,11 @@ protected:
                                                                      "\":\"" + kClientId + "\"}");
         Game::Config::Init();
         ScriptedTransport::Get().Clear();
-        Game::LanguageManager::SetText(String(Support::kDescriptionPromptKey), String(kPrompt));
-        Game::LanguageManager::SetText(String(Support::kDefaultSubjectKey), String("Help"));
+        SetLanguageText(Support::kDescriptionPromptKey, kPrompt);
+        SetLanguageText(Support::kDefaultSubjectKey, "Help");
+        SetLanguageText(Support::kSentTitleKey, "Ticket sent");
+        SetLanguageText(Support::kFailedTitleKey, "Ticket not sent");
+        SetLanguageText(Support::kFailedMessageKey, "Please try again later.");
         Game::Account::get_Instance()->accountId = kAccountId;
         OutsideKits::KitLog::Clear();
 
@@ -214,14 +218,14 @@ TEST_F(SupportPanelTest, ASentTicketClosesTheFormAndConfirmsAFailedOneShowsTheSt
         {
             ASSERT_TRUE(confirmation && confirmation->get_Entered());
             EXPECT_TRUE(confirmation->shown->useBigConfirm);
-            EXPECT_EQ(Support::kSentTitleKey, confirmation->shown->title.ToUTF8());
+            EXPECT_EQ("Ticket sent", confirmation->shown->title.ToUTF8());
             confirmation->Confirm();
         }
         else
         {
             ASSERT_TRUE(error && error->get_Entered());
-            EXPECT_EQ(Support::kFailedTitleKey, error->title.ToUTF8());
-            EXPECT_EQ(Support::kFailedMessageKey, error->message.ToUTF8());
+            EXPECT_EQ("Ticket not sent", error->title.ToUTF8());
+            EXPECT_EQ("Please try again later.", error->message.ToUTF8());
         }
     }
 }
