@@ -1,14 +1,74 @@
 #include "game/features/missions/MissionsRecords.h"
 
+#include "game/core/player/Character.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
 {
+namespace
+{
+namespace Member
+{
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kStatus[] = "status";
+inline constexpr char kState[] = "state";
+inline constexpr char kCurrentMissionId[] = "current_mission_id";
+inline constexpr char kEndsIn[] = "ends_in";
+}
+}
+
+void Dispute::Serialize(IStreamSerializer& stream)
+{
+    RootObject::Serialize(stream);
+    stream.Serialize(Member::kSymbol, symbol);
+    if (stream.isLoading())
+        AfterLoad();
+}
+
+void Quest::Serialize(IStreamSerializer& stream)
+{
+    RootObject::Serialize(stream);
+    stream.Serialize(Member::kSymbol, symbol);
+    stream.Serialize(Member::kStatus, status);
+    if (stream.isLoading())
+        AfterLoad();
+}
+
+ScriptRuntime::Ref<Quest> Quest::QuestFactory(const Json::ArrayDict&) { return ScriptRuntime::New<Quest>(); }
+
+void Mission::Serialize(IStreamSerializer& stream)
+{
+    RootObject::Serialize(stream);
+    stream.Serialize(Member::kSymbol, symbol);
+    stream.Serialize(Member::kState, state);
+    if (stream.isLoading())
+        AfterLoad();
+}
+
+void ConflictProgress::Serialize(IStreamSerializer&) {}
+
+void Schedule::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kCurrentMissionId, currentMissionId);
+    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kEndsIn, endsAt);
+}
+
+ScriptRuntime::Ref<MissionFetcher> MissionFetcher::New(const ScriptRuntime::Ref<Character>& owner)
+{
+    ScriptRuntime::Ref<MissionFetcher> fetcher = ScriptRuntime::New<MissionFetcher>();
+    fetcher->owner = owner;
+    return fetcher;
+}
+
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Dispute>("", "Dispute");
+    image.Class<Dispute>("", "Dispute").Field("symbol", &Dispute::symbol);
     image.Class<History>("", "History");
-    image.Class<Mission>("", "Mission");
-    image.Class<Quest>("", "Quest");
+    image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state);
+    image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
+    image.Class<ConflictProgress>("", "ConflictProgress");
+    image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
+    image.Class<MissionFetcher>("", "MissionFetcher");
 }
 }

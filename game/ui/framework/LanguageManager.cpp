@@ -19,6 +19,7 @@ struct Texts
 {
     std::unordered_map<std::u16string, String> table;
     int32_t language = LanguageManager::kEnglish;
+    std::string code = "EN";
 };
 Texts& GetTexts()
 {
@@ -75,4 +76,17 @@ const char* LanguageManager::LanguageName(int32_t code)
         "ChineseSimplified", "ChineseTraditional", "Unknown"};
     return code >= 0 && size_t(code) < std::size(kNames) ? kNames[code] : "Unknown";
 }
+
+void LanguageManager::SetLanguage(String code)
+{
+    if (code.IsNull())
+        return;
+    std::string upper = code.ToUTF8();
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    GetTexts().code = upper;
+}
+
+String LanguageManager::get_LanguageCode() { return String(GetTexts().code); }
 }

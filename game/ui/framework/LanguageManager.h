@@ -30,5 +30,10 @@ public:
     static int32_t ISOCodeFromSystemLanguage(int32_t code);
     // The engine's enumerator name of a language code ("English"); "Unknown" out of range.
     static const char* LanguageName(int32_t code);
+
+    // The language the player's account names, by its code (kept upper-cased; loading its texts
+    // comes with the language tables).
+    static void SetLanguage(ScriptRuntime::String code);
+    static ScriptRuntime::String get_LanguageCode();
 };
 }
