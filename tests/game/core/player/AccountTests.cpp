@@ -124,6 +124,20 @@ TEST_F(AccountTest, EachLoadRaisesOnLoadedAndTheOtherEventsAsTheirKeysSay)
     EXPECT_EQ(counts["loaded"], 8);
 }
 
+TEST_F(AccountTest, MembersOfTheWrongKindsAreSkippedAndTheLoadGoesOn)
+{
+    LoadAccount(R"(,"credits":"many","character":5,"fleet":[],"featured_offers":{},"vip_level":[1],"merits":4})");
+    const Ref<Account> account = Account::get_Instance();
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->loaded);
+    EXPECT_EQ(account->credits, 0);
+    EXPECT_EQ(account->merits, 4);
+    EXPECT_TRUE(account->character && account->fleet) << "kept";
+    EXPECT_FALSE(account->featuredOffers);
+    EXPECT_EQ(counts["money"], 1) << "merits were present";
+    EXPECT_GE(log->TakeAll(LogType_Error), 4);
+}
+
 // [SECTION] Queries
 TEST_F(AccountTest, CurrenciesComeFromTheBalancesTheEnergyAndTheTickets)
 {
