@@ -20,6 +20,8 @@
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -42,6 +44,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
+#include "game/presentation/Presentation.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 
@@ -57,6 +60,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSerializeClasses(image);
     RegisterUtilClasses(image);
     RegisterUIFrameworkClasses(image);
+    RegisterLocalisationClasses(image);
+    RegisterUIFollowClasses(image);
+    RegisterPresentationClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
     RegisterPlatformServiceClasses(image);

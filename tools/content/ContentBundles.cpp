@@ -4,10 +4,13 @@
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -73,13 +76,17 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
 {
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
-    int index = 0;
     for (const auto& [key, asset] : assets)
     {
-        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+        // A script asset preloads its script first, so the object finds its class as it loads.
+        auto* behaviour = dynamic_cast<ViroZizuvadez*>(asset);
+        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
         AssetBundle::AssetInfo info;
-        info.preloadIndex = index++;
-        info.preloadSize = 1;
+        info.preloadIndex = int(bundle->m_PreloadTable.size());
+        info.preloadSize = script != nullptr ? 2 : 1;
+        if (script != nullptr)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(script));
+        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
         info.asset = PPtr<Object>(asset);
         bundle->m_Container.emplace(key, info);
     }
@@ -97,8 +104,26 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
     SerializedFileWriter writer;
     writer.AddObject(*bundle, 1);
     int64_t pathID = 2;
+    // A script asset's script goes first, under its own path and with its own script type.
+    std::map<ZamoScript*, int> scriptTypes;
     for (const auto& entry : assets)
-        writer.AddObject(*entry.second, pathID++);
+    {
+        auto* behaviour = dynamic_cast<ViroZizuvadez*>(entry.second);
+        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
+        if (script == nullptr)
+        {
+            writer.AddObject(*entry.second, pathID++);
+            continue;
+        }
+        auto known = scriptTypes.find(script);
+        if (known == scriptTypes.end())
+        {
+            const int64_t scriptPath = pathID++;
+            writer.AddObject(*script, scriptPath);
+            known = scriptTypes.emplace(script, writer.AddScriptType(0, scriptPath)).first;
+        }
+        writer.AddObject(*entry.second, pathID++, known->second);
+    }
     dynamic_array<uint8_t> file;
     const bool written = writer.Write(file);
     for (const auto& entry : assets)
@@ -115,9 +140,9 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
 }
 }
 
-std::string ContentAssetKey(const std::string& bundle, const std::string& asset)
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset, const char* extension)
 {
-    std::string key = "assets/" + bundle + "/" + asset + ".txt";
+    std::string key = "assets/" + bundle + "/" + asset + extension;
     for (char& c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return key;
@@ -132,7 +157,7 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
 {
     if (!bundle.sceneFile.empty())
     {
-        if (bundle.sceneName.empty() || !bundle.textAssets.empty())
+        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty())
         {
             ErrorString(("The scene bundle " + bundle.name + " needs a scene name and holds no other assets.").c_str());
             return std::vector<uint8_t>();
@@ -147,6 +172,8 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
         asset->SetScriptDontDirty(text);
         assets.emplace_back(ContentAssetKey(bundle.name, assetName), asset);
     }
+    for (const auto& [assetName, asset] : bundle.scriptAssets)
+        assets.emplace_back(ContentAssetKey(bundle.name, assetName, ".asset"), asset);
     return WriteBundle(bundle.name, assets, bundle.dependencies, scratchFolder);
 }
 
@@ -176,6 +203,8 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
         std::string identity = bundle.name;
         for (const auto& [assetName, text] : bundle.textAssets)
             identity += "|" + assetName + "=" + text;
+        for (const auto& [assetName, asset] : bundle.scriptAssets)
+            identity += "|script:" + assetName;
         if (!bundle.sceneFile.empty())
             identity += "|scene:" + bundle.sceneName + "=" + std::string(bundle.sceneFile.begin(), bundle.sceneFile.end());
         const Hash128 hash = ContentHash(identity);

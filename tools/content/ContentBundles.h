@@ -16,6 +16,8 @@
 #include "Runtime/Utilities/Hash128.h"
 
 #include <map>
+
+class Object;
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,9 @@ struct ContentBundle
     bool variant = false;                                        // listed among the variant bundles
     std::string sceneName{};                                     // with the scene file: a scene bundle
     std::vector<uint8_t> sceneFile{};                            // a serialized scene file
+    // Script assets by asset name: the engine objects of scriptable objects, written with their
+    // script assets and destroyed with the bundle's other objects.
+    std::vector<std::pair<std::string, Object*>> scriptAssets{};
 };
 
 struct ContentBundleSet
@@ -36,8 +41,9 @@ struct ContentBundleSet
     std::map<std::string, std::vector<uint8_t>> bytes; // the archive of each bundle, and of the manifest
 };
 
-// The container key of an asset: "assets/<bundle>/<asset>.txt", lower case.
-std::string ContentAssetKey(const std::string& bundle, const std::string& asset);
+// The container key of an asset: "assets/<bundle>/<asset>.txt" ("<asset>.asset" for a script
+// asset), lower case.
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset, const char* extension = ".txt");
 // The container key of a scene bundle's scene: "assets/<bundle>/<scene>.unity", as named (scene
 // loads find the scene by that name).
 std::string ContentSceneKey(const std::string& bundle, const std::string& scene);

@@ -11,7 +11,6 @@
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Screen.h"
 
-#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
@@ -65,14 +64,6 @@ int32_t UtcTimeOfDay()
     return int32_t((ticks % kTicksPerDay) / kTicksPerSecond);
 }
 
-String FormatText(const char* key, std::initializer_list<String> arguments)
-{
-    const Ref<ScriptRuntime::Array<Ref<ScriptingObject>>> values = ScriptRuntime::NewArray<Ref<ScriptingObject>>(arguments.size());
-    size_t i = 0;
-    for (const String& argument : arguments)
-        (*values)[i++] = Ref<ScriptingObject>(argument.Get());
-    return ScriptRuntime::FormatComposite(LanguageManager::Get(String(key)), values.Get());
-}
 }
 
 // [SECTION] Energy
@@ -155,8 +146,8 @@ String Character::ReplayEnergy::BuildTimerText() const
 {
     if (get_Balance() >= regenerationCap)
         return LanguageManager::Get(String(Energy::kEnergyFullKey));
-    return FormatText(Energy::kEnergyTimerKey, {Timestamp::FormatSecondsFromNow(double(get_SecondsToNextRegeneration())),
-                                                 Timestamp::FormatSecondsFromNow(double(get_SecondsToRegenerationCompletion()))});
+    return LanguageManager::Get(String(Energy::kEnergyTimerKey), Timestamp::FormatSecondsFromNow(double(get_SecondsToNextRegeneration())),
+                                Timestamp::FormatSecondsFromNow(double(get_SecondsToRegenerationCompletion())));
 }
 
 void Character::ReplayEnergy::NextBoostWindow(Ref<BoostWindow>& window, bool& inWindow, int32_t& secondsUntilStart) const
@@ -244,7 +235,7 @@ String Character::Tickets::BuildTimerText() const
 {
     if (get_Balance() >= refillAmount)
         return String();
-    return FormatText(Energy::kTicketsRefillKey, {refillTime.FormatSecondsFromNow()});
+    return LanguageManager::Get(String(Energy::kTicketsRefillKey), refillTime.FormatSecondsFromNow());
 }
 
 void Character::Tickets::Serialize(IStreamSerializer& stream)

@@ -86,18 +86,20 @@ TEST_F(AccountTest, TheLoadReadsItsSeventeenStepsInOrder)
 
 TEST_F(AccountTest, TheLanguageIsSetWhenPresentUnlessThePlayerPickedOneLocally)
 {
+    for (const char* code : {"en", "fr", "de"})
+        AddBuiltInLanguage(code);
     LanguageManager::SetLanguage(String("EN"));
     LoadAccount("");
-    EXPECT_EQ(LanguageManager::get_LanguageCode().ToUTF8(), "EN") << "absent";
+    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), Game::ISOLanguage::EN) << "absent";
     LoadAccount(R"(,"lang":"fr")");
-    EXPECT_EQ(LanguageManager::get_LanguageCode().ToUTF8(), "FR");
+    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), Game::ISOLanguage::FR);
     Account::get_Instance()->languageChangedLocally = true; // the settings picked one
     LoadAccount(R"(,"lang":"de")");
-    EXPECT_EQ(LanguageManager::get_LanguageCode().ToUTF8(), "FR");
+    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), Game::ISOLanguage::FR);
     EXPECT_EQ(Account::get_Instance()->language.ToUTF8(), "de") << "kept as the server knows it";
     Account::Reset();
     LoadAccount(R"(,"lang":"de")");
-    EXPECT_EQ(LanguageManager::get_LanguageCode().ToUTF8(), "DE");
+    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), Game::ISOLanguage::DE);
 }
 
 // [SECTION] Events

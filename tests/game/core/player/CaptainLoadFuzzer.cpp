@@ -8,10 +8,12 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/starbase/StarbaseRecords.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -23,7 +25,8 @@ constexpr char kPlayer[] =
 
 void Apply(const std::string& body)
 {
-    const Game::Json::Value parsed = Game::Json::Deserialize(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    std::vector<uint8_t> bytes(body.begin(), body.end());
+    const Game::Json::Value parsed = Game::Json::Deserialize(bytes.data(), bytes.size());
     Game::JsonSerializable::ClearRecorded();
     Game::NetMsg::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
     if (Game::NetMsg::IsProcessingResponse())

@@ -2,6 +2,7 @@
 // boost-boundary timer, the energy load and its bad inputs.
 #include "tests/game/core/player/PlayerTestSupport.h"
 
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/serialize/KeyRecordingStream.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
@@ -22,6 +23,13 @@ namespace Energy = Game::Protocol::EnergyMember;
 class EnergyTest : public PlayerWorld
 {
 protected:
+    void SetUp() override
+    {
+        PlayerWorld::SetUp();
+        SetLanguageText(Energy::kEnergyFullKey, "Full");
+        SetLanguageText(Energy::kEnergyTimerKey, "next {0}, full {1}");
+        SetLanguageText(Energy::kTicketsRefillKey, "refill {0}");
+    }
     Ref<Character::ReplayEnergy> Make(const std::string& json)
     {
         Ref<Character::ReplayEnergy> energy = ScriptRuntime::New<Character::ReplayEnergy>();
@@ -79,12 +87,12 @@ TEST_F(EnergyTest, TheBalanceFollowsTheClockAndTheTimerTextNamesFullEnergyAtTheC
 {
     const Ref<Character::ReplayEnergy> energy =
         Make(R"({"replay_energy_max":100,"replay_energy_rate":300,"seconds_from_replay_energy_basis":1000})");
-    EXPECT_NE(energy->BuildTimerText().ToUTF8(), Energy::kEnergyFullKey);
+    EXPECT_EQ(energy->BuildTimerText().ToUTF8(), "next 3:20, full 8:03:20");
     SetWallTime(kMidnight + 10.5 * 3600 + 300, kLocalOffset);
     EXPECT_EQ(energy->get_Balance(), 4) << "one more unit five minutes later";
     SetWallTime(kMidnight + 10.5 * 3600 + 40000, kLocalOffset);
     EXPECT_EQ(energy->get_Balance(), 100);
-    EXPECT_EQ(energy->BuildTimerText().ToUTF8(), Energy::kEnergyFullKey);
+    EXPECT_EQ(energy->BuildTimerText().ToUTF8(), "Full");
 }
 
 // [SECTION] Boost windows
@@ -193,7 +201,7 @@ TEST_F(EnergyTest, ARateOfZeroOrLessWithABasisCountsAsFullWithOneWarningPerLoad)
         EXPECT_EQ(energy->get_Balance(), 100);
         EXPECT_EQ(energy->get_SecondsToNextRegeneration(), 0);
         EXPECT_EQ(energy->get_SecondsToRegenerationCompletion(), 0);
-        EXPECT_EQ(energy->BuildTimerText().ToUTF8(), Energy::kEnergyFullKey);
+        EXPECT_EQ(energy->BuildTimerText().ToUTF8(), "Full");
     }
 }
 
@@ -236,9 +244,10 @@ TEST_F(EnergyTest, TicketsRefillToTheirAmountOnceTheRefillTimeHasPassed)
         int changed = 0;
         tickets->add_Changed(ScriptRuntime::Delegate<void()>::From([&] { ++changed; }));
         Load(*tickets, c.json);
-        loop->Frame(); // the refill time of 0 has passed
+        loop->Frame(); // the refill time of 0 has passed (and a frame of the one of 600 s)
         EXPECT_EQ(tickets->get_Balance(), c.balance);
-        EXPECT_EQ(!tickets->BuildTimerText().IsNull(), c.timerText);
+        EXPECT_EQ(tickets->BuildTimerText().ToUTF8(), c.timerText ? "refill 9:59" : "") << "none when full";
+        EXPECT_EQ(tickets->BuildTimerText().IsNull(), !c.timerText);
         Load(*tickets, "{}");
         EXPECT_EQ(changed, 2) << "after every load";
     }

@@ -373,10 +373,11 @@ TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne
     // No files: one finished download still gives a fraction in [0, 1].
     game->mapFileCount = 0;
     game->mapFilesLoaded = 0;
+    SetLanguageText(Startup::kLoadingText, "Loading the map");
     LoadingBarPanel::StartTask(String(Startup::kMapLoadTask), String("x"), true, false);
     game->UpdateProgress(String("sol_map"), String());
     EXPECT_FLOAT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->progress, 1.0f);
-    EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), Startup::kLoadingText);
+    EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), "Loading the map");
 }
 // [SECTION] ContinueFromReset
 TEST_F(GameInitTest, ContinueFromResetResetsTheAccountAsksForThePlayerAndShowsAFailure)
