@@ -49,7 +49,7 @@ protected:
             std::swap((*table->keys)[0], (*table->keys)[1]);
         auto* native = static_cast<::ViroZizuvadez*>(table->GetCachedPtr());
         native->StoreScriptReference(PPtr<ZamoScript>(m_Script));
-        ContentBundle bundle{BundleName(code)};
+        ContentBundle bundle{BundleName(code), {}, {}};
         bundle.scriptAssets = {{BundleName(code), native}};
         return bundle;
     }
@@ -97,7 +97,7 @@ TEST_F(LanguageBundleTest, ABundleAlreadyAtHandIsTheOnlyNotification)
 
 TEST_F(LanguageBundleTest, AnAssetOfAnotherKindOrADamagedTableKeepsTheBuiltInTexts)
 {
-    ContentBundle text{BundleName("de"), {{BundleName("de"), "not a table"}}};
+    ContentBundle text{BundleName("de"), {{BundleName("de"), "not a table"}}, {}};
     WriteBundles({text, TableBundle("fr", true)});
     ASSERT_TRUE(StartManager());
     for (const char* code : {"de", "fr"})

@@ -193,8 +193,8 @@ TEST_F(CanvasGroupTest, SetVisibleActsAtOnceAndDOVisibleMovesTheFlagsAtTheEnd)
     auto fade = UIExtensions::DOVisible(group, true, 0.5f);
     ASSERT_TRUE(fade);
     RunFrames(15, 1.0 / 60.0); // a quarter second
-    EXPECT_GT(group->get_alpha(), 0.25f) << "the default ease runs ahead of linear";
-    EXPECT_LT(group->get_alpha(), 1.0f);
+    EXPECT_NEAR(group->get_alpha(), Tween::Evaluate(Tween::kDefaultEase, 0.5f), 0.05f) << "the kit's default ease";
+    EXPECT_GT(group->get_alpha(), 0.6f) << "ahead of linear";
     EXPECT_FALSE(group->get_interactable());
     EXPECT_FALSE(group->get_blocksRaycasts());
     RunFrames(16, 1.0 / 60.0);
