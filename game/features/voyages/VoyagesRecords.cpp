@@ -1,5 +1,6 @@
 #include "game/features/voyages/VoyagesRecords.h"
 
+#include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -32,8 +33,20 @@ void Voyage::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kVoyageDuration, voyageDuration);
     stream.Serialize(Member::kRecallTimeLeft, recallTimeLeft);
     stream.Serialize(Member::kSecondsTilDeath, secondsTilDeath);
-    if (stream.isLoading())
-        AfterLoad();
+    if (!stream.isLoading())
+        return;
+    AfterLoad();
+    // The reminders read the captain's active voyage: inside a response, once the whole response
+    // (and so the captain's voyage list) is applied.
+    const auto update = [] {
+        Character::UpdateVoyageDyingNotification();
+        Character::UpdateVoyageDilemmaNotification();
+        Character::UpdateVoyageRecalledNotification();
+    };
+    if (NetMsg::IsProcessingResponse())
+        NetMsg::AfterDeserialize(NetMsg::PostAction::From([update](ScriptRuntime::Ref<NetMsgResponse>) { update(); }));
+    else
+        update();
 }
 
 void VoyageDescription::Serialize(IStreamSerializer& stream)

@@ -149,6 +149,19 @@ TEST_F(CharacterNotificationTest, VoyageFamiliesAreOnlyCancelledWithoutAnActiveV
     EXPECT_EQ(Schedules()[2], S(Keys::kVoyageRecalled, 90, false));
 }
 
+TEST_F(CharacterNotificationTest, ALoadedVoyageRerunsTheVoyageRemindersOnceTheResponseIsApplied)
+{
+    LoadFirst(); // the captain holds one voyage
+    ScheduledNotifications::Clear();
+    Exchange(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,"seconds_til_death":600},{"id":2,"seconds_til_death":60}]}})");
+    const std::vector<std::string> schedules = Schedules();
+    ASSERT_FALSE(schedules.empty());
+    EXPECT_EQ(schedules.back(), S(Keys::kVoyageRecalled, 0, false));
+    EXPECT_NE(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 60, false)), schedules.end())
+        << "the new last voyage is the active one";
+    EXPECT_EQ(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 600, false)), schedules.end());
+}
+
 // [SECTION] All of them, the toasts and the triggers
 TEST_F(CharacterNotificationTest, UpdateNotificationsRunsItsFamiliesInOrderThenTheDailyRewards)
 {
