@@ -50,9 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int32_t currency = 0; currency <= 8; ++currency)
                 (void)account->GetCurrency(Game::Currency(currency));
             (void)account->BonusVeltrium(1000);
-            (void)account->CurrencyTimerText(Game::Currency::Energy);
             if (const ScriptRuntime::Ref<Game::Character> captain = account->character)
             {
+                // The timers the texts show (the texts themselves need the language's preferences,
+                // which this world has not).
+                (void)captain->replayEnergy->get_SecondsToNextRegeneration();
+                (void)captain->replayEnergy->get_SecondsToRegenerationCompletion();
+                (void)captain->replayEnergy->NextBoostBoundary();
                 (void)captain->CrewCountWithOverFlow();
                 (void)captain->get_Starbase();
                 captain->UpdateNotifications();
