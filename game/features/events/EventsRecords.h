@@ -3,6 +3,7 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/ui/framework/Timestamp.h"
 
 namespace Game
 {
@@ -12,6 +13,14 @@ class GameEvent : public RootObject
     KORVO_SCRIPT_CLASS(GameEvent, RootObject)
 public:
     int32_t status;
+    Timestamp startsAt;
+    Timestamp nextEnd; // the end of the current phase; undefined when none
+    int32_t victoryPoints;
+
+    Timestamp get_NextEnd() const { return nextEnd; }
+    int32_t get_VictoryPoints() const { return victoryPoints; }
+    // The next end has passed.
+    bool HasEnded() const { return nextEnd.get_IsComplete(); }
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kGameEvent); }
     void Serialize(IStreamSerializer& stream) override;

@@ -9,7 +9,19 @@ namespace Game
 {
 class Character;
 
-KORVO_MINIMAL_SERVER_RECORD(History, Protocol::ObjectType::kHistory)
+// A finished dispute.
+class History : public RootObject
+{
+    KORVO_SCRIPT_CLASS(History, RootObject)
+public:
+    int32_t episode;
+    float mapX, mapY;
+    bool completed;
+    bool hidden;
+
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kHistory); }
+    void Serialize(IStreamSerializer& stream) override;
+};
 
 // A running dispute.
 class Dispute : public RootObject
@@ -17,6 +29,9 @@ class Dispute : public RootObject
     KORVO_SCRIPT_CLASS(Dispute, RootObject)
 public:
     ScriptRuntime::String symbol;
+    int32_t descriptionId;
+    int32_t episode;
+    float mapX, mapY;
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDispute); }
     void Serialize(IStreamSerializer& stream) override;
@@ -30,6 +45,7 @@ public:
     static constexpr int32_t kCompleted = 2;
     ScriptRuntime::String symbol;
     int32_t status; // 0 initial, 2 completed
+    ScriptRuntime::String place; // the map place where it is played; none without one
 
     // The base quest can be handed in anywhere until it is completed.
     virtual bool CanRedeemAt(const ScriptRuntime::String&) const { return status != kCompleted; }
@@ -45,7 +61,11 @@ class Mission : public RootObject
     KORVO_SCRIPT_CLASS(Mission, RootObject)
 public:
     ScriptRuntime::String symbol;
-    int32_t state;
+    int32_t state; // 1 active, 2 completed
+    bool completed;
+    ScriptRuntime::String place; // its own map place, or none
+    float mapX, mapY;
+    int32_t disputeId; // 0 when it belongs to none
 
     bool IsActive() const { return state == 1; }
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kMission); }

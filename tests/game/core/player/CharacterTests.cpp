@@ -8,12 +8,15 @@
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
+#include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/StandIns.h"
 
@@ -164,6 +167,41 @@ TEST_F(CharacterTest, CrewHeldForBuyBackIsNotCountedAndTheTicketsGoByCurrency)
     EXPECT_EQ(captain->get_Starbase()->rooms.Get(), captain->starbaseRooms.Get());
     captain->ClearStarbase();
     EXPECT_FALSE(captain->starbases || captain->starbaseRooms);
+}
+
+TEST_F(CharacterTest, TheRecordsTheCaptainHoldsLoadTheirFields)
+{
+    LoadFirst();
+    const Ref<OwnedCrew> medic = (*captain->crew)[1];
+    EXPECT_TRUE(medic->inBuyBack);
+    EXPECT_TRUE(medic->expiresAt.get_IsIncomplete());
+    EXPECT_EQ(captain->CrewCountWithOverFlow(), 1);
+    EXPECT_EQ((*captain->ships)[0]->name.ToUTF8(), "Arrow");
+    EXPECT_EQ((*captain->ships)[0]->archetypeId, 11);
+    EXPECT_EQ((*captain->items)[0]->get_Quantity(), 4);
+    const Ref<Game::Faction> faction = (*captain->factions)[0];
+    EXPECT_EQ(faction->reputation, 250);
+    EXPECT_EQ(faction->shuttleTokenArchetypeId, 31);
+    ASSERT_TRUE(faction->icon);
+    const Ref<Game::GameEvent> ending = (*captain->events)[0]; // status 2 sorted first
+    EXPECT_EQ(ending->id, 2);
+    EXPECT_FALSE(ending->HasEnded());
+    EXPECT_EQ((*captain->events)[1]->get_VictoryPoints(), 12);
+    const Ref<Game::Mission> mission = (*captain->missions)[0];
+    EXPECT_TRUE(mission->IsActive());
+    EXPECT_EQ(mission->disputeId, 1);
+    EXPECT_FLOAT_EQ(mission->mapX, 1.5f);
+    EXPECT_EQ((*captain->disputes)[0]->episode, 2);
+    EXPECT_TRUE((*captain->disputeHistories)[0]->completed);
+    const Ref<Game::ShuttleAdventure> adventure = (*captain->shuttleAdventures)[0];
+    EXPECT_EQ(adventure->tokenArchetypeId, 3);
+    ASSERT_EQ(adventure->shuttles->Count(), 1);
+    EXPECT_EQ((*adventure->shuttles)[0]->state, 1);
+    EXPECT_EQ((*captain->tutorialProgress)[0]->get_State(), 2);
+    EXPECT_EQ((*captain->storedImmortals)[0]->quantity, 2);
+    EXPECT_EQ(captain->cadetSchedule->currentMissionId, 0);
+    EXPECT_EQ(captain->stimPack->DiscountForEnergyCost(50), 5);
+    EXPECT_EQ(Game::Account::get_Instance()->mailCounts->get_received(), 3);
 }
 
 // [SECTION] The load contract
