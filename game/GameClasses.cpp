@@ -22,6 +22,7 @@
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIFollow3dObject.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -80,6 +81,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterStorePanelClasses(image);
+    RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);

@@ -299,8 +299,11 @@ void Account::ExecuteExchange(Currency first, Currency second, int32_t count, st
 bool Account::CanParticipate(String feature, int32_t& unlockLevel) const
 {
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    // Without the unlock table no key is listed: level 0, open.
     unlockLevel = config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(feature) : 0;
-    if (!config || !config->featuresUnlock || !character)
+    if (!config || !config->featuresUnlock)
+        WarnMissing("CanParticipate");
+    if (!character)
         return WarnMissing("CanParticipate"), false;
     return character->level >= unlockLevel;
 }

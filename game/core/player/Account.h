@@ -9,7 +9,7 @@
 // NetMsg::Reset; before the first player response there is none. The VIP tables are indexed by
 // the server's vipLevel clamped to the table (one warning per out-of-range level); the queries
 // answer 0, false or null, with a warning, while the captain or the server configuration is
-// missing.
+// missing, except the feature gates, for which a missing unlock table lists no key (level 0).
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/protocol/Protocol.h"

@@ -14,6 +14,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/starbase/StarbaseRecords.h"
+#include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/voyages/VoyagesRecords.h"
@@ -277,6 +278,16 @@ Ref<Starbase> Character::get_Starbase() const
     if (starbase)
         starbase->set_Rooms(starbaseRooms);
     return starbase;
+}
+
+Ref<GameEvent> Character::GetCurrentEvent() const { return CountOf(events) > 0 ? (*events)[0] : nullptr; }
+
+Ref<Quest> Character::FindQuestById(int32_t questId) const
+{
+    for (int32_t i = 0; i < CountOf(freestandingQuests); ++i)
+        if (const Ref<Quest> quest = (*freestandingQuests)[i]; quest && quest->id == questId)
+            return quest;
+    return nullptr;
 }
 
 Ref<Gauntlet> Character::ActiveGauntlet() const { return CountOf(gauntlets) > 0 ? (*gauntlets)[0] : nullptr; }

@@ -172,6 +172,7 @@ public:
     ListOf<OwnedCrew> crewSnapshot;
     bool levelUpPending;
     bool newShipPending;
+    bool stimpackNotice; // the login queue shows the stimpack notice
 
     // The change events.
     KORVO_RECORD_EVENT(NavMapChanged)
@@ -233,6 +234,10 @@ public:
     bool HasCrewInBuyBack() const;
     int32_t CrewCountWithOverFlow() const;
     void ClearStarbase();
+    // The current timed event (the first, events being sorted by status), or none.
+    ScriptRuntime::Ref<GameEvent> GetCurrentEvent() const;
+    // The freestanding quest of that id, or none.
+    ScriptRuntime::Ref<Quest> FindQuestById(int32_t questId) const;
     // The tickets of currency 4, 5 or 6; none for any other.
     ScriptRuntime::Ref<Tickets> GetTickets(Currency currency) const;
     // The highest level among the player's crew of the avatar's symbol (0 without any).

@@ -23,6 +23,7 @@ inline constexpr char kDisputeId[] = "dispute_id";
 inline constexpr char kDescriptionId[] = "description_id";
 inline constexpr char kEpisode[] = "episode";
 inline constexpr char kHidden[] = "hidden";
+inline constexpr char kQuestId[] = "quest_id";
 }
 }
 
@@ -76,7 +77,7 @@ void Mission::Serialize(IStreamSerializer& stream)
         AfterLoad();
 }
 
-void ConflictProgress::Serialize(IStreamSerializer&) {}
+void ConflictProgress::Serialize(IStreamSerializer& stream) { stream.Serialize(Member::kQuestId, questId); }
 
 void Schedule::Serialize(IStreamSerializer& stream)
 {
@@ -97,7 +98,7 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<History>("", "History").Field("episode", &History::episode).Field("completed", &History::completed);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state);
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
-    image.Class<ConflictProgress>("", "ConflictProgress");
+    image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
     image.Class<Schedule>("", "Schedule").Field("currentMissionId", &Schedule::currentMissionId);
     image.Class<MissionFetcher>("", "MissionFetcher");
 }

@@ -72,8 +72,9 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The running away-team challenge.
+// The running away-team challenge: the id of its quest.
 KORVO_DATA_RECORD(ConflictProgress)
+    int32_t questId;
 };
 
 // The cadet-challenge schedule: the current mission (0 when none) and when its challenge ends.
@@ -91,6 +92,7 @@ public:
 
     static ScriptRuntime::Ref<MissionFetcher> New(const ScriptRuntime::Ref<Character>& owner);
 };
+
 
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image);
 }

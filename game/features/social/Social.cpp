@@ -33,6 +33,8 @@ NotificationLog& Log()
 std::string Text(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
 inline constexpr char kCountsMember[] = "counts";
+inline constexpr char kTitleMember[] = "title";
+inline constexpr char kTextMember[] = "text";
 }
 
 void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
@@ -104,7 +106,11 @@ int32_t Counts::get_received() const
 
 void ChatInfoList::Serialize(IStreamSerializer&) {}
 void LocationInfoList::Serialize(IStreamSerializer&) {}
-void MOTD::Serialize(IStreamSerializer&) {}
+void MOTD::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(kTitleMember, title);
+    stream.Serialize(kTextMember, text);
+}
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
@@ -117,6 +123,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfoList>("", "LocationInfoList");
-    image.Class<MOTD>("", "MOTD");
+    image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
+    image.Class<MOTDPanel>("", "MOTDPanel");
 }
 }

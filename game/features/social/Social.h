@@ -1,8 +1,9 @@
 #pragma once
 // The notification system's parts start-up reaches, until it lands: the notification singleton's
-// reset and the item-issued listeners' reset (each call recorded, StandInCalls); the scheduling and
-// cancelling of local and in-game notifications, kept in ScheduledNotifications, whose in-game
-// entries can be fired by key; and the records the account holds.
+// reset, the item-issued listeners' reset, the launching notification records and the mail panels
+// (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
+// notifications, kept in ScheduledNotifications, whose in-game entries can be fired by key; and
+// the records the account holds, the message of the day among them.
 
 #include "game/core/serialize/DataRecord.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -89,7 +90,10 @@ KORVO_DATA_RECORD(ChatInfoList)
 };
 KORVO_DATA_RECORD(LocationInfoList)
 };
+// The message of the day: a title and its text; a text (not null) means there is a message.
 KORVO_DATA_RECORD(MOTD)
+    ScriptRuntime::String title;
+    ScriptRuntime::String text;
 };
 
 // A notification the device delivered: its type text and its data.
@@ -105,6 +109,12 @@ public:
 class MailPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
+};
+
+// The message-of-the-day panel's type, until the mail screens land.
+class MOTDPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
 };
 
 class GameDataUpdates

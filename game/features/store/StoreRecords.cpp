@@ -62,8 +62,6 @@ int32_t StimPack::DiscountForEnergyCost(int32_t cost) const
     return expiresAt.get_IsIncomplete() ? int32_t(int64_t(cost) * percent / 100) : 0;
 }
 
-void OpenPack::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
-
 void CurrencyExchange::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Store::kCurrency, currency);
@@ -136,7 +134,6 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<DailyRewardsState>("", "DailyRewardsState");
     image.Class<ZelboWheel>("", "ZelboWheel");
     image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
-    image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id);
     image.Class<CurrencyExchange>("", "CurrencyExchange")
         .Field("currency", &CurrencyExchange::currency)
         .Field("otherCurrency", &CurrencyExchange::otherCurrency)

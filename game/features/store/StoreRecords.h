@@ -53,11 +53,6 @@ KORVO_DATA_RECORD(StimPack)
     int32_t DiscountForEnergyCost(int32_t cost) const;
 };
 
-// A bought pack waiting to be opened.
-KORVO_DATA_RECORD(OpenPack)
-    int32_t id;
-};
-
 // One exchange offer between two currencies: the currency it sells for, and how many units of
 // the other one unit costs.
 KORVO_DATA_RECORD(CurrencyExchange)
