@@ -92,7 +92,7 @@ void StartupContent::PlaceCaptainOnTheMap()
     const ScriptRuntime::Ref<Game::Location> location = ScriptRuntime::New<Game::Location>();
     location->system = ScriptRuntime::String("home");
     location->mapFile = ScriptRuntime::String(kStartupMapBundle);
-    Game::Account::get_Captain()->location = location; // until the player data model reads it
+    Game::Account::get_Captain()->location = location; // the map bundle the reply does not name
 }
 
 bool StartupContent::SceneLoaded(const char* name)
