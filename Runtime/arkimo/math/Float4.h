@@ -141,18 +141,19 @@ inline float4 cross(const float4& a, const float4& b)
     return float4(r.x, r.y, r.z, 0.0f);
 }
 
-// 1/sqrt(x): a fixed bit-pattern seed refined by two Newton-Raphson steps (relative error below
-// 5e-6), the same on every processor. x = 0 gives the unrefined seed (a large finite value, so a
-// zero vector normalises to zero).
+// 1/sqrt(x), the same on every processor: a fixed seed from the bit pattern (with its one-step
+// polynomial correction, relative error below 9e-4) refined by two Newton-Raphson steps. x = 0
+// gives the uncorrected seed (a large finite value, so a zero vector normalises to zero).
 inline float rsqrt(float x)
 {
     uint32_t bits;
     std::memcpy(&bits, &x, 4);
-    bits = 0x5F375A86u - (bits >> 1);
+    bits = 0x5F1FFFF9u - (bits >> 1);
     float y;
     std::memcpy(&y, &bits, 4);
     if (x == 0.0f)
         return y;
+    y = 0.703952253f * y * (2.38924456f - x * y * y);
     const float h = 0.5f * x;
     y = y * (1.5f - h * y * y);
     y = y * (1.5f - h * y * y);

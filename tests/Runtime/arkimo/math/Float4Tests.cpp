@@ -52,10 +52,10 @@ TEST(ArkimoFloat4, VectorUnitAndPortableTwinAgreeBitForBit)
 }
 #endif
 
-TEST(ArkimoFloat4, ReciprocalSquareRootIsAFixedSeedAndTwoNewtonSteps)
+TEST(ArkimoFloat4, ReciprocalSquareRootIsAFixedSeedRefinedTwice)
 {
     for (float x : {0.25f, 1.0f, 2.0f, 3.0f, 1e-6f, 1e6f})
-        EXPECT_NEAR(math::rsqrt(x) * std::sqrt(x), 1.0f, 5e-6f) << x;
+        EXPECT_NEAR(math::rsqrt(x) * std::sqrt(x), 1.0f, 3e-7f) << x;
     // Zero keeps the unrefined seed: finite, so the zero vector normalises to zero.
     EXPECT_TRUE(std::isfinite(math::rsqrt(0.0f)));
     const float4 zero = math::quatNormalize(float4(0.0f));
