@@ -34,7 +34,7 @@ protected:
     memory::ChainedAllocator alloc;
 };
 
-void ExpectVec(const float4& v, float x, float y, float z, float w, float eps = 1e-6f)
+void ExpectLanes(const float4& v, float x, float y, float z, float w, float eps = 1e-6f)
 {
     EXPECT_NEAR(v.x, x, eps);
     EXPECT_NEAR(v.y, y, eps);
@@ -76,9 +76,9 @@ TEST_F(ValueFixture, BlocksDefaultsAndKindsWithoutASlot)
     EXPECT_EQ(v->m_QuaternionCount, 1u);
     EXPECT_EQ(v->m_ScaleCount, 1u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(v->m_QuaternionValues.Get()) % 16, 0u);
-    ExpectVec(v->m_PositionValues[0], 0, 0, 0, 0);
-    ExpectVec(v->m_QuaternionValues[0], 0, 0, 0, 1);
-    ExpectVec(v->m_ScaleValues[0], 1, 1, 1, 1);
+    ExpectLanes(v->m_PositionValues[0], 0, 0, 0, 0);
+    ExpectLanes(v->m_QuaternionValues[0], 0, 0, 0, 1);
+    ExpectLanes(v->m_ScaleValues[0], 1, 1, 1, 1);
 
     // Masks and weights have no bool block, so a masked copy leaves every bool alone.
     ValueArrayMask* m = CreateValueArrayMask(c, alloc);
@@ -153,10 +153,10 @@ TEST_F(ValueFixture, BlendWeighsInputsAndCompletesWithDefaults)
     defaults->m_FloatValues[0] = 10.0f;
     ValueArrayBlendEnd(out, outMask, weights, defaults);
     EXPECT_FLOAT_EQ(out->m_FloatValues[0], 1.0f + 0.5f * 10.0f);
-    ExpectVec(out->m_PositionValues[0], 0.5f, 0, 0, 0);
+    ExpectLanes(out->m_PositionValues[0], 0.5f, 0, 0, 0);
     // q and −q aligned, then completed with half of the identity.
     const float4 expected = math::quatNormalize(0.5f * q + 0.5f * math::quatIdentity());
-    ExpectVec(out->m_QuaternionValues[0], expected.x, expected.y, expected.z, expected.w, 1e-5f);
+    ExpectLanes(out->m_QuaternionValues[0], expected.x, expected.y, expected.z, expected.w, 1e-5f);
 
     // A single input of weight 0 still sets the int; a weight of exactly 1 takes nothing from defaults.
     ValueArrayBlendBegin(outMask);
@@ -171,7 +171,7 @@ TEST_F(ValueFixture, BlendWeighsInputsAndCompletesWithDefaults)
     ValueArrayBlendNode(out, weights, outMask, a, all, 2.0f);
     ValueArrayBlendEnd(out, outMask, weights, nullptr);
     EXPECT_FLOAT_EQ(out->m_FloatValues[0], 2.0f);
-    ExpectVec(out->m_QuaternionValues[0], q.x, q.y, q.z, q.w, 1e-5f);
+    ExpectLanes(out->m_QuaternionValues[0], q.x, q.y, q.z, q.w, 1e-5f);
 }
 
 TEST_F(ValueFixture, LayeringSubtractionAndLoopCorrection)
@@ -209,7 +209,7 @@ TEST_F(ValueFixture, LayeringSubtractionAndLoopCorrection)
     in->m_ScaleValues[0] = float4(1.0f);
     ValueArrayAdd(base, in, inMask, 0.5f, true, out, outMask);
     EXPECT_FLOAT_EQ(out->m_FloatValues[0], 1.0f + 1.5f);
-    ExpectVec(out->m_ScaleValues[0], 1.5f, 1.5f, 1.5f, 1.5f);
+    ExpectLanes(out->m_ScaleValues[0], 1.5f, 1.5f, 1.5f, 1.5f);
     EXPECT_EQ(out->m_IntValues[0], 1);
 
     // Deltas against a reference, then the loop correction.
@@ -224,10 +224,10 @@ TEST_F(ValueFixture, LayeringSubtractionAndLoopCorrection)
     start->m_PositionValues[0] = float4(1, 1, 1, 0);
     ValueArrayLoop(start, stop, values, 0.0f, inMask);
     EXPECT_FLOAT_EQ(values->m_FloatValues[0], 4.0f);
-    ExpectVec(values->m_PositionValues[0], 0, 0, 0, 0);
+    ExpectLanes(values->m_PositionValues[0], 0, 0, 0, 0);
     ValueArrayLoop(start, stop, values, 1.0f, inMask);
     EXPECT_FLOAT_EQ(values->m_FloatValues[0], 2.0f);
-    ExpectVec(values->m_PositionValues[0], 1, 1, 1, 0);
+    ExpectLanes(values->m_PositionValues[0], 1, 1, 1, 0);
 }
 
 TEST_F(ValueFixture, FindValueIndexTakesTheFirstMatch)

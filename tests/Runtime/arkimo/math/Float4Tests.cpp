@@ -1,6 +1,8 @@
 #include "Runtime/arkimo/math/FastMath.h"
 #include "Runtime/arkimo/math/Xform.h"
 
+#include "tests/Shared/ArkimoTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,17 +13,10 @@ using math::float4;
 
 namespace
 {
-uint32_t Bits(float f)
-{
-    uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return b;
-}
-
-void ExpectBitsEqual(const float4& a, const float4& b, const char* what)
+void ExpectLanesBitEqual(const float4& a, const float4& b, const char* what)
 {
     for (int i = 0; i < 4; i++)
-        EXPECT_EQ(Bits(a[i]), Bits(b[i])) << what << " lane " << i;
+        EXPECT_EQ(korvotest::FloatBits(a[i]), korvotest::FloatBits(b[i])) << what << " lane " << i;
 }
 }
 
@@ -34,21 +29,21 @@ TEST(ArkimoFloat4, VectorUnitAndPortableTwinAgreeBitForBit)
     for (int i = 0; i < 2000; i++)
     {
         const float4 a = draw(), b = draw();
-        ExpectBitsEqual(math::sse::add(a, b), math::portable::add(a, b), "add");
-        ExpectBitsEqual(math::sse::sub(a, b), math::portable::sub(a, b), "sub");
-        ExpectBitsEqual(math::sse::mul(a, b), math::portable::mul(a, b), "mul");
-        ExpectBitsEqual(math::sse::div(a, b), math::portable::div(a, b), "div");
-        ExpectBitsEqual(math::sse::min(a, b), math::portable::min(a, b), "min");
-        ExpectBitsEqual(math::sse::max(a, b), math::portable::max(a, b), "max");
-        ExpectBitsEqual(math::sse::xorsign(a, math::kSign, 0, math::kSign, 0),
+        ExpectLanesBitEqual(math::sse::add(a, b), math::portable::add(a, b), "add");
+        ExpectLanesBitEqual(math::sse::sub(a, b), math::portable::sub(a, b), "sub");
+        ExpectLanesBitEqual(math::sse::mul(a, b), math::portable::mul(a, b), "mul");
+        ExpectLanesBitEqual(math::sse::div(a, b), math::portable::div(a, b), "div");
+        ExpectLanesBitEqual(math::sse::min(a, b), math::portable::min(a, b), "min");
+        ExpectLanesBitEqual(math::sse::max(a, b), math::portable::max(a, b), "max");
+        ExpectLanesBitEqual(math::sse::xorsign(a, math::kSign, 0, math::kSign, 0),
                         math::portable::xorsign(a, math::kSign, 0, math::kSign, 0), "xorsign");
-        ExpectBitsEqual(math::sse::swizzle<3, 1, 2, 0>(a), math::portable::swizzle<3, 1, 2, 0>(a), "swizzle");
-        EXPECT_EQ(Bits(math::sse::dot(a, b)), Bits(math::portable::dot(a, b)));
+        ExpectLanesBitEqual(math::sse::swizzle<3, 1, 2, 0>(a), math::portable::swizzle<3, 1, 2, 0>(a), "swizzle");
+        EXPECT_EQ(korvotest::FloatBits(math::sse::dot(a, b)), korvotest::FloatBits(math::portable::dot(a, b)));
     }
     // Not-a-number lanes: both give the second operand.
     const float4 nan(std::nanf(""), 1.0f, std::nanf(""), 2.0f), one(1.0f);
-    ExpectBitsEqual(math::sse::min(nan, one), math::portable::min(nan, one), "min with NaN");
-    ExpectBitsEqual(math::sse::max(one, nan), math::portable::max(one, nan), "max with NaN");
+    ExpectLanesBitEqual(math::sse::min(nan, one), math::portable::min(nan, one), "min with NaN");
+    ExpectLanesBitEqual(math::sse::max(one, nan), math::portable::max(one, nan), "max with NaN");
 }
 #endif
 

@@ -2,6 +2,8 @@
 #include "Runtime/arkimo/skeleton/Skeleton.h"
 #include "tests/Shared/ConsoleCapture.h"
 
+#include "tests/Shared/ArkimoTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,21 +11,12 @@
 using namespace arkimo;
 using namespace arkimo::skeleton;
 using math::float4;
+using korvotest::AxisAngle;
+using korvotest::ExpectVec;
 using math::trsX;
 
 namespace
 {
-float4 AxisAngle(float x, float y, float z, float angle)
-{
-    const float s = std::sin(0.5f * angle);
-    return float4(x * s, y * s, z * s, std::cos(0.5f * angle));
-}
-
-void ExpectVec(const float4& v, const float4& e, float eps, const char* what = "")
-{
-    for (int i = 0; i < 4; i++)
-        EXPECT_NEAR(v[i], e[i], eps) << what << " lane " << i;
-}
 
 class SkeletonFixture : public ::testing::Test
 {
