@@ -5,6 +5,7 @@
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -131,9 +132,11 @@ void DestroyStreamedClipMemory(StreamedClipMemory& memory, memory::Allocator& al
     memory.m_SegmentCache = nullptr;
 }
 
+// The arrays take an alignment of 4; the memory and output structures hold pointers and take theirs
+// (8 on 64-bit hosts).
 ClipMemory* CreateClipMemory(const Clip* clip, int32_t count, memory::Allocator& alloc)
 {
-    ClipMemory* memory = alloc.Construct<ClipMemory>(4);
+    ClipMemory* memory = alloc.Construct<ClipMemory>();
     if (memory == nullptr)
         return nullptr;
     const int64_t constants = int64_t(count) - GetStreamedCurveCount(*clip) - GetDenseCurveCount(*clip);
@@ -162,7 +165,7 @@ ClipOutput* CreateClipOutput(const Clip* clip, memory::Allocator& alloc)
 
 ClipOutput* CreateClipOutput(int32_t count, memory::Allocator& alloc)
 {
-    ClipOutput* output = alloc.Construct<ClipOutput>(4);
+    ClipOutput* output = alloc.Construct<ClipOutput>();
     if (output == nullptr)
         return nullptr;
     if (count > 0)
@@ -335,6 +338,11 @@ bool ValidateClip(const Clip& clip, const memory::BlobExtent& extent)
     if (!extent.Holds(&clip, 1, sizeof(Clip), 4))
     {
         ErrorString("Clip: the clip lies outside its data");
+        return false;
+    }
+    if (uint64_t(GetStreamedCurveCount(clip)) + GetDenseCurveCount(clip) + GetConstantCurveCount(clip) > INT32_MAX)
+    {
+        ErrorString("Clip: it has more curves than an output can number");
         return false;
     }
     if (!ValidateStream(clip.m_StreamedClip, extent) || !ValidateDense(clip.m_DenseClip, extent))

@@ -229,7 +229,8 @@ bool ValidateHuman(const Human& human, const memory::BlobExtent& extent)
     if (!skeleton::ValidateSkeleton(*skeleton, extent))
         return false;
     if (const skeleton::SkeletonPose* pose = human.m_SkeletonPose.Get())
-        if (!skeleton::ValidateSkeletonPose(*pose, *skeleton, extent))
+        if (!extent.Holds(pose, 1, sizeof(skeleton::SkeletonPose), 4) ||
+            !skeleton::ValidateSkeletonPose(*pose, *skeleton, extent))
             return false;
     const int32_t nodes = int32_t(skeleton->m_Count);
     for (int b = 0; b < kLastBone; b++)
@@ -263,6 +264,18 @@ bool ValidateHuman(const Human& human, const memory::BlobExtent& extent)
     {
         ErrorString("Human: its handles or colliders lie outside its data");
         return false;
+    }
+    // Flags are single bytes in the stored data: anything but 0 or 1 is not a flag.
+    const bool* flags[3] = {&human.m_HasLeftHand, &human.m_HasRightHand, &human.m_HasTDoF};
+    for (const bool* flag : flags)
+    {
+        uint8_t byte;
+        std::memcpy(&byte, flag, 1);
+        if (byte > 1)
+        {
+            ErrorString("Human: a flag holds neither 0 nor 1");
+            return false;
+        }
     }
     const hand::Hand* hands[2] = {human.m_HasLeftHand ? human.m_LeftHand.Get() : nullptr,
                                   human.m_HasRightHand ? human.m_RightHand.Get() : nullptr};

@@ -295,6 +295,14 @@ TEST_F(ClipFixture, MalformedConstantsAreRejectedWithAnError)
     cut.streamedWords = stream.data();
     cut.streamedWordCount = uint32_t(stream.size()) - 1;
     EXPECT_EQ(BuildClip(cut, alloc), nullptr);
+    // More curves than an output can number.
+    ClipDescription many;
+    many.streamedCurveCount = 0x7FFFFFFF;
+    many.constants = rows;
+    many.constantCount = 1;
+    console.Clear();
+    EXPECT_EQ(BuildClip(many, alloc), nullptr);
+    EXPECT_TRUE(console.Contains("more curves"));
     // A binding whose index lies outside its block.
     const ValueConstant binding = {1, 0, kValueFloat, 3};
     ClipDescription bound;

@@ -363,6 +363,11 @@ TEST_F(HumanoidFixture, ValidationAcceptsTheHumanoidAndRejectsBrokenMappings)
     skel->m_Node[3].m_ParentId = 5;
     EXPECT_FALSE(ValidateHuman(*human, memory::BlobExtent(human, blob.size)));
     skel->m_Node[3].m_ParentId = 1;
+    // A flag byte that is neither 0 nor 1.
+    const uint8_t two = 2;
+    std::memcpy(static_cast<void*>(&human->m_HasTDoF), &two, 1);
+    EXPECT_FALSE(ValidateHuman(*human, memory::BlobExtent(human, blob.size)));
+    human->m_HasTDoF = false;
     // Outside its data: the extent ends before the skeleton's arrays.
     EXPECT_FALSE(ValidateHuman(*human, memory::BlobExtent(human, sizeof(Human) + 16)));
 }

@@ -3,6 +3,10 @@
 #include "Runtime/arkimo/memory/Allocator.h"
 #include "Runtime/arkimo/memory/BlobBuilder.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
+#include "Runtime/arkimo/animation/Clip.h"
+#include "Runtime/arkimo/generic/ValueArray.h"
+#include "Runtime/arkimo/skeleton/Skeleton.h"
+#include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +129,48 @@ TEST(ArkimoBlobBuilder, LaysOutOneBlockAndFailsCleanlyWhenTooSmall)
     EXPECT_NE(small.New<Pair>(), nullptr);
     EXPECT_EQ(small.NewArray<float>(3), nullptr);
     EXPECT_TRUE(small.Failed());
+}
+
+// Every create function, and the clip builder, given an in-place buffer of every size up to what it
+// needs: each returns null or a whole structure, and writes nothing past the buffer.
+TEST(ArkimoAllocators, AnExhaustedInPlaceAllocatorFailsEveryBuildCleanly)
+{
+    ConsoleCapture console;
+    ChainedAllocator chain;
+    arkimo::ValueArrayConstant* constant = arkimo::CreateValueArrayConstant(arkimo::kValueQuaternion, 3, chain);
+    const float rows[4] = {1, 2, 3, 4};
+    arkimo::animation::ClipDescription description;
+    description.denseSamples = rows;
+    description.denseSampleCount = 4;
+    description.denseFrameCount = 2;
+    description.denseCurveCount = 2;
+    description.constants = rows;
+    description.constantCount = 2;
+    arkimo::animation::Clip* clip = arkimo::animation::BuildClip(description, chain);
+    ASSERT_NE(clip, nullptr);
+
+    bool builtAll = false;
+    for (size_t size = 0; size <= 4096 && !builtAll; size += 4)
+    {
+        std::vector<uint8_t> buffer(size + 64, 0xEE);
+        InPlaceAllocator place(buffer.data() + 16, size);
+        arkimo::ValueArray* values = arkimo::CreateValueArray(constant, place);
+        arkimo::ValueArrayMask* mask = arkimo::CreateValueArrayMask(constant, place);
+        arkimo::skeleton::Skeleton* skeleton = arkimo::skeleton::CreateSkeleton(3, 2, place);
+        arkimo::animation::ClipMemory* memory = arkimo::animation::CreateClipMemory(clip, 4, place);
+        arkimo::animation::ClipOutput* output = arkimo::animation::CreateClipOutput(clip, place);
+        arkimo::animation::Clip* built = arkimo::animation::BuildClip(description, place);
+        if (values != nullptr)
+            EXPECT_EQ(values->m_QuaternionValues[2].w, 1.0f);
+        if (skeleton != nullptr)
+            EXPECT_EQ(skeleton->m_AxesArray[1].m_Type, 3);
+        if (built != nullptr)
+            EXPECT_EQ(built->m_ConstantClip.data[1], 2.0f);
+        for (size_t i = 0; i < 16; i++)
+            EXPECT_EQ(buffer[i], 0xEE) << size;
+        for (size_t i = 16 + size; i < buffer.size(); i++)
+            EXPECT_EQ(buffer[i], 0xEE) << size;
+        builtAll = values && mask && skeleton && memory && output && built;
+    }
+    EXPECT_TRUE(builtAll);
 }
