@@ -75,7 +75,8 @@ animation::Clip* ConstantClip300(memory::Allocator& alloc)
 // Samples the clip at times from first by step, wrapping within the clip; one clip sample an item.
 void RunClip(benchmark::State& state, animation::Clip* clip, float first, float step)
 {
-    memory::ChainedAllocator alloc;
+    // Memory and output from the heap, as an animator's instance allocator gives them.
+    memory::ArkimoAllocator alloc(kMemAnimation);
     animation::ClipMemory* memory = animation::CreateClipMemory(clip, kCurves, alloc);
     animation::ClipOutput* output = animation::CreateClipOutput(clip, alloc);
     float t = first;
@@ -152,6 +153,7 @@ void BM_Memcpy300Floats(benchmark::State& state)
     {
         benchmark::DoNotOptimize(in.data());
         std::memcpy(out.data(), in.data(), sizeof(float) * kCurves);
+        benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -189,8 +191,8 @@ void BM_SkeletonPoseComputeGlobal60(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
-    state.counters["ns_per_node"] = benchmark::Counter(double(kNodes) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["time_per_node"] =
+        benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SkeletonPoseComputeGlobal60);
 
@@ -221,8 +223,8 @@ void BM_MatrixHierarchy60(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
-    state.counters["ns_per_node"] = benchmark::Counter(double(kNodes) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["time_per_node"] =
+        benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MatrixHierarchy60);
 
@@ -274,6 +276,7 @@ void BM_HumanPoseMemcpy(benchmark::State& state)
     {
         benchmark::DoNotOptimize(&source);
         std::memcpy(static_cast<void*>(&copy), static_cast<const void*>(&source), sizeof(human::HumanPose));
+        benchmark::DoNotOptimize(&copy);
         benchmark::ClobberMemory();
     }
 }
