@@ -105,7 +105,9 @@ TEST(ArkimoHumanTables, BonesMusclesGoalsAndFingers)
     {
         EXPECT_EQ(hand::MuscleFromBone(bone, 0), -1) << bone;
         if (bone % 3 != 0)
+        {
             EXPECT_EQ(hand::MuscleFromBone(bone, 1), -1) << bone;
+        }
     }
     EXPECT_EQ(hand::BoneFromMuscle(19), 14);
     EXPECT_EQ(hand::BoneFromMuscle(5), 3);

@@ -161,11 +161,17 @@ TEST(ArkimoAllocators, AnExhaustedInPlaceAllocatorFailsEveryBuildCleanly)
         arkimo::animation::ClipOutput* output = arkimo::animation::CreateClipOutput(clip, place);
         arkimo::animation::Clip* built = arkimo::animation::BuildClip(description, place);
         if (values != nullptr)
+        {
             EXPECT_EQ(values->m_QuaternionValues[2].w, 1.0f);
+        }
         if (skeleton != nullptr)
+        {
             EXPECT_EQ(skeleton->m_AxesArray[1].m_Type, 3);
+        }
         if (built != nullptr)
+        {
             EXPECT_EQ(built->m_ConstantClip.data[1], 2.0f);
+        }
         for (size_t i = 0; i < 16; i++)
             EXPECT_EQ(buffer[i], 0xEE) << size;
         for (size_t i = 16 + size; i < buffer.size(); i++)
