@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 
 using namespace arkimo;
@@ -69,6 +70,17 @@ TEST_F(ValueFixture, BlocksDefaultsAndKindsWithoutASlot)
     ValueArrayConstant* c = Make({kValueBool, kValueTrigger, 2, 5, kValueNone, kValueInt, kValueFloat,
                                   kValuePosition, kValueQuaternion, kValueScale});
     ValueArray* v = CreateValueArray(c, alloc);
+    // The kinds' stored values, and the blocks in their stored order.
+    const uint32_t kinds[] = {kValueFloat, kValueInt, kValueBool, kValuePosition, kValueQuaternion,
+                              kValueScale, kValueTrigger, kValueNone};
+    const uint32_t stored[] = {1, 3, 4, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(kinds[i], stored[i]);
+    EXPECT_LT(offsetof(ValueArray, m_BoolValues), offsetof(ValueArray, m_IntCount));
+    EXPECT_LT(offsetof(ValueArray, m_IntValues), offsetof(ValueArray, m_FloatCount));
+    EXPECT_LT(offsetof(ValueArray, m_FloatValues), offsetof(ValueArray, m_PositionCount));
+    EXPECT_LT(offsetof(ValueArray, m_PositionValues), offsetof(ValueArray, m_QuaternionCount));
+    EXPECT_LT(offsetof(ValueArray, m_QuaternionValues), offsetof(ValueArray, m_ScaleCount));
     EXPECT_EQ(v->m_BoolCount, 2u);
     EXPECT_EQ(v->m_IntCount, 1u);
     EXPECT_EQ(v->m_FloatCount, 1u);

@@ -236,6 +236,14 @@ TEST_F(SkeletonFixture, DegreesOfFreedomReadAndWriteThroughTheAxes)
     ExpectVec(local->m_X[1].q, math::quatNormalize(float4(0.1f, 0, 0, 1)), 1e-6f, "no axes write");
     s->m_Node[1].m_AxesId = 1;
 
+    // Half a turn: the half angle is held just inside a quarter turn, so the rotation stays finite.
+    axes = math::Axes();
+    axes.m_Type = 0;
+    SkeletonSetDoF(s, local, float4(3.14159265f, 0.0f, 0.0f, 0.0f), 1);
+    for (int i = 0; i < 4; i++)
+        EXPECT_TRUE(std::isfinite(local->m_X[1].q[i]));
+    EXPECT_NEAR(std::fabs(local->m_X[1].q.x), 1.0f, 1e-5f);
+
     // Write then read, with pre- and post-rotations, signs and limits.
     const float4 written(0.3f, -0.6f, 0.9f, 0.0f);
     for (int type = 0; type <= 3; type++)
