@@ -1,6 +1,7 @@
 #include "Runtime/arkimo/generic/ValueArray.h"
 #include "Runtime/arkimo/math/Xform.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
+#include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -271,4 +272,32 @@ TEST_F(ValueFixture, ValidationRejectsAnIndexOutsideItsBlock)
     // A list that runs past the constant's data.
     c->m_ValueArray[1].m_Index = 0;
     EXPECT_FALSE(ValidateValueArrayConstant(*c, memory::BlobExtent(c->m_ValueArray.Get(), 2 * sizeof(ValueConstant))));
+}
+
+TEST_F(ValueFixture, BlobWriteLaysOutTheSixBlocksAsTheyLieInMemory)
+{
+    ValueArrayConstant* c = Make({kValueBool, kValueInt, kValueFloat, kValuePosition, kValueQuaternion, kValueScale,
+                                  kValueTrigger});
+    ValueArray* v = CreateValueArray(c, alloc);
+    v->m_BoolValues[1] = 1;
+    v->m_IntValues[0] = -7;
+    v->m_FloatValues[0] = 2.5f;
+    v->m_PositionValues[0] = float4(1, 2, 3, 4);
+    v->m_ScaleValues[0] = float4(5, 6, 7, 8);
+
+    BlobWrite::container blob;
+    BlobWrite write(blob, 0, kBuildNoTargetPlatform);
+    write.Transfer(*v, "Base");
+    ASSERT_FALSE(write.HasError());
+    const ValueArray& copy = *reinterpret_cast<const ValueArray*>(blob.data());
+    EXPECT_EQ(copy.m_BoolCount, 2u);
+    EXPECT_EQ(copy.m_BoolValues[1], 1);
+    EXPECT_EQ(copy.m_IntValues[0], -7);
+    EXPECT_EQ(copy.m_FloatValues[0], 2.5f);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(copy.m_PositionValues.Get()) % 16, 0u);
+    ExpectLanes(copy.m_PositionValues[0], 1, 2, 3, 4);
+    ExpectLanes(copy.m_QuaternionValues[0], 0, 0, 0, 1);
+    ExpectLanes(copy.m_ScaleValues[0], 5, 6, 7, 8);
+    EXPECT_GE(reinterpret_cast<const uint8_t*>(copy.m_ScaleValues.Get()), blob.data());
+    EXPECT_LE(reinterpret_cast<const uint8_t*>(copy.m_ScaleValues.Get() + 1), blob.data() + blob.size());
 }
