@@ -7,6 +7,8 @@ inline constexpr char kId[] = "id";
 inline constexpr char kType[] = "type";
 inline constexpr char kRarity[] = "rarity";
 inline constexpr char kArchetypeId[] = "archetype_id";
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kQuantity[] = "quantity";
 inline constexpr char kSigmoidK[] = "k";
 inline constexpr char kSigmoidX0[] = "x0";
 }
@@ -23,9 +25,6 @@ inline constexpr char kAccountId[] = "account_id";
 inline constexpr char kVipLevel[] = "vip_level";
 // The account's language key (launch messages are chosen by it).
 inline constexpr char kLanguage[] = "lang";
-inline constexpr char kPlayerId[] = "player_id";
-inline constexpr char kNpeComplete[] = "npe_complete";
-inline constexpr char kFleetId[] = "fleet_id";
 }
 
 namespace Game::Protocol::Store

@@ -546,7 +546,7 @@ void AutoSignInPanel::TellOutsideKits()
     const Ref<Character> captain = Account::get_Captain();
     const std::string playerId = std::to_string(PlayerId());
     const std::string serverId = std::to_string(account ? account->id : 0);
-    const std::string captainName = captain && !captain->name.IsNull() ? captain->name.ToUTF8() : std::string();
+    const std::string captainName = captain && !captain->displayName.IsNull() ? captain->displayName.ToUTF8() : std::string();
     try
     {
         OutsideKits::PlayerFacts::CrashUserIdentifier(playerId);
@@ -744,7 +744,7 @@ void AutoSignInPanel::EnterGame()
 void AutoSignInPanel::SignalGameStartEvent(Ref<ScriptingObject>)
 {
     CustomEvent(nullptr, String(Texts::kGameStartEventName)).SendImmediate();
-    TutorialStateMachineManager::FireEvent(Texts::kTutorialStartKey, Texts::kTutorialStartValue);
+    TutorialStateMachineManager::get_Instance()->FireEvent({{Texts::kTutorialStartKey, Texts::kTutorialStartValue}});
     const Ref<Account> account = Account::get_Instance();
     if (account && account->environment && !account->environment->restoreTutorial.IsEmpty())
     {
@@ -771,7 +771,7 @@ void AutoSignInPanel::UpdateReengagementNotifications()
 {
     Notification::RemoveScheduledLocalNotification(String(Texts::kReengagementKey));
     const Ref<Account> account = Account::get_Instance();
-    const auto& keys = account && account->fleetId != 0 ? Texts::kFleetReengagement : Texts::kSoloReengagement;
+    const auto& keys = account && account->GetFleetId() != 0 ? Texts::kFleetReengagement : Texts::kSoloReengagement;
     for (const char* key : keys)
         NotificationDef::TryNotify(String(key), 0.0f);
 }

@@ -2,8 +2,24 @@
 
 #include "game/util/StandIns.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 namespace Game
 {
+namespace
+{
+inline constexpr char kTutorialMember[] = "symbol";
+inline constexpr char kStateMember[] = "state";
+ScriptRuntime::Ref<TutorialStateMachineManager>& Machines()
+{
+    static ScriptRuntime::Ref<TutorialStateMachineManager> s_Machines;
+    return s_Machines;
+}
+[[maybe_unused]] const bool s_MachinesReset =
+    (ScriptRuntime::RegisterResetHook("TutorialStateMachineManager", [] { Machines() = nullptr; }), true);
+}
+
 bool TutorialRunner::enabled = false;
 
 void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
@@ -15,9 +31,17 @@ void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
         onComplete();
 }
 
-void TutorialStateMachineManager::FireEvent(const std::string& key, const std::string& value)
+void TutorialProgress::Serialize(IStreamSerializer& stream)
 {
-    StandInCalls::Record("TutorialStateMachineManager.FireEvent(" + key + "=" + value + ")");
+    stream.Serialize(kTutorialMember, tutorial);
+    stream.Serialize(kStateMember, state);
+}
+
+ScriptRuntime::Ref<TutorialStateMachineManager> TutorialStateMachineManager::get_Instance()
+{
+    if (!Machines())
+        Machines() = ScriptRuntime::New<TutorialStateMachineManager>();
+    return Machines();
 }
 
 void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
@@ -27,5 +51,7 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
     ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
     SingletonMessages(manager);
     image.Class<TutorialInitializer>("", "TutorialInitializer");
+    image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);
+    image.Class<TutorialStateMachineManager>("", "TutorialStateMachineManager");
 }
 }

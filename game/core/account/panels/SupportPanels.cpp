@@ -41,7 +41,7 @@ void WireClick(const Ref<ReravUveruv::UI::Button>& button, std::function<void()>
 int64_t TicketAccountId()
 {
     const Ref<Account> account = Account::get_Instance();
-    return account ? account->accountId : 0;
+    return account ? account->playerId : 0;
 }
 } // namespace
 

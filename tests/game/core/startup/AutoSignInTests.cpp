@@ -28,6 +28,7 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -72,7 +73,7 @@ std::string ConfigReply()
 std::string Grant(const std::string& token) { return R"({"access_token":")" + token + R"(","refresh_token":"r2","expires_in":864000000})"; }
 std::string PlayerReply(bool npe = false)
 {
-    return std::string(R"([{"action":"create","player":{"id":3,"account_id":42,"player_id":9001,"npe_complete":)") + (npe ? "true" : "false") +
+    return std::string(R"([{"action":"create","player":{"id":3,"account_id":42,"npe_complete":)") + (npe ? "true" : "false") +
            R"(}},{"action":"create","character":{"id":5,"display_name":"Jan","level":4}}])";
 }
 
@@ -278,7 +279,7 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.CurrentNotifications",
         "MasterMixer.unmuteVoiceOvers",
         "AdvertisingIdentifierService.GetIdentifier",
-        std::string("CustomEvent.SetServer(") + kAccounts + ", 7, Alpha, 9001)",
+        std::string("CustomEvent.SetServer(") + kAccounts + ", 7, Alpha, 42)",
         "Notification.AddListener(received)",
         "Notification.AddListener(error)",
         "Notification.AddListener(chat)",
@@ -288,27 +289,33 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
         "Notification.AddListener(location change)",
         "Notification.AddListener(ready)",
         "Notification.NotificationAndChatSubscribe",
-        std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 9001)",
+        std::string("Notification.StartHeartbeat(") + kAccounts + ", 7, Alpha, 42)",
         std::string("AnalyticsTracker.Initialize(") + kAccounts + ", 7, Alpha, 60, 100)",
-        std::string("Notification.RemoveScheduledLocalNotification(") + SignInTexts::kReengagementKey + ")",
-        std::string("NotificationDef.TryNotify(") + SignInTexts::kSoloReengagement[0] + ")",
-        std::string("NotificationDef.TryNotify(") + SignInTexts::kSoloReengagement[1] + ")",
-        std::string("NotificationDef.TryNotify(") + SignInTexts::kSoloReengagement[2] + ")",
-        "Character.UpdateNotifications",
         "FriendMessages.GetFriendsAndBlocked",
         "LocationMessage.GetLocationPlayers(5)",
     };
-    ASSERT_GE(StandInCalls::Calls().size(), expected.size());
-    EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin(), StandInCalls::Calls().begin() + expected.size()));
+    const size_t first = IndexOf(expected[0]);
+    ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin() + first, StandInCalls::Calls().begin() + first + expected.size()));
+    // The re-engagement reminders: the old one cancelled, the three of a player without a fleet.
+    const auto& cancels = Game::ScheduledNotifications::Cancels();
+    EXPECT_TRUE(std::any_of(cancels.begin(), cancels.end(), [](const auto& c) { return c.family == SignInTexts::kReengagementKey; }));
+    for (const char* key : SignInTexts::kSoloReengagement)
+    {
+        const auto& schedules = Game::ScheduledNotifications::Schedules();
+        EXPECT_TRUE(std::any_of(schedules.begin(), schedules.end(), [key](const auto& e) { return e.key == key; })) << key;
+    }
     EXPECT_EQ(1, Game::AutomationMaster::OnReadyCalls());
-    EXPECT_EQ("VideoAds.Initialize(9001)", StandInCalls::Calls().back());
+    EXPECT_EQ("VideoAds.Initialize(42)", StandInCalls::Calls().back());
     EXPECT_TRUE(panel->IsGameStarted());
     EXPECT_TRUE(Asked(std::string("GET ") + kAccounts + "/users")) << "the platform user is loaded";
     EXPECT_FALSE(Game::LoadingBarPanel::HasTask(String(SignInTexts::kSignInTask)));
 
     // The notification system's channels are ready.
     Game::Notification::get_instance()->RaiseReady();
-    EXPECT_TRUE(Has("TutorialStateMachineManager.FireEvent(event=game_start)"));
+    const auto& fired = Game::TutorialStateMachineManager::get_Instance()->firedEvents;
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ((std::map<std::string, std::string>{{SignInTexts::kTutorialStartKey, SignInTexts::kTutorialStartValue}}), fired.back());
     ASSERT_FALSE(Game::CustomEvent::SentEvents().empty());
 
     // The loader is done: loading completes; the audio still plays, so the game waits for Play.

@@ -58,7 +58,7 @@ protected:
         SetLanguageText(Support::kSentTitleKey, "Ticket sent");
         SetLanguageText(Support::kFailedTitleKey, "Ticket not sent");
         SetLanguageText(Support::kFailedMessageKey, "Please try again later.");
-        Game::Account::get_Instance()->accountId = kAccountId;
+        FileAccount()->playerId = kAccountId;
         OutsideKits::KitLog::Clear();
 
         ticket = ReravUveruv::GameObject::New(String("Ticket"))->AddComponent<SupportTicketPanel>();
