@@ -1,6 +1,7 @@
 #include "game/core/account/panels/EmbeddedFBLoginController.h"
 
 #include "game/core/account/CredentialStore.h"
+#include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 
 #include "ReravUveruv.UI/InputField.h"
