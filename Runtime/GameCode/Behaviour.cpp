@@ -108,3 +108,62 @@ void BaseBehaviourManager::IntegrateLists()
     for (auto& entry : m_Lists)
         entry.second.live.append(entry.second.incoming);
 }
+
+namespace
+{
+// How many turns ahead a walk prefetches: far enough to hide a miss behind the calls between.
+constexpr size_t kPrefetchTurns = 12;
+}
+
+template <void (Behaviour::*Method)()>
+void BaseBehaviourManager::CommonUpdate()
+{
+    IntegrateLists();
+    for (auto& entry : m_Lists)
+    {
+        // A callback may add keys (the map keeps this entry) or walk the list again (a nested walk
+        // rewrites the turns): every read of the turns checks their size again.
+        Lists& lists = entry.second;
+        std::vector<Turn>& turns = lists.turns;
+        InPlaceIterator<Behaviour> it(lists.live);
+        size_t turn = 0;
+        while (ListNode<Behaviour>* node = it.Next())
+        {
+            Behaviour* behaviour = node->GetData();
+            if (turn + kPrefetchTurns < turns.size())
+            {
+                const Turn& ahead = turns[turn + kPrefetchTurns];
+                __builtin_prefetch(ahead.behaviour);
+                __builtin_prefetch(ahead.node);
+                __builtin_prefetch(ahead.instance);
+            }
+            if (turn >= turns.size())
+                turns.resize(turn + 1);
+            Turn& now = turns[turn];
+            now.behaviour = behaviour;
+            now.node = node;
+            now.instance = behaviour->GetCachedScriptingObject();
+            ++turn;
+            (behaviour->*Method)();
+        }
+        if (turn < turns.size())
+            turns.resize(turn);
+    }
+}
+
+void BehaviourManager::Update()
+{
+    CommonUpdate<&Behaviour::Update>();
+}
+void FixedBehaviourManager::Update()
+{
+    CommonUpdate<&Behaviour::FixedUpdate>();
+}
+void LateBehaviourManager::Update()
+{
+    CommonUpdate<&Behaviour::LateUpdate>();
+}
+void UpdateManager::Update()
+{
+    CommonUpdate<&Behaviour::Update>();
+}
