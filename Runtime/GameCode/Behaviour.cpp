@@ -135,14 +135,21 @@ void BaseBehaviourManager::CommonUpdate()
                 const Turn& ahead = turns[turn + kPrefetchTurns];
                 __builtin_prefetch(ahead.behaviour);
                 __builtin_prefetch(ahead.node);
-                __builtin_prefetch(ahead.instance);
+                // A behaviour without a script instance notes null: a prefetch of it would still walk the page table.
+                if (ahead.instance != nullptr)
+                    __builtin_prefetch(ahead.instance);
             }
             if (turn >= turns.size())
                 turns.resize(turn + 1);
+            // Written only when it changed: a steady list leaves the turns' lines clean.
             Turn& now = turns[turn];
-            now.behaviour = behaviour;
-            now.node = node;
-            now.instance = behaviour->GetCachedScriptingObject();
+            const void* instance = behaviour->GetCachedScriptingObject();
+            if (now.behaviour != behaviour || now.node != node || now.instance != instance)
+            {
+                now.behaviour = behaviour;
+                now.node = node;
+                now.instance = instance;
+            }
             ++turn;
             (behaviour->*Method)();
         }
