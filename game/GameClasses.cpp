@@ -20,6 +20,9 @@
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/UIFollow3dObject.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -40,6 +43,7 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/platform/OutsideServices.h"
+#include "game/presentation/Presentation.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/world/Lumitext.h"
 
@@ -55,6 +59,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSerializeClasses(image);
     RegisterUtilClasses(image);
     RegisterUIFrameworkClasses(image);
+    RegisterLocalisationClasses(image);
+    RegisterUIFollowClasses(image);
+    RegisterPresentationClasses(image);
     RegisterWidgetClasses(image);
     RegisterNetClasses(image);
     RegisterPlatformServiceClasses(image);
@@ -72,6 +79,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
     RegisterStorePanelClasses(image);
+    RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterPlayerClasses(image);

@@ -16,8 +16,12 @@ std::string ObjectToString(ScriptingObject* object);
 // of the outermost exception.
 std::string ExceptionToString(ScriptingException* exception);
 
-// Composite formatting: "{index[,alignment]}" placeholders, "{{" and "}}" for literal braces. A
-// malformed format, or an index with no argument, raises System.FormatException. A null format
-// raises System.ArgumentNullException. A null argument array counts as no arguments.
+// Composite formatting: "{index[,alignment][:format]}" placeholders, "{{" and "}}" for literal
+// braces. The format part applies to boxed numbers in the invariant (C-locale) forms: the standard
+// letters C, D, E, F, G, N, P, R and X with an optional precision of up to two digits, and custom
+// patterns of 0, #, the point, group and scale commas, %, ';' sections and quoted literals; other
+// objects ignore it. A malformed format, a format the number does not take (D or X of a real), or
+// an index with no argument raises System.FormatException. A null format raises
+// System.ArgumentNullException. A null argument array counts as no arguments.
 String FormatComposite(const String& format, Array<Ref<ScriptingObject>>* arguments);
 }

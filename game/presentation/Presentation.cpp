@@ -39,4 +39,13 @@ void SceneFader::FadeIn(float duration, ReravUveruv::Color color, int32_t easing
 }
 
 void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
+
+void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
+void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
+
+void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
+{
+    ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
+    SingletonMessages(mixer);
+}
 }

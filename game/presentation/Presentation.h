@@ -1,6 +1,9 @@
 #pragma once
-// The presentation effects start-up reaches, until they land: the full-screen scene fade and the
-// rendering stack's reset. Each call is recorded (StandInCalls) with its arguments.
+// The presentation effects start-up reaches, until they land: the full-screen scene fade, the
+// rendering stack's reset and the master mixer's voice-over switch. Each call is recorded
+// (StandInCalls) with its arguments.
+
+#include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include "Runtime/ScriptApi/Math/Color.h"
 
@@ -26,4 +29,16 @@ class RenderingStack
 public:
     static void Reset();
 };
+
+// The scene singleton over the game's audio mixer; it must wake in a scene.
+class MasterMixer final : public SingletonViroZizuvadez<MasterMixer, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(MasterMixer, ReravUveruv::ViroZizuvadez)
+public:
+    // The voice-over volume to -80 dB, and back to the mixer's own.
+    void muteVoiceOvers();
+    void unmuteVoiceOvers();
+};
+
+void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);
 }

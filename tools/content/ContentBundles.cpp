@@ -4,10 +4,13 @@
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -67,19 +70,27 @@ std::string CabName(const std::string& name) { return "CAB-" + Hash128ToString(C
 
 // The bundle object and the assets it lists, written and then destroyed; a scene bundle's scene
 // file follows the bundle's file in the archive.
-std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std::pair<std::string, Object*>>& assets,
+std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<std::string, Object*>> assets,
                                  const std::vector<std::string>& dependencies, const std::string& scratch,
-                                 const ContentBundle* scene = nullptr)
+                                 const ContentBundle* scene = nullptr, const ContentBundle::ObjectAssets* objectAssets = nullptr)
 {
+    SerializedFileWriter writer;
+    if (objectAssets != nullptr && *objectAssets)
+        for (auto& entry : (*objectAssets)(writer))
+            assets.push_back(std::move(entry));
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
-    int index = 0;
     for (const auto& [key, asset] : assets)
     {
-        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+        // A script asset preloads its script first, so the object finds its class as it loads.
+        auto* behaviour = dynamic_cast<ViroZizuvadez*>(asset);
+        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
         AssetBundle::AssetInfo info;
-        info.preloadIndex = index++;
-        info.preloadSize = 1;
+        info.preloadIndex = int(bundle->m_PreloadTable.size());
+        info.preloadSize = script != nullptr ? 2 : 1;
+        if (script != nullptr)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(script));
+        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
         info.asset = PPtr<Object>(asset);
         bundle->m_Container.emplace(key, info);
     }
@@ -94,11 +105,28 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
         bundle->m_Container.emplace(ContentSceneKey(name, scene->sceneName), info);
     }
 
-    SerializedFileWriter writer;
     writer.AddObject(*bundle, 1);
     int64_t pathID = 2;
+    // A script asset's script goes first, under its own path and with its own script type.
+    std::map<ZamoScript*, int> scriptTypes;
     for (const auto& entry : assets)
-        writer.AddObject(*entry.second, pathID++);
+    {
+        auto* behaviour = dynamic_cast<ViroZizuvadez*>(entry.second);
+        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
+        if (script == nullptr)
+        {
+            writer.AddObject(*entry.second, pathID++);
+            continue;
+        }
+        auto known = scriptTypes.find(script);
+        if (known == scriptTypes.end())
+        {
+            const int64_t scriptPath = pathID++;
+            writer.AddObject(*script, scriptPath);
+            known = scriptTypes.emplace(script, writer.AddScriptType(0, scriptPath)).first;
+        }
+        writer.AddObject(*entry.second, pathID++, known->second);
+    }
     dynamic_array<uint8_t> file;
     const bool written = writer.Write(file);
     for (const auto& entry : assets)
@@ -115,9 +143,9 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
 }
 }
 
-std::string ContentAssetKey(const std::string& bundle, const std::string& asset)
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset, const char* extension)
 {
-    std::string key = "assets/" + bundle + "/" + asset + ".txt";
+    std::string key = "assets/" + bundle + "/" + asset + extension;
     for (char& c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return key;
@@ -132,7 +160,7 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
 {
     if (!bundle.sceneFile.empty())
     {
-        if (bundle.sceneName.empty() || !bundle.textAssets.empty())
+        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty() || bundle.objectAssets)
         {
             ErrorString(("The scene bundle " + bundle.name + " needs a scene name and holds no other assets.").c_str());
             return std::vector<uint8_t>();
@@ -147,7 +175,9 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
         asset->SetScriptDontDirty(text);
         assets.emplace_back(ContentAssetKey(bundle.name, assetName), asset);
     }
-    return WriteBundle(bundle.name, assets, bundle.dependencies, scratchFolder);
+    for (const auto& [assetName, asset] : bundle.scriptAssets)
+        assets.emplace_back(ContentAssetKey(bundle.name, assetName, ".asset"), asset);
+    return WriteBundle(bundle.name, std::move(assets), bundle.dependencies, scratchFolder, nullptr, &bundle.objectAssets);
 }
 
 bool WriteContentBundles(const std::string& folder, const std::string& manifestName, const std::vector<ContentBundle>& bundles,
@@ -176,6 +206,10 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
         std::string identity = bundle.name;
         for (const auto& [assetName, text] : bundle.textAssets)
             identity += "|" + assetName + "=" + text;
+        for (const auto& [assetName, asset] : bundle.scriptAssets)
+            identity += "|script:" + assetName;
+        if (!bundle.objectIdentity.empty())
+            identity += "|objects:" + bundle.objectIdentity;
         if (!bundle.sceneFile.empty())
             identity += "|scene:" + bundle.sceneName + "=" + std::string(bundle.sceneFile.begin(), bundle.sceneFile.end());
         const Hash128 hash = ContentHash(identity);

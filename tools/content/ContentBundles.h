@@ -15,19 +15,32 @@
 
 #include "Runtime/Utilities/Hash128.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Object;
+class SerializedFileWriter;
+
 struct ContentBundle
 {
+    // Assets made against the bundle's writer (which may map their references into other files),
+    // each under its container key; destroyed once written.
+    using ObjectAssets = std::function<std::vector<std::pair<std::string, Object*>>(SerializedFileWriter& writer)>;
+
     std::string name;
     std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
     std::vector<std::string> dependencies;                       // direct, by bundle name
     bool variant = false;                                        // listed among the variant bundles
     std::string sceneName{};                                     // with the scene file: a scene bundle
     std::vector<uint8_t> sceneFile{};                            // a serialized scene file
+    // Script assets by asset name: the engine objects of scriptable objects, written with their
+    // script assets and destroyed with the bundle's other objects.
+    std::vector<std::pair<std::string, Object*>> scriptAssets{};
+    ObjectAssets objectAssets{};                                 // beside the text and script assets
+    std::string objectIdentity{};                                // what they hold, for the version hash
 };
 
 struct ContentBundleSet
@@ -36,8 +49,9 @@ struct ContentBundleSet
     std::map<std::string, std::vector<uint8_t>> bytes; // the archive of each bundle, and of the manifest
 };
 
-// The container key of an asset: "assets/<bundle>/<asset>.txt", lower case.
-std::string ContentAssetKey(const std::string& bundle, const std::string& asset);
+// The container key of an asset: "assets/<bundle>/<asset>.txt" ("<asset>.asset" for a script
+// asset), lower case.
+std::string ContentAssetKey(const std::string& bundle, const std::string& asset, const char* extension = ".txt");
 // The container key of a scene bundle's scene: "assets/<bundle>/<scene>.unity", as named (scene
 // loads find the scene by that name).
 std::string ContentSceneKey(const std::string& bundle, const std::string& scene);

@@ -17,10 +17,10 @@ namespace
 {
 std::string LanguageSuffix()
 {
-    const int32_t language = LanguageManager::get_CurrentLanguage();
-    if (language == LanguageManager::kEnglish)
+    const ISOLanguage language = LanguageManager::get_CurrentLanguage();
+    if (language == ISOLanguage::EN)
         return std::string();
-    std::string name = LanguageManager::LanguageName(language);
+    std::string name = LanguageManager::LanguageName(int32_t(language));
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return Text::kLanguageSeparator + name;

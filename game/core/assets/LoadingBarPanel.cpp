@@ -32,7 +32,7 @@ BarState& Bar()
 String Localized(const String& text, bool localize)
 {
     String found;
-    if (localize && LanguageManager::TryGetValue(text, found))
+    if (localize && LanguageManager::get_instance()->TryGetValue(text, found))
         return found;
     return text;
 }

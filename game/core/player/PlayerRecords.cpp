@@ -6,6 +6,10 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/util/StandIns.h"
@@ -72,6 +76,16 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Captain::kCrewAvatarMember, crewAvatar);
     if (stream.isLoading())
         AfterLoad();
+}
+
+ScriptRuntime::Ref<GameEvent> Character::GetCurrentEvent() const { return currentEvent; }
+
+ScriptRuntime::Ref<Quest> Character::FindQuestById(int32_t questId) const
+{
+    for (int32_t i = 0; quests && i < quests->Count(); ++i)
+        if (const ScriptRuntime::Ref<Quest> quest = (*quests)[i]; quest && quest->id == questId)
+            return quest;
+    return nullptr;
 }
 
 int32_t Character::FindHighestCrewLevelForSymbol(const ScriptRuntime::Ref<CrewAvatar>& avatar)

@@ -1,6 +1,8 @@
 #pragma once
 // The signed-in account and the captain, holding only their id and type name for now (the account
-// also its VIP level and its player environment); the account announces each load.
+// also its VIP level and its player environment); the account announces each load. The members the
+// login queue reads (the message of the day, event participation, the captain's packs, stimpack
+// notice, current event, conflict and quests) are filled once the player data model lands.
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/protocol/Protocol.h"
@@ -11,7 +13,12 @@
 namespace Game
 {
 class Character;
+class ConflictProgress;
 class CrewAvatar;
+class GameEvent;
+class MOTD;
+class OpenPack;
+class Quest;
 
 class Account : public RootObject
 {
@@ -22,6 +29,8 @@ public:
     ScriptRuntime::String language; // "" or null: none
     ScriptRuntime::Ref<PlayerEnvironment> environment;
     bool loaded; // set by the first load
+    ScriptRuntime::Ref<MOTD> motd;
+    bool eventsAllowed;
 
     // The account the server fills (the registry's first instance), or none.
     static ScriptRuntime::Ref<Account> get_Instance();
@@ -43,6 +52,9 @@ public:
     // The server configuration's minimum crew level for avatars at the VIP level (0 without one).
     int32_t get_MinimumCrewLevelForAvatar() const;
 
+    // Whether the player may take part in timed events.
+    bool CanParticipateInEvents() const { return eventsAllowed; }
+
     // Raised after each load of an account.
     static ScriptRuntime::Delegate<void()>& OnLoaded();
 };
@@ -59,9 +71,18 @@ public:
     int32_t level;
     ScriptRuntime::Ref<CrewAvatar> crewAvatar; // none until chosen
     ScriptRuntime::Ref<Location> location;     // none until the player data model fills it
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<OpenPack>>> openPacks; // unopened, or none
+    bool stimpackNotice;
+    ScriptRuntime::Ref<GameEvent> currentEvent;
+    ScriptRuntime::Ref<ConflictProgress> conflict; // in progress, or none
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Quest>>> quests;
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kCharacter); }
     void Serialize(IStreamSerializer& stream) override;
+    // The current timed event, or none.
+    ScriptRuntime::Ref<GameEvent> GetCurrentEvent() const;
+    // The quest of that id, or none.
+    ScriptRuntime::Ref<Quest> FindQuestById(int32_t questId) const;
     // The highest level among the player's crew of the avatar's symbol (0 without any).
     static int32_t FindHighestCrewLevelForSymbol(const ScriptRuntime::Ref<CrewAvatar>& avatar);
 };

@@ -49,3 +49,18 @@ inline constexpr char kBanPermanentKey[] = "ban_permanent";
 // Log lines.
 inline constexpr char kSingletonDuringTeardown[] = "Singleton: the instance of {0} was asked for while the application quits";
 }
+
+namespace Game::Protocol::UiTexts
+{
+// A duration as its two largest units (UIExtensions::SetFormattedTime2Elem): "1d 1h", "1h 2m",
+// "2m 5s", "59s".
+inline constexpr char kDaySeparator[] = "d ";
+inline constexpr char kHourSuffix[] = "h";
+inline constexpr char kHourSeparator[] = "h ";
+inline constexpr char kMinuteSuffix[] = "m";
+inline constexpr char kMinuteSeparator[] = "m ";
+inline constexpr char kSecondSuffix[] = "s";
+// UIFollow3dObject's errors, followed by the component's and the object's name.
+inline constexpr char kFollowNoTarget[] = "UIFollow3dObject: nothing to follow on ";
+inline constexpr char kFollowNoImage[] = "UIFollow3dObject: no image on ";
+}

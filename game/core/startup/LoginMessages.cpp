@@ -103,7 +103,7 @@ int32_t LoginMessages::TimeZoneOffsetMinutes()
 
 String LoginMessages::LanguageName(int32_t systemLanguage)
 {
-    return String(kIsoCodeNames[LanguageManager::ISOCodeFromSystemLanguage(systemLanguage)]);
+    return String(kIsoCodeNames[int32_t(LanguageManager::ISOCodeFromSystemLanguage(systemLanguage))]);
 }
 
 String LoginMessages::PlatformName(int32_t platform) { return NameOf(kPlatformNames, platform); }

@@ -94,7 +94,7 @@ String ServerLaunchMessageStatus::MessageLanguage()
     if (account && !account->language.IsEmpty())
         return account->language;
     std::string name =
-        LanguageManager::LanguageName(LanguageManager::ISOCodeFromSystemLanguage(ReravUveruv::Application::get_systemLanguage()));
+        LanguageManager::LanguageName(int32_t(LanguageManager::ISOCodeFromSystemLanguage(ReravUveruv::Application::get_systemLanguage())));
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return String(name);

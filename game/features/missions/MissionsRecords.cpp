@@ -10,5 +10,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<History>("", "History");
     image.Class<Mission>("", "Mission");
     image.Class<Quest>("", "Quest");
+    image.Class<ConflictProgress>("", "ConflictProgress").Field("questId", &ConflictProgress::questId);
 }
 }

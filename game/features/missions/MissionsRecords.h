@@ -11,5 +11,13 @@ KORVO_MINIMAL_SERVER_RECORD(History, Protocol::ObjectType::kHistory)
 KORVO_MINIMAL_SERVER_RECORD(Mission, Protocol::ObjectType::kMission)
 KORVO_MINIMAL_SERVER_RECORD(Quest, Protocol::ObjectType::kQuest)
 
+// A conflict the character has in progress: the id of its quest.
+class ConflictProgress final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ConflictProgress, ScriptingObject)
+public:
+    int32_t questId;
+};
+
 void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -13,5 +13,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(notification);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
+    image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
+    image.Class<MOTDPanel>("", "MOTDPanel");
 }
 }

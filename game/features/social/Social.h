@@ -1,6 +1,7 @@
 #pragma once
 // The notification system's parts start-up reaches, until it lands: the notification singleton's
-// reset and the item-issued listeners' reset. Each call is recorded (StandInCalls).
+// reset, the item-issued listeners' reset, the launching notification records, the message of the
+// day and the mail panels. Each call is recorded (StandInCalls).
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
@@ -31,6 +32,21 @@ public:
 class MailPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
+};
+
+// The message of the day: a title and its text; a text (not null) means there is a message.
+class MOTD final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(MOTD, ScriptingObject)
+public:
+    ScriptRuntime::String title;
+    ScriptRuntime::String text;
+};
+
+// The message-of-the-day panel's type, until the mail screens land.
+class MOTDPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
 };
 
 class GameDataUpdates

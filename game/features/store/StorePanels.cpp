@@ -1,6 +1,23 @@
 #include "game/features/store/StorePanels.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
 namespace Game
 {
-void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image) { image.Class<DailyActivityPanel>("", "DailyActivityPanel"); }
+ScriptRuntime::Ref<RewardWrapper> OpenPack::MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack)
+{
+    const ScriptRuntime::Ref<RewardWrapper> reward = ScriptRuntime::New<RewardWrapper>();
+    reward->pack = pack;
+    return reward;
+}
+
+void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<DailyActivityPanel>("", "DailyActivityPanel");
+    image.Class<OpenPack>("", "OpenPack").Field("symbol", &OpenPack::symbol);
+    image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
+    image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")
+        .Field("rewards", &PurchaseResultsPanel::rewards)
+        .Field("purchaseButtonsEnabled", &PurchaseResultsPanel::purchaseButtonsEnabled);
+}
 }

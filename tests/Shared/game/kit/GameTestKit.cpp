@@ -1,6 +1,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/GameClasses.h"
+#include "game/core/protocol/LocalisationProtocol.h"
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Platform/UserDefaults/UserDefaults.h"
@@ -40,6 +41,15 @@ void Record(const std::string& message, const std::string&, int logType, bool)
     CapturedLines().push_back({logType, message});
 }
 bool IsErrorType(int type) { return type == LogType_Error || type == LogType_Assert || type == LogType_Exception; }
+
+void PutResource(ResourceManager& resources, const std::string& path, ::Object* asset)
+{
+    std::string key = path;
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    resources.GetContainer().erase(key);
+    resources.GetContainer().emplace(key, PPtr<::Object>(asset));
+}
 }
 
 GameLogCapture::GameLogCapture()
@@ -106,6 +116,9 @@ void GameWorld::SetUp()
     log.reset(new GameLogCapture());
     m_Resources = ProduceObject<ResourceManager>();
     SetManagerPtrInContext(kResourceManager, m_Resources);
+    // English is always built in; a test that wants its texts adds the fixture's.
+    AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + "en",
+                      ScriptRuntime::Ref<ReravUveruv::Object>(MakeLanguageTable({}).Get()));
 }
 
 void GameWorld::TearDown()
@@ -123,6 +136,18 @@ void GameWorld::TearDown()
     prefs.reset();
     // The game statics (configuration, registry, requests) go with the runtime's reset hooks.
     ObjectApiTest::TearDown();
+}
+
+void GameWorld::AddResourceObject(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset)
+{
+    PutResource(*m_Resources, path, static_cast<::Object*>(asset->GetCachedPtr()));
+}
+
+ScriptRuntime::Ref<Game::LanguageTable> GameWorld::AddBuiltInLanguage(const std::string& code)
+{
+    ScriptRuntime::Ref<Game::LanguageTable> table = MakeLanguageTable(ReadLanguageSource(code));
+    AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + code, ScriptRuntime::Ref<ReravUveruv::Object>(table.Get()));
+    return table;
 }
 
 int AddTextAsset(ResourceManager& resources, const std::string& path, const std::string& text)

@@ -5,13 +5,17 @@
 //   GamePrefs       an in-memory PlayerPrefs store for the test
 //   GameWorld       the fixture: the script object world on the headless frame loop (virtual real
 //                   time and wall time), the UI and game images, a resources container for text
-//                   resources, the two above, and a reset of every game static afterwards
+//                   resources and language tables, the two above, and a reset of every game static
+//                   afterwards
 
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "tests/Shared/game/kit/LanguageTexts.h"
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ResourceManager;
@@ -85,6 +89,10 @@ protected:
 
     // A text asset in the resources container under the path (in place of an earlier one of it).
     void AddTextResource(const std::string& path, const std::string& text);
+    // An asset in the resources container under the path (in place of an earlier one of it).
+    void AddResourceObject(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset);
+    // The fixture source of the code as the built-in table of its language; the table.
+    ScriptRuntime::Ref<Game::LanguageTable> AddBuiltInLanguage(const std::string& code);
     // Sets the wall time (seconds since 1970 in UTC, the local zone's offset in seconds).
     void SetWallTime(double utcSeconds, int32_t localOffsetSeconds) { loop->clock.SetWallTime(utcSeconds, localOffsetSeconds); }
 

@@ -238,11 +238,11 @@ TEST_F(PlatformUserTest, TheBanMessageHasTheReasonAndTheTimeLeftOrSaysTheBanIsPe
 {
     namespace Ui = Game::Protocol::Ui;
     using Game::LanguageManager;
-    LanguageManager::SetText(String(Ui::kBanTitleKey), String("Banned"));
-    LanguageManager::SetText(String(Ui::kBanTextKey), String("You are banned."));
-    LanguageManager::SetText(String(Ui::kBanReasonKey), String("Reason: {0}"));
-    LanguageManager::SetText(String(Ui::kBanTimeLeftKey), String("Ends in {0}"));
-    LanguageManager::SetText(String(Ui::kBanPermanentKey), String("For ever."));
+    GameTests::SetLanguageText(Ui::kBanTitleKey, "Banned");
+    GameTests::SetLanguageText(Ui::kBanTextKey, "You are banned.");
+    GameTests::SetLanguageText(Ui::kBanReasonKey, "Reason: {0}");
+    GameTests::SetLanguageText(Ui::kBanTimeLeftKey, "Ends in {0}");
+    GameTests::SetLanguageText(Ui::kBanPermanentKey, "For ever.");
     const auto message = [](const std::string& body) {
         String title, text;
         Game::ErrorPanel::ExtractErrorFromPlayerBanStatus(
@@ -252,7 +252,7 @@ TEST_F(PlatformUserTest, TheBanMessageHasTheReasonAndTheTimeLeftOrSaysTheBanIsPe
     EXPECT_EQ(message(R"({"ban":1,"ban_ends_in":3725,"ban_reason":"bots"})"),
               "Banned|You are banned.\nReason: bots\nEnds in 1:02:05");
     EXPECT_EQ(message(R"({"ban":1})"), "Banned|You are banned.\nFor ever.");
-    LanguageManager::ClearTexts();
+    GameTests::ClearLanguageTexts();
 }
 }
 }

@@ -83,22 +83,24 @@ TEST_F(BundleVariantTest, LanguageBundlesOnlyForAnotherLanguageThatTheManifestHa
 {
     WriteBundles(Variants({0, 1, 3}, {{"art.medium_german", {{"ship", "mittel"}}, {}}}));
     Configure(2);
+    for (const char* code : {"en", "fr", "de"})
+        AddBuiltInLanguage(code);
     const struct
     {
-        int language;
+        ISOLanguage language;
         const char* low;
-    } kCases[] = {{15, "art.medium_german"}, {LanguageManager::kEnglish, "art.medium"}, {14, "art.medium"}};
+    } kCases[] = {{ISOLanguage::DE, "art.medium_german"}, {ISOLanguage::EN, "art.medium"}, {ISOLanguage::FR, "art.medium"}};
     for (const auto& c : kCases)
     {
         LanguageManager::set_CurrentLanguage(c.language);
         ASSERT_TRUE(StartManager());
-        EXPECT_EQ(Remap("art"), "art.medium") << c.language;
-        EXPECT_EQ(Remap("art.low"), c.low) << c.language;
+        EXPECT_EQ(Remap("art"), "art.medium") << int(c.language);
+        EXPECT_EQ(Remap("art.low"), c.low) << int(c.language);
         AssetBundleManager::get_instance()->UnloadAllBundles();
     }
 
     // The two steps: the base name, then the chosen variant's language bundle.
-    LanguageManager::set_CurrentLanguage(15);
+    LanguageManager::set_CurrentLanguage(ISOLanguage::DE);
     ASSERT_TRUE(StartManager());
     Ref<AssetBundleManager> abm = AssetBundleManager::get_instance();
     Ref<AssetBundleLoadAssetOperation> operation = abm->LoadAssetAsync(String("art.low"), String("ship"));

@@ -6,6 +6,7 @@
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/util/UIExtensions.h"
 
@@ -103,7 +104,7 @@ TEST_F(LoadingBarTest, ProgressIsStoredAndHandedOnUnclampedAndDisplaysAreLocalis
     LoadingBarPanel::SetTaskProgress(String("map"), 1.2f);
     EXPECT_FLOAT_EQ(LoadingBarPanel::FindTask(String("map"))->progress, 1.2f);
     EXPECT_FLOAT_EQ(panel->progressSlider->get_value(), 1.2f);
-    LanguageManager::SetText(String("loading_key"), String("Chargement"));
+    GameTests::SetLanguageText("loading_key", "Chargement");
     LoadingBarPanel::SetTaskDisplay(String("map"), String("loading_key"), true);
     EXPECT_EQ(Shown(), "Chargement");
     LoadingBarPanel::SetTaskDisplay(String("map"), String("loading_key"), false);

@@ -43,8 +43,8 @@ protected:
     {
         GameWorld::SetUp();
         Transport().Clear();
-        Game::LanguageManager::SetText(String(Ui::kGenericErrorKey), String("Something went wrong."));
-        Game::LanguageManager::SetText(String(Ui::kErrorListHeadingKey), String("Errors:"));
+        GameTests::SetLanguageText(Ui::kGenericErrorKey, "Something went wrong.");
+        GameTests::SetLanguageText(Ui::kErrorListHeadingKey, "Errors:");
     }
     void TearDown() override
     {

@@ -310,11 +310,28 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
     BundlesReady(true);
     Add<SectorMapPanel>(Make("map"));
     Make("Persistent");
+    const Ref<ReravUveruv::GameObject> ship = Make("ship");
+    const Ref<ReravUveruv::Animation> animation = Add<ReravUveruv::Animation>(ship);
+    const Ref<ReravUveruv::AudioSource> engine = Add<ReravUveruv::AudioSource>(ship);
+    const Ref<ReravUveruv::AudioSource> music = Add<ReravUveruv::AudioSource>(Make("music"));
+    const Ref<ReravUveruv::Animation> idle = Add<ReravUveruv::Animation>(Make("idle"));
+    animation->Play();
+    idle->Play();
+    engine->Play();
+    music->Play();
     StandInCalls::Clear();
     GameInit::ForceRestart(false);
     log->TakeAll(0);
+    const auto stopped = [](const auto& component) {
+        EXPECT_FALSE(component->get_isPlaying());
+        EXPECT_EQ(component->GetRecordedCalls(), (std::vector<std::string>{"play", "stop"}));
+    };
+    stopped(animation);
+    stopped(idle);
+    stopped(engine);
+    stopped(music);
     EXPECT_EQ(GameInit::RestartSteps(),
-              (std::vector<std::string>{"CustomEvent", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
+              (std::vector<std::string>{"CustomEvent", "Animation.Stop", "AudioSource.Stop", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
                                         "Account.FullReset", "ConfigFromServer.Reset", "Notification.Reset", "GameDataUpdates.Reset",
                                         "TutorialManager.DestroySelf", "SectorMapPanel", "RenderingStack.Reset", "ObjectPool.Reset",
                                         "PurchaseDelegate.Reset", "CallToActionManager.Reset", "UIButtonSound.Reset", "PlatformUser.Reset",
@@ -373,10 +390,11 @@ TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne
     // No files: one finished download still gives a fraction in [0, 1].
     game->mapFileCount = 0;
     game->mapFilesLoaded = 0;
+    SetLanguageText(Startup::kLoadingText, "Loading the map");
     LoadingBarPanel::StartTask(String(Startup::kMapLoadTask), String("x"), true, false);
     game->UpdateProgress(String("sol_map"), String());
     EXPECT_FLOAT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->progress, 1.0f);
-    EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), Startup::kLoadingText);
+    EXPECT_EQ(LoadingBarPanel::FindTask(String(Startup::kMapLoadTask))->displayText.ToUTF8(), "Loading the map");
 }
 // [SECTION] ContinueFromReset
 TEST_F(GameInitTest, ContinueFromResetResetsTheAccountAsksForThePlayerAndShowsAFailure)

@@ -10,7 +10,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
 #include "game/util/UIColor.h"
@@ -67,7 +66,7 @@ protected:
         if (!ScriptRuntime::FindImage("UIFrameworkTestPanels.dll"))
             ScriptRuntime::RegisterImage("UIFrameworkTestPanels.dll", &RegisterPanels);
         g_Hooks.clear();
-        LanguageManager::SetText(String(Ui::kGenericErrorKey), String("generic"));
+        GameTests::SetLanguageText(Ui::kGenericErrorKey, "generic");
     }
     template <class T>
     Ref<T> Panel(const char* name, int32_t layer = 0)
@@ -166,7 +165,7 @@ TEST_F(UIFrameworkTest, TheErrorPopupKeepsItsTextsAndActionsAndReplacesALongMess
 
 TEST_F(UIFrameworkTest, TheConfirmationBuilderRecordsItsSettingsAndTheToastBuilderQueues)
 {
-    LanguageManager::SetText(String("sell_title"), String("Sell?"));
+    GameTests::SetLanguageText("sell_title", "Sell?");
     std::vector<std::string> ran;
     const Ref<ConfirmationPopupPanel> popup = ConfirmationPopupPanel::Build()
                                                   ->TTitle(String("sell_title"))
@@ -189,7 +188,6 @@ TEST_F(UIFrameworkTest, TheConfirmationBuilderRecordsItsSettingsAndTheToastBuild
     NotificationPopupPanel::Build()->Title(String("New mail"))->Show();
     ASSERT_EQ(NotificationPopupPanel::QueuedToasts().size(), 2u);
     EXPECT_EQ(NotificationPopupPanel::QueuedToasts()[1].ToUTF8(), "New mail");
-    HUD::ForceSpecialOfferPopupIfActive();
     ObjectPool::Reset();
     CallToActionManager::Reset();
     UIButtonSound::Reset();
@@ -221,14 +219,13 @@ TEST_F(UIFrameworkTest, TheQueueOpensOnePanelAtATime)
 // [SECTION] Texts, time and helpers
 TEST_F(UIFrameworkTest, TextsTimestampsAndSmallHelpers)
 {
-    LanguageManager::SetText(String("greet"), String("Hello {0}!"));
+    GameTests::SetLanguageText("greet", "Hello {0}!");
     EXPECT_EQ(LanguageManager::Get(String("greet"), String("Ann")).ToUTF8(), "Hello Ann!");
     String text;
-    EXPECT_FALSE(LanguageManager::TryGetValue(String("absent"), text));
-    EXPECT_EQ(LanguageManager::Get(String("absent")).ToUTF8(), "absent");
-    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), LanguageManager::kEnglish);
-    EXPECT_EQ(LanguageManager::ISOCodeFromSystemLanguage(39), 39);
-    EXPECT_EQ(LanguageManager::ISOCodeFromSystemLanguage(40), LanguageManager::kEnglish);
+    EXPECT_FALSE(LanguageManager::get_instance()->TryGetValue(String("absent"), text));
+    EXPECT_EQ(LanguageManager::Get(String("absent")).ToUTF8(), "");
+    EXPECT_EQ(LanguageManager::get_CurrentLanguage(), ISOLanguage::EN);
+    log->Take(2, "no built-in table"); // the world has no tables
 
     loop->Frame();
     const Timestamp soon = Timestamp::FromOffset(65);

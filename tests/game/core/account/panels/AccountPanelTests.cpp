@@ -215,7 +215,7 @@ TEST_F(AccountPanelTest, HugeOrNulCredentialsAreSentEscapedAndTheRecordingRedact
 
 TEST_F(AccountPanelTest, AGuestIsMergedAndTheMergeSuccessShowsTheUserNameWithoutTheHandler)
 {
-    Game::LanguageManager::SetText(String(Texts::kMergedMessageKey), String("Welcome aboard, {0}"));
+    GameTests::SetLanguageText(Texts::kMergedMessageKey, "Welcome aboard, {0}");
     GuestAccount(42);
     Open(true);
     SignInWithEmail();
