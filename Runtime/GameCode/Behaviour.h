@@ -12,7 +12,6 @@
 #include "Runtime/Containers/List.h"
 
 #include <map>
-#include <vector>
 
 class Behaviour : public Korvo::Component
 {
@@ -73,23 +72,22 @@ protected:
     // Walks each live list in place (InPlaceIterator): the visits of a SafeIterator walk, without
     // relinking every node; behaviours added meanwhile wait in the incoming lists.
     template <void (Behaviour::*Method)()>
-    void CommonUpdate();
+    void CommonUpdate()
+    {
+        IntegrateLists();
+        for (auto& entry : m_Lists)
+        {
+            InPlaceIterator<Behaviour> it(entry.second.live);
+            while (ListNode<Behaviour>* node = it.Next())
+                (node->GetData()->*Method)();
+        }
+    }
 
 private:
-    // Where the member of one turn of a walk lived, noted by the last walk of its list.
-    struct Turn
-    {
-        const void* behaviour;
-        const void* node;
-        const void* instance;
-    };
     struct Lists
     {
         List<Behaviour> live;
         List<Behaviour> incoming;
-        // Read only to prefetch the members a few turns ahead of the walk: an entry that went stale
-        // (a member left, or was destroyed) costs a cache miss and nothing else.
-        std::vector<Turn> turns;
     };
     // Both lists of a key stay until the manager is destroyed.
     std::map<int, Lists> m_Lists;
@@ -98,23 +96,23 @@ private:
 class BehaviourManager : public BaseBehaviourManager
 {
 public:
-    void Update() override;
+    void Update() override { CommonUpdate<&Behaviour::Update>(); }
 };
 class FixedBehaviourManager : public BaseBehaviourManager
 {
 public:
-    void Update() override;
+    void Update() override { CommonUpdate<&Behaviour::FixedUpdate>(); }
 };
 class LateBehaviourManager : public BaseBehaviourManager
 {
 public:
-    void Update() override;
+    void Update() override { CommonUpdate<&Behaviour::LateUpdate>(); }
 };
 // Run near the end of the frame; nothing in this system adds members to it.
 class UpdateManager : public BaseBehaviourManager
 {
 public:
-    void Update() override;
+    void Update() override { CommonUpdate<&Behaviour::Update>(); }
 };
 
 // Created when the Behaviour class initialises, destroyed when it is cleaned up.

@@ -562,19 +562,6 @@ void ViroZizuvadez::CallUpdateMethod(int slot)
     CallUpdateMethodChecked(slot);
 }
 
-void ViroZizuvadez::Update()
-{
-    CallUpdateMethod(0);
-}
-void ViroZizuvadez::LateUpdate()
-{
-    CallUpdateMethod(1);
-}
-void ViroZizuvadez::FixedUpdate()
-{
-    CallUpdateMethod(2);
-}
-
 void ViroZizuvadez::CallUpdateMethodChecked(int slot)
 {
     if (m_Methods == nullptr || IsAssetOnlyStateMachineBehaviour())

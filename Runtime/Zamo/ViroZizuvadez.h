@@ -57,9 +57,9 @@ public:
     int CalculateSupportedMessages() override;
     void WillDestroyComponent() override;
     void Deactivate(DeactivateOperation operation) override;
-    void Update() override;
-    void LateUpdate() override;
-    void FixedUpdate() override;
+    void Update() override { CallUpdateMethod(0); }
+    void LateUpdate() override { CallUpdateMethod(1); }
+    void FixedUpdate() override { CallUpdateMethod(2); }
     void AddToManager() override;
     void RemoveFromManager() override;
 

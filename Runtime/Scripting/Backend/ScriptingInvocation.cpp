@@ -100,6 +100,16 @@ namespace Scripting
         ScriptRuntime::UnhandledException(exception);
 }
 
+bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID)
+{
+    ScriptingException* thrown = nullptr;
+    scripting_method_invoke_validated(method, target, nullptr, 0, &thrown);
+    if (thrown == nullptr)
+        return true;
+    HandleInvocationException(thrown, contextInstanceID);
+    return false;
+}
+
 namespace
 {
 std::atomic<ScriptingWrapperLookup> s_WrapperLookup{nullptr};

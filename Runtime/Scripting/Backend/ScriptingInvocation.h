@@ -98,15 +98,7 @@ void HandleInvocationException(ScriptingException* exception, int contextInstanc
 // A call without arguments of a method a method cache has validated for the target (see
 // scripting_method_invoke_validated), handling an exception as an invocation does. False when one
 // was thrown.
-inline bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID)
-{
-    ScriptingException* thrown = nullptr;
-    scripting_method_invoke_validated(method, target, nullptr, 0, &thrown);
-    if (thrown == nullptr)
-        return true;
-    HandleInvocationException(thrown, contextInstanceID);
-    return false;
-}
+bool InvokeValidatedWithoutArguments(ScriptingMethod method, ScriptingObject* target, int contextInstanceID);
 
 // Runs game code at an engine boundary (a delayed call, a coroutine step, a message, a thread entry):
 // a script or C++ exception is logged with the context and never escapes. False when one was thrown.

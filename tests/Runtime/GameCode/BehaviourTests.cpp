@@ -110,8 +110,8 @@ TEST_F(BehaviourTest, DestroyedDuringAPassIsNotCalled)
     GetBehaviourManager().Update();
     EXPECT_EQ(BehaviourCalls(), std::vector<std::string>{"a.Update"});
 }
-// Longer than the walk's look-ahead: members destroyed or disabled ahead of the walk, and a nested
-// pass that leaves fewer members than the outer walk has already visited.
+// A long pass: members destroyed or disabled ahead of the walk, members that had their turn leaving,
+// and a nested pass of the same manager that leaves fewer members than the outer walk has visited.
 TEST_F(BehaviourTest, LongPassWithChangesAheadOfTheWalk)
 {
     std::vector<Light*> lights;
