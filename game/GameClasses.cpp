@@ -36,6 +36,8 @@
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
+#include "game/features/arena/ArenaRecords.h"
+#include "game/features/fleets/FleetsRecords.h"
 #include "game/text/assets/TextAssetClasses.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/events/EventMessages.h"
@@ -82,7 +84,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
-    RegisterPlayerClasses(image);
     RegisterStoreClasses(image);
     RegisterMissionsClasses(image);
     RegisterEventsClasses(image);
@@ -92,6 +93,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterShipsClasses(image);
     RegisterStarbaseClasses(image);
     RegisterVoyagesClasses(image);
+    RegisterArenaClasses(image);
+    RegisterFleetsClasses(image);
+    RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);

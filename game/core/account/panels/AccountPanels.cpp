@@ -335,7 +335,7 @@ void SwitchAccountPanel::PreSignIn(Ref<AccessToken> token, bool afterProviderGra
             if (!TextMember(reply, OAuth::kEmailMember, email))
                 return LockUI(false);
             const Ref<Account> account = Account::get_Instance();
-            const int64_t accountId = account ? account->accountId : 0;
+            const int64_t accountId = account ? account->playerId : 0;
             if (email == PlatformUser::GuestEmail(accountId).ToUTF8())
                 return self->PerformMerge(token);
             if (!afterProviderGrant)

@@ -158,7 +158,7 @@ void CharacterPanel::OnEnter()
     ResetNameUI();
 
     const Ref<Character> captain = Account::get_Captain();
-    SetText(nameText, captain ? captain->name : String(""));
+    SetText(nameText, captain ? captain->displayName : String(""));
     SetText(levelText, LanguageManager::Get(String(Profile::kLevelFormatKey), Number(captain ? captain->level : 0)));
     selectedAvatar = captain ? captain->crewAvatar : nullptr;
     if (avatarImage && selectedAvatar)
@@ -316,7 +316,7 @@ void CharacterPanel::OnNameSubmit()
                                       if (self->IsScriptNull())
                                           return;
                                       const Ref<Character> captain = Account::get_Captain();
-                                      SetText(self->nameText, captain ? captain->name : String(""));
+                                      SetText(self->nameText, captain ? captain->displayName : String(""));
                                       self->unsavedName = false;
                                       self->ResetNameUI();
                                   }),
