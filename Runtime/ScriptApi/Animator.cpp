@@ -26,6 +26,18 @@ bool Animator::IsTriggerSet(const std::string& name) const
     return std::find(m_SetTriggers.begin(), m_SetTriggers.end(), name) != m_SetTriggers.end();
 }
 
+void Animation::Play()
+{
+    m_Calls.push_back("play");
+    m_Playing = true;
+}
+
+void Animation::Stop()
+{
+    m_Calls.push_back("stop");
+    m_Playing = false;
+}
+
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
@@ -36,5 +48,10 @@ void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
         .Property("runtimeAnimatorController", "get_runtimeAnimatorController", "set_runtimeAnimatorController")
         .Method<&Animator::SetTrigger>("SetTrigger")
         .Method<&Animator::ResetTrigger>("ResetTrigger");
+    image.Class<Animation>(ns, "Animation")
+        .Method<&Animation::Play>("Play")
+        .Method<&Animation::Stop>("Stop")
+        .Method<&Animation::get_isPlaying>("get_isPlaying")
+        .Property("isPlaying", "get_isPlaying");
 }
 } // namespace ReravUveruv

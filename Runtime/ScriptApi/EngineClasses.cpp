@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -123,6 +124,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
     RegisterCameraClasses(image);
     RegisterAnimatorClasses(image);
+    RegisterAudioClasses(image);
     image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
     RegisterTextureClasses(image);

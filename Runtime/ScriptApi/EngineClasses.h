@@ -204,6 +204,23 @@ private:
     std::vector<std::string> m_SetTriggers;
     std::vector<std::string> m_TriggerCalls;
 };
+// The legacy animation component as the game reaches it (Animator.cpp). Until the animation
+// system lands it is a script component that plays nothing: Play and Stop set whether it counts
+// as playing and are recorded in call order ("play", "stop").
+class Animation : public ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(Animation, ViroZizuvadez)
+public:
+    void Play();
+    // Stops every playing clip.
+    void Stop();
+    bool get_isPlaying() const { return m_Playing; }
+    const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
+
+private:
+    bool m_Playing = false;
+    std::vector<std::string> m_Calls;
+};
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image);
 class Collider : public Component
 {

@@ -70,10 +70,14 @@ std::string CabName(const std::string& name) { return "CAB-" + Hash128ToString(C
 
 // The bundle object and the assets it lists, written and then destroyed; a scene bundle's scene
 // file follows the bundle's file in the archive.
-std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std::pair<std::string, Object*>>& assets,
+std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<std::string, Object*>> assets,
                                  const std::vector<std::string>& dependencies, const std::string& scratch,
-                                 const ContentBundle* scene = nullptr)
+                                 const ContentBundle* scene = nullptr, const ContentBundle::ObjectAssets* objectAssets = nullptr)
 {
+    SerializedFileWriter writer;
+    if (objectAssets != nullptr && *objectAssets)
+        for (auto& entry : (*objectAssets)(writer))
+            assets.push_back(std::move(entry));
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
     for (const auto& [key, asset] : assets)
@@ -101,7 +105,6 @@ std::vector<uint8_t> WriteBundle(const std::string& name, const std::vector<std:
         bundle->m_Container.emplace(ContentSceneKey(name, scene->sceneName), info);
     }
 
-    SerializedFileWriter writer;
     writer.AddObject(*bundle, 1);
     int64_t pathID = 2;
     // A script asset's script goes first, under its own path and with its own script type.
@@ -157,7 +160,7 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
 {
     if (!bundle.sceneFile.empty())
     {
-        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty())
+        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty() || bundle.objectAssets)
         {
             ErrorString(("The scene bundle " + bundle.name + " needs a scene name and holds no other assets.").c_str());
             return std::vector<uint8_t>();
@@ -174,7 +177,7 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
     }
     for (const auto& [assetName, asset] : bundle.scriptAssets)
         assets.emplace_back(ContentAssetKey(bundle.name, assetName, ".asset"), asset);
-    return WriteBundle(bundle.name, assets, bundle.dependencies, scratchFolder);
+    return WriteBundle(bundle.name, std::move(assets), bundle.dependencies, scratchFolder, nullptr, &bundle.objectAssets);
 }
 
 bool WriteContentBundles(const std::string& folder, const std::string& manifestName, const std::vector<ContentBundle>& bundles,
@@ -205,6 +208,8 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
             identity += "|" + assetName + "=" + text;
         for (const auto& [assetName, asset] : bundle.scriptAssets)
             identity += "|script:" + assetName;
+        if (!bundle.objectIdentity.empty())
+            identity += "|objects:" + bundle.objectIdentity;
         if (!bundle.sceneFile.empty())
             identity += "|scene:" + bundle.sceneName + "=" + std::string(bundle.sceneFile.begin(), bundle.sceneFile.end());
         const Hash128 hash = ContentHash(identity);

@@ -15,15 +15,21 @@
 
 #include "Runtime/Utilities/Hash128.h"
 
+#include <functional>
 #include <map>
-
-class Object;
 #include <string>
 #include <utility>
 #include <vector>
 
+class Object;
+class SerializedFileWriter;
+
 struct ContentBundle
 {
+    // Assets made against the bundle's writer (which may map their references into other files),
+    // each under its container key; destroyed once written.
+    using ObjectAssets = std::function<std::vector<std::pair<std::string, Object*>>(SerializedFileWriter& writer)>;
+
     std::string name;
     std::vector<std::pair<std::string, std::string>> textAssets; // asset name, text
     std::vector<std::string> dependencies;                       // direct, by bundle name
@@ -33,6 +39,8 @@ struct ContentBundle
     // Script assets by asset name: the engine objects of scriptable objects, written with their
     // script assets and destroyed with the bundle's other objects.
     std::vector<std::pair<std::string, Object*>> scriptAssets{};
+    ObjectAssets objectAssets{};                                 // beside the text and script assets
+    std::string objectIdentity{};                                // what they hold, for the version hash
 };
 
 struct ContentBundleSet

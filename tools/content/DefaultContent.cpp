@@ -1,7 +1,7 @@
 // The content build step: writes the player's bundled default data with the engine's own classes
 // and their Transfer, through the project's serialized-file writer.
 //
-//   korvo_content <Data folder>
+//   korvo_content <Data folder> [<game Data folder>]
 //
 // globalgamemanagers          the settings managers at file ID slot + 1 (player settings 1, input
 //                             manager 2, tag manager 3, the shader name map 5 (every built-in shader
@@ -18,6 +18,9 @@
 // AssetBundles/               each screen as a scene bundle named after it, and their manifest
 //                             bundle "AssetBundles"
 //
+// The game Data folder holds the game's start-up content (tools/content/StartupContent.h) with
+// its own settings managers (build settings "level0", "login") and built-in resources.
+//
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -31,6 +34,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -45,8 +50,12 @@
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/content/StartupContent.h"
+#include "game/ui/screens/StartupScreens.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -83,7 +92,9 @@ bool FillShaderNames(ScriptMapper& mapper, SerializedFileWriter& writer, Referen
     return true;
 }
 
-bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
+// With resources: a resources container holding each (path, text) as a text asset.
+bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, const std::vector<std::string>& scenes,
+                         const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {})
 {
     PlayerSettings* player = ProduceObject<PlayerSettings>();
     InputManager* input = ProduceObject<InputManager>();
@@ -104,7 +115,7 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
         }
 
     player->companyName = "Korvo";
-    player->productName = "Default Scene";
+    player->productName = productName;
     tags->Reset();
     tags->RegisterTag(kDefaultScenePickupTag, "Pickup");
     tags->RegisterLayer(unsigned(kDefaultScenePropsLayer), "Props");
@@ -116,16 +127,37 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
     level.shadowCascades = 1;
     level.shadowDistance = 25.0f;
     level.antiAliasing = 0;
-    build->scenes = {"level0"};
+    build->scenes = scenes;
     build->m_Version = kSerializedFileEngineVersion;
     // The bundled shaders' lit programs are OpenGL ES 3 ones.
     build->m_GraphicsAPIs = {kOpenGLES3Renderer};
 
     SerializedFileWriter writer;
+    ResourceManager* container = nullptr;
+    std::vector<Object*> texts;
+    if (!resources.empty() && (container = ProduceObject<ResourceManager>()) != nullptr)
+    {
+        managers.push_back(container);
+        int64_t pathID = 100; // past the managers' slots
+        for (const auto& [path, text] : resources)
+        {
+            TextAsset* asset = ProduceObject<TextAsset>();
+            asset->SetName(path.c_str());
+            asset->SetScript(text);
+            std::string key = path;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            container->GetContainer().emplace(key, PPtr<Object>(asset));
+            writer.AddObject(*asset, pathID++);
+            texts.push_back(asset);
+        }
+        writer.AddObject(*container, kResourceManager + 1);
+    }
     ReferenceStandIns standIns;
     if (!FillShaderNames(*shaders, writer, standIns))
     {
         for (Object* object : managers)
+            DestroySingleObject(object);
+        for (Object* object : texts)
             DestroySingleObject(object);
         return false;
     }
@@ -155,6 +187,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
     managers.push_back(preload);
     for (Object* object : managers)
         DestroySingleObject(object);
+    for (Object* object : texts)
+        DestroySingleObject(object);
     return ok;
 }
 
@@ -162,9 +196,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        fprintf(stderr, "usage: korvo_content <Data folder>\n");
+        fprintf(stderr, "usage: korvo_content <Data folder> [<game Data folder>]\n");
         return 1;
     }
     const std::string dataFolder = argv[1];
@@ -184,8 +218,16 @@ int main(int argc, char** argv)
     scripts->SetAssemblyNames(
         {kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName, Game::kGameImageName});
     scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
-    ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts) &&
+    ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts, {"level0"}, "Default Scene") &&
          WriteDefaultScene(dataFolder) && WriteScreenScenes(dataFolder);
+    if (argc == 3)
+    {
+        const std::string gameFolder = argv[2];
+        ok = ok && WriteBuiltinResources(gameFolder) &&
+             WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
+                                 StartupConfigResources()) &&
+             WriteStartupScenesAndBundles(gameFolder);
+    }
     DestroySingleObject(scripts);
     core.CleanupEngine();
     CleanupPersistentManager();

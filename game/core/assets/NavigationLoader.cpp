@@ -8,12 +8,18 @@
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/startup/GameInit.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
 #include "game/presentation/Presentation.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/hud/HUD.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "game/platform/OutsideServices.h"
@@ -206,6 +212,39 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
 {
     if (!loginQueue)
         loginQueue = UIPanelQueue::New();
+    const Ref<Account> account = Account::get_Instance();
+    if (account && account->motd && !account->motd->text.IsNull())
+        loginQueue->Enqueue(ScriptRuntime::ClassOf<MOTDPanel>());
+
+    const Ref<Character> captain = Account::get_Captain();
+    if (captain && captain->openPacks && captain->openPacks->Count() > 0)
+        loginQueue->Enqueue([] { return OpenPacksOpener(); });
+    if (captain && captain->stimpackNotice)
+        loginQueue->Enqueue([] { return StimpackNotificationOpener(); });
+
+    const Ref<GameEvent> event = captain ? captain->GetCurrentEvent() : nullptr;
+    if (account && account->CanParticipateInEvents() && event && !event->HasEnded() && event->get_VictoryPoints() == 0)
+        loginQueue->Enqueue([event] { return EventsIntroPanel::Open(event); });
+
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    if (const Ref<HUD> hud = manager ? manager->FindPanel<HUD>() : nullptr;
+        hud && account && account->environment && account->environment->forceOfferPopupAtLogin)
+    {
+        const ScriptRuntime::WeakRef<HUD> weak(hud.Get());
+        loginQueue->Enqueue([weak]() -> Ref<UIPanel> {
+            if (const Ref<HUD> alive = weak.Lock(); alive && ReravUveruv::Object::IsNativeObjectAlive(alive.Get()))
+                alive->ForceSpecialOfferPopupIfActive();
+            return nullptr;
+        });
+    }
+
+    if (captain && captain->conflictProgress)
+    {
+        const Ref<ConflictProgress> conflict = captain->conflictProgress;
+        const Ref<Quest> quest = captain->FindQuestById(conflict->questId);
+        loginQueue->Enqueue([conflict, quest] { return ConflictPanel::Open(conflict, MissionQuestContext::ForQuest(quest)); });
+        return; // launching notifications are not looked at
+    }
     ProcessNotificationPanelOpeners(notifications);
 }
 
@@ -264,6 +303,30 @@ Ref<UIPanel> NavigationLoader::ShuttlePanelOpener(Ref<NotificationRecord> notifi
     opener->Show();
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     return manager ? manager->FindPanel(ScriptRuntime::ClassOf<SectorMapUIPanel>()) : nullptr;
+}
+
+Ref<UIPanel> NavigationLoader::OpenPacksOpener()
+{
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    const Ref<PurchaseResultsPanel> panel = manager ? manager->FindPanel<PurchaseResultsPanel>() : nullptr;
+    if (!panel)
+        return nullptr;
+    const Ref<Character> captain = Account::get_Captain();
+    panel->rewards = ScriptRuntime::New<ScriptRuntime::List<Ref<RewardWrapper>>>();
+    for (int32_t i = 0; captain && captain->openPacks && i < captain->openPacks->Count(); ++i)
+        panel->rewards->Add(OpenPack::MakeRewardWrapper((*captain->openPacks)[i]));
+    panel->closeAction = [] {
+        if (const Ref<UIMgr> ui = UIMgr::get_Instance())
+            ui->ClosePanel<PurchaseResultsPanel>();
+    };
+    panel->purchaseButtonsEnabled = false;
+    return manager->GotoPanel<PurchaseResultsPanel>();
+}
+
+Ref<UIPanel> NavigationLoader::StimpackNotificationOpener()
+{
+    NotificationPopupPanel::Build()->Title(LanguageManager::Get(String(Assets::kStimpackNoticeKey)))->Show();
+    return nullptr;
 }
 
 void RegisterNavigationLoaderClasses(ScriptRuntime::ImageBuilder& image)

@@ -51,12 +51,18 @@ public:
     void Awake();
     // Fades in from black, builds the login queue and starts it.
     void OnLoadingComplete(NotificationList notifications);
+    // The message of the day, packs, stimpack notice, events intro, special offer, then either the
+    // conflict in progress (which ends the queue) or one launching notification.
     void BuildLoginQueue(NotificationList notifications);
     // At most one entry, for the first kind any notification matches (A > B > C/D > E).
     void ProcessNotificationPanelOpeners(NotificationList notifications);
     // Opens the sector map moved to the notification's point over 1 s (without a usable point:
     // opened where it is, with a warning).
     static ScriptRuntime::Ref<UIPanel> ShuttlePanelOpener(ScriptRuntime::Ref<NotificationRecord> notification);
+    // The purchase results panel showing the captain's unopened packs.
+    static ScriptRuntime::Ref<UIPanel> OpenPacksOpener();
+    // A toast with the stimpack notice; none.
+    static ScriptRuntime::Ref<UIPanel> StimpackNotificationOpener();
 
 private:
     bool Alive() const;

@@ -133,7 +133,7 @@ inline constexpr char kShipLoadedSubcategory[] = "ship";
 inline constexpr float kLiftedFrameBudgetMilliseconds = 999999.0f;
 // The login queue: the fade-in, the launching notifications' type prefixes by kind (A shuttle,
 // B mail, C and D battles, E daily activities), a kind-A notification's coordinate keys and time,
-// and the warning of a kind-A notification without a usable point.
+// the warning of a kind-A notification without a usable point, and the stimpack notice's title key.
 inline constexpr float kLoginFadeInSeconds = 1.3f;
 inline constexpr int32_t kLoginFadeEasing = 10;
 inline constexpr char kShuttlePrefix[] = "shuttle";
@@ -145,4 +145,15 @@ inline constexpr char kPointXKey[] = "x";
 inline constexpr char kPointYKey[] = "y";
 inline constexpr float kShuttleMoveSeconds = 1.0f;
 inline constexpr char kShuttleWithoutPoint[] = "NavigationLoader: a shuttle notification without a usable point; the map opens where it is";
+inline constexpr char kStimpackNoticeKey[] = "stimpack_notice_title";
+// The shader bundle and the shader-variant collection in it that the start-up warms up.
+inline constexpr char kShaderBundle[] = "shaders";
+inline constexpr char kShaderVariantCollection[] = "startup_shaders";
+}
+
+// [SECTION] Scene load tracker
+namespace Game::Protocol::Assets::SceneTracker
+{
+inline constexpr char kUnloading[] = "SceneLoadTracker: unloading ";
+inline constexpr char kUnloadUnknown[] = "SceneLoadTracker: no scene registered as ";
 }

@@ -295,6 +295,18 @@ void GameInit::ForceRestart(bool force)
         run();
     };
     step("CustomEvent", [] { CustomEvent(nullptr, String(Startup::kRestartEvent)).Send(); });
+    step("Animation.Stop", [] {
+        if (const auto animations = ReravUveruv::Object::FindObjectsOfType<ReravUveruv::Animation>())
+            for (size_t i = 0; i < animations->GetLength(); ++i)
+                if (const Ref<ReravUveruv::Animation> animation = (*animations)[i]; ReravUveruv::Object::IsNativeObjectAlive(animation.Get()))
+                    animation->Stop();
+    });
+    step("AudioSource.Stop", [] {
+        if (const auto sources = ReravUveruv::Object::FindObjectsOfType<ReravUveruv::AudioSource>())
+            for (size_t i = 0; i < sources->GetLength(); ++i)
+                if (const Ref<ReravUveruv::AudioSource> source = (*sources)[i]; ReravUveruv::Object::IsNativeObjectAlive(source.Get()))
+                    source->Stop();
+    });
     const ReravUveruv::Color black(0.0f, 0.0f, 0.0f, 1.0f);
     step("SceneFader.FadeOut", [&] { SceneFader::FadeOut(0.0f, black, Startup::kRestartEasing, nullptr); });
     step("Camera.allCameras", [] {
@@ -333,6 +345,9 @@ void GameInit::ForceRestart(bool force)
                 manager->UnloadAllBundles();
     });
     step("Persistent", [] {
+        // The instance is forgotten now: its object goes only at the frame's end, after the reloaded
+        // scene's component woke, which then takes over.
+        DestroySelf();
         if (const Ref<ReravUveruv::GameObject> persistent = ReravUveruv::GameObject::Find(String(Startup::kPersistentObjectName)))
             ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(persistent.Get()));
     });

@@ -1,6 +1,11 @@
 #include "game/features/events/EventMessages.h"
 
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
+
+#include <string>
 
 namespace Game
 {
@@ -10,5 +15,16 @@ void EventMessages::RefreshAll(CallbackDelegate onSuccess, CallbackDelegate onEr
                  ScriptRuntime::NewArray<ScriptRuntime::String>(0));
 }
 
-void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image) { image.Class<GatherQuestPanel>("", "GatherQuestPanel"); }
+ScriptRuntime::Ref<UIPanel> EventsIntroPanel::Open(ScriptRuntime::Ref<GameEvent> event)
+{
+    StandInCalls::Record("EventsIntroPanel.Open(" + (event ? std::to_string(event->id) : std::string("none")) + ")");
+    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
+    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsIntroPanel>()) : nullptr;
+}
+
+void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<GatherQuestPanel>("", "GatherQuestPanel");
+    image.Class<EventsIntroPanel>("", "EventsIntroPanel");
+}
 }

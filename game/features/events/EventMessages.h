@@ -1,6 +1,6 @@
 #pragma once
-// The events' request and panel start-up reaches, until the events' screens land: the refresh of
-// all events (a POST without parameters) and the gather adventure panel's type.
+// The events' request and panels start-up reaches, until the events' screens land: the refresh of
+// all events (a POST without parameters), the gather adventure panel's type and the events intro.
 
 #include "game/core/net/NetMsg.h"
 #include "game/ui/framework/UIPanel.h"
@@ -16,6 +16,17 @@ public:
 class GatherQuestPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(GatherQuestPanel, UIPanel)
+};
+
+class GameEvent;
+
+class EventsIntroPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(EventsIntroPanel, UIPanel)
+public:
+    using UIPanel::Open;
+    // Recorded; enters the registered panel and returns it (none without one).
+    static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
 };
 
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,6 +1,34 @@
 #include "game/features/missions/MissionsPanels.h"
 
+#include "game/features/missions/MissionsRecords.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
+
 namespace Game
 {
-void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image) { image.Class<ConflictPanel>("", "ConflictPanel"); }
+ScriptRuntime::Ref<MissionQuestContext> MissionQuestContext::ForQuest(ScriptRuntime::Ref<Quest> quest)
+{
+    const ScriptRuntime::Ref<MissionQuestContext> context = ScriptRuntime::New<MissionQuestContext>();
+    context->quest = quest;
+    return context;
+}
+
+ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context)
+{
+    const auto id = [](const auto& record) { return record ? std::to_string(record->id) : std::string("none"); };
+    StandInCalls::Record("ConflictPanel.Open(" + (conflict ? std::to_string(conflict->questId) : std::string("none")) + ", " +
+                         id(context ? context->quest : nullptr) + ")");
+    const ScriptRuntime::Ref<UIMgr> manager = UIMgr::get_Instance();
+    return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
+}
+
+void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<MissionQuestContext>("", "MissionQuestContext");
+    image.Class<ConflictPanel>("", "ConflictPanel");
+}
 }

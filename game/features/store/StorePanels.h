@@ -1,13 +1,55 @@
 #pragma once
-// The daily activities panel's type, until the store's screens land.
+// The store's panels and records others open or fill, until the store's screens land: the daily
+// activities panel's type, the purchase results panel with its reward list, and unopened packs.
 
+#include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/UIPanel.h"
+
+#include "Platform/ScriptRuntime/ScriptingCorlib.h"
+
+#include <functional>
 
 namespace Game
 {
 class DailyActivityPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(DailyActivityPanel, UIPanel)
+};
+
+class RewardWrapper;
+
+// A pack the player has bought and not opened yet.
+class OpenPack final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(OpenPack, ScriptingObject)
+public:
+    int32_t id;
+    ScriptRuntime::String symbol;
+
+    void Serialize(IStreamSerializer& stream) override;
+
+    // The pack as an entry of a reward list.
+    static ScriptRuntime::Ref<RewardWrapper> MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack);
+};
+
+// One entry of a reward list: the pack it shows.
+class RewardWrapper final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(RewardWrapper, ScriptingObject)
+public:
+    ScriptRuntime::Ref<OpenPack> pack;
+};
+
+using RewardList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<RewardWrapper>>>;
+
+// Shows a list of rewards; only the fields others set are here.
+class PurchaseResultsPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(PurchaseResultsPanel, UIPanel)
+public:
+    RewardList rewards;
+    std::function<void()> closeAction;
+    bool purchaseButtonsEnabled = true;
 };
 
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image);

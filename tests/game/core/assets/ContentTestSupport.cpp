@@ -9,6 +9,20 @@
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SpriteFrame.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
@@ -35,6 +49,22 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       RegisterClass_AssetBundle();
                                       RegisterClass_AssetBundleManifest();
                                       RegisterClass_BuildSettings(); // the scenes loaded by name
+                                      // The start-up content's canvases, labels and cameras.
+                                      RegisterClass_Camera();
+                                      UI::RegisterClass_Canvas();
+                                      UI::RegisterClass_CanvasGroup();
+                                      UI::RegisterClass_CanvasRenderer();
+                                      RegisterClass_Mesh();
+                                      RegisterClass_Shader();
+                                      RegisterClass_ShaderVariantCollection();
+                                      Korvo::RegisterClass_Material();
+                                      RegisterClass_Texture();
+                                      RegisterClass_Texture2D();
+                                      RegisterClass_Cubemap();
+                                      RegisterClass_Texture3D();
+                                      RegisterClass_Sprite();
+                                      RegisterClass_InputManager();
+                                      TextRenderingPrivate::RegisterClass_Font();
                                   },
                               true);
 

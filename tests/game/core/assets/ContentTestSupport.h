@@ -24,6 +24,9 @@ namespace GameTests
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
+// The bundle classes are registered with the native classes the start-up content's canvases,
+// labels and cameras need.
+//
 // The engine's bundle loading beneath a game world, over a temporary home; for the fixture below
 // and the benchmarks.
 class ContentEngine

@@ -8,17 +8,28 @@
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/GameInit.h"
+#include "game/core/player/PlayerRecords.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/store/StorePanels.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/hud/HUD.h"
 #include "game/platform/OutsideServices.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +136,65 @@ TEST_F(NavigationLoaderTest, ProgressIsCountedCompletionsOverCountedFilesUnclamp
     EXPECT_EQ(task->displayText.ToUTF8(), "d") << "the bundle names in the dev environment";
     LoadingBarPanel::EndTask(String(Assets::kUILoadTask));
 }
+// With the start-up component present, the entry loads the captain's map under the map task, and
+// the bar's header names the map step, then the ship step, then nothing.
+TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFollowsTheSteps)
+{
+    WriteBundles({
+        {"ui_main", {{"hud", "main"}}, {}},
+        {"ui_panels", {{"panels", "many"}}, {}},
+        {"ui_chat", {{"chat", "one"}}, {}},
+        {"ui_overlay", {{"overlay", "two"}}, {}},
+        {"shared", {{"palette", "blue"}}, {}},
+        {"sol_map", {{"sector", "alpha"}}, {"shared"}},
+    });
+    ASSERT_TRUE(StartManager());
+    const Ref<ReravUveruv::GameObject> bar = Make("Bar");
+    const Ref<LoadingBarPanel> panel = Add<LoadingBarPanel>(bar);
+    // Kept inactive: this world draws no text, the label only holds what the bar is given.
+    panel->headerLabel = Add<Game::Text::LumitextUI>(Make("Header", bar, false));
+    const Ref<ReravUveruv::GameObject> start = Make("GameInit");
+    const Ref<GameInit> game = Add<GameInit>(start);
+    start->SetActive(false); // awake, so the singleton is known; its start-up is not under test here
+    ASSERT_EQ(GameInit::get_instance().Get(), game.Get());
+    NavMap::AddSystem(String("sol"));
+    const Ref<Location> location = ScriptRuntime::New<Location>();
+    location->system = String("sol");
+    location->mapFile = String("sol_map");
+    FileAccount()->character->location = location;
+
+    SetLanguageText(Assets::kMapHeaderKey, "Entering the map");
+    SetLanguageText(Assets::kShipHeaderKey, "Boarding the ship");
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
+    std::vector<std::string> headers;
+    std::vector<float> mapProgress;
+    std::string header;
+    ASSERT_TRUE(Pump([&] {
+        const std::string now = panel->headerLabel->get_text().ToUTF8();
+        if (now != header)
+            headers.push_back(header = now);
+        if (const Ref<LoadingTask> task = LoadingBarPanel::FindTask(String(Protocol::Startup::kMapLoadTask)))
+        {
+            EXPECT_EQ(headers.size(), 1u) << "the map task runs under the map header";
+            mapProgress.push_back(task->progress);
+        }
+        return loader->loaded;
+    }));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Entering the map", "Boarding the ship", ""}));
+    EXPECT_EQ(game->currentMapBundle.ToUTF8(), "sol_map");
+    EXPECT_EQ(game->mapFileCount, 2) << "the map bundle and the one it needs";
+    EXPECT_EQ(game->mapFilesLoaded, 2);
+    ASSERT_FALSE(mapProgress.empty());
+    for (float value : mapProgress)
+        EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+    EXPECT_FALSE(LoadingBarPanel::HasTask(String(Protocol::Startup::kMapLoadTask)));
+    EXPECT_FLOAT_EQ(AssetBundleManager::frameBudgetMilliseconds, AssetBundleManager::kDefaultFrameBudgetMilliseconds);
+    // The fixture's bundles hold no scenes: each scene operation fails once, and the game enters.
+    for (const char* name : Assets::kUISceneNames)
+        EXPECT_TRUE(log->Take(0, std::string("Scene '") + name + "'")) << name;
+    EXPECT_TRUE(log->Take(0, "Scene 'Map'"));
+    log->TakeAll(0);
+}
 // The battle notification's panel: a real panel type, found through UIMgr once it has woken.
 TEST_F(NavigationLoaderTest, TheBattleStartPanelIsARegisteredPanelType)
 {
@@ -215,6 +285,192 @@ TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOp
     EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)",
                                                                "SectorMapPanel.Open", "SectorMapPanel.ToPoint(4, 5)",
                                                                "SectorMapPanel.Time(1)", "SectorMapPanel.Show"}));
+}
+
+// The account-driven entries, on the registry's account and captain: what the queue enters or calls,
+// in order ("toast:<title>" for a notice, the stand-ins' calls, the names of the panels entered,
+// each left again so the queue goes on).
+class LoginQueueTest : public NavigationLoaderTest
+{
+protected:
+    void SetUp() override
+    {
+        NavigationLoaderTest::SetUp();
+        account = FileAccount();
+        captain = account->character;
+        ASSERT_TRUE(account && captain && account->environment);
+        panels = {Add<MOTDPanel>(Make("motd")), Add<PurchaseResultsPanel>(Make("results")), Add<EventsIntroPanel>(Make("intro")),
+                  Add<ConflictPanel>(Make("conflict")), Add<MailPanel>(Make("mail")), Add<DailyActivityPanel>(Make("daily"))};
+    }
+
+    struct Player
+    {
+        const char* motd = nullptr; // the message's text, or none
+        int packs = 0;
+        bool stimpack = false;
+        bool eventsAllowed = true;
+        bool event = false, eventEnded = false;
+        int32_t victoryPoints = 0;
+        bool offerAtLogin = false;
+        bool conflict = false;
+        int32_t conflictQuest = 7; // the captain has quests 3 and 7
+    };
+
+    void Give(const Player& player)
+    {
+        account->motd = nullptr;
+        if (player.motd)
+        {
+            account->motd = ScriptRuntime::New<MOTD>();
+            account->motd->title = String("News");
+            account->motd->text = String(player.motd);
+        }
+        else if (player.packs < 0) // a message of the day without its text
+            account->motd = ScriptRuntime::New<MOTD>();
+        captain->openPacks = ScriptRuntime::New<ScriptRuntime::List<Ref<OpenPack>>>();
+        for (int i = 0; i < player.packs; ++i)
+        {
+            const Ref<OpenPack> pack = ScriptRuntime::New<OpenPack>();
+            pack->symbol = String("pack" + std::to_string(i + 1));
+            captain->openPacks->Add(pack);
+        }
+        captain->stimpackNotice = player.stimpack;
+        account->npeComplete = player.eventsAllowed; // the events gate is open at every level here
+        captain->events = nullptr;
+        if (player.event)
+        {
+            const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
+            event->id = 5;
+            // An end that has passed, or one an hour ahead.
+            event->nextEnd = player.eventEnded ? Game::Timestamp(0.5f) : Game::Timestamp::FromOffset(3600.0f);
+            event->victoryPoints = player.victoryPoints;
+            captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
+            captain->events->Add(event);
+        }
+        account->environment->forceOfferPopupAtLogin = player.offerAtLogin;
+        captain->conflictProgress = nullptr;
+        captain->freestandingQuests = ScriptRuntime::New<ScriptRuntime::List<Ref<Quest>>>();
+        if (player.conflict)
+        {
+            captain->conflictProgress = ScriptRuntime::New<ConflictProgress>();
+            captain->conflictProgress->questId = player.conflictQuest;
+            for (int32_t id : {3, 7})
+            {
+                const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+                quest->id = id;
+                captain->freestandingQuests->Add(quest);
+            }
+        }
+    }
+
+    std::vector<std::string> RunQueue(const Ref<NavigationLoader>& loader)
+    {
+        std::vector<std::string> order;
+        size_t calls = 0, toasts = NotificationPopupPanel::QueuedToasts().size();
+        const auto news = [&] {
+            for (; toasts < NotificationPopupPanel::QueuedToasts().size(); ++toasts)
+                order.push_back("toast:" + NotificationPopupPanel::QueuedToasts()[toasts].ToUTF8());
+            for (; calls < StandInCalls::Calls().size(); ++calls)
+                order.push_back(StandInCalls::Calls()[calls]);
+        };
+        StandInCalls::Clear();
+        loader->loginQueue->Start();
+        for (int guard = 0; guard < 20; ++guard)
+        {
+            news();
+            const auto open = std::find_if(panels.begin(), panels.end(), [](const Ref<UIPanel>& panel) { return panel->get_Entered(); });
+            if (open == panels.end())
+                break;
+            order.push_back((*open)->get_gameObject()->get_name().ToUTF8());
+            (*open)->Exit();
+        }
+        return order;
+    }
+
+    void TearDown() override
+    {
+        account = nullptr;
+        captain = nullptr;
+        panels.clear();
+        NavigationLoaderTest::TearDown();
+    }
+
+    Ref<Account> account;
+    Ref<Character> captain;
+    std::vector<Ref<UIPanel>> panels;
+};
+
+TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
+{
+    SetLanguageText(Assets::kStimpackNoticeKey, "Stimpack ready");
+    const std::string toast = "toast:Stimpack ready";
+    struct Case
+    {
+        const char* what;
+        Player player;
+        std::vector<const char*> notifications;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"all, with a conflict",
+         {.motd = "Servers restart at noon", .packs = 2, .stimpack = true, .event = true, .offerAtLogin = true, .conflict = true},
+         {"mail_new"},
+         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "ConflictPanel.Open(7, 7)", "conflict"}},
+        {"all, without a conflict", {.motd = "Hello", .packs = 1, .stimpack = true, .event = true}, {"daily_reset", "mail_new"},
+         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "mail"}},
+        {"a conflict whose quest the captain lacks", {.conflict = true, .conflictQuest = 9}, {"mail_new"},
+         {"ConflictPanel.Open(9, none)", "conflict"}},
+        {"nothing: only the notification", {}, {"daily_reset"}, {"daily"}},
+        {"an empty list: only the account's entries", {.stimpack = true}, {}, {toast}},
+        {"a message of the day without its text, no packs", {.packs = -1}, {}, {}},
+        {"an event with victory points", {.event = true, .victoryPoints = 3}, {}, {}},
+        {"an event that has ended", {.event = true, .eventEnded = true}, {}, {}},
+        {"events not allowed", {.eventsAllowed = false, .event = true}, {}, {}},
+        {"the offer flag without a HUD", {.offerAtLogin = true}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Give(c.player);
+        const NotificationList list = ScriptRuntime::New<ScriptRuntime::List<Ref<NotificationRecord>>>();
+        for (const char* type : c.notifications)
+            list->Add(Notice(type));
+        const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+        loader->BuildLoginQueue(list);
+        EXPECT_EQ(RunQueue(loader), c.expected) << c.what;
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
+    }
+
+    // The packs opener fills the results panel in list order, without purchase buttons, closing it.
+    Give({.packs = 3});
+    const Ref<PurchaseResultsPanel> results = UIMgr::get_Instance()->FindPanel<PurchaseResultsPanel>();
+    EXPECT_EQ(NavigationLoader::OpenPacksOpener().Get(), results.Get());
+    ASSERT_TRUE(results->rewards);
+    ASSERT_EQ(results->rewards->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ((*results->rewards)[i]->pack.Get(), (*captain->openPacks)[i].Get());
+    EXPECT_FALSE(results->purchaseButtonsEnabled);
+    EXPECT_TRUE(results->get_Entered());
+    ASSERT_TRUE(results->closeAction);
+    results->closeAction();
+    EXPECT_FALSE(results->get_Entered());
+}
+
+TEST_F(LoginQueueTest, TheSpecialOfferAtLoginNeedsARegisteredHUDAndTheFlag)
+{
+    const Ref<HUD> hud = Add<HUD>(Make("hud"));
+    for (const bool flag : {false, true})
+    {
+        Give({.offerAtLogin = flag});
+        const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+        loader->BuildLoginQueue(Notices({}));
+        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"HUD.ForceSpecialOfferPopupIfActive"} : std::vector<std::string>{});
+        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
+    }
+    // A HUD gone before the entry's turn is not called.
+    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
+    loader->BuildLoginQueue(Notices({}));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(hud->get_gameObject().Get()));
+    EXPECT_EQ(RunQueue(loader), std::vector<std::string>{});
 }
 }
 }

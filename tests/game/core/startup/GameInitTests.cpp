@@ -310,18 +310,35 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
     BundlesReady(true);
     Add<SectorMapPanel>(Make("map"));
     Make("Persistent");
+    const Ref<ReravUveruv::GameObject> ship = Make("ship");
+    const Ref<ReravUveruv::Animation> animation = Add<ReravUveruv::Animation>(ship);
+    const Ref<ReravUveruv::AudioSource> engine = Add<ReravUveruv::AudioSource>(ship);
+    const Ref<ReravUveruv::AudioSource> music = Add<ReravUveruv::AudioSource>(Make("music"));
+    const Ref<ReravUveruv::Animation> idle = Add<ReravUveruv::Animation>(Make("idle"));
+    animation->Play();
+    idle->Play();
+    engine->Play();
+    music->Play();
     StandInCalls::Clear();
     GameInit::ForceRestart(false);
     log->TakeAll(0);
+    const auto stopped = [](const auto& component) {
+        EXPECT_FALSE(component->get_isPlaying());
+        EXPECT_EQ(component->GetRecordedCalls(), (std::vector<std::string>{"play", "stop"}));
+    };
+    stopped(animation);
+    stopped(idle);
+    stopped(engine);
+    stopped(music);
     EXPECT_EQ(GameInit::RestartSteps(),
-              (std::vector<std::string>{"CustomEvent", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
+              (std::vector<std::string>{"CustomEvent", "Animation.Stop", "AudioSource.Stop", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
                                         "Account.FullReset", "ConfigFromServer.Reset", "Notification.Reset", "GameDataUpdates.Reset",
                                         "TutorialManager.DestroySelf", "SectorMapPanel", "RenderingStack.Reset", "ObjectPool.Reset",
                                         "PurchaseDelegate.Reset", "CallToActionManager.Reset", "UIButtonSound.Reset", "PlatformUser.Reset",
                                         "PlatformService.Reset", "AdContext.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Account.Reset", "Account.FullReset", "Notification.Reset",
+              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Notification.Reset",
                                         "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset", "AdContext.Reset",
                                         "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
     EXPECT_FALSE(SectorMapPanel::get_instance());
@@ -383,10 +400,12 @@ TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne
 TEST_F(GameInitTest, ContinueFromResetResetsTheAccountAsksForThePlayerAndShowsAFailure)
 {
     Config::Init(); // the first scene's start loaded it
-    StandInCalls::Clear();
+    const Ref<Account> account = FileAccount();
+    account->languageChangedLocally = true;
     Add<ContinueFromReset>(Make("continue"));
     loop->Frame();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"Account.Reset"}));
+    EXPECT_FALSE(account->character) << "the account stays, its captain goes";
+    EXPECT_FALSE(account->languageChangedLocally);
     ASSERT_EQ(ScriptedTransport::Get().Count(), 1u) << "the player request";
     ScriptedTransport::Get().Reply(0, 500, "{}");
     loop->Frames(2);

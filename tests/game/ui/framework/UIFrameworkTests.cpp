@@ -10,7 +10,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
 #include "game/util/UIColor.h"
@@ -189,7 +188,6 @@ TEST_F(UIFrameworkTest, TheConfirmationBuilderRecordsItsSettingsAndTheToastBuild
     NotificationPopupPanel::Build()->Title(String("New mail"))->Show();
     ASSERT_EQ(NotificationPopupPanel::QueuedToasts().size(), 2u);
     EXPECT_EQ(NotificationPopupPanel::QueuedToasts()[1].ToUTF8(), "New mail");
-    HUD::ForceSpecialOfferPopupIfActive();
     ObjectPool::Reset();
     CallToActionManager::Reset();
     UIButtonSound::Reset();

@@ -1,0 +1,24 @@
+#pragma once
+// The start-up scenes' builders, which the content build writes as the game's own scenes.
+//
+// The first scene: "Persistent" (the start-up component; the restart destroys this object), "LoadLoginScene" (the login scene's
+// loader, which goes once the login scene is active), and the overlay canvas "Loading" holding the
+// loading bar "LoadingBar" (its group hidden, task, error and header labels and the progress
+// slider in its own group) and the wait overlay "Wait" with its prefab of six bars; and the
+// event system. The login scene: the canvas "Login" with its "Title". A UI scene: the canvas named
+// after the scene. The map scene: the "Map Camera" and the empty world root "World" (the space
+// scene's root component).
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game::Screens
+{
+inline constexpr const char* kFirstScene = "level0";
+inline constexpr const char* kLoginScene = "login";
+inline constexpr int kWaitOverlayBars = 6;
+
+BuiltScreen BuildFirstScene(const ScreenStyle& style);
+BuiltScreen BuildLoginScene(const ScreenStyle& style);
+BuiltScreen BuildUIScene(const char* sceneName);
+BuiltScreen BuildMapScene();
+}

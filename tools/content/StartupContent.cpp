@@ -1,0 +1,129 @@
+#include "tools/content/StartupContent.h"
+
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+#include "game/ui/screens/StartupScreens.h"
+#include "tools/content/BuiltinResources.h"
+#include "tools/content/ContentAssets.h"
+#include "tools/content/ScreenScenes.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "Runtime/VirtualFileSystem/File.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+ContentBundle SceneBundle(std::string name, const char* scene, const Game::Screens::BuiltScreen& built)
+{
+    ContentBundle bundle;
+    bundle.name = std::move(name);
+    bundle.sceneName = scene;
+    bundle.sceneFile = MakeScreenScene(built);
+    return bundle;
+}
+
+// The shader bundle: the variant collection lists every built-in shader (in the built-in
+// resources, referred to across files) with its plain variant of the normal pass.
+ContentBundle ShaderBundle()
+{
+    ContentBundle bundle;
+    bundle.name = Game::Protocol::Assets::kShaderBundle;
+    auto standIns = std::make_shared<ReferenceStandIns>();
+    bundle.objectAssets = [standIns](SerializedFileWriter& writer) {
+        ShaderVariantCollection* collection = ProduceObject<ShaderVariantCollection>();
+        collection->SetName(Game::Protocol::Assets::kShaderVariantCollection);
+        const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
+        for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+            collection->GetShaders()[PPtr<Shader>(standIns->Make<Shader>(writer, resources, BuiltinShaderFileID(file)))].variants.push_back(
+                ShaderVariantCollection::VariantInfo());
+        return std::vector<std::pair<std::string, Object*>>{
+            {std::string("assets/") + Game::Protocol::Assets::kShaderBundle + "/" + Game::Protocol::Assets::kShaderVariantCollection +
+                 ".shadervariants",
+             collection}};
+    };
+    for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+        bundle.objectIdentity += std::string(file.file) + ";";
+    return bundle;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        ErrorString("Writing '" + path + "' failed.");
+    return bool(out);
+}
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> StartupConfigResources()
+{
+    namespace Key = Game::Protocol::ConfigKey;
+    namespace Startup = Game::Protocol::Startup;
+    const std::string server = "http://127.0.0.1:8080";
+    std::vector<std::pair<std::string, std::string>> resources;
+    resources.emplace_back(Game::Protocol::ConfigResource::kDefault,
+                           std::string("{\"") + Key::kGameServer + "\":\"" + server + "\",\"" + Key::kRequestRecording + "\":false,\"" +
+                               Key::kRequestRecordingFile + "\":\"\",\"" + Startup::kCrashReportingKey + "\":\"\",\"" +
+                               Startup::kVolumeKey + "\":1,\"" + Key::kEnvironmentName + "\":\"dev\",\"" +
+                               Startup::LaunchMessage::kConfigKey + "\":\"" + server + "/launch\"}");
+    for (const char* target : Startup::kTargetNames)
+        resources.emplace_back(std::string(Startup::kTargetResourcePrefix) + target,
+                               std::string("{\"") + Key::kGameServer + "\":\"" + server + "\"}");
+    return resources;
+}
+
+std::vector<std::vector<uint8_t>> StartupSceneFiles()
+{
+    const Game::Screens::ScreenStyle style;
+    std::vector<std::vector<uint8_t>> files;
+    files.push_back(MakeScreenScene(Game::Screens::BuildFirstScene(style)));
+    files.push_back(MakeScreenScene(Game::Screens::BuildLoginScene(style)));
+    for (const std::vector<uint8_t>& file : files)
+        if (file.empty())
+            return {};
+    return files;
+}
+
+std::vector<ContentBundle> StartupBundles()
+{
+    std::vector<ContentBundle> bundles;
+    for (const char* scene : Game::Protocol::Assets::kUISceneNames)
+    {
+        std::string name = scene;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        bundles.push_back(SceneBundle(name, scene, Game::Screens::BuildUIScene(scene)));
+    }
+    bundles.push_back(SceneBundle(kStartupMapBundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
+    for (const ContentBundle& bundle : bundles)
+        if (bundle.sceneFile.empty())
+            return {};
+    bundles.push_back(ShaderBundle());
+    return bundles;
+}
+
+bool WriteStartupScenesAndBundles(const std::string& dataFolder)
+{
+    const std::vector<std::vector<uint8_t>> scenes = StartupSceneFiles();
+    const std::vector<ContentBundle> bundles = StartupBundles();
+    if (scenes.empty() || bundles.empty())
+        return false;
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (!WriteFile(dataFolder + "/level" + std::to_string(i), scenes[i]))
+            return false;
+    const std::string folder = dataFolder + "/" + kStartupBundleFolder;
+    if (!IsDirectoryCreated(folder.c_str()) && !CreateDirectory(folder.c_str()))
+    {
+        ErrorString("The folder '" + folder + "' cannot be made.");
+        return false;
+    }
+    return WriteContentBundles(folder, kStartupManifestBundle, bundles);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The game's start-up content: the scenes and bundles that take the player from the first scene to
+// the map, written by their builders (game/ui/screens/StartupScreens.h).
+//
+// The data folder (an application bundle's "Data", run with ./run.sh --bundle): the settings
+// managers (build settings "level0" and "login", the resources container with the configuration
+// texts), the built-in resources, "level0" (the first
+// scene) and "level1" (the login scene); its "AssetBundles" folder: the four UI scene bundles
+// (each the scene's name in lower case, holding the scene of that name), the map bundle holding
+// the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
+// built-in shader's plain variant), and their manifest bundle "AssetBundles". The content-server double serves that
+// folder.
+
+#include "tools/content/ContentBundles.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr const char* kStartupMapBundle = "map_home";
+inline constexpr const char* kStartupBundleFolder = "AssetBundles";
+inline constexpr const char* kStartupManifestBundle = "AssetBundles";
+
+// The configuration text resources of the data folder's resources container (path, text): the
+// default configuration (a game server on this machine, the "dev" environment) and each server
+// target's.
+std::vector<std::pair<std::string, std::string>> StartupConfigResources();
+// The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a
+// scene cannot be written.
+std::vector<std::vector<uint8_t>> StartupSceneFiles();
+// The four UI scene bundles in load order, the map bundle, then the shader bundle; empty (logged)
+// on failure.
+std::vector<ContentBundle> StartupBundles();
+// Writes the scene files and the bundles with their manifest into the data folder (the settings
+// managers and the resources are the caller's).
+bool WriteStartupScenesAndBundles(const std::string& dataFolder);
