@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -33,7 +34,7 @@ void CompressTimeKeys(const AnimationCurveTpl<T>& curve, PackedIntVector& times)
     uint32_t previous = 0;
     for (int i = 0; i < count; i++)
     {
-        const uint32_t quantized = uint32_t((curve.GetKey(i).time - minimum) * 100.0f);
+        const uint32_t quantized = uint32_t(double(curve.GetKey(i).time - minimum) * 100.0);
         deltas[size_t(i)] = i == 0 ? quantized : quantized - previous;
         previous = quantized;
     }
@@ -81,6 +82,13 @@ void CompressedAnimationCurve::CompressQuatCurve(const QuaternionCurve& source)
     }
     const int chunks = sameSlopes ? count * 4 : count * 8;
     m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), chunks, 6, false);
+    if (count == 0)
+    {
+        // An empty scan: the range stays (+infinity, -infinity) at the requested width, as stored.
+        m_Slopes.m_Start = std::numeric_limits<float>::infinity();
+        m_Slopes.m_Range = -std::numeric_limits<float>::infinity();
+        m_Slopes.m_BitSize = 6;
+    }
 
     m_PreInfinity = curve.GetPreInfinityInternal();
     m_PostInfinity = curve.GetPostInfinityInternal();
