@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -623,4 +625,46 @@ TEST_F(AnimationClipTest, LoopingHumanMotionAndStats)
     clip->GetStats(stats);
     const int32_t expected[12] = {int32_t(kMuscleClipSize), 1, 1, 1, 1, 1, 1, 1, 3 + 4 + 3 + 3 + 1 + 1 + 1, 2, 0, 0};
     EXPECT_EQ(0, std::memcmp(expected, &stats, sizeof(expected)));
+}
+
+namespace
+{
+struct Records
+{
+    std::vector<CompressedAnimationCurve>& list;
+    static const char* GetTypeString() { return "Records"; }
+    template <class T>
+    void Transfer(T& t)
+    {
+        t.Transfer(list, "m_CompressedRotationCurves");
+    }
+};
+}
+
+// Writes the fuzz seeds: KORVO_CLIP_SEED_DIR=tests/Runtime/Animation/AnimationClipCorpus
+// AnimationTests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(AnimationClipTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* dir = std::getenv("KORVO_CLIP_SEED_DIR");
+    ASSERT_NE(nullptr, dir);
+    auto save = [&](const char* name, uint8_t mode, const std::vector<uint8_t>& prefix, const dynamic_array<uint8_t>& bytes) {
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputc(mode, f);
+        std::fwrite(prefix.data(), 1, prefix.size(), f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    AnimationClip* clip = HandBuilt();
+    const dynamic_array<uint8_t> bytes = cliptest::Write(*clip);
+    save("streamed", 0, {}, bytes);
+    save("swapped", 1, {}, cliptest::Write<true>(*clip));
+    save("tolerant", 2, {}, bytes);
+    save("tolerant-version3", 3, {0, 0, 0, 3, 0, 0, 0}, bytes);
+    clip->SetCompressed(true);
+    save("compressed", 0, {}, cliptest::Write(*clip));
+    std::vector<CompressedAnimationCurve> packed;
+    clip->CompressCurves(packed);
+    Records records{packed};
+    save("records", 4, {}, serializetest::WriteToBytes(records));
 }
