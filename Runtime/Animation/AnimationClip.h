@@ -365,9 +365,9 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
                 return;
             }
         }
-        arkimo::memory::Allocator* previous = transfer.GetAllocator();
-        transfer.SetAllocator(&m_ClipAllocator);
+        void* previous = transfer.GetUserData();
+        arkimo::memory::SetTransferAllocator(transfer, &m_ClipAllocator);
         transfer.Transfer(*m_MuscleClip, "m_MuscleClip");
-        transfer.SetAllocator(previous);
+        transfer.SetUserData(previous);
     }
 }

@@ -1,18 +1,9 @@
 #pragma once
 // TransferBase: what every transferer answers for the Transfer bodies: its instruction flags, an
-// opaque user-data pointer, the allocator that relocatable constants read into, and the version
-// questions (streamed data is always current).
+// opaque user-data pointer, and the version questions (streamed data is always current).
 
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
-
-namespace arkimo
-{
-namespace memory
-{
-class Allocator;
-}
-}
 
 class TransferBase
 {
@@ -27,11 +18,6 @@ public:
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
 
-    // Where the arrays and sub-objects of a relocatable constant are allocated while it is read;
-    // null outside such a constant.
-    arkimo::memory::Allocator* GetAllocator() const { return m_Allocator; }
-    void SetAllocator(arkimo::memory::Allocator* allocator) { m_Allocator = allocator; }
-
     void SetVersion(int) {}
     bool IsOldVersion(int) const { return false; }
     bool IsCurrentVersion() const { return true; }
@@ -40,5 +26,4 @@ public:
 protected:
     TransferInstructionFlags m_Flags;
     void* m_UserData = nullptr;
-    arkimo::memory::Allocator* m_Allocator = nullptr;
 };

@@ -5,7 +5,7 @@
 // its arrays from the owning clip's chained allocator.
 //
 // Its serialized form ("ClipMuscleConstant", version 2) goes through the serialized transferers by
-// the traits below; a reader needs the transfer's allocator set (TransferBase::SetAllocator).
+// the traits below; a reader needs the transfer's allocator set (memory::SetTransferAllocator).
 
 #include "Runtime/arkimo/animation/Clip.h"
 #include "Runtime/arkimo/animation/MuscleTable.h"

@@ -10,7 +10,8 @@
 //  - StaticArrayTransfer<T, N> is a "staticvector": the count N, then the elements. A reader keeps
 //    the first N stored elements, steps over the rest and logs once; it never writes past the array.
 //
-// A reader without an allocator, or one that runs out, fails the read (the reader is flagged as
+// The allocator travels in the transfer's user-data pointer (SetTransferAllocator around the
+// constant). A reader without one, or one that runs out, fails the read (the reader is flagged as
 // with a corrupted count). Constants hold no object references, so the remapper skips them.
 
 #include "Runtime/Containers/dynamic_array.h"
@@ -26,6 +27,17 @@ namespace arkimo
 {
 namespace memory
 {
+template <class TransferFunction>
+Allocator* GetTransferAllocator(const TransferFunction& transfer)
+{
+    return static_cast<Allocator*>(transfer.GetUserData());
+}
+template <class TransferFunction>
+void SetTransferAllocator(TransferFunction& transfer, Allocator* allocator)
+{
+    transfer.SetUserData(allocator);
+}
+
 namespace blob_transfer_detail
 {
 template <class TransferFunction>
@@ -120,7 +132,7 @@ struct SerializeTraits<OffsetPtrArrayTransfer<T>>
     template <class TransferFunction>
     static void Transfer(OffsetPtrArrayTransfer<T>& data, TransferFunction& transfer)
     {
-        arkimo::memory::BlobArrayContainer<T> container(data.GetPtr(), data.GetSize(), transfer.GetAllocator());
+        arkimo::memory::BlobArrayContainer<T> container(data.GetPtr(), data.GetSize(), arkimo::memory::GetTransferAllocator(transfer));
         transfer.TransferSTLStyleArray(container, kNoTransferFlags);
     }
 };
@@ -143,7 +155,7 @@ struct SerializeTraits<OffsetPtr<T>>
         {
             if (data.IsNull())
             {
-                arkimo::memory::Allocator* allocator = transfer.GetAllocator();
+                arkimo::memory::Allocator* allocator = arkimo::memory::GetTransferAllocator(transfer);
                 T* target = allocator != nullptr ? allocator->Construct<T>() : nullptr;
                 if (target == nullptr || !data.Reset(target))
                 {

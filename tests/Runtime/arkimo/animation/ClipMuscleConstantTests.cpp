@@ -114,11 +114,11 @@ struct Holder
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.SetAllocator(allocator);
+        memory::SetTransferAllocator(transfer, allocator);
         if (constant == nullptr)
             constant = allocator->Construct<ClipMuscleConstant>(16);
         transfer.Transfer(*constant, "m_MuscleClip");
-        transfer.SetAllocator(nullptr);
+        memory::SetTransferAllocator(transfer, nullptr);
         transfer.Transfer(after, "after");
     }
 };
