@@ -21,6 +21,16 @@ void WriteQuat(float* out, const Quaternionf& q)
 }
 
 Quaternionf ReadQuat(const float* in) { return Quaternionf(in[0], in[1], in[2], in[3]); }
+
+// Hundredths truncated toward zero; a loaded key's NaN time packs as 0 and a huge one as the top.
+uint32_t QuantizeTime(double hundredths)
+{
+    if (!(hundredths > 0.0))
+        return 0;
+    if (hundredths >= double(UINT32_MAX))
+        return UINT32_MAX;
+    return uint32_t(hundredths);
+}
 }
 
 template <class T>
@@ -34,7 +44,7 @@ void CompressTimeKeys(const AnimationCurveTpl<T>& curve, PackedIntVector& times)
     uint32_t previous = 0;
     for (int i = 0; i < count; i++)
     {
-        const uint32_t quantized = uint32_t(double(curve.GetKey(i).time - minimum) * 100.0);
+        const uint32_t quantized = QuantizeTime(double(curve.GetKey(i).time - minimum) * 100.0);
         deltas[size_t(i)] = i == 0 ? quantized : quantized - previous;
         previous = quantized;
     }

@@ -48,6 +48,21 @@ TEST(CompressedAnimationCurve, TimesAreHundredthsTruncatedAndDeltaCoded)
     EXPECT_FLOAT_EQ(1.0f, back.curve.GetKey(1).time);
 }
 
+TEST(CompressedAnimationCurve, LoadedNaNAndHugeTimesQuantizeWithinRange)
+{
+    QuaternionCurve record = Curve({0.0f});
+    AnimationCurveQuat::KeyframeContainer keys;
+    keys.push_back(AnimationCurveQuat::Keyframe(std::nanf(""), Quaternionf(0, 0, 0, 1)));
+    keys.push_back(AnimationCurveQuat::Keyframe(1e30f, Quaternionf(std::nanf(""), 0, 0, 1)));
+    record.curve.Assign(keys);
+    CompressedAnimationCurve packed;
+    packed.CompressQuatCurve(record);
+    uint32_t deltas[2];
+    packed.m_Times.UnpackInts(deltas);
+    EXPECT_EQ(0u, deltas[0]);
+    EXPECT_EQ(UINT32_MAX, deltas[1]);
+}
+
 TEST(CompressedAnimationCurve, QuaternionsAreSmallestThree)
 {
     PackedQuatVector v;
