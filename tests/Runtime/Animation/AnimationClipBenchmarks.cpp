@@ -30,7 +30,7 @@ const dynamic_array<uint8_t>& TenMegabyteClip()
     static dynamic_array<uint8_t>* s_Bytes = [] {
         StartUp();
         AnimationClip* clip = ProduceObject<AnimationClip>();
-        for (int c = 0; c < 200; c++)
+        for (int c = 0; c < 100; c++)
         {
             QuaternionCurve r;
             r.path = "Root/Bone" + std::to_string(c);
