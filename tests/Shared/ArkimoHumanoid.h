@@ -1,7 +1,8 @@
 #pragma once
 // A T-posed humanoid for the evaluator's tests, fuzzer and benchmarks: 24 nodes, node i the human
 // bone i, facing +z with its right side at +x and up at +y, laid out in one block with its skeleton,
-// default pose and hands. With withRoot, node 0 is the avatar's root and bone i is node i + 1.
+// default pose and hands. With withRoot, node 0 is the avatar's root and bone i is node i + 1;
+// extraNodes more nodes follow as chains of five under the two hands.
 
 #include "Runtime/arkimo/human/Human.h"
 #include "Runtime/arkimo/memory/BlobBuilder.h"
@@ -14,13 +15,14 @@ struct HumanoidBlob
     size_t size = 0;
 };
 
-inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHands = true, bool withRoot = false)
+inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHands = true, bool withRoot = false,
+                                  int extraNodes = 0)
 {
     using namespace arkimo;
     using math::float4;
     const int kBones = human::kLastBone;
     const int off = withRoot ? 1 : 0;
-    const int kNodes = kBones + off;
+    const int kNodes = kBones + off + extraNodes;
     // Parent and local translation of each node.
     struct NodeDef
     {
@@ -76,6 +78,13 @@ inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHan
         n[i].m_ParentId = nodes[b].parent < 0 ? (withRoot ? 0 : -1) : nodes[b].parent + off;
         x[i].t = float4(nodes[b].x, nodes[b].y, nodes[b].z, 0.0f);
         h->m_HumanBoneIndex[b] = i;
+    }
+    for (int e = 0; e < extraNodes; e++)
+    {
+        const int i = kBones + off + e;
+        const int hand = (e / 5) % 2 == 0 ? human::kLeftHand + off : human::kRightHand + off;
+        n[i].m_ParentId = e % 5 == 0 ? hand : i - 1;
+        x[i].t = float4((e / 5) % 2 == 0 ? -0.02f : 0.02f, 0.0f, 0.01f * (e % 5), 0.0f);
     }
     axes[human::kLeftFoot + off].m_Length = 0.08f;
     axes[human::kRightFoot + off].m_Length = 0.09f;

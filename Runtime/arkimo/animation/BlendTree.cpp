@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace arkimo
@@ -199,6 +200,10 @@ bool ValidateBlendTreeConstant(const BlendTreeConstant& constant, const ValueArr
         const BlendTreeNodeConstant* node = constant.m_NodeArray[k].Get();
         if (node == nullptr || !extent.Holds(node, 1, sizeof(BlendTreeNodeConstant), 4))
             return fail(Format("node %u lies outside its data", k));
+        uint8_t mirror;
+        std::memcpy(&mirror, &node->m_Mirror, 1);
+        if (mirror > 1)
+            return fail(Format("node %u's mirror flag holds neither 0 nor 1", k));
         if (node->m_ClipIndex != -1)
         {
             if (node->m_ClipIndex < 0 || uint32_t(node->m_ClipIndex) >= clipCount)
@@ -233,6 +238,10 @@ bool ValidateBlendTreeConstant(const BlendTreeConstant& constant, const ValueArr
                 if (d == nullptr || !extent.Holds(d, 1, sizeof(*d), 4) || d->m_ChildBlendParameterIDsCount != children ||
                     !extent.HoldsArray(d->m_ChildBlendParameterIDs.Get(), children, 4))
                     return fail(Format("node %u's parameters do not match its children", k));
+                uint8_t normalize;
+                std::memcpy(&normalize, &d->m_NormalizeWeights, 1);
+                if (normalize > 1)
+                    return fail(Format("node %u's normalise flag holds neither 0 nor 1", k));
                 for (uint32_t j = 0; j < children; j++)
                     if (!parameterFits(d->m_ChildBlendParameterIDs[j]))
                         return fail(Format("node %u's parameter %u has no float slot", k, j));

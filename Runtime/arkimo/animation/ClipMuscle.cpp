@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace arkimo
 {
@@ -132,6 +133,14 @@ void ReadPose(const ClipMuscleConstant& c, human::HumanPose& pose, Read read)
 
 // [SECTION] Times
 
+// A whole number of cycles as a count: 0 for not-a-number, clamped to the 32-bit range.
+int32_t CycleCount(float cycles)
+{
+    if (!(cycles == cycles))
+        return 0;
+    return int32_t(std::clamp(cycles, -2147483520.0f, 2147483520.0f));
+}
+
 struct StepTimes
 {
     float t, u, k;    // current clip time, normalized time, integral part
@@ -158,7 +167,7 @@ StepTimes ComputeStep(const ClipMuscleConstant& c, const ClipMuscleInput& input)
     if (c.m_LoopTime)
     {
         const float crossed = s.k - s.kp;
-        s.loops = int32_t(std::min(std::fabs(crossed), 2147483520.0f));
+        s.loops = CycleCount(std::fabs(crossed));
         const bool backwardSpeed = std::signbit(input.m_PlaybackSpeed);
         s.swap = (crossed < 0.0f) != backwardSpeed;
     }
@@ -282,6 +291,14 @@ bool ValidateClipMuscleConstant(const ClipMuscleConstant& constant, const memory
             return false;
         }
     }
+    // Flags are single bytes in the stored data: anything but 0 or 1 is not a flag.
+    const uint8_t* flags = reinterpret_cast<const uint8_t*>(&constant.m_Mirror);
+    for (size_t i = 0; i <= size_t(reinterpret_cast<const uint8_t*>(&constant.m_HeightFromFeet) - flags); i++)
+        if (flags[i] > 1)
+        {
+            ErrorString("Muscle clip: a flag holds neither 0 nor 1");
+            return false;
+        }
     if (!extent.HoldsArray(constant.m_ValueArrayDelta.Get(), constant.m_ValueArrayDeltaCount, 4) ||
         !extent.HoldsArray(constant.m_ValueArrayReferencePose.Get(), constant.m_ValueArrayReferencePoseCount, 4))
     {
@@ -376,10 +393,27 @@ void GetHumanPose(const ClipMuscleConstant& constant, const ValueDelta* values, 
 
 trsX xformPow(const trsX& x, int32_t n)
 {
-    // Repeated composition: n cycles of x, one multiplication each.
+    // n cycles of x composed by binary powering: the powers of one transform commute, so the order
+    // of the factors does not matter, and a step of many cycles costs log n products.
     trsX r;
-    for (int32_t i = 0; i < n; i++)
-        r = i == 0 ? Rigid(x.t, x.q) : MulR(r, x);
+    if (n <= 0)
+        return r;
+    if (n == 1)
+        return Rigid(x.t, x.q);
+    trsX p = Rigid(x.t, x.q);
+    bool first = true;
+    for (uint32_t m = uint32_t(n);;)
+    {
+        if (m & 1u)
+        {
+            r = first ? p : MulR(r, p);
+            first = false;
+        }
+        m >>= 1;
+        if (m == 0)
+            break;
+        p = MulR(p, p);
+    }
     return r;
 }
 
@@ -551,8 +585,7 @@ void EvaluateClipMuscle(const ClipMuscleConstant& constant, const ClipMuscleInpu
     trsX ma = mt;
     if (loopBlend)
     {
-        const float cycles = std::clamp(kt - s.k, -2147483520.0f, 2147483520.0f);
-        ma = MulR(mt, xformPow(MulR(InvR(start), stop), int32_t(cycles)));
+        ma = MulR(mt, xformPow(MulR(InvR(start), stop), CycleCount(kt - s.k)));
         rt = MulR(rt, bodyCorrection(ut));
         if (targetGoal >= 0)
             gt = MulR(gt, goalCorrection(targetGoal, ut));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace arkimo;
 using namespace arkimo::animation;
@@ -235,6 +236,11 @@ TEST_F(ClipMuscleFixture, ValidationRejectsChannelsBeyondTheCurves)
         EXPECT_NE(console.Text().find("channel 100"), std::string::npos) << console.Text();
         c->m_IndexArray[100] = kept;
     }
+    ConsoleCapture console;
+    const uint8_t two = 2;
+    std::memcpy(&c->m_LoopBlend, &two, 1);
+    EXPECT_FALSE(ValidateClipMuscleConstant(*c, memory::BlobExtent()));
+    EXPECT_NE(console.Text().find("flag"), std::string::npos);
 }
 
 // Humanoid evaluation: a body that walks along z over its feet, and a turn of 0.4 rad about y.
