@@ -274,9 +274,9 @@ bool ValidateClipMuscleConstant(const ClipMuscleConstant& constant, const memory
         return false;
     }
     const Clip* clip = constant.m_Clip.Get();
-    if (clip == nullptr)
+    if (clip == nullptr || !extent.Holds(clip, 1, sizeof(Clip), 4))
     {
-        ErrorString("Muscle clip: it has no clip");
+        ErrorString("Muscle clip: it has no clip inside its data");
         return false;
     }
     if (!ValidateClip(*clip, extent))

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace arkimo;
 using namespace arkimo::animation;
@@ -235,6 +236,20 @@ TEST_F(ClipMuscleFixture, ValidationRejectsChannelsBeyondTheCurves)
         EXPECT_FALSE(ValidateClipMuscleConstant(*c, memory::BlobExtent())) << bad;
         EXPECT_NE(console.Text().find("channel 100"), std::string::npos) << console.Text();
         c->m_IndexArray[100] = kept;
+    }
+    // Laid out in one buffer, the constant passes the bounded check, and fails it beyond the buffer.
+    {
+        std::vector<uint8_t> buffer(32 << 10);
+        memory::InPlaceAllocator place(buffer.data(), buffer.size());
+        MuscleClipSpec spec;
+        AddTransform(spec, kClipMotionStart, 2.0f, 0.0f, 1.0f, 0.8f);
+        ClipMuscleConstant* inPlace = korvotest::BuildMuscleClip(spec, place);
+        ASSERT_NE(inPlace, nullptr);
+        EXPECT_TRUE(ValidateClipMuscleConstant(*inPlace, memory::BlobExtent(buffer.data(), buffer.size())));
+        ConsoleCapture quiet;
+        const size_t used = buffer.size() - place.Remaining();
+        inPlace->m_ValueArrayDeltaCount = 1u << 20;
+        EXPECT_FALSE(ValidateClipMuscleConstant(*inPlace, memory::BlobExtent(buffer.data(), used)));
     }
     ConsoleCapture console;
     const uint8_t two = 2;
