@@ -48,6 +48,16 @@ inline constexpr char kBanTimeLeftKey[] = "ban_time_left";  // {0}: the time lef
 inline constexpr char kBanPermanentKey[] = "ban_permanent";
 // Log lines.
 inline constexpr char kSingletonDuringTeardown[] = "Singleton: the instance of {0} was asked for while the application quits";
+// Panels and their manager.
+inline constexpr char kUIRootName[] = "UIRoot";
+inline constexpr char kNoPanelOfType[] = "UIMgr: no panel of type {0} is registered";
+inline constexpr char kPanelLayerOutOfRange[] = "UIMgr: {0} declares layer {1}, outside 0..15; not registered";
+inline constexpr char kSnapshotMissing[] = "UIReactionRoot: {0} asks for the mixer snapshot {1}, which the mixer lacks";
+inline constexpr char kEventHandlerFailed[] = "UIMgr: an event handler failed: {0}";
+inline constexpr char kPanelAnalyticsCategory[] = "ui";
+inline constexpr char kPanelAnalyticsSubcategory[] = "panel";
+inline constexpr char kPanelAnalyticsEnter[] = "enter";
+inline constexpr char kPanelAnalyticsExit[] = "exit";
 }
 
 namespace Game::Protocol::UiTexts

@@ -6,6 +6,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -45,11 +46,27 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> Detail::SingletonHolder()
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     const uint32_t hook = kMethodPublic | kMethodVirtual;
-    image.Class<UIReactionRoot>("", "UIReactionRoot").Field("entered", &UIReactionRoot::entered);
-    image.Class<UIPanel>("", "UIPanel").Field("layer", &UIPanel::layer).Method<&UIPanel::Awake>("Awake", hook);
-    ScriptRuntime::ClassBuilder<UIMgr> manager =
-        image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("topLayer", &UIMgr::topLayer);
-    SingletonMessages(manager);
+    image.Class<UIReactionRoot>("", "UIReactionRoot")
+        .Attribute<ReravUveruv::RequireComponent>(
+            []() -> ScriptingObject* { return ReravUveruv::RequireComponent::Create(ScriptRuntime::ClassOf<ReravUveruv::CanvasGroup>()).Get(); })
+        .Field("fadeInTime", &UIReactionRoot::fadeInTime)
+        .Field("fadeOutTime", &UIReactionRoot::fadeOutTime)
+        .Field("enterSnapshot", &UIReactionRoot::enterSnapshot)
+        .Field("exitSnapshot", &UIReactionRoot::exitSnapshot)
+        .Field("entered", &UIReactionRoot::entered)
+        .Method<&UIReactionRoot::Awake>("Awake", hook);
+    image.Class<UIPanel>("", "UIPanel")
+        .Field("BlockWorld", &UIPanel::BlockWorld)
+        .Field("ExclusiveToLayer", &UIPanel::ExclusiveToLayer)
+        .Field("CoversScreen", &UIPanel::CoversScreen)
+        .Field("ParticleCamera", &UIPanel::ParticleCamera)
+        .Field("escapeEventEnabled", &UIPanel::escapeEventEnabled)
+        .Field("onEscape", &UIPanel::onEscape)
+        .Field("layer", &UIPanel::layer)
+        .Method<&UIPanel::Awake>("Awake", hook)
+        .Method<&UIPanel::OnDestroy>("OnDestroy", hook);
+    image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("isCoveringWorld", &UIMgr::isCoveringWorld);
+    image.Class<AndroidBackButton>("", "AndroidBackButton").Method<&AndroidBackButton::Update>("Update");
     image.Class<ErrorPanel>("", "ErrorPanel").Field("title", &ErrorPanel::title).Field("message", &ErrorPanel::message);
     image.Class<ConfirmationPopupBuilder>("", "ConfirmationPopupBuilder");
     image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel").Field("shown", &ConfirmationPopupPanel::shown);
