@@ -67,9 +67,33 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&UIPanel::OnDestroy>("OnDestroy", hook);
     image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("isCoveringWorld", &UIMgr::isCoveringWorld);
     image.Class<AndroidBackButton>("", "AndroidBackButton").Method<&AndroidBackButton::Update>("Update");
-    image.Class<ErrorPanel>("", "ErrorPanel").Field("title", &ErrorPanel::title).Field("message", &ErrorPanel::message);
+    image.Class<ErrorPanel>("", "ErrorPanel")
+        .Field("firstButton", &ErrorPanel::firstButton)
+        .Field("secondButton", &ErrorPanel::secondButton)
+        .Field("supportButton", &ErrorPanel::supportButton)
+        .Field("title", &ErrorPanel::title)
+        .Field("message", &ErrorPanel::message)
+        .Method<&ErrorPanel::Start>("Start");
+    image.Class<PopupConfirm>("", "PopupConfirm")
+        .Field("confirmButton", &PopupConfirm::confirmButton)
+        .Field("cancelButton", &PopupConfirm::cancelButton)
+        .Field("root", &PopupConfirm::root);
     image.Class<ConfirmationPopupBuilder>("", "ConfirmationPopupBuilder");
-    image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel").Field("shown", &ConfirmationPopupPanel::shown);
+    image.Class<RewardScrollView>("", "RewardScrollView");
+    image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel")
+        .Field("bigLayout", &ConfirmationPopupPanel::bigLayout)
+        .Field("standardLayout", &ConfirmationPopupPanel::standardLayout)
+        .Field("rewardView", &ConfirmationPopupPanel::rewardView)
+        .Field("shown", &ConfirmationPopupPanel::shown)
+        .Method<&ConfirmationPopupPanel::Start>("Start");
+    image.Class<ConfirmationScanningPopupPanel>("", "ConfirmationScanningPopupPanel")
+        .Field("closeButton", &ConfirmationScanningPopupPanel::closeButton)
+        .Field("videoButton", &ConfirmationScanningPopupPanel::videoButton)
+        .Field("closeButton2", &ConfirmationScanningPopupPanel::closeButton2)
+        .Field("plainContent", &ConfirmationScanningPopupPanel::plainContent)
+        .Field("videoContent", &ConfirmationScanningPopupPanel::videoContent)
+        .Field("rewardView", &ConfirmationScanningPopupPanel::rewardView)
+        .Method<&ConfirmationScanningPopupPanel::Start>("Start");
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     image.Class<AbstractVirtualList>("", "AbstractVirtualList");

@@ -156,10 +156,11 @@ TEST_F(UIFrameworkTest, TheErrorPopupKeepsItsTextsAndActionsAndReplacesALongMess
     popup->Cancel();
     EXPECT_EQ(ran, std::vector<std::string>{"primary"}) << "no secondary action was given this time";
 
+    GameTests::SetLanguageText("error_message_503", "unavailable");
     UIMgr::get_Instance()->set_IsUILocked(true);
     ErrorPanel::DoStandardErrorUnlockUI(nullptr, Note(ran, "retry"));
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
-    EXPECT_EQ(popup->message.ToUTF8(), "generic");
+    EXPECT_EQ(popup->message.ToUTF8(), "unavailable") << "no response: the texts of 503";
     popup->Confirm();
     EXPECT_EQ(ran.back(), "retry");
 }
