@@ -18,6 +18,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"
 
+#include "Platform/ScriptRuntime/ScriptingFormat.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
@@ -199,7 +200,9 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
     }
     if (!detail.IsNull() && !detail.IsEmpty())
     {
-        const String formatted = LanguageManager::Get(String(Ui::kErrorDetailFormat), detail);
+        const Ref<LanguageManager::ObjectArray> arguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(1);
+        (*arguments)[0] = Ref<ScriptingObject>(detail.Get());
+        const String formatted = ScriptRuntime::FormatComposite(String(Ui::kErrorDetailFormat), arguments.Get());
         message = String(std::u16string_view(Units(message) + Units(formatted)));
         return;
     }
