@@ -1,6 +1,7 @@
 #include "game/ui/framework/FrameworkClasses.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -95,6 +96,7 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rewardView", &ConfirmationScanningPopupPanel::rewardView)
         .Method<&ConfirmationScanningPopupPanel::Start>("Start");
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
+    RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     image.Class<AbstractVirtualList>("", "AbstractVirtualList");
     ScriptRuntime::ClassBuilder<UISoundMgr> sounds = image.Class<UISoundMgr>("", "UISoundMgr");
