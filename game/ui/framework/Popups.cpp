@@ -129,6 +129,13 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
 {
     const bool answered = response && response->www && response->www->get_isDone();
     const int32_t status = answered ? WebRequestUtil::GetStatusCode(response->www) : 503;
+    const Ref<PlayerBanStatus> ban = answered && status == 403 ? PlayerBanStatus::GetBanStatusFromResponse(response->www) : nullptr;
+    ExtractError(answered, status, answered ? response->www->get_text() : String(), ban, title, message);
+}
+
+void ErrorPanel::ExtractError(bool answered, int32_t status, const String& body, const Ref<PlayerBanStatus>& ban, String& title,
+                              String& message)
+{
     const HttpStatusClass category = WebRequestUtil::GetStatus(status);
     message = String(u"");
     bool specific = true;
@@ -139,7 +146,7 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
         message = TrStatus(Ui::kStatusErrorKey, status);
         break;
     case 403:
-        if (const Ref<PlayerBanStatus> ban = answered ? PlayerBanStatus::GetBanStatusFromResponse(response->www) : nullptr)
+        if (ban)
             ExtractErrorFromPlayerBanStatus(ban, title, message);
         else
         {
@@ -175,10 +182,7 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
             return;
         }
     }
-    if (!answered)
-        return;
-    const String body = response->www->get_text();
-    if (body.IsNull() || body.IsEmpty())
+    if (!answered || body.IsNull() || body.IsEmpty())
         return;
     std::string failure;
     const Json::Value parsed = Json::Read(body.ToUTF8(), &failure);
@@ -208,7 +212,7 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
     }
     if (object && object->Find(Protocol::ServerError::kErrorsMember))
     {
-        const String errors = ErrorHandlingUtil::ParseResponseErrors(response, String(Protocol::ServerError::kErrorsMember));
+        const String errors = ErrorHandlingUtil::ParseResponseErrors(body, Protocol::ServerError::kErrorsMember);
         if (!errors.IsNull() && !errors.IsEmpty())
             message = errors;
     }

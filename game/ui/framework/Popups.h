@@ -52,6 +52,9 @@ public:
                                                                   Action retry = {});
     static void ExtractErrorFromResponse(const ScriptRuntime::Ref<NetMsgResponse>& response, ScriptRuntime::String& title,
                                          ScriptRuntime::String& message);
+    // The same from the parts of a reply: whether one arrived, its status, body and ban state.
+    static void ExtractError(bool answered, int32_t status, const ScriptRuntime::String& body,
+                             const ScriptRuntime::Ref<PlayerBanStatus>& ban, ScriptRuntime::String& title, ScriptRuntime::String& message);
     // The ban title and a message of the ban text, the reason and the time left (or that the ban
     // is permanent).
     static void ExtractErrorFromPlayerBanStatus(const ScriptRuntime::Ref<PlayerBanStatus>& status,

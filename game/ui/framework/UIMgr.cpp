@@ -501,10 +501,13 @@ void UIMgr::SetTopLayerActive()
         if (blocked)
             top = std::max(top, layer);
     }
-    const std::vector<Ref<UIPanel>> panels = m_Panels;
-    for (const Ref<UIPanel>& panel : panels)
-        if (PanelAlive(panel.Get()) && !panel->ExclusiveToLayer && panel->get_Entered())
+    // By index: a hook may register or unregister panels while this runs.
+    for (size_t i = 0; i < m_Panels.size(); ++i)
+        if (UIPanel* panel = m_Panels[i].Get(); PanelAlive(panel) && !panel->ExclusiveToLayer && panel->get_Entered())
+        {
+            const Ref<UIPanel> keep(panel);
             panel->set_Active(panel->get_Layer() >= top);
+        }
     if (covers != isCoveringWorld)
     {
         isCoveringWorld = covers;
