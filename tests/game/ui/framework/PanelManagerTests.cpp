@@ -7,6 +7,8 @@
 #include "game/presentation/Presentation.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+#include "game/ui/screens/ScreenParts.h"
 #include "Runtime/ScriptApi/Canvas.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -417,5 +419,52 @@ TEST_F(PanelManagerTest, WakingSortsRegistersAndPreparesTheChildren)
     info->Close();
     EXPECT_FALSE(manager->PanelOnLayer(9));
 }
+
+// The stack drawn on OpenGL ES: a layer 6 screen (blue) under a layer 8 popup (orange), the HUD
+// (a green strip on layer 2) hidden behind them.
+class PanelPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        UILibraryTests::RecordingLogHandler::Entries().clear();
+        GameUIPictureTest::TearDown();
+    }
+    template <class T>
+    Ref<T> Drawn(const char* name, ReravUveruv::Color color, ReravUveruv::Vector2 size)
+    {
+        const Ref<ReravUveruv::GameObject> canvas = Game::Screens::NewCanvas(name, ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        Game::Screens::AddCanvasGroup(canvas);
+        const Ref<ReravUveruv::GameObject> content = Game::Screens::NewPanel("content", canvas);
+        const Ref<ReravUveruv::GameObject> fill = Game::Screens::NewPanel("fill", content);
+        Game::Screens::Place(fill, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), size);
+        fill->AddComponent<ReravUveruv::UI::Image>()->set_color(color);
+        return canvas->AddComponent<T>();
+    }
+};
+
+TEST_P(PanelPictureTest, AScreenWithAPopupOverItAndTheHudHidden)
+{
+    if (glesMissing)
+        return;
+    if (!ScriptRuntime::FindImage("PanelManagerTestPanels.dll"))
+        ScriptRuntime::RegisterImage("PanelManagerTestPanels.dll", &RegisterManagerPanels);
+    const auto hud = Drawn<Hud2>("HUD", ReravUveruv::Color(0.2f, 0.8f, 0.3f, 1), ReravUveruv::Vector2(180, 40));
+    const auto screen = Drawn<Screen6>("Screen", ReravUveruv::Color(0.15f, 0.3f, 0.8f, 1), ReravUveruv::Vector2(160, 300));
+    const auto popup = Drawn<Popup8>("Popup", ReravUveruv::Color(0.95f, 0.55f, 0.1f, 1), ReravUveruv::Vector2(120, 80));
+    const Ref<UIMgr> manager = UIMgr::get_Instance();
+    manager->GotoPanel<Hud2>();
+    manager->GotoPanel<Screen6>();
+    manager->GotoPanel<Popup8>();
+    RunFrames(3);
+    EXPECT_FALSE(hud->get_Shown());
+    EXPECT_TRUE(screen->get_Shown() && popup->get_Shown());
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/ui/framework/golden", "panel_stack"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PanelPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }
