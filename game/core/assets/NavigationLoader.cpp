@@ -238,9 +238,9 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
         });
     }
 
-    if (captain && captain->conflict)
+    if (captain && captain->conflictProgress)
     {
-        const Ref<ConflictProgress> conflict = captain->conflict;
+        const Ref<ConflictProgress> conflict = captain->conflictProgress;
         const Ref<Quest> quest = captain->FindQuestById(conflict->questId);
         loginQueue->Enqueue([conflict, quest] { return ConflictPanel::Open(conflict, MissionQuestContext::ForQuest(quest)); });
         return; // launching notifications are not looked at

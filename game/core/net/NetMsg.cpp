@@ -508,6 +508,15 @@ Ref<RootObject> NetMsg::FirstAvailableInstance(String typeName)
     RaiseUnknownType(name);
 }
 
+Ref<RootObject> NetMsg::FirstLiveInstance(String typeName)
+{
+    InitObjectTypesIfRequired();
+    auto table = S().liveObjects.find(typeName.ToUTF8());
+    if (table == S().liveObjects.end() || table->second.Count() == 0)
+        return nullptr;
+    return table->second.Entries().front().second;
+}
+
 Ref<RootObject> NetMsg::InstanceById(ScriptingClass* klass, int32_t id)
 {
     InitObjectTypesIfRequired();

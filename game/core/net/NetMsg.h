@@ -221,6 +221,8 @@ public:
     {
         return ReravUveruv::CastTo<T>(InstanceById(ScriptRuntime::ClassOf<T>(), id).Get());
     }
+    // The first live object filed under the type name, or null (no registration instance).
+    static Ref<RootObject> FirstLiveInstance(String typeName);
     // KeyNotFoundException while the type has no table.
     static const LiveObjects& GetObjectInstancesOfType(String typeName);
     static void ProcessResponse(const Json::Value& object, const Ref<Response>& response);

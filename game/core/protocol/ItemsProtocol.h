@@ -7,6 +7,8 @@ inline constexpr char kId[] = "id";
 inline constexpr char kType[] = "type";
 inline constexpr char kRarity[] = "rarity";
 inline constexpr char kArchetypeId[] = "archetype_id";
+inline constexpr char kSymbol[] = "symbol";
+inline constexpr char kQuantity[] = "quantity";
 inline constexpr char kSigmoidK[] = "k";
 inline constexpr char kSigmoidX0[] = "x0";
 }

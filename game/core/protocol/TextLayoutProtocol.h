@@ -14,6 +14,8 @@ inline constexpr char kNoFontAnywhere[] =
     "The text object \"{0}\" has no font asset, and neither the settings nor the resources name a default one.";
 inline constexpr char kFontWithoutDictionary[] = "The font asset of \"{0}\" had no character dictionary; it was built.";
 inline constexpr char kNoUnderlineGlyph[] = "The font asset \"{0}\" has no underline character (95); underlines and strikethroughs are not drawn.";
+inline constexpr char kVerticalMappingUnsupported[] =
+    "The vertical face-texture mapping 3 is not supported; the per-character mapping is used.";
 inline constexpr char kNoCanvasRenderer[] = "The text object \"{0}\" has no canvas renderer.";
 // The pass's failure, then the object's ancestors, nearest first, each after the separator.
 inline constexpr char kLayoutFailed[] = "The layout of a text object failed: {0}";

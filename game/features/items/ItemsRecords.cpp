@@ -14,14 +14,19 @@ void Item::Serialize(IStreamSerializer& stream)
         type = ItemType(typeNumber);
     stream.Serialize(Protocol::Items::kArchetypeId, archetypeId);
     stream.Serialize(Protocol::Items::kRarity, rarity);
+    stream.Serialize(Protocol::Items::kSymbol, symbol);
+    stream.Serialize(Protocol::Items::kQuantity, quantity);
     if (stream.isLoading())
         AfterLoad();
 }
+
+void Reward::Serialize(IStreamSerializer&) {}
 
 void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterItemTypeClasses(image);
     image.Class<Item>("", "Item").Field("archetypeId", &Item::archetypeId).Field("rarity", &Item::rarity);
+    image.Class<Reward>("", "Reward");
     image.Class<ItemArchetypeCache>("", "ItemArchetypeCache");
 }
 }

@@ -25,6 +25,9 @@ std::vector<ScriptRuntime::Ref<StarSystem>>& Systems()
     return s_Systems;
 }
 [[maybe_unused]] const bool s_SystemsReset = (ScriptRuntime::RegisterResetHook("NavMap.systems", [] { Systems().clear(); }), true);
+
+inline constexpr char kSystemMember[] = "system";
+inline constexpr char kPlaceMember[] = "place";
 }
 
 ScriptRuntime::Ref<StarSystem> NavMap::FindSystem(ScriptRuntime::String systemId)
@@ -34,6 +37,14 @@ ScriptRuntime::Ref<StarSystem> NavMap::FindSystem(ScriptRuntime::String systemId
             return system;
     return nullptr;
 }
+
+void Location::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(kSystemMember, system);
+    stream.Serialize(kPlaceMember, place);
+}
+
+void NavMap::Serialize(IStreamSerializer&) {}
 
 void NavMap::AddSystem(ScriptRuntime::String systemId)
 {
@@ -92,7 +103,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceWorld::LoadShipAsync(ScriptRu
 
 void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<Location>("", "Location").Field("system", &Location::system).Field("mapFile", &Location::mapFile);
+    image.Class<Location>("", "Location")
+        .Field("system", &Location::system)
+        .Field("place", &Location::place)
+        .Field("mapFile", &Location::mapFile);
+    image.Class<NavMap>("", "NavMap");
     image.Class<StarSystem>("", "StarSystem").Field("id", &StarSystem::id);
     image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");

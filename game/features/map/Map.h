@@ -2,6 +2,7 @@
 // The sector map's and space scene's parts start-up reaches, until they land: the sector map
 // panel's class-wide instance with its open flag, and the space scene's root.
 
+#include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -39,14 +40,17 @@ class SectorMapUIPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(SectorMapUIPanel, UIPanel)
 };
 
-// The player's location: its star system and the asset bundle of its map.
-class Location final : public ScriptingObject
+// A position on the sector map: its star system and place (an empty place: no destination), and
+// the asset bundle of its map.
+class Location final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(Location, ScriptingObject)
 public:
     ScriptRuntime::String system;
+    ScriptRuntime::String place;
     ScriptRuntime::String mapFile;
     ScriptRuntime::String FindMapFile() const { return mapFile; }
+    void Serialize(IStreamSerializer& stream) override;
 };
 
 class StarSystem final : public ScriptingObject
@@ -57,9 +61,12 @@ public:
 };
 
 // The captain's navigation map: the star systems it knows (the map's data fills it).
-class NavMap
+class NavMap final : public ScriptingObject, public ISerializable
 {
+    KORVO_SCRIPT_CLASS(NavMap, ScriptingObject)
 public:
+    void Serialize(IStreamSerializer& stream) override;
+
     static ScriptRuntime::Ref<StarSystem> FindSystem(ScriptRuntime::String systemId);
     static void AddSystem(ScriptRuntime::String systemId);
 };

@@ -1,11 +1,155 @@
 #include "game/features/social/Social.h"
 
+#include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
+
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <map>
 
 namespace Game
 {
+namespace
+{
+struct PendingInGame
+{
+    ScriptRuntime::String text;
+    InGameNotificationCB callback;
+};
+struct NotificationLog
+{
+    std::vector<ScheduledNotifications::Schedule> schedules;
+    std::vector<ScheduledNotifications::Cancel> cancels;
+    std::map<std::string, PendingInGame> pending;
+};
+NotificationLog& Log()
+{
+    static NotificationLog s_Log;
+    return s_Log;
+}
+[[maybe_unused]] const bool s_LogReset = (ScriptRuntime::RegisterResetHook("ScheduledNotifications", [] { Log() = NotificationLog(); }), true);
+
+std::string Text(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
+
+inline constexpr char kCountsMember[] = "counts";
+inline constexpr char kTitleMember[] = "title";
+inline constexpr char kTextMember[] = "text";
+}
+
 void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
+
+void Notification::RemoveScheduledLocalNotification(const ScriptRuntime::String& key)
+{
+    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::OperatingSystem});
+}
+
+void Notification::CancelInGameNotification(const ScriptRuntime::String& key)
+{
+    Log().cancels.push_back({Text(key), ScheduledNotifications::Kind::InGame});
+    Log().pending.erase(Text(key));
+}
+
+void Notification::ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
+                                              InGameNotificationCB callback)
+{
+    Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::InGame});
+    Log().pending[Text(key)] = {text, callback};
+}
+
+void NotificationDef::TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback, ScriptRuntime::String text)
+{
+    if (callback)
+        Notification::ScheduleInGameNotification(key, text, delaySeconds, callback);
+    else
+        Log().schedules.push_back({Text(key), delaySeconds, ScheduledNotifications::Kind::OperatingSystem});
+}
+
+const std::vector<ScheduledNotifications::Schedule>& ScheduledNotifications::Schedules() { return Log().schedules; }
+const std::vector<ScheduledNotifications::Cancel>& ScheduledNotifications::Cancels() { return Log().cancels; }
+void ScheduledNotifications::Clear()
+{
+    Log().schedules.clear();
+    Log().cancels.clear();
+}
+
+bool ScheduledNotifications::Fire(const std::string& key, const ScriptRuntime::String& text)
+{
+    const auto found = Log().pending.find(key);
+    if (found == Log().pending.end())
+        return false;
+    const PendingInGame due = found->second;
+    Log().pending.erase(found);
+    RaiseEvent(due.callback, text.IsNull() ? due.text : text);
+    return true;
+}
+
+void Summary::Serialize(IStreamSerializer&) {}
+
+void Counts::Serialize(IStreamSerializer& stream)
+{
+    ScriptRuntime::Ref<ScriptRuntime::Array<int32_t>> values;
+    if (stream.SerializeArray(kCountsMember, values) && values)
+        for (size_t i = 0; i < size_t(kReasons); ++i)
+            counts[i] = i < values->GetLength() ? (*values)[i] : 0;
+    if (stream.isLoading())
+        RaiseEvent(OnCountChanges);
+}
+
+int32_t Counts::get_received() const
+{
+    int64_t sum = 0;
+    for (int32_t count : counts)
+        sum += count;
+    return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+void ChatInfoList::Serialize(IStreamSerializer&) {}
+void LocationInfoList::Serialize(IStreamSerializer&) {}
+void MOTD::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(kTitleMember, title);
+    stream.Serialize(kTextMember, text);
+}
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
+
+void Notification::RegisterForNotification() { StandInCalls::Record("Notification.RegisterForNotification"); }
+
+ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> Notification::CurrentNotifications()
+{
+    StandInCalls::Record("Notification.CurrentNotifications");
+    return ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>>();
+}
+
+void Notification::AddListener(const char* kind) { StandInCalls::Record(std::string("Notification.AddListener(") + kind + ")"); }
+
+void Notification::AddNotificationReadyListener(ReadyListener listener)
+{
+    StandInCalls::Record("Notification.AddListener(ready)");
+    m_Ready += listener;
+}
+
+void Notification::NotificationAndChatSubscribe() { StandInCalls::Record("Notification.NotificationAndChatSubscribe"); }
+
+void Notification::StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId)
+{
+    StandInCalls::Record("Notification.StartHeartbeat(" + address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() +
+                         ", " + std::to_string(playerId) + ")");
+}
+
+void Notification::PublishNotificationPing() { StandInCalls::Record("Notification.PublishNotificationPing"); }
+
+
+void Notification::RaiseReady()
+{
+    const ReadyListener ready = m_Ready;
+    if (ready)
+        ready(ScriptRuntime::Ref<ScriptingObject>(this));
+}
+
+void FriendMessages::GetFriendsAndBlocked() { StandInCalls::Record("FriendMessages.GetFriendsAndBlocked"); }
+void LocationMessage::GetLocationPlayers(int32_t count) { StandInCalls::Record("LocationMessage.GetLocationPlayers(" + std::to_string(count) + ")"); }
+
 
 void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -13,6 +157,10 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(notification);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
+    image.Class<Summary>("", "Summary");
+    image.Class<Counts>("", "Counts");
+    image.Class<ChatInfoList>("", "ChatInfoList");
+    image.Class<LocationInfoList>("", "LocationInfoList");
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
     image.Class<MOTDPanel>("", "MOTDPanel");
 }

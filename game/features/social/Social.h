@@ -1,22 +1,131 @@
 #pragma once
 // The notification system's parts start-up reaches, until it lands: the notification singleton's
-// reset, the item-issued listeners' reset, the launching notification records, the message of the
-// day and the mail panels. Each call is recorded (StandInCalls).
+// reset, the item-issued listeners' reset, the launching notification records and the mail panels
+// (each call recorded, StandInCalls); the scheduling and cancelling of local and in-game
+// notifications, kept in ScheduledNotifications, whose in-game entries can be fired by key; and
+// the records the account holds, the message of the day among them.
 
+#include "game/core/serialize/DataRecord.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
+
+#include <string>
+#include <vector>
 
 namespace Game
 {
+class NotificationRecord;
+
 class Notification final : public SingletonViroZizuvadez<Notification, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(Notification, ReravUveruv::ViroZizuvadez)
 public:
+    using ReadyListener = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>)>;
+
     // Removes every listener and in-game notification and leaves every channel.
     void Reset();
+    void RegisterForNotification();
+    // The scheduled local notifications (none scheduled until the notification system lands).
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
+    // Listener registration: recorded by kind ("received", "error", "chat", "presence",
+    // "friend status", "channel status", "location change"); the ready listeners are kept.
+    void AddListener(const char* kind);
+    void AddNotificationReadyListener(ReadyListener listener);
+    void NotificationAndChatSubscribe();
+    void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
+    static void PublishNotificationPing();
+    // The player's channels are subscribed: the ready listeners run (the notification system
+    // raises it; so do tests).
+    void RaiseReady();
+
+    // Cancels the operating-system notifications scheduled under the key.
+    static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
+    // Removes the pending in-game notification under the key.
+    static void CancelInGameNotification(const ScriptRuntime::String& key);
+    // Schedules an in-game notification, replacing a pending one under the key.
+    static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
+                                           ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
+
+private:
+    ReadyListener m_Ready;
+};
+
+// The friends' and locations' requests start-up sends, until they land.
+class FriendMessages
+{
+public:
+    static void GetFriendsAndBlocked();
+};
+class LocationMessage
+{
+public:
+    static void GetLocationPlayers(int32_t count);
+};
+
+using InGameNotificationCB = ScriptRuntime::Delegate<void(ScriptRuntime::String)>;
+
+// A notification definition of the server configuration, by key.
+class NotificationDef
+{
+public:
+    // Schedules the definition after the delay: in-game (with the callback) when a callback is
+    // given, else as an operating-system notification.
+    static void TryNotify(const ScriptRuntime::String& key, double delaySeconds, InGameNotificationCB callback = {},
+                          ScriptRuntime::String text = {});
+};
+
+// What was scheduled and cancelled, in order, until the notification client lands.
+class ScheduledNotifications
+{
+public:
+    enum class Kind
+    {
+        OperatingSystem,
+        InGame,
+    };
+    struct Schedule
+    {
+        std::string key;
+        double delaySeconds;
+        Kind kind;
+    };
+    struct Cancel
+    {
+        std::string family;
+        Kind kind;
+    };
+    static const std::vector<Schedule>& Schedules();
+    static const std::vector<Cancel>& Cancels();
+    static void Clear();
+    // Runs the pending in-game notification of the key once, with its text or, when one is given,
+    // with that text (as a configured definition brings its own); false without one.
+    static bool Fire(const std::string& key, const ScriptRuntime::String& text = {});
+};
+
+// The account's friends summary, mailbox and invite counts, chat and location channels and message
+// of the day.
+KORVO_DATA_RECORD(Summary)
+};
+// Per-reason counters (eleven); OnCountChanges is raised after every load.
+KORVO_DATA_RECORD(Counts)
+    static constexpr int kReasons = 11;
+    int32_t counts[kReasons];
+    ScriptRuntime::Delegate<void()> OnCountChanges;
+
+    int32_t get_received() const;
+};
+KORVO_DATA_RECORD(ChatInfoList)
+};
+KORVO_DATA_RECORD(LocationInfoList)
+};
+// The message of the day: a title and its text; a text (not null) means there is a message.
+KORVO_DATA_RECORD(MOTD)
+    ScriptRuntime::String title;
+    ScriptRuntime::String text;
 };
 
 // A notification the device delivered: its type text and its data.
@@ -32,15 +141,6 @@ public:
 class MailPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
-};
-
-// The message of the day: a title and its text; a text (not null) means there is a message.
-class MOTD final : public ScriptingObject
-{
-    KORVO_SCRIPT_CLASS(MOTD, ScriptingObject)
-public:
-    ScriptRuntime::String title;
-    ScriptRuntime::String text;
 };
 
 // The message-of-the-day panel's type, until the mail screens land.

@@ -2,6 +2,7 @@
 // The store's panels and records others open or fill, until the store's screens land: the daily
 // activities panel's type, the purchase results panel with its reward list, and unopened packs.
 
+#include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -17,12 +18,15 @@ class DailyActivityPanel final : public UIPanel
 
 class RewardWrapper;
 
-// A pack the player has not opened yet.
-class OpenPack final : public ScriptingObject
+// A pack the player has bought and not opened yet.
+class OpenPack final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(OpenPack, ScriptingObject)
 public:
+    int32_t id;
     ScriptRuntime::String symbol;
+
+    void Serialize(IStreamSerializer& stream) override;
 
     // The pack as an entry of a reward list.
     static ScriptRuntime::Ref<RewardWrapper> MakeRewardWrapper(ScriptRuntime::Ref<OpenPack> pack);

@@ -3,6 +3,8 @@
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/util/SafeEvent.h"
+#include "game/util/StandIns.h"
 
 #include <string>
 
@@ -10,6 +12,25 @@
 
 namespace Game
 {
+namespace
+{
+namespace Member
+{
+inline constexpr char kNextClaimIn[] = "seconds_until_next_reward";
+inline constexpr char kPercent[] = "percent";
+inline constexpr char kExpiresIn[] = "expires_in";
+inline constexpr char kOtherCurrency[] = "other_currency";
+inline constexpr char kRate[] = "rate";
+inline constexpr char kCount[] = "count";
+inline constexpr char kGranted[] = "granted";
+inline constexpr char kClaimed[] = "claimed";
+}
+inline constexpr char kExchangePath[] = "/commerce/exchange";
+inline constexpr char kFromParameter[] = "from";
+inline constexpr char kToParameter[] = "to";
+inline constexpr char kCountParameter[] = "count";
+}
+
 void DailyActivity::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
@@ -19,15 +40,106 @@ void DailyActivity::Serialize(IStreamSerializer& stream)
         AfterLoad();
 }
 
+void DailyActivity::DispatchChanged() { RaiseEvent(Changed); }
+
+void DailyRewardsState::Serialize(IStreamSerializer& stream)
+{
+    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kNextClaimIn, nextClaimAt);
+}
+
+void DailyRewardsState::UpdateNotifications() { StandInCalls::Record("DailyRewardsState.UpdateNotifications"); }
+
+void ZelboWheel::Serialize(IStreamSerializer&) {}
+
+void StimPack::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kPercent, percent);
+    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
+}
+
+int32_t StimPack::DiscountForEnergyCost(int32_t cost) const
+{
+    return expiresAt.get_IsIncomplete() ? int32_t(int64_t(cost) * percent / 100) : 0;
+}
+
+void CurrencyExchange::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Store::kCurrency, currency);
+    stream.Serialize(Member::kOtherCurrency, otherCurrency);
+    stream.Serialize(Member::kRate, rate);
+}
+
+CurrencyExchange::Prediction CurrencyExchange::PredictExchange(const Cost& cost) const
+{
+    Prediction prediction;
+    prediction.currency = Currency(otherCurrency);
+    prediction.count = cost.amount > 0 ? cost.amount : 0;
+    prediction.cost = int32_t(std::min<int64_t>(int64_t(prediction.count) * (rate > 0 ? rate : 0), INT32_MAX));
+    return prediction;
+}
+
+CurrencyExchange::Prediction CurrencyExchange::ExchangeRate(int32_t amount) const
+{
+    Cost cost;
+    cost.amount = amount;
+    return PredictExchange(cost);
+}
+
+void CommerceInfo::Serialize(IStreamSerializer&) {}
+
+void AdaptiveOffer::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kCount, count);
+    JsonSerializableExtensions::SerializeTimestamp(stream, Member::kExpiresIn, expiresAt);
+}
+
+void EntitlementInfo::Serialize(IStreamSerializer& stream)
+{
+    stream.SerializeList(Member::kGranted, granted);
+    stream.SerializeList(Member::kClaimed, claimed);
+}
+
+std::set<std::string> EntitlementInfo::GetClaimed() const
+{
+    std::set<std::string> keys;
+    if (claimed)
+        for (int32_t i = 0; i < claimed->Count(); ++i)
+            if (!(*claimed)[i].IsNull())
+                keys.insert((*claimed)[i].ToUTF8());
+    return keys;
+}
+
 void DailyActivityMessages::ProgressOneTime(int32_t activityId, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     NetMsg::Post(String(Protocol::Store::kProgressOneTimePath))->Param(String(Protocol::Store::kActivityIdParameter), String(std::to_string(activityId)))
         ->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
+void CommerceMessages::ExecuteExchange(Currency first, Currency second, int32_t count, CallbackDelegate onSuccess,
+                                       CallbackDelegate onError)
+{
+    NetMsg::Post(String(kExchangePath))
+        ->Param(String(kFromParameter), String(std::to_string(int32_t(first))))
+        ->Param(String(kToParameter), String(std::to_string(int32_t(second))))
+        ->Param(String(kCountParameter), String(std::to_string(count)))
+        ->OnSuccess(onSuccess)
+        ->OnError(onError)
+        ->Send();
+}
+
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterStoreTypeClasses(image);
     image.Class<DailyActivity>("", "DailyActivity").Field("name", &DailyActivity::name).Field("type", &DailyActivity::type);
+    image.Class<DailyRewardsState>("", "DailyRewardsState");
+    image.Class<ZelboWheel>("", "ZelboWheel");
+    image.Class<StimPack>("", "StimPack").Field("percent", &StimPack::percent);
+    image.Class<CurrencyExchange>("", "CurrencyExchange")
+        .Field("currency", &CurrencyExchange::currency)
+        .Field("otherCurrency", &CurrencyExchange::otherCurrency)
+        .Field("rate", &CurrencyExchange::rate);
+    image.Class<CommerceInfo>("", "CommerceInfo");
+    image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
+    image.Class<EntitlementInfo>("", "EntitlementInfo").Field("granted", &EntitlementInfo::granted).Field("claimed", &EntitlementInfo::claimed);
 }
 }

@@ -1,23 +1,92 @@
 #pragma once
-// The server object classes of this folder and the requests others make of it.
+// The server object classes of this folder, the store records the account and the captain hold,
+// and the requests others make of it.
 
 #include "game/core/protocol/Protocol.h"
-#include "game/core/serialize/StreamSerializer.h"
+#include "game/core/serialize/DataRecord.h"
+#include "game/features/store/StoreTypes.h"
+#include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <set>
+#include <string>
+
 namespace Game
 {
-// A daily activity: its name and its second text (what kind of progress completes it).
+class NetMsgResponse;
+
+// A daily activity: its name and its second text (what kind of progress completes it). The
+// client-side boost activity has id -1.
 class DailyActivity : public RootObject
 {
     KORVO_SCRIPT_CLASS(DailyActivity, RootObject)
 public:
     ScriptRuntime::String name;
     ScriptRuntime::String type;
+    ScriptRuntime::Delegate<void()> Changed;
 
+    // Raises Changed.
+    void DispatchChanged();
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDailyActivity); }
     void Serialize(IStreamSerializer& stream) override;
+};
+
+// The daily login rewards: when the next reward can be claimed.
+KORVO_DATA_RECORD(DailyRewardsState)
+    Timestamp nextClaimAt;
+
+    // Reschedules the daily rewards' reminders (recorded until the reminders land).
+    void UpdateNotifications();
+};
+
+// The wheel-of-chance state.
+KORVO_DATA_RECORD(ZelboWheel)
+};
+
+// The energy-cost discount: a percentage until it expires.
+KORVO_DATA_RECORD(StimPack)
+    int32_t percent;
+    Timestamp expiresAt;
+
+    // cost x percent / 100 while active, else 0.
+    int32_t DiscountForEnergyCost(int32_t cost) const;
+};
+
+// One exchange offer between two currencies: the currency it sells for, and how many units of
+// the other one unit costs.
+KORVO_DATA_RECORD(CurrencyExchange)
+    int32_t currency;
+    int32_t otherCurrency;
+    int32_t rate;
+
+    // What an exchange would give and cost; empty by default.
+    struct Prediction
+    {
+        int32_t count = 0;
+        int32_t cost = 0;
+        Currency currency = Currency::None;
+    };
+    Currency get_Currency() const { return Currency(currency); }
+    // The exchanges that cover the cost (rounded up) and their price.
+    Prediction PredictExchange(const Cost& cost) const;
+    Prediction ExchangeRate(int32_t amount) const;
+};
+
+// The account's store data, its personalised offer and its entitlements.
+KORVO_DATA_RECORD(CommerceInfo)
+};
+KORVO_DATA_RECORD(AdaptiveOffer)
+    int32_t count;
+    Timestamp expiresAt;
+};
+KORVO_DATA_RECORD(EntitlementInfo)
+    // The entitlement symbols the player holds, and those marked as claimed.
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> granted;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> claimed;
+
+    // A new set of the claimed keys (empty without the list).
+    std::set<std::string> GetClaimed() const;
 };
 
 // The daily activities' requests.
@@ -27,6 +96,16 @@ public:
     // The one-time progress of the activity (callbacks may be absent).
     static void ProgressOneTime(int32_t activityId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess = {},
                                 ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError = {});
+};
+
+// The store's requests.
+class CommerceMessages
+{
+public:
+    // Posts the exchange of count units between the two currencies.
+    static void ExecuteExchange(Currency first, Currency second, int32_t count,
+                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
 };
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image);

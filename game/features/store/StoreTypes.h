@@ -6,12 +6,29 @@
 
 namespace Game
 {
+// The currencies: 0 credits, 1 the premium currency, 2 merits, 3 energy, 4 to 6 the three ticket
+// currencies, 7 honor, 8 none.
+enum class Currency : int32_t
+{
+    Credits = 0,
+    Premium = 1,
+    Merits = 2,
+    Energy = 3,
+    CadetTickets = 4,
+    PvpTickets = 5,
+    ThirdTickets = 6,
+    Honor = 7,
+    None = 8,
+};
+
 class Cost final : public ScriptingObject, public ISerializable
 {
     KORVO_SCRIPT_CLASS(Cost, ScriptingObject)
 public:
     int32_t currency;
     int32_t amount;
+    Currency get_Currency() const { return Currency(currency); }
+    int32_t get_Amount() const { return amount; }
 
     void Serialize(IStreamSerializer& stream) override;
 };

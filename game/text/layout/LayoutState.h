@@ -96,6 +96,27 @@ struct LayoutState
         m_isNewPage = false;
     }
 
+    void SaveTagLayout(TagLayoutSnapshot& to) const
+    {
+        to = {m_extraCharSpacing, m_monospaceWidth, m_lineHeightOverride, m_indent, m_lineIndent, m_tagMarginLeft,
+              m_tagMarginRight, m_tagWidth, m_lineJustification, m_noParse, m_noBreak, m_pageNumber};
+    }
+    void RestoreTagLayout(const TagLayoutSnapshot& from)
+    {
+        m_extraCharSpacing = from.extraCharSpacing;
+        m_monospaceWidth = from.monospaceWidth;
+        m_lineHeightOverride = from.lineHeightOverride;
+        m_indent = from.indent;
+        m_lineIndent = from.lineIndent;
+        m_tagMarginLeft = from.tagMarginLeft;
+        m_tagMarginRight = from.tagMarginRight;
+        m_tagWidth = from.tagWidth;
+        m_lineJustification = from.lineJustification;
+        m_noParse = from.noParse;
+        m_noBreak = from.noBreak;
+        m_pageNumber = from.pageNumber;
+    }
+
     // Results of the buffer sizing.
     bool m_isUsingBold = false;
     int32_t m_spriteCount = 0;

@@ -46,6 +46,11 @@ bool InSet(const LineBreakingTable* table, bool leading, int32_t c)
 }
 } // namespace
 
+void ITextLayoutPolicy::EmitGlyph(ITextVertexSink& sink, const LMT_CharacterInfo& record)
+{
+    FillCharacterVertexBuffers(sink, record);
+}
+
 bool ITextLayoutPolicy::ValidateTag(LayoutState& state, const int32_t* buffer, size_t length, int32_t startIndex,
                                     int32_t& endIndex)
 {
@@ -83,6 +88,7 @@ void TextLayout::SaveWordWrappingState(WordWrapState& state, int32_t index, int3
     state.vertexColor = m_state.m_htmlColor;
     state.colorStackIndex = m_state.m_colorStackIndex;
     state.meshExtents = m_meshExtents;
+    m_state.SaveTagLayout(state.tagLayout);
 }
 
 int32_t TextLayout::RestoreWordWrappingState(const WordWrapState& state)
@@ -108,6 +114,7 @@ int32_t TextLayout::RestoreWordWrappingState(const WordWrapState& state)
     m_state.m_htmlColor = state.vertexColor;
     m_state.m_colorStackIndex = state.colorStackIndex;
     m_meshExtents = state.meshExtents;
+    m_state.RestoreTagLayout(state.tagLayout);
     return state.previousWordBreak;
 }
 
@@ -125,8 +132,12 @@ void TextLayout::AdjustLineOffset(int32_t startIndex, int32_t endIndex, float of
         r.baseLine -= offset;
         r.descender -= offset;
         if (r.isVisible)
+        {
             for (LMT_Vertex* v : {&r.vertex_TL, &r.vertex_BL, &r.vertex_TR, &r.vertex_BR})
                 v->position.y -= offset;
+            if (m_policy != nullptr)
+                m_policy->WriteGlyph(r);
+        }
     }
 }
 
@@ -134,6 +145,12 @@ void TextLayout::AdjustLineOffset(int32_t startIndex, int32_t endIndex, float of
 
 void TextLayout::GenerateTextMesh(ITextLayoutPolicy& policy)
 {
+    m_policy = &policy;
+    struct Clear
+    {
+        ITextLayoutPolicy*& policy;
+        ~Clear() { policy = nullptr; }
+    } clear{m_policy};
     try
     {
         for (int32_t passes = 0; passes < kMaxPassesPerGeneration; ++passes)
@@ -197,9 +214,10 @@ void TextLayout::GrowLines()
 float TextLayout::LineAdvance(float scale, float previousMaxScale, bool paragraph) const
 {
     const FaceInfo& face = *m_face;
-    const float lineGap = face.lineHeight - (face.ascender - face.descender);
+    const float lineHeight = m_state.m_lineHeightOverride != 0 ? m_state.m_lineHeightOverride : face.lineHeight;
+    const float lineGap = lineHeight - (face.ascender - face.descender);
     return -face.descender * previousMaxScale +
-           scale * (face.ascender + lineGap + m_lineSpacing + (paragraph ? m_paragraphSpacing : 0.0f));
+           scale * (face.ascender + lineGap + (m_lineSpacing + m_lineSpacingDelta) + (paragraph ? m_paragraphSpacing : 0.0f));
 }
 
 void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
@@ -211,8 +229,9 @@ void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
         std::min(face.descender * f + m_state.m_baselineOffset, face.descender * m_maxFontScale) - m_state.m_lineOffset;
     float lineAscender = std::max(face.ascender * f + m_state.m_baselineOffset, face.ascender * m_maxFontScale) - m_state.m_lineOffset;
 
-    // A later line whose largest scale is not the one its advance used moves down by the difference.
-    if (m_lineNumber > 0 && m_maxFontScale != 0 && m_maxFontScale != m_lineAdvanceScale)
+    // A later line whose largest scale is not the one its advance used moves down by the difference
+    // (the first line of a page had no advance).
+    if (m_lineNumber > 0 && !m_lineStartsPage && m_maxFontScale != 0 && m_maxFontScale != m_lineAdvanceScale)
     {
         const float previousMax = (*m_lines)[size_t(m_lineNumber - 1)].maxScale;
         const float advance = LineAdvance(m_maxFontScale, previousMax, true);
@@ -249,7 +268,58 @@ void TextLayout::CloseLine(int32_t lastCharacter, float padding, bool endOfText)
     m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_state.m_xAdvance);
     m_renderedWidth = endOfText ? m_maxXAdvance : 0.0f;
     m_lineOpen = false;
+    m_lineStartsPage = false;
     m_renderedHeight = m_maxAscender - m_maxDescender;
+}
+
+void TextLayout::StartLine(int32_t i, float pen)
+{
+    m_maxFontScale = 0;
+    m_state.m_xAdvance = pen;
+    m_isFirstVisibleOfLine = true;
+    m_firstCharacterOfLine = m_characterCount;
+    m_lineStartBreak = i;
+    m_lastLineAdvance = 0;
+    m_lineAdvanceScale = m_state.m_fontScale;
+    m_lineStartsPage = true;
+    m_pageStartBreak = i;
+    SaveWordWrappingState(m_lineStartState, i, m_characterCount - 1);
+    SaveWordWrappingState(m_SavedWordWrapState, i, m_characterCount - 1);
+}
+
+bool TextLayout::RestartPage(int32_t& i)
+{
+    // The first line of the text, or of its page, fits no page.
+    if (m_lineStartBreak < 0 || m_lineStartBreak == m_pageStartBreak)
+        return false;
+    i = RestoreWordWrappingState(m_lineStartState);
+    LMT_LineInfo& abandoned = (*m_lines)[size_t(m_lineNumber)];
+    abandoned = LMT_LineInfo();
+    abandoned.ascenderTracker = -kExtentStart;
+    abandoned.descenderTracker = kExtentStart;
+    abandoned.lineExtents = ResetExtents();
+    m_lineNumber += 1;
+    GrowLines();
+    m_state.m_lineOffset = 0;
+    m_state.m_pageNumber += 1;
+    StartLine(i, m_state.m_indent);
+    return true;
+}
+
+void TextLayout::BeginTagPage(int32_t i, float pen, float lineOffset)
+{
+    m_state.m_isNewPage = false;
+    const float start = m_state.m_xAdvance;
+    if (m_characterCount > m_firstCharacterOfLine)
+    {
+        m_state.m_xAdvance = pen;
+        m_state.m_lineOffset = lineOffset;
+        CloseLine(m_characterCount - 1, m_padding, false);
+        m_state.m_lineOffset = 0;
+        m_lineNumber += 1;
+        GrowLines();
+    }
+    StartLine(i, start);
 }
 
 TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
@@ -324,6 +394,15 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     SaveWordWrappingState(m_lineStartState, -1, -1);
     m_lineStartBreak = -1;
     m_lineOpen = false;
+    m_linePages.assign(2, 0);
+    m_pageStartBreak = -2;
+    m_beyondVisibility = false;
+    m_pageDescenders.assign(1, kExtentStart);
+    m_mappingLogged = false;
+    m_lineStartsPage = false;
+    const bool rightToLeft = policy.IsRightToLeft();
+    const bool widthUnbounded = policy.IsWidthUnbounded();
+    const bool heightUnbounded = policy.IsHeightUnbounded();
 
     Ref<GlyphInfo> spriteGlyph;
     const size_t length = buffer.size();
@@ -336,9 +415,12 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         if (c == '<' && m_state.m_isRichText)
         {
             int32_t end = 0;
+            const float pen = m_state.m_xAdvance, lineOffset = m_state.m_lineOffset;
             if (policy.ValidateTag(m_state, buffer.data(), length, i + 1, end))
             {
                 i = end;
+                if (m_state.m_isNewPage)
+                    BeginTagPage(i, pen, lineOffset);
                 if (m_state.m_isScaleRecomputeRequired)
                 {
                     m_state.m_fontScale = m_state.m_currentFontSize / pointSize * m_state.m_fontScaleFactor;
@@ -436,6 +518,21 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         const float advanceMultiplier = isBold ? 1 + font->boldSpacing * 0.01f : 1.0f;
         const float p = type == 1 ? 0.0f : m_padding;
         const float s = glyphScale, f = m_state.m_fontScale, w = 1 - m_widthAdjustment;
+        // The advance after the glyph. Monospace centres the glyph in its cell; right to left moves
+        // the pen by the advance before the glyph and not after it.
+        float advance = 0;
+        if (c == 9)
+            advance = face.tabWidth * f;
+        else if (m_state.m_monospaceWidth != 0)
+        {
+            const float shift = (m_state.m_monospaceWidth * 0.5f - (glyph->width * 0.5f + glyph->xOffset) * f) * w;
+            advance = (m_state.m_monospaceWidth - shift + m_characterSpacing * f + m_state.m_extraCharSpacing) * w;
+            m_state.m_xAdvance += shift;
+        }
+        else
+            advance = ((glyphAdvance * advanceMultiplier + m_characterSpacing) * f + m_state.m_extraCharSpacing) * w;
+        if (rightToLeft)
+            m_state.m_xAdvance -= advance;
         Vector3 topLeft(m_state.m_xAdvance + w * s * f * (glyph->xOffset - p - stylePadding),
                         m_state.m_baselineOffset + s * f * (glyph->yOffset + p) - m_state.m_lineOffset, 0);
         Vector3 bottomLeft(topLeft.x, topLeft.y - s * f * (glyph->height + 2 * p), 0);
@@ -480,10 +577,13 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
             ++line.spaceCount;
         if (visible)
         {
-            line.width = widthLimit;
-            line.marginLeft = 0;
+            float lineWidth = widthLimit - m_state.m_tagMarginLeft - m_state.m_tagMarginRight;
+            if (m_state.m_tagWidth != -1)
+                lineWidth = std::min(lineWidth, m_state.m_tagWidth);
+            line.width = lineWidth;
+            line.marginLeft = m_state.m_tagMarginLeft;
             bool hidden = false;
-            if (m_state.m_xAdvance + glyphAdvance * w * f > widthLimit)
+            if (!widthUnbounded && m_state.m_xAdvance + glyphAdvance * w * f > lineWidth)
             {
                 if (!m_enableWordWrapping || m_characterCount == m_firstCharacterOfLine)
                 {
@@ -547,7 +647,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                     m_lineAdvanceScale = scale;
                     m_state.m_lineOffset += m_lastLineAdvance;
                     m_maxFontScale = 0;
-                    m_state.m_xAdvance = 0;
+                    m_state.m_xAdvance = m_state.m_indent;
                     m_isFirstVisibleOfLine = true;
                     m_firstCharacterOfLine = m_characterCount;
                     m_lineStartBreak = i;
@@ -573,6 +673,9 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                     atlas.stylePadding = m_hasWeightProperty ? stylePadding : 0.0f;
                     SaveGlyphVertexInfo(record, *glyph, atlas,
                                         substitute ? Color32(255, 0, 0, 255) : m_state.m_htmlColor, m_state.m_fontColor32.a);
+                    policy.ColorGlyph(record, substitute);
+                    record.vertexIndex = m_visibleCharacterCount * 4;
+                    policy.WriteGlyph(record);
                     ++m_visibleCharacterCount;
                 }
                 if (m_isFirstVisibleOfLine)
@@ -585,18 +688,42 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         }
 
         record.lineNumber = int16_t(m_lineNumber);
+        if (size_t(m_lineNumber) >= m_linePages.size())
+            m_linePages.resize(size_t(m_lineNumber) + 2, m_state.m_pageNumber);
+        if (m_characterCount == m_firstCharacterOfLine)
+            m_linePages[size_t(m_lineNumber)] = m_state.m_pageNumber;
         m_lineOpen = true;
         if ((c != 10 && c != 13 && c != kEllipsis) || m_characterCount == m_firstCharacterOfLine)
-            line.alignment = m_textAlignment;
+            line.alignment = m_state.m_lineJustification;
 
         // Vertical overflow.
-        if (m_maxAscender - elementDescender > heightLimit)
+        if (!heightUnbounded && m_maxAscender - elementDescender > heightLimit)
         {
+            if (m_enableAutoSizing && m_lineNumber > 0 && m_lineSpacingDelta > policy.LineSpacingFloor())
+            {
+                m_lineSpacingDelta -= 1;
+                return Reenter();
+            }
             if (m_enableAutoSizing && m_fontSizeMin < m_state.m_fontSize)
                 return Shrink();
+            policy.OnOverflow(m_overflowMode);
+            // Page mode: the line again at the top of a new page (a line feed or carriage return
+            // waits for the next character); a page that cannot restart is cut.
+            const bool pageBreak = m_overflowMode == 5 && c != 10 && c != 13 && policy.LaysOutPages();
+            if (pageBreak)
+            {
+                if (RestartPage(i))
+                    continue;
+                // The line fits no page: it is cut with what follows.
+                m_isTextTruncated = true;
+                if (m_lineStartBreak >= 0 && size_t(m_lineStartBreak) + 1 < length)
+                    buffer[size_t(m_lineStartBreak) + 1] = 0;
+                else
+                    buffer[0] = 0;
+                return Reenter();
+            }
             if (m_overflowMode == 3 || m_overflowMode == 1)
             {
-                policy.OnOverflow(m_overflowMode);
                 m_isTextTruncated = true;
                 if (m_lineNumber == 0)
                 {
@@ -617,17 +744,26 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
             }
         }
 
+        // The descender the bottom and middle anchors use.
+        if (!m_beyondVisibility && policy.IsBeyondVisibility(m_characterCount, record))
+            m_beyondVisibility = true;
+        if (!m_beyondVisibility)
+        {
+            const size_t page = size_t(std::max(m_state.m_pageNumber, 0));
+            if (page >= m_pageDescenders.size())
+                m_pageDescenders.resize(page + 1, kExtentStart);
+            m_pageDescenders[page] = std::min(m_pageDescenders[page], elementDescender);
+        }
+
         // Advance.
-        if (c == 9)
-            m_state.m_xAdvance += face.tabWidth * f;
-        else
-            m_state.m_xAdvance += (glyphAdvance * advanceMultiplier + m_characterSpacing) * f * w;
+        if (!rightToLeft)
+            m_state.m_xAdvance += advance;
         record.xAdvance = m_state.m_xAdvance;
         if (c == 13)
         {
             m_maxXAdvance = std::max(m_maxXAdvance, m_renderedWidth + m_state.m_xAdvance);
             m_renderedWidth = 0;
-            m_state.m_xAdvance = 0;
+            m_state.m_xAdvance = m_state.m_indent;
         }
 
         // Line ends.
@@ -647,7 +783,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
                 m_lineAdvanceScale = scale;
                 m_state.m_lineOffset += m_lastLineAdvance;
                 m_maxFontScale = 0;
-                m_state.m_xAdvance = 0;
+                m_state.m_xAdvance = m_state.m_indent + m_state.m_lineIndent;
                 m_isFirstVisibleOfLine = true;
                 m_firstCharacterOfLine = m_characterCount + 1;
                 SaveWordWrappingState(m_lineStartState, i, m_characterCount);
@@ -670,7 +806,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         // Break positions.
         if (m_enableWordWrapping || m_overflowMode == 1 || m_overflowMode == 3)
         {
-            if (c == 9 || c == 32)
+            if (c == 9 || (c == 32 && !m_state.m_noBreak))
             {
                 SaveWordWrappingState(m_SavedWordWrapState, i, m_characterCount);
                 m_isCharacterWrappingEnabled = false;
@@ -692,7 +828,8 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         CloseLine(m_characterCount - 1, m_padding, true);
 
     // Auto-size grow.
-    if (!m_isCharacterWrappingEnabled && m_enableAutoSizing && m_maxFontSize - m_minFontSize > 0.051f &&
+    if (!m_isCharacterWrappingEnabled && m_enableAutoSizing && !(widthUnbounded && heightUnbounded) &&
+        m_maxFontSize - m_minFontSize > 0.051f &&
         m_state.m_fontSize < m_fontSizeMax && m_recursionCount <= 20)
     {
         m_minFontSize = m_state.m_fontSize;
@@ -710,13 +847,12 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         m_preferredWidth = m_renderedWidth;
         m_preferredHeight = m_renderedHeight;
     }
-    if (m_visibleCharacterCount == 0 && m_visibleSpriteCount == 0)
+    if ((m_visibleCharacterCount == 0 && m_visibleSpriteCount == 0) || policy.HasNoArea())
     {
         policy.ClearOutput();
         return PassEnd::Done;
     }
-    OutputSweep(policy);
-    return PassEnd::Done;
+    return OutputSweep(policy) ? PassEnd::Reenter : PassEnd::Done;
 }
 
 void TextLayout::Generate(ITextLayoutPolicy& policy)
@@ -728,12 +864,13 @@ void TextLayout::Generate(ITextLayoutPolicy& policy)
     m_isCharacterWrappingEnabled = false;
     m_isTextTruncated = false;
     m_recursionCount = 0;
+    m_lineSpacingDelta = 0;
     GenerateTextMesh(policy);
 }
 
 // [SECTION] Output sweep
 
-void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
+bool TextLayout::OutputSweep(ITextLayoutPolicy& policy)
 {
     const FaceInfo& face = *m_face;
     std::vector<LMT_CharacterInfo>& chars = *m_characters;
@@ -748,7 +885,12 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
     int32_t lastLine = std::clamp(m_lineNumber, 0, int32_t(lines.size()) - 1);
     if (lastLine > 0 && lines[size_t(lastLine)].characterCount == 0)
         --lastLine;
-    const float lastDescender = lines[size_t(lastLine)].lineExtents.min.y;
+    const int32_t pageCount = std::max(m_state.m_pageNumber, 0) + 1;
+    const int32_t shownPage = std::clamp(policy.ShownPage(pageCount), 0, pageCount - 1);
+    float lastDescender = lines[size_t(lastLine)].lineExtents.min.y;
+    if (policy.AnchorsOnVisibleDescender() && size_t(shownPage) < m_pageDescenders.size() &&
+        m_pageDescenders[size_t(shownPage)] != kExtentStart)
+        lastDescender = m_pageDescenders[size_t(shownPage)];
     const auto mid = [](const Vector3& a, const Vector3& b) {
         return Vector3((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
     };
@@ -767,6 +909,15 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         break;
     default: m_anchorOffset = plus(corners[1], left, -m_maxAscender - top); break;
     }
+
+    // The layout sweep's extents, in the space of the unmoved vertices (the paragraph mappings).
+    const Extents layoutExtents = m_meshExtents;
+    const FaceMapping* mapping = policy.GetFaceMapping();
+    if (mapping != nullptr)
+        m_meshExtents = ResetExtents();
+    const bool rightToLeft = policy.IsRightToLeft();
+    const bool pages = policy.LaysOutPages();
+    const bool barNeedsGlyph = policy.BarNeedsGlyph();
 
     ITextVertexSink& sink = policy.BeginOutput();
     const float sdfFactor = policy.SDFScaleFactor();
@@ -802,9 +953,9 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         const float W = line.width, M = line.maxAdvance, L = line.marginLeft;
         switch (line.alignment & 3)
         {
-        case 0: justification = Vector3(L, 0, 0); break;
+        case 0: justification = Vector3(rightToLeft ? -M : L, 0, 0); break;
         case 1: justification = Vector3(L + W / 2 - M / 2, 0, 0); break;
-        case 2: justification = Vector3(L + W - M, 0, 0); break;
+        case 2: justification = Vector3(rightToLeft ? L + W : L + W - M, 0, 0); break;
         default:
         {
             const int32_t lastOfLine = std::clamp(line.lastCharacterIndex, 0, count - 1);
@@ -832,6 +983,7 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         previousLine = r.lineNumber;
         const Vector3 offset(m_anchorOffset.x + justification.x, m_anchorOffset.y + justification.y, m_anchorOffset.z);
 
+        const bool beyond = policy.IsBeyondVisibility(i, r) || (pages && m_overflowMode == 5 && PageOfLine(r.lineNumber) != shownPage);
         if (r.isVisible)
         {
             if (r.type == 0)
@@ -839,15 +991,18 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
                 float sdf = r.scale * (1 - m_widthAdjustment) * sdfFactor;
                 if (r.style & kStyleBold)
                     sdf = -sdf;
-                for (LMT_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
-                    v->uv2 = PackUV(Fraction(v->uv2.x), Fraction(v->uv2.y), sdf);
+                if (mapping != nullptr)
+                    ComputeFaceUVs(*mapping, r, line, layoutExtents, justification.x, sdf);
+                else
+                    for (LMT_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
+                        v->uv2 = PackUV(Fraction(v->uv2.x), Fraction(v->uv2.y), sdf);
             }
-            const bool collapse = policy.IsBeyondVisibility(i, r) || m_overflowMode == 5;
+            const bool collapse = beyond || (m_overflowMode == 5 && !pages);
             for (LMT_Vertex* v : {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR})
                 v->position = collapse ? Vector3(0, 0, 0)
                                        : Vector3(v->position.x + offset.x, v->position.y + offset.y, v->position.z + offset.z);
             if (r.type == 0)
-                FillCharacterVertexBuffers(sink, r);
+                policy.EmitGlyph(sink, r);
             else
                 FillSpriteVertexBuffers(r, spriteVertices, 4 * sprites++);
         }
@@ -857,9 +1012,16 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         r.ascender += offset.y;
         r.baseLine += offset.y;
         r.descender += offset.y;
+        if (mapping != nullptr && r.isVisible)
+        {
+            m_meshExtents.min.x = std::min(m_meshExtents.min.x, r.bottomLeft.x);
+            m_meshExtents.min.y = std::min(m_meshExtents.min.y, r.bottomLeft.y);
+            m_meshExtents.max.x = std::max(m_meshExtents.max.x, r.topRight.x);
+            m_meshExtents.max.y = std::max(m_meshExtents.max.y, r.topLeft.y);
+        }
 
         // Bars.
-        const bool barVisible = r.isVisible && !policy.IsBeyondVisibility(i, r);
+        const bool barVisible = (r.isVisible || !barNeedsGlyph) && !beyond;
         const int32_t lastVisible = std::clamp(line.lastVisibleCharacterIndex, 0, count - 1);
         const bool whiteSpace = IsWhiteSpace(c);
         const bool mayStart = barVisible && c != 10 && c != 13 && i <= lastVisible &&
@@ -931,13 +1093,61 @@ void TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         }
         else if (strikeOpen)
         {
-            const Vector3 end(previous.topRight.x, previous.baseLine + strikeEndRatio * strikeScale, 0);
+            const float scale = policy.StrikeCloseScale(strikeScale, m_state.m_fontScale);
+            const Vector3 end(previous.topRight.x, previous.baseLine + strikeEndRatio * scale, 0);
             DrawUnderlineMesh(sink, strikeStart, end, strikeScale, strikeScale, strikeScale, strikeColor, bar);
             strikeOpen = false;
         }
     }
 
-    if (m_renderMode == 0)
-        policy.Upload();
+    return policy.FinishOutput(m_renderMode);
+}
+
+void TextLayout::ComputeFaceUVs(const FaceMapping& mapping, LMT_CharacterInfo& r, const LMT_LineInfo& line,
+                                const Extents& text, float justification, float sdf)
+{
+    LMT_Vertex* const quad[4] = {&r.vertex_BL, &r.vertex_TL, &r.vertex_TR, &r.vertex_BR};
+    const auto spread = [](float value, float min, float max) { return max > min ? (value - min) / (max - min) : 0.0f; };
+    const float ox = mapping.offset.x + std::fmod(float(r.lineNumber) * mapping.lineOffset, 1.0f);
+    const float oy = mapping.offset.y;
+    Vector2 uv[4];
+    // Vertical first: the proportional horizontal mapping reads it.
+    for (int k = 0; k < 4; ++k)
+    {
+        const float y = quad[k]->position.y;
+        switch (mapping.vertical)
+        {
+        case 1: uv[k].y = spread(y, line.lineExtents.min.y, line.lineExtents.max.y) + oy; break;
+        case 2: uv[k].y = spread(y, text.min.y, text.max.y) + oy; break;
+        default: uv[k].y = (k == 0 || k == 3 ? 0.0f : 1.0f) + oy; break; // 0, and 3 (logged) as 0
+        }
+    }
+    if (mapping.vertical == 3 && !m_mappingLogged)
+    {
+        m_mappingLogged = true;
+        KitLog(TextLog::kVerticalMappingUnsupported);
+    }
+    const int32_t horizontal = mapping.horizontal == 1 && mapping.textAlignment == 7 ? 2 : mapping.horizontal;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float x = quad[k]->position.x;
+        const bool left = k < 2;
+        switch (horizontal)
+        {
+        case 1: uv[k].x = spread(x, line.lineExtents.min.x, line.lineExtents.max.x) + ox; break;
+        case 2: uv[k].x = spread(x + justification, text.min.x, text.max.x) + ox; break;
+        case 3:
+        {
+            const float a = r.aspectRatio, vb = uv[0].y, vt = uv[1].y;
+            const float d = (1 - (vb + vt) * a) / 2;
+            uv[k].x = (left ? vb * a : vt * a) + d + ox;
+            break;
+        }
+        default: uv[k].x = (left ? 0.0f : 1.0f) + mapping.offset.x; break;
+        }
+    }
+    const float fu = std::floor(uv[0].x), fv = std::floor(uv[0].y);
+    for (int k = 0; k < 4; ++k)
+        quad[k]->uv2 = PackUV(uv[k].x - fu, uv[k].y - fv, sdf);
 }
 } // namespace Game::Text

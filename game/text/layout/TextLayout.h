@@ -14,15 +14,33 @@
 //   SetArraySizes               the kit's count, sprite storage      the count, its quads reserved in its own buffers (3D mesh buffers)
 //   Sprite, SpriteSheetSize,    the inline graphic manager           none: no sprite branch (3D layout sweep)
 //     SpriteVertices
-//   Sink                        the canvas vertex list               the component's own buffers, other quad order, bars
+//   IsRightToLeft               false                                the component's setting: the pen moves before each glyph
+//   IsWidthUnbounded,           false                                the container's default width / height: no wrap and no
+//     IsHeightUnbounded                                              width overflow / no vertical test; both: no auto-size growth
+//   HasNoArea                   false                                a 0 x 0 container that does not auto-fit: laid out, not
+//                                                                    drawn (as a text without visible characters)
+//   LineSpacingFloor            0: no line-spacing steps             m_lineSpacingMax: auto-size lowers the line spacing by 1 a
+//                                                                    restart down to it before shrinking
+//   ColorGlyph                  the running colour (as written)      overridden colours, vertex gradient, alpha limit
+//   WriteGlyph                  nothing: written by the output       the quad into its own buffers as the glyph is laid out, and
+//                               sweep                                again when its line moves
+//   LaysOutPages, ShownPage     false: mode 5 collapses every glyph  true: mode 5 restarts pages at the top; one page is shown
+//   AnchorsOnVisibleDescender   the last line's descender            the lowest descender laid out before the visibility limits
+//   GetFaceMapping              none: second coordinates 0, the      the four face-texture mappings (3D output sweep, step 2);
+//                               layout's extents kept                the extents regrown from the placed glyphs (step 4)
+//   BarNeedsGlyph               true: a space ends a bar             false: the visibility limits alone
+//   StrikeCloseScale            the bar's scale                      the working font scale, for a bar closed by a character
+//                                                                    without the style
+//   Sink, EmitGlyph             the canvas vertex list               the component's own buffers, other quad order, bars
 //                                                                    grow them first (BeginBar) (3D mesh buffers)
 //   SDFScaleFactor              canvas factor (lossy z, / scale      lossy z (3D output sweep, step 2)
 //                               factor on an overlay)
 //   BarSDFScaleFactor           lossy z                              lossy z
-//   IsBeyondVisibility          records from position 99,999 on      max visible characters and lines (3D output sweep, step 3)
-//   OnOverflow                  nothing                              masking on or off by mode, page mode (3D layout sweep table)
+//   IsBeyondVisibility          records from position 99,999 on      max visible characters and lines, the shown page
+//   OnOverflow                  nothing                              masking on or off by mode (3D layout sweep table)
 //   ClearOutput                 clears the renderer's mesh           zeroes the vertices, no event (3D layout sweep, setup 2)
-//   Upload                      fill, hand over, sprites, event      upload, bounds, container fitting (3D output sweep, after)
+//   FinishOutput                Upload in mode 0                     upload (mode 0), bounds (0, 1), container fitting with one
+//                                                                    pass again, event
 //   MarkLayoutForRebuild        the layout rebuild of the rect       nothing
 //   MaterialPadding             the canvas renderer's material       the renderer's shared materials, and masking (3D layout sweep, setup 5)
 //   LogPassFailure              the component with its ancestors     the same
@@ -31,13 +49,16 @@
 // font scale factor and the 3D tag fields (spacing, monospace, line height, indents, tag margins
 // and width, working alignment, no-break, no-parse, page count) live there; the 3D tags' inputs
 // from the component (margin width, overflow mode, alignment, tab size) reach the parser through
-// the 3D policy's ValidateTag. The pass resets them at its start, all but m_noBreak.
+// the 3D policy's ValidateTag. The pass resets them at its start, all but m_noBreak, and the wrap
+// snapshots keep them. The canvas tag set leaves them at rest, where the sweeps' terms that read
+// them (extra spacing, monospace, indents, tag margins and width, line-height override, working
+// alignment, no-break, page breaks) reduce exactly to the canvas rules.
 //
-// Added with the 3D component (not members yet): the sweeps' use of the 3D tag fields, right to
-// left, monospace, the carriage return to the indent, tag margins and width, no-break, the page
-// break, the line-height override and the line-spacing adjustment, default container sizes (no
-// wrap, no vertical test), vertex gradients and overridden colours, face-texture mapping, and the
-// strikethrough closer's working font scale.
+// Choices where the 3D rules leave it open (pinned by the vertex dumps): the vertical face mapping
+// 3 logs once a pass and maps as 0; the vertical mappings 1 and 2 add the plain vertical offset;
+// the paragraph mappings divide by the extents of the layout sweep (the space of the unmoved
+// vertices); in page mode the page pageToDisplay is shown (pages count from 1; a number outside
+// the text shows the nearest page).
 
 #include "game/text/assets/SpriteAsset.h"
 #include "game/text/layout/LayoutState.h"
@@ -53,6 +74,15 @@ class ScriptingException;
 
 namespace Game::Text
 {
+// How the 3D output spreads the face texture over the glyphs (TextureMappingOptions values).
+struct FaceMapping
+{
+    int32_t horizontal = 0, vertical = 0;
+    Vector2 offset;         // m_uvOffset
+    float lineOffset = 0;   // m_uvLineOffset, per line number
+    int32_t textAlignment = 0;
+};
+
 class ITextLayoutPolicy
 {
 public:
@@ -67,10 +97,30 @@ public:
     virtual Ref<SpriteInfo> Sprite(int32_t) { return nullptr; }
     virtual Vector2 SpriteSheetSize() { return Vector2(0, 0); }
     virtual ScriptRuntime::Array<ReravUveruv::UIVertex>* SpriteVertices() { return nullptr; }
+    virtual bool IsRightToLeft() { return false; }
+    virtual bool IsWidthUnbounded() { return false; }
+    virtual bool IsHeightUnbounded() { return false; }
+    // The text is laid out but drawn nowhere: the output ends as for a text without visible characters.
+    virtual bool HasNoArea() { return false; }
+    // The auto-size line-spacing steps go down to this (0: none).
+    virtual float LineSpacingFloor() { return 0; }
+    // The vertex colours of a glyph record just saved.
+    virtual void ColorGlyph(LMT_CharacterInfo&, bool /*substitute*/) {}
+    // A visible glyph's quad, when laid out and when its line moves.
+    virtual void WriteGlyph(const LMT_CharacterInfo&) {}
+    virtual bool LaysOutPages() { return false; }
+    // The page shown (from 0) of that many.
+    virtual int32_t ShownPage(int32_t /*pageCount*/) { return 0; }
+    virtual bool AnchorsOnVisibleDescender() { return false; }
+    virtual const FaceMapping* GetFaceMapping() { return nullptr; }
+    virtual bool BarNeedsGlyph() { return true; }
+    virtual float StrikeCloseScale(float barScale, float /*workingScale*/) { return barScale; }
     // The local corners of the text's rect: bottom-left, top-left, top-right, bottom-right.
     virtual void GetCorners(Vector3 corners[4]) = 0;
     // A fresh vertex list for one output sweep.
     virtual ITextVertexSink& BeginOutput() = 0;
+    // A visible glyph, finished, into the sink.
+    virtual void EmitGlyph(ITextVertexSink& sink, const LMT_CharacterInfo& record);
     virtual float SDFScaleFactor() { return 1; }
     virtual float BarSDFScaleFactor() { return 1; }
     // Whether the record at that position of the records is past what is shown.
@@ -78,6 +128,13 @@ public:
     virtual void OnOverflow(int32_t) {}
     virtual void ClearOutput() = 0;
     virtual void Upload() = 0;
+    // After the output loop (not in mode 2): true runs the pass again.
+    virtual bool FinishOutput(int32_t renderMode)
+    {
+        if (renderMode == 0)
+            Upload();
+        return false;
+    }
     virtual void MarkLayoutForRebuild() {}
     // The material padding asked again (checkPaddingRequired) once the text's bold use is known.
     virtual float MaterialPadding(bool /*isUsingBold*/, float current) { return current; }
@@ -147,6 +204,14 @@ public:
     std::vector<LMT_LineInfo>* m_lines = nullptr;
     // Layout passes run (each re-entry counts).
     int32_t m_layoutPassCount = 0;
+    // The auto-size line-spacing step (0 or less; cleared by Generate).
+    float m_lineSpacingDelta = 0;
+    // The page of each line (from 0; the layout state's page count at its first character).
+    std::vector<int32_t> m_linePages;
+    int32_t PageOfLine(int32_t line) const
+    {
+        return line >= 0 && size_t(line) < m_linePages.size() ? m_linePages[size_t(line)] : 0;
+    }
 
 private:
     enum class PassEnd
@@ -155,7 +220,8 @@ private:
         Reenter,
     };
     PassEnd Pass(ITextLayoutPolicy& policy);
-    void OutputSweep(ITextLayoutPolicy& policy);
+    // True: the pass runs again (the container was fitted).
+    bool OutputSweep(ITextLayoutPolicy& policy);
     // The auto-size shrink step: a re-entry, or Done when the re-entries are used up.
     PassEnd Shrink();
     // The auto-size width step: 0.01 more, the re-entry count restarted.
@@ -167,7 +233,22 @@ private:
     void GrowLines();
     static float RoundSize(float size);
 
+    // A page restart of the line being laid out (page mode); false: the text is cut instead.
+    bool RestartPage(int32_t& i);
+    // A page tag: the open line closed with the pen where it was, then a new line.
+    void BeginTagPage(int32_t i, float pen, float lineOffset);
+    void StartLine(int32_t i, float pen);
+    void ComputeFaceUVs(const FaceMapping& mapping, LMT_CharacterInfo& r, const LMT_LineInfo& line, const Extents& text,
+                        float justification, float sdf);
+
+    ITextLayoutPolicy* m_policy = nullptr; // during a pass
     const FaceInfo* m_face = nullptr;
+    int32_t m_pageStartBreak = -2;
+    bool m_beyondVisibility = false;
+    bool m_lineStartsPage = false;
+    // The lowest descender of each page laid out before the visibility limits.
+    std::vector<float> m_pageDescenders;
+    bool m_mappingLogged = false;
     int32_t m_lineStartBreak = -1;
     WordWrapState m_lineStartState; // the state where the current line began
     bool m_lineOpen = false;

@@ -81,7 +81,7 @@ struct LMT_CharacterInfo
     float pointSize = 0;
     int16_t lineNumber = 0;
     int16_t index = 0;
-    int16_t vertexIndex = 0;
+    int32_t vertexIndex = 0; // widened: 4 vertices a glyph pass 32,767 after 8,191 glyphs
     LMT_Vertex vertex_TL, vertex_BL, vertex_TR, vertex_BR;
     Vector3 topLeft, bottomLeft, topRight, bottomRight;
     float ascender = 0;
@@ -139,6 +139,17 @@ struct LMT_LineInfo
     Extents lineExtents;
 };
 
+// The layout state of the 3D tag set at a break position.
+struct TagLayoutSnapshot
+{
+    float extraCharSpacing = 0, monospaceWidth = 0, lineHeightOverride = 0;
+    float indent = 0, lineIndent = 0;
+    float tagMarginLeft = 0, tagMarginRight = 0, tagWidth = -1;
+    int32_t lineJustification = 0;
+    bool noParse = false, noBreak = false;
+    int32_t pageNumber = 0;
+};
+
 struct WordWrapState
 {
     int32_t previousWordBreak = 0;
@@ -168,6 +179,8 @@ struct WordWrapState
     Color32 vertexColor;
     int32_t colorStackIndex = 0;
     Extents meshExtents;
+    // The 3D tag fields (at rest on the canvas), so a wrap does not lose a tag between break and restore.
+    TagLayoutSnapshot tagLayout;
 };
 
 struct LMT_WordInfo

@@ -4,7 +4,8 @@
 // outline, underlay and glow are scaled by the three ratios the kit writes ("_RatioFace",
 // "_RatioGlow", "_RatioUnderlay"); LUMI_GLOW and LUMI_UNDERLAY switch the two effects on, and
 // LUMI_RATIOS_OFF (read by the kit only) makes the kit write ratios of 1. The three masking modes
-// cut the text to "_MaskRect" (x min, y min, x max, y max in the text's local space): LUMI_MASK_HARD
+// cut the text to "_MaskRect" (centre x, centre y, half width, half height in the text's local space,
+// as the world-space text writes it): LUMI_MASK_HARD
 // at its edge, LUMI_MASK_SOFT over "_MaskSoftnessX" and "_MaskSoftnessY", LUMI_MASK_TEXTURE as the
 // soft mode times the alpha of "_MaskTex" stretched over the rectangle. The property names are the
 // kit's vocabulary (game/core/protocol/TextProtocol.h).
@@ -499,15 +500,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -629,15 +634,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -759,15 +768,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -890,15 +903,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1020,15 +1037,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1151,15 +1172,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1282,15 +1307,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1414,15 +1443,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1544,15 +1577,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1675,15 +1712,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1806,15 +1847,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -1938,15 +1983,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -2069,15 +2118,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -2201,15 +2254,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -2333,15 +2390,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -2466,15 +2527,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture2D(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture2D(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   gl_FragData[0] = c * v_color.a;
@@ -2594,15 +2659,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -2724,15 +2793,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -2854,15 +2927,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -2985,15 +3062,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3115,15 +3196,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3246,15 +3331,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3377,15 +3466,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3509,15 +3602,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3639,15 +3736,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3770,15 +3871,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -3901,15 +4006,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -4033,15 +4142,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -4164,15 +4277,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -4296,15 +4413,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -4428,15 +4549,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;
@@ -4561,15 +4686,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= texture(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= texture(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   _glesFragData = c * v_color.a;

@@ -102,15 +102,19 @@ void main() {
   c.rgb += _GlowColor.rgb * _GlowColor.a * glow;
   c.a = max(c.a, _GlowColor.a * glow);
 #endif
+#if defined(LUMI_MASK_HARD) || defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
+  highp vec2 maskMin = _MaskRect.xy - _MaskRect.zw;
+  highp vec2 maskMax = _MaskRect.xy + _MaskRect.zw;
+#endif
 #if defined(LUMI_MASK_HARD)
-  highp vec2 inside = step(_MaskRect.xy, v_local) * step(v_local, _MaskRect.zw);
+  highp vec2 inside = step(maskMin, v_local) * step(v_local, maskMax);
   c *= inside.x * inside.y;
 #elif defined(LUMI_MASK_SOFT) || defined(LUMI_MASK_TEXTURE)
   highp vec2 soft = max(vec2(_MaskSoftnessX, _MaskSoftnessY), vec2(0.0001));
-  highp vec2 edge = clamp(min(v_local - _MaskRect.xy, _MaskRect.zw - v_local) / soft, 0.0, 1.0);
+  highp vec2 edge = clamp(min(v_local - maskMin, maskMax - v_local) / soft, 0.0, 1.0);
   c *= edge.x * edge.y;
 #ifdef LUMI_MASK_TEXTURE
-  c *= {TEX}(_MaskTex, (v_local - _MaskRect.xy) / max(_MaskRect.zw - _MaskRect.xy, vec2(0.0001))).a;
+  c *= {TEX}(_MaskTex, (v_local - maskMin) / max(maskMax - maskMin, vec2(0.0001))).a;
 #endif
 #endif
   {FRAG} = c * v_color.a;
@@ -165,7 +169,8 @@ head = '''// The rich text kit's signed-distance-field shader. The glyph atlas h
 // outline, underlay and glow are scaled by the three ratios the kit writes ("_RatioFace",
 // "_RatioGlow", "_RatioUnderlay"); LUMI_GLOW and LUMI_UNDERLAY switch the two effects on, and
 // LUMI_RATIOS_OFF (read by the kit only) makes the kit write ratios of 1. The three masking modes
-// cut the text to "_MaskRect" (x min, y min, x max, y max in the text's local space): LUMI_MASK_HARD
+// cut the text to "_MaskRect" (centre x, centre y, half width, half height in the text's local space,
+// as the world-space text writes it): LUMI_MASK_HARD
 // at its edge, LUMI_MASK_SOFT over "_MaskSoftnessX" and "_MaskSoftnessY", LUMI_MASK_TEXTURE as the
 // soft mode times the alpha of "_MaskTex" stretched over the rectangle. The property names are the
 // kit's vocabulary (game/core/protocol/TextProtocol.h).

@@ -777,13 +777,7 @@ void Lumitext::OnWillRenderObject()
     m_havePropertiesChanged = false;
     m_fontColor32 = Color32(m_fontColor);
     m_layout.m_state.m_fontColor32 = m_fontColor32;
-    if (Ref<TextContainer> container = get_textContainer())
-    {
-        const ReravUveruv::Vector4 margins = container->get_margins();
-        m_layout.m_margin = margins;
-        m_layout.m_marginWidth = container->get_width() - margins.x - margins.z;
-        m_layout.m_marginHeight = container->get_height() - margins.y - margins.w;
-    }
+    TakeContainerFrame();
     m_layout.Generate(*this);
 }
 
@@ -807,7 +801,8 @@ void Lumitext::GetCorners(Vector3 corners[4])
 
 ITextVertexSink& Lumitext::BeginOutput()
 {
-    m_vertexIndex = 0;
+    // The glyphs' quads are in place; the bars follow them.
+    m_vertexIndex = m_layout.m_visibleCharacterCount * 4;
     m_sink = std::make_unique<BufferSink>(*this);
     return *m_sink;
 }
@@ -834,22 +829,169 @@ void Lumitext::ClearOutput()
 
 void Lumitext::Upload()
 {
+    if (!m_mesh)
+        return;
+    m_mesh->MarkDynamic();
+    m_mesh->set_vertices(m_vertices);
+    m_mesh->set_uv(m_uvs);
+    m_mesh->set_uv2(m_uv2s);
+    m_mesh->set_colors32(m_vertexColors);
+}
+
+bool Lumitext::FinishOutput(int32_t renderMode)
+{
     m_sink.reset();
     std::fill(m_vertices->begin() + std::min<size_t>(size_t(m_vertexIndex), m_vertices->GetLength()), m_vertices->end(),
               Vector3());
+    if (renderMode == 0)
+        Upload();
     if (m_mesh)
-    {
-        if (m_layout.m_renderMode == 0)
-        {
-            m_mesh->MarkDynamic();
-            m_mesh->set_vertices(m_vertices);
-            m_mesh->set_uv(m_uvs);
-            m_mesh->set_uv2(m_uv2s);
-            m_mesh->set_colors32(m_vertexColors);
-        }
         m_mesh->RecalculateBounds();
+    // An unsized container takes the text's size, once: the pass runs again in it.
+    Ref<TextContainer> container = get_textContainer();
+    if (container && (container->get_isDefaultWidth() || container->get_isDefaultHeight()) && container->get_isAutoFitting())
+    {
+        const ReravUveruv::Vector4 m = container->get_margins();
+        if (container->get_isDefaultWidth())
+            container->set_width(m_layout.m_preferredWidth + m.x + m.z);
+        if (container->get_isDefaultHeight())
+            container->set_height(m_layout.m_preferredHeight + m.y + m.w);
+        if (m_isMaskingEnabled)
+            m_isMaskUpdateRequired = true;
+        // Laid out again in it now: the fitting is no edit for the next render.
+        container->set_hasChanged(false);
+        TakeContainerFrame();
+        return !container->get_isDefaultWidth() && !container->get_isDefaultHeight();
     }
     Lumi_EventManager::ON_TEXT_CHANGED(Ref<ReravUveruv::Object>(this));
+    return false;
+}
+
+void Lumitext::TakeContainerFrame()
+{
+    Ref<TextContainer> container = get_textContainer();
+    if (!container)
+        return;
+    const ReravUveruv::Vector4 margins = container->get_margins();
+    m_layout.m_margin = margins;
+    m_layout.m_marginWidth = container->get_width() - margins.x - margins.z;
+    m_layout.m_marginHeight = container->get_height() - margins.y - margins.w;
+}
+
+bool Lumitext::IsWidthUnbounded()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && container->get_isDefaultWidth();
+}
+
+bool Lumitext::IsHeightUnbounded()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && container->get_isDefaultHeight();
+}
+
+// A container of size 0 x 0 that may not grow to its text has nowhere to show it.
+bool Lumitext::HasNoArea()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && !container->get_isAutoFitting() && container->get_width() == 0 && container->get_height() == 0;
+}
+
+void Lumitext::ColorGlyph(LMT_CharacterInfo& record, bool substitute)
+{
+    const Color32 base = m_layout.m_state.m_fontColor32;
+    const Color32 c = substitute ? Color32(255, 0, 0, 255) : m_overrideHtmlColors ? base : record.color;
+    const uint8_t alpha = std::min(c.a, base.a);
+    Color32 corners[4] = {c, c, c, c}; // bottom-left, top-left, top-right, bottom-right
+    const bool tagged = !m_overrideHtmlColors && (c.r != base.r || c.g != base.g || c.b != base.b);
+    if (m_enableVertexGradient && !substitute && !tagged)
+    {
+        corners[0] = Color32(m_fontColorGradient.bottomLeft);
+        corners[1] = Color32(m_fontColorGradient.topLeft);
+        corners[2] = Color32(m_fontColorGradient.topRight);
+        corners[3] = Color32(m_fontColorGradient.bottomRight);
+    }
+    LMT_Vertex* const quad[4] = {&record.vertex_BL, &record.vertex_TL, &record.vertex_TR, &record.vertex_BR};
+    for (int k = 0; k < 4; ++k)
+    {
+        quad[k]->color = corners[k];
+        quad[k]->color.a = alpha;
+    }
+}
+
+bool Lumitext::ReserveQuadAt(int32_t vertexIndex)
+{
+    if (vertexIndex < 0)
+        return false;
+    if (int64_t(vertexIndex) + 4 > int64_t(m_vertices->GetLength()))
+        ResizeMeshBuffers(vertexIndex / 4 + 1);
+    return int64_t(vertexIndex) + 4 <= int64_t(m_vertices->GetLength());
+}
+
+namespace
+{
+// A record's quad in the buffers' order: bottom-left, top-left, bottom-right, top-right.
+const LMT_Vertex* QuadVertex(const LMT_CharacterInfo& r, int k)
+{
+    const LMT_Vertex* quad[4] = {&r.vertex_BL, &r.vertex_TL, &r.vertex_BR, &r.vertex_TR};
+    return quad[k];
+}
+} // namespace
+
+void Lumitext::WriteGlyph(const LMT_CharacterInfo& record)
+{
+    if (!ReserveQuadAt(record.vertexIndex))
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        const size_t at = size_t(record.vertexIndex + k);
+        const LMT_Vertex* v = QuadVertex(record, k);
+        (*m_vertices)[at] = v->position;
+        (*m_uvs)[at] = v->uv;
+        (*m_vertexColors)[at] = v->color;
+    }
+}
+
+void Lumitext::EmitGlyph(ITextVertexSink&, const LMT_CharacterInfo& record)
+{
+    if (!ReserveQuadAt(record.vertexIndex))
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        const size_t at = size_t(record.vertexIndex + k);
+        const LMT_Vertex* v = QuadVertex(record, k);
+        (*m_vertices)[at] = v->position;
+        (*m_uv2s)[at] = v->uv2;
+    }
+}
+
+int32_t Lumitext::ShownPage(int32_t pageCount) { return std::clamp(m_pageToDisplay, 1, std::max(pageCount, 1)) - 1; }
+
+const FaceMapping* Lumitext::GetFaceMapping()
+{
+    m_faceMapping.horizontal = int32_t(m_horizontalMapping);
+    m_faceMapping.vertical = int32_t(m_verticalMapping);
+    m_faceMapping.offset = m_uvOffset;
+    m_faceMapping.lineOffset = m_uvLineOffset;
+    m_faceMapping.textAlignment = m_layout.m_textAlignment;
+    return &m_faceMapping;
+}
+
+bool Lumitext::IsBeyondVisibility(int32_t position, const LMT_CharacterInfo& record)
+{
+    return position >= m_maxVisibleCharacters || record.lineNumber >= m_maxVisibleLines;
+}
+
+void Lumitext::OnOverflow(int32_t mode)
+{
+    // Modes 2 and 4 clip to the container; the others draw unclipped.
+    if (mode == 2 || mode == 4)
+    {
+        if (!m_isMaskingEnabled)
+            EnableMasking();
+    }
+    else if (m_isMaskingEnabled)
+        DisableMasking();
 }
 
 // [SECTION] Mesh buffers
@@ -1000,6 +1142,13 @@ void Lumitext::LogPassFailure(ScriptingException* exception)
 void RegisterWorldTextClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Enum<TextContainerAnchors>("Lumitext", "TextContainerAnchors");
+    image.Enum<TextureMappingOptions>("Lumitext", "TextureMappingOptions");
+    image.ValueType<VertexGradient>("Lumitext", "VertexGradient")
+        .Serializable()
+        .Field("topLeft", &VertexGradient::topLeft)
+        .Field("topRight", &VertexGradient::topRight)
+        .Field("bottomLeft", &VertexGradient::bottomLeft)
+        .Field("bottomRight", &VertexGradient::bottomRight);
     image.Class<TextContainer>("Lumitext", "TextContainer")
         .Attribute<ReravUveruv::ExecuteInEditMode>()
         .Attribute<ReravUveruv::AddComponentMenu>([]() -> ::ScriptingObject* {
@@ -1023,17 +1172,54 @@ void RegisterWorldTextClasses(ScriptRuntime::ImageBuilder& image)
         .Attribute<ReravUveruv::AddComponentMenu>([]() -> ::ScriptingObject* {
             return ReravUveruv::AddComponentMenu::Create(String(Protocol::Text::kWorldTextMenu)).Get();
         })
+        .Field("m_text", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::m_text)
         .Field("m_fontAsset", &Lumitext::m_fontAsset)
+        .Field("m_fontStyle", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::m_fontStyle)
         .Field("m_isOverlay", &Lumitext::m_isOverlay)
         .Field("m_fontColor32", &Lumitext::m_fontColor32)
         .Field("m_fontColor", &Lumitext::m_fontColor)
+        .Field("m_fontColorGradient", &Lumitext::m_fontColorGradient)
+        .Field("m_enableVertexGradient", &Lumitext::m_enableVertexGradient)
+        .Field("m_faceColor", &Lumitext::m_faceColor)
+        .Field("m_outlineColor", &Lumitext::m_outlineColor)
+        .Field("m_fontSize", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::m_fontSize)
+        .Field("m_fontSizeMin", &Lumitext::m_layout, &TextLayout::m_fontSizeMin)
+        .Field("m_fontSizeMax", &Lumitext::m_layout, &TextLayout::m_fontSizeMax)
         .Field("m_fontSizeBase", &Lumitext::m_fontSizeBase)
+        .Field("m_charSpacingMax", &Lumitext::m_charSpacingMax)
         .Field("m_lineSpacingMax", &Lumitext::m_lineSpacingMax)
+        .Field("m_charWidthMaxAdj", &Lumitext::m_layout, &TextLayout::m_charWidthMaxAdj)
+        .Field("m_characterSpacing", &Lumitext::m_layout, &TextLayout::m_characterSpacing)
+        .Field("m_lineSpacing", &Lumitext::m_layout, &TextLayout::m_lineSpacing)
+        .Field("m_paragraphSpacing", &Lumitext::m_layout, &TextLayout::m_paragraphSpacing)
         .Field("m_lineLength", &Lumitext::m_lineLength)
         .Field("m_anchor", &Lumitext::m_anchor)
+        .Field("m_textAlignment", &Lumitext::m_layout, &TextLayout::m_textAlignment)
+        .Field("m_enableKerning", &Lumitext::m_layout, &TextLayout::m_enableKerning)
+        .Field("m_overrideHtmlColors", &Lumitext::m_overrideHtmlColors)
         .Field("m_enableExtraPadding", &Lumitext::m_enableExtraPadding)
+        .Field("checkPaddingRequired", &Lumitext::m_layout, &TextLayout::checkPaddingRequired)
+        .Field("m_enableWordWrapping", &Lumitext::m_layout, &TextLayout::m_enableWordWrapping)
+        .Field("m_overflowMode", &Lumitext::m_layout, &TextLayout::m_overflowMode)
+        .Field("m_wordWrappingRatios", &Lumitext::m_layout, &TextLayout::m_wordWrappingRatios)
+        .Field("m_horizontalMapping", &Lumitext::m_horizontalMapping)
+        .Field("m_verticalMapping", &Lumitext::m_verticalMapping)
+        .Field("m_uvOffset", &Lumitext::m_uvOffset)
+        .Field("m_uvLineOffset", &Lumitext::m_uvLineOffset)
+        .Field("isInputParsingRequired", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::isInputParsingRequired)
+        .Field("m_havePropertiesChanged", &Lumitext::m_havePropertiesChanged)
+        .Field("hasFontAssetChanged", &Lumitext::hasFontAssetChanged)
+        .Field("m_isRichText", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::m_isRichText)
+        .Field("m_parseCtrlCharacters", &Lumitext::m_layout, &TextLayout::m_state, &LayoutState::m_parseCtrlCharacters)
         .Field("m_isRightToLeft", &Lumitext::m_isRightToLeft)
+        .Field("m_inputSource", &Lumitext::m_inputSource)
+        .Field("m_renderer", &Lumitext::m_renderer)
+        .Field("m_ignoreCulling", &Lumitext::m_ignoreCulling)
         .Field("m_isOrthographic", &Lumitext::m_isOrthographic)
+        .Field("m_isCullingEnabled", &Lumitext::m_isCullingEnabled)
+        .Field("m_pageToDisplay", &Lumitext::m_pageToDisplay)
+        .Field("m_maskType", &Lumitext::m_maskType)
+        .Field("m_enableAutoSizing", &Lumitext::m_layout, &TextLayout::m_enableAutoSizing)
         .Method<&Lumitext::Awake>("Awake")
         .Method<&Lumitext::OnEnable>("OnEnable")
         .Method<&Lumitext::OnDisable>("OnDisable")

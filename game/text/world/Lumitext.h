@@ -8,7 +8,8 @@
 // Its mesh buffers are its own: four vertices a quad (bottom-left, top-left, bottom-right, top-right),
 // kept across passes and never shrunk; quads past the last one written are collapsed at the origin.
 //
-// Not yet here: the 3D tags and the 3D sweep rules (with the overflow's masking switch).
+// Each glyph's quad is written as the layout sweep places it (vertexIndex of its record) and
+// finished by the output sweep; bars follow the glyphs.
 
 #include "game/text/layout/TextLayout.h"
 #include "game/text/records/RichTextComponent.h"
@@ -269,13 +270,36 @@ private:
     float SDFScaleFactor() override;
     float BarSDFScaleFactor() override { return SDFScaleFactor(); }
     float MaterialPadding(bool isUsingBold, float current) override;
+    bool IsRightToLeft() override { return m_isRightToLeft; }
+    bool IsWidthUnbounded() override;
+    bool IsHeightUnbounded() override;
+    bool HasNoArea() override;
+    float LineSpacingFloor() override { return m_lineSpacingMax; }
+    void ColorGlyph(LMT_CharacterInfo& record, bool substitute) override;
+    void WriteGlyph(const LMT_CharacterInfo& record) override;
+    bool LaysOutPages() override { return true; }
+    int32_t ShownPage(int32_t pageCount) override;
+    bool AnchorsOnVisibleDescender() override { return true; }
+    const FaceMapping* GetFaceMapping() override;
+    bool BarNeedsGlyph() override { return false; }
+    float StrikeCloseScale(float, float workingScale) override { return workingScale; }
+    void EmitGlyph(ITextVertexSink& sink, const LMT_CharacterInfo& record) override;
+    bool IsBeyondVisibility(int32_t position, const LMT_CharacterInfo& record) override;
+    void OnOverflow(int32_t mode) override;
     void ClearOutput() override;
+    // The buffers into the mesh (mode 0).
     void Upload() override;
+    bool FinishOutput(int32_t renderMode) override;
+    // The quad slots of a glyph's first vertex, grown when the sizing counted fewer.
+    bool ReserveQuadAt(int32_t vertexIndex);
+    // The layout frame from the container: margins, margin width and height.
+    void TakeContainerFrame();
     void LogNoDictionary() override;
     void LogPassFailure(ScriptingException* exception) override;
 
     class BufferSink;
     std::unique_ptr<BufferSink> m_sink;
+    FaceMapping m_faceMapping;
 };
 
 // Lumitext and TextContainer.

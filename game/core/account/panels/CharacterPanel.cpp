@@ -158,7 +158,7 @@ void CharacterPanel::OnEnter()
     ResetNameUI();
 
     const Ref<Character> captain = Account::get_Captain();
-    SetText(nameText, captain ? captain->name : String(""));
+    SetText(nameText, captain ? captain->displayName : String(""));
     SetText(levelText, LanguageManager::Get(String(Profile::kLevelFormatKey), Number(captain ? captain->level : 0)));
     selectedAvatar = captain ? captain->crewAvatar : nullptr;
     if (avatarImage && selectedAvatar)
@@ -316,7 +316,7 @@ void CharacterPanel::OnNameSubmit()
                                       if (self->IsScriptNull())
                                           return;
                                       const Ref<Character> captain = Account::get_Captain();
-                                      SetText(self->nameText, captain ? captain->name : String(""));
+                                      SetText(self->nameText, captain ? captain->displayName : String(""));
                                       self->unsavedName = false;
                                       self->ResetNameUI();
                                   }),
@@ -387,6 +387,29 @@ void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<CharacterPanel>("", "CharacterPanel")
+        .Field("closeButton", &CharacterPanel::closeButton)
+        .Field("avatarSaveButton", &CharacterPanel::avatarSaveButton)
+        .Field("nameSaveButton", &CharacterPanel::nameSaveButton)
+        .Field("editNameButton", &CharacterPanel::editNameButton)
+        .Field("switchAccountButton", &CharacterPanel::switchAccountButton)
+        .Field("createAccountButton", &CharacterPanel::createAccountButton)
+        .Field("profileTabButton", &CharacterPanel::profileTabButton)
+        .Field("unlocksTabButton", &CharacterPanel::unlocksTabButton)
+        .Field("profileTab", &CharacterPanel::profileTab)
+        .Field("unlocksTab", &CharacterPanel::unlocksTab)
+        .Field("profileTabLabel", &CharacterPanel::profileTabLabel)
+        .Field("levelText", &CharacterPanel::levelText)
+        .Field("accountText", &CharacterPanel::accountText)
+        .Field("avatarLevelText", &CharacterPanel::avatarLevelText)
+        .Field("nameText", &CharacterPanel::nameText)
+        .Field("levelUnlocksList", &CharacterPanel::levelUnlocksList)
+        .Field("avatarList", &CharacterPanel::avatarList)
+        .Field("extraGroup", &CharacterPanel::extraGroup)
+        .Field("nameErrorMarker", &CharacterPanel::nameErrorMarker)
+        .Field("nameInput", &CharacterPanel::nameInput)
+        .Field("nameDisplayGroup", &CharacterPanel::nameDisplayGroup)
+        .Field("nameEditGroup", &CharacterPanel::nameEditGroup)
+        .Field("avatarImage", &CharacterPanel::avatarImage)
         .Field("unsavedName", &CharacterPanel::unsavedName)
         .Field("editingName", &CharacterPanel::editingName)
         .Field("availableAvatarCount", &CharacterPanel::availableAvatarCount)
@@ -395,6 +418,7 @@ void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&CharacterPanel::Start>("Start");
     image.Class<CrewAvatarDisplay>("", "CrewAvatarDisplay")
         .Field("button", &CrewAvatarDisplay::button)
+        .Field("portrait", &CrewAvatarDisplay::portrait)
         .Field("crewAvatar", &CrewAvatarDisplay::crewAvatar)
         .Field("available", &CrewAvatarDisplay::available);
 }

@@ -1,13 +1,35 @@
 #pragma once
-// The server object classes of this folder, holding only their id and type name for now.
+// The server object classes of this folder.
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/ui/framework/Timestamp.h"
 
 namespace Game
 {
-KORVO_MINIMAL_SERVER_RECORD(Shuttle, Protocol::ObjectType::kShuttle)
-KORVO_MINIMAL_SERVER_RECORD(ShuttleAdventure, Protocol::ObjectType::kShuttleAdventure)
+// A shuttle: state 1 in progress, 2 completed, 0 and 3 the others; when it returns.
+class Shuttle : public RootObject
+{
+    KORVO_SCRIPT_CLASS(Shuttle, RootObject)
+public:
+    int32_t state;
+    Timestamp returnsAt;
+
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttle); }
+    void Serialize(IStreamSerializer& stream) override;
+};
+
+// A shuttle mission of the player: the archetype of its token and its shuttles.
+class ShuttleAdventure : public RootObject
+{
+    KORVO_SCRIPT_CLASS(ShuttleAdventure, RootObject)
+public:
+    int32_t tokenArchetypeId;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Shuttle>>> shuttles;
+
+    ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttleAdventure); }
+    void Serialize(IStreamSerializer& stream) override;
+};
 
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image);
 }

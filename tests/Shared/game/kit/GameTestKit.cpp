@@ -1,6 +1,8 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/GameClasses.h"
+#include "game/core/net/NetMsg.h"
+#include "game/core/player/Account.h"
 #include "game/core/protocol/LocalisationProtocol.h"
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
@@ -186,5 +188,15 @@ GameBenchmarkWorld::GameBenchmarkWorld()
 void GameBenchmarkWorld::AddTextResource(const std::string& path, const std::string& text)
 {
     AddTextAsset(*m_Resources, path, text);
+}
+
+ScriptRuntime::Ref<Game::Account> FileAccount()
+{
+    if (const ScriptRuntime::Ref<Game::Account> account = Game::Account::get_Instance())
+        return account;
+    const ScriptRuntime::Ref<Game::RootObject> made = Game::NetMsg::NewObject(ScriptRuntime::String(Game::Protocol::ObjectType::kAccount));
+    made->id = 1;
+    Game::NetMsg::OnObjectCreated(*made);
+    return Game::Account::get_Instance();
 }
 }

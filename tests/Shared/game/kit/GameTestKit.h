@@ -19,6 +19,10 @@
 #include <vector>
 
 class ResourceManager;
+namespace Game
+{
+class Account;
+}
 class UserDefaults;
 
 namespace GameTests
@@ -76,6 +80,10 @@ private:
     ResourceManager* m_Resources = nullptr;
     std::unique_ptr<GamePrefs> m_Prefs;
 };
+
+// The live account of the registry: the one filed, else a new one filed under id 1 without a load
+// (so it is not loaded), as the first player response would file it.
+ScriptRuntime::Ref<Game::Account> FileAccount();
 
 // A text asset in the resources container under the path (in place of an earlier one of it); its
 // instance ID.

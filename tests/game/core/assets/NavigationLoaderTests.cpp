@@ -161,7 +161,7 @@ TEST_F(NavigationLoaderTest, WithGameInitTheMapLoadsUnderItsTaskAndTheHeaderFoll
     const Ref<Location> location = ScriptRuntime::New<Location>();
     location->system = String("sol");
     location->mapFile = String("sol_map");
-    Account::get_Captain()->location = location;
+    FileAccount()->character->location = location;
 
     SetLanguageText(Assets::kMapHeaderKey, "Entering the map");
     SetLanguageText(Assets::kShipHeaderKey, "Boarding the ship");
@@ -296,8 +296,8 @@ protected:
     void SetUp() override
     {
         NavigationLoaderTest::SetUp();
-        account = Account::get_Instance();
-        captain = Account::get_Captain();
+        account = FileAccount();
+        captain = account->character;
         ASSERT_TRUE(account && captain && account->environment);
         panels = {Add<MOTDPanel>(Make("motd")), Add<PurchaseResultsPanel>(Make("results")), Add<EventsIntroPanel>(Make("intro")),
                   Add<ConflictPanel>(Make("conflict")), Add<MailPanel>(Make("mail")), Add<DailyActivityPanel>(Make("daily"))};
@@ -335,27 +335,30 @@ protected:
             captain->openPacks->Add(pack);
         }
         captain->stimpackNotice = player.stimpack;
-        account->eventsAllowed = player.eventsAllowed;
-        captain->currentEvent = nullptr;
+        account->npeComplete = player.eventsAllowed; // the events gate is open at every level here
+        captain->events = nullptr;
         if (player.event)
         {
-            captain->currentEvent = ScriptRuntime::New<GameEvent>();
-            captain->currentEvent->id = 5;
-            captain->currentEvent->ended = player.eventEnded;
-            captain->currentEvent->victoryPoints = player.victoryPoints;
+            const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
+            event->id = 5;
+            // An end that has passed, or one an hour ahead.
+            event->nextEnd = player.eventEnded ? Game::Timestamp(0.5f) : Game::Timestamp::FromOffset(3600.0f);
+            event->victoryPoints = player.victoryPoints;
+            captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
+            captain->events->Add(event);
         }
         account->environment->forceOfferPopupAtLogin = player.offerAtLogin;
-        captain->conflict = nullptr;
-        captain->quests = ScriptRuntime::New<ScriptRuntime::List<Ref<Quest>>>();
+        captain->conflictProgress = nullptr;
+        captain->freestandingQuests = ScriptRuntime::New<ScriptRuntime::List<Ref<Quest>>>();
         if (player.conflict)
         {
-            captain->conflict = ScriptRuntime::New<ConflictProgress>();
-            captain->conflict->questId = player.conflictQuest;
+            captain->conflictProgress = ScriptRuntime::New<ConflictProgress>();
+            captain->conflictProgress->questId = player.conflictQuest;
             for (int32_t id : {3, 7})
             {
                 const Ref<Quest> quest = ScriptRuntime::New<Quest>();
                 quest->id = id;
-                captain->quests->Add(quest);
+                captain->freestandingQuests->Add(quest);
             }
         }
     }

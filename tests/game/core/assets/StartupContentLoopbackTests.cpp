@@ -70,7 +70,7 @@ TEST_F(StartupContentTest, TheFirstSceneReachesTheLoginSceneAndAfterThePlayerRep
     LoginMessages::Player(CallbackDelegate::From([&](Ref<NetMsgResponse>) { replied = true; }), {});
     ASSERT_TRUE(Pump([&] { return replied; }, kFrameLimit));
     ASSERT_TRUE(Account::get_Captain());
-    EXPECT_EQ(Account::get_Captain()->name.ToUTF8(), "Jan") << "the reply filled the captain";
+    EXPECT_EQ(Account::get_Captain()->displayName.ToUTF8(), "Jan") << "the reply filled the captain";
     StartupContent::PlaceCaptainOnTheMap();
 
     ASSERT_TRUE(StartManager());

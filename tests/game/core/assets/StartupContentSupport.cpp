@@ -3,6 +3,7 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/map/Map.h"
@@ -77,11 +78,11 @@ void StartupContent::CannedPlayerReply(GameServerDouble& game)
 {
     namespace Type = Game::Protocol::ObjectType;
     game.SetToken(kToken);
-    game.Store(Type::kAccount, 1, R"("vipLevel":0)");
     namespace Captain = Game::Protocol::Captain;
-    game.Store(Type::kCharacter, 2, std::string("\"") + Captain::kNameMember + "\":\"Jan\",\"" + Captain::kLevelMember + "\":3");
-    game.Route("GET", std::string("/") + Type::kAccount,
-               {GameServerDouble::Reply{200, game.UpdateReply({{Type::kAccount, 1}, {Type::kCharacter, 2}}), {}}});
+    game.Store(Type::kAccount, 1,
+               std::string(R"("vip_level":0,")") + Game::Protocol::AccountMember::kCharacter + "\":{\"id\":2,\"" + Captain::kNameMember +
+                   "\":\"Jan\",\"" + Captain::kLevelMember + "\":3}");
+    game.Route("GET", std::string("/") + Type::kAccount, {GameServerDouble::Reply{200, game.UpdateReply({{Type::kAccount, 1}}), {}}});
     Game::AccessToken::TokenInstance = Game::AccessToken::New(ScriptRuntime::String(kToken), ScriptRuntime::String("r"), 864000000);
 }
 
@@ -91,7 +92,7 @@ void StartupContent::PlaceCaptainOnTheMap()
     const ScriptRuntime::Ref<Game::Location> location = ScriptRuntime::New<Game::Location>();
     location->system = ScriptRuntime::String("home");
     location->mapFile = ScriptRuntime::String(kStartupMapBundle);
-    Game::Account::get_Captain()->location = location; // until the player data model reads it
+    Game::Account::get_Captain()->location = location; // the map bundle the reply does not name
 }
 
 bool StartupContent::SceneLoaded(const char* name)

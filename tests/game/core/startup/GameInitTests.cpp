@@ -338,7 +338,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "PlatformService.Reset", "AdContext.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
     EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Account.Reset", "Account.FullReset", "Notification.Reset",
+              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "Notification.Reset",
                                         "GameDataUpdates.Reset", "RenderingStack.Reset", "PurchaseDelegate.Reset", "AdContext.Reset",
                                         "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
     EXPECT_FALSE(SectorMapPanel::get_instance());
@@ -400,10 +400,12 @@ TEST_F(GameInitTest, WithoutFilesAFinishedDownloadStillGivesAProgressInZeroToOne
 TEST_F(GameInitTest, ContinueFromResetResetsTheAccountAsksForThePlayerAndShowsAFailure)
 {
     Config::Init(); // the first scene's start loaded it
-    StandInCalls::Clear();
+    const Ref<Account> account = FileAccount();
+    account->languageChangedLocally = true;
     Add<ContinueFromReset>(Make("continue"));
     loop->Frame();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"Account.Reset"}));
+    EXPECT_FALSE(account->character) << "the account stays, its captain goes";
+    EXPECT_FALSE(account->languageChangedLocally);
     ASSERT_EQ(ScriptedTransport::Get().Count(), 1u) << "the player request";
     ScriptedTransport::Get().Reply(0, 500, "{}");
     loop->Frames(2);

@@ -3,6 +3,7 @@
 // in each style, and one label cut to a stencil mask's panel.
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/text/TextPictureFont.h"
 
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/ScreenParts.h"
@@ -36,20 +37,6 @@ using namespace Game::Screens;
 using Game::Text::LumitextUI;
 using ReravUveruv::Vector2;
 
-const FontAssetGenerator::GeneratedFont& DejaVu()
-{
-    static FontAssetGenerator::GeneratedFont s_Font = [] {
-        FontAssetGenerator::Options options;
-        options.fontFile = KORVO_BUILTIN_FONT_FILE;
-        options.characters = FontAssetGenerator::DefaultCharacters() + u"\u2026"; // with the ellipsis
-        FontAssetGenerator::GeneratedFont font;
-        std::string error;
-        EXPECT_TRUE(FontAssetGenerator::RasterizeFont(options, font, error)) << error;
-        return font;
-    }();
-    return s_Font;
-}
-
 class RichTextPictureTest : public GameUIPictureTest
 {
 protected:
@@ -72,42 +59,8 @@ protected:
     // The generated asset with its atlas on the device and a material of the baked kit shader.
     void MakeFont()
     {
-        const FontAssetGenerator::GeneratedFont& generated = DejaVu();
-        FontAssetGenerator::Options options;
-        options.fontFile = KORVO_BUILTIN_FONT_FILE;
-        options.characters = FontAssetGenerator::DefaultCharacters() + u"\u2026";
-        font = FontAssetGenerator::MakeFontAsset(options, "DejaVu", generated);
+        font = TextPictureTests::MakePictureFont([this](Object* kept) { Keep(kept); });
         ASSERT_TRUE(font != nullptr);
-        font->OnEnable();
-
-        Texture2D* atlas = ProduceObject<Texture2D>();
-        atlas->Reset();
-        atlas->InitTexture(generated.atlasWidth, generated.atlasHeight, kTexFormatAlpha8, 0, 1, 1);
-        ImageReference image;
-        ASSERT_TRUE(atlas->GetWriteImageReference(&image, 0, 0));
-        for (int y = 0; y < generated.atlasHeight; ++y)
-            std::copy_n(generated.atlas.begin() + ptrdiff_t(generated.atlasHeight - 1 - y) * generated.atlasWidth,
-                        generated.atlasWidth, image.GetRowPtr(y));
-        atlas->GetSettings().m_WrapMode = kTexWrapClamp;
-        atlas->GetSettings().m_FilterMode = kTexFilterBilinear;
-        atlas->AwakeFromLoad(kDefaultAwakeFromLoad);
-        Keep(atlas);
-
-        const std::string source =
-            korvotest::ReadFileBytes(korvotest::SourceDir() + "/game/text/shaders/LumitextDistanceField.shader");
-        Shader* shader = korvotest::MakeBakedShader("Lumitext/Distance Field", source);
-        ASSERT_NE(shader, nullptr) << "the kit's shader bakes and is supported";
-        Keep(shader);
-        Korvo::Material* material = Korvo::Material::CreateMaterial(*shader, 0, false);
-        Keep(material);
-        material->SetTexture(Vistrel::FastPropertyName("_MainTex"), atlas);
-        material->SetFloat(Vistrel::FastPropertyName("_FieldSpread"), float(options.spread));
-        material->SetFloat(Vistrel::FastPropertyName("_AtlasWidth"), float(generated.atlasWidth));
-        material->SetFloat(Vistrel::FastPropertyName("_AtlasHeight"), float(generated.atlasHeight));
-        material->SetFloat(Vistrel::FastPropertyName("_RegularWeight"), font->normalWeight);
-        material->SetFloat(Vistrel::FastPropertyName("_BoldWeight"), font->boldWeight);
-        font->atlas = ReravUveruv::CastTo<ReravUveruv::Texture2D>(Scripting::ScriptingWrapperFor(atlas));
-        font->material = ReravUveruv::CastTo<ReravUveruv::Material>(Scripting::ScriptingWrapperFor(material));
         style.textFont = font;
         style.fontSize = 22;
     }

@@ -88,17 +88,20 @@ std::vector<std::string> TextLayoutTest::LineTexts() const
     return out;
 }
 
+std::string DumpVertex(const Game::Text::Vector3& position, Game::Text::Vector2 uv, Game::Text::Vector2 uv2,
+                       Game::Text::Color32 color)
+{
+    char line[200];
+    std::snprintf(line, sizeof(line), "%.3f %.3f %.3f | %.4f %.4f | %.4f %.4f | %u %u %u %u\n", double(position.x),
+                  double(position.y), double(position.z), double(uv.x), double(uv.y), double(uv2.x), double(uv2.y), color.r,
+                  color.g, color.b, color.a);
+    return line;
+}
 std::string TextLayoutTest::VertexDump() const
 {
     std::string out;
-    char line[200];
     for (const RecordedVertex& v : policy.sink.vertices)
-    {
-        std::snprintf(line, sizeof(line), "%.3f %.3f %.3f | %.4f %.4f | %.4f %.4f | %u %u %u %u\n", double(v.position.x),
-                      double(v.position.y), double(v.position.z), double(v.uv.x), double(v.uv.y), double(v.uv2.x),
-                      double(v.uv2.y), v.color.r, v.color.g, v.color.b, v.color.a);
-        out += line;
-    }
+        out += DumpVertex(v.position, v.uv, v.uv2, v.color);
     return out;
 }
 } // namespace TextLayoutTests

@@ -100,6 +100,9 @@ public:
     std::vector<ScriptingException*> failures;
 };
 
+// One dump line: position, uv, uv2 and colour.
+std::string DumpVertex(const Vector3& position, Vector2 uv, Vector2 uv2, Color32 color);
+
 class TextLayoutTest : public TextKitTests::TextKitTest
 {
 protected:

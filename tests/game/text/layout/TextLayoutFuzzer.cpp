@@ -3,6 +3,7 @@
 // overflow mode, alignment, kerning); the rest is UTF-16, low byte first. Every record and line
 // written stays inside the pool's buffers and every vertex is finite.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
+#include "tests/game/text/TextFuzzFont.h"
 
 #include "game/text/assets/FontAsset.h"
 #include "game/text/layout/TextLayout.h"
@@ -55,61 +56,6 @@ public:
     CheckingSink sink;
 };
 
-// The font asset is a script asset: without the engine it stays a plain script object.
-void NoNativeAsset(ScriptingObject*) {}
-// No resources: the line-breaking sets stay empty.
-ScriptingObject* NoResource(ScriptingString*, ScriptingObject*) { return nullptr; }
-ScriptingString* NoName(ScriptingObject*) { return nullptr; }
-
-void Stub(const std::string& signature, const void* function)
-{
-    scripting_add_internal_call(signature.substr(0, signature.find('(')).c_str(), function);
-}
-
-Ref<LumitextFont> MakeFont()
-{
-    Stub(KORVO_ICALL_SIGNATURE(ReravUveruv_ScriptableObject_Internal_CreateScriptableObject),
-         reinterpret_cast<const void*>(&NoNativeAsset));
-    Stub(KORVO_ICALL_SIGNATURE(ReravUveruv_Resources_Load), reinterpret_cast<const void*>(&NoResource));
-    Stub(KORVO_ICALL_SIGNATURE(ReravUveruv_Object_get_name), reinterpret_cast<const void*>(&NoName));
-    Ref<LumitextFont> font = ScriptRuntime::New<LumitextFont>();
-    font->Init();
-    Ref<FaceInfo> face = ScriptRuntime::New<FaceInfo>();
-    face->pointSize = 36;
-    face->ascender = 30;
-    face->descender = -8;
-    face->lineHeight = 44;
-    face->padding = 4;
-    face->atlasWidth = 512;
-    face->atlasHeight = 512;
-    face->scriptSizeRatio = 0.5f;
-    face->scriptOffsetA = 10;
-    face->scriptOffsetB = -5;
-    face->underlineOffset = -3;
-    face->tabWidth = 20;
-    font->AddFaceInfo(face);
-    std::u16string codes;
-    for (char16_t c = 32; c < 127; ++c)
-        codes += c;
-    codes += u"\u00a0\u2026\u4E00\u3002";
-    Ref<ScriptRuntime::Array<Ref<GlyphInfo>>> glyphs = ScriptRuntime::NewArray<Ref<GlyphInfo>>(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i)
-    {
-        Ref<GlyphInfo> g = ScriptRuntime::New<GlyphInfo>();
-        g->id = codes[i];
-        g->x = float(i % 16) * 30;
-        g->y = float(i / 16) * 30;
-        g->width = codes[i] == ' ' ? 0 : 12;
-        g->height = 20;
-        g->yOffset = 20;
-        g->xAdvance = 14;
-        (*glyphs)[i] = g;
-    }
-    font->AddGlyphInfo(glyphs);
-    font->m_kerningInfo->AddKerningPair('A', 'V', -2);
-    font->ReadFontDefinition();
-    return font;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -124,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             units[(i - 1) / 2] = char16_t(data[i] | (data[i + 1] << 8));
 
         TextLayout layout;
-        layout.m_fontAsset = MakeFont();
+        layout.m_fontAsset = TextFuzz::MakeFont();
         layout.m_state.m_fontInfo = layout.m_fontAsset->m_fontInfo;
         layout.m_state.m_text = ScriptRuntime::String(std::u16string_view(units));
         layout.m_state.m_fontSize = 24;

@@ -1,7 +1,7 @@
 // The world-space text component: its wake and defaults, when it regenerates (only before a camera
 // draws it, or when forced), the scale-only rescale, and the material switches of its properties.
 
-#include "tests/game/text/layout/LayoutTestSupport.h"
+#include "tests/game/text/world/WorldTextTestSupport.h"
 
 #include "game/text/services/EventManager.h"
 #include "game/text/services/ShaderUtilities.h"
@@ -12,6 +12,9 @@
 #include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/Transform.h"
 
+#include "Platform/ScriptRuntime/ScriptingClass.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
 #include <gtest/gtest.h>
 
 namespace TextWorldTests
@@ -21,45 +24,6 @@ using ReravUveruv::Vector2;
 using ReravUveruv::Vector3;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
-using GameObjectRef = Ref<ReravUveruv::GameObject>;
-
-class LumitextTest : public TextLayoutTests::TextLayoutTest
-{
-protected:
-    void SetUp() override
-    {
-        TextLayoutTest::SetUp();
-        font = MakeLayoutFont();
-        font->material = MakeMaterial("World Font Material");
-        font->material->set_mainTexture(Ref<ReravUveruv::Texture>(font->atlas.Get()));
-        Lumi_EventManager::Events().TEXT_CHANGED_EVENT.Add(
-            FastAction<Ref<ReravUveruv::Object>>::Listener::From([this](Ref<ReravUveruv::Object>) { ++textChanged; }));
-    }
-    void TearDown() override
-    {
-        text = nullptr;
-        font = nullptr;
-        TextLayoutTest::TearDown();
-    }
-    // A label of the layout font with the text, laid out once.
-    Ref<Lumitext> MakeLabel(const char* name, const char16_t* value, GameObjectRef parent = nullptr)
-    {
-        GameObjectRef go = ReravUveruv::GameObject::New(String(name));
-        if (parent)
-            go->get_transform()->SetParent(parent->get_transform(), false);
-        Ref<Lumitext> made = go->AddComponent<Lumitext>();
-        log->TakeAll(LogType_Warning); // no font on wake
-        made->set_font(font);
-        made->set_text(String(value));
-        made->OnWillRenderObject();
-        return made;
-    }
-    int Passes() const { return text->m_layout.m_layoutPassCount; }
-
-    Ref<LumitextFont> font;
-    Ref<Lumitext> text;
-    int textChanged = 0;
-};
 
 TEST_F(LumitextTest, WakeAddsItsComponentsAndSetsItsDefaults)
 {
@@ -402,5 +366,35 @@ TEST_F(LumitextTest, AStrikethroughGrowsFullBuffersByTwelveSpareQuads)
     const auto& v = *text->m_vertices;
     for (size_t i = size_t(text->m_vertexIndex); i < v.GetLength(); ++i)
         EXPECT_EQ(v[i], Vector3(0, 0, 0)) << "collapsed past the last quad, at " << i;
+}
+} // namespace TextWorldTests
+
+namespace TextWorldTests
+{
+TEST_F(LumitextTest, TheStoredSettingsAreItsFieldsInDeclarationOrder)
+{
+    const char* const expected[] = {
+        "m_text", "m_fontAsset", "m_fontStyle", "m_isOverlay", "m_fontColor32", "m_fontColor", "m_fontColorGradient",
+        "m_enableVertexGradient", "m_faceColor", "m_outlineColor", "m_fontSize", "m_fontSizeMin", "m_fontSizeMax",
+        "m_fontSizeBase", "m_charSpacingMax", "m_lineSpacingMax", "m_charWidthMaxAdj", "m_characterSpacing",
+        "m_lineSpacing", "m_paragraphSpacing", "m_lineLength", "m_anchor", "m_textAlignment", "m_enableKerning",
+        "m_overrideHtmlColors", "m_enableExtraPadding", "checkPaddingRequired", "m_enableWordWrapping", "m_overflowMode",
+        "m_wordWrappingRatios", "m_horizontalMapping", "m_verticalMapping", "m_uvOffset", "m_uvLineOffset",
+        "isInputParsingRequired", "m_havePropertiesChanged", "hasFontAssetChanged", "m_isRichText",
+        "m_parseCtrlCharacters", "m_isRightToLeft", "m_inputSource", "m_renderer", "m_ignoreCulling", "m_isOrthographic",
+        "m_isCullingEnabled", "m_pageToDisplay", "m_maskType", "m_enableAutoSizing"};
+    std::vector<std::string> own;
+    for (const ScriptingField* field : ScriptRuntime::PublicFields(ScriptRuntime::ClassOf<Lumitext>()))
+        if (field->parent == ScriptRuntime::ClassOf<Lumitext>())
+            own.push_back(field->name);
+    EXPECT_EQ(own, std::vector<std::string>(std::begin(expected), std::end(expected)));
+
+    // A stored setting reaches the layout through its field.
+    text = MakeLabel("Label", u"Hello");
+    ScriptingObject* object = text.Get();
+    for (const ScriptingField* field : ScriptRuntime::PublicFields(ScriptRuntime::ClassOf<Lumitext>()))
+        if (field->name == "m_fontSize")
+            *reinterpret_cast<float*>(reinterpret_cast<char*>(object) + field->offset) = 20;
+    EXPECT_EQ(text->get_fontSize(), 20.0f);
 }
 } // namespace TextWorldTests

@@ -218,7 +218,7 @@ protected:
         game.SetToken("captain-token");
         game.Route("GET", Game::Protocol::Captain::kCrewAvatarsPath,
                    {GameTests::GameServerDouble::Reply{200, GameTests::GameServerDouble::PlainReply(R"("x":1)")}});
-        Game::Account::get_Captain()->name = String("Jan");
+        GameTests::FileAccount()->character->displayName = String("Jan");
         screen = BuildCharacterScreen(ScreenStyle{LabelFont()});
         captain = screen.root->GetComponent<Game::CharacterPanel>();
         Game::UIMgr::get_Instance()->GotoPanel<Game::CharacterPanel>();

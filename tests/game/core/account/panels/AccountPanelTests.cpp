@@ -140,7 +140,7 @@ protected:
     // The game account in memory is the guest of the id.
     static void GuestAccount(int64_t id)
     {
-        Game::Account::get_Instance()->accountId = id;
+        FileAccount()->playerId = id;
         Game::AccessToken::TokenInstance = Game::AccessToken::New(String("old-token"), String("old-refresh"), 864000000);
     }
 
@@ -334,7 +334,7 @@ TEST_F(AccountPanelTest, ARegisteredAccountSwitchesAtOnceAfterThePasswordGrantAn
 
 TEST_F(AccountPanelTest, ASwitchWithAPlayerLoadedSavesTheTokenAndRestartsInsteadOfLoadingOverIt)
 {
-    Game::Account::get_Instance()->loaded = true;
+    FileAccount()->loaded = true;
     Open(true);
     SignInWithEmail();
     Answer(200, Grant("new-token"));

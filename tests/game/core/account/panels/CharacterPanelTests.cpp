@@ -53,8 +53,8 @@ protected:
         ScriptedTransport::Get().Clear();
         social.Install();
 
-        captain = Game::Account::get_Captain();
-        captain->name = String("Jan");
+        captain = FileAccount()->character;
+        captain->displayName = String("Jan");
         captain->level = 12;
         Game::Account::get_Instance()->crewAvatars->Add(Avatar("free", true));
         Game::Account::get_Instance()->crewAvatars->Add(Avatar("low", false));

@@ -1,0 +1,175 @@
+#pragma once
+// The member names of the player object, the captain's object and their records, the keys of the
+// captain's notification definitions and the texts the player model logs.
+
+namespace Game::Protocol::AccountMember
+{
+inline constexpr char kPlayerId[] = "account_id"; // the player's database id
+inline constexpr char kLanguage[] = "lang";
+inline constexpr char kAvatarUrl[] = "avatar_url";       // kept, not read
+inline constexpr char kTimezone[] = "timezone";          // kept, not read
+inline constexpr char kCharacter[] = "character";
+inline constexpr char kFleet[] = "fleet";
+inline constexpr char kSquadron[] = "squad";
+inline constexpr char kFriendsSummary[] = "friends_summary";
+inline constexpr char kMailCounts[] = "mailbox_counts";
+inline constexpr char kInviteCounts[] = "fleet_invite_counts";
+inline constexpr char kEntitlements[] = "entitlements";
+inline constexpr char kChatChannels[] = "chats";
+inline constexpr char kCommerce[] = "commerce";
+inline constexpr char kLocationChannels[] = "location_channels";
+inline constexpr char kEnvironment[] = "environment";
+inline constexpr char kMotd[] = "motd";
+inline constexpr char kAdaptiveOffer[] = "adaptive_offer";
+inline constexpr char kFeaturedOffers[] = "featured_offers";
+inline constexpr char kMonthlyOffers[] = "monthly_offers"; // kept, not read
+inline constexpr char kNpeComplete[] = "npe_complete";
+inline constexpr char kCredits[] = "credits";
+inline constexpr char kPremium[] = "veltrium";
+inline constexpr char kMerits[] = "merits";
+inline constexpr char kHonor[] = "honor";
+inline constexpr char kExchanges[] = "currency_exchanges";
+inline constexpr char kReplicatorLimit[] = "replicator_limit";
+inline constexpr char kReplicatorUses[] = "replicator_uses";
+inline constexpr char kVipPoints[] = "vip_points";
+inline constexpr char kVipLevel[] = "vip_level";
+
+// The feature gates' keys and the administrator entitlement.
+inline constexpr char kFleetsFeature[] = "fleets";
+inline constexpr char kGauntletFeature[] = "gauntlet";
+inline constexpr char kCadetFeature[] = "cadet_challenges";
+inline constexpr char kEventsFeature[] = "events";
+inline constexpr char kAdminEntitlement[] = "admin";
+// The fleet ranks of a leader and an officer.
+inline constexpr char kLeaderRank[] = "leader";
+inline constexpr char kOfficerRank[] = "officer";
+}
+
+namespace Game::Protocol::CharacterMember
+{
+inline constexpr char kItemLimit[] = "item_limit";
+inline constexpr char kCrewLimitIncrement[] = "crew_limit_increment";
+inline constexpr char kCrewLimit[] = "crew_limit";
+inline constexpr char kNextCrewLimitCost[] = "next_crew_limit_increase_cost";
+inline constexpr char kCrewLimitPurchasable[] = "can_purchase_crew_limit_increase";
+inline constexpr char kShuttleBays[] = "shuttle_bays";
+inline constexpr char kNextShuttleBayCost[] = "next_shuttle_bay_cost";
+inline constexpr char kShuttleBayPurchasable[] = "can_purchase_shuttle_bay";
+inline constexpr char kGauntlets[] = "gauntlets";
+inline constexpr char kNeedsName[] = "using_default_name";
+inline constexpr char kDisplayName[] = "display_name";
+inline constexpr char kLevel[] = "level";
+inline constexpr char kMaxLevel[] = "max_level"; // kept, not read
+inline constexpr char kXpLevelStart[] = "xp_for_current_level";
+inline constexpr char kXpNextLevel[] = "xp_for_next_level";
+inline constexpr char kXp[] = "xp";
+inline constexpr char kLocation[] = "location";
+inline constexpr char kDestination[] = "destination";
+inline constexpr char kShips[] = "ships";
+inline constexpr char kNavMap[] = "navmap";
+inline constexpr char kCrew[] = "crew";
+inline constexpr char kBorrowedCrew[] = "borrowed_crew";
+inline constexpr char kCrewShares[] = "crew_shares";
+inline constexpr char kCrewSellValues[] = "crew_sell_values";
+inline constexpr char kItems[] = "items";
+inline constexpr char kEvents[] = "events";
+inline constexpr char kFactions[] = "factions";
+inline constexpr char kMissions[] = "accepted_missions";
+inline constexpr char kFreestandingQuests[] = "freestanding_quests";
+inline constexpr char kShuttleAdventures[] = "shuttle_adventures";
+inline constexpr char kDisputes[] = "disputes";
+inline constexpr char kCurrentShipId[] = "current_ship_id";
+inline constexpr char kOpenPacks[] = "open_packs";
+inline constexpr char kCadetTickets[] = "cadet_tickets";
+inline constexpr char kPvpTickets[] = "pvp_tickets";
+inline constexpr char kThirdTickets[] = "event_tickets";
+inline constexpr char kStoredImmortals[] = "stored_immortals";
+inline constexpr char kScanCooldown[] = "seconds_to_scan_cooldown";
+inline constexpr char kScansToday[] = "scan_speedups_today"; // kept, not read
+inline constexpr char kConflictProgress[] = "cadet_progress";
+inline constexpr char kHiddenGameLevel[] = "hidden_game_level";
+inline constexpr char kDailyActivitiesRefresh[] = "next_daily_activity_reset";
+inline constexpr char kNextStarbaseDonationReset[] = "next_starbase_donation_reset"; // kept, not read
+inline constexpr char kDailyActivities[] = "daily_activities";
+inline constexpr char kStarbases[] = "fleet_starbases";
+inline constexpr char kStarbaseRooms[] = "starbase_rooms";
+inline constexpr char kVoyageDescriptions[] = "voyage_descriptions";
+inline constexpr char kVoyages[] = "voyage";
+inline constexpr char kVoyageSummaryFlavor[] = "voyage_summaries";
+inline constexpr char kFleetActivitiesRefresh[] = "next_fleet_activity_reset";
+inline constexpr char kFleetActivities[] = "fleet_activities";
+inline constexpr char kCrewAvatar[] = "crew_avatar";
+inline constexpr char kDailyRewardsState[] = "daily_rewards_state";
+inline constexpr char kPvpDivisions[] = "pvp_divisions";
+inline constexpr char kPvpRewardTimer[] = "pvp_timer";
+inline constexpr char kDisputeHistories[] = "dispute_histories";
+inline constexpr char kCadetSchedule[] = "cadet_schedule";
+inline constexpr char kZelboWheel[] = "zelbo_wheel";
+inline constexpr char kStimPack[] = "stimpack";
+inline constexpr char kSeenOfferPopup[] = "seen_offer_popup"; // kept, not read
+inline constexpr char kBossFights[] = "boss_fights";
+inline constexpr char kTutorialProgress[] = "tutorials";
+inline constexpr char kLocationChannel[] = "location_channel";
+
+// The tutorial event of a crew member received.
+inline constexpr char kTutorialEventKey[] = "event";
+inline constexpr char kTutorialCrewReceived[] = "crew_received";
+inline constexpr char kTutorialSymbolKey[] = "symbol";
+}
+
+namespace Game::Protocol::EnergyMember
+{
+inline constexpr char kBoostReward[] = "replay_energy_boost_reward";
+inline constexpr char kCap[] = "replay_energy_max";
+inline constexpr char kSecondsPerUnit[] = "replay_energy_rate";
+inline constexpr char kSecondsFromBasis[] = "seconds_from_replay_energy_basis";
+inline constexpr char kOverflow[] = "replay_energy_overflow";
+inline constexpr char kBoostWindows[] = "replay_energy_boost_windows";
+inline constexpr char kSecondsFromLastBoost[] = "seconds_from_last_boost_claim";
+// A boost window, tickets and a vault entry.
+inline constexpr char kWindowTimes[] = "times";
+inline constexpr char kWindowReward[] = "reward";
+inline constexpr char kTicketCount[] = "current";
+inline constexpr char kTicketRefillAmount[] = "max";
+inline constexpr char kTicketSpentAt[] = "spend_in"; // kept, not read
+inline constexpr char kTicketRefillTime[] = "reset_in";
+inline constexpr char kImmortalQuantity[] = "quantity";
+// The id of the client-side boost activity.
+inline constexpr int kBoostActivityId = -1;
+// The localisation keys of the timer texts.
+inline constexpr char kEnergyTimerKey[] = "ENERGY_TIMER";     // {0} next unit, {1} full
+inline constexpr char kEnergyFullKey[] = "ENERGY_FULL";
+inline constexpr char kTicketsRefillKey[] = "TICKETS_REFILL"; // {0} the refill
+}
+
+// The captain's notification families and definitions: a cancel key, then the definitions.
+namespace Game::Protocol::CaptainNotification
+{
+inline constexpr char kBoostBoundary[] = "boost_boundary"; // the in-game timer of the boost windows
+inline constexpr char kLevelFamily[] = "level";
+inline constexpr char kLevel2[] = "level_2";
+inline constexpr char kLevel3[] = "level_3";
+inline constexpr char kEnergyFamily[] = "energy";
+inline constexpr char kEnergyFull[] = "energy_full";
+inline constexpr char kEnergyFullInGame[] = "energy_full_ingame";
+inline constexpr char kBoostFamily[] = "energy_boost";
+inline constexpr char kBoost[] = "energy_boost_window";
+inline constexpr char kBoostInGame[] = "energy_boost_window_ingame";
+inline constexpr char kScanFamily[] = "scan";
+inline constexpr char kScan[] = "scan_ready";
+inline constexpr char kScanInGame[] = "scan_ready_ingame";
+inline constexpr char kVoyageDyingFamily[] = "voyage_dying";
+inline constexpr char kVoyageDying[] = "voyage_crew_dying";
+inline constexpr char kVoyageDilemmaFamily[] = "voyage_dilemma";
+inline constexpr char kVoyageDilemma[] = "voyage_dilemma_waiting";
+inline constexpr char kVoyageRecalledFamily[] = "voyage_recalled";
+inline constexpr char kVoyageRecalled[] = "voyage_recall_complete";
+}
+
+namespace Game::Protocol::PlayerLog
+{
+inline constexpr char kEnergyRateNotPositive[] = "Energy: seconds per unit is {0}; the energy counts as full";
+inline constexpr char kVipLevelOutOfRange[] = "Account: VIP level {0} is beyond the VIP table of {1} entries; its last entry is used";
+inline constexpr char kNoAccount[] = "Account: {0} asked before the account, its captain or the server configuration exists";
+inline constexpr char kHandlerFailed[] = "An event handler of {0} failed; the others still run";
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The arena records the captain holds: ship-match divisions, the reward period and the gauntlet.
+
+#include "game/core/serialize/DataRecord.h"
+
+namespace Game
+{
+// A ship-match division; the captain's division check sets newlyUnlocked.
+KORVO_DATA_RECORD(Division)
+    int32_t id;
+    ScriptRuntime::String name;
+    bool newlyUnlocked;
+};
+
+// The ship-match reward period.
+KORVO_DATA_RECORD(RewardTimer)
+};
+
+// The gauntlet state (the first of the captain's list is the active one).
+KORVO_DATA_RECORD(Gauntlet)
+    int32_t id;
+};
+
+void RegisterArenaClasses(ScriptRuntime::ImageBuilder& image);
+}

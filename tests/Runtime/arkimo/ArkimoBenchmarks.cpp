@@ -1,0 +1,284 @@
+// The evaluator's hot paths against plain loops over the same data in the same run: clip sampling
+// (streamed forward at 60 Hz, dense, constant, streamed backward) against a dense lerp and a memcpy
+// of 300 floats; local-to-global of a 60-node skeleton against 4x4 matrix products over the same
+// hierarchy; the human pose blend of 4 poses and the mirror against a memcpy of a pose.
+
+#include "Runtime/arkimo/animation/Clip.h"
+#include "Runtime/arkimo/animation/StreamedClipWriter.h"
+#include "Runtime/arkimo/human/Human.h"
+#include "Runtime/arkimo/memory/ChainedAllocator.h"
+#include "Runtime/arkimo/skeleton/Skeleton.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace arkimo;
+
+namespace
+{
+constexpr int kCurves = 300;
+constexpr float kLength = 20.0f;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kDenseRate = 30;
+
+// 300 curves keyed every 0.1 s, half of them on each frame.
+animation::Clip* StreamedClip300(memory::Allocator& alloc)
+{
+    animation::StreamedClipWriter w;
+    for (int f = 0; f <= int(kLength * 10); f++)
+    {
+        const int first = f == 0 ? 0 : f % 2;
+        const int step = f == 0 ? 1 : 2;
+        w.Frame(float(f) * 0.1f, uint32_t((kCurves - first + step - 1) / step));
+        for (int k = first; k < kCurves; k += step)
+            w.Key(uint32_t(k), 0.01f * k, -0.2f, 1.0f, float(f));
+    }
+    w.Finish();
+    animation::ClipDescription d;
+    d.streamedWords = w.Words().data();
+    d.streamedWordCount = uint32_t(w.Words().size());
+    d.streamedCurveCount = kCurves;
+    return animation::BuildClip(d, alloc);
+}
+
+std::vector<float> DenseRows()
+{
+    std::vector<float> rows(size_t(kLength * kDenseRate + 1) * kCurves);
+    for (size_t i = 0; i < rows.size(); i++)
+        rows[i] = float(i % 977) * 0.01f;
+    return rows;
+}
+
+animation::Clip* DenseClip300(memory::Allocator& alloc)
+{
+    const std::vector<float> rows = DenseRows();
+    animation::ClipDescription d;
+    d.denseSamples = rows.data();
+    d.denseSampleCount = uint32_t(rows.size());
+    d.denseFrameCount = int32_t(rows.size() / kCurves);
+    d.denseCurveCount = kCurves;
+    d.denseSampleRate = float(kDenseRate);
+    return animation::BuildClip(d, alloc);
+}
+
+animation::Clip* ConstantClip300(memory::Allocator& alloc)
+{
+    std::vector<float> values(kCurves, 0.5f);
+    animation::ClipDescription d;
+    d.constants = values.data();
+    d.constantCount = kCurves;
+    return animation::BuildClip(d, alloc);
+}
+
+// Samples the clip at times from first by step, wrapping within the clip; one clip sample an item.
+void RunClip(benchmark::State& state, animation::Clip* clip, float first, float step)
+{
+    // Memory and output from the heap, as an animator's instance allocator gives them.
+    memory::ArkimoAllocator alloc(kMemAnimation);
+    animation::ClipMemory* memory = animation::CreateClipMemory(clip, kCurves, alloc);
+    animation::ClipOutput* output = animation::CreateClipOutput(clip, alloc);
+    float t = first;
+    for (auto _ : state)
+    {
+        animation::EvaluateClip(*clip, animation::ClipInput{t}, *memory, *output);
+        benchmark::DoNotOptimize(output->m_Values[kCurves - 1]);
+        t += step;
+        if (t > kLength || t < 0.0f)
+            t = first;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["clip_samples_per_ms"] =
+        benchmark::Counter(double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+}
+
+void BM_StreamedClipForward60Hz(benchmark::State& state)
+{
+    memory::ChainedAllocator alloc;
+    RunClip(state, StreamedClip300(alloc), 0.0f, kStep);
+}
+BENCHMARK(BM_StreamedClipForward60Hz);
+
+void BM_StreamedClipBackwardSeek(benchmark::State& state)
+{
+    memory::ChainedAllocator alloc;
+    RunClip(state, StreamedClip300(alloc), kLength, -kStep);
+}
+BENCHMARK(BM_StreamedClipBackwardSeek);
+
+void BM_DenseClip300(benchmark::State& state)
+{
+    memory::ChainedAllocator alloc;
+    RunClip(state, DenseClip300(alloc), 0.0f, kStep);
+}
+BENCHMARK(BM_DenseClip300);
+
+void BM_ConstantClip300(benchmark::State& state)
+{
+    memory::ChainedAllocator alloc;
+    RunClip(state, ConstantClip300(alloc), 0.0f, kStep);
+}
+BENCHMARK(BM_ConstantClip300);
+
+// The plain dense lerp of 300 curves between two rows of the same table.
+void BM_DenseLerp300(benchmark::State& state)
+{
+    const std::vector<float> rows = DenseRows();
+    std::vector<float> out(kCurves);
+    float t = 0.0f;
+    for (auto _ : state)
+    {
+        const float position = t * kDenseRate;
+        const size_t row = size_t(position);
+        const float f = position - float(row);
+        const float* a = rows.data() + row * kCurves;
+        const float* b = a + kCurves;
+        for (int k = 0; k < kCurves; k++)
+            out[k] = a[k] + (b[k] - a[k]) * f;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        t += kStep;
+        if (t >= kLength)
+            t = 0.0f;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DenseLerp300);
+
+void BM_Memcpy300Floats(benchmark::State& state)
+{
+    std::vector<float> in(kCurves, 0.5f), out(kCurves);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(in.data());
+        std::memcpy(out.data(), in.data(), sizeof(float) * kCurves);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Memcpy300Floats);
+
+// A 60-node hierarchy: a spine of 10 with five limbs of 10 hanging from it.
+constexpr int kNodes = 60;
+int Parent(int i)
+{
+    if (i == 0)
+        return -1;
+    if (i < 10)
+        return i - 1;
+    return (i % 10 == 0) ? (i / 10) * 2 - 1 : i - 1;
+}
+
+void BM_SkeletonPoseComputeGlobal60(benchmark::State& state)
+{
+    memory::ChainedAllocator alloc;
+    skeleton::Skeleton* s = skeleton::CreateSkeleton(kNodes, 0, alloc);
+    for (int i = 0; i < kNodes; i++)
+        s->m_Node[i].m_ParentId = Parent(i);
+    skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    for (int i = 0; i < kNodes; i++)
+    {
+        local->m_X[i].t = math::float4(0.1f, 0.2f * (i % 3), 0.0f, 0.0f);
+        local->m_X[i].q = math::quatNormalize(math::float4(0.01f * i, 0.1f, 0.0f, 1.0f));
+    }
+    for (auto _ : state)
+    {
+        skeleton::SkeletonPoseComputeGlobal(s, local, global);
+        benchmark::DoNotOptimize(global->m_X[kNodes - 1].t.x);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+    state.counters["time_per_node"] =
+        benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SkeletonPoseComputeGlobal60);
+
+// global[i] = global[parent] · local[i] with plain column-major 4x4 products.
+void BM_MatrixHierarchy60(benchmark::State& state)
+{
+    std::vector<float> local(size_t(kNodes) * 16, 0.0f), global(size_t(kNodes) * 16, 0.0f);
+    for (int i = 0; i < kNodes; i++)
+        for (int d = 0; d < 4; d++)
+        {
+            local[i * 16 + d * 5] = 1.0f;
+            local[i * 16 + 12] = 0.1f;
+        }
+    for (auto _ : state)
+    {
+        std::memcpy(global.data(), local.data(), 16 * sizeof(float));
+        for (int i = 1; i < kNodes; i++)
+        {
+            const float* a = &global[size_t(Parent(i)) * 16];
+            const float* b = &local[size_t(i) * 16];
+            float* out = &global[size_t(i) * 16];
+            for (int c = 0; c < 4; c++)
+                for (int r = 0; r < 4; r++)
+                    out[c * 4 + r] = a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1] + a[8 + r] * b[c * 4 + 2] +
+                                     a[12 + r] * b[c * 4 + 3];
+        }
+        benchmark::DoNotOptimize(global.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes);
+    state.counters["time_per_node"] =
+        benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatrixHierarchy60);
+
+human::HumanPose SomePose(float seed)
+{
+    human::HumanPose p;
+    p.m_RootX.t = math::float4(seed, 0.0f, 1.0f, 0.0f);
+    p.m_RootX.q = math::quatNormalize(math::float4(0.1f, seed, 0.0f, 1.0f));
+    for (int i = 0; i < human::kLastDoF; i++)
+        p.m_DoFArray[i] = seed * 0.01f * i;
+    return p;
+}
+
+void BM_HumanPoseBlend4(benchmark::State& state)
+{
+    const human::HumanPose poses[4] = {SomePose(0.1f), SomePose(0.2f), SomePose(-0.3f), SomePose(0.4f)};
+    human::HumanPose acc;
+    const float weights[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float sum = 1.0f;
+    for (auto _ : state)
+    {
+        human::HumanPoseBlendBegin(acc);
+        for (int i = 0; i < 4; i++)
+            human::HumanPoseBlendNode(acc, poses[i], weights[i]);
+        human::HumanPoseBlendEnd(acc, sum);
+        benchmark::DoNotOptimize(acc.m_DoFArray[51]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HumanPoseBlend4);
+
+void BM_HumanPoseMirror(benchmark::State& state)
+{
+    human::HumanPose pose = SomePose(0.3f);
+    for (auto _ : state)
+    {
+        human::HumanPoseMirror(pose, pose);
+        benchmark::DoNotOptimize(pose.m_DoFArray[20]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HumanPoseMirror);
+
+void BM_HumanPoseMemcpy(benchmark::State& state)
+{
+    const human::HumanPose source = SomePose(0.3f);
+    human::HumanPose copy;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(&source);
+        std::memcpy(static_cast<void*>(&copy), static_cast<const void*>(&source), sizeof(human::HumanPose));
+        benchmark::DoNotOptimize(&copy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HumanPoseMemcpy);
+}

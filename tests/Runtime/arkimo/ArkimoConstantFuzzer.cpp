@@ -1,0 +1,182 @@
+// Feeds arbitrary bytes to the evaluator's constant checks, as the first byte chooses: raw bytes as
+// a clip blob or as a humanoid blob, or a well-formed clip or humanoid blob with input bytes mixed
+// in. A constant the check accepts is then used: a clip sampled at times from the input, a human's
+// default pose taken local → global → local, its root, hints and muscles, and a pose mirrored twice.
+
+#include "Runtime/arkimo/animation/Clip.h"
+#include "Runtime/arkimo/animation/StreamedClipWriter.h"
+#include "Runtime/arkimo/human/Human.h"
+#include "Runtime/arkimo/memory/ChainedAllocator.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "tests/Shared/ArkimoHumanoid.h"
+#include "tests/Shared/FuzzInput.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using namespace arkimo;
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list) { return false; }
+
+constexpr size_t kRangeSize = size_t(4) << 20;
+
+// A clip of every store: two streamed curves over three frames, a dense table and constants.
+animation::Clip* TemplateClip(memory::Allocator& alloc, size_t* size)
+{
+    animation::StreamedClipWriter w;
+    w.Frame(0.0f, 2);
+    w.Key(0, 1, 2, 3, 4);
+    w.Key(1, 0, 0, 1, 0);
+    w.Frame(0.5f, 1);
+    w.Key(1, 0, 1, 0, 2);
+    w.Frame(1.0f, 2);
+    w.Key(0, 0, 0, 0, 1);
+    w.Key(1, 0, 0, 0, 3);
+    w.Finish();
+    const float rows[] = {0, 1, 2, 3, 4, 5};
+    const float constants[] = {7, 8};
+    const ValueConstant bindings[2] = {{1, 0, kValueFloat, 0}, {2, 0, kValueFloat, 1}};
+    animation::ClipDescription d;
+    d.streamedWords = w.Words().data();
+    d.streamedWordCount = uint32_t(w.Words().size());
+    d.streamedCurveCount = 2;
+    d.denseSamples = rows;
+    d.denseSampleCount = 6;
+    d.denseFrameCount = 3;
+    d.denseCurveCount = 2;
+    d.denseSampleRate = 10.0f;
+    d.constants = constants;
+    d.constantCount = 2;
+    d.bindings = bindings;
+    d.bindingCount = 2;
+    return animation::BuildClip(d, alloc, size);
+}
+
+// Input bytes XORed into the blob at offsets the input chooses.
+void Mix(uint8_t* blob, size_t size, korvotest::FuzzInput& in)
+{
+    const int edits = in.Take<uint8_t>() % 16;
+    for (int i = 0; i < edits && size > 0; i++)
+    {
+        const size_t at = in.Take<uint16_t>() % size;
+        blob[at] ^= in.Take<uint8_t>();
+    }
+}
+
+void UseClip(const animation::Clip& clip, korvotest::FuzzInput& in, memory::Allocator& alloc)
+{
+    animation::ClipMemory* memory = animation::CreateClipMemory(&clip, int32_t(animation::GetCurveCount(clip)), alloc);
+    animation::ClipOutput* output = animation::CreateClipOutput(&clip, alloc);
+    if (memory == nullptr || output == nullptr)
+        return;
+    const int samples = 1 + in.Take<uint8_t>() % 8;
+    const int32_t curves = int32_t(animation::GetCurveCount(clip));
+    for (int i = 0; i < samples; i++)
+    {
+        const animation::ClipInput input{in.Take<float>()};
+        animation::EvaluateClip(clip, input, *memory, *output);
+        if (curves > 0)
+            animation::EvaluateClipAtIndex(clip, input, *memory, int32_t(in.Take<uint32_t>() % uint32_t(curves)));
+    }
+}
+
+void UseHuman(const human::Human& h, korvotest::FuzzInput& in, memory::Allocator& alloc)
+{
+    const skeleton::Skeleton* s = h.m_Skeleton.Get();
+    skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    if (local == nullptr || global == nullptr)
+        return;
+    if (h.m_SkeletonPose.Get() != nullptr)
+        skeleton::SkeletonPoseCopy(h.m_SkeletonPose.Get(), local);
+    skeleton::SkeletonPoseComputeGlobal(s, local, global);
+    skeleton::SkeletonPoseComputeLocal(s, global, local);
+    if (s->m_Count > 0)
+    {
+        const int32_t node = int32_t(in.Take<uint32_t>() % s->m_Count);
+        skeleton::SkeletonPoseComputeGlobal(s, local, global, node, 0);
+        skeleton::SkeletonPoseComputeLocal(s, global, local, node, 0);
+    }
+    human::HumanComputeRootXform(&h, global);
+    for (int g = 0; g < human::kLastGoal; g++)
+        human::HumanGetHintPosition(&h, global, human::Goal(g));
+    human::HumanGetFootHeight(&h, true);
+
+    human::HumanPose pose;
+    for (float& muscle : pose.m_DoFArray)
+        muscle = in.Take<float>();
+    pose.m_RootX.q = math::float4(in.Take<float>(), in.Take<float>(), in.Take<float>(), in.Take<float>());
+    pose.m_GoalArray[1].m_X.t.x = in.Take<float>();
+    human::HumanPoseAdjustForMissingBones(&h, pose);
+    human::Human2SkeletonPose(&h, pose, local);
+    human::HumanPoseMirror(pose, pose);
+    human::HumanPoseMirror(pose, pose);
+    // Goals and hints at bones of the human; an unmapped one stands for the hips.
+    auto at = [&](int bone) {
+        const int32_t node = h.m_HumanBoneIndex[bone];
+        return global->m_X[node != -1 ? node : h.m_HumanBoneIndex[human::kHips]].t;
+    };
+    const int a = in.Take<uint8_t>() % human::kLastBone;
+    const int b = in.Take<uint8_t>() % human::kLastBone;
+    skeleton::Skeleton2BoneIK(s, h.m_HumanBoneIndex[human::kLeftUpperLeg], h.m_HumanBoneIndex[human::kLeftLowerLeg],
+                              h.m_HumanBoneIndex[human::kLeftFoot], at(a),
+                              in.Take<float>(), local, global);
+    skeleton::Skeleton2BoneAdjustHint(s, h.m_HumanBoneIndex[human::kRightUpperArm],
+                                      h.m_HumanBoneIndex[human::kRightLowerArm], h.m_HumanBoneIndex[human::kRightHand],
+                                      at(b), 1.0f, local, global, in.Take<float>());
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool s_Setup = (SetLogEntryHandler(&Quiet), true);
+    (void)s_Setup;
+    korvotest::FuzzInput in{data, size};
+    memory::ChainedAllocator alloc(memory::ChainedAllocator::kDefaultBlockSize, kRangeSize);
+    const uint8_t mode = in.Take<uint8_t>() % 4;
+
+    uint8_t* blob = nullptr;
+    size_t blobSize = 0;
+    if (mode < 2)
+    {
+        // Raw bytes, on the 16-byte boundary a loaded blob starts on.
+        blobSize = in.Take<uint16_t>() % 4096;
+        blob = static_cast<uint8_t*>(alloc.Allocate(blobSize + 1, 16));
+        const korvotest::FuzzInput bytes = in.Split(blobSize);
+        std::memset(blob, 0, blobSize + 1);
+        std::memcpy(blob, bytes.data, bytes.size);
+    }
+    else if (mode == 2)
+        blob = reinterpret_cast<uint8_t*>(TemplateClip(alloc, &blobSize));
+    else
+    {
+        const korvotest::HumanoidBlob humanoid = korvotest::BuildHumanoid(alloc, in.Take<uint8_t>() % 2 == 0);
+        blob = reinterpret_cast<uint8_t*>(humanoid.human);
+        blobSize = humanoid.size;
+    }
+    if (blob == nullptr)
+        return 0;
+    if (mode >= 2)
+        Mix(blob, blobSize, in);
+
+    const memory::BlobExtent extent(blob, blobSize);
+    if (mode % 2 == 0)
+    {
+        if (blobSize >= sizeof(animation::Clip))
+        {
+            const animation::Clip& clip = *reinterpret_cast<const animation::Clip*>(blob);
+            if (animation::ValidateClip(clip, extent))
+                UseClip(clip, in, alloc);
+        }
+    }
+    else if (blobSize >= sizeof(human::Human))
+    {
+        const human::Human& h = *reinterpret_cast<const human::Human*>(blob);
+        if (human::ValidateHuman(h, extent))
+            UseHuman(h, in, alloc);
+    }
+    return 0;
+}

@@ -1,0 +1,212 @@
+// The captain's local reminders: each family is cancelled, then scheduled or not, with the delay
+// its source gives; the in-game ones show a toast; the loads re-run them as their table says.
+#include "tests/game/core/player/PlayerTestSupport.h"
+
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/features/store/StoreRecords.h"
+#include "game/features/voyages/VoyagesRecords.h"
+#include "game/ui/framework/Popups.h"
+#include "game/util/StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace GameTests
+{
+namespace
+{
+using Game::Character;
+using Game::ScheduledNotifications;
+namespace Keys = Game::Protocol::CaptainNotification;
+using Kind = ScheduledNotifications::Kind;
+
+// "key delay kind" of every schedule, and "family kind" of every cancel.
+std::vector<std::string> Schedules()
+{
+    std::vector<std::string> out;
+    for (const ScheduledNotifications::Schedule& s : ScheduledNotifications::Schedules())
+        out.push_back(s.key + " " + std::to_string(int64_t(s.delaySeconds)) + (s.kind == Kind::InGame ? " in-game" : " os"));
+    return out;
+}
+std::vector<std::string> Cancels()
+{
+    std::vector<std::string> out;
+    for (const ScheduledNotifications::Cancel& c : ScheduledNotifications::Cancels())
+        out.push_back(c.family + (c.kind == Kind::InGame ? " in-game" : " os"));
+    return out;
+}
+std::string S(const char* key, int64_t delay, bool inGame) { return std::string(key) + " " + std::to_string(delay) + (inGame ? " in-game" : " os"); }
+std::string C(const char* family, bool inGame) { return std::string(family) + (inGame ? " in-game" : " os"); }
+
+class CharacterNotificationTest : public PlayerWorld
+{
+protected:
+    void SetUp() override
+    {
+        PlayerWorld::SetUp();
+        captain = FileAccount()->character;
+    }
+    void TearDown() override
+    {
+        captain = nullptr;
+        PlayerWorld::TearDown();
+    }
+    void Energy(const std::string& json)
+    {
+        LoadEnergy(*captain->replayEnergy, json);
+        ScheduledNotifications::Clear();
+    }
+    Ref<Character> captain;
+};
+
+// [SECTION] Energy and boost
+TEST_F(CharacterNotificationTest, EnergyBelowTheCapIsRemindedWhenFullAndAtTheCapOnlyCancelled)
+{
+    Energy(R"({"replay_energy_max":100,"replay_energy_rate":300,"seconds_from_replay_energy_basis":12120})");
+    ASSERT_EQ(captain->replayEnergy->get_Balance(), 40);
+    captain->UpdateEnergyNotifications();
+    EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kEnergyFamily, false), C(Keys::kEnergyFamily, true)}));
+    EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kEnergyFull, 17880, false), S(Keys::kEnergyFullInGame, 17880, true)}));
+
+    Energy(R"({"seconds_from_replay_energy_basis":-1})");
+    captain->UpdateEnergyNotifications();
+    EXPECT_EQ(Cancels().size(), 2u);
+    EXPECT_TRUE(Schedules().empty());
+}
+
+TEST_F(CharacterNotificationTest, TheBoostReminderWaitsOutsideAnUnclaimedWindowAndKeepsMinusOneWithNoWindowAhead)
+{
+    const std::string windows = R"({"replay_energy_boost_windows":[{"times":[36000,39600]},{"times":[64800,68400]}]})";
+    Energy(windows);
+    captain->UpdateEnergyBoostNotifications(); // 10:30, inside the first
+    EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kBoostFamily, false), C(Keys::kBoostFamily, true)}));
+    EXPECT_TRUE(Schedules().empty());
+
+    SetUtcTime(12, 0);
+    ScheduledNotifications::Clear();
+    captain->UpdateEnergyBoostNotifications();
+    EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kBoost, 21600, false), S(Keys::kBoostInGame, 21600, true)}));
+
+    SetUtcTime(19, 30);
+    ScheduledNotifications::Clear();
+    captain->UpdateEnergyBoostNotifications();
+    EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kBoost, -1, false), S(Keys::kBoostInGame, -1, true)}))
+        << "no window ahead today: -1 s, the notification client decides";
+}
+
+// [SECTION] Level, scan and voyages
+TEST_F(CharacterNotificationTest, LevelsTwoAndThreeUseTheirDefinitionsOwnDelayAndOthersOnlyCancel)
+{
+    for (int32_t level : {2, 3, 4})
+    {
+        SCOPED_TRACE(level);
+        ScheduledNotifications::Clear();
+        captain->level = level;
+        captain->UpdateLevelNotifications();
+        EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kLevelFamily, false)}));
+        if (level == 4)
+            EXPECT_TRUE(Schedules().empty());
+        else
+            EXPECT_EQ(Schedules(), (std::vector<std::string>{S(level == 2 ? Keys::kLevel2 : Keys::kLevel3, 0, false)}));
+    }
+}
+
+TEST_F(CharacterNotificationTest, TheScanIsRemindedOnlyWhileItsCooldownRuns)
+{
+    captain->scanCooldown = Game::Timestamp::FromOffset(600.0f);
+    captain->UpdateScanCooldownNotifications();
+    EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kScanFamily, false), C(Keys::kScanFamily, true)}));
+    EXPECT_EQ(Schedules(), (std::vector<std::string>{S(Keys::kScan, 600, false), S(Keys::kScanInGame, 600, true)}));
+    ScheduledNotifications::Clear();
+    captain->scanCooldown = Game::Timestamp();
+    captain->UpdateScanCooldownNotifications();
+    EXPECT_EQ(Cancels().size(), 2u);
+    EXPECT_TRUE(Schedules().empty());
+}
+
+TEST_F(CharacterNotificationTest, VoyageFamiliesAreOnlyCancelledWithoutAnActiveVoyage)
+{
+    Character::UpdateVoyageDyingNotification();
+    Character::UpdateVoyageDilemmaNotification();
+    Character::UpdateVoyageRecalledNotification();
+    EXPECT_EQ(Cancels(), (std::vector<std::string>{C(Keys::kVoyageDyingFamily, false), C(Keys::kVoyageDilemmaFamily, false),
+                                                   C(Keys::kVoyageRecalledFamily, false)}));
+    EXPECT_TRUE(Schedules().empty());
+
+    Ref<Game::Voyage> voyage = ScriptRuntime::New<Game::Voyage>();
+    voyage->secondsBetweenDilemmas = 7200;
+    voyage->voyageDuration = 1800.5f;
+    voyage->recallTimeLeft = 90.0f;
+    voyage->secondsTilDeath = 9000.0f;
+    captain->voyages->Add(voyage);
+    Character::UpdateVoyageDyingNotification();
+    Character::UpdateVoyageDilemmaNotification();
+    Character::UpdateVoyageRecalledNotification();
+    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 3u);
+    EXPECT_EQ(Schedules()[0], S(Keys::kVoyageDying, 9000, false));
+    EXPECT_DOUBLE_EQ(ScheduledNotifications::Schedules()[1].delaySeconds, 7200.0 - 1800.5);
+    EXPECT_EQ(Schedules()[2], S(Keys::kVoyageRecalled, 90, false));
+}
+
+TEST_F(CharacterNotificationTest, ALoadedVoyageRerunsTheVoyageRemindersOnceTheResponseIsApplied)
+{
+    LoadFirst(); // the captain holds one voyage
+    ScheduledNotifications::Clear();
+    Exchange(R"({"action":"create","character":{"id":100,"voyage":[{"id":1,"seconds_til_death":600},{"id":2,"seconds_til_death":60}]}})");
+    const std::vector<std::string> schedules = Schedules();
+    ASSERT_FALSE(schedules.empty());
+    EXPECT_EQ(schedules.back(), S(Keys::kVoyageRecalled, 0, false));
+    EXPECT_NE(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 60, false)), schedules.end())
+        << "the new last voyage is the active one";
+    EXPECT_EQ(std::find(schedules.begin(), schedules.end(), S(Keys::kVoyageDying, 600, false)), schedules.end());
+}
+
+// [SECTION] All of them, the toasts and the triggers
+TEST_F(CharacterNotificationTest, UpdateNotificationsRunsItsFamiliesInOrderThenTheDailyRewards)
+{
+    captain->dailyRewardsState = ScriptRuntime::New<Game::DailyRewardsState>();
+    captain->UpdateNotifications();
+    std::vector<std::string> families;
+    for (const std::string& cancel : Cancels())
+        if (families.empty() || families.back() != cancel.substr(0, cancel.find(' ')))
+            families.push_back(cancel.substr(0, cancel.find(' ')));
+    EXPECT_EQ(families, (std::vector<std::string>{Keys::kLevelFamily, Keys::kEnergyFamily, Keys::kScanFamily, Keys::kVoyageDyingFamily,
+                                                  Keys::kVoyageDilemmaFamily, Keys::kVoyageRecalledFamily}))
+        << "the boost family is not part of it";
+    EXPECT_EQ(Game::StandInCalls::Calls(), (std::vector<std::string>{"DailyRewardsState.UpdateNotifications"}));
+}
+
+TEST_F(CharacterNotificationTest, TheInGameRemindersShowTheirTextAsAToast)
+{
+    Game::NotificationPopupPanel::QueuedToasts().clear();
+    Energy(R"({"replay_energy_max":100,"replay_energy_rate":300,"seconds_from_replay_energy_basis":12120,
+               "replay_energy_boost_windows":[{"times":[64800,68400]}]})");
+    captain->scanCooldown = Game::Timestamp::FromOffset(600.0f);
+    captain->UpdateEnergyNotifications();
+    captain->UpdateEnergyBoostNotifications();
+    captain->UpdateScanCooldownNotifications();
+    for (const char* key : {Keys::kEnergyFullInGame, Keys::kBoostInGame, Keys::kScanInGame})
+        EXPECT_TRUE(ScheduledNotifications::Fire(key, String(std::string("text of ") + key))) << key;
+    std::vector<std::string> toasts;
+    for (const String& title : Game::NotificationPopupPanel::QueuedToasts())
+        toasts.push_back(title.ToUTF8());
+    EXPECT_EQ(toasts, (std::vector<std::string>{std::string("text of ") + Keys::kEnergyFullInGame, std::string("text of ") + Keys::kBoostInGame,
+                                                std::string("text of ") + Keys::kScanInGame}));
+    log->TakeAll(LogType_Error); // this world has no popup panel to show them
+}
+
+TEST_F(CharacterNotificationTest, ALaterLoadRerunsTheFamiliesItsKeysTrigger)
+{
+    LoadFirst();
+    ScheduledNotifications::Clear();
+    LoadLater(); // energy present, the level raised, the scan cooldown present
+    const std::vector<std::string> cancels = Cancels();
+    for (const char* family : {Keys::kLevelFamily, Keys::kEnergyFamily, Keys::kBoostFamily, Keys::kScanFamily})
+        EXPECT_NE(std::find(cancels.begin(), cancels.end(), C(family, false)), cancels.end()) << family;
+    ScheduledNotifications::Clear();
+    Exchange(R"({"action":"create","character":{"id":100,"xp":1}})");
+    EXPECT_TRUE(Cancels().empty()) << "keys that trigger nothing";
+}
+}
+}
