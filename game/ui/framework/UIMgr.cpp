@@ -178,6 +178,13 @@ void UIReactionRoot::set_Entered(bool value)
     if (!PanelAlive(this))
         return;
     RaiseEach(value ? OnEntered : OnExited);
+    if (!value)
+    {
+        std::vector<std::function<void()>> listeners;
+        listeners.swap(m_ExitListeners);
+        for (const auto& listener : listeners)
+            listener();
+    }
     if (!PanelAlive(this))
         return;
     AudioTransition(value ? enterSnapshot : exitSnapshot, value ? fadeInTime : fadeOutTime);

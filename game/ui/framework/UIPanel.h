@@ -11,6 +11,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     void set_Shown(bool value);
     void Enter() { set_Entered(true); }
     void Exit() { set_Entered(false); }
+    // Called once, the next time the root is left (after OnExited).
+    void AddExitListener(std::function<void()> listener) { m_ExitListeners.push_back(std::move(listener)); }
 
     // The canvas, and a panel's particle camera, on or off.
     void SetVisibility(bool visible);
@@ -88,6 +91,9 @@ protected:
     // This object's UIPanel, or none for a plain root.
     UIPanel* AsPanel();
     void SetGroup(bool interactable);
+
+private:
+    std::vector<std::function<void()>> m_ExitListeners;
 };
 
 class UIPanel : public UIReactionRoot
