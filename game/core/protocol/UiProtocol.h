@@ -53,7 +53,6 @@ inline constexpr char kUIRootName[] = "UIRoot";
 inline constexpr char kNoPanelOfType[] = "UIMgr: no panel of type {0} is registered";
 inline constexpr char kPanelLayerOutOfRange[] = "UIMgr: {0} declares layer {1}, outside 0..15; not registered";
 inline constexpr char kSnapshotMissing[] = "UIReactionRoot: {0} asks for the mixer snapshot {1}, which the mixer lacks";
-inline constexpr char kEventHandlerFailed[] = "UIMgr: an event handler failed: {0}";
 inline constexpr char kPanelAnalyticsCategory[] = "ui";
 inline constexpr char kPanelAnalyticsSubcategory[] = "panel";
 inline constexpr char kPanelAnalyticsEnter[] = "enter";
@@ -78,6 +77,8 @@ inline constexpr char kErrorPanelResource[] = "UI/ErrorPanel";
 inline constexpr char kStatusOnErrorConfigKey[] = "system_status_on_error";
 inline constexpr char kStatusOnErrorConfigValue[] = "true";
 inline constexpr int32_t kErrorBodyCut = 1000;
+inline constexpr char kSupportSubjectKey[] = "error_support_subject";
+inline constexpr char kSupportBodyKey[] = "error_support_body";
 // The popups' default button texts.
 inline constexpr char kConfirmKey[] = "popup_confirm";
 inline constexpr char kCancelKey[] = "popup_cancel";

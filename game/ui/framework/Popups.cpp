@@ -71,6 +71,9 @@ String TrStatus(const char* format, int32_t status)
 }
 std::u16string Units(const String& text) { return text.IsNull() ? std::u16string() : std::u16string(text.Units()); }
 
+ErrorPanel::AccountLanguageSource s_AccountLanguage = nullptr;
+ErrorPanel::SupportTicketOpener s_SupportTicketOpener = nullptr;
+
 // The configuration switch of the status lookup; a configuration without the key leaves it off.
 bool StatusLookupOn()
 {
@@ -172,10 +175,16 @@ void ErrorPanel::ExtractError(bool answered, int32_t status, const String& body,
     // The service's status message, when the configuration asks for it (a wait of up to 2 s).
     if (!specific && StatusLookupOn())
     {
-        std::string language = LanguageManager::MemberName(LanguageManager::ISOCodeFromSystemLanguage(ReravUveruv::Application::get_systemLanguage()));
-        for (char& c : language)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (const Ref<SystemStatusMessage> status = SystemStatus::get_Instance()->GetSystemStatus(String(language)))
+        String language = s_AccountLanguage ? s_AccountLanguage() : String();
+        if (language.IsNull())
+        {
+            std::string code =
+                LanguageManager::MemberName(LanguageManager::ISOCodeFromSystemLanguage(ReravUveruv::Application::get_systemLanguage()));
+            for (char& c : code)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            language = String(code);
+        }
+        if (const Ref<SystemStatusMessage> status = SystemStatus::get_Instance()->GetSystemStatus(language))
         {
             title = status->title;
             message = status->message;
@@ -257,8 +266,18 @@ void ErrorPanel::Start()
     };
     wire(firstButton, &ErrorPanel::Confirm);
     wire(secondButton, &ErrorPanel::Cancel);
-    // The support ticket panel is not in the game yet: the support button only closes.
-    wire(supportButton, &ErrorPanel::Close);
+    wire(supportButton, &ErrorPanel::OpenSupportTicket);
+}
+
+void ErrorPanel::SetAccountLanguageSource(AccountLanguageSource source) { s_AccountLanguage = source; }
+void ErrorPanel::SetSupportTicketOpener(SupportTicketOpener opener) { s_SupportTicketOpener = opener; }
+
+void ErrorPanel::OpenSupportTicket()
+{
+    const String error = errorText;
+    Close();
+    if (s_SupportTicketOpener)
+        s_SupportTicketOpener(error);
 }
 
 void ErrorPanel::Confirm()

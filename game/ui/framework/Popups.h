@@ -61,6 +61,16 @@ public:
                                                 ScriptRuntime::String& title, ScriptRuntime::String& message);
     static void OpenStorePageForUpdate();
 
+    // What the panel reaches of the layers above it, installed with the game's classes: the
+    // signed-in account's language (none: the system language) and the support ticket opened with
+    // the error's text.
+    using AccountLanguageSource = ScriptRuntime::String (*)();
+    using SupportTicketOpener = void (*)(const ScriptRuntime::String& errorText);
+    static void SetAccountLanguageSource(AccountLanguageSource source);
+    static void SetSupportTicketOpener(SupportTicketOpener opener);
+    // Closes, then the support ticket with this error.
+    void OpenSupportTicket();
+
     void Start();
     // The first button: closes, then the first callback. The second: closes, then the second
     // callback, else the first.

@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/presentation/Presentation.h"
+#include "game/util/SafeEvent.h"
 #include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -11,7 +12,6 @@
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
-#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
@@ -65,32 +65,7 @@ std::string PanelClassName(const ScriptingObject* object)
     const ScriptingClass* klass = object ? scripting_object_get_class(const_cast<ScriptingObject*>(object)) : nullptr;
     return klass ? std::string(klass->name) : std::string();
 }
-
-template <class... Args>
-void RaiseEntries(ScriptRuntime::MulticastDelegate* list, Args... args)
-{
-    if (!list)
-        return;
-    const Ref<ScriptRuntime::MulticastDelegate> keep(list);
-    const std::vector<ScriptRuntime::DelegateEntry> entries = list->entries;
-    for (const ScriptRuntime::DelegateEntry& entry : entries)
-    {
-        const Ref<ScriptRuntime::MulticastDelegate> single(ScriptRuntime::MulticastDelegate::Single(entry));
-        void* slots[sizeof...(Args) + 1] = {ScriptRuntime::Detail::ArgumentSlot(args)...};
-        try
-        {
-            ScriptRuntime::MulticastDelegate::InvokeEntries(single.Get(), slots);
-        }
-        catch (const std::exception& error)
-        {
-            PanelLogError(PanelFill(Ui::kEventHandlerFailed, error.what()));
-        }
-    }
 }
-}
-
-void RaiseEach(const ScriptRuntime::Delegate<void()>& event) { RaiseEntries(event.Get()); }
-void RaiseEach(const ScriptRuntime::Delegate<void(bool)>& event, bool value) { RaiseEntries(event.Get(), value); }
 
 std::vector<std::string>& UIPanelRecords::MixerSnapshots() { return s_MixerSnapshots; }
 std::vector<UIPanelRecords::Transition>& UIPanelRecords::Transitions() { return s_Transitions; }
@@ -177,7 +152,7 @@ void UIReactionRoot::set_Entered(bool value)
         OnExit();
     if (!PanelAlive(this))
         return;
-    RaiseEach(value ? OnEntered : OnExited);
+    RaiseEvent(value ? OnEntered : OnExited);
     if (!value)
     {
         std::vector<std::function<void()>> listeners;
@@ -518,7 +493,7 @@ void UIMgr::SetTopLayerActive()
     if (covers != isCoveringWorld)
     {
         isCoveringWorld = covers;
-        RaiseEach(s_OnCoveredChanged, covers);
+        RaiseEvent(s_OnCoveredChanged, covers);
     }
 }
 
@@ -528,7 +503,7 @@ void UIMgr::set_IsUILocked(bool locked)
         return;
     isUILocked = locked;
     SetTopLayerActive();
-    RaiseEach(s_OnUILockedChanged, locked);
+    RaiseEvent(s_OnUILockedChanged, locked);
 }
 
 void UIMgr::LockUIQuiet()

@@ -102,8 +102,4 @@ private:
     std::vector<ScriptRuntime::Ref<UIPanel>> m_Panels;
     std::array<ScriptRuntime::Ref<UIPanel>, LayerCount> m_Layers;
 };
-
-// Runs each handler of the event on its own: an exception of one is logged and the next runs.
-void RaiseEach(const ScriptRuntime::Delegate<void()>& event);
-void RaiseEach(const ScriptRuntime::Delegate<void(bool)>& event, bool value);
 }

@@ -3,6 +3,7 @@
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/core/account/panels/SupportPanels.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/Popups.h"
@@ -149,6 +150,20 @@ TEST_F(ErrorPanelTest, TheLengthRuleTheUpdateMarkerTheButtonsAndTheUnlock)
     EXPECT_EQ(shown->message.ToUTF8(), "M408");
     ErrorPanel::DoStandardErrorUnlockUI(nullptr);
     EXPECT_EQ(locks.size(), 2u) << "already unlocked: no event";
+}
+
+TEST_F(ErrorPanelTest, TheSupportButtonOpensTheTicketWithTheError)
+{
+    SetLanguageText(Ui::kSupportSubjectKey, "Help");
+    SetLanguageText(Ui::kSupportBodyKey, "What happened?");
+    const Ref<ReravUveruv::GameObject> host = Make("Support");
+    const Ref<Game::SupportTicketPanel> ticket = Add<Game::SupportTicketPanel>(host);
+    const Ref<ErrorPanel> panel = ErrorPanel::DoStandardError(String("t"), String("the failure"));
+    panel->OpenSupportTicket();
+    EXPECT_FALSE(panel->get_Entered());
+    EXPECT_TRUE(ticket->get_Entered());
+    EXPECT_EQ(ticket->errorText.ToUTF8(), "the failure");
+    log->TakeAll(0);
 }
 }
 }

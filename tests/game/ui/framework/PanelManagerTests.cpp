@@ -304,7 +304,7 @@ TEST_F(PanelManagerTest, TheLockEventsAndTheQuietLock)
     EXPECT_TRUE(changes.empty());
     manager->set_IsUILocked(false);
     EXPECT_EQ(changes, (std::vector<bool>{false, true})) << "a failing handler does not stop the next";
-    EXPECT_TRUE(Logged(0, "handler"));
+    EXPECT_TRUE(Logged(4, "handler")) << "logged as an exception";
 }
 
 // [SECTION] Lookups and bad input
