@@ -292,6 +292,24 @@ TEST_F(PanelManagerTest, EscapeAsksTheTopExclusivePanel)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PanelManagerTest, TheBackKeyEscapesOncePerRelease)
+{
+    MakeRect("Back")->AddComponent<AndroidBackButton>();
+    const auto info = Panel<Info9>();
+    info->escapeEventEnabled = true;
+    info->onEscape = ScriptRuntime::New<ReravUveruv::KorvoEvent<>>();
+    info->onEscape->Init();
+    int escapes = 0;
+    info->onEscape->AddListener(ReravUveruv::KorvoAction<>::From([&] { ++escapes; }));
+    info->Open();
+    Back();
+    EXPECT_EQ(escapes, 1);
+    RunFrames(3);
+    EXPECT_EQ(escapes, 1) << "nothing while the key stays up";
+    Back();
+    EXPECT_EQ(escapes, 2);
+}
+
 TEST_F(PanelManagerTest, TheLockEventsAndTheQuietLock)
 {
     std::vector<bool> changes;
