@@ -90,7 +90,10 @@ Ref<ErrorPanel> FindOrMakeErrorPanel()
     if (const Ref<ReravUveruv::GameObject> prefab = ReravUveruv::Resources::Load<ReravUveruv::GameObject>(String(Ui::kErrorPanelResource)))
         if (const Ref<ReravUveruv::GameObject> made = ReravUveruv::Object::Instantiate<ReravUveruv::GameObject>(prefab))
             if (Ref<ErrorPanel> panel = made->GetComponent<ErrorPanel>())
+            {
+                made->SetActive(true); // a prefab kept inactive wakes, and so registers, here
                 return panel;
+            }
     return FindOrMake<ErrorPanel>();
 }
 }

@@ -152,6 +152,19 @@ TEST_F(ErrorPanelTest, TheLengthRuleTheUpdateMarkerTheButtonsAndTheUnlock)
     EXPECT_EQ(locks.size(), 2u) << "already unlocked: no event";
 }
 
+TEST_F(ErrorPanelTest, WithoutARegisteredPanelTheResourcePrefabIsMadeAndRegisters)
+{
+    const Ref<ReravUveruv::GameObject> prefab = Make("ErrorPanelPrefab", nullptr, false);
+    const Ref<ErrorPanel> original = Add<ErrorPanel>(prefab);
+    AddResourceObject(Ui::kErrorPanelResource, Ref<ReravUveruv::Object>(prefab.Get()));
+    const Ref<ErrorPanel> made = ErrorPanel::DoStandardError(String("t"), String("m"));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made.Get(), original.Get());
+    EXPECT_EQ(UIMgr::get_Instance()->FindPanel<ErrorPanel>().Get(), made.Get()) << "it registered itself";
+    EXPECT_TRUE(made->get_Entered());
+    EXPECT_EQ(ErrorPanel::DoStandardError(String("t"), String("again")).Get(), made.Get()) << "made once";
+}
+
 TEST_F(ErrorPanelTest, TheSupportButtonOpensTheTicketWithTheError)
 {
     SetLanguageText(Ui::kSupportSubjectKey, "Help");
