@@ -4,7 +4,9 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/account/panels/SupportPanels.h"
+#include "game/core/config/Config.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -150,6 +152,25 @@ TEST_F(ErrorPanelTest, TheLengthRuleTheUpdateMarkerTheButtonsAndTheUnlock)
     EXPECT_EQ(shown->message.ToUTF8(), "M408");
     ErrorPanel::DoStandardErrorUnlockUI(nullptr);
     EXPECT_EQ(locks.size(), 2u) << "already unlocked: no event";
+}
+
+TEST_F(ErrorPanelTest, WithTheSwitchOnTheServiceStatusReplacesTheTextsWhenItArrivesInTime)
+{
+    AddTextResource(Game::Protocol::ConfigResource::kDefault, std::string("{\"") + Ui::kStatusOnErrorConfigKey + "\":\"true\"}");
+    Game::Config::Init();
+    PollingClock clock(loop->clock, 0.01);
+    auto answeredAfter = [&](double seconds, const std::string& document) {
+        ScriptedTransport::Get().ReplyAt(ScriptedTransport::Get().Count(), loop->clock.Now() + seconds, 200, document);
+        SetClock(&clock);
+        auto texts = Texts(nullptr);
+        SetClock(&loop->clock);
+        return texts;
+    };
+    EXPECT_EQ(answeredAfter(1.5, R"({"title":"Maintenance","message":"Back soon"})"),
+              std::make_pair(std::string("Maintenance"), std::string("Back soon")));
+    EXPECT_EQ(answeredAfter(2.5, R"({"title":"Late","message":"Too late"})"), std::make_pair(std::string("T503"), std::string("M503")))
+        << "not within 2 s: the 503 texts";
+    EXPECT_EQ(Texts(Response(404, "")).first, "T404") << "a specific status asks nothing";
 }
 
 TEST_F(ErrorPanelTest, WithoutARegisteredPanelTheResourcePrefabIsMadeAndRegisters)
