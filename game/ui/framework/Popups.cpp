@@ -139,6 +139,38 @@ void ErrorPanel::ExtractErrorFromResponse(const Ref<NetMsgResponse>& response, S
     ExtractError(answered, status, answered ? response->www->get_text() : String(), ban, title, message);
 }
 
+String ErrorPanel::ErrorDetail(const String& body, bool& listed)
+{
+    listed = false;
+    if (body.IsNull() || body.IsEmpty())
+        return String();
+    std::string failure;
+    const Json::Value parsed = Json::Read(body.ToUTF8(), &failure);
+    if (!failure.empty())
+        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(std::string(Ui::kErrorBodyParseFailed) + failure).Get()));
+    const Json::ArrayDict* object = failure.empty() ? parsed.AsDict() : nullptr;
+    String detail;
+    if (object)
+    {
+        const Json::Value* inner = object->Find(Ui::kErrorInnerMember);
+        const Json::ArrayDict* holder = inner && inner->IsDict() && inner->AsDict()->Find(Ui::kErrorDetailMember) ? inner->AsDict() : object;
+        if (const Json::Value* found = holder->Find(Ui::kErrorDetailMember); found && !found->IsNull())
+            detail = found->IsText() ? String(std::string(found->AsText())) : String(Json::Write(*found));
+        listed = object->Find(Protocol::ServerError::kErrorsMember) != nullptr;
+    }
+    else
+    {
+        // The cut comes before the formatting.
+        const std::u16string units(body.Units());
+        detail = units.size() > size_t(Ui::kErrorBodyCut) ? String(std::u16string_view(units).substr(0, size_t(Ui::kErrorBodyCut))) : body;
+    }
+    if (detail.IsNull() || detail.IsEmpty())
+        return String();
+    const Ref<LanguageManager::ObjectArray> arguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(1);
+    (*arguments)[0] = Ref<ScriptingObject>(detail.Get());
+    return ScriptRuntime::FormatComposite(String(Ui::kErrorDetailFormat), arguments.Get());
+}
+
 void ErrorPanel::ExtractError(bool answered, int32_t status, const String& body, const Ref<PlayerBanStatus>& ban, String& title,
                               String& message)
 {
@@ -196,33 +228,14 @@ void ErrorPanel::ExtractError(bool answered, int32_t status, const String& body,
     }
     if (!answered || body.IsNull() || body.IsEmpty())
         return;
-    std::string failure;
-    const Json::Value parsed = Json::Read(body.ToUTF8(), &failure);
-    if (!failure.empty())
-        ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(std::string(Ui::kErrorBodyParseFailed) + failure).Get()));
-    const Json::ArrayDict* object = failure.empty() ? parsed.AsDict() : nullptr;
-    String detail;
-    if (object)
-    {
-        const Json::Value* inner = object->Find(Ui::kErrorInnerMember);
-        const Json::ArrayDict* holder = inner && inner->IsDict() && inner->AsDict()->Find(Ui::kErrorDetailMember) ? inner->AsDict() : object;
-        if (const Json::Value* found = holder->Find(Ui::kErrorDetailMember); found && !found->IsNull())
-            detail = found->IsText() ? String(std::string(found->AsText())) : String(Json::Write(*found));
-    }
-    else
-    {
-        const std::u16string units(body.Units());
-        detail = units.size() > size_t(Ui::kErrorBodyCut) ? String(std::u16string_view(units).substr(0, size_t(Ui::kErrorBodyCut))) : body;
-    }
+    bool listed = false;
+    const String detail = ErrorDetail(body, listed);
     if (!detail.IsNull() && !detail.IsEmpty())
     {
-        const Ref<LanguageManager::ObjectArray> arguments = ScriptRuntime::NewArray<Ref<ScriptingObject>>(1);
-        (*arguments)[0] = Ref<ScriptingObject>(detail.Get());
-        const String formatted = ScriptRuntime::FormatComposite(String(Ui::kErrorDetailFormat), arguments.Get());
-        message = String(std::u16string_view(Units(message) + Units(formatted)));
+        message = String(std::u16string_view(Units(message) + Units(detail)));
         return;
     }
-    if (object && object->Find(Protocol::ServerError::kErrorsMember))
+    if (listed)
     {
         const String errors = ErrorHandlingUtil::ParseResponseErrors(body, Protocol::ServerError::kErrorsMember);
         if (!errors.IsNull() && !errors.IsEmpty())

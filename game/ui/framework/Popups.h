@@ -55,6 +55,10 @@ public:
     // The same from the parts of a reply: whether one arrived, its status, body and ban state.
     static void ExtractError(bool answered, int32_t status, const ScriptRuntime::String& body,
                              const ScriptRuntime::Ref<PlayerBanStatus>& ban, ScriptRuntime::String& title, ScriptRuntime::String& message);
+    // The body's detail formatted for the message (the detail under the inner object, else the
+    // top level; plain text or JSON that is no object is cut to its first 1000 units), or none;
+    // `listed` tells whether the object holds the error list.
+    static ScriptRuntime::String ErrorDetail(const ScriptRuntime::String& body, bool& listed);
     // The ban title and a message of the ban text, the reason and the time left (or that the ban
     // is permanent).
     static void ExtractErrorFromPlayerBanStatus(const ScriptRuntime::Ref<PlayerBanStatus>& status,
