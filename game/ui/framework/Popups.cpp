@@ -387,7 +387,9 @@ Ref<ConfirmationPopupBuilder> ConfirmationPopupBuilder::FuelTank(Ref<ScriptingOb
 
 Ref<ConfirmationPopupPanel> ConfirmationPopupBuilder::Show()
 {
-    // A builder made before the popup's scene woke binds to the panel registered by now.
+    // A builder made before the popup's scene woke binds to the panel registered by now; with none,
+    // one is made on its own object (the sign-in screens show their questions before the UI
+    // scenes are loaded).
     Ref<ConfirmationPopupPanel> popup = panel.Lock();
     if (!popup || !ReravUveruv::Object::IsNativeObjectAlive(popup.Get()))
         popup = ReravUveruv::As<ConfirmationPopupPanel>(FindOrMake<ConfirmationPopupPanel>().Get());
