@@ -144,7 +144,9 @@ TEST_F(ErrorPanelTest, TheLengthRuleTheUpdateMarkerTheButtonsAndTheUnlock)
     UIMgr::OnUILockedChanged() += ScriptRuntime::Delegate<void(bool)>::From([&](bool locked) {
         locks.push_back(locked);
         if (!locked)
+        {
             EXPECT_FALSE(shown->get_Entered()) << "unlocked before the panel shows";
+        }
     });
     UIMgr::get_Instance()->set_IsUILocked(true);
     ErrorPanel::DoStandardErrorUnlockUI(Response(408, ""));
