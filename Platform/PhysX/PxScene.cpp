@@ -304,6 +304,28 @@ bool PxScene::fetchResults(bool block)
 
 void PxScene::ShapeRemoved(PxShape* shape)
 {
+    // Lost reports still waiting for the next fetch must not keep the shape either.
+    for (auto& [header, pair] : m_LostOnRemove)
+        for (int i = 0; i < 2; ++i)
+            if (pair.shapes[i] == shape)
+            {
+                pair.shapes[i] = nullptr;
+                header.actors[i] = nullptr;
+                pair.flags |= i == 0 ? PxContactPairFlag::eREMOVED_SHAPE_0 : PxContactPairFlag::eREMOVED_SHAPE_1;
+            }
+    for (PxTriggerPair& t : m_LostTriggers)
+    {
+        if (t.triggerShape == shape)
+        {
+            t.triggerShape = nullptr;
+            t.flags |= PxContactPairFlag::eREMOVED_SHAPE_0;
+        }
+        if (t.otherShape == shape)
+        {
+            t.otherShape = nullptr;
+            t.flags |= PxContactPairFlag::eREMOVED_SHAPE_1;
+        }
+    }
     for (auto it = m_Touching.begin(); it != m_Touching.end();)
     {
         if (it->first.first != shape && it->first.second != shape)

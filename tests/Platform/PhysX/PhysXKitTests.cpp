@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -165,6 +166,25 @@ TEST_F(PhysXKit, RemovedShapeReportsLostTouchWithoutItsPointer)
     const PxContactPair& lost = reports.contacts.front();
     EXPECT_TRUE(lost.flags & (PxContactPairFlag::eREMOVED_SHAPE_0 | PxContactPairFlag::eREMOVED_SHAPE_1));
     EXPECT_TRUE(lost.shapes[0] == nullptr || lost.shapes[1] == nullptr);
+}
+
+TEST_F(PhysXKit, LostReportForgetsAShapeReleasedBeforeTheFetch)
+{
+    PxRigidStatic* ground = Ground();
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 0.5f, 0));
+    Step(2);
+    reports.contacts.clear();
+    PxShape* shape = nullptr;
+    ground->getShapes(&shape, 1);
+    ground->detachShape(*shape);
+    actors.erase(std::find(actors.begin(), actors.end(), ball));
+    ball->release();
+    Step(1);
+    ASSERT_EQ(reports.Count(PxPairFlag::eNOTIFY_TOUCH_LOST), 1);
+    const PxContactPair& lost = reports.contacts.front();
+    EXPECT_EQ(lost.shapes[0], nullptr);
+    EXPECT_EQ(lost.shapes[1], nullptr);
+    EXPECT_EQ(lost.flags, PxU32(PxContactPairFlag::eREMOVED_SHAPE_0 | PxContactPairFlag::eREMOVED_SHAPE_1));
 }
 
 TEST_F(PhysXKit, FilterWordSuppressesThePair)
