@@ -1,5 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -128,6 +130,7 @@ void RegisterAllClasses()
     RegisterClass_ScriptMapper();
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
+    RegisterClass_ParticleSystem();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
