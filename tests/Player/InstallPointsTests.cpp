@@ -174,7 +174,7 @@ const Point kPoints[] = {
     {"SetRaycastInterface", kWaits, "physics"},
     {"SetIAnimation", kWaits, "animation"},
     {"SetIAnimationStateNetworkProvider", kWaits, "animation"},
-    {"SetIParticleSystem", kWaits, "particles"},
+    {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},
     {"SetIIMGUI", kWaits, "the immediate-mode GUI"},
 
