@@ -9,6 +9,7 @@
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
+#include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -17,7 +18,9 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -51,6 +54,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
+#include "Platform/WebView/WebView.h"
 
 namespace Game
 {
@@ -100,8 +104,10 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    RegisterReachabilityClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
+    WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     // After the rich text label their fields hold.
@@ -109,7 +115,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterSceneLoaderClasses(image);
+    RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
+    RegisterAutoSignInClasses(image);
 }
 
 // The server object types, in registration order.

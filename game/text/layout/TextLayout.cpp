@@ -847,7 +847,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
         m_preferredWidth = m_renderedWidth;
         m_preferredHeight = m_renderedHeight;
     }
-    if (m_visibleCharacterCount == 0 && m_visibleSpriteCount == 0)
+    if ((m_visibleCharacterCount == 0 && m_visibleSpriteCount == 0) || policy.HasNoArea())
     {
         policy.ClearOutput();
         return PassEnd::Done;

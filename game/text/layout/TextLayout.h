@@ -17,6 +17,8 @@
 //   IsRightToLeft               false                                the component's setting: the pen moves before each glyph
 //   IsWidthUnbounded,           false                                the container's default width / height: no wrap and no
 //     IsHeightUnbounded                                              width overflow / no vertical test; both: no auto-size growth
+//   HasNoArea                   false                                a 0 x 0 container that does not auto-fit: laid out, not
+//                                                                    drawn (as a text without visible characters)
 //   LineSpacingFloor            0: no line-spacing steps             m_lineSpacingMax: auto-size lowers the line spacing by 1 a
 //                                                                    restart down to it before shrinking
 //   ColorGlyph                  the running colour (as written)      overridden colours, vertex gradient, alpha limit
@@ -98,6 +100,8 @@ public:
     virtual bool IsRightToLeft() { return false; }
     virtual bool IsWidthUnbounded() { return false; }
     virtual bool IsHeightUnbounded() { return false; }
+    // The text is laid out but drawn nowhere: the output ends as for a text without visible characters.
+    virtual bool HasNoArea() { return false; }
     // The auto-size line-spacing steps go down to this (0: none).
     virtual float LineSpacingFloor() { return 0; }
     // The vertex colours of a glyph record just saved.

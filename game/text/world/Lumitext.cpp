@@ -890,6 +890,13 @@ bool Lumitext::IsHeightUnbounded()
     return container && container->get_isDefaultHeight();
 }
 
+// A container of size 0 x 0 that may not grow to its text has nowhere to show it.
+bool Lumitext::HasNoArea()
+{
+    Ref<TextContainer> container = get_textContainer();
+    return container && !container->get_isAutoFitting() && container->get_width() == 0 && container->get_height() == 0;
+}
+
 void Lumitext::ColorGlyph(LMT_CharacterInfo& record, bool substitute)
 {
     const Color32 base = m_layout.m_state.m_fontColor32;

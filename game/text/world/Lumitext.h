@@ -273,6 +273,7 @@ private:
     bool IsRightToLeft() override { return m_isRightToLeft; }
     bool IsWidthUnbounded() override;
     bool IsHeightUnbounded() override;
+    bool HasNoArea() override;
     float LineSpacingFloor() override { return m_lineSpacingMax; }
     void ColorGlyph(LMT_CharacterInfo& record, bool substitute) override;
     void WriteGlyph(const LMT_CharacterInfo& record) override;

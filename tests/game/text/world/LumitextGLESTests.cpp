@@ -1,7 +1,7 @@
 // World-space text drawn by the player loop's cameras on OpenGL ES over Mesa, against a committed
 // picture: three labels of the generated DejaVu Sans asset with the kit's distance-field shader
-// (plain, outlined, and cut by its container's mask), seen by a perspective camera in the upper
-// half of the screen and an orthographic camera in the lower half.
+// (plain, outlined, and cut by its container's mask), seen by a perspective camera in one
+// frame and an orthographic camera in the next.
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/game/text/TextPictureFont.h"
@@ -85,7 +85,8 @@ protected:
         label->ForceMeshUpdate();
         return label;
     }
-    void Camera(const char* name, bool orthographic, float viewportY)
+    // Both cameras look at the labels from 10 units in front of them, over the whole screen.
+    Ref<ReravUveruv::Camera> MakeCamera(const char* name, bool orthographic)
     {
         Ref<ReravUveruv::GameObject> go = ReravUveruv::GameObject::New(String(name));
         go->get_transform()->set_position(Vector3(0, 0, -10));
@@ -93,23 +94,17 @@ protected:
         camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
         camera->set_renderingPath(ReravUveruv::RenderingPath::Forward);
         camera->set_backgroundColor(ReravUveruv::Color(0.1f, 0.1f, 0.15f, 1));
-        ::Camera* native = static_cast<::Camera*>(camera->GetCachedPtr());
-        native->SetNormalizedViewportRect(Rectf(0, viewportY, 1, 0.5f));
-        native->SetOrthographic(orthographic);
-        native->SetOrthographicSize(3.2f);
-
-        native->SetFov(60);
+        camera->set_fieldOfView(60);
+        camera->set_orthographicSize(5.5f);
+        static_cast<::Camera*>(camera->GetCachedPtr())->SetOrthographic(orthographic);
+        return camera;
     }
 
     Ref<Game::Text::LumitextFont> font;
 };
 } // namespace
 
-// Not yet drawn: the labels are laid out by the cameras' culling and their renderers are in the
-// scene, but the picture shows only the cameras' clear colour, on the forward path too (and with
-// the viewport rectangles and the orthographic switch set through the native camera, not even
-// that). No golden is committed.
-TEST_P(WorldTextPictureTest, DISABLED_PlainOutlinedAndMaskedLabelsMatchTheGolden)
+TEST_P(WorldTextPictureTest, PlainOutlinedAndMaskedLabelsMatchTheGolden)
 {
     if (glesMissing)
         return;
@@ -125,16 +120,18 @@ TEST_P(WorldTextPictureTest, DISABLED_PlainOutlinedAndMaskedLabelsMatchTheGolden
             ResetCameraRenderHooks();
         }
     } hooks;
-    Camera("Perspective Camera", false, 0.5f);
-    Camera("Orthographic Camera", true, 0);
+    Ref<ReravUveruv::Camera> perspective = MakeCamera("Perspective Camera", false);
+    Ref<ReravUveruv::Camera> orthographic = MakeCamera("Orthographic Camera", true);
+    orthographic->set_enabled(false);
 
-    Label("Plain world text", 1.8f, Vector2(7, 1.2f));
-    Ref<Lumitext> outlined = Label("Outlined text", 0, Vector2(7, 1.2f));
+    Label("Plain world text", 1.8f, Vector2(6, 1.2f));
+    Ref<Lumitext> outlined = Label("Outlined text", 0, Vector2(6, 1.2f));
     outlined->set_faceColor(ReravUveruv::Color32(255, 220, 120, 255));
     outlined->set_outlineColor(ReravUveruv::Color32(200, 40, 40, 255));
-    outlined->set_outlineWidth(0.3f);
-    // Its own material, cut to a container narrower than the text.
-    Ref<Lumitext> masked = Label("Masked by its container", -1.8f, Vector2(3.5f, 1.2f));
+    outlined->set_outlineWidth(0.15f);
+    // Its own material, cut at both ends by a container narrower than its one line.
+    Ref<Lumitext> masked = Label("Masked by its container", -1.8f, Vector2(3, 1.2f));
+    masked->set_enableWordWrapping(false);
     masked->set_fontSharedMaterial(ReravUveruv::Material::New(font->material));
     masked->set_OverflowMode(2);
     const int passes = masked->m_layout.m_layoutPassCount;
@@ -143,7 +140,12 @@ TEST_P(WorldTextPictureTest, DISABLED_PlainOutlinedAndMaskedLabelsMatchTheGolden
     EXPECT_TRUE(masked->m_isMaskingEnabled);
     masked->SetFontMaterial(masked->m_fontMaterial); // the mask rectangle is drawn through it
     RunFrames(2);
-    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/world/golden", "world_text"));
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/world/golden", "world_text_perspective"));
+
+    perspective->set_enabled(false);
+    orthographic->set_enabled(true);
+    RunFrames(2);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/world/golden", "world_text_orthographic"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldTextPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),

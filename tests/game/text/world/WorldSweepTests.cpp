@@ -239,14 +239,46 @@ TEST_F(WorldSweepTest, AnUnsizedContainerNeverWrapsAndGrowsToItsTextOnce)
     EXPECT_EQ(container->get_width(), width) << "keeps its size";
     EXPECT_EQ(Passes(), 3);
 
-    // Auto-fitting off: an unsized container stays so, and nothing divides by its zero size.
-    Ref<Lumitext> zero = MakeSizedLabel(u"", Vector2(0, 0));
-    zero->get_textContainer()->set_isAutoFitting(false);
-    zero->get_textContainer()->set_size(Vector2(0, 0));
-    zero->set_enableWordWrapping(true);
-    zero->set_text(String(u"Ab cd"));
-    zero->ForceMeshUpdate();
-    EXPECT_TRUE(AllFinite(*zero));
+}
+
+TEST_F(WorldSweepTest, AZeroSizeContainerThatDoesNotFitLaysOutWithoutDrawing)
+{
+    // Unsized (its default flags kept) or set to 0 x 0: nothing divides by the zero size, and with
+    // auto-fitting off the text has nowhere to show.
+    for (const bool setToZero : {false, true})
+    {
+        SCOPED_TRACE(setToZero ? "set to 0 x 0" : "unsized");
+        Ref<Lumitext> zero = MakeSizedLabel(u"", Vector2(0, 0));
+        Ref<TextContainer> container = zero->get_textContainer();
+        container->set_isAutoFitting(false);
+        if (setToZero)
+        {
+            container->set_width(0);
+            container->set_height(0);
+        }
+        ASSERT_EQ(container->get_isDefaultWidth(), !setToZero);
+        zero->set_enableWordWrapping(true);
+        zero->set_text(String(u"Ab <u>cd</u> ef"));
+        const int events = textChanged;
+        zero->ForceMeshUpdate();
+        EXPECT_TRUE(AllFinite(*zero));
+        EXPECT_TRUE(std::isfinite(zero->m_layout.m_preferredWidth) && zero->m_layout.m_preferredWidth > 0) << "laid out";
+        EXPECT_GT(zero->m_layout.m_visibleCharacterCount, 0);
+        for (int k = 0; k < zero->QuadCapacity(); ++k)
+            EXPECT_TRUE(QuadOf(*zero, k).Collapsed()) << "quad " << k;
+        Ref<ScriptRuntime::Array<Vector3>> uploaded = zero->get_mesh()->get_vertices();
+        EXPECT_TRUE(std::all_of(uploaded->begin(), uploaded->end(), [](const Vector3& v) { return v == Vector3(0, 0, 0); }));
+        EXPECT_EQ(textChanged, events) << "as a text without visible characters";
+        EXPECT_EQ(container->get_width(), 0.0f);
+        EXPECT_EQ(container->get_height(), 0.0f);
+
+        // Allowed to fit, it is drawn: grown to the text when unsized, overflowing its set size
+        // otherwise.
+        container->set_isAutoFitting(true);
+        zero->ForceMeshUpdate();
+        EXPECT_FALSE(QuadOf(*zero, 0).Collapsed());
+        EXPECT_EQ(container->get_width() > 0, !setToZero);
+    }
 }
 
 TEST_F(WorldSweepTest, RenderModesKeepTheMeshAndMode1StillRaisesTheEvent)

@@ -6,6 +6,8 @@
 
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/core/config/WebSprite.h"
+#include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
 
@@ -113,6 +115,11 @@ TEST_F(AccountScreenTest, TheCaptainProfileScreenWiresItsFieldsAndItsButtonsTake
     EXPECT_EQ(panel->nameEditGroup, Get<ReravUveruv::CanvasGroup>("NameEdit"));
     EXPECT_EQ(panel->profileTab, screen.Find("Profile"));
     EXPECT_EQ(panel->unlocksTab, screen.Find("Unlocks"));
+    EXPECT_EQ(panel->avatarList, Get<Game::AbstractVirtualList>("AvatarList"));
+    EXPECT_EQ(panel->levelUnlocksList, Get<Game::AbstractVirtualList>("UnlocksList"));
+    EXPECT_EQ(panel->avatarImage, Get<Game::WebSprite>("Portrait"));
+    EXPECT_EQ(screen.Find("AvatarList")->get_transform()->get_parent(), screen.Find("AvatarPicker")->get_transform());
+    EXPECT_EQ(screen.Find("UnlocksList")->get_transform()->get_parent(), screen.Find("Unlocks")->get_transform());
     ASSERT_TRUE(panel->nameErrorMarker);
 
     const std::vector<std::string> buttons{"ProfileTab", "UnlocksTab", "EditName", "SwitchAccount", "CreateAccount", "AvatarSave", "Close"};

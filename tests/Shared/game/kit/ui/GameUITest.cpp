@@ -134,6 +134,10 @@ void GameUITest::StartDevice()
         SetGfxDevice(recorder);
         shadertest::SelectGLES3ShaderTarget(); // the baked "gles3 " programs
     }
+    // Meshes take their vertex declarations from the format manager, which the player makes at
+    // start-up: without it a world-space renderer draws nothing.
+    if (GetMeshVertexFormatManager() == nullptr)
+        InitializeMeshVertexFormatManager();
     builtintex::GenerateBuiltinTextures();
     const std::string source =
         korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
@@ -174,16 +178,18 @@ void GameUITest::TearDown()
         RemoveInputManager(input);
     SetScreenManager(nullptr);
     if (session)
-    {
         session.reset();
-        CleanupMeshVertexFormatManager();
-        InitializeMeshVertexFormatManager();
-    }
     if (recorder)
     {
         SetGfxDevice(nullptr);
         delete recorder;
         recorder = nullptr;
+    }
+    // The formats keep the device's vertex declarations: the next device gets a fresh set.
+    if (hadDevice)
+    {
+        CleanupMeshVertexFormatManager();
+        InitializeMeshVertexFormatManager();
     }
 }
 
