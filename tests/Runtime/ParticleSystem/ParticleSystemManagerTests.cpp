@@ -90,6 +90,20 @@ TEST_F(ParticleFrame, HundredFramesOverSeventySystems)
         if (s != systems[3])
             EXPECT_GT(s->GetState().playbackTime, 0.0f);
 
+    // A system whose game object is gone is dropped by the preparation pass; the system moved
+    // into its slot is still prepared in the same pass.
+    ParticleSystem* loose = ProduceObject<ParticleSystem>();
+    loose->AddToManager();
+    const int slot = loose->GetManagerIndex();
+    ParticleSystem* moved = SystemWith(1, "Last");
+    ASSERT_EQ(moved->GetManagerIndex(), slot + 1);
+    TransformOf(*moved).SetLocalPosition(Vector3f(0.0f, 9.0f, 0.0f));
+    loop.Frame();
+    EXPECT_EQ(loose->GetManagerIndex(), -1);
+    EXPECT_EQ(moved->GetManagerIndex(), slot);
+    EXPECT_EQ(moved->GetState().localToWorld.GetPosition().y, 9.0f);
+    DestroySingleObject(loose);
+
     // Stopped and empty: retired at the end of the frame.
     ParticleSystem* empty = systems[0];
     ASSERT_EQ(empty->GetParticleCount(), 0u);
@@ -144,6 +158,18 @@ TEST_F(ParticleFrame, ShortListsAreSortedLargestFirst)
     }
 }
 
+TEST_F(ParticleFrame, LongJobListsLeaveTheStack)
+{
+    // 248 * 8 + 15 < 2000 <= 249 * 8 + 15.
+    for (int i = 0; i < 248; ++i)
+        SystemWith(0);
+    loop.Frame();
+    EXPECT_TRUE(ParticleSystemJobListsWereOnStack());
+    SystemWith(0);
+    loop.Frame();
+    EXPECT_FALSE(ParticleSystemJobListsWereOnStack());
+}
+
 TEST_F(ParticleFrame, CollisionJobsCompleteInsideBeginUpdateAll)
 {
     ParticleSystem* colliding = SystemWith(3, "Colliding");
@@ -171,6 +197,18 @@ TEST_F(ParticleFrame, RayBudgetsShareTheQualityBudget)
     // Without quality settings the default level's budget, 4, is shared.
     ParticleSystem::AssignRayBudgets();
     EXPECT_EQ(big->GetRayBudget() + small->GetRayBudget() + none->GetRayBudget(), 4);
+    EXPECT_EQ(none->GetRayBudget(), 0);
+
+    // A budget of 60: 20 each first, then the rest fills the largest need in list order.
+    QualitySettings* quality = ProduceObject<QualitySettings>();
+    quality->Reset();
+    quality->GetCurrentForEdit().particleRaycastBudget = 60;
+    SetManagerPtrInContext(kQualitySettings, quality);
+    ParticleSystem::AssignRayBudgets();
+    SetManagerPtrInContext(kQualitySettings, nullptr);
+    DestroySingleObject(quality);
+    EXPECT_EQ(big->GetRayBudget(), 50);
+    EXPECT_EQ(small->GetRayBudget(), 10);
     EXPECT_EQ(none->GetRayBudget(), 0);
 
     // High quality: every particle, every frame.

@@ -9,6 +9,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -35,6 +36,7 @@ inline void StartObjectsOnce()
         RegisterClass_Transform();
         RegisterClass_Behaviour();
         RegisterClass_DelayedCallManager();
+        RegisterClass_QualitySettings();
         RegisterClass_ParticleSystem();
         RegisterClassTableStandIns();
         Object::InitializeAllClasses();
