@@ -167,6 +167,8 @@ void ParticleSystem::ThreadedCleanup()
 
 void ParticleSystem::MainThreadCleanup()
 {
+    // An update job may still be simulating this system.
+    SyncJobs(true);
     RemoveFromManager();
     Super::MainThreadCleanup();
 }

@@ -157,9 +157,11 @@ void ParticleSystem::InitializeClass()
 {
     if (gParticleSystemManager == nullptr)
         gParticleSystemManager = KORVO_NEW(ParticleSystemManager, kMemParticles)();
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, 100000);
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh, 0);
-    Korvo::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh, 0);
+    // The deleted-mesh message carries the mesh (class 43); the modified-mesh message nothing.
+    const int kMeshClassID = 43;
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageParameterInt);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh, kMeshClassID);
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh, kMessageParameterNone);
     gPlayerLoopCallbacks.ParticleSystemBeginUpdateAll = &BeginUpdateAllCallback;
     gPlayerLoopCallbacks.ParticleSystemEndUpdateAll = &EndUpdateAllCallback;
     static bool s_AfterLoadRegistered = false;

@@ -275,3 +275,29 @@ TEST_F(ParticleFrame, ParentChangeCopiesTheRootsPlayOnAwake)
     EXPECT_FALSE(grandchild->GetReadOnlyState().playOnAwake);
 }
 } // namespace
+
+namespace
+{
+class ParticleFrameDestroy : public ParticleWorld
+{
+};
+
+TEST_F(ParticleFrameDestroy, DestroyingAListedSystemWhileItsJobIsPendingWaitsForIt)
+{
+    ParticleSystem* keep = MakeSystem("Keep");
+    keep->Play();
+    Korvo::GameObject* go = MakeObject("Doomed");
+    SetIsWorldPlaying(false);
+    ParticleSystem* doomed = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
+    SetIsWorldPlaying(true);
+    doomed->Play();
+    loop.time->Update();
+    ParticleSystem::BeginUpdateAll();
+    ASSERT_TRUE(gParticleSystemManager->jobsInFlight);
+    DestroyObjectHighLevel(go, true);
+    EXPECT_FALSE(gParticleSystemManager->jobsInFlight) << "the jobs were waited for first";
+    EXPECT_EQ(Listed(), 1u);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(keep->GetManagerIndex(), 0);
+}
+} // namespace
