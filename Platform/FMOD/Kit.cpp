@@ -1113,6 +1113,8 @@ FMOD_RESULT FMOD::System::update()
         if (generation != self->driverGeneration)
         {
             self->driverGeneration = generation;
+            if (self->driver >= int(FMOD_GetTestDrivers().size()))
+                self->driver = 0; // the selected device went away
             self->events.push_back({Event::kSystem, nullptr, FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED});
         }
         if (self->initialised)

@@ -1,7 +1,7 @@
 // The audio kit on a manual mixer: what renders (groups, delays, DSP units, connections, loops,
 // user sounds, virtual voices), where callbacks arrive, non-blocking opens and checked handles.
 
-#include "tests/Platform/FMOD/KitTestSupport.h"
+#include "tests/Shared/AudioKitTestSupport.h"
 
 #include "Platform/FMOD/fmod_errors.h"
 

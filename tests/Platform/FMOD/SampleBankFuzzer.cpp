@@ -1,7 +1,7 @@
 // Any bytes as a sample bank, then through the kit's open and a short render: a bank is read or
 // refused with a code, never read past its end; what it gives renders.
 
-#include "tests/Platform/FMOD/KitTestSupport.h"
+#include "tests/Shared/AudioKitTestSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
