@@ -1684,9 +1684,7 @@ FMOD_RESULT FMOD::Channel::getUserData(void** userdata)
 FMOD_RESULT FMOD::Channel::stop()
 {
     KIT_ENTER(ChannelImpl);
-    if (self->ended)
-        return FMOD_ERR_INVALID_HANDLE;
-    EndChannel(self, true);
+    EndChannel(self, true); // once; the end is delivered by the next update
     return FMOD_OK;
 }
 

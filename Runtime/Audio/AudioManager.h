@@ -110,6 +110,7 @@ public:
     void SetSampleRate(int rate) { m_SampleRate = rate; }
     int GetDSPBufferSize() const { return m_DSPBufferSize; }
     int GetVirtualVoiceCount() const { return m_VirtualVoiceCount; }
+    void SetVirtualVoiceCount(int count) { m_VirtualVoiceCount = count; }
     int GetRealVoiceCount() const { return m_RealVoiceCount; }
     void SetRealVoiceCount(int count) { m_RealVoiceCount = count; }
     const std::string& GetSpatializerPlugin() const { return m_SpatializerPlugin; }
