@@ -2,7 +2,7 @@
 // the queries of a pending channel, the retried position, volume and pitch factors, the kit-side
 // clamps and the end callback emptying every handle.
 
-#include "tests/Runtime/Audio/sound/SoundTestSupport.h"
+#include "tests/Runtime/Audio/sound/SoundTestFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // loads that start their pending channels, the suggested-type retry, the priming loop points, the
 // pinned messages and disposal (also of a sound whose open never ends).
 
-#include "tests/Runtime/Audio/sound/SoundTestSupport.h"
+#include "tests/Runtime/Audio/sound/SoundTestFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Utilities/HashFunctions.h"

@@ -7,15 +7,14 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 inline StreamedResource WriteSoundFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     StreamedResource resource;
-    resource.m_Source = ::testing::TempDir() + name;
+    resource.m_Source = (std::filesystem::temp_directory_path() / name).string();
     FILE* f = std::fopen(resource.m_Source.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -79,22 +78,3 @@ public:
     void ReleaseHandleOf(const void*) override { ++released; }
 };
 
-class SoundTest : public ::testing::Test, public AudioManagerFixture
-{
-protected:
-    void SetUp() override
-    {
-        Start();
-        ASSERT_NE(nullptr, GetSoundManager());
-    }
-    SoundManager& Sounds() { return *GetSoundManager(); }
-    std::vector<float> RenderLeft(unsigned frames)
-    {
-        std::vector<float> out(size_t(frames) * 2);
-        Kit()->render(frames, out.data());
-        std::vector<float> left(frames);
-        for (unsigned i = 0; i < frames; ++i)
-            left[i] = out[size_t(i) * 2];
-        return left;
-    }
-};
