@@ -34,6 +34,8 @@ struct Globals
     bool manual = false;
     uint32_t refusedSpeakerModes = 0;
     int refusedRate = 0;
+    int refusedPlays = 0;
+    FMOD_RESULT refusedPlayResult = FMOD_OK;
 };
 Globals& G()
 {
@@ -92,6 +94,12 @@ std::vector<FMODTestDriver> FMOD_GetTestDrivers()
 void FMOD_SetDefaultManualMixing(bool manual) { G().manual = manual; }
 void FMOD_SetRefusedSpeakerModes(uint32_t mask) { G().refusedSpeakerModes = mask; }
 void FMOD_SetRefusedSampleRate(int rate) { G().refusedRate = rate; }
+void FMOD_SetRefusedPlays(int count, FMOD_RESULT result)
+{
+    std::lock_guard<std::mutex> guard(G().mutex);
+    G().refusedPlays = count;
+    G().refusedPlayResult = result;
+}
 
 FMOD_RESULT FMOD_Memory_Initialize(void*, int, FMOD_MEMORY_ALLOCCALLBACK, FMOD_MEMORY_REALLOCCALLBACK,
                                    FMOD_MEMORY_FREECALLBACK, uint32_t)
@@ -1067,6 +1075,14 @@ FMOD_RESULT FMOD::System::playSound(int channelid, Sound* sound, bool paused, Ch
         return FMOD_ERR_NOTREADY;
     if (s->openState == FMOD_OPENSTATE_ERROR)
         return FMOD_ERR_FILE_BAD;
+    {
+        std::lock_guard<std::mutex> g(G().mutex);
+        if (G().refusedPlays > 0)
+        {
+            --G().refusedPlays;
+            return G().refusedPlayResult;
+        }
+    }
     return StartChannel(self, channelid, s, nullptr, paused, channel);
 }
 FMOD_RESULT FMOD::System::playDSP(int channelid, DSP* dsp, bool paused, Channel** channel)

@@ -115,9 +115,11 @@ FMOD_RESULT ReadSampleBank(const uint8_t* data, size_t size, std::vector<PCMData
     {
         const uint8_t* entry = data + kSampleBankHeaderSize + size_t(i) * kSampleBankEntrySize;
         PCMData& sound = (*subSounds)[i];
-        sound.format = FMOD_SOUND_FORMAT(ReadU32(entry));
+        const uint32_t format = ReadU32(entry);
         sound.rate = int(ReadU32(entry + 4));
         const uint32_t channels = ReadU32(entry + 8), frames = ReadU32(entry + 12), offset = ReadU32(entry + 16);
+        const bool knownFormat = format >= FMOD_SOUND_FORMAT_PCM8 && format <= FMOD_SOUND_FORMAT_PCMFLOAT;
+        sound.format = knownFormat ? FMOD_SOUND_FORMAT(format) : FMOD_SOUND_FORMAT_NONE;
         const int bytes = BytesPerSample(sound.format);
         if (bytes == 0 || channels == 0 || channels > kMaxSoundChannels || sound.rate <= 0 || sound.rate > 384000 ||
             offset > size || uint64_t(frames) * channels * uint64_t(bytes) > size - offset)

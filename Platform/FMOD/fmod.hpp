@@ -307,6 +307,8 @@ std::vector<FMODTestDriver> FMOD_GetTestDrivers();
 void FMOD_SetDefaultManualMixing(bool manual);
 // Speaker modes setSpeakerMode refuses (bit per mode; tests).
 void FMOD_SetRefusedSpeakerModes(uint32_t mask);
+// The next `count` playSound calls answer `result` (tests: a streaming overload, a failing play).
+void FMOD_SetRefusedPlays(int count, FMOD_RESULT result);
 // Rates setSoftwareFormat refuses with 37, besides those outside 8000..192000 (tests).
 void FMOD_SetRefusedSampleRate(int rate);
 

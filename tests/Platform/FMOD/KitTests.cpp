@@ -142,7 +142,7 @@ TEST(AudioKit, CustomUnitAtTheHeadRunsOnTheMixerThread)
     char name[32];
     low->getInfo(name, nullptr, nullptr, nullptr, nullptr);
     EXPECT_STREQ("FMOD Lowpass", name);
-    EXPECT_EQ(FMOD_ERR_FORMAT, kit.system->createDSPByType(FMOD_DSP_TYPE(99), &low));
+    EXPECT_EQ(FMOD_ERR_FORMAT, kit.system->createDSPByType(FMOD_DSP_TYPE(7), &low));
 }
 
 struct Callbacks

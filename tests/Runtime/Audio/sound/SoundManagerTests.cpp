@@ -149,6 +149,25 @@ TEST_F(SoundTest, PinnedMessagesOfFailedPlays)
     EXPECT_FALSE(handle.CreateChannel(true).IsValid());
     EXPECT_TRUE(console.Contains("Ran out of virtual channels. Sound will not be played."));
 
+    for (SoundChannel& channel : channels)
+        channel->Stop();
+    audio->Update(); // the stopped channels end
+    channels.clear();
+    // An overloaded stream defers the play to a later update; any other refusal gives no channel.
+    console.Clear();
+    FMOD_SetRefusedPlays(1, FMOD_ERR_NOTREADY);
+    SoundChannel deferred = handle.CreateChannel(true);
+    ASSERT_TRUE(deferred.IsValid());
+    EXPECT_TRUE(deferred->IsPending());
+    EXPECT_TRUE(console.Contains("Streaming system overload -- deferring playback. FMOD Error: "
+                                 "Operation could not be performed because the data is not ready yet."));
+    Sounds().Update();
+    EXPECT_FALSE(deferred->IsPending());
+    EXPECT_NE(nullptr, deferred->GetFMODChannel());
+    FMOD_SetRefusedPlays(1, FMOD_ERR_INVALID_PARAM);
+    EXPECT_FALSE(handle.CreateChannel(true).IsValid());
+    EXPECT_TRUE(console.Contains("Sound could not be played. FMOD Error: An invalid parameter was passed to this function."));
+
     SoundHandle::Instance* instance = handle.GetInstance();
     Sounds().DisposeSound(instance);
     EXPECT_FALSE(instance->CreateChannel(handle, false).IsValid());
