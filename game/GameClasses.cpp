@@ -3,12 +3,19 @@
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/SupportPanels.h"
+#include "game/core/player/Account.h"
+#include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/assets/LoadingBarPanel.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
+#include "game/core/assets/SceneLoadTracker.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -17,7 +24,9 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GlobalGameTimer.h"
+#include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -51,6 +60,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
+#include "Platform/WebView/WebView.h"
 
 namespace Game
 {
@@ -100,16 +110,32 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
     RegisterStartupClasses(image);
+    RegisterReachabilityClasses(image);
     Text::RegisterTextClasses(image);
     Tween::RegisterTweenClasses(image);
+    WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
     // After the rich text label their fields hold.
     RegisterAccountPanelClasses(image);
+    ErrorPanel::SetAccountLanguageSource([] {
+        const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+        return account ? account->language : ScriptRuntime::String();
+    });
+    ErrorPanel::SetSupportTicketOpener([](const ScriptRuntime::String& error) {
+        const ScriptRuntime::Ref<SupportTicketPanel> panel = UIMgr::get_Instance()->GotoPanel<SupportTicketPanel>();
+        if (!panel)
+            return;
+        panel->SetErrorText(error);
+        panel->SetBodyText(LanguageManager::Get(ScriptRuntime::String(Protocol::Ui::kSupportBodyKey)));
+        panel->SetSubjectText(LanguageManager::Get(ScriptRuntime::String(Protocol::Ui::kSupportSubjectKey)));
+    });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterSceneLoaderClasses(image);
+    RegisterSceneLoadTrackerClasses(image);
     RegisterNavigationLoaderClasses(image);
+    RegisterAutoSignInClasses(image);
 }
 
 // The server object types, in registration order.

@@ -3,6 +3,8 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/SocialSignIn/SocialSignIn.h"
 
+#include <stdexcept>
+
 namespace OutsideKits
 {
 namespace
@@ -15,6 +17,10 @@ struct State
     bool crashLogStarted = false;
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
+    std::vector<std::string> tickets;
+    std::vector<std::string> failingKits;
+    bool feedbackInitialized = false;
+    std::vector<HelpDesk::Sent> pendingTickets;
 };
 
 State& S()
@@ -91,4 +97,58 @@ void CloudProvider::AddLoadCompleteListener(std::function<void(bool)> listener)
 void CloudProvider::Initialize(bool cloudSaving) { KitLog::Record(std::string("CloudProvider.Initialize(") + (cloudSaving ? "true" : "false") + ")"); }
 void CloudProvider::RaiseInitializeComplete() { RaiseAll(S().initializeListeners); }
 void CloudProvider::RaiseLoadComplete(bool success) { RaiseAll(S().loadListeners, success); }
+
+void HelpDesk::Init() { KitLog::Record("HelpDesk.Init"); }
+
+void HelpDesk::Send(const std::string& document, Sent onSent)
+{
+    KitLog::Record("HelpDesk.Send(" + std::to_string(document.size()) + " bytes)");
+    S().tickets.push_back(document);
+    S().pendingTickets.push_back(std::move(onSent));
+}
+
+const std::vector<std::string>& HelpDesk::Posted() { return S().tickets; }
+
+size_t HelpDesk::PendingCount() { return S().pendingTickets.size(); }
+
+bool HelpDesk::Answer(bool success, const std::string& text)
+{
+    if (S().pendingTickets.empty())
+        return false;
+    const Sent onSent = std::move(S().pendingTickets.front());
+    S().pendingTickets.erase(S().pendingTickets.begin());
+    if (onSent)
+        onSent(success, text);
+    return true;
+}
+
+namespace
+{
+void RecordFact(const std::string& kit, const std::string& call)
+{
+    for (const std::string& failing : S().failingKits)
+        if (failing == kit)
+            throw std::runtime_error(kit + " failed: " + call);
+    KitLog::Record(kit + "." + call);
+}
+}
+
+void PlayerFacts::CrashUserIdentifier(const std::string& id) { RecordFact("CrashLog", "SetUserIdentifier(" + id + ")"); }
+void PlayerFacts::CrashKeyValue(const std::string& key, const std::string& value)
+{
+    RecordFact("CrashLog", "SetKeyValue(" + key + ", " + value + ")");
+}
+void PlayerFacts::AttributionCustomerUserId(const std::string& id) { RecordFact("Attribution", "SetCustomerUserId(" + id + ")"); }
+void PlayerFacts::AttributionRichEvent(const std::string& name, const std::string& data)
+{
+    RecordFact("Attribution", "TrackRichEvent(" + name + ", " + data + ")");
+}
+bool PlayerFacts::FeedbackIsInitialized() { return S().feedbackInitialized; }
+void PlayerFacts::SetFeedbackInitialized(bool initialized) { S().feedbackInitialized = initialized; }
+void PlayerFacts::FeedbackPersonData(const std::string& key, const std::string& value)
+{
+    RecordFact("Feedback", "SetPersonData(" + key + ", " + value + ")");
+}
+void PlayerFacts::FeedbackPersonName(const std::string& name) { RecordFact("Feedback", "SetPersonName(" + name + ")"); }
+void PlayerFacts::Fail(const std::string& kit) { S().failingKits.push_back(kit); }
 }

@@ -65,4 +65,37 @@ public:
     static void RaiseInitializeComplete();
     static void RaiseLoadComplete(bool success);
 };
+
+// What sign-in tells the crash reporter, the attribution kit and the in-app feedback kit about the
+// player. Each is recorded; a kit set to fail (tests do) throws from its calls instead.
+class PlayerFacts
+{
+public:
+    static void CrashUserIdentifier(const std::string& id);
+    static void CrashKeyValue(const std::string& key, const std::string& value);
+    static void AttributionCustomerUserId(const std::string& id);
+    static void AttributionRichEvent(const std::string& name, const std::string& data);
+    static bool FeedbackIsInitialized();
+    static void SetFeedbackInitialized(bool initialized);
+    static void FeedbackPersonData(const std::string& key, const std::string& value);
+    static void FeedbackPersonName(const std::string& name);
+    // "CrashLog", "Attribution" or "Feedback": its calls throw std::runtime_error from now on.
+    static void Fail(const std::string& kit);
+};
+
+// The help-desk client: its preparation (a locale fetch) and the ticket post. A ticket waits for
+// the service's answer, which the tests give (Answer); the log records each post's size only.
+class HelpDesk
+{
+public:
+    using Sent = std::function<void(bool success, const std::string& text)>;
+    static void Init();
+    // Posts the ticket document; onSent runs with the service's answer.
+    static void Send(const std::string& document, Sent onSent);
+    // The documents posted, in order.
+    static const std::vector<std::string>& Posted();
+    static size_t PendingCount();
+    // Answers the oldest ticket waiting; false when none waits.
+    static bool Answer(bool success, const std::string& text = std::string());
+};
 }

@@ -13,6 +13,15 @@ std::unique_ptr<Verifier>& SharedSlot()
 }
 }
 
+const char* Verifier::DetectionMethodName(int method)
+{
+    static const char* const kNames[kDetectionMethodCount] = {
+        "PlatformDefault", "NoContentStatus", "EmptyPage", "KnownText",
+        "KnownPage", "KnownHeader", "CustomAddress", "CustomAddressAndText",
+    };
+    return method >= 0 && method < kDetectionMethodCount ? kNames[method] : "";
+}
+
 Verifier* Verifier::Shared() { return SharedSlot().get(); }
 
 Verifier& Verifier::CreateShared(Probe probe)

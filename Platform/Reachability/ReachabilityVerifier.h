@@ -20,6 +20,9 @@ enum class Status : int
     Verified = 4,
 };
 
+// How the verifier tells a captive portal from the real internet: methods 0 to 7.
+inline constexpr int kDetectionMethodCount = 8;
+
 class Verifier
 {
 public:
@@ -35,6 +38,11 @@ public:
 
     Status GetStatus() const { return m_Status; }
     const std::string& LastError() const { return m_LastError; }
+    // The detection method in use (0 until set) and the name of each.
+    int GetDetectionMethod() const { return m_DetectionMethod; }
+    void SetDetectionMethod(int method) { m_DetectionMethod = method; }
+    // "" outside 0..7.
+    static const char* DetectionMethodName(int method);
     // Runs the probe again (nothing without one) and takes its answer.
     void Reverify();
     // Takes a status reported by the platform; listeners hear of a change.
@@ -50,6 +58,7 @@ private:
     Probe m_Probe;
     Status m_Status = Status::PendingVerification;
     std::string m_LastError;
+    int m_DetectionMethod = 0;
     std::vector<std::pair<int, Listener>> m_Listeners;
     int m_NextId = 1;
 };

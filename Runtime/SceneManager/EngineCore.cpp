@@ -1,5 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -30,6 +32,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -121,6 +124,8 @@ void RegisterAllClasses()
     UI::RegisterClass_CanvasRenderer();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -128,6 +133,7 @@ void RegisterAllClasses()
     RegisterClass_ScriptMapper();
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
+    RegisterClass_ParticleSystem();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

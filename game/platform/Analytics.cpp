@@ -1,5 +1,7 @@
 #include "game/platform/Analytics.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
@@ -20,4 +22,10 @@ void AnalyticsTracker::TrackEvent(int64_t accountId, const KorvoCacheCleanEvent&
 }
 
 const std::vector<AnalyticsTracker::Tracked>& AnalyticsTracker::TrackedEvents() { return Events(); }
+
+void AnalyticsTracker::Initialize(std::string address, int64_t realmId, std::string realmName, int32_t timeoutSeconds, int32_t capacity)
+{
+    StandInCalls::Record("AnalyticsTracker.Initialize(" + address + ", " + std::to_string(realmId) + ", " + realmName + ", " +
+                         std::to_string(timeoutSeconds) + ", " + std::to_string(capacity) + ")");
+}
 }

@@ -33,6 +33,8 @@ public:
         std::string category = {};
     };
     static void TrackEvent(int64_t accountId, const KorvoCacheCleanEvent& event);
+    // Once: the analytics service and its batch (recorded until the analytics batching lands).
+    static void Initialize(std::string address, int64_t realmId, std::string realmName, int32_t timeoutSeconds, int32_t capacity);
     static const std::vector<Tracked>& TrackedEvents();
 };
 }

@@ -1,5 +1,8 @@
 #include "game/platform/OutsideServices.h"
 
+#include "game/core/json/ArrayDict.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/util/StandIns.h"
 
@@ -78,10 +81,38 @@ void CustomEvent::SendImmediate()
     SentCustomEvents().push_back(sent);
 }
 const std::vector<CustomEvent::Sent>& CustomEvent::SentEvents() { return SentCustomEvents(); }
+
+void CustomEvent::SetServer(String address, int64_t realmId, String realmName, int64_t playerId)
+{
+    StandInCalls::Record("CustomEvent.SetServer(" + address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " +
+                         std::to_string(playerId) + ")");
+}
 void CustomEvent::ClearSentEvents() { SentCustomEvents().clear(); }
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<AttributionCallbacks>("", "AttributionCallbacks").Messages();
+}
+
+// [SECTION] ZenDeskTicket
+void ZenDeskTicket::Init(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez>) { OutsideKits::HelpDesk::Init(); }
+
+void ZenDeskTicket::SendTicket(String email, String subject, String body, ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host,
+                               SentHandler onSent)
+{
+    namespace Support = Protocol::Support;
+    const Json::Value document = Json::Value::NewDict();
+    const auto text = [](const String& value) { return Json::Value::FromText(value.IsNull() ? std::string() : value.ToUTF8()); };
+    document.AsDict()->Add(Support::kEmailMember, text(email));
+    document.AsDict()->Add(Support::kSubjectMember, text(subject));
+    document.AsDict()->Add(Support::kBodyMember, text(body));
+    const ScriptRuntime::WeakRef<ReravUveruv::ViroZizuvadez> weakHost(host.Get());
+    OutsideKits::HelpDesk::Send(Json::Write(document), [weakHost, onSent](bool success, const std::string& answer) {
+        const ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> alive = weakHost.Lock();
+        if (!alive || !ReravUveruv::Object::IsNativeObjectAlive(alive.Get()))
+            return;
+        if (onSent)
+            onSent(success, String(answer));
+    });
 }
 }

@@ -68,10 +68,24 @@ public:
     void Send();
     void SendImmediate();
     static const std::vector<Sent>& SentEvents();
+    // Sends the pending batch, keeps the analytics address and identity and turns batching on
+    // (recorded until the batching lands).
+    static void SetServer(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
     static void ClearSentEvents();
 
 private:
     Sent m_Event;
+};
+
+// The help-desk glue: the ticket goes to the help-desk kit as a JSON document of its three texts
+// (escaped there, whatever they hold); the answer reaches the completion only while the host lives.
+class ZenDeskTicket
+{
+public:
+    using SentHandler = ScriptRuntime::Delegate<void(bool, ScriptRuntime::String)>;
+    static void Init(ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host);
+    static void SendTicket(ScriptRuntime::String email, ScriptRuntime::String subject, ScriptRuntime::String body,
+                           ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> host, SentHandler onSent);
 };
 
 void RegisterOutsideServiceClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,6 +1,7 @@
 #include "game/platform/PlatformServices.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Screen.h"
@@ -55,6 +56,26 @@ ReravUveruv::Resolution QualityManager::get_originalResolution()
 }
 
 String QualityManager::GetAndroidCompressionVariant() { return String(""); }
+void QualityManager::SetToDefaults() { StandInCalls::Record("QualityManager.SetToDefaults"); }
+void QualityManager::ApplyScreenSize() { StandInCalls::Record("QualityManager.ApplyScreenSize"); }
+
+void PerformanceManager::EnsureExists() { StandInCalls::Record("PerformanceManager.EnsureExists"); }
+
+void VideoAds::Initialize(String userId) { StandInCalls::Record("VideoAds.Initialize(" + userId.ToUTF8() + ")"); }
+void VideoAds::Precache() { StandInCalls::Record("VideoAds.Precache"); }
+
+RestoreTutorial::RestoreTutorial(String address, int64_t realmId, String realmName, int64_t playerId)
+    : m_Text(address.ToUTF8() + ", " + std::to_string(realmId) + ", " + realmName.ToUTF8() + ", " + std::to_string(playerId))
+{
+}
+void RestoreTutorial::Send() { StandInCalls::Record("RestoreTutorial.Send(" + m_Text + ")"); }
+
+void AdvertisingIdentifierService::GetIdentifier(ScriptRuntime::Delegate<void(String)> callback)
+{
+    StandInCalls::Record("AdvertisingIdentifierService.GetIdentifier");
+    if (callback)
+        callback(get_Identifier());
+}
 
 String AdvertisingIdentifierService::get_Identifier()
 {

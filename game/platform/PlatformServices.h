@@ -39,6 +39,10 @@ public:
 class QualityManager
 {
 public:
+    // Recorded until the adaptive quality lands.
+    static void SetToDefaults();
+    // With the screen-size flag set first.
+    static void ApplyScreenSize();
     // The screen's resolution as first seen, before any scaling.
     static ReravUveruv::Resolution get_originalResolution();
     // The texture compression variant of the device's bundles ("" where the platform has one only).
@@ -51,6 +55,9 @@ public:
     // The cached advertising identifier; "" until the platform has given one.
     static ScriptRuntime::String get_Identifier();
     static void SetIdentifier(ScriptRuntime::String identifier);
+    // Asks the platform; the callback gets the identifier (its text may be empty). This platform
+    // has none to ask: the cached one, at once.
+    static void GetIdentifier(ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
 };
 
 class KorvoDeeplinks
@@ -73,6 +80,33 @@ public:
     // The success flag is not used.
     static void onCloudLoadComplete(bool success);
     static void onCloudOnceInitializeComplete() {}
+};
+
+// The adaptive quality manager: made to exist after the server configuration arrived (recorded
+// until it lands).
+class PerformanceManager
+{
+public:
+    static void EnsureExists();
+};
+
+// The rewarded-video provider (recorded until the ads land).
+class VideoAds
+{
+public:
+    static void Initialize(ScriptRuntime::String userId);
+    static void Precache();
+};
+
+// The tutorial-restore analytics event (recorded).
+class RestoreTutorial
+{
+public:
+    RestoreTutorial(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
+    void Send();
+
+private:
+    std::string m_Text;
 };
 
 void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image);

@@ -40,6 +40,10 @@ void SceneFader::FadeIn(float duration, ReravUveruv::Color color, int32_t easing
 
 void RenderingStack::Reset() { StandInCalls::Record("RenderingStack.Reset"); }
 
+void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source)
+{
+    StandInCalls::Record("MasterMixer.RouteToMusic(" + (source ? source->get_name().ToUTF8() : std::string()) + ")");
+}
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
 

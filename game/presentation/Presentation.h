@@ -5,6 +5,7 @@
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
+#include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -38,6 +39,8 @@ public:
     // The voice-over volume to -80 dB, and back to the mixer's own.
     void muteVoiceOvers();
     void unmuteVoiceOvers();
+    // Routes the source to the mixer's music group (recorded until the audio mixer lands).
+    static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
 };
 
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,5 +1,6 @@
 #include "tools/content/ScreenScenes.h"
 
+#include "game/ui/screens/AccountScreens.h"
 #include "game/ui/screens/TwoButtonScreen.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -115,6 +116,9 @@ std::vector<ContentBundle> ScreenBundles()
         bundles.push_back(std::move(bundle));
     };
     add(Game::Screens::kTwoButtonScreenScene, Game::Screens::BuildTwoButtonScreen(Game::Screens::ScreenStyle()));
+    add(Game::Screens::kSwitchAccountScreenScene, Game::Screens::BuildSwitchAccountScreen(Game::Screens::ScreenStyle()));
+    add(Game::Screens::kUpdateAccountScreenScene, Game::Screens::BuildUpdateAccountScreen(Game::Screens::ScreenStyle()));
+    add(Game::Screens::kCharacterScreenScene, Game::Screens::BuildCharacterScreen(Game::Screens::ScreenStyle()));
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};

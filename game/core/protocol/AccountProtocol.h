@@ -2,6 +2,8 @@
 // The fixed texts of the account panels: configuration keys, the social network's texts, reply
 // members, text keys of the popups and labels, and log lines.
 
+#include "game/core/protocol/PlatformProtocol.h"
+
 namespace Game::Protocol::AccountPanels
 {
 // The local configuration's platform-accounts switch (1 = on).
@@ -133,4 +135,60 @@ inline constexpr char kEmailSuffix[] = " (e-mail)";
 // The palette's entries of the active and the inactive tab.
 inline constexpr int kActiveTabColour = 7;
 inline constexpr int kInactiveTabColour = 8;
+}
+
+// [SECTION] Support
+namespace Game::Protocol::Support
+{
+inline constexpr char kHelpCenterUrl[] = "https://support.korvo-game.net/hc";
+inline constexpr char kPrivacyPolicyUrl[] = "https://www.korvo-game.net/privacy";
+// The ticket form's defaults and popups.
+inline constexpr char kDefaultSubjectKey[] = "SUPPORT_DEFAULT_SUBJECT";
+inline constexpr char kDescriptionPromptKey[] = "SUPPORT_DESCRIPTION_PROMPT";
+inline constexpr char kSentTitleKey[] = "SUPPORT_SENT_TITLE";
+inline constexpr char kSentMessageKey[] = "SUPPORT_SENT_MESSAGE";
+inline constexpr char kFailedTitleKey[] = "SUPPORT_FAILED_TITLE";
+inline constexpr char kFailedMessageKey[] = "SUPPORT_FAILED_MESSAGE";
+// The ticket body: the description, then each piece in its own format.
+inline constexpr char kSeparatorFormat[] = "\n\n----------\n";
+inline constexpr char kAccountIdFormat[] = "Account id: {0}\n";
+inline constexpr char kPlatformFormat[] = "Platform: {0}\n";
+inline constexpr char kDeviceNameFormat[] = "Device name: {0}\n";
+inline constexpr char kDeviceModelFormat[] = "Device model: {0}\n";
+inline constexpr char kVipLevelFormat[] = "VIP level: {0}\n";
+inline constexpr char kErrorFormat[] = "Error: {0}";
+// The help desk's ticket document.
+inline constexpr char kEmailMember[] = "email";
+inline constexpr char kSubjectMember[] = "subject";
+inline constexpr char kBodyMember[] = "body";
+}
+
+// [SECTION] The embedded social login page
+namespace Game::Protocol::SocialLoginPage
+{
+// Where the social network's login page finally sends the browser.
+inline constexpr char kRedirectAddress[] = "https://social-login.korvo-game.net/done";
+inline constexpr char kQuerySeparator = '?';
+inline constexpr char kFragmentSeparator = '#';
+inline constexpr char kParameterSeparator = '&';
+inline constexpr char kValueSeparator = '=';
+// The parameters read, in the order they are tested, with the preference key each is kept under;
+// the access token goes to the secure store instead.
+struct Parameter
+{
+    const char* name;
+    const char* key;
+    bool secure;
+};
+inline constexpr Parameter kQueryParameters[] = {
+    {AccountPanels::kErrorCodeMember, "social_login.error_code", false},
+    {"error_reason", "social_login.error_reason", false},
+    {"error_description", "social_login.error_description", false},
+    {OAuth::kErrorMember, "social_login.error", false},
+};
+inline constexpr Parameter kFragmentParameters[] = {
+    {"state", "social_login.state", false},
+    {OAuth::kAccessTokenMember, "social_login.access_token", true},
+    {OAuth::kLifetimeMember, "social_login.expires_in", false},
+};
 }

@@ -150,3 +150,10 @@ inline constexpr char kStimpackNoticeKey[] = "stimpack_notice_title";
 inline constexpr char kShaderBundle[] = "shaders";
 inline constexpr char kShaderVariantCollection[] = "startup_shaders";
 }
+
+// [SECTION] Scene load tracker
+namespace Game::Protocol::Assets::SceneTracker
+{
+inline constexpr char kUnloading[] = "SceneLoadTracker: unloading ";
+inline constexpr char kUnloadUnknown[] = "SceneLoadTracker: no scene registered as ";
+}

@@ -86,3 +86,121 @@ inline constexpr char kContinueSceneName[] = "login";
 // Update calls counted after the cloud load before the connect may run.
 inline constexpr int32_t kConnectFrames = 2;
 }
+
+// [SECTION] Reachability popups
+namespace Game::Protocol::Startup::ReachabilityPopups
+{
+inline constexpr char kTitleKey[] = "NETWORK_TITLE";
+inline constexpr char kOfflineMessageKey[] = "NETWORK_OFFLINE_MESSAGE";
+inline constexpr char kCaptivePortalMessageKey[] = "NETWORK_CAPTIVE_PORTAL_MESSAGE";
+inline constexpr char kRestoredToast[] = "Connection restored";
+// The log: one line per event.
+inline constexpr char kNoVerifierError[] = "TolvariReachability: no reachability verifier in the scene";
+inline constexpr char kStartLine[] = "Reachability started";
+inline constexpr char kMethodPrefix[] = "Detection method: ";
+inline constexpr char kStatusPrefix[] = "Status changed: ";
+inline constexpr char kOfflineLine[] = "No internet access";
+inline constexpr char kPendingLine[] = "Verifying internet access";
+inline constexpr char kErrorLine[] = "Verification failed";
+inline constexpr char kLastErrorPrefix[] = "Last error: ";
+// A last error holding this marker means the device sent nothing at all.
+inline constexpr char kNoNetworkMarker[] = "network is unreachable";
+inline constexpr char kNoNetworkLine[] = "The device has no network";
+inline constexpr char kCaptivePortalLine[] = "Captive portal: the reply did not match";
+inline constexpr char kVerifiedLine[] = "Internet access verified";
+inline constexpr char kUnknownStatusLine[] = "Unrecognised status";
+inline constexpr const char* kStatusNames[] = {"Offline", "PendingVerification", "Error", "Mismatch", "NetVerified"};
+}
+
+// [SECTION] Auto sign-in
+namespace Game::Protocol::Startup::SignIn
+{
+// The local configuration's guest-provisioning switch (1 = a device without a token gets a guest).
+inline constexpr char kGuestProvisioningKey[] = "guest_provisioning";
+// Loading-bar tasks and their texts.
+inline constexpr char kCloudTask[] = "signin.cloud";
+inline constexpr char kCloudText[] = "LOADING_CLOUD";
+inline constexpr char kAssetConfigTask[] = "signin.asset_config";
+// The asset configuration reply's data member.
+inline constexpr char kAssetConfigMember[] = "asset_config";
+inline constexpr char kConfigTask[] = "signin.config";
+inline constexpr char kConfigText[] = "LOADING_CONFIG";
+inline constexpr char kSignInTask[] = "signin.signin";
+inline constexpr char kSigningInText[] = "LOADING_SIGNING_IN";
+inline constexpr char kCreatingAccountText[] = "LOADING_CREATING_ACCOUNT";
+inline constexpr char kPlayerTask[] = "signin.player";
+inline constexpr char kPlayerText[] = "LOADING_PLAYER";
+// The store fronts (the store's refresh sends the same request).
+inline constexpr char kStoreFrontPath[] = "/commerce/store_layout";
+// Analytics events.
+inline constexpr char kIntroEventName[] = "intro";
+inline constexpr char kIntroCategory[] = "startup";
+inline constexpr char kIntroAudioFinished[] = "intro_audio_finished";
+inline constexpr char kLoadingComplete[] = "loading_complete";
+inline constexpr char kGameEntered[] = "game_entered";
+inline constexpr char kSignedIn[] = "signed_in";
+inline constexpr char kFailureEventName[] = "signin_failed";
+inline constexpr char kFailureCategory[] = "signin";
+inline constexpr char kAliasEventName[] = "advertising_alias";
+inline constexpr char kAliasCategory[] = "identity";
+inline constexpr char kGameStartEventName[] = "game_start";
+// The failed steps.
+inline constexpr char kAssetConfigStep[] = "asset_config";
+inline constexpr char kConfigStep[] = "config";
+inline constexpr char kRefreshStep[] = "refresh_token";
+inline constexpr char kCreateStep[] = "create_account";
+inline constexpr char kPlayerStep[] = "player";
+inline constexpr char kStoreFrontStep[] = "store_front";
+inline constexpr char kSwitchStep[] = "switch_account";
+inline constexpr char kResetStep[] = "reset_account";
+inline constexpr char kManifestStep[] = "manifest";
+inline constexpr int kNoResponseStatus = 503;
+// Popups.
+inline constexpr char kFailureTitle[] = "Sign-in failed";
+inline constexpr char kFailureMessage[] = "We could not sign you in. Please try again, or switch to another account.";
+inline constexpr char kManifestTitle[] = "Download failed";
+inline constexpr char kManifestMessage[] = "The game content could not be downloaded. Please try again.";
+inline constexpr char kResetTitle[] = "New account";
+inline constexpr char kResetQuestion[] = "Start over with a new account? Your current progress stays with your old account.";
+inline constexpr char kResetDone[] = "Your new account is ready. It takes effect the next time the game starts.";
+inline constexpr char kPlayerIdFormat[] = "ID: {0}";
+// The outside kits' facts of the player.
+inline constexpr char kCrashServerIdKey[] = "server_id";
+inline constexpr char kCrashCaptainKey[] = "captain";
+inline constexpr char kAttributionEvent[] = "signin";
+inline constexpr char kFeedbackPlayerIdKey[] = "player_id";
+inline constexpr char kFeedbackServerIdKey[] = "server_id";
+inline constexpr char kFeedbackLevelKey[] = "level";
+inline constexpr char kFeedbackFailedLog[] = "Feedback kit: ";
+// The intro's alternate voice clips: bundle and asset name, same index.
+inline constexpr const char* kAlternateAudioBundles[] = {
+    "audio/intro_alt_01", "audio/intro_alt_02", "audio/intro_alt_03", "audio/intro_alt_04", "audio/intro_alt_05",
+    "audio/intro_alt_06", "audio/intro_alt_07", "audio/intro_alt_08", "audio/intro_alt_09", "audio/intro_alt_10",
+};
+inline constexpr const char* kAlternateAudioClips[] = {
+    "intro_alt_01", "intro_alt_02", "intro_alt_03", "intro_alt_04", "intro_alt_05",
+    "intro_alt_06", "intro_alt_07", "intro_alt_08", "intro_alt_09", "intro_alt_10",
+};
+inline constexpr float kAlternateAudioDelay = 4.0f;
+inline constexpr char kAlternateAudioMissing[] = "AutoSignInPanel: no alternate clip ";
+inline constexpr char kAlternateAudioFrom[] = " in bundle ";
+// Shaders warmed while the player signs in.
+inline constexpr char kShaderBundle[] = "shaders";
+inline constexpr char kShaderCollection[] = "ShaderVariants";
+// The advertising alias.
+inline constexpr char kAppleAliasKey[] = "idfa";
+inline constexpr char kGoogleAliasKey[] = "gaid";
+inline constexpr char kAliasLog[] = "Advertising alias: {0}";
+// The re-engagement notifications.
+inline constexpr char kReengagementKey[] = "reengagement";
+inline constexpr const char* kFleetReengagement[] = {"reengage_fleet_1", "reengage_fleet_2", "reengage_fleet_3"};
+inline constexpr const char* kSoloReengagement[] = {"reengage_solo_1", "reengage_solo_2", "reengage_solo_3"};
+// The tutorial's game-start event.
+inline constexpr char kTutorialStartKey[] = "event";
+inline constexpr char kTutorialStartValue[] = "game_start";
+// The ads' precache and the ping.
+inline constexpr float kPingSeconds = 5.0f;
+inline constexpr int32_t kLocationPlayers = 5;
+inline constexpr int32_t kAnalyticsTimeoutSeconds = 60;
+inline constexpr int32_t kAnalyticsCapacity = 100;
+}

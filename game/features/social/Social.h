@@ -18,12 +18,29 @@
 
 namespace Game
 {
+class NotificationRecord;
+
 class Notification final : public SingletonViroZizuvadez<Notification, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(Notification, ReravUveruv::ViroZizuvadez)
 public:
+    using ReadyListener = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptingObject>)>;
+
     // Removes every listener and in-game notification and leaves every channel.
     void Reset();
+    void RegisterForNotification();
+    // The scheduled local notifications (none scheduled until the notification system lands).
+    static ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<NotificationRecord>>> CurrentNotifications();
+    // Listener registration: recorded by kind ("received", "error", "chat", "presence",
+    // "friend status", "channel status", "location change"); the ready listeners are kept.
+    void AddListener(const char* kind);
+    void AddNotificationReadyListener(ReadyListener listener);
+    void NotificationAndChatSubscribe();
+    void StartHeartbeat(ScriptRuntime::String address, int64_t realmId, ScriptRuntime::String realmName, int64_t playerId);
+    static void PublishNotificationPing();
+    // The player's channels are subscribed: the ready listeners run (the notification system
+    // raises it; so do tests).
+    void RaiseReady();
 
     // Cancels the operating-system notifications scheduled under the key.
     static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
@@ -32,6 +49,21 @@ public:
     // Schedules an in-game notification, replacing a pending one under the key.
     static void ScheduleInGameNotification(const ScriptRuntime::String& key, const ScriptRuntime::String& text, double delaySeconds,
                                            ScriptRuntime::Delegate<void(ScriptRuntime::String)> callback);
+
+private:
+    ReadyListener m_Ready;
+};
+
+// The friends' and locations' requests start-up sends, until they land.
+class FriendMessages
+{
+public:
+    static void GetFriendsAndBlocked();
+};
+class LocationMessage
+{
+public:
+    static void GetLocationPlayers(int32_t count);
 };
 
 using InGameNotificationCB = ScriptRuntime::Delegate<void(ScriptRuntime::String)>;

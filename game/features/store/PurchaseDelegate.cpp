@@ -5,4 +5,5 @@
 namespace Game
 {
 void PurchaseDelegate::Reset() { StandInCalls::Record("PurchaseDelegate.Reset"); }
+void PurchaseDelegate::InitCurrencyBundles() { StandInCalls::Record("PurchaseDelegate.InitCurrencyBundles"); }
 }

@@ -8,5 +8,7 @@ class PurchaseDelegate
 public:
     // Forgets the stored result callbacks.
     static void Reset();
+    // Loads the store's currency bundles.
+    static void InitCurrencyBundles();
 };
 }

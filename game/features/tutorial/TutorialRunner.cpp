@@ -1,5 +1,7 @@
 #include "game/features/tutorial/TutorialRunner.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -20,6 +22,15 @@ ScriptRuntime::Ref<TutorialStateMachineManager>& Machines()
 
 bool TutorialRunner::enabled = false;
 
+void TutorialManager::StartProcessingCommands() { StandInCalls::Record("TutorialManager.StartProcessingCommands"); }
+
+void TutorialInitializer::Initialize(ScriptRuntime::Delegate<void()> onComplete)
+{
+    StandInCalls::Record("TutorialInitializer.Initialize");
+    if (onComplete)
+        onComplete();
+}
+
 void TutorialProgress::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(kTutorialMember, tutorial);
@@ -39,6 +50,7 @@ void RegisterTutorialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(runner);
     ScriptRuntime::ClassBuilder<TutorialManager> manager = image.Class<TutorialManager>("", "TutorialManager");
     SingletonMessages(manager);
+    image.Class<TutorialInitializer>("", "TutorialInitializer");
     image.Class<TutorialProgress>("", "TutorialProgress").Field("tutorial", &TutorialProgress::tutorial).Field("state", &TutorialProgress::state);
     image.Class<TutorialStateMachineManager>("", "TutorialStateMachineManager");
 }

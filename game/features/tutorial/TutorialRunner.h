@@ -6,6 +6,8 @@
 #include "game/core/serialize/DataRecord.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,17 @@ public:
 class TutorialManager final : public SingletonViroZizuvadez<TutorialManager, CreateOnRequest>
 {
     KORVO_SCRIPT_CLASS(TutorialManager, ReravUveruv::ViroZizuvadez)
+public:
+    static void StartProcessingCommands();
+};
+
+// Prepares the tutorial's state machines; the completion runs once they are ready (at once until
+// the tutorial lands; recorded).
+class TutorialInitializer final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(TutorialInitializer, ScriptingObject)
+public:
+    void Initialize(ScriptRuntime::Delegate<void()> onComplete);
 };
 
 // The stored state of one tutorial: its symbol and state id.

@@ -2,6 +2,8 @@
 
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/core/config/WebSprite.h"
+#include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/UIExtensions.h"
 
@@ -122,13 +124,26 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     UIExtensions::SetVisible(AddCanvasGroup(nameEdit), false); // shown while the name is edited
     const Ref<GameObject> picker = NewPanel("AvatarPicker", profile);
     AddCanvasGroup(picker);
+    // The avatar list in the picker, the level unlocks on their tab, the chosen avatar's portrait.
+    const Ref<GameObject> avatarList = NewPanel("AvatarList", picker);
+    avatarList->AddComponent<AbstractVirtualList>();
+    const Ref<GameObject> unlocks = NewPanel("Unlocks", panel);
+    const Ref<GameObject> unlocksList = NewPanel("UnlocksList", unlocks);
+    unlocksList->AddComponent<AbstractVirtualList>();
+    const Ref<GameObject> portrait = NewPanel("Portrait", profile);
+    portrait->AddComponent<ReravUveruv::CanvasRenderer>();
+    portrait->AddComponent<ReravUveruv::UI::Image>()->set_raycastTarget(false);
+    portrait->AddComponent<WebSprite>();
     const Ref<GameObject> error = NewPanel("NameError", nameEdit);
     error->AddComponent<ReravUveruv::CanvasRenderer>();
     error->AddComponent<ReravUveruv::UI::Image>()->set_color(Color(1, 0, 0, 1));
     screen.named = {
         {"Panel", panel},
         {"Profile", profile},
-        {"Unlocks", NewPanel("Unlocks", panel)},
+        {"Unlocks", unlocks},
+        {"UnlocksList", unlocksList},
+        {"AvatarList", avatarList},
+        {"Portrait", portrait},
         {"ProfileTab", NewButton("ProfileTab", panel, "Profile", kQuiet, style)},
         {"UnlocksTab", NewButton("UnlocksTab", panel, "Unlocks", kQuiet, style)},
         {"Close", NewButton("Close", panel, "X", kQuiet, style)},
@@ -151,6 +166,7 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     Place(screen.Find("ProfileTab"), kTop, Vector2(-42, -16), Vector2(80, 24));
     Place(screen.Find("UnlocksTab"), kTop, Vector2(42, -16), Vector2(80, 24));
     Place(screen.Find("Close"), Vector2(1, 1), Vector2(-14, -44), Vector2(24, 24));
+    Place(screen.Find("Portrait"), Vector2(0, 1), Vector2(28, -44), Vector2(40, 40));
     // The name's two groups share a row; only one of them is visible at a time.
     Column(screen, {"Name", "EditName"}, -72);
     Column(screen, {"NameInput", "NameSave", "NameError"}, -72);
@@ -178,6 +194,9 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     component->nameInput = Get<ReravUveruv::UI::InputField>(screen, "NameInput");
     component->nameDisplayGroup = Get<ReravUveruv::CanvasGroup>(screen, "NameDisplay");
     component->nameEditGroup = Get<ReravUveruv::CanvasGroup>(screen, "NameEdit");
+    component->avatarList = Get<AbstractVirtualList>(screen, "AvatarList");
+    component->levelUnlocksList = Get<AbstractVirtualList>(screen, "UnlocksList");
+    component->avatarImage = Get<WebSprite>(screen, "Portrait");
     return screen;
 }
 } // namespace Game::Screens

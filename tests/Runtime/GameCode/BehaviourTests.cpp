@@ -110,4 +110,58 @@ TEST_F(BehaviourTest, DestroyedDuringAPassIsNotCalled)
     GetBehaviourManager().Update();
     EXPECT_EQ(BehaviourCalls(), std::vector<std::string>{"a.Update"});
 }
+// A long pass: members destroyed or disabled ahead of the walk, members that had their turn leaving,
+// and a nested pass of the same manager that leaves fewer members than the outer walk has visited.
+TEST_F(BehaviourTest, LongPassWithChangesAheadOfTheWalk)
+{
+    std::vector<Light*> lights;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+    {
+        names.push_back("L" + std::to_string(i));
+        lights.push_back(Make(names.back().c_str(), 0));
+    }
+    GetBehaviourManager().Update();
+    ASSERT_EQ(BehaviourCalls().size(), 40u);
+    BehaviourCalls().clear();
+
+    auto destroy = [&](int i) {
+        GameObject* go = &lights[i]->GetGameObject();
+        std::erase(m_Objects, go);
+        DestroyHierarchyNow(go);
+    };
+    lights[0]->m_OnUpdate = [&] {
+        destroy(5);
+        destroy(13);
+        lights[20]->SetEnabled(false);
+    };
+    bool nested = false;
+    lights[30]->m_OnUpdate = [&] {
+        for (int i = 0; i < 36; ++i)
+            if (i != 5 && i != 13 && i != 30)
+                lights[i]->SetEnabled(false);
+        if (!nested)
+        {
+            nested = true;
+            GetBehaviourManager().Update();
+        }
+    };
+    GetBehaviourManager().Update();
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 30; ++i)
+        if (i != 5 && i != 13 && i != 20)
+            expected.push_back(names[i] + ".Update");
+    for (int i : {30, 36, 37, 38, 39, 36, 37, 38, 39})
+        expected.push_back(names[i] + ".Update");
+    EXPECT_EQ(BehaviourCalls(), expected);
+
+    BehaviourCalls().clear();
+    lights[0]->m_OnUpdate = nullptr;
+    lights[30]->m_OnUpdate = nullptr;
+    lights[20]->SetEnabled(true);
+    lights[1]->SetEnabled(true);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(BehaviourCalls(), (std::vector<std::string>{"L30.Update", "L36.Update", "L37.Update", "L38.Update",
+                                                          "L39.Update", "L20.Update", "L1.Update"}));
+}
 }

@@ -1,8 +1,12 @@
 // The screens the content build wrote by their builders ("two_buttons" in the bundled data, and as
-// the scene bundle "AssetBundles/two_buttons"), loaded by the engine: the same hierarchy comes back
-// with the fields its builder wired, from the scene file and from the bundle.
+// the scene bundle "AssetBundles/two_buttons"; the three account screens), loaded by the engine:
+// the same hierarchy comes back with the fields its builder wired, from the scene file and from the
+// bundle.
 
 #include "game/GameClasses.h"
+#include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/CharacterPanel.h"
+#include "game/ui/screens/AccountScreens.h"
 #include "game/ui/screens/TwoButtonScreen.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -85,4 +89,57 @@ TEST_F(ScreenScenes, TheTwoButtonSceneBundleLoadsTheSameHierarchyByTheScenesName
     EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
     UnloadAssetBundle(*bundle, true);
     EXPECT_EQ(nullptr, GetAssetBundleManager().FindSceneAssetBundle(Game::Screens::kTwoButtonScreenScene));
+}
+
+namespace
+{
+// Loads the scene the content build wrote under the name; the panel of the type comes back with
+// the fields the check reads; no line is logged.
+template <class Panel, class Check>
+void LoadsTheAccountScreen(const char* sceneName, Check check)
+{
+    SCOPED_TRACE(sceneName);
+    const std::string path = zamotest::BundledDataFolder() + "/" + sceneName;
+    LogCapture log;
+    KorvoScene* scene = nullptr;
+    PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(std::string("Assets/") + sceneName, path, "", KorvoGUID(), -1,
+                                                                          RuntimeSceneManager::kLoadAdditive, false, &scene);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    const ScriptRuntime::Ref<Panel> panel = ReravUveruv::Object::FindObjectOfType<Panel>();
+    ASSERT_TRUE(panel);
+    check(*panel);
+    // The content build has no font asset for the rich text labels yet: they say so, nothing else.
+    for (const LogCapture::Entry& entry : log.Entries())
+        if (entry.message.find("has no font asset") == std::string::npos)
+            ADD_FAILURE() << "logged: " << entry.message;
+    EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
+    if (PersistentManager* pm = GetSerializedFilePersistentManager())
+        pm->UnloadStream(path);
+}
+} // namespace
+
+TEST_F(ScreenScenes, TheAccountScenesHoldTheirPanelsWithTheirWiredFields)
+{
+    LoadsTheAccountScreen<Game::SwitchAccountPanel>(Game::Screens::kSwitchAccountScreenScene, [](Game::SwitchAccountPanel& panel) {
+        EXPECT_TRUE(panel.emailInput);
+        EXPECT_TRUE(panel.passwordInput);
+        EXPECT_TRUE(panel.submitButton);
+        EXPECT_TRUE(panel.socialLoginButton);
+        EXPECT_TRUE(panel.closeButton);
+    });
+    LoadsTheAccountScreen<Game::UpdateAccountPanel>(Game::Screens::kUpdateAccountScreenScene, [](Game::UpdateAccountPanel& panel) {
+        EXPECT_TRUE(panel.emailInput);
+        EXPECT_TRUE(panel.submitButton);
+        EXPECT_TRUE(panel.backButton);
+    });
+    LoadsTheAccountScreen<Game::CharacterPanel>(Game::Screens::kCharacterScreenScene, [](Game::CharacterPanel& panel) {
+        EXPECT_TRUE(panel.nameInput);
+        EXPECT_TRUE(panel.closeButton);
+        EXPECT_TRUE(panel.avatarList);
+        EXPECT_TRUE(panel.levelUnlocksList);
+        EXPECT_TRUE(panel.avatarImage);
+        EXPECT_TRUE(panel.nameText);
+    });
 }

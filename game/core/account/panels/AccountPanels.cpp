@@ -2,6 +2,8 @@
 
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/core/account/panels/EmbeddedFBLoginController.h"
+#include "game/core/account/panels/SupportPanels.h"
 #include "game/core/config/Config.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/PlayerRecords.h"
@@ -772,6 +774,8 @@ void UpdateAccountPanel::SendOneTimeDailyMessageOnSignup() { ReportLastActivity(
 void RegisterAccountPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterCharacterPanelClasses(image);
+    RegisterSupportPanelClasses(image);
+    RegisterEmbeddedLoginClasses(image);
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<AccountPanelBase>("", "AccountPanelBase")
         .Field("emailInput", &AccountPanelBase::emailInput)

@@ -3,6 +3,7 @@
 // closed either way; LoadLevelAdditive loads its scene additively in both its modes.
 #include "tests/game/core/assets/ContentTestSupport.h"
 
+#include "game/core/assets/SceneLoadTracker.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AssetsProtocol.h"
@@ -18,6 +19,7 @@
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
+#include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -171,5 +173,118 @@ void SceneLoadersTest::LoadsTheExtraScene(bool async)
 
 TEST_F(SceneLoadersTest, LoadLevelAdditiveLoadsItsSceneAtOnce) { LoadsTheExtraScene(false); }
 TEST_F(SceneLoadersTest, LoadLevelAdditiveLoadsItsSceneInTheBackgroundWithItsProfileNode) { LoadsTheExtraScene(true); }
+
+// [SECTION] SceneLoadTracker
+TEST_F(SceneLoadersTest, TheTrackersLoaderReplacesTheLoadedScenesAndCallsBackOnceDone)
+{
+    const Ref<ReravUveruv::GameObject> host = Make("host");
+    ReravUveruv::Object::DontDestroyOnLoad(Ref<ReravUveruv::Object>(host.Get()));
+    const Ref<ReravUveruv::GameObject> bystander = Make("bystander");
+    int done = 0;
+    SceneLoadTracker::LoadAdd(Add<LoadLevelAdditive>(host), String("extra"), true,
+                              SceneLoadTracker::DoneLoadCallback::From([&done] { ++done; }));
+    EXPECT_EQ("extra", SceneLoadTracker::loadingSceneName().ToUTF8());
+    ASSERT_TRUE(Pump([&] { return done > 0; }));
+    EXPECT_EQ(1, done);
+    EXPECT_TRUE(HasRoot("extra", "Extra Root"));
+    EXPECT_FALSE(Alive(bystander)) << "single mode: the scenes loaded before are replaced";
+    EXPECT_TRUE(Alive(host));
+
+    // At once: no callback.
+    SceneLoadTracker::LoadAdd(nullptr, String(Protocol::Assets::kLoginSceneName), false,
+                              SceneLoadTracker::DoneLoadCallback::From([&done] { ++done; }));
+    ASSERT_TRUE(Pump([] { return SceneLoaded(Protocol::Assets::kLoginSceneName); }));
+    Frames(3);
+    EXPECT_EQ(1, done);
+    EXPECT_FALSE(SceneLoaded("extra"));
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host.Get()));
+    log->TakeAll(0);
+}
+
+TEST_F(SceneLoadersTest, ASecondRegistrationUnderOneNameDestroysTheFirstAtOnce)
+{
+    const Ref<ReravUveruv::GameObject> none = Make("before any load");
+    Add<SceneLoadTracker>(none);
+    Frames(1);
+    EXPECT_TRUE(SceneLoadTracker::GetMap().empty()) << "no load started: nothing registered";
+
+    SceneLoadTracker::loadingSceneName() = String("menu");
+    const Ref<ReravUveruv::GameObject> first = Make("first");
+    Add<SceneLoadTracker>(first);
+    Frames(1);
+    const Ref<ReravUveruv::GameObject> second = Make("second");
+    Add<SceneLoadTracker>(second);
+    Frames(1);
+    EXPECT_FALSE(Alive(first));
+    ASSERT_EQ(1u, SceneLoadTracker::GetMap().size());
+    EXPECT_EQ(second, SceneLoadTracker::GetMap().begin()->second);
+}
+
+TEST_F(SceneLoadersTest, UnloadRemovesARegisteredSceneAndWarnsOfAnyOther)
+{
+    std::vector<Ref<ReravUveruv::GameObject>> objects;
+    for (const char* name : {"a", "b", "c"})
+    {
+        SceneLoadTracker::loadingSceneName() = String(name);
+        objects.push_back(Make(name));
+        Add<SceneLoadTracker>(objects.back());
+        Frames(1);
+    }
+    for (const String& name : {String(""), String(), String("unknown")})
+    {
+        EXPECT_FALSE(SceneLoadTracker::Unload(name));
+        EXPECT_TRUE(log->Take(2, std::string(Protocol::Assets::SceneTracker::kUnloadUnknown) + name.ToUTF8()));
+    }
+    EXPECT_TRUE(SceneLoadTracker::Unload(String("b")));
+    EXPECT_TRUE(log->Take(3, std::string(Protocol::Assets::SceneTracker::kUnloading) + "b"));
+    EXPECT_FALSE(Alive(objects[1])) << "destroyed at once";
+    EXPECT_FALSE(SceneLoadTracker::Unload(String("b")));
+    log->TakeAll(2);
+
+    SceneLoadTracker::UnloadAll();
+    EXPECT_TRUE(SceneLoadTracker::GetMap().empty());
+    EXPECT_FALSE(Alive(objects[0]));
+    EXPECT_FALSE(Alive(objects[2]));
+    log->TakeAll(3);
+}
+
+// [SECTION] PrefabLoader
+TEST_F(SceneLoadersTest, PrefabsKeepTheirOffsetUnderTheLoaderAndEmptyEntriesAreSkipped)
+{
+    const Ref<ReravUveruv::GameObject> prefab = Make("prefab");
+    prefab->get_transform()->set_localPosition(ReravUveruv::Vector3{1, 2, 3});
+    const Ref<ReravUveruv::GameObject> object = Make("loader", nullptr, false);
+    object->get_transform()->set_localPosition(ReravUveruv::Vector3{10, 0, 0});
+    const Ref<PrefabLoader> loader = Add<PrefabLoader>(object);
+    loader->prefabs = ScriptRuntime::NewArray<Ref<ReravUveruv::GameObject>>(3);
+    (*loader->prefabs)[0] = prefab;
+    (*loader->prefabs)[2] = prefab;
+    std::vector<Ref<PrefabLoader>> reported;
+    loader->onAllLoaded = PrefabLoader::AllLoadedHandler::From([&reported](Ref<PrefabLoader> done) { reported.push_back(done); });
+    object->SetActive(true);
+    Frames(1);
+    ASSERT_EQ(1u, reported.size());
+    EXPECT_EQ(loader, reported[0]);
+    EXPECT_TRUE(loader->allLoaded);
+    const Ref<ReravUveruv::Transform> transform = object->get_transform();
+    ASSERT_EQ(2, transform->get_childCount());
+    for (int i = 0; i < 2; ++i)
+    {
+        const ReravUveruv::Vector3 offset = transform->GetChild(i)->get_localPosition();
+        EXPECT_EQ(1.0f, offset.x);
+        EXPECT_EQ(2.0f, offset.y);
+        EXPECT_EQ(3.0f, offset.z);
+    }
+
+    // An empty list: all loaded at once.
+    const Ref<ReravUveruv::GameObject> empty = Make("empty loader", nullptr, false);
+    const Ref<PrefabLoader> emptyLoader = Add<PrefabLoader>(empty);
+    emptyLoader->onAllLoaded = PrefabLoader::AllLoadedHandler::From([&reported](Ref<PrefabLoader> done) { reported.push_back(done); });
+    empty->SetActive(true);
+    Frames(1);
+    ASSERT_EQ(2u, reported.size());
+    EXPECT_EQ(emptyLoader, reported[1]);
+    EXPECT_TRUE(emptyLoader->allLoaded);
+}
 }
 }

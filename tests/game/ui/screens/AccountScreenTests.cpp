@@ -6,8 +6,11 @@
 
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/core/config/WebSprite.h"
+#include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
+#include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
@@ -32,6 +35,14 @@ protected:
     std::vector<std::string> TapAll(const std::vector<std::string>& names)
     {
         std::vector<std::string> clicks;
+        // A panel wakes hidden, takes no taps until entered, and hides its children when it is not
+        // opened within two frames; the screen is tapped here as laid out, shown as an entered one.
+        if (const Ref<Game::UIPanel> panel = screen.root->GetComponent<Game::UIPanel>())
+        {
+            panel->StopAllCoroutines();
+            panel->SetVisibility(true);
+            Game::UIExtensions::SetVisible(panel->canvasGroup, true);
+        }
         for (const std::string& name : names)
             screen.Find(name)->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(
                 ReravUveruv::KorvoAction<>::From([&clicks, name] { clicks.push_back(name); }));
@@ -113,6 +124,11 @@ TEST_F(AccountScreenTest, TheCaptainProfileScreenWiresItsFieldsAndItsButtonsTake
     EXPECT_EQ(panel->nameEditGroup, Get<ReravUveruv::CanvasGroup>("NameEdit"));
     EXPECT_EQ(panel->profileTab, screen.Find("Profile"));
     EXPECT_EQ(panel->unlocksTab, screen.Find("Unlocks"));
+    EXPECT_EQ(panel->avatarList, Get<Game::AbstractVirtualList>("AvatarList"));
+    EXPECT_EQ(panel->levelUnlocksList, Get<Game::AbstractVirtualList>("UnlocksList"));
+    EXPECT_EQ(panel->avatarImage, Get<Game::WebSprite>("Portrait"));
+    EXPECT_EQ(screen.Find("AvatarList")->get_transform()->get_parent(), screen.Find("AvatarPicker")->get_transform());
+    EXPECT_EQ(screen.Find("UnlocksList")->get_transform()->get_parent(), screen.Find("Unlocks")->get_transform());
     ASSERT_TRUE(panel->nameErrorMarker);
 
     const std::vector<std::string> buttons{"ProfileTab", "UnlocksTab", "EditName", "SwitchAccount", "CreateAccount", "AvatarSave", "Close"};
