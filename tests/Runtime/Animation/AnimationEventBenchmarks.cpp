@@ -31,6 +31,17 @@ void RegisterEventBenchmarkClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<EventCounter>("Game", "EventCounter").Method<&EventCounter::OnStep>("OnStep");
 }
 
+// The object model and the images first: the frame loop makes a time manager.
+struct InitializedWorld
+{
+    InitializedWorld()
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        if (!ScriptRuntime::FindImage("AnimationEventBenchmark.dll"))
+            ScriptRuntime::RegisterImage("AnimationEventBenchmark.dll", &RegisterEventBenchmarkClasses);
+    }
+};
+
 struct EventWorld
 {
     Korvo::GameObject* go = nullptr;
@@ -38,9 +49,6 @@ struct EventWorld
     EventCounter* script = nullptr;
     EventWorld()
     {
-        ScriptComponentTests::InitializeScriptComponentWorld();
-        if (!ScriptRuntime::FindImage("AnimationEventBenchmark.dll"))
-            ScriptRuntime::RegisterImage("AnimationEventBenchmark.dll", &RegisterEventBenchmarkClasses);
         ResetDeviceSettingsForTests();
         go = ProduceObject<Korvo::GameObject>();
         go->AddComponentInternal(ProduceObject<Transform>());
@@ -58,6 +66,7 @@ struct EventWorld
 
 void BM_FireEventIntoScriptMethod(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     EventWorld world;
     AnimationEvent event;
@@ -73,6 +82,7 @@ BENCHMARK(BM_FireEventIntoScriptMethod)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectEventMethodCall(benchmark::State& state)
 {
+    InitializedWorld initialized;
     HeadlessFrameLoop loop;
     EventWorld world;
     EventCounter* script = world.script;
