@@ -3,11 +3,13 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PanelKit.h"
 
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -74,23 +76,9 @@ protected:
     {
         return MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Button>();
     }
-    Ref<PopupConfirm> Layout(const char* name, const Ref<GameObject>& parent)
+    static Ref<ConfirmationPopupPanel> Confirmation()
     {
-        Ref<PopupConfirm> layout = ScriptRuntime::New<PopupConfirm>();
-        layout->root = MakeRect(name, parent);
-        layout->confirmButton = ButtonUnder("confirm", layout->root);
-        layout->cancelButton = ButtonUnder("cancel", layout->root);
-        return layout;
-    }
-    Ref<ConfirmationPopupPanel> Confirmation()
-    {
-        // The widgets sit under one content child: entering activates the direct children.
-        const Ref<ConfirmationPopupPanel> popup = Panel<ConfirmationPopupPanel>("Confirmation");
-        const Ref<GameObject> content = MakeRect("content", popup->get_gameObject());
-        popup->bigLayout = Layout("big", content);
-        popup->standardLayout = Layout("standard", content);
-        popup->rewardView = MakeRect("rewards", content)->AddComponent<RewardScrollView>();
-        return popup;
+        return Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
     }
     static bool Active(const Ref<ReravUveruv::Component>& component) { return component->get_gameObject()->get_activeSelf(); }
     static Action Note(std::vector<std::string>& out, const char* what)
