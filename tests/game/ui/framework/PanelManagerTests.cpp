@@ -95,9 +95,7 @@ protected:
     template <class T>
     Ref<T> Panel(bool exclusive = true)
     {
-        const Ref<ReravUveruv::GameObject> host = MakeRect(std::string(ScriptRuntime::ClassOf<T>()->name).c_str());
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        Ref<T> panel = Add<T>(host);
+        Ref<T> panel = MakePanel<T>(std::string(ScriptRuntime::ClassOf<T>()->name).c_str());
         panel->ExclusiveToLayer = exclusive;
         return panel;
     }

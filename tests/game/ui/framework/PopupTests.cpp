@@ -65,13 +65,6 @@ protected:
         SetLanguageText("sell_message", "Sell {0} for {1}?");
         SetLanguageText("sell_title", "Sell");
     }
-    template <class T>
-    Ref<T> Panel(const char* name)
-    {
-        const Ref<GameObject> host = MakeRect(name);
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        return host->AddComponent<T>();
-    }
     Ref<ReravUveruv::UI::Button> ButtonUnder(const char* name, const Ref<GameObject>& parent)
     {
         return MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Button>();
@@ -153,7 +146,7 @@ TEST_F(PopupTest, TheButtonsCloseFirstEscapeCancelsAndASecondShowReplacesTheFirs
     EXPECT_EQ(ran, std::vector<std::string>{"two"});
     EXPECT_FALSE(popup->get_Entered());
 
-    const Ref<ConfirmationScanningPopupPanel> scan = Panel<ConfirmationScanningPopupPanel>("Scan");
+    const Ref<ConfirmationScanningPopupPanel> scan = MakePanel<ConfirmationScanningPopupPanel>("Scan");
     const Ref<GameObject> content = MakeRect("content", scan->get_gameObject());
     scan->plainContent = MakeRect("plain", content);
     scan->videoContent = MakeRect("video", content);
@@ -167,7 +160,7 @@ TEST_F(PopupTest, TheButtonsCloseFirstEscapeCancelsAndASecondShowReplacesTheFirs
 // [SECTION] The quantity popup
 TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
 {
-    const Ref<AddMultiplePopupPanel> popup = Panel<AddMultiplePopupPanel>("Quantity");
+    const Ref<AddMultiplePopupPanel> popup = MakePanel<AddMultiplePopupPanel>("Quantity");
     popup->slider = MakeRect("slider", popup->get_gameObject())->AddComponent<ReravUveruv::UI::Slider>();
     popup->itemDisplay = MakeRect("item", popup->get_gameObject())->AddComponent<ItemDisplay>();
     popup->plusButton = ButtonUnder("plus", popup->get_gameObject());
@@ -217,8 +210,8 @@ TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
 // [SECTION] The panel queue
 TEST_F(PopupTest, TheQueueOpensOnePanelAfterTheOtherAndSkipsWhatItCannotOpen)
 {
-    const Ref<QueuedA> a = Panel<QueuedA>("A");
-    const Ref<QueuedB> b = Panel<QueuedB>("B");
+    const Ref<QueuedA> a = MakePanel<QueuedA>("A");
+    const Ref<QueuedB> b = MakePanel<QueuedB>("B");
     const Ref<UIPanelQueue> queue = UIPanelQueue::New();
     int nones = 0;
     queue->Enqueue(ScriptRuntime::ClassOf<NeverRegistered>());
