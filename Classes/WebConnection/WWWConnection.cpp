@@ -60,9 +60,13 @@ OperationQueue* GetWWWFileOperationQueue()
     return s_FileQueue;
 }
 
+// The connection functions are weak: a test's transport double defines its own, and those win
+// whatever order the linker meets the archives in.
+#define KORVO_REPLACEABLE __attribute__((weak))
+
 extern "C" {
-void* KorvoStartWWWConnectionCustom(void* udata, const char* methodString, const WWWHeaderDictionary* headerDict,
-                                    const char* url)
+KORVO_REPLACEABLE void* KorvoStartWWWConnectionCustom(void* udata, const char* methodString,
+                                                      const WWWHeaderDictionary* headerDict, const char* url)
 {
     std::shared_ptr<KorvoWWWConnectionDelegate> delegate =
         KorvoWWWConnectionDelegate::NewDelegateWithCStringURL(url, udata);
@@ -75,7 +79,7 @@ void* KorvoStartWWWConnectionCustom(void* udata, const char* methodString, const
     return new WWWConnectionHandle{std::move(delegate)};
 }
 
-void KorvoSendWWWConnection(void* connection, const void* data, unsigned length, bool blockImmediately)
+KORVO_REPLACEABLE void KorvoSendWWWConnection(void* connection, const void* data, unsigned length, bool blockImmediately)
 {
     WWWConnectionHandle* handle = static_cast<WWWConnectionHandle*>(connection);
     if (handle == nullptr)
@@ -92,19 +96,19 @@ void KorvoSendWWWConnection(void* connection, const void* data, unsigned length,
         delegate->WaitOnCondition();
 }
 
-void KorvoShouldCancelWWW(void* connection)
+KORVO_REPLACEABLE void KorvoShouldCancelWWW(void* connection)
 {
     if (KorvoWWWConnectionDelegate* delegate = DelegateOf(connection))
         delegate->Cancel();
 }
 
-bool KorvoBlockWWWConnectionIsDone(void* connection)
+KORVO_REPLACEABLE bool KorvoBlockWWWConnectionIsDone(void* connection)
 {
     KorvoWWWConnectionDelegate* delegate = DelegateOf(connection);
     return delegate == nullptr || delegate->IsDone();
 }
 
-void KorvoBlockWWWConnectionUntilDone(void* connection)
+KORVO_REPLACEABLE void KorvoBlockWWWConnectionUntilDone(void* connection)
 {
     // The waiter keeps the delegate alive: the connection may be destroyed while it sleeps.
     if (connection != nullptr)
@@ -112,7 +116,7 @@ void KorvoBlockWWWConnectionUntilDone(void* connection)
             delegate->WaitOnCondition();
 }
 
-void KorvoDestroyWWWConnection(void* connection)
+KORVO_REPLACEABLE void KorvoDestroyWWWConnection(void* connection)
 {
     WWWConnectionHandle* handle = static_cast<WWWConnectionHandle*>(connection);
     if (handle == nullptr)
