@@ -27,11 +27,13 @@ void Require(bool condition, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ColliderWorld* s_World = new ColliderWorld();
-    static Korvo::GameObject* s_Object = s_World->MakeObject(Vector3f(0, 1, 0));
     korvotest::FuzzInput in{data, size};
     const uint8_t mode = in.Take<uint8_t>();
-    TestBoxCollider* box = s_World->AddBox(*s_Object, false);
-    korvotest::ReadStoredObject(*box, korvotest::StoredBytes(in), (mode & 1) != 0, (mode & 2) != 0, 0);
+    Korvo::GameObject* go = s_World->MakeObject(Vector3f(0, 1, 0));
+    s_World->objects.clear();
+    TestBoxCollider* box = s_World->AddBox(*go, false);
+    korvotest::ReadStoredObject(*box, korvotest::StoredBytes(in), (mode & 1) != 0, (mode & 2) != 0,
+                               kTransferSkipHierarchyLinks);
     box->CheckConsistency();
     box->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (physx::PxShape* shape = box->GetShape())
@@ -43,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int i = 0; i < 10; ++i)
         s_World->physics->FixedUpdate();
-    DestroyObjectHighLevel(box);
+    DestroyObjectHighLevel(go);
     return 0;
 }
