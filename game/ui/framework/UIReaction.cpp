@@ -234,6 +234,18 @@ void UIReaction::OnDisable()
     m_Subscribed = nullptr;
 }
 
+void UIReaction::OnDestroy()
+{
+    OnDisable();
+    panel = nullptr;
+    parentReaction = nullptr;
+    canvas = nullptr;
+    canvasGroup = nullptr;
+    rectTransform = nullptr;
+    oneShotSource = nullptr;
+    trackSources.clear();
+}
+
 void UIReaction::DoReaction(int32_t kind, float parentDuration)
 {
     Lookup lookup = GetTransitionFromEnum(kind);
@@ -486,6 +498,7 @@ void RegisterUIReactionClasses(ScriptRuntime::ImageBuilder& image)
         .Field("actions", &UIReaction::actions)
         .Method<&UIReaction::Awake>("Awake")
         .Method<&UIReaction::OnEnable>("OnEnable")
-        .Method<&UIReaction::OnDisable>("OnDisable");
+        .Method<&UIReaction::OnDisable>("OnDisable")
+        .Method<&UIReaction::OnDestroy>("OnDestroy");
 }
 }

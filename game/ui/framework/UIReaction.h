@@ -160,6 +160,8 @@ public:
     void Awake();
     void OnEnable();
     void OnDisable();
+    // Lets go of the cached components (the panel holds this reaction).
+    void OnDestroy();
 
 private:
     struct Lookup

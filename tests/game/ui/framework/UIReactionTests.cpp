@@ -354,3 +354,45 @@ TEST_F(UIReactionTest, OddSettingsPlayWithDefaultsAndADestroyedTargetEndsQuietly
 }
 }
 }
+
+namespace GameTests
+{
+namespace
+{
+// [SECTION] The reaction root
+TEST_F(UIReactionTest, ARootHandsItsStateChangesToItsReaction)
+{
+    const Ref<ReravUveruv::GameObject> host = MakeRect("root");
+    host->SetActive(false);
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<UIReaction> reaction = Add<UIReaction>(host);
+    reaction->transitions = Set(Transition(UITransition::Fade, 0.5f));
+    std::vector<int32_t> kinds;
+    reaction->OnEvent.Add(nullptr, [&](int32_t kind, float) { kinds.push_back(kind); });
+    const Ref<UIReactionRoot> root = Add<UIReactionRoot>(host);
+    host->SetActive(true);
+    ASSERT_EQ(root->reaction.Get(), reaction.Get());
+    EXPECT_FLOAT_EQ(Alpha(reaction), 0.0f) << "a fading reaction starts transparent";
+
+    root->set_Entered(true);
+    EXPECT_EQ(kinds, std::vector<int32_t>{0}) << "only Enter plays on entering";
+    EXPECT_FLOAT_EQ(Alpha(reaction), 0.0f) << "animated, not instant";
+    RunFrames(5, kFrame);
+    EXPECT_NEAR(Alpha(reaction), 0.5f, 1e-4);
+    root->set_Shown(false);
+    root->set_Active(false);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 3, 5}));
+    RunFrames(12, kFrame);
+    EXPECT_FLOAT_EQ(Alpha(reaction), 0.0f);
+
+    // Without a fade the root leaves the alpha as the scene has it.
+    const Ref<ReravUveruv::GameObject> still = MakeRect("still");
+    still->SetActive(false);
+    still->AddComponent<ReravUveruv::CanvasGroup>()->set_alpha(0.7f);
+    Add<UIReaction>(still)->transitions = Set(Transition(UITransition::None));
+    Add<UIReactionRoot>(still);
+    still->SetActive(true);
+    EXPECT_FLOAT_EQ(still->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 0.7f);
+}
+}
+}
