@@ -4,21 +4,43 @@
 
 namespace ReravUveruv
 {
+void AudioSource::Record(std::string what)
+{
+    m_Detail.push_back({what, volume, pitch});
+    m_Calls.push_back(std::move(what));
+}
+
 void AudioSource::Play()
 {
-    m_Calls.push_back("play");
+    Record("play");
     m_Playing = true;
 }
 
 void AudioSource::Stop()
 {
-    m_Calls.push_back("stop");
+    Record("stop");
     m_Playing = false;
+}
+
+void AudioSource::PlayOneShot(Ref<AudioClip> oneShot)
+{
+    if (!oneShot)
+        return;
+    Record("oneshot " + oneShot->get_name().ToUTF8());
 }
 
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<AudioClip>(kEngineNameSpace, "AudioClip").Field("length", &AudioClip::length);
+    image.Class<AudioMixerGroup>(kEngineNameSpace, "AudioMixerGroup");
     image.Class<AudioSource>(kEngineNameSpace, "AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
         .Method<&AudioSource::Play>("Play")
         .Method<&AudioSource::Stop>("Stop")
         .Method<&AudioSource::get_isPlaying>("get_isPlaying")

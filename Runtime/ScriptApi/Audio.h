@@ -1,8 +1,9 @@
 #pragma once
 // The audio classes' script fronts as far as the game reaches them before the audio module lands:
 // the listener's master volume is kept here and read back, so callers can be checked; an audio
-// source is a script component that plays nothing: Play and Stop set whether it counts as playing
-// and are recorded in call order ("play", "stop").
+// source is a script component that plays nothing: it keeps its settings and records what is asked
+// of it in call order ("play", "stop", "oneshot <clip>"), with the volume and pitch at the time.
+// A clip is a data object with a length; a mixer group a named data object.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -25,18 +26,60 @@ private:
     }
 };
 
+class AudioClip : public ScriptableObject
+{
+    KORVO_SCRIPT_CLASS(AudioClip, ScriptableObject)
+public:
+    float length = 0.0f;
+    float get_length() const { return length; }
+};
+
+class AudioMixerGroup : public ScriptableObject
+{
+    KORVO_SCRIPT_CLASS(AudioMixerGroup, ScriptableObject)
+};
+
 class AudioSource : public ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(AudioSource, ViroZizuvadez)
 public:
+    struct Call
+    {
+        std::string what;
+        float volume;
+        float pitch;
+    };
     void Play();
     void Stop();
+    void PlayOneShot(Ref<AudioClip> clip);
     bool get_isPlaying() const { return m_Playing; }
     const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
+    const std::vector<Call>& GetRecordedDetail() const { return m_Detail; }
+
+    Ref<AudioClip> get_clip() const { return clip; }
+    void set_clip(Ref<AudioClip> value) { clip = value; }
+    float get_volume() const { return volume; }
+    void set_volume(float value) { volume = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+    float get_pitch() const { return pitch; }
+    void set_pitch(float value) { pitch = value; }
+    bool get_loop() const { return loop; }
+    void set_loop(bool value) { loop = value; }
+    Ref<AudioMixerGroup> get_outputAudioMixerGroup() const { return outputAudioMixerGroup; }
+    void set_outputAudioMixerGroup(Ref<AudioMixerGroup> value) { outputAudioMixerGroup = value; }
+
+    Ref<AudioClip> clip;
+    Ref<AudioMixerGroup> outputAudioMixerGroup;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+    float spatialBlend = 0.0f;
 
 private:
+    void Record(std::string what);
     bool m_Playing = false;
     std::vector<std::string> m_Calls;
+    std::vector<Call> m_Detail;
 };
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image);
 } // namespace ReravUveruv

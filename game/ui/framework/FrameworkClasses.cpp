@@ -1,4 +1,5 @@
 #include "game/ui/framework/FrameworkClasses.h"
+#include "game/ui/framework/UIReaction.h"
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
@@ -46,6 +47,7 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> Detail::SingletonHolder()
 
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterUIReactionClasses(image);
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<UIReactionRoot>("", "UIReactionRoot")
         .Attribute<ReravUveruv::RequireComponent>(

@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/presentation/Presentation.h"
+#include "game/ui/framework/UIReaction.h"
 #include "game/util/SafeEvent.h"
 #include "game/util/UIExtensions.h"
 
@@ -88,16 +89,26 @@ void UIReactionRoot::SetGroup(bool interactable)
     canvasGroup->set_blocksRaycasts(interactable);
 }
 
+UIReaction* UIReactionRoot::Reaction() const
+{
+    if (!reaction || !ReravUveruv::Object::IsNativeObjectAlive(reaction.Get()))
+        return nullptr;
+    return static_cast<UIReaction*>(reaction.Get());
+}
+
 void UIReactionRoot::Awake()
 {
     canvasGroup = get_gameObject()->GetComponent<ReravUveruv::CanvasGroup>();
     canvas = get_gameObject()->GetComponent<ReravUveruv::Canvas>();
     if (!canvasGroup) // required: added where the object was made without one
         canvasGroup = get_gameObject()->AddComponent<ReravUveruv::CanvasGroup>();
-    // No reaction yet: the root starts invisible.
-    if (canvasGroup)
-        canvasGroup->set_alpha(0);
-    SetVisibility(false);
+    reaction = get_gameObject()->GetComponent<UIReaction>();
+    if (!Reaction() || Reaction()->HasFade())
+    {
+        if (canvasGroup)
+            canvasGroup->set_alpha(0);
+        SetVisibility(false);
+    }
     SetGroup(false);
 }
 
@@ -142,10 +153,19 @@ void UIReactionRoot::set_Entered(bool value)
         return;
     entered = value;
     const Ref<UIReactionRoot> self(this); // a hook may destroy the object
-    if (canvasGroup)
-        canvasGroup->set_alpha(value ? 1.0f : 0.0f);
-    SetVisibility(value);
-    SetGOActive(value);
+    if (UIReaction* animated = Reaction())
+    {
+        animated->DoReaction(int32_t(value ? ReactionKind::Enter : ReactionKind::Exit), 0.0f);
+        if (!PanelAlive(this))
+            return;
+    }
+    else
+    {
+        if (canvasGroup)
+            canvasGroup->set_alpha(value ? 1.0f : 0.0f);
+        SetVisibility(value);
+        SetGOActive(value);
+    }
     if (value)
         OnEnter();
     else
@@ -172,6 +192,13 @@ void UIReactionRoot::set_Active(bool value)
     if (active == value)
         return;
     active = value;
+    if (UIReaction* animated = Reaction())
+    {
+        const Ref<UIReactionRoot> self(this);
+        animated->DoReaction(int32_t(value ? ReactionKind::Activate : ReactionKind::Deactivate), 0.0f);
+        if (!PanelAlive(this))
+            return;
+    }
     if (value)
         OnActivate();
     else
@@ -183,9 +210,19 @@ void UIReactionRoot::set_Shown(bool value)
     if (shown == value)
         return;
     shown = value;
-    if (canvasGroup)
-        canvasGroup->set_alpha(value ? 1.0f : 0.0f);
-    SetVisibility(value);
+    const Ref<UIReactionRoot> self(this);
+    if (UIReaction* animated = Reaction())
+    {
+        animated->DoReaction(int32_t(value ? ReactionKind::Show : ReactionKind::Hide), 0.0f);
+        if (!PanelAlive(this))
+            return;
+    }
+    else
+    {
+        if (canvasGroup)
+            canvasGroup->set_alpha(value ? 1.0f : 0.0f);
+        SetVisibility(value);
+    }
     SetGroup(shown && active);
     if (value)
         OnShow();

@@ -18,6 +18,7 @@
 namespace Game
 {
 class UIPanel;
+class UIReaction;
 
 // The audio mixer's snapshot transitions and the panels' analytics events, kept in order until
 // the mixer and the analytics batch land.
@@ -46,6 +47,9 @@ class UIReactionRoot : public ReravUveruv::ViroZizuvadez
 public:
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
     ScriptRuntime::Ref<ReravUveruv::Canvas> canvas;
+    // The animated reaction (a UIReaction) on the same object, or none: state changes are then
+    // instant. Held by its base class, as the reaction holds this header's panel.
+    ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> reaction;
     float fadeInTime = 0.1f;
     float fadeOutTime = 0.2f;
     ScriptRuntime::String enterSnapshot; // none: no transition
@@ -91,6 +95,8 @@ protected:
     // This object's UIPanel, or none for a plain root.
     UIPanel* AsPanel();
     void SetGroup(bool interactable);
+    // The live reaction, or null.
+    UIReaction* Reaction() const;
 
 private:
     std::vector<std::function<void()>> m_ExitListeners;
