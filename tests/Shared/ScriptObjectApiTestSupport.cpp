@@ -78,11 +78,8 @@ void DestroyAllGameObjects()
             DestroyObjectHighLevel(go);
 }
 
-void ObjectApiTest::TearDown()
+void DestroyScriptMadeObjects()
 {
-    VictimKiller::s_Victim = nullptr;
-    SetIsWorldPlaying(true);
-    // Whatever the script API made: game objects, then scriptable objects and script assets.
     DestroyAllGameObjects();
     dynamic_array<Object*> found;
     Object::FindObjectsOfType(kScriptBehaviourClassID, found, false);
@@ -92,6 +89,13 @@ void ObjectApiTest::TearDown()
     Object::FindObjectsOfType(ZamoScript::GetClassIDStatic(), found, false);
     for (Object* object : found)
         DestroySingleObject(object);
+}
+
+void ObjectApiTest::TearDown()
+{
+    VictimKiller::s_Victim = nullptr;
+    SetIsWorldPlaying(true);
+    DestroyScriptMadeObjects();
     DestroySingleObject(manager);
     manager = nullptr;
     ScriptComponentTest::TearDown();

@@ -94,6 +94,8 @@ Ref<ScriptRuntime::TypeObject> TypeOf()
 
 // Destroys every game object (with its components and children).
 void DestroyAllGameObjects();
+// Destroys what the script API made: game objects, then scriptable objects and script assets.
+void DestroyScriptMadeObjects();
 
 // The game image, every internal call, and a script manager over the engine and game images (the
 // script-component world must be initialised).

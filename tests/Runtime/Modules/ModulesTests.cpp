@@ -59,8 +59,10 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
-    // Of the optional modules only the text module has a library, which hands its functions over
-    // when it is loaded (a program linking it gets them); here they are a recorder, then none.
+    // Of the optional modules the text and particle modules have libraries, which hand their
+    // functions over when they are loaded (a program linking one gets them, as the sanitizer
+    // build's shared engine does); here the text module's are a recorder, then none.
+    SetParticleSystemModuleFunctions(nullptr, nullptr);
     SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },
                                     [] { Trace().push_back("text clean-up"); });
     ModuleManager& manager = ModuleManager::Get();
@@ -73,7 +75,7 @@ TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
     manager.InvokeSetup();
     EXPECT_TRUE(manager.IsLoaded());
     EXPECT_EQ(8u, manager.m_Setup.Count());
-    // No other optional module is built: their set-up installs nothing.
+    // With no module functions handed over, set-up installs nothing.
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetIAudio());
     EXPECT_EQ(nullptr, GetIPhysics());

@@ -133,7 +133,9 @@ TEST_F(ServicesTest, TheEventsAreMadeOnFirstUseAndTheWillRenderEventHooksTheCanv
     Lumi_EventManager::ON_TEXT_STYLE_PROPERTY_CHANGED(true);
     EXPECT_EQ(1, styleChanges);
 
-    // The reset hook unhooks the canvases and drops the events.
+    // The reset hook unhooks the canvases and drops the events. The reset drops every wrapper, so
+    // the world's script-made objects (its built-in language table) go first.
+    ObjectApiTests::DestroyScriptMadeObjects();
     ScriptRuntime::ResetForTests();
     EXPECT_FALSE(Lumi_EventManager::EventsExist());
     EXPECT_EQ(0u, ReravUveruv::Canvas::willRenderCanvases.Count());
