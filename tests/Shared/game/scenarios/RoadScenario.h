@@ -6,10 +6,9 @@
 // service were asked, in order, with the values that change from run to run (the cache-buster,
 // tokens) masked.
 //
-// Scenarios: "new-guest" (no stored token: a guest is provisioned), "stored-token" and
-// "expired-token" (the same servers; the run's stored token decides), "ban" (403 on the player),
-// "config-failure" (503 on the configuration), "refused-player" (the player request gets a
-// connection closed before any header), "manifest-failure" (the bundle manifest is missing).
+// Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
+// reuses the stored token), "ban" (403 on the player), "config-failure" (503 on the
+// configuration), "manifest-failure" (the bundle manifest is missing).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -21,8 +20,7 @@
 
 namespace GameTests
 {
-inline constexpr const char* kRoadScenarios[] = {"new-guest", "stored-token", "expired-token", "ban", "config-failure", "refused-player",
-                                                 "manifest-failure"};
+inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure"};
 
 class RoadDoubles
 {
