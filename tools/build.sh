@@ -9,7 +9,8 @@
 #                             UndefinedBehaviorSanitizer and libFuzzer coverage, batched; test code
 #                             compiled exactly as in release (the compiler cache serves it), linked
 #                             with the sanitizer runtime; tests and fuzzers link one shared engine.
-#   tsan      build/tsan      Clang, -O0, ThreadSanitizer on the engine and the tests, batched.
+#   tsan      build/tsan      Clang, -O0, ThreadSanitizer on the engine and the tests, batched;
+#                             the tests link one shared engine.
 #   include-check  build/include-check  GCC: compiles every source file of the engine, the tests,
 #                             the benchmarks and the fuzz targets alone, front end only, with the
 #                             standard headers precompiled (tools/include-check.py), so a project
@@ -31,7 +32,7 @@ case "$build" in
   sanitize) dir="$root/build/sanitize"
             opts=("${clang[@]}" "${tests[@]}" -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON
                   -DKORVO_SHARED_ENGINE=ON) ;;
-  tsan)     dir="$root/build/tsan"; opts=("${clang[@]}" -DKORVO_SANITIZE=thread) ;;
+  tsan)     dir="$root/build/tsan"; opts=("${clang[@]}" -DKORVO_SANITIZE=thread -DKORVO_SHARED_ENGINE=ON) ;;
   include-check)
             dir="$root/build/include-check"
             opts=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release

@@ -1,40 +1,44 @@
 #!/usr/bin/env bash
-# tools/header-cost.sh <build-dir> [-j N] [--top N]
+# tools/header-cost.sh <build-dir> [-j N] [--top N] [--pch]
 # What the engine's translation units parse: preprocesses every engine .cpp (tests excluded) from
 # the build's compile_commands.json with its own flags, N at a time, and prints the total and mean
 # preprocessed lines, the headers that contribute the most lines over all units, and the project
 # headers and directly included outside headers that pull in the most (the lines of everything
 # they bring into a unit that the unit had not parsed yet, summed over the units).
+# --pch: the headers of the unit's precompiled header count as read already, as in the builds that
+# use one (the include check: configure build/include-check first), so only what a unit parses
+# beyond them is counted.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 [ $# -ge 1 ] || { echo "usage: tools/header-cost.sh <build-dir> [-j N] [--top N]" >&2; exit 2; }
 dir="$1"; shift
-jobs="$(nproc)"; top=25
+jobs="$(nproc)"; top=25; pch=0
 while [ $# -gt 0 ]; do
   case "$1" in
     -j) jobs="$2"; shift 2 ;;
     -j*) jobs="${1#-j}"; shift ;;
     --top) top="$2"; shift 2 ;;
-    *) echo "usage: tools/header-cost.sh <build-dir> [-j N] [--top N]" >&2; exit 2 ;;
+    --pch) pch=1; shift ;;
+    *) echo "usage: tools/header-cost.sh <build-dir> [-j N] [--top N] [--pch]" >&2; exit 2 ;;
   esac
 done
 [ -f "$dir/compile_commands.json" ] || { echo "header-cost: no $dir/compile_commands.json (configure first)" >&2; exit 1; }
-exec python3 - "$root" "$dir/compile_commands.json" "$jobs" "$top" <<'EOF'
+exec python3 - "$root" "$dir/compile_commands.json" "$jobs" "$top" "$pch" <<'EOF'
 import json, multiprocessing, os, re, shlex, subprocess, sys
 from collections import Counter
 
-root, db, jobs, top = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+root, db, jobs, top, pch = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] == "1"
 marker = re.compile(r'^# \d+ "(.*)"')
 
 def command(entry):
-    """The entry's compile, preprocessing only; without a precompiled header, so every header the
-    file parses is counted."""
+    """The entry's compile, preprocessing only; without a precompiled header (unless --pch, where its
+    headers are read as text and left out of the counts)."""
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     out, skip = [], False
     for i, a in enumerate(args):
         if skip: skip = False; continue
         if a in ("-o", "-MF", "-MT", "-MQ"): skip = True; continue
-        if a == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"): skip = True; continue
+        if a == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx") and not pch: skip = True; continue
         if a in ("-c", "-MD", "-MMD", "-Winvalid-pch"): continue
         out.append(a)
     return out + ["-E", "-H"]
@@ -44,12 +48,21 @@ def preprocess(entry):
     p = subprocess.run(command(entry), cwd=entry["directory"], capture_output=True, text=True, errors="replace")
     if p.returncode != 0:
         return entry["file"], None, p.stderr[-2000:], None
-    own, current, total = Counter(), None, 0
+    # The line markers' flags: 1 enters a file, 2 returns to one. The precompiled header (a forced
+    # include, which -H does not list) is everything read while it is open.
+    own, current, total, files = Counter(), None, 0, []
     for line in p.stdout.splitlines():
-        total += 1
         m = marker.match(line) if line.startswith("# ") else None
-        if m: current = os.path.normpath(m.group(1))
-        else: own[current] += 1
+        if m:
+            current = os.path.normpath(m.group(1))
+            flags = line[m.end():].split()
+            if "1" in flags: files.append(current)
+            elif "2" in flags:
+                while files and files[-1] != current: files.pop()
+            continue
+        if pch and any(f.endswith("cmake_pch.hxx") for f in files): continue
+        total += 1
+        own[current] += 1
     # -H prints each header as it is opened, nested by dots: a header's subtree is what it brought in.
     nodes, stack = [], []
     for line in p.stderr.splitlines():

@@ -2,15 +2,17 @@
 # tools/run-benchmarks.sh <build folder> [--smoke] [--out DIR] [--cpu N] [--repetitions N] [program...]
 # Runs the benchmark programs listed in <build folder>/benchmarks.txt (built by the target
 # korvo_benchmarks with -DKORVO_BUILD_BENCHMARKS=ON), or only the named ones.
-#   --smoke          each program once, each benchmark for one iteration (what CI runs): fails when
-#                    a program is missing, exits with an error or a crash, or reports an error;
-#                    KORVO_JOBS programs at a time (default: one per usable core), reported in order
+#   --smoke          each program once, each benchmark for one iteration (what CI runs), programs
+#                    with long fixed runs at their small size (KORVO_BENCHMARK_SMOKE=1,
+#                    tests/Shared/BenchmarkSize.h): fails when a program is missing, exits with an
+#                    error or a crash, or reports an error; KORVO_JOBS programs at a time (default:
+#                    one per usable core), reported in order
 #   --out DIR        full runs, one JSON file per program (DIR/<program>.json), for
 #                    tools/benchmark-table.py
 #   --cpu N          pinned to core N with taskset (full runs; default 14)
 #   --repetitions N  repetitions of each benchmark (full runs; default 5, the table reads medians)
 set -uo pipefail
-[ $# -ge 1 ] || { sed -n '2,12p' "$0" >&2; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,14p' "$0" >&2; exit 2; }
 build="$1"; shift
 smoke=0; out=""; cpu=14; repetitions=5; only=()
 while [ $# -gt 0 ]; do
@@ -61,7 +63,7 @@ verdict() {
 smoke() {
   local name start status=0
   name="$(basename "$1")"; start=$SECONDS
-  "$1" --benchmark_min_time=0 --benchmark_out="$scratch/$name.json" --benchmark_out_format=json \
+  KORVO_BENCHMARK_SMOKE=1 "$1" --benchmark_min_time=0 --benchmark_out="$scratch/$name.json" --benchmark_out_format=json \
     >"$scratch/$name.log" 2>&1 || status=$?
   verdict "$name" "$status" "$scratch/$name.json" "$((SECONDS - start))" >"$scratch/$name.result"
 }

@@ -126,6 +126,9 @@ public:
     int GetPostInfinity() const;
     int GetPreInfinityInternal() const { return m_PreInfinity; }
     int GetPostInfinityInternal() const { return m_PostInfinity; }
+    // The stored values as they are, for readers of other stored forms.
+    void SetPreInfinityInternal(int mode) { m_PreInfinity = mode; }
+    void SetPostInfinityInternal(int mode) { m_PostInfinity = mode; }
 
     void InvalidateCache();
 

@@ -30,6 +30,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -121,6 +122,8 @@ void RegisterAllClasses()
     UI::RegisterClass_CanvasRenderer();
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();

@@ -173,6 +173,7 @@ const Point kPoints[] = {
     {"SetIPhysics2D", kWaits, "physics"},
     {"SetRaycastInterface", kWaits, "physics"},
     {"SetIAnimation", kWaits, "animation"},
+    {"SetDidModifyClipCallback", kWaits, "the legacy animation state"},
     {"SetIAnimationStateNetworkProvider", kWaits, "animation"},
     {"SetIParticleSystem", kWaits, "particles"},
     {"SetIEnlighten", kWaits, "global illumination"},

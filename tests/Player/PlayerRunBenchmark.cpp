@@ -12,6 +12,7 @@
 //   PlayerRunBenchmark [--benchmark_filter=...]
 
 #include "tests/Player/HandWrittenSceneGLES.h"
+#include "tests/Shared/BenchmarkSize.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -142,7 +143,7 @@ void BM_PlayerStartup(benchmark::State& state)
     state.counters["mesa_context_ms"] = mesa / runs;
     state.counters["startup_less_mesa_ms"] = (sum.startupMs - mesa) / runs;
 }
-BENCHMARK(BM_PlayerStartup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerStartup)->Iterations(korvotest::BenchmarkSize(10, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlayerFrame(benchmark::State& state)
 {
@@ -182,5 +183,8 @@ void BM_PlayerFrame(benchmark::State& state)
     state.counters["default_to_empty"] = nothing > 0.0 ? scene / nothing : 0.0;
     state.counters["default_to_hand_gles"] = hand > 0.0 ? scene / hand : 0.0;
 }
-BENCHMARK(BM_PlayerFrame)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerFrame)
+    ->Arg(korvotest::BenchmarkSize(300, 10))
+    ->Iterations(korvotest::BenchmarkSize(3, 1))
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

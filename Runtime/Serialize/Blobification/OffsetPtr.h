@@ -63,6 +63,7 @@ public:
     OffsetPtrArrayTransfer(OffsetPtr<T>& data, uint32_t& size) : m_Data(data), m_Size(size) {}
 
     OffsetPtr<T>& GetPtr() const { return m_Data; }
+    uint32_t& GetSize() const { return m_Size; }
     uint32_t size() const { return m_Size; }
     T* begin() const { return m_Data.Get(); }
     T* end() const { return m_Data.Get() + m_Size; }

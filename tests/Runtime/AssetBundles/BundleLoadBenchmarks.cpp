@@ -7,6 +7,7 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "tests/Runtime/AssetBundles/BundleLoadTestSupport.h"
+#include "tests/Shared/BenchmarkSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,9 @@ using namespace bundleload;
 
 namespace
 {
-const size_t kCrcArchiveBytes = size_t(64) << 20;
-const size_t kStreamBundleBytes = size_t(20) << 20;
+// The smoke run reads a 4 MiB archive and a 2 MB bundle.
+const size_t kCrcArchiveBytes = korvotest::BenchmarkSize(size_t(64) << 20, size_t(4) << 20);
+const size_t kStreamBundleBytes = korvotest::BenchmarkSize(size_t(20) << 20, size_t(2) << 20);
 const size_t kDownloadSlice = 65536;
 
 const char* s_BenchLibrary = "";
@@ -151,7 +153,10 @@ void BM_StreamedBundleReadyAfterLastByte_Progressive(benchmark::State& state)
     }
     state.counters["bundle_MB"] = double(kStreamBundleBytes) / 1e6;
 }
-BENCHMARK(BM_StreamedBundleReadyAfterLastByte_Progressive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StreamedBundleReadyAfterLastByte_Progressive)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(korvotest::BenchmarkSize(3, 1));
 
 void BM_StreamedBundleReadyAfterLastByte_ConvertedAfterwards(benchmark::State& state)
 {
@@ -171,5 +176,5 @@ void BM_StreamedBundleReadyAfterLastByte_ConvertedAfterwards(benchmark::State& s
 BENCHMARK(BM_StreamedBundleReadyAfterLastByte_ConvertedAfterwards)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(korvotest::BenchmarkSize(3, 1));
 }

@@ -124,7 +124,8 @@ void PackedQuatVector::PackQuats(const Quaternionf* data, int count)
             if (i == largest)
                 continue;
             const unsigned bits = QuatComponentBits(i, largest);
-            const float t = std::clamp((c[i] + 1.0f) * 0.5f, 0.0f, 1.0f);
+            const float shifted = (c[i] + 1.0f) * 0.5f;
+            const float t = shifted > 0.0f ? std::min(shifted, 1.0f) : 0.0f; // NaN packs as 0
             const uint32_t q = uint32_t(double(t) * double((1u << bits) - 1));
             word |= q << bit;
             bit += bits;

@@ -13,6 +13,7 @@
 #include "Runtime/WebRequest/TransportiPhone.h"
 #include "tests/Classes/WebConnection/LoopbackServer.h"
 #include "tests/Runtime/AssetBundles/BundleLoadTestSupport.h"
+#include "tests/Shared/BenchmarkSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +26,9 @@ using namespace bundleload;
 namespace
 {
 typedef std::chrono::steady_clock Clock;
-const size_t kDownloadBytes = size_t(100) << 20;
-const size_t kBundleBytes = size_t(20) << 20;
+// The smoke run downloads 4 MB and a 2 MB bundle.
+const size_t kDownloadBytes = korvotest::BenchmarkSize(size_t(100) << 20, size_t(4) << 20);
+const size_t kBundleBytes = korvotest::BenchmarkSize(size_t(20) << 20, size_t(2) << 20);
 const size_t kSlice = 65536;
 
 const char* s_Library = "";
@@ -101,7 +103,10 @@ void BM_Download100MB_WWWAgainstTransport(benchmark::State& state)
     state.counters["transport_MBps"] = mb / transport;
     state.counters["ratio_www_over_transport_time"] = www / transport;
 }
-BENCHMARK(BM_Download100MB_WWWAgainstTransport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Download100MB_WWWAgainstTransport)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(korvotest::BenchmarkSize(3, 1));
 
 const Bytes& ServedBundle()
 {
@@ -151,7 +156,7 @@ void BM_Bundle20MB_ReadyAfterLastByte_DecodedWhileDownloading(benchmark::State& 
 BENCHMARK(BM_Bundle20MB_ReadyAfterLastByte_DecodedWhileDownloading)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(korvotest::BenchmarkSize(3, 1));
 
 void BM_Bundle20MB_ReadyAfterLastByte_ConvertedAfterDownload(benchmark::State& state)
 {
@@ -176,5 +181,5 @@ void BM_Bundle20MB_ReadyAfterLastByte_ConvertedAfterDownload(benchmark::State& s
 BENCHMARK(BM_Bundle20MB_ReadyAfterLastByte_ConvertedAfterDownload)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(korvotest::BenchmarkSize(3, 1));
 }

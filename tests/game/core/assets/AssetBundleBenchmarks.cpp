@@ -4,6 +4,7 @@
 // or with a pause between them (the second argument, in microseconds). The download cache is
 // emptied before each run.
 #include "tests/game/core/assets/ContentTestSupport.h"
+#include "tests/Shared/BenchmarkSize.h"
 #include "tests/Shared/TestPaths.h"
 
 #include "Runtime/ScriptApi/Caching.h"
@@ -103,5 +104,12 @@ void BM_HundredBundlesOverLoopback(benchmark::State& state)
     state.counters["worst_walk_ms"] = worstWalkMs;
     state.counters["budget_ms"] = Game::AssetBundleManager::frameBudgetMilliseconds;
 }
-BENCHMARK(BM_HundredBundlesOverLoopback)->Args({25, 0})->Args({1, 0})->Args({25, 4000})->Args({1, 4000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HundredBundlesOverLoopback)
+    ->Args({25, 0})
+    ->Args({1, 0})
+    ->Args({25, 4000})
+    ->Args({1, 4000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(korvotest::BenchmarkSize(5, 1));
 }

@@ -166,6 +166,19 @@ TEST(PackedQuatVector, IdentityAndRoundTrip)
     }
 }
 
+TEST(PackedQuatVector, NaNComponentsPackAsTheLowestCode)
+{
+    // A loaded rotation key may hold NaN: its stored components take code 0 (value -1).
+    const Quaternionf q[1] = {Quaternionf(0.0f, std::nanf(""), 0.0f, 1.0f)};
+    PackedQuatVector v;
+    v.PackQuats(q, 1);
+    const uint32_t word = uint32_t(v.m_Data[0]) | uint32_t(v.m_Data[1]) << 8 | uint32_t(v.m_Data[2]) << 16 |
+                          uint32_t(v.m_Data[3]) << 24;
+    EXPECT_EQ(3u, word & 3u);
+    EXPECT_EQ(255u, (word >> 3) & 0x1ffu); // x: 9 bits
+    EXPECT_EQ(0u, (word >> 12) & 0x3ffu);  // y, the NaN: 10 bits
+}
+
 TEST(PackedBitVectors, ConsistencyOfStoredLengths)
 {
     PackedFloatVector f;
