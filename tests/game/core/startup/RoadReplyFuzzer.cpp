@@ -17,9 +17,11 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -34,6 +36,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -59,6 +62,7 @@ struct World
         Game::CredentialStore::Install(&secure, &cloud);
     }
     std::unique_ptr<GameTests::GameBenchmarkWorld> world;
+    GameTests::GameLogCapture log; // the lines stay off the console
     SecureStore::MemoryStore secure;
     CloudSave::Storage cloud{""};
 };
@@ -82,10 +86,20 @@ bool Pending()
     return false;
 }
 
-Ref<ReravUveruv::CanvasGroup> Group(const char* name)
+// The objects an input made, destroyed before the next one.
+std::vector<Ref<ReravUveruv::GameObject>>& Made()
 {
-    return ReravUveruv::GameObject::New(String(name))->AddComponent<ReravUveruv::CanvasGroup>();
+    static std::vector<Ref<ReravUveruv::GameObject>> s_Made;
+    return s_Made;
 }
+
+Ref<ReravUveruv::GameObject> Make(const char* name)
+{
+    Made().push_back(ReravUveruv::GameObject::New(String(name)));
+    return Made().back();
+}
+
+Ref<ReravUveruv::CanvasGroup> Group(const char* name) { return Make(name)->AddComponent<ReravUveruv::CanvasGroup>(); }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -103,14 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Game::Config::Init();
     Transport().Clear();
     Game::AssetBundleManager::SetStartupComponentExists(true);
-    const Ref<ReravUveruv::GameObject> object = ReravUveruv::GameObject::New(String("AutoSignIn"));
+    const Ref<ReravUveruv::GameObject> object = Make("AutoSignIn");
     object->SetActive(false);
     const Ref<Game::AutoSignInPanel> panel = object->AddComponent<Game::AutoSignInPanel>();
-    const Ref<ReravUveruv::GameObject> play = ReravUveruv::GameObject::New(String("Play"));
+    const Ref<ReravUveruv::GameObject> play = Make("Play");
     play->AddComponent<ReravUveruv::CanvasGroup>();
     panel->playButton = play->AddComponent<ReravUveruv::UI::Button>();
-    panel->introSourceA = ReravUveruv::GameObject::New(String("IntroA"))->AddComponent<ReravUveruv::AudioSource>();
-    panel->introSourceB = ReravUveruv::GameObject::New(String("IntroB"))->AddComponent<ReravUveruv::AudioSource>();
+    panel->introSourceA = Make("IntroA")->AddComponent<ReravUveruv::AudioSource>();
+    panel->introSourceB = Make("IntroB")->AddComponent<ReravUveruv::AudioSource>();
     panel->backdropGroup = Group("Backdrop");
     panel->logoGroup1 = Group("Logo1");
     panel->logoGroup2 = Group("Logo2");
@@ -160,8 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Next input: no popup, no panel, no lock, no token, no requests.
     if (popupShown)
         popup->Exit();
-    if (ReravUveruv::Object::IsNativeObjectAlive(panel.Get()))
-        ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(object.Get()));
+    for (const Ref<ReravUveruv::GameObject>& made : Made())
+        if (ReravUveruv::Object::IsNativeObjectAlive(made.Get()))
+            ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(made.Get()));
+    Made().clear();
     if (ui)
         ui->set_IsUILocked(false);
     Game::AccessToken::TokenInstance = nullptr;
@@ -173,5 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager->set_isReady(false);
     Transport().Clear();
     loop.Frame();
+    for (int type = 0; type <= 4; ++type)
+        s_World.log.TakeAll(type);
+    Game::CustomEvent::ClearSentEvents();
+    Game::StandInCalls::Clear();
     return 0;
 }
