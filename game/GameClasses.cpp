@@ -3,6 +3,12 @@
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/account/panels/AccountPanels.h"
+#include "game/core/account/panels/SupportPanels.h"
+#include "game/core/player/Account.h"
+#include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/AssetConfig.h"
 #include "game/core/assets/LoadingBarPanel.h"
@@ -112,6 +118,18 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterWorldTextClasses(image);
     // After the rich text label their fields hold.
     RegisterAccountPanelClasses(image);
+    ErrorPanel::SetAccountLanguageSource([] {
+        const ScriptRuntime::Ref<Account> account = Account::get_Instance();
+        return account ? account->language : ScriptRuntime::String();
+    });
+    ErrorPanel::SetSupportTicketOpener([](const ScriptRuntime::String& error) {
+        const ScriptRuntime::Ref<SupportTicketPanel> panel = UIMgr::get_Instance()->GotoPanel<SupportTicketPanel>();
+        if (!panel)
+            return;
+        panel->SetErrorText(error);
+        panel->SetBodyText(LanguageManager::Get(ScriptRuntime::String(Protocol::Ui::kSupportBodyKey)));
+        panel->SetSubjectText(LanguageManager::Get(ScriptRuntime::String(Protocol::Ui::kSupportSubjectKey)));
+    });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
     RegisterSceneLoaderClasses(image);

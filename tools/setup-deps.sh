@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld ccache pkg-config xz-utils ca-certificates openssl curl
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libbox2d-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libbox2d-dev libbullet-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev

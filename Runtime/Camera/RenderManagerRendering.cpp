@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
@@ -97,6 +98,8 @@ void RenderManager::BatchModeUpdate()
 
 void RenderManager::UpdateAllRenderers()
 {
-    // The particle module runs no jobs of its own yet, so there is nothing to wait for first.
+    // Renderers read particle data: the particle jobs finish first.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     Renderer::UpdateAllRenderersInternal(true);
 }

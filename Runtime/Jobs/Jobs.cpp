@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace
@@ -24,6 +25,52 @@ struct JobSetData
     int closed;
     JobFence members[1];
 };
+
+// The shuffle order: xorshift32 from the seed, advanced by every shuffled scheduling.
+std::atomic<uint32_t> s_ShuffleSeed{0};
+std::atomic<uint32_t> s_ShuffleState{0};
+
+uint32_t NextShuffleWord()
+{
+    uint32_t x = s_ShuffleState.load(std::memory_order_relaxed);
+    uint32_t next;
+    do
+    {
+        next = x;
+        next ^= next << 13;
+        next ^= next >> 17;
+        next ^= next << 5;
+    } while (!s_ShuffleState.compare_exchange_weak(x, next, std::memory_order_relaxed));
+    return next;
+}
+
+// Fills order with 0 .. count - 1, shuffled when the option is on.
+void JobOrder(dynamic_array<unsigned>& order, int count)
+{
+    order.resize_uninitialized(size_t(count));
+    for (int i = 0; i < count; ++i)
+        order[size_t(i)] = unsigned(i);
+    if (s_ShuffleSeed.load(std::memory_order_relaxed) == 0)
+        return;
+    for (int i = count - 1; i > 0; --i)
+        std::swap(order[size_t(i)], order[NextShuffleWord() % unsigned(i + 1)]);
+}
+
+JobGroupID ScheduleForEach(JobForEachFunc* job, void* userData, int count, JobFunc* combine, JobGroupID dependency,
+                           JobPriority priority)
+{
+    JobQueue& queue = GetJobQueue();
+    if (s_ShuffleSeed.load(std::memory_order_relaxed) == 0)
+        return queue.ScheduleJobsForEach(job, userData, count, combine, dependency, QueuePriority(priority));
+    dynamic_array<unsigned> order(kMemTempAlloc);
+    JobOrder(order, std::max(count, 0));
+    JobGroup* group = queue.CreateGroup(std::max(count, 0), dependency);
+    size_t i = 0;
+    for (JobInfo* info = queue.GetFirstJob(group); info != nullptr; info = JobQueue::GetNextJob(info))
+        JobQueue::SetJobForEach(info, job, userData, order[i++]);
+    JobQueue::SetCombine(group, combine, userData);
+    return queue.ScheduleGroup(group, QueuePriority(priority));
+}
 
 bool IsOpenJobSet(const JobFence& fence)
 {
@@ -130,14 +177,14 @@ void ScheduleJobForEachInternal(JobFence& fence, JobForEachFunc* job, void* user
                                 JobPriority priority)
 {
     CompleteFenceInternal(fence);
-    fence = GetJobQueue().ScheduleJobsForEach(job, userData, count, combine, JobGroupID(), QueuePriority(priority));
+    fence = ScheduleForEach(job, userData, count, combine, JobGroupID(), priority);
 }
 
 void ScheduleJobForEachDependsInternal(JobFence& fence, JobForEachFunc* job, void* userData, int count,
                                        const JobFence& dependsOn, JobFunc* combine, JobPriority priority)
 {
     CompleteFenceInternal(fence);
-    fence = GetJobQueue().ScheduleJobsForEach(job, userData, count, combine, dependsOn, QueuePriority(priority));
+    fence = ScheduleForEach(job, userData, count, combine, dependsOn, priority);
 }
 
 void ScheduleDifferentJobsConcurrentDepends(JobFence& fence, const Job* jobs, int count, const JobFence& dependsOn,
@@ -147,11 +194,24 @@ void ScheduleDifferentJobsConcurrentDepends(JobFence& fence, const Job* jobs, in
         return;
     CompleteFenceInternal(fence);
     JobQueue& queue = GetJobQueue();
+    dynamic_array<unsigned> order(kMemTempAlloc);
+    JobOrder(order, count);
     JobGroup* group = queue.CreateGroup(count, dependsOn);
-    int i = 0;
+    size_t i = 0;
     for (JobInfo* info = queue.GetFirstJob(group); info != nullptr; info = JobQueue::GetNextJob(info), ++i)
-        JobQueue::SetJob(info, jobs[i].function, jobs[i].userData);
+        JobQueue::SetJob(info, jobs[order[i]].function, jobs[order[i]].userData);
     fence = queue.ScheduleGroup(group, QueuePriority(priority));
+}
+
+void SetJobShuffleSeed(uint32_t seed)
+{
+    s_ShuffleSeed.store(seed);
+    s_ShuffleState.store(seed);
+}
+
+uint32_t GetJobShuffleSeed()
+{
+    return s_ShuffleSeed.load();
 }
 
 void ScheduleDifferentJobsConcurrent(JobFence& fence, const Job* jobs, int count, JobPriority priority)

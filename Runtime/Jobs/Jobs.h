@@ -49,6 +49,13 @@ void ScheduleJobForEachDependsInternal(JobFence& fence, JobForEachFunc* job, voi
 void ScheduleDifferentJobsConcurrent(JobFence& fence, const Job* jobs, int count, JobPriority priority = kJobPriorityNormal);
 void ScheduleDifferentJobsConcurrentDepends(JobFence& fence, const Job* jobs, int count, const JobFence& dependsOn,
                                             JobPriority priority = kJobPriorityNormal);
+// Debug: with a seed other than 0, the jobs of every for-each group and of every
+// ScheduleDifferentJobsConcurrent list are queued in a shuffled order drawn from the seed (each
+// scheduling draws a new order from the same sequence). With 0 workers the jobs then run in that
+// order, so results that depend on the order show up. 0 (the default) keeps the given order.
+void SetJobShuffleSeed(uint32_t seed);
+uint32_t GetJobShuffleSeed();
+
 // Waits (running jobs meanwhile), then clears the fence.
 void CompleteFenceInternal(JobFence& fence);
 bool IsFenceDone(const JobFence& fence);

@@ -43,6 +43,12 @@ struct ColorRGBA32
     const uint8_t& operator[](int i) const { return (&r)[i]; }
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
+    // Per channel (a * (b + 1)) >> 8.
+    ColorRGBA32 operator*(const ColorRGBA32& c) const
+    {
+        return ColorRGBA32(uint8_t((r * (c.r + 1)) >> 8), uint8_t((g * (c.g + 1)) >> 8), uint8_t((b * (c.b + 1)) >> 8),
+                           uint8_t((a * (c.a + 1)) >> 8));
+    }
 
     // Each channel clamped to [0, 1] and rounded to the nearest byte.
     void Set(const ColorRGBAf& c)

@@ -140,6 +140,52 @@ void GradientNEW::ValidateKeyCounts()
         CompleteAlphaKeys();
 }
 
+ColorRGBA32 GradientNEW::Evaluate(uint16_t time) const
+{
+    const int colorCount = std::min<int>(m_NumColorKeys, kMaxNumKeys);
+    const int alphaCount = std::min<int>(m_NumAlphaKeys, kMaxNumKeys);
+    const int t = int(time);
+    ColorRGBA32 c(255, 255, 255, 255);
+    if (colorCount >= 2)
+    {
+        int i;
+        const int f = SegmentFraction(m_ColorTimes, colorCount, t, i);
+        c.r = LerpByte(m_Keys[i].r, m_Keys[i + 1].r, f);
+        c.g = LerpByte(m_Keys[i].g, m_Keys[i + 1].g, f);
+        c.b = LerpByte(m_Keys[i].b, m_Keys[i + 1].b, f);
+    }
+    if (alphaCount >= 2)
+    {
+        int i;
+        const int f = SegmentFraction(m_AlphaTimes, alphaCount, t, i);
+        c.a = LerpByte(m_Keys[i].a, m_Keys[i + 1].a, f);
+    }
+    return c;
+}
+
+ColorRGBA32 OptimizedGradient::Evaluate(uint32_t time) const
+{
+    const uint32_t count = keyCount < uint32_t(kMaxKeys) ? keyCount : uint32_t(kMaxKeys);
+    if (count == 0)
+        return ColorRGBA32(255, 255, 255, 255);
+    if (time <= times[0] || count == 1)
+        return colors[0];
+    if (time >= times[count - 1])
+        return colors[count - 1];
+    uint32_t k = 1;
+    while (k < count - 1 && time > times[k])
+        ++k;
+    // rcp[k] is 2^24 / span + 1, so the fraction comes out in 0 ... 256.
+    const int f = int(std::min<uint64_t>((uint64_t(time - times[k - 1]) * rcp[k]) >> 16, 256));
+    ColorRGBA32 c;
+    for (int i = 0; i < 4; ++i)
+    {
+        const int a = colors[k - 1][i], b = colors[k][i];
+        c[i] = uint8_t(a + (((b - a) * f) >> 8));
+    }
+    return c;
+}
+
 void GradientNEW::InitializeOptimized(OptimizedGradient& table) const
 {
     const int colorCount = std::min<int>(m_NumColorKeys, kMaxNumKeys);
@@ -164,23 +210,7 @@ void GradientNEW::InitializeOptimized(OptimizedGradient& table) const
 
     for (int k = 0; k < count; ++k)
     {
-        const int t = int(times[k]);
-        ColorRGBA32 c(255, 255, 255, 255);
-        if (colorCount >= 2)
-        {
-            int i;
-            const int f = SegmentFraction(m_ColorTimes, colorCount, t, i);
-            c.r = LerpByte(m_Keys[i].r, m_Keys[i + 1].r, f);
-            c.g = LerpByte(m_Keys[i].g, m_Keys[i + 1].g, f);
-            c.b = LerpByte(m_Keys[i].b, m_Keys[i + 1].b, f);
-        }
-        if (alphaCount >= 2)
-        {
-            int i;
-            const int f = SegmentFraction(m_AlphaTimes, alphaCount, t, i);
-            c.a = LerpByte(m_Keys[i].a, m_Keys[i + 1].a, f);
-        }
-        table.colors[k] = c;
+        table.colors[k] = Evaluate(uint16_t(times[k]));
         table.times[k] = times[k];
     }
 

@@ -15,7 +15,20 @@ struct OptimizedGradient
     // Entry j >= 1: 16777216 / (times[j] - times[j - 1]) + 1; entry 0 is 0.
     uint32_t rcp[kMaxKeys];
     uint32_t keyCount;
+
+    // The colour at a 16-bit time, clamped to the first and last key; white without keys.
+    ColorRGBA32 Evaluate(uint32_t time) const;
 };
+
+// A normalised time as a gradient time: below 0 (or NaN) 0, above 1 65535, else t * 65535 + 0.5.
+inline uint16_t GradientTime(float t)
+{
+    if (!(t > 0.0f))
+        return 0;
+    if (t > 1.0f)
+        return 65535;
+    return uint16_t(t * 65535.0f + 0.5f);
+}
 
 class GradientNEW
 {
@@ -43,6 +56,9 @@ public:
     void SetAlphaKeys(const AlphaKey* keys, int count);
 
     void InitializeOptimized(OptimizedGradient& table) const;
+    // The colour at a 16-bit time: each part clamped to its key range; fewer than two colour keys
+    // give white, fewer than two alpha keys leave the alpha at 255.
+    ColorRGBA32 Evaluate(uint16_t time) const;
 
     // Repairs key counts after reading stored data: a count above eight (which would index past the
     // key arrays) becomes eight; a count below two is completed to two keys at times 0 and 65535.

@@ -135,6 +135,8 @@ class IParticleSystem
 {
 public:
     virtual ~IParticleSystem() {}
+    // Waits for the particle update jobs and the particle geometry jobs.
+    virtual void SyncJobs() = 0;
 };
 IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);

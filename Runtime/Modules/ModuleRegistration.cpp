@@ -1,5 +1,5 @@
-// The statically linked modules and their registration. Of the optional modules only the text
-// module is built in this tree: its library hands over its start-up and shut-down. Every other
+// The statically linked modules and their registration. Of the optional modules the text and
+// particle modules are built in this tree: their libraries hand over their start-up and shut-down. Every other
 // module's set-up installs nothing, so its frame slots stay empty and its interface null, and the
 // core skips them. A module that lands replaces its three functions here with its own (set-up
 // installs the interface and fills the slots; clean-up clears them).
@@ -20,9 +20,36 @@
 
 KORVO_STATIC_MODULE(Animation)
 KORVO_STATIC_MODULE(Audio)
-KORVO_STATIC_MODULE(ParticleSystem)
 KORVO_STATIC_MODULE(Physics)
 KORVO_STATIC_MODULE(Physics2D)
+
+// The particle module lives in the particle library, which hands over its start-up and shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializeParticleSystem = nullptr;
+ModuleManager::ModuleFunction s_CleanupParticleSystem = nullptr;
+}
+void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializeParticleSystem = initialize;
+    s_CleanupParticleSystem = cleanup;
+}
+void InitializeModule_ParticleSystem()
+{
+    if (s_InitializeParticleSystem != nullptr)
+        s_InitializeParticleSystem();
+}
+void RegisterModuleICalls_ParticleSystem() {}
+void CleanupModule_ParticleSystem()
+{
+    if (s_CleanupParticleSystem != nullptr)
+        s_CleanupParticleSystem();
+}
+void RegisterModule_ParticleSystem()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_ParticleSystem, &RegisterModuleICalls_ParticleSystem,
+                                   &CleanupModule_ParticleSystem);
+}
 
 // The text module lives in the text library, which hands over its start-up and shut-down.
 namespace

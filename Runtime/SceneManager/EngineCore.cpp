@@ -1,5 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -131,6 +133,7 @@ void RegisterAllClasses()
     RegisterClass_ScriptMapper();
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
+    RegisterClass_ParticleSystem();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

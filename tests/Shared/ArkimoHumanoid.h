@@ -1,7 +1,8 @@
 #pragma once
 // A T-posed humanoid for the evaluator's tests, fuzzer and benchmarks: 24 nodes, node i the human
 // bone i, facing +z with its right side at +x and up at +y, laid out in one block with its skeleton,
-// default pose and hands.
+// default pose and hands. With withRoot, node 0 is the avatar's root and bone i is node i + 1;
+// extraNodes more nodes follow as chains of five under the two hands.
 
 #include "Runtime/arkimo/human/Human.h"
 #include "Runtime/arkimo/memory/BlobBuilder.h"
@@ -14,18 +15,21 @@ struct HumanoidBlob
     size_t size = 0;
 };
 
-inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHands = true)
+inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHands = true, bool withRoot = false,
+                                  int extraNodes = 0)
 {
     using namespace arkimo;
     using math::float4;
-    const int kNodes = human::kLastBone;
+    const int kBones = human::kLastBone;
+    const int off = withRoot ? 1 : 0;
+    const int kNodes = kBones + off + extraNodes;
     // Parent and local translation of each node.
     struct NodeDef
     {
         int parent;
         float x, y, z;
     };
-    const NodeDef nodes[kNodes] = {
+    const NodeDef nodes[kBones] = {
         {-1, 0, 1, 0},          {0, -0.1f, 0, 0},      {0, 0.1f, 0, 0},        {1, 0, -0.45f, 0},
         {2, 0, -0.45f, 0},      {3, 0, -0.45f, 0},     {4, 0, -0.45f, 0},      {0, 0, 0.1f, 0},
         {7, 0, 0.15f, 0},       {8, 0, 0.2f, 0},       {9, 0, 0.1f, 0},        {8, -0.05f, 0.15f, 0},
@@ -62,17 +66,28 @@ inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHan
     blob.Link(pose->m_X, x);
     for (int i = 0; i < kNodes; i++)
     {
-        n[i].m_ParentId = nodes[i].parent;
         n[i].m_AxesId = i;
         ids[i] = 0x1000u + uint32_t(i);
         axes[i].m_Limit.m_Min = float4(-1.0f);
         axes[i].m_Limit.m_Max = float4(1.0f);
         axes[i].m_Type = 2;
-        x[i].t = float4(nodes[i].x, nodes[i].y, nodes[i].z, 0.0f);
-        h->m_HumanBoneIndex[i] = i;
     }
-    axes[human::kLeftFoot].m_Length = 0.08f;
-    axes[human::kRightFoot].m_Length = 0.09f;
+    for (int b = 0; b < kBones; b++)
+    {
+        const int i = b + off;
+        n[i].m_ParentId = nodes[b].parent < 0 ? (withRoot ? 0 : -1) : nodes[b].parent + off;
+        x[i].t = float4(nodes[b].x, nodes[b].y, nodes[b].z, 0.0f);
+        h->m_HumanBoneIndex[b] = i;
+    }
+    for (int e = 0; e < extraNodes; e++)
+    {
+        const int i = kBones + off + e;
+        const int hand = (e / 5) % 2 == 0 ? human::kLeftHand + off : human::kRightHand + off;
+        n[i].m_ParentId = e % 5 == 0 ? hand : i - 1;
+        x[i].t = float4((e / 5) % 2 == 0 ? -0.02f : 0.02f, 0.0f, 0.01f * (e % 5), 0.0f);
+    }
+    axes[human::kLeftFoot + off].m_Length = 0.08f;
+    axes[human::kRightFoot + off].m_Length = 0.09f;
     blob.Link(h->m_Skeleton, s);
     blob.Link(h->m_SkeletonPose, pose);
     if (withHands)
@@ -80,8 +95,8 @@ inline HumanoidBlob BuildHumanoid(arkimo::memory::Allocator& alloc, bool withHan
         // The index finger's three phalanges on the hand node itself.
         for (int p = 0; p < 3; p++)
         {
-            hands[0].m_HandBoneIndex[3 + p] = human::kLeftHand;
-            hands[1].m_HandBoneIndex[3 + p] = human::kRightHand;
+            hands[0].m_HandBoneIndex[3 + p] = human::kLeftHand + off;
+            hands[1].m_HandBoneIndex[3 + p] = human::kRightHand + off;
         }
         blob.Link(h->m_LeftHand, &hands[0]);
         blob.Link(h->m_RightHand, &hands[1]);

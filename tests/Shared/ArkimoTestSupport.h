@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers of the evaluator's tests: rotations from an axis and an angle, lane-wise float4
-// comparison, a float's bits.
+// and rigid-transform comparison, a float's bits.
 
 #include "Runtime/arkimo/math/Xform.h"
 
@@ -23,6 +23,13 @@ inline void ExpectVec(const math::float4& v, const math::float4& e, float eps, c
 {
     for (int i = 0; i < 4; i++)
         EXPECT_NEAR(v[i], e[i], eps) << what << " lane " << i;
+}
+
+// A rigid transform against the expected one: translation, then rotation up to its sign.
+inline void ExpectX(const math::trsX& x, const math::trsX& e, float eps, const char* what = "")
+{
+    ExpectVec(x.t, e.t, eps, what);
+    ExpectVec(math::quatAlign(e.q, x.q), e.q, eps, what);
 }
 
 inline uint32_t FloatBits(float f)

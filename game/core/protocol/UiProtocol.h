@@ -48,6 +48,40 @@ inline constexpr char kBanTimeLeftKey[] = "ban_time_left";  // {0}: the time lef
 inline constexpr char kBanPermanentKey[] = "ban_permanent";
 // Log lines.
 inline constexpr char kSingletonDuringTeardown[] = "Singleton: the instance of {0} was asked for while the application quits";
+// Panels and their manager.
+inline constexpr char kUIRootName[] = "UIRoot";
+inline constexpr char kNoPanelOfType[] = "UIMgr: no panel of type {0} is registered";
+inline constexpr char kPanelLayerOutOfRange[] = "UIMgr: {0} declares layer {1}, outside 0..15; not registered";
+inline constexpr char kSnapshotMissing[] = "UIReactionRoot: {0} asks for the mixer snapshot {1}, which the mixer lacks";
+inline constexpr char kPanelAnalyticsCategory[] = "ui";
+inline constexpr char kPanelAnalyticsSubcategory[] = "panel";
+inline constexpr char kPanelAnalyticsEnter[] = "enter";
+inline constexpr char kPanelAnalyticsExit[] = "exit";
+// The error panel: texts by status ({0}: the status code), by category, the update marker and
+// the configuration switch of the service status lookup.
+inline constexpr char kStatusErrorTitleKey[] = "error_title_{0}";
+inline constexpr char kStatusErrorKey[] = "error_message_{0}";
+inline constexpr char kServerErrorTitleKey[] = "error_title_server";
+inline constexpr char kServerErrorKey[] = "error_message_server";
+inline constexpr char kClientErrorTitleKey[] = "error_title_client";
+inline constexpr char kClientErrorKey[] = "error_message_client";
+inline constexpr char kErrorDetailMember[] = "detail";
+inline constexpr char kErrorInnerMember[] = "error";
+inline constexpr char kErrorDetailFormat[] = "\n{0}";
+inline constexpr char kErrorBodyParseFailed[] = "ErrorPanel: the error body is no JSON: ";
+inline constexpr char kUpdateMarker[] = "[UPDATE]";
+inline constexpr char kUpdateTitleKey[] = "error_update_title";
+inline constexpr char kUpdateMessageKey[] = "error_update_message"; // {0}: the text after the marker
+inline constexpr char kStorePageAddress[] = "https://apps.korvo.example/store/korvo";
+inline constexpr char kErrorPanelResource[] = "UI/ErrorPanel";
+inline constexpr char kStatusOnErrorConfigKey[] = "system_status_on_error";
+inline constexpr char kStatusOnErrorConfigValue[] = "true";
+inline constexpr int32_t kErrorBodyCut = 1000;
+inline constexpr char kSupportSubjectKey[] = "error_support_subject";
+inline constexpr char kSupportBodyKey[] = "error_support_body";
+// The popups' default button texts.
+inline constexpr char kConfirmKey[] = "popup_confirm";
+inline constexpr char kCancelKey[] = "popup_cancel";
 }
 
 namespace Game::Protocol::UiTexts

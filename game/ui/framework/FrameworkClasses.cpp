@@ -1,11 +1,13 @@
 #include "game/ui/framework/FrameworkClasses.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -45,15 +47,56 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> Detail::SingletonHolder()
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     const uint32_t hook = kMethodPublic | kMethodVirtual;
-    image.Class<UIReactionRoot>("", "UIReactionRoot").Field("entered", &UIReactionRoot::entered);
-    image.Class<UIPanel>("", "UIPanel").Field("layer", &UIPanel::layer).Method<&UIPanel::Awake>("Awake", hook);
-    ScriptRuntime::ClassBuilder<UIMgr> manager =
-        image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("topLayer", &UIMgr::topLayer);
-    SingletonMessages(manager);
-    image.Class<ErrorPanel>("", "ErrorPanel").Field("title", &ErrorPanel::title).Field("message", &ErrorPanel::message);
+    image.Class<UIReactionRoot>("", "UIReactionRoot")
+        .Attribute<ReravUveruv::RequireComponent>(
+            []() -> ScriptingObject* { return ReravUveruv::RequireComponent::Create(ScriptRuntime::ClassOf<ReravUveruv::CanvasGroup>()).Get(); })
+        .Field("fadeInTime", &UIReactionRoot::fadeInTime)
+        .Field("fadeOutTime", &UIReactionRoot::fadeOutTime)
+        .Field("enterSnapshot", &UIReactionRoot::enterSnapshot)
+        .Field("exitSnapshot", &UIReactionRoot::exitSnapshot)
+        .Field("entered", &UIReactionRoot::entered)
+        .Method<&UIReactionRoot::Awake>("Awake", hook);
+    image.Class<UIPanel>("", "UIPanel")
+        .Field("BlockWorld", &UIPanel::BlockWorld)
+        .Field("ExclusiveToLayer", &UIPanel::ExclusiveToLayer)
+        .Field("CoversScreen", &UIPanel::CoversScreen)
+        .Field("ParticleCamera", &UIPanel::ParticleCamera)
+        .Field("escapeEventEnabled", &UIPanel::escapeEventEnabled)
+        .Field("onEscape", &UIPanel::onEscape)
+        .Field("layer", &UIPanel::layer)
+        .Method<&UIPanel::Awake>("Awake", hook)
+        .Method<&UIPanel::OnDestroy>("OnDestroy", hook);
+    image.Class<UIMgr>("", "UIMgr").Field("isUILocked", &UIMgr::isUILocked).Field("isCoveringWorld", &UIMgr::isCoveringWorld);
+    image.Class<AndroidBackButton>("", "AndroidBackButton").Method<&AndroidBackButton::Update>("Update");
+    image.Class<ErrorPanel>("", "ErrorPanel")
+        .Field("firstButton", &ErrorPanel::firstButton)
+        .Field("secondButton", &ErrorPanel::secondButton)
+        .Field("supportButton", &ErrorPanel::supportButton)
+        .Field("title", &ErrorPanel::title)
+        .Field("message", &ErrorPanel::message)
+        .Method<&ErrorPanel::Start>("Start");
+    image.Class<PopupConfirm>("", "PopupConfirm")
+        .Field("confirmButton", &PopupConfirm::confirmButton)
+        .Field("cancelButton", &PopupConfirm::cancelButton)
+        .Field("root", &PopupConfirm::root);
     image.Class<ConfirmationPopupBuilder>("", "ConfirmationPopupBuilder");
-    image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel").Field("shown", &ConfirmationPopupPanel::shown);
+    image.Class<RewardScrollView>("", "RewardScrollView");
+    image.Class<ConfirmationPopupPanel>("", "ConfirmationPopupPanel")
+        .Field("bigLayout", &ConfirmationPopupPanel::bigLayout)
+        .Field("standardLayout", &ConfirmationPopupPanel::standardLayout)
+        .Field("rewardView", &ConfirmationPopupPanel::rewardView)
+        .Field("shown", &ConfirmationPopupPanel::shown)
+        .Method<&ConfirmationPopupPanel::Start>("Start");
+    image.Class<ConfirmationScanningPopupPanel>("", "ConfirmationScanningPopupPanel")
+        .Field("closeButton", &ConfirmationScanningPopupPanel::closeButton)
+        .Field("videoButton", &ConfirmationScanningPopupPanel::videoButton)
+        .Field("closeButton2", &ConfirmationScanningPopupPanel::closeButton2)
+        .Field("plainContent", &ConfirmationScanningPopupPanel::plainContent)
+        .Field("videoContent", &ConfirmationScanningPopupPanel::videoContent)
+        .Field("rewardView", &ConfirmationScanningPopupPanel::rewardView)
+        .Method<&ConfirmationScanningPopupPanel::Start>("Start");
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
+    RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     image.Class<AbstractVirtualList>("", "AbstractVirtualList");
     ScriptRuntime::ClassBuilder<UISoundMgr> sounds = image.Class<UISoundMgr>("", "UISoundMgr");

@@ -1,29 +1,96 @@
 #pragma once
-// UIReactionRoot: what can be entered and left, with the hooks of both and the listeners that wait
-// for the leaving. UIPanel: a managed screen on a layer, registered with UIMgr when it awakes.
+// UIReactionRoot: what can be entered (open), active (interactive) and shown (visible), turning
+// each change into canvas-group settings, hooks, events, an audio snapshot and an analytics event.
+// UIPanel: a managed screen on one of UIMgr's layers, registered when it wakes, with its back
+// button and its start-up preparation.
 
+#include "ReravUveruv.UI/Button.h"
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/KorvoEvent.h"
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Game
 {
+class UIPanel;
+
+// The audio mixer's snapshot transitions and the panels' analytics events, kept in order until
+// the mixer and the analytics batch land.
+class UIPanelRecords
+{
+public:
+    struct Transition
+    {
+        std::string snapshot;
+        float seconds;
+    };
+    struct Analytics
+    {
+        std::string id;
+        bool entered;
+    };
+    // The snapshots the mixer knows; a transition to another logs a warning.
+    static std::vector<std::string>& MixerSnapshots();
+    static std::vector<Transition>& Transitions();
+    static std::vector<Analytics>& AnalyticsEvents();
+};
+
 class UIReactionRoot : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(UIReactionRoot, ReravUveruv::ViroZizuvadez)
 public:
-    bool entered;
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
+    ScriptRuntime::Ref<ReravUveruv::Canvas> canvas;
+    float fadeInTime = 0.1f;
+    float fadeOutTime = 0.2f;
+    ScriptRuntime::String enterSnapshot; // none: no transition
+    ScriptRuntime::String exitSnapshot;
+    bool entered = false;
+    bool active = false;
+    bool shown = false;
+    ScriptRuntime::Delegate<void()> OnEntered;
+    ScriptRuntime::Delegate<void()> OnExited;
 
     bool get_Entered() const { return entered; }
-    // Enters (nothing when entered), then OnEnter.
-    void Enter();
-    // Leaves (nothing when not entered), then OnExit, then the exit listeners once each.
-    void Exit();
+    bool get_Active() const { return active; }
+    bool get_Shown() const { return shown; }
+    // Entering forces interactable, blocks-raycasts, Active and Shown to the value even when
+    // already entered; only a change runs the hooks, events, audio and analytics.
+    void set_Entered(bool value);
+    // Interaction follows value and Shown.
+    void set_Active(bool value);
+    void set_Shown(bool value);
+    void Enter() { set_Entered(true); }
+    void Exit() { set_Entered(false); }
+    // Called once, the next time the root is left (after OnExited).
+    void AddExitListener(std::function<void()> listener) { m_ExitListeners.push_back(std::move(listener)); }
+
+    // The canvas, and a panel's particle camera, on or off.
+    void SetVisibility(bool visible);
+    // Every direct child on or off, once the panel is initialised.
+    void SetGOActive(bool value);
+    void AudioTransition(const ScriptRuntime::String& snapshot, float seconds);
+
     virtual void OnEnter() {}
     virtual void OnExit() {}
-    // Called once, the next time the root is left.
-    void AddExitListener(std::function<void()> listener) { m_ExitListeners.push_back(std::move(listener)); }
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void OnHide() {}
+    virtual void OnShow() {}
+    // The class name by default.
+    virtual std::string AnalyticsID();
+
+    virtual void Awake();
+
+protected:
+    // This object's UIPanel, or none for a plain root.
+    UIPanel* AsPanel();
+    void SetGroup(bool interactable);
 
 private:
     std::vector<std::function<void()>> m_ExitListeners;
@@ -33,12 +100,43 @@ class UIPanel : public UIReactionRoot
 {
     KORVO_SCRIPT_CLASS(UIPanel, UIReactionRoot)
 public:
-    int32_t layer;
+    bool BlockWorld = true;
+    bool ExclusiveToLayer = true;
+    bool CoversScreen = true;
+    ScriptRuntime::Ref<ReravUveruv::Camera> ParticleCamera;
+    ScriptRuntime::Ref<ReravUveruv::UI::Button> backButton;
+    bool escapeEventEnabled = false;
+    ScriptRuntime::Ref<ReravUveruv::KorvoEvent<>> onEscape;
+    // What get_Layer answers unless a class returns its own constant (0..15).
+    int32_t layer = 0;
+    bool isInitialized = false;
 
-    int32_t get_Layer() const { return layer; }
-    void Open() { Enter(); }
-    void Close() { Exit(); }
-    // Registers the panel with UIMgr.
-    virtual void Awake();
+    virtual int32_t get_Layer() { return layer; }
+    bool get_isInitialized() const { return isInitialized; }
+
+    // UIMgr::GotoPanel of the panel's own class.
+    ScriptRuntime::Ref<UIPanel> Open();
+    // An exclusive entered panel empties its layer; any other is left.
+    void Close();
+    static ScriptRuntime::Ref<UIPanel> GotoPanel(ScriptingClass* type);
+    ScriptRuntime::Delegate<void()> Resumer();
+    // The back button when it is active, interactable and visible; else onEscape when enabled.
+    virtual void OnEscapePressed();
+    bool HasEnabledChildren();
+
+    void Awake() override;
+    virtual void OnDestroy();
+
+private:
+    ScriptRuntime::IEnumeratorRef InitState();
+};
+
+// Calls UIMgr::OnEscapeKeyPressed once in each frame the escape (back) key is released.
+class AndroidBackButton final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(AndroidBackButton, ReravUveruv::ViroZizuvadez)
+public:
+    static constexpr int32_t kEscapeKey = 27;
+    void Update();
 };
 }

@@ -14,7 +14,6 @@ void UIPanelQueue::Enqueue(ScriptingClass* panelType)
     });
 }
 
-void UIPanelQueue::Enqueue(PanelOpener opener) { m_Entries.push_back(std::move(opener)); }
 
 void UIPanelQueue::Start()
 {
@@ -22,6 +21,17 @@ void UIPanelQueue::Start()
         return;
     m_Started = true;
     RunNext();
+}
+
+void UIPanelQueue::Enqueue(PanelOpener opener)
+{
+    if (m_Started && !m_Current)
+    {
+        m_Entries.push_back(std::move(opener));
+        RunNext();
+        return;
+    }
+    m_Entries.push_back(std::move(opener));
 }
 
 void UIPanelQueue::RunNext()
@@ -32,11 +42,27 @@ void UIPanelQueue::RunNext()
         PanelOpener opener = std::move(m_Entries.front());
         m_Entries.pop_front();
         Ref<UIPanel> panel = opener ? opener() : nullptr;
-        if (panel && panel->get_Entered())
-        {
-            panel->AddExitListener([self] { self->RunNext(); });
-            return;
-        }
+        // A panel that is not entered would never be left: the queue goes on.
+        if (!panel || !ReravUveruv::Object::IsNativeObjectAlive(panel.Get()) || !panel->get_Entered())
+            continue;
+        m_Current = panel;
+        const ScriptRuntime::WeakRef<UIPanelQueue> weak(this);
+        m_OnExited = ScriptRuntime::Delegate<void()>::From([weak] {
+            if (const Ref<UIPanelQueue> queue = weak.Lock())
+                queue->OnCurrentExited();
+        });
+        panel->OnExited += m_OnExited;
+        return;
     }
+}
+
+void UIPanelQueue::OnCurrentExited()
+{
+    const Ref<UIPanelQueue> self(this);
+    if (m_Current)
+        m_Current->OnExited -= m_OnExited;
+    m_Current = nullptr;
+    m_OnExited = {};
+    RunNext();
 }
 }

@@ -16,18 +16,23 @@ public:
     using PanelOpener = std::function<ScriptRuntime::Ref<UIPanel>()>;
 
     static ScriptRuntime::Ref<UIPanelQueue> New() { return ScriptRuntime::New<UIPanelQueue>(); }
-    // An entry that goes to the registered panel of the class.
+    // An entry that goes to the registered panel of the class. A started queue with no current
+    // panel processes the entry at once; otherwise it waits its turn.
     void Enqueue(ScriptingClass* panelType);
     void Enqueue(PanelOpener opener);
     // Only the first call counts.
     void Start();
     bool get_Started() const { return m_Started; }
     int32_t get_Count() const { return int32_t(m_Entries.size()); }
+    const ScriptRuntime::Ref<UIPanel>& get_Current() const { return m_Current; }
 
 private:
     void RunNext();
+    void OnCurrentExited();
 
     std::deque<PanelOpener> m_Entries;
+    ScriptRuntime::Ref<UIPanel> m_Current;
+    ScriptRuntime::Delegate<void()> m_OnExited;
     bool m_Started = false;
 };
 }

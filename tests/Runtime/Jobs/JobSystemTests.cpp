@@ -717,3 +717,84 @@ TEST(JobSystem, RandomSeedZero)
     EXPECT_EQ(r.w, 1900727103u);
 }
 }
+
+namespace
+{
+struct RunOrder
+{
+    std::mutex mutex;
+    std::vector<unsigned> order;
+};
+
+struct OrderedJob
+{
+    RunOrder* log;
+    unsigned id;
+};
+
+void RecordJob(void* userData)
+{
+    OrderedJob* job = static_cast<OrderedJob*>(userData);
+    std::lock_guard<std::mutex> lock(job->log->mutex);
+    job->log->order.push_back(job->id);
+}
+
+void RecordIndex(void* userData, unsigned index)
+{
+    RunOrder* log = static_cast<RunOrder*>(userData);
+    std::lock_guard<std::mutex> lock(log->mutex);
+    log->order.push_back(index);
+}
+
+std::vector<unsigned> RunBatches(uint32_t seed, bool forEach)
+{
+    CreateJobQueue("Korvo Job System", "Worker Thread", 0);
+    SetJobShuffleSeed(seed);
+    RunOrder log;
+    OrderedJob data[16];
+    Job jobs[16];
+    for (unsigned i = 0; i < 16; ++i)
+    {
+        data[i] = OrderedJob{&log, i};
+        jobs[i] = Job{&RecordJob, &data[i]};
+    }
+    for (int round = 0; round < 2; ++round)
+    {
+        JobFence fence;
+        if (forEach)
+            ScheduleJobForEachInternal(fence, &RecordIndex, &log, 16, nullptr);
+        else
+            ScheduleDifferentJobsConcurrent(fence, jobs, 16);
+        CompleteFenceInternal(fence);
+    }
+    SetJobShuffleSeed(0);
+    DestroyJobQueue();
+    return log.order;
+}
+
+TEST(JobSystem, ShuffleSeedReordersBatchesReproducibly)
+{
+    for (bool forEach : {false, true})
+    {
+        SCOPED_TRACE(forEach ? "for-each" : "different jobs");
+        std::vector<unsigned> identity;
+        for (int round = 0; round < 2; ++round)
+            for (unsigned i = 0; i < 16; ++i)
+                identity.push_back(i);
+        EXPECT_EQ(RunBatches(0, forEach), identity) << "off by default: the given order";
+
+        const std::vector<unsigned> a = RunBatches(12345, forEach);
+        EXPECT_EQ(RunBatches(12345, forEach), a) << "the same seed gives the same orders";
+        EXPECT_NE(a, identity);
+        EXPECT_NE(RunBatches(777, forEach), a);
+        // Each round is a permutation, and the second round draws a new one.
+        std::vector<unsigned> first(a.begin(), a.begin() + 16), second(a.begin() + 16, a.end());
+        EXPECT_NE(first, second);
+        std::sort(first.begin(), first.end());
+        std::sort(second.begin(), second.end());
+        EXPECT_EQ(first, std::vector<unsigned>(identity.begin(), identity.begin() + 16));
+        EXPECT_EQ(second, first);
+    }
+    EXPECT_EQ(GetJobShuffleSeed(), 0u);
+}
+}

@@ -1,9 +1,18 @@
 // The evaluator's hot paths against plain loops over the same data in the same run: clip sampling
 // (streamed forward at 60 Hz, dense, constant, streamed backward) against a dense lerp and a memcpy
 // of 300 floats; local-to-global of a 60-node skeleton against 4x4 matrix products over the same
-// hierarchy; the human pose blend of 4 poses and the mirror against a memcpy of a pose.
+// hierarchy; the human pose blend of 4 poses and the mirror against a memcpy of a pose; a full
+// humanoid muscle clip evaluation against its clip sampling alone; a humanoid avatar (two clips
+// blended, retargeted, IK and twist) against local-to-global of its 60-node skeleton; and a blend
+// tree of 34 leaves against a loop writing as many weights.
 
+#include "Runtime/arkimo/animation/BlendTree.h"
 #include "Runtime/arkimo/animation/Clip.h"
+#include "Runtime/arkimo/animation/ClipMuscle.h"
+#include "Runtime/arkimo/human/Retarget.h"
+#include "tests/Shared/ArkimoBlendTree.h"
+#include "tests/Shared/ArkimoHumanoid.h"
+#include "tests/Shared/ArkimoMuscleClip.h"
 #include "Runtime/arkimo/animation/StreamedClipWriter.h"
 #include "Runtime/arkimo/human/Human.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
@@ -11,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -282,3 +292,215 @@ void BM_HumanPoseMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_HumanPoseMemcpy);
 }
+
+// [SECTION] Humanoid evaluation
+
+namespace
+{
+// A one-second clip with all 155 channels, dense at 30 Hz.
+animation::ClipMuscleConstant* FullMuscleClip(memory::Allocator& alloc, float phase)
+{
+    korvotest::MuscleClipSpec spec;
+    spec.sampleRate = 30.0f;
+    for (int row = 0; row < animation::s_ClipMuscleCount; row++)
+    {
+        const bool w = row == 6 || row == 13 || (row >= animation::kClipGoalStart && row < animation::kClipDoFStart &&
+                                                  (row - animation::kClipGoalStart) % 7 == 6);
+        spec.channels.push_back({row, [w, row, phase](float t) { return w ? 1.0f : 0.05f * std::sin(t * 6.0f + row + phase); }});
+    }
+    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+    c->m_LoopTime = true;
+    return c;
+}
+
+struct MuscleBench
+{
+    memory::ChainedAllocator alloc;
+    animation::ClipMuscleConstant* clip = FullMuscleClip(alloc, 0.0f);
+    korvotest::MuscleClipPlayer player{*clip, alloc};
+    animation::MotionOutput motion;
+    human::HumanPose pose;
+};
+}
+
+void BM_MuscleClipEvaluate(benchmark::State& state)
+{
+    MuscleBench b;
+    animation::MotionOutputClear(&b.motion);
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        animation::ClipMuscleInput input;
+        input.m_PreviousTime = time;
+        time += kStep;
+        input.m_Time = time;
+        b.player.Evaluate(*b.clip, input, b.motion, b.pose);
+        benchmark::DoNotOptimize(b.pose.m_RootX);
+    }
+}
+BENCHMARK(BM_MuscleClipEvaluate);
+
+void BM_MuscleClipEvaluateClipOnly(benchmark::State& state)
+{
+    MuscleBench b;
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        time += kStep;
+        animation::EvaluateClip(*b.clip->m_Clip, animation::ClipInput{time - std::floor(time)}, *b.player.memory,
+                                *b.player.output);
+        benchmark::DoNotOptimize(b.player.output->m_Values[0]);
+    }
+}
+BENCHMARK(BM_MuscleClipEvaluateClipOnly);
+
+namespace
+{
+struct AvatarBench
+{
+    memory::ChainedAllocator alloc;
+    human::Human* human = korvotest::BuildHumanoid(alloc, true, true, 60 - 25).human;
+    const skeleton::Skeleton* s = human->m_Skeleton.Get();
+    skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    skeleton::SkeletonPose* work = skeleton::CreateSkeletonPose<math::trsX>(s, alloc);
+    animation::ClipMuscleConstant* clips[2] = {FullMuscleClip(alloc, 0.0f), FullMuscleClip(alloc, 1.0f)};
+    korvotest::MuscleClipPlayer a{*clips[0], alloc};
+    korvotest::MuscleClipPlayer b{*clips[1], alloc};
+};
+}
+
+// Two clips blended 0.6/0.4, retargeted, solved for hand goals with hints and a look-at, twist-corrected.
+void BM_HumanoidAvatarEvaluate(benchmark::State& state)
+{
+    AvatarBench v;
+    animation::MotionOutput motion[3];
+    human::HumanPose poses[3], out;
+    for (auto& m : motion)
+        animation::MotionOutputClear(&m);
+    const human::HumanPoseMask mask = human::FullBodyMask();
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        animation::ClipMuscleInput input;
+        input.m_PreviousTime = time;
+        time += kStep;
+        input.m_Time = time;
+        v.a.Evaluate(*v.clips[0], input, motion[0], poses[0]);
+        v.b.Evaluate(*v.clips[1], input, motion[1], poses[1]);
+        animation::MotionOutputBlendBegin(&motion[2], true, true);
+        animation::MotionOutputBlendNode(&motion[2], &motion[0], 0.6f, true, true, mask);
+        animation::MotionOutputBlendNode(&motion[2], &motion[1], 0.4f, true, true, mask);
+        animation::MotionOutputBlendEnd(&motion[2], true, true, mask, 1.0f);
+        human::HumanPoseBlendBegin(poses[2]);
+        human::HumanPoseBlendNode(poses[2], poses[0], 0.6f);
+        human::HumanPoseBlendNode(poses[2], poses[1], 0.4f);
+        human::HumanPoseBlendEnd(poses[2], 1.0f);
+        human::RetargetTo(v.human, &poses[2], nullptr, math::trsX(), &out, v.local, v.global);
+        skeleton::SkeletonPoseComputeGlobal(v.s, v.local, v.global);
+        out.m_LookAtPosition = math::float4(0.3f, 1.6f, 1.0f, 0.0f);
+        out.m_LookAtWeight = math::float4(0.5f, 0.3f, 0.6f, 1.0f);
+        for (int g = human::kLeftHandGoal; g <= human::kRightHandGoal; g++)
+        {
+            out.m_GoalArray[g].m_WeightT = 0.8f;
+            out.m_GoalArray[g].m_WeightR = 0.5f;
+            out.m_GoalArray[g].m_HintWeightT = 0.5f;
+            out.m_GoalArray[g].m_HintT = math::float4(0.0f, 1.2f, -0.5f, 0.0f);
+        }
+        human::FullBodySolve(v.human, &out, v.local, v.global, v.work);
+        human::TwistSolve(v.human, v.local, v.work);
+        benchmark::DoNotOptimize(v.local->m_X[1]);
+    }
+}
+BENCHMARK(BM_HumanoidAvatarEvaluate);
+
+void BM_HumanoidSkeletonComputeGlobal(benchmark::State& state)
+{
+    AvatarBench v;
+    skeleton::SkeletonPoseCopy(v.human->m_SkeletonPose.Get(), v.local);
+    for (auto _ : state)
+    {
+        skeleton::SkeletonPoseComputeGlobal(v.s, v.local, v.global);
+        benchmark::DoNotOptimize(v.global->m_X[59]);
+    }
+}
+BENCHMARK(BM_HumanoidSkeletonComputeGlobal);
+
+// [SECTION] Blend trees
+
+namespace
+{
+// A direct root over a 1D node of 9, a freeform directional node of 9 and 16 direct leaves.
+struct TreeBench
+{
+    memory::ChainedAllocator alloc;
+    korvotest::FloatParameters params{{"Speed", "X", "Y", "D0", "D1", "D2", "D3"}, alloc};
+    animation::BlendTreeConstant* tree = nullptr;
+    animation::BlendTreeOutput* output = nullptr;
+    animation::BlendTreeWorkspace* workspace = nullptr;
+
+    TreeBench()
+    {
+        using korvotest::FloatParameters;
+        korvotest::BlendTreeBuilder b;
+        const uint32_t root = b.Direct({FloatParameters::Id("D0"), FloatParameters::Id("D1"), FloatParameters::Id("D2")}, true);
+        const uint32_t one = b.Node1d(FloatParameters::Id("Speed"), {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        std::vector<Vector2f> ring = {{0, 0}};
+        for (int i = 0; i < 8; i++)
+            ring.push_back(Vector2f(std::cos(i * 0.785398f), std::sin(i * 0.785398f)));
+        const uint32_t polar = b.Node2d(animation::kBlend2dFreeformDirectional, FloatParameters::Id("X"),
+                                        FloatParameters::Id("Y"), ring);
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < 16; i++)
+            ids.push_back(FloatParameters::Id(i % 2 == 0 ? "D3" : "D1"));
+        const uint32_t direct = b.Direct(ids, true);
+        b.specs[root].children = {one, polar, direct};
+        for (uint32_t node : {one, polar, direct})
+            for (int i = 0; i < (node == direct ? 16 : 9); i++)
+            {
+                const uint32_t leaf = b.Leaf(i);
+                b.specs[node].children.push_back(leaf);
+            }
+        tree = b.Build(alloc);
+        output = animation::CreateBlendTreeOutput(animation::GetBlendTreeLeafCount(*tree), alloc);
+        workspace = animation::CreateBlendTreeWorkspace(animation::GetBlendTreeWorkspaceCount(*tree), alloc);
+        for (uint32_t i = 3; i < 7; i++)
+            params.Set(i, 0.4f);
+    }
+};
+}
+
+void BM_BlendTreeEvaluate(benchmark::State& state)
+{
+    TreeBench t;
+    const animation::BlendTreeInput input{t.params.constant, t.params.values};
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        phase += 0.01f;
+        t.params.Set(0, 4.0f + 4.0f * std::sin(phase));
+        t.params.Set(1, std::cos(phase));
+        t.params.Set(2, 0.5f * std::sin(phase));
+        animation::EvaluateBlendTree(*t.tree, input, *t.output, *t.workspace, nullptr);
+        benchmark::DoNotOptimize(t.output->m_LeafArray[0]);
+    }
+}
+BENCHMARK(BM_BlendTreeEvaluate);
+
+void BM_BlendTreeWeightLoop(benchmark::State& state)
+{
+    TreeBench t;
+    const uint32_t leaves = animation::GetBlendTreeLeafCount(*t.tree);
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        phase += 0.01f;
+        for (uint32_t i = 0; i < leaves; i++)
+        {
+            t.output->m_LeafArray[i].m_Weight = phase * float(i);
+            t.output->m_LeafArray[i].m_ClipIndex = int32_t(i);
+        }
+        benchmark::DoNotOptimize(t.output->m_LeafArray[0]);
+    }
+}
+BENCHMARK(BM_BlendTreeWeightLoop);

@@ -1,14 +1,20 @@
 // Feeds arbitrary bytes to the evaluator's constant checks, as the first byte chooses: raw bytes as
-// a clip blob or as a humanoid blob, or a well-formed clip or humanoid blob with input bytes mixed
-// in. A constant the check accepts is then used: a clip sampled at times from the input, a human's
-// default pose taken local → global → local, its root, hints and muscles, and a pose mirrored twice.
+// a clip blob or as a humanoid blob, or a well-formed clip, humanoid, muscle clip or blend tree blob
+// with input bytes mixed in. A constant the check accepts is then used: a clip sampled at times from
+// the input, a human's default pose taken local → global → local, its root, hints and muscles, and a
+// pose mirrored twice; a muscle clip evaluated at times from the input; a blend tree evaluated 60
+// times with parameters from the input.
 
 #include "Runtime/arkimo/animation/Clip.h"
 #include "Runtime/arkimo/animation/StreamedClipWriter.h"
 #include "Runtime/arkimo/human/Human.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/arkimo/animation/BlendTree.h"
+#include "Runtime/arkimo/animation/ClipMuscle.h"
+#include "tests/Shared/ArkimoBlendTree.h"
 #include "tests/Shared/ArkimoHumanoid.h"
+#include "tests/Shared/ArkimoMuscleClip.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <cstddef>
@@ -130,13 +136,120 @@ void UseHuman(const human::Human& h, korvotest::FuzzInput& in, memory::Allocator
 }
 }
 
+// A muscle clip with motion, root, goal and muscle channels, laid out in one buffer.
+animation::ClipMuscleConstant* TemplateMuscleClip(memory::Allocator& alloc)
+{
+    korvotest::MuscleClipSpec spec;
+    spec.sampleRate = 10.0f;
+    for (int row : {0, 2, 4, 6, 7, 8, 9, 11, 13, 14, 15, 20, 21, 42, 80, 100, 140})
+        spec.channels.push_back({row, [row](float t) { return row == 6 || row == 13 || row == 20 ? 1.0f : 0.1f * row * t; }});
+    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+    if (c != nullptr)
+    {
+        c->m_LoopTime = true;
+        c->m_LoopBlend = true;
+    }
+    return c;
+}
+
+void UseMuscleClip(const animation::ClipMuscleConstant& c, korvotest::FuzzInput& in, memory::Allocator& alloc)
+{
+    korvotest::MuscleClipPlayer player(c, alloc);
+    if (player.memory == nullptr || player.output == nullptr)
+        return;
+    animation::MotionOutput motion;
+    animation::MotionOutputClear(&motion);
+    human::HumanPose pose;
+    const int steps = 1 + in.Take<uint8_t>() % 8;
+    for (int i = 0; i < steps; i++)
+    {
+        animation::ClipMuscleInput input;
+        input.m_PreviousTime = in.Take<float>();
+        input.m_Time = in.Take<float>();
+        input.m_TargetTime = in.Take<float>();
+        input.m_TargetIndex = in.Take<uint8_t>() % 6;
+        input.m_PlaybackSpeed = in.Take<float>();
+        input.m_CycleOffset = in.Take<float>();
+        input.m_Mirror = in.Take<uint8_t>() % 2 == 0;
+        player.Evaluate(c, input, motion, pose);
+        animation::EvaluateClipRootMotionDeltaX(c, input, motion, *player.memory);
+    }
+}
+
+korvotest::BlendTreeBuilder TemplateTree()
+{
+    using korvotest::FloatParameters;
+    korvotest::BlendTreeBuilder b;
+    const uint32_t root = b.Direct({FloatParameters::Id("A"), FloatParameters::Id("B"), FloatParameters::Id("A")}, true);
+    const uint32_t one = b.Node1d(FloatParameters::Id("A"), {0, 0.5f, 1});
+    const uint32_t polar = b.Node2d(animation::kBlend2dFreeformDirectional, FloatParameters::Id("A"),
+                                    FloatParameters::Id("B"), {{0, 0}, {1, 0}, {0, 1}});
+    const uint32_t cart = b.Node2d(animation::kBlend2dFreeformCartesian, FloatParameters::Id("B"),
+                                   FloatParameters::Id("A"), {{0, 0}, {1, 1}, {-1, 0}});
+    b.specs[root].children = {one, polar, cart};
+    for (uint32_t node : {one, polar, cart})
+        for (int i = 0; i < 3; i++)
+        {
+            const uint32_t leaf = b.Leaf(int32_t(b.specs.size() % 4), 0.5f + i);
+            b.specs[node].children.push_back(leaf);
+        }
+    return b;
+}
+
+void UseBlendTree(const animation::BlendTreeConstant& tree, korvotest::FloatParameters& params, korvotest::FuzzInput& in,
+                  memory::Allocator& alloc)
+{
+    animation::BlendTreeOutput* output = animation::CreateBlendTreeOutput(animation::GetBlendTreeLeafCount(tree), alloc);
+    animation::BlendTreeWorkspace* workspace =
+        animation::CreateBlendTreeWorkspace(animation::GetBlendTreeWorkspaceCount(tree), alloc);
+    if (output == nullptr || workspace == nullptr)
+        return;
+    const animation::BlendTreeInput input{params.constant, params.values};
+    for (int i = 0; i < 60; i++)
+    {
+        params.Set(0, in.Take<float>());
+        params.Set(1, in.Take<float>());
+        animation::EvaluateBlendTree(tree, input, *output, *workspace, nullptr);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_Setup = (SetLogEntryHandler(&Quiet), true);
     (void)s_Setup;
     korvotest::FuzzInput in{data, size};
     memory::ChainedAllocator alloc(memory::ChainedAllocator::kDefaultBlockSize, kRangeSize);
-    const uint8_t mode = in.Take<uint8_t>() % 4;
+    const uint8_t mode = in.Take<uint8_t>() % 6;
+    if (mode >= 4)
+    {
+        // Laid out in one buffer, so that the check can bound every array against it.
+        const size_t bufferSize = 64 << 10;
+        uint8_t* buffer = static_cast<uint8_t*>(alloc.Allocate(bufferSize, 16));
+        if (buffer == nullptr)
+            return 0;
+        std::memset(buffer, 0, bufferSize);
+        memory::InPlaceAllocator place(buffer, bufferSize);
+        const size_t used = bufferSize;
+        const memory::BlobExtent extent(buffer, used);
+        if (mode == 4)
+        {
+            animation::ClipMuscleConstant* c = TemplateMuscleClip(place);
+            if (c == nullptr)
+                return 0;
+            Mix(buffer, bufferSize - place.Remaining(), in);
+            if (animation::ValidateClipMuscleConstant(*c, extent))
+                UseMuscleClip(*c, in, alloc);
+        }
+        else
+        {
+            korvotest::FloatParameters params({"A", "B"}, alloc);
+            animation::BlendTreeConstant* tree = TemplateTree().Build(place);
+            Mix(buffer, bufferSize - place.Remaining(), in);
+            if (animation::ValidateBlendTreeConstant(*tree, params.constant, 4, extent))
+                UseBlendTree(*tree, params, in, alloc);
+        }
+        return 0;
+    }
 
     uint8_t* blob = nullptr;
     size_t blobSize = 0;

@@ -88,19 +88,20 @@ TEST_F(UIFrameworkTest, PanelsAreFoundEnteredClosedAndToggledByType)
     const Ref<MailPanel> mail = Panel<MailPanel>("Mail", 5);
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     EXPECT_EQ(manager->FindPanel<MapPanel>().Get(), map.Get()) << "registered when it awoke";
-    EXPECT_EQ(manager->FindPanel<UIPanel>().Get(), map.Get()) << "the first of a base class";
+    EXPECT_FALSE(manager->FindPanel<UIPanel>()) << "the exact class only";
     EXPECT_FALSE(manager->FindPanel<ErrorPanel>());
 
     EXPECT_EQ(manager->GotoPanel<MapPanel>().Get(), map.Get());
     EXPECT_TRUE(map->get_Entered());
     manager->GotoPanel<MapPanel>();
     manager->TogglePanel(ScriptRuntime::ClassOf<MailPanel>());
-    EXPECT_EQ(manager->get_TopLayer(), 5);
+    EXPECT_EQ(manager->PanelOnLayer(5).Get(), mail.Get());
     manager->ClosePanel<MailPanel>();
-    EXPECT_EQ(manager->get_TopLayer(), 2);
+    EXPECT_FALSE(manager->PanelOnLayer(5));
+    EXPECT_EQ(manager->PanelOnLayer(2).Get(), map.Get());
     manager->TogglePanel(ScriptRuntime::ClassOf<MapPanel>());
     EXPECT_FALSE(map->get_Entered());
-    EXPECT_EQ(manager->get_TopLayer(), -1);
+    EXPECT_FALSE(manager->PanelOnLayer(2));
     EXPECT_EQ(g_Hooks, (std::vector<std::string>{"Map.enter", "Map.exit"})) << "entering twice runs the hook once";
 
     Panel<VanishingPanel>("Gone");
@@ -155,10 +156,11 @@ TEST_F(UIFrameworkTest, TheErrorPopupKeepsItsTextsAndActionsAndReplacesALongMess
     popup->Cancel();
     EXPECT_EQ(ran, std::vector<std::string>{"primary"}) << "no secondary action was given this time";
 
+    GameTests::SetLanguageText("error_message_503", "unavailable");
     UIMgr::get_Instance()->set_IsUILocked(true);
     ErrorPanel::DoStandardErrorUnlockUI(nullptr, Note(ran, "retry"));
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
-    EXPECT_EQ(popup->message.ToUTF8(), "generic");
+    EXPECT_EQ(popup->message.ToUTF8(), "unavailable") << "no response: the texts of 503";
     popup->Confirm();
     EXPECT_EQ(ran.back(), "retry");
 }

@@ -10,6 +10,7 @@
 #include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
+#include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
@@ -34,6 +35,14 @@ protected:
     std::vector<std::string> TapAll(const std::vector<std::string>& names)
     {
         std::vector<std::string> clicks;
+        // A panel wakes hidden, takes no taps until entered, and hides its children when it is not
+        // opened within two frames; the screen is tapped here as laid out, shown as an entered one.
+        if (const Ref<Game::UIPanel> panel = screen.root->GetComponent<Game::UIPanel>())
+        {
+            panel->StopAllCoroutines();
+            panel->SetVisibility(true);
+            Game::UIExtensions::SetVisible(panel->canvasGroup, true);
+        }
         for (const std::string& name : names)
             screen.Find(name)->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(
                 ReravUveruv::KorvoAction<>::From([&clicks, name] { clicks.push_back(name); }));

@@ -1,0 +1,727 @@
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ObjectFromCode.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+#include <algorithm>
+#include <cmath>
+
+KORVO_IMPLEMENT_CLASS_INIT(ParticleSystem, false, &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass)
+KORVO_IMPLEMENT_SERIALIZE(ParticleSystem)
+
+namespace
+{
+// The engine sets its modules up before the classes start: the module's functions are handed over
+// when the library is loaded.
+struct LinkAtLoad
+{
+    LinkAtLoad() { LinkParticleSystemModule(); }
+} s_LinkAtLoad;
+
+const ClassIDType kParticleSystemRendererClassID = 199;
+
+double Now()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetCurTime() : 0.0;
+}
+
+float FixedStep()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    return step > 0.0f ? step : 0.02f;
+}
+
+// Clamps that also turn NaN into the lower bound.
+float AtLeast(float v, float lo)
+{
+    return v >= lo ? v : lo;
+}
+} // namespace
+
+// [SECTION] Read-only state
+
+ParticleSystemReadOnlyState::ParticleSystemReadOnlyState()
+    : lengthInSec(5.0f), speed(1.0f), randomSeed(0), looping(true), prewarm(false), playOnAwake(true),
+      moveWithTransform(true), scalingMode(1)
+{
+    startDelay.SetScalar(0.0f);
+}
+
+void ParticleSystemReadOnlyState::CheckConsistency()
+{
+    lengthInSec = std::min(AtLeast(lengthInSec, 0.1f), 100000.0f);
+    if (!(startDelay.scalar >= 0.0f))
+        startDelay.SetScalar(0.0f);
+    speed = AtLeast(speed, 0.0f);
+}
+
+template <class TransferFunction>
+void ParticleSystemReadOnlyState::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(lengthInSec, "lengthInSec");
+    if (transfer.IsVersionSmallerOrEqual(1))
+    {
+        float delay = 0.0f;
+        transfer.Transfer(delay, "startDelay");
+        startDelay.scalar = delay;
+        startDelay.minMaxState = kMMCScalar;
+        startDelay.RebuildOptimized();
+    }
+    else
+        transfer.Transfer(startDelay, "startDelay");
+    transfer.Transfer(speed, "speed");
+    transfer.Transfer(randomSeed, "randomSeed");
+    transfer.Transfer(looping, "looping");
+    transfer.Transfer(prewarm, "prewarm");
+    transfer.Transfer(playOnAwake, "playOnAwake");
+    transfer.Transfer(moveWithTransform, "moveWithTransform");
+    transfer.Align();
+    transfer.Transfer(scalingMode, "scalingMode");
+}
+
+void ParticleSystemState::Tick(const ParticleSystemReadOnlyState& roState, float dt)
+{
+    playbackTime += dt;
+    if (roState.looping)
+    {
+        if (playbackTime > roState.lengthInSec)
+        {
+            playbackTime -= roState.lengthInSec;
+            ++numLoops;
+        }
+    }
+    else
+        playbackTime = std::min(playbackTime, roState.lengthInSec);
+}
+
+// [SECTION] Construction
+
+ParticleSystem::ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode)
+{
+    m_State = KORVO_NEW(ParticleSystemState, kMemParticles)();
+    m_ReadOnlyState = KORVO_NEW(ParticleSystemReadOnlyState, kMemParticles)();
+    m_InitialModule = KORVO_NEW(InitialModule, kMemParticles)();
+    m_SizeModule = KORVO_NEW(SizeModule, kMemParticles)();
+    m_RotationModule = KORVO_NEW(RotationModule, kMemParticles)();
+    m_ColorModule = KORVO_NEW(ColorModule, kMemParticles)();
+    m_UVModule = KORVO_NEW(UVModule, kMemParticles)();
+    m_VelocityModule = KORVO_NEW(VelocityModule, kMemParticles)();
+    m_InheritVelocityModule = KORVO_NEW(InheritVelocityModule, kMemParticles)();
+    m_ForceModule = KORVO_NEW(ForceModule, kMemParticles)();
+    m_ExternalForcesModule = KORVO_NEW(ExternalForcesModule, kMemParticles)();
+    m_ClampVelocityModule = KORVO_NEW(ClampVelocityModule, kMemParticles)();
+    m_SizeBySpeedModule = KORVO_NEW(SizeBySpeedModule, kMemParticles)();
+    m_RotationBySpeedModule = KORVO_NEW(RotationBySpeedModule, kMemParticles)();
+    m_ColorBySpeedModule = KORVO_NEW(ColorBySpeedModule, kMemParticles)();
+    m_CollisionModule = KORVO_NEW(CollisionModule, kMemParticles)();
+    m_SubModule = KORVO_NEW(SubModule, kMemParticles)();
+    m_Particles = KORVO_NEW(ParticleSystemParticles, kMemParticles)();
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    ThreadedCleanup();
+}
+
+void ParticleSystem::ThreadedCleanup()
+{
+    KORVO_DELETE(m_State, kMemParticles);
+    KORVO_DELETE(m_ReadOnlyState, kMemParticles);
+    KORVO_DELETE(m_VelocityModule, kMemParticles);
+    KORVO_DELETE(m_InheritVelocityModule, kMemParticles);
+    KORVO_DELETE(m_ForceModule, kMemParticles);
+    KORVO_DELETE(m_ExternalForcesModule, kMemParticles);
+    KORVO_DELETE(m_ClampVelocityModule, kMemParticles);
+    KORVO_DELETE(m_CollisionModule, kMemParticles);
+    KORVO_DELETE(m_SubModule, kMemParticles);
+    // The render-time modules go with the live store, to whoever holds it last (a geometry job
+    // releases its own reference when it ends).
+    if (m_Particles->Release())
+    {
+        KORVO_DELETE(m_ColorModule, kMemParticles);
+        KORVO_DELETE(m_ColorBySpeedModule, kMemParticles);
+        KORVO_DELETE(m_InitialModule, kMemParticles);
+        KORVO_DELETE(m_RotationModule, kMemParticles);
+        KORVO_DELETE(m_RotationBySpeedModule, kMemParticles);
+        KORVO_DELETE(m_SizeModule, kMemParticles);
+        KORVO_DELETE(m_SizeBySpeedModule, kMemParticles);
+        KORVO_DELETE(m_UVModule, kMemParticles);
+        KORVO_DELETE(m_Particles, kMemParticles);
+    }
+    m_State = nullptr;
+    m_ReadOnlyState = nullptr;
+    m_Particles = nullptr;
+}
+
+void ParticleSystem::MainThreadCleanup()
+{
+    // An update job may still be simulating this system.
+    SyncJobs(true);
+    RemoveFromManager();
+    Super::MainThreadCleanup();
+}
+
+template <class TransferFunction>
+void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    const int scalingModeBefore = m_ReadOnlyState->scalingMode;
+    m_ReadOnlyState->Transfer(transfer);
+    if constexpr (TransferFunction::IsReading())
+        m_ReadOnlyState->CheckConsistency();
+    // Each module is one field named by its class; the consistency checks follow each read.
+    auto module = [&transfer](auto& m) {
+        transfer.Transfer(m, std::remove_reference_t<decltype(m)>::GetTypeString());
+        if constexpr (TransferFunction::IsReading())
+            m.CheckConsistency();
+    };
+    module(*m_InitialModule);
+    module(m_ShapeModule);
+    module(m_EmissionModule);
+    module(*m_SizeModule);
+    module(*m_RotationModule);
+    module(*m_ColorModule);
+    module(*m_UVModule);
+    module(*m_VelocityModule);
+    module(*m_InheritVelocityModule);
+    module(*m_ForceModule);
+    module(*m_ExternalForcesModule);
+    module(*m_ClampVelocityModule);
+    module(*m_SizeBySpeedModule);
+    module(*m_RotationBySpeedModule);
+    module(*m_ColorBySpeedModule);
+    module(*m_CollisionModule);
+    module(*m_SubModule);
+    if constexpr (TransferFunction::IsReading())
+    {
+        m_State->supportsProcedural = CheckSupportsProcedural();
+        m_State->invalidateProcedural = true;
+        if (m_ReadOnlyState->scalingMode != scalingModeBefore)
+            m_State->transformChangePending = true;
+    }
+}
+
+template void ParticleSystem::Transfer(StreamedBinaryWrite<false>&);
+template void ParticleSystem::Transfer(StreamedBinaryRead<false>&);
+template void ParticleSystem::Transfer(StreamedBinaryRead<true>&);
+template void ParticleSystem::Transfer(RemapPPtrTransfer&);
+template void ParticleSystem::Transfer(ProxyTransfer&);
+template void ParticleSystem::Transfer(SafeBinaryRead&);
+
+bool ParticleSystem::IsGameObjectActive() const
+{
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    return go != nullptr && go->IsActive();
+}
+
+void ParticleSystem::SmartReset()
+{
+    AddParticleSystemRenderer();
+    *m_ReadOnlyState = ParticleSystemReadOnlyState();
+    *m_InitialModule = InitialModule();
+    m_ShapeModule = ShapeModule();
+    m_EmissionModule = EmissionModule();
+    *m_SizeModule = SizeModule();
+    *m_RotationModule = RotationModule();
+    *m_ColorModule = ColorModule();
+    *m_UVModule = UVModule();
+    *m_VelocityModule = VelocityModule();
+    *m_InheritVelocityModule = InheritVelocityModule();
+    *m_ForceModule = ForceModule();
+    *m_ExternalForcesModule = ExternalForcesModule();
+    *m_ClampVelocityModule = ClampVelocityModule();
+    *m_SizeBySpeedModule = SizeBySpeedModule();
+    *m_RotationBySpeedModule = RotationBySpeedModule();
+    *m_ColorBySpeedModule = ColorBySpeedModule();
+    *m_CollisionModule = CollisionModule();
+    *m_SubModule = SubModule();
+}
+
+void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    if (int(mode) == 0 || !IsGameObjectActive())
+        return;
+    UpdateMatricesAndScales();
+    m_State->invalidateProcedural = false;
+    if (IsWorldPlaying() && int(mode) != 16 && m_ReadOnlyState->playOnAwake)
+    {
+        Play(true);
+        // Play may run a prewarm; the object can be gone from the game object after it.
+        if (!IsGameObjectActive())
+            return;
+    }
+    if (GetParticleCount() != 0 || m_State->playing)
+        AddToManager();
+}
+
+void ParticleSystem::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    SyncJobs(true);
+    m_State->restartOnPlay = true;
+    m_State->stopEmitting = true;
+    m_State->stopTime = Now();
+    Clear(false, false);
+    RemoveFromManager();
+}
+
+// [SECTION] Playback
+
+void ParticleSystem::Play(bool autoPrewarm)
+{
+    if (!IsGameObjectActive())
+        return;
+    ParticleSystemState& state = *m_State;
+    if (state.isSubEmitter)
+    {
+        if (state.playing)
+            return;
+        state.playing = true;
+        state.restartOnPlay = true;
+        AddToManager();
+        return;
+    }
+    state.stopEmitting = false;
+    state.playing = true;
+    state.firstUpdateAfterPlay = true;
+    if (state.restartOnPlay)
+    {
+        bool prewarmed = false;
+        if (!m_ReadOnlyState->prewarm)
+            state.startDelayRemaining =
+                Evaluate(m_ReadOnlyState->startDelay, 0.0f, GenerateRandom(m_ReadOnlyState->randomSeed, 0));
+        else if (autoPrewarm && m_ReadOnlyState->looping)
+        {
+            // The prewarm leaves the system paused at the prewarmed time; play resumes from there.
+            AutoPrewarm();
+            // A failed prewarm has stopped the system.
+            if (!IsGameObjectActive() || state.restartOnPlay)
+                return;
+            prewarmed = true;
+            state.stopEmitting = false;
+            state.playing = true;
+        }
+        if (!prewarmed)
+        {
+            state.playbackTime = 0.0f;
+            state.numLoops = 0;
+            state.pendingTime = 0.0f;
+            state.emissionState.Clear();
+        }
+        state.invalidateProcedural = false;
+        state.supportsProcedural = CheckSupportsProcedural();
+    }
+    if (state.culled && CheckSupportsProcedural())
+        Cull();
+    else
+        AddToManager();
+}
+
+void ParticleSystem::Stop()
+{
+    m_State->restartOnPlay = true;
+    m_State->stopEmitting = true;
+    m_State->stopTime = Now();
+}
+
+bool ParticleSystem::IsAlive() const
+{
+    return m_State->playing || !m_State->restartOnPlay || GetParticleCount() != 0;
+}
+
+void ParticleSystem::KeepUpdating()
+{
+    if (!IsGameObjectActive())
+        return;
+    m_State->playing = true;
+    m_State->stopEmitting = true;
+    m_State->stopTime = Now();
+    AddToManager();
+}
+
+void ParticleSystem::Emit(int count)
+{
+    if (count < 1 || !IsGameObjectActive())
+        return;
+    KeepUpdating();
+    ParticleSystemParticles& particles = *m_Particles;
+    if (particles.array_size() == 0)
+        AllocateParticleArrays(*this);
+
+    ParticleSystemState& state = *m_State;
+    const Matrix4x4f savedLocalToWorld = state.localToWorld, savedWorldToLocal = state.worldToLocal;
+    const Vector3f savedShapeScale = state.shapeScale, savedParticleScale = state.particleScale;
+    UpdateMatricesAndScales();
+
+    // Start values until the emission pipeline lands: at the emitter, at rest, the initial
+    // module's scalars.
+    const size_t first = AddNewParticles(particles, size_t(count));
+    const float lifetime = m_InitialModule->GetLifeTimeCurve().scalar;
+    const float invLifetime = lifetime > 0.0f ? 1.0f / lifetime : 1.0f / 0.0001f;
+    const Vector3f origin = m_ReadOnlyState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : state.localToWorld.GetPosition();
+    ColorRGBA32 color = m_InitialModule->GetColor().maxColor;
+    for (size_t i = first; i < particles.array_size(); ++i)
+    {
+        particles.position[i] = origin;
+        particles.velocity[i] = particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.rotation[2][i] = 0.0f;
+        particles.size[i] = m_InitialModule->GetSizeCurve().scalar;
+        particles.color[i] = color;
+        particles.randomSeed[i] = GetGlobalRandomSeed();
+        particles.agePercent[i] = 0.0f;
+        particles.invStartLifetime[i] = invLifetime;
+    }
+    for (size_t i = first; i < particles.array_size(); ++i)
+    {
+        if (particles.uses3DRotation)
+            particles.rotation[0][i] = particles.rotation[1][i] = 0.0f;
+        if (particles.usesRotationalSpeed)
+            for (int axis = particles.uses3DRotation ? 0 : 2; axis < 3; ++axis)
+                particles.rotationalSpeed[axis][i] = 0.0f;
+        if (particles.usesInitialVelocity)
+            particles.initialVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        if (particles.usesAxisOfRotation)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
+        for (int a = 0; a < particles.numEmitAccumulators; ++a)
+            particles.emitAccumulator[a][i] = 0.0f;
+    }
+
+    state.localToWorld = savedLocalToWorld;
+    state.worldToLocal = savedWorldToLocal;
+    state.shapeScale = savedShapeScale;
+    state.particleScale = savedParticleScale;
+}
+
+void ParticleSystem::Clear(bool updateBounds, bool keepPlaying)
+{
+    m_Particles->array_resize(0);
+    m_ParticlesStaging.array_resize(0);
+    m_State->cullTime = 0.0;
+    m_State->stopTime = 0.0;
+    if (m_State->stopEmitting)
+    {
+        if (!keepPlaying)
+            m_State->playing = false;
+        RemoveFromManager();
+    }
+    if (updateBounds)
+        Update2(*this);
+}
+
+void ParticleSystem::ApplyStartDelay(float& delay, float& dt)
+{
+    if (delay > 0.0f)
+    {
+        delay -= dt;
+        dt = delay < 0.0f ? -delay : 0.0f;
+    }
+    delay = std::max(delay, 0.0f);
+}
+
+bool ParticleSystem::ComputePrewarmStartParameters(float& startTime, float t)
+{
+    const float step = FixedStep();
+    const float L = m_InitialModule->GetLifeTimeCurve().FindMinMax().y;
+    const float D = m_ReadOnlyState->lengthInSec;
+    if (!m_ReadOnlyState->looping && t > L + D)
+        return false;
+    const float S = L;
+    const float e = std::fmod(t, step);
+    float u = t - S - e;
+    startTime = S + e;
+    if (!m_ReadOnlyState->prewarm)
+    {
+        u = std::max(u, 0.0f);
+        startTime = std::min(startTime, t);
+    }
+    const float uBefore = u;
+    const float span = std::fabs(uBefore);
+    // Checked before the wrap: a value that a step cannot change would never leave the loops below.
+    if (!std::isfinite(u) || u + step == u || span + step == span)
+    {
+        DebugStringToFile("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely a too large value.",
+                          0, __FILE__, __LINE__, kModeError, GetInstanceID());
+        return false;
+    }
+    u = std::fmod(u, D);
+    if (u < 0.0f)
+        u += D;
+    m_State->playbackTime = std::fmod(u, D);
+    // The emission of the skipped time is counted without emitting; with no emission settings yet
+    // the remainder starts fresh.
+    const float remainder = 0.0f;
+    m_State->emissionState.m_ToEmitAccumulator = (uBefore < 0.0f ? 1.0f - remainder : remainder) + 0.0001f;
+    return true;
+}
+
+void ParticleSystem::Simulate(float t, bool restart)
+{
+    ParticleSystemState& state = *m_State;
+    if (!IsGameObjectActive())
+        return;
+    if (restart)
+    {
+        Stop();
+        Clear(true, true);
+        Play(false);
+        float dt = t;
+        if (state.playbackTime == 0.0f)
+            ApplyStartDelay(state.startDelayRemaining, dt);
+        float startTime = 0.0f;
+        if (ComputePrewarmStartParameters(startTime, dt))
+        {
+            Update1(*this, *m_Particles, startTime, true, false, m_RayBudget);
+            Update2(*this);
+            state.playing = false;
+            state.restartOnPlay = false;
+            RemoveFromManager();
+        }
+        else
+        {
+            Stop();
+            Clear(true, true);
+            state.playing = false;
+        }
+    }
+    else
+    {
+        state.playing = true;
+        Update1(*this, *m_Particles, t, true, false, m_RayBudget);
+        Update2(*this);
+        state.playing = false;
+        state.restartOnPlay = false;
+        RemoveFromManager();
+    }
+    if (m_CollisionModule->GetEnabled() && m_CollisionModule->GetSendCollisionMessages())
+        m_Particles->collisionEvents.SwapCollisionEventArrays();
+}
+
+void ParticleSystem::AutoPrewarm()
+{
+    if (m_ReadOnlyState->prewarm && m_ReadOnlyState->looping)
+        Simulate(0.0f, true);
+}
+
+void ParticleSystem::SetStartColor(const ColorRGBAf& color)
+{
+    ColorRGBA32 c;
+    c.Set(color);
+    m_InitialModule->GetColor().maxColor = c;
+}
+
+void ParticleSystem::GetNumTiles(int& tilesX, int& tilesY) const
+{
+    tilesX = 1;
+    tilesY = 1;
+}
+
+ParticleSystem* ParticleSystem::GetRootSystem()
+{
+    ParticleSystem* root = this;
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    Transform* t = go != nullptr ? static_cast<Transform*>(go->QueryComponentTransform()) : nullptr;
+    while (t != nullptr && t->GetParent() != nullptr)
+    {
+        Transform* parent = t->GetParent();
+        const Korvo::GameObject* parentGO = parent->GetGameObjectPtr();
+        ParticleSystem* system = parentGO != nullptr ? parentGO->QueryComponent<ParticleSystem>() : nullptr;
+        if (system == nullptr)
+            break;
+        root = system;
+        t = parent;
+    }
+    return root;
+}
+
+void ParticleSystem::SetPlayOnAwakeDirectChildren(ParticleSystem& system, bool value)
+{
+    system.m_ReadOnlyState->playOnAwake = value;
+    const Korvo::GameObject* go = system.GetGameObjectPtr();
+    Transform* t = go != nullptr ? static_cast<Transform*>(go->QueryComponentTransform()) : nullptr;
+    if (t == nullptr)
+        return;
+    for (int i = 0; i < t->GetChildrenCount(); ++i)
+    {
+        const Korvo::GameObject* childGO = t->GetChild(i).GetGameObjectPtr();
+        if (ParticleSystem* child = childGO != nullptr ? childGO->QueryComponent<ParticleSystem>() : nullptr)
+            SetPlayOnAwakeDirectChildren(*child, value);
+    }
+}
+
+void ParticleSystem::AddParticleSystemRenderer()
+{
+    Korvo::GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->QueryComponentExactTypeImplementation(kParticleSystemRendererClassID) != nullptr)
+        return;
+    std::string error;
+    if (AddComponent(*go, kParticleSystemRendererClassID, nullptr, &error) == nullptr && !error.empty())
+        DebugStringToFile(error.c_str(), 0, __FILE__, __LINE__, 4, 0);
+}
+
+void ParticleSystem::UpdateLocalToWorldMatrixAndScales(const ParticleSystem&, const Transform& transform,
+                                                       int scalingMode, Matrix4x4f& matrix, Vector3f& shapeScale,
+                                                       Vector3f& particleScale)
+{
+    const Vector3f one(1.0f, 1.0f, 1.0f);
+    if (scalingMode == 1)
+    {
+        particleScale = transform.GetLocalScale();
+        shapeScale = one;
+        matrix = transform.GetLocalToWorldMatrixNoScale();
+        matrix.Scale(transform.GetLocalScale());
+    }
+    else if (scalingMode == 0)
+    {
+        shapeScale = one;
+        matrix = transform.GetLocalToWorldMatrix();
+        particleScale = Vector3f(Magnitude(matrix.GetAxisX()), Magnitude(matrix.GetAxisY()), Magnitude(matrix.GetAxisZ()));
+    }
+    else
+    {
+        particleScale = one;
+        shapeScale = transform.GetWorldScaleLossy();
+        matrix = transform.GetLocalToWorldMatrixNoScale();
+        if (scalingMode != 2)
+            matrix.Scale(transform.GetLocalScale());
+    }
+}
+
+void ParticleSystem::UpdateMatricesAndScales()
+{
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    const Transform* transform = go != nullptr ? static_cast<const Transform*>(go->QueryComponentTransform()) : nullptr;
+    if (transform == nullptr)
+        return;
+    ParticleSystemState& state = *m_State;
+    UpdateLocalToWorldMatrixAndScales(*this, *transform, m_ReadOnlyState->scalingMode, state.localToWorld,
+                                      state.shapeScale, state.particleScale);
+    InvertMatrix4x4_General3D(state.localToWorld.GetPtr(), state.worldToLocal.GetPtr());
+}
+
+// [SECTION] Stores
+
+void ParticleSystem::SetUsesAxisOfRotation()
+{
+    if (!m_Particles->usesAxisOfRotation)
+        m_Particles->SetUsesAxisOfRotation();
+    if (!m_ParticlesStaging.usesAxisOfRotation)
+        m_ParticlesStaging.SetUsesAxisOfRotation();
+}
+
+void ParticleSystem::SetUsesRotationalSpeed()
+{
+    if (!m_Particles->usesRotationalSpeed)
+        m_Particles->SetUsesRotationalSpeed();
+    if (!m_ParticlesStaging.usesRotationalSpeed)
+        m_ParticlesStaging.SetUsesRotationalSpeed();
+}
+
+void ParticleSystem::SetUses3DRotation()
+{
+    if (!m_Particles->uses3DRotation)
+        m_Particles->SetUses3DRotation();
+    if (!m_ParticlesStaging.uses3DRotation)
+        m_ParticlesStaging.SetUses3DRotation();
+}
+
+void ParticleSystem::SetUsesInitialVelocity()
+{
+    if (!m_Particles->usesInitialVelocity)
+        m_Particles->SetUsesInitialVelocity();
+    if (!m_ParticlesStaging.usesInitialVelocity)
+        m_ParticlesStaging.SetUsesInitialVelocity();
+}
+
+void ParticleSystem::AllocateParticleArrays(ParticleSystem& system)
+{
+    // The renderer's mesh mode and the rotation and inherit-velocity settings join as they land.
+    if (system.m_InitialModule->GetEnabled() && system.m_InitialModule->Get3DRotation())
+        system.SetUses3DRotation();
+    if (system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled())
+        system.SetUsesRotationalSpeed();
+}
+
+size_t ParticleSystem::AddNewParticles(ParticleSystemParticles& particles, size_t count) const
+{
+    return ::AddNewParticles(particles, count, size_t(std::max(0, m_InitialModule->GetMaxNumParticles())));
+}
+
+void ParticleSystem::AddStagingBuffer(ParticleSystem& system)
+{
+    AppendStagingParticles(*system.m_Particles, system.m_ParticlesStaging);
+}
+
+size_t ParticleSystem::CalculateMaxActiveParticles() const
+{
+    return size_t(std::max(0, m_InitialModule->GetMaxNumParticles()));
+}
+
+// [SECTION] One system's update steps
+
+void ParticleSystem::Update0(ParticleSystem& system, float)
+{
+    AddStagingBuffer(system);
+    system.UpdateMatricesAndScales();
+    AllocateParticleArrays(system);
+}
+
+void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
+                             bool, int)
+{
+    ParticleSystemState& state = *system.m_State;
+    const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
+    if (!state.playing || !(dt > 0.0f))
+        return;
+    dt *= roState.speed;
+    ApplyStartDelay(state.startDelayRemaining, dt);
+    if (!(dt > 0.0f))
+        return;
+    // Fixed steps, bounded so that a huge time cannot stall the caller: beyond the bound the steps
+    // grow.
+    const float fixedStep = FixedStep();
+    const int kMaxSteps = 1000;
+    int steps = 1;
+    if (fixedTimeStep)
+        steps = int(std::min<double>(std::ceil(double(dt) / fixedStep), kMaxSteps));
+    const float stepTime = dt / float(std::max(steps, 1));
+    for (int s = 0; s < steps; ++s)
+    {
+        const float before = state.playbackTime;
+        state.Tick(roState, stepTime);
+        if (!roState.looping && before < roState.lengthInSec && state.playbackTime >= roState.lengthInSec)
+        {
+            state.stopEmitting = true;
+            state.restartOnPlay = true;
+        }
+        // Age and retire particles; the full module pipeline lands with the simulation work.
+        size_t n = particles.array_size();
+        for (size_t i = 0; i < n;)
+        {
+            particles.agePercent[i] += stepTime * particles.invStartLifetime[i] * 100.0f;
+            if (!(particles.agePercent[i] <= 100.0f))
+                KillParticleSlot(particles, i, n);
+            else
+                ++i;
+        }
+        particles.array_resize(n);
+    }
+}
+
+void ParticleSystem::Update2(ParticleSystem& system)
+{
+    AddStagingBuffer(system);
+}

@@ -1,0 +1,228 @@
+#pragma once
+// ParticleSystem (class 198): one particle effect's settings (the read-only state and the
+// modules), its run-time state, its live and staging particle stores, its place in the manager's
+// update list, and the playback operations that scripts drive.
+//
+// Playback, as the state's flags combine:
+//   Idle               !playing  restartOnPlay                 construction, last particle dead, deactivation
+//   Playing             playing               !stopEmitting    Play
+//   Stopping            playing  restartOnPlay stopEmitting    Stop, end of a non-looping cycle
+//   Emitting on demand  playing                stopEmitting    Emit
+//   Paused             !playing !restartOnPlay                 Simulate
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemCurves.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/Serialize/SerializeObject.h"
+
+class Transform;
+
+struct ParticleSystemReadOnlyState
+{
+    ParticleSystemReadOnlyState();
+
+    // lengthInSec to 0.1 ... 100000, the start delay's scalar and speed to at least 0 (NaN included).
+    void CheckConsistency();
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    MinMaxCurve startDelay;
+    float lengthInSec;
+    float speed;
+    uint32_t randomSeed;
+    bool looping;
+    bool prewarm;
+    bool playOnAwake;
+    bool moveWithTransform;
+    int scalingMode;
+};
+
+struct ParticleSystemEmissionState
+{
+    float m_ParticleSpacing = 0.0f;
+    float m_ToEmitAccumulator = 0.0f;
+    void Clear() { *this = ParticleSystemEmissionState(); }
+};
+
+struct ParticleSystemState
+{
+    // Adds dt to playbackTime; looping wraps it once (counting a loop), otherwise it stops at
+    // lengthInSec.
+    void Tick(const ParticleSystemReadOnlyState& roState, float dt);
+
+    float pendingTime = 0.0f;
+    float startDelayRemaining = 0.0f;
+    bool playing = false;
+    bool restartOnPlay = true;
+    bool stopEmitting = false;
+    int rayBudget = 0;
+    uint32_t nextRaycastIndex = 0;
+    bool isSubEmitter = false;
+    bool threadedUpdate = false;
+    bool supportsProcedural = false;
+    bool invalidateProcedural = false;
+    bool transformChangePending = false;
+    bool culled = false;
+    bool firstUpdateAfterPlay = true;
+    double cullTime = 0.0;
+    double stopTime = 0.0;
+    int numLoops = 0;
+    Matrix4x4f localToWorld;
+    Matrix4x4f worldToLocal;
+    Vector3f previousEmitterPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
+    float playbackTime = 0.0f;
+    ParticleSystemEmissionState emissionState;
+};
+
+class ParticleSystem : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(ParticleSystem, Korvo::Component, 198)
+    KORVO_DECLARE_SERIALIZE
+public:
+    ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void SmartReset() override;
+    void Deactivate(DeactivateOperation operation) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // [SECTION] Playback
+
+    void Play(bool autoPrewarm = true);
+    void Stop();
+    bool IsPlaying() const { return m_State->playing; }
+    bool IsStopped() const { return !m_State->playing && m_State->restartOnPlay; }
+    bool IsAlive() const;
+    void Emit(int count);
+    void Clear(bool updateBounds = true, bool keepPlaying = false);
+    void Simulate(float t, bool restart);
+    void AutoPrewarm();
+    void SetLoop(bool loop) { m_ReadOnlyState->looping = loop; }
+    float GetLengthInSec() const { return m_ReadOnlyState->lengthInSec; }
+    float GetStartLifeTime() const { return m_InitialModule->GetLifeTimeCurve().scalar; }
+    void SetStartSize(float size) { m_InitialModule->GetSizeCurve().SetScalar(size); }
+    void SetStartColor(const ColorRGBAf& color);
+    void SetMaxNumParticles(int count) { m_InitialModule->SetMaxNumParticles(count); }
+    // 1 x 1 until the texture-sheet settings are built.
+    void GetNumTiles(int& tilesX, int& tilesY) const;
+
+    // Out: the time to simulate. False when nothing would be alive or the times lose precision
+    // (logged, with the component's instance ID).
+    bool ComputePrewarmStartParameters(float& startTime, float t);
+    static void ApplyStartDelay(float& delay, float& dt);
+
+    ParticleSystem* GetRootSystem();
+    static void SetPlayOnAwakeDirectChildren(ParticleSystem& system, bool value);
+    void AddParticleSystemRenderer();
+    static void UpdateLocalToWorldMatrixAndScales(const ParticleSystem& system, const Transform& transform,
+                                                  int scalingMode, Matrix4x4f& matrix, Vector3f& shapeScale,
+                                                  Vector3f& particleScale);
+    void UpdateMatricesAndScales();
+
+    // [SECTION] Stores
+
+    ParticleSystemParticles& GetParticles(int = 0) { return *m_Particles; }
+    const ParticleSystemParticles& GetParticles(int = 0) const { return *m_Particles; }
+    ParticleSystemParticles& GetStagingParticles() { return m_ParticlesStaging; }
+    size_t GetParticleCount() const { return m_Particles->array_size(); }
+    void SetUsesAxisOfRotation();
+    void SetUsesRotationalSpeed();
+    void SetUses3DRotation();
+    void SetUsesInitialVelocity();
+    static void AllocateParticleArrays(ParticleSystem& system);
+    // Capped at the initial module's maximum particle count; returns the first new index.
+    size_t AddNewParticles(ParticleSystemParticles& particles, size_t count) const;
+    static void AddStagingBuffer(ParticleSystem& system);
+
+    // [SECTION] Frame update (the manager's side)
+
+    void AddToManager();
+    void RemoveFromManager();
+    int GetManagerIndex() const { return m_ManagerIndex; }
+    static void BeginUpdateAll();
+    static void EndUpdateAll();
+    static void SyncJobs(bool renderJobsToo = true);
+    static void SyncRenderJobs();
+    static void OnGeometryJobsScheduled(uint32_t fence);
+    static void AssignRayBudgets();
+    static bool SystemWannaRayCast(const ParticleSystem& system);
+    static bool CompareJobs(const ParticleSystem& a, const ParticleSystem& b);
+    static void UpdateFunction(void* system);
+    // The number of particles this system can hold at once at most (its emission is not built
+    // yet: the maximum particle count).
+    size_t CalculateMaxActiveParticles() const;
+    bool CheckSupportsProcedural() const { return false; }
+    void TransformChanged(int mask);
+    void RendererBecameVisible();
+    void RendererBecameInvisible();
+    void Cull();
+
+    // The per-system steps of one update: prepare (main thread), simulate (a job), complete
+    // (main thread).
+    static void Update0(ParticleSystem& system, float dt);
+    static void Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
+                        bool useProcedural, int rayBudget);
+    static void Update2(ParticleSystem& system);
+
+    // [SECTION] Access
+
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
+    ParticleSystemState& GetState() { return *m_State; }
+    const ParticleSystemState& GetState() const { return *m_State; }
+    InitialModule& GetInitialModule() { return *m_InitialModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
+    float GetJobDeltaTime() const { return m_JobDeltaTime; }
+    int GetRayBudget() const { return m_RayBudget; }
+    int GetRayCountdown() const { return m_RayCountdown; }
+
+private:
+    friend class ParticleSystemManager;
+    void KeepUpdating();
+    void ThreadedCleanup();
+    bool IsGameObjectActive() const;
+
+    ParticleSystemParticles* m_Particles;
+    ParticleSystemParticles m_ParticlesStaging;
+    ParticleSystemReadOnlyState* m_ReadOnlyState;
+    ParticleSystemState* m_State;
+    InitialModule* m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    SizeModule* m_SizeModule;
+    RotationModule* m_RotationModule;
+    ColorModule* m_ColorModule;
+    UVModule* m_UVModule;
+    VelocityModule* m_VelocityModule;
+    InheritVelocityModule* m_InheritVelocityModule;
+    ForceModule* m_ForceModule;
+    ExternalForcesModule* m_ExternalForcesModule;
+    ClampVelocityModule* m_ClampVelocityModule;
+    SizeBySpeedModule* m_SizeBySpeedModule;
+    RotationBySpeedModule* m_RotationBySpeedModule;
+    ColorBySpeedModule* m_ColorBySpeedModule;
+    CollisionModule* m_CollisionModule;
+    SubModule* m_SubModule;
+    float m_JobDeltaTime = 1.0f;
+    int m_CachedCollisionQuality = 0;
+    int m_RayInterval = 0;
+    int m_RayCountdown = 0;
+    int m_RayBudget = 0;
+    int m_ManagerIndex = -1;
+};
+
+void RegisterClass_ParticleSystem();
