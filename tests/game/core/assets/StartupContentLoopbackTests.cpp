@@ -2,8 +2,7 @@
 // doubles: its first scene brings the game up and loads its login scene (the launch message fetch
 // finds none), whose panel fetches the configuration, starts the bundle manager on it, signs in
 // with the stored token, gets the canned player reply and the store fronts, and hands over to the
-// navigation loader, which loads the four UI scene bundles and the map bundle; Play enters the
-// game. The shader bundle gives its variant collection, and the restart's reload of the first
+// navigation loader, which loads the four UI scene bundles and the map bundle. The shader bundle gives its variant collection, and the restart's reload of the first
 // scene starts the game again.
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/game/core/assets/StartupContentSupport.h"
@@ -78,7 +77,7 @@ protected:
     StartupContent content;
 };
 
-TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndEntersTheMapOncePlayIsPressed)
+TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
 {
     // The road's replies: the configuration names the content double's folder, the player comes
     // from the canned reply, and the store fronts wait until the captain is placed on the map.
@@ -93,6 +92,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndEnters
     GameServerDouble::Reply store{200, R"({"action":"data","store":[]})", {}};
     store.hold = true;
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {store});
+    // The account service (the same server here) knows the token's user.
+    game.Content("/users", {GameServerDouble::Reply{200, R"({"id":42,"username":"guest-42"})", {}}});
     int started = 0;
     Account::OnPlayerStart() += ScriptRuntime::Delegate<void()>::From([&started] { ++started; });
 
@@ -130,10 +131,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndEnters
     Frames(3);
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio plays until Play";
     EXPECT_EQ(0, started);
+    // Play and the game's entry: GameRoadRunTests, on the player.
 
-    panel->playButton->Press();
-    ASSERT_TRUE(Pump([&] { return !ReravUveruv::Object::IsNativeObjectAlive(object.Get()); }, kFrameLimit)) << "entering destroys the panel";
-    EXPECT_EQ(1, started);
     std::vector<std::string> calls;
     for (const GameServerDouble::Call& call : game.Calls())
         calls.push_back(call.method + " " + call.path);

@@ -45,18 +45,21 @@ struct RoadResult
 };
 
 // One run of the player against the scenario's servers, on the home folder (made when empty).
-// Play (across the middle of the small screen, beside the wait overlay) is tapped at frame 600;
-// the run ends after `frames`.
-RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, const std::string& dumpFolder = "")
+// Play (across the middle of the small screen) is tapped from frame 600 until 680; the run ends
+// after `frames`.
+RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::string& dumpFolder = "")
 {
     RoadResult run;
-    RoadDoubles road(scenario, BinFolder() + "Game/Data/AssetBundles");
-    EXPECT_TRUE(road.Valid()) << scenario;
+    road.game.ClearCalls();
+    road.accounts.ClearCalls();
     if (home.empty())
         home = korvotest::MakeTempDir("road-home");
     EXPECT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
     const std::string taps = home + "/taps.txt";
-    std::ofstream(taps) << "600 touch-begin 1 162 160\n601 touch-end 1 162 160\n";
+    std::ofstream out(taps);
+    for (int frame = 600; frame < 680; frame += 10)
+        out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
+    out.close();
     std::string command = "'" + BinFolder() + "KorvoPlayer' --bundle '" + BinFolder() + "Game' --home '" + home +
                           "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
     if (!dumpFolder.empty())
@@ -74,18 +77,36 @@ RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, c
     return run;
 }
 
-// The calls without their queries.
+RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, const std::string& dumpFolder = "")
+{
+    RoadDoubles road(scenario, BinFolder() + "Game/Data/AssetBundles");
+    EXPECT_TRUE(road.Valid()) << scenario;
+    return RunRoad(road, home, frames, dumpFolder);
+}
+
+// The road's calls: the launch message's left out (its fallback fetch depends on what the first
+// one found in time).
+std::vector<std::string> Road(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> road;
+    for (const std::string& call : calls)
+        if (call.rfind("game GET /launch", 0) != 0)
+            road.push_back(call);
+    return road;
+}
+
+// The road's calls without their queries.
 std::vector<std::string> Paths(const std::vector<std::string>& calls)
 {
     std::vector<std::string> paths;
-    for (const std::string& call : calls)
+    for (const std::string& call : Road(calls))
         paths.push_back(call.substr(0, call.find('?')));
     return paths;
 }
 
 bool Has(const std::string& output, const char* line) { return output.find(line) != std::string::npos; }
 
-const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
+const std::vector<std::string> kConfiguration = {"game GET /config"};
 std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
 {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -96,7 +117,8 @@ std::vector<std::string> With(std::vector<std::string> calls, const std::vector<
 TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextRunReusesItsToken)
 {
     std::string home;
-    const RoadResult first = RunRoad("new-guest", home, 700);
+    RoadDoubles servers("new-guest", BinFolder() + "Game/Data/AssetBundles");
+    const RoadResult first = RunRoad(servers, home, 700);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
     EXPECT_TRUE(Has(first.output, kEntered)) << "Play was tapped";
@@ -113,9 +135,9 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     std::string again;
     const RoadResult second = RunRoad("new-guest", again, 700);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(second.calls, first.calls) << "the same scenario asks the same";
+    EXPECT_EQ(Road(second.calls), Road(first.calls)) << "the same scenario asks the same";
 
-    const RoadResult later = RunRoad("new-guest", home, 700);
+    const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
     EXPECT_TRUE(Has(later.output, kEntered));
     EXPECT_EQ(Paths(later.calls), With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts GET /users"}))
