@@ -26,6 +26,10 @@
 
 class AnimationState;
 struct MessageIdentifier;
+namespace Korvo
+{
+class Component;
+}
 
 class Motion : public NamedObject
 {
@@ -117,6 +121,11 @@ public:
     // Removes every curve (events stay) and drops the muscle data.
     void ClearCurves();
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
+
+    // Fires the events between two clip-local times at the target (see VisitAnimationEventWindow for
+    // the window); defined with the event firing, in korvo_animation_events.
+    void FireAnimationEvents(float lastTime, float nowTime, Korvo::Component& target, AnimatorStateInfo* stateInfo,
+                             AnimatorClipInfo* clipInfo, bool reverse);
 
     virtual std::vector<PPtr<AnimationClip>> GetAnimationClips();
 

@@ -38,9 +38,26 @@ void Animation::Stop()
     m_Playing = false;
 }
 
+void AnimationEvent::Init()
+{
+    m_FunctionName = String("");
+    m_StringParameter = String("");
+}
+
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
+    image.Class<AnimationEvent>(ns, "AnimationEvent")
+        .Field("m_Time", &AnimationEvent::m_Time)
+        .Field("m_FunctionName", &AnimationEvent::m_FunctionName)
+        .Field("m_StringParameter", &AnimationEvent::m_StringParameter)
+        .Field("m_ObjectReferenceParameter", &AnimationEvent::m_ObjectReferenceParameter)
+        .Field("m_FloatParameter", &AnimationEvent::m_FloatParameter)
+        .Field("m_IntParameter", &AnimationEvent::m_IntParameter)
+        .Field("m_MessageOptions", &AnimationEvent::m_MessageOptions)
+        .Field("m_Source", &AnimationEvent::m_Source)
+        .Field("m_StateSender", &AnimationEvent::m_StateSender)
+        .Constructor<&AnimationEvent::Init>();
     image.Class<RuntimeAnimatorController>(ns, "RuntimeAnimatorController").TypeAttributes(kTypeAttributeAbstract);
     image.Class<Animator>(ns, "Animator")
         .Method<&Animator::get_runtimeAnimatorController>("get_runtimeAnimatorController")

@@ -221,6 +221,24 @@ private:
     bool m_Playing = false;
     std::vector<std::string> m_Calls;
 };
+// The event object an animation event hands to a handler that takes one; the engine fills it when
+// it fires the event. Source: 0 none, 1 fired by the legacy component, 2 fired by an animator.
+class AnimationEvent : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(AnimationEvent, ScriptingObject)
+public:
+    float m_Time;
+    String m_FunctionName;
+    String m_StringParameter;
+    Ref<Object> m_ObjectReferenceParameter;
+    float m_FloatParameter;
+    int32_t m_IntParameter;
+    int32_t m_MessageOptions;
+    int32_t m_Source;
+    Ref<TrackedReference> m_StateSender;
+
+    void Init();
+};
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image);
 class Collider : public Component
 {

@@ -744,12 +744,19 @@ ZamoCoroutine* ViroZizuvadez::CallAndStartCoroutine(ScriptingInvocation& invocat
     }
     if (result == nullptr || !IsInstanceAlive(instance, this))
         return nullptr;
-    // By reflection the result says what it is; a direct call says it in the method's return type.
-    const bool enumerator = invocation.method == GetCoreScriptingClasses().invokeMember
-                                ? scripting_class_is_subclass_of(scripting_object_get_class(result),
-                                                                 ScriptRuntime::ClassOf<IEnumerator>())
-                                : ReturnsEnumerator(invocation.method);
+    if (invocation.method != GetCoreScriptingClasses().invokeMember)
+        return HandleCoroutineReturnValue(invocation.method, result);
+    // By reflection the result says what it is.
+    const bool enumerator =
+        scripting_class_is_subclass_of(scripting_object_get_class(result), ScriptRuntime::ClassOf<IEnumerator>());
     return enumerator ? StartCoroutineOnEnumerator(result, creatingMethod) : nullptr;
+}
+
+ZamoCoroutine* ViroZizuvadez::HandleCoroutineReturnValue(ScriptingMethod method, ScriptingObject* returned)
+{
+    if (returned == nullptr || GetInstance() == nullptr || !ReturnsEnumerator(method))
+        return nullptr;
+    return StartCoroutineOnEnumerator(returned, method);
 }
 
 ZamoCoroutine* ViroZizuvadez::InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument)

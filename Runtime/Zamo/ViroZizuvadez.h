@@ -119,6 +119,10 @@ public:
     ZamoCoroutine* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument,
                                                   ScriptingException** exception);
     ZamoCoroutine* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument);
+    // What a direct call of `method` returned: an enumerator (by the method's return type) starts as
+    // a coroutine of this behaviour, which is returned; anything else gives null. The caller makes
+    // sure the call left this behaviour alive.
+    ZamoCoroutine* HandleCoroutineReturnValue(ScriptingMethod method, ScriptingObject* returned);
 
     // The all-messages handler of class 114.
     static void HandleNotifications(void* receiver, int messageID, MessageData& data);

@@ -169,6 +169,7 @@ const Point kPoints[] = {
     // Modules.
     {"SetITextRendering", kStartup, "Runtime/TextRendering/TextRenderingModule.cpp"},
     {"SetIAudio", kWaits, "audio"},
+    {"SetAudioSourceChannelHooks", kWaits, "audio sources"},
     {"SetIPhysics", kWaits, "physics"},
     {"SetIPhysics2D", kWaits, "physics"},
     {"SetRaycastInterface", kWaits, "physics"},

@@ -1,6 +1,7 @@
 #include "tools/content/ScreenScenes.h"
 
 #include "game/ui/screens/AccountScreens.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/TwoButtonScreen.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -119,6 +120,7 @@ std::vector<ContentBundle> ScreenBundles()
     add(Game::Screens::kSwitchAccountScreenScene, Game::Screens::BuildSwitchAccountScreen(Game::Screens::ScreenStyle()));
     add(Game::Screens::kUpdateAccountScreenScene, Game::Screens::BuildUpdateAccountScreen(Game::Screens::ScreenStyle()));
     add(Game::Screens::kCharacterScreenScene, Game::Screens::BuildCharacterScreen(Game::Screens::ScreenStyle()));
+    add(Game::Screens::kErrorPanelScene, Game::Screens::BuildErrorPanel(Game::Screens::ScreenStyle()));
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};

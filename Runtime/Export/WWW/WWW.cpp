@@ -29,9 +29,13 @@ void WWW::Release()
 
 bool WWW::IsDone()
 {
+    // The download is read first: the stream is published before the body's complete flag, so a
+    // finished download shows its stream. The stream is fed its last slice (and may finish in a
+    // frame) before that flag is set; until then the body and the bundle cannot be taken out.
+    const bool downloaded = IsDownloadingDone();
     if (KorvoWebStream* stream = GetKorvoWebStream())
-        return stream->IsFinished();
-    return IsDownloadingDone();
+        return stream->IsFailed() || (downloaded && stream->IsFinished());
+    return downloaded;
 }
 
 const char* WWW::GetError() { return GetCachedErrorString(); }

@@ -54,7 +54,7 @@ public:
     virtual void LockPartialData() = 0;
     virtual void UnlockPartialData() = 0;
     virtual bool Cancel() = 0;
-    // With a web stream, the stream's IsFinished; else IsDownloadingDone.
+    // With a web stream: failed, or finished once IsDownloadingDone; else IsDownloadingDone.
     virtual bool IsDone();
     virtual float GetProgress() = 0;
     virtual float GetUploadProgress() = 0;

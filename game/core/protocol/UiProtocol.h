@@ -2,6 +2,8 @@
 // The UI framework's fixed texts: text keys of the standard popups and the names of the objects it
 // makes.
 
+#include <cstdint>
+
 namespace Game::Protocol::Ui
 {
 // Text keys.

@@ -2,6 +2,11 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
+#include "tests/Shared/TestPaths.h"
+#include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include "Runtime/Interfaces/IPersistentManager.h"
+#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/arkimo/generic/CRC32.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +232,49 @@ TEST_F(AnimationClipTest, StreamedSwappedAndTolerantReadsRoundTripTheHandBuiltCl
     EXPECT_EQ(1u, streamed->GetClipAllocator().GetBlockCount());
     EXPECT_GE(streamed->GetClipAllocator().GetCurrentCapacity(), size_t(kMuscleClipSize));
     (void)constant;
+}
+
+TEST_F(AnimationClipTest, AFileFromTheWriterLoadsThroughThePersistentManager)
+{
+    const std::string dir = korvotest::MakeTempDir("clipfile");
+    const std::string path = dir + "/clips.assets";
+    const std::string other = dir + "/other.assets";
+    InstallPathNamePersistentManager();
+    InitPathNamePersistentManager();
+    {
+        AnimationClip* source = HandBuilt();
+        SerializedFileWriter writer;
+        const int external = writer.AddExternal(FileIdentifier{other, {}, 0});
+        writer.MapExternalObject(44, external, 5);
+        writer.MapExternalObject(46, external, 6);
+        writer.AddObject(*source, 3);
+        ASSERT_TRUE(writer.WriteToFile(path));
+    }
+    PersistentManager& pm = *GetSerializedFilePersistentManager();
+    Object* loaded = InstanceIDToObject(pm.GetInstanceIDFromPathAndFileID(path, 3));
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_TRUE(loaded->Is<AnimationClip>());
+    AnimationClip& clip = *static_cast<AnimationClip*>(loaded);
+    EXPECT_STREQ("walk", clip.GetName());
+    EXPECT_EQ(30.0f, clip.GetSampleRate());
+    EXPECT_EQ(2, clip.GetWrapMode());
+    ASSERT_EQ(1u, clip.GetPositionCurves().size());
+    EXPECT_EQ("Root/Child", clip.GetPositionCurves()[0].path);
+    EXPECT_EQ(2, clip.GetPositionCurves()[0].curve.GetKeyCount());
+    EXPECT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ(1u, clip.GetFloatCurves().size());
+    ASSERT_EQ(1u, clip.GetPPtrCurves().size());
+    ASSERT_EQ(2u, clip.GetEvents().size());
+    ASSERT_NE(nullptr, clip.GetMuscleClip());
+    EXPECT_EQ(1u, clip.GetClipAllocator().GetBlockCount());
+    // References to the other file come back as that file's objects.
+    EXPECT_EQ(pm.GetInstanceIDFromPathAndFileID(other, 5), clip.GetPPtrCurves()[0].curve[1].value.GetInstanceID());
+    EXPECT_EQ(pm.GetInstanceIDFromPathAndFileID(other, 6), clip.GetEvents()[0].objectReferenceParameter.GetInstanceID());
+    // Loading awakened it: the range was invalidated.
+    EXPECT_TRUE(std::isinf(clip.GetCachedRange().first));
+    UnloadObject(loaded);
+    CleanupPersistentManager();
+    SetPersistentManagerFactory(nullptr);
 }
 
 TEST_F(AnimationClipTest, TypeTreeHasTheEighteenFieldsInOrder)

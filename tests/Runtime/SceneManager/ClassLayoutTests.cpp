@@ -664,6 +664,221 @@ std::string QualitySettingsTree()
     return e.Text();
 }
 
+// [SECTION] The animation clip
+void Float4(Expected& e, const char* name)
+{
+    e.Floats("float4", name, "xyzw");
+}
+void Xform(Expected& e, const char* name)
+{
+    e.Composite("xform", name, 0, [&] {
+        Float4(e, "t");
+        Float4(e, "q");
+        Float4(e, "s");
+    });
+}
+// A keyed curve: "curve" of `keyType` keys whose value and slopes are `valueType` (null: floats).
+void KeyedCurve(Expected& e, const char* valueType, const char* members)
+{
+    e.Composite("AnimationCurve", "curve", 0, [&] {
+        e.Vector("m_Curve", 0, [&] {
+            e.Composite("Keyframe", "data", 0, [&] {
+                e.Field("float", "time", 4);
+                for (const char* name : {"value", "inSlope", "outSlope"})
+                    if (valueType != nullptr)
+                        e.Floats(valueType, name, members);
+                    else
+                        e.Field("float", name, 4);
+            });
+        });
+        for (const char* name : {"m_PreInfinity", "m_PostInfinity", "m_RotationOrder"})
+            e.Field("int", name, 4);
+    }, 2);
+}
+void CurveVector(Expected& e, const char* name, const char* recordType, const char* valueType, const char* members)
+{
+    e.Vector(name, 1, [&] {
+        e.Composite(recordType, "data", 0, [&] {
+            KeyedCurve(e, valueType, members);
+            e.String("path");
+        });
+    });
+}
+// The attribute, path, class and script of a float or object-reference curve.
+void CurveTarget(Expected& e)
+{
+    e.String("attribute");
+    e.String("path");
+    e.Field("int", "classID", 4);
+    e.PPtr("PPtr<ZamoScript>", "script");
+}
+// A packed vector: its count, the range and start of floats, the aligned bytes and the bit size.
+void Packed(Expected& e, const char* name, bool range, bool bitSize)
+{
+    e.Composite("PackedBitVector", name, 0, [&] {
+        e.Field("unsigned int", "m_NumItems", 4);
+        if (range)
+        {
+            e.Field("float", "m_Range", 4);
+            e.Field("float", "m_Start", 4);
+        }
+        e.Vector("m_Data", 0, [&] { e.Field("UInt8", "data", 1); });
+        e.Align();
+        if (bitSize)
+            e.Field("UInt8", "m_BitSize", 1).Align();
+    });
+}
+void HandPose(Expected& e, const char* name)
+{
+    e.Composite("HandPose", name, 0, [&] {
+        Xform(e, "m_GrabX");
+        e.Vector("m_DoFArray", 0, [&] { e.Field("float", "data", 4); }, "staticvector");
+        for (const char* f : {"m_Override", "m_CloseOpen", "m_InOut", "m_Grab"})
+            e.Field("float", f, 4);
+    });
+}
+void ClipMuscleConstant(Expected& e)
+{
+    e.Composite("ClipMuscleConstant", "m_MuscleClip", 0, [&] {
+        e.Composite("HumanPose", "m_DeltaPose", 0, [&] {
+            Xform(e, "m_RootX");
+            Float4(e, "m_LookAtPosition");
+            Float4(e, "m_LookAtWeight");
+            e.Vector("m_GoalArray", 0, [&] {
+                e.Composite("HumanGoal", "data", 0, [&] {
+                    Xform(e, "m_X");
+                    e.Field("float", "m_WeightT", 4);
+                    e.Field("float", "m_WeightR", 4);
+                    Float4(e, "m_HintT");
+                    e.Field("float", "m_HintWeightT", 4);
+                });
+            }, "staticvector");
+            HandPose(e, "m_LeftHandPose");
+            HandPose(e, "m_RightHandPose");
+            e.Vector("m_DoFArray", 0, [&] { e.Field("float", "data", 4); }, "staticvector");
+            e.Vector("m_TDoFArray", 0, [&] { Float4(e, "data"); }, "staticvector");
+        });
+        for (const char* name : {"m_StartX", "m_LeftFootStartX", "m_RightFootStartX"})
+            Xform(e, name);
+        Float4(e, "m_AverageSpeed");
+        e.Composite("OffsetPtr", "m_Clip", 0, [&] {
+            e.Composite("Clip", "data", 0, [&] {
+                e.Composite("StreamedClip", "m_StreamedClip", 0, [&] {
+                    e.Vector("data", 0, [&] { e.Field("unsigned int", "data", 4); });
+                    e.Field("unsigned int", "curveCount", 4);
+                });
+                e.Composite("DenseClip", "m_DenseClip", 0, [&] {
+                    e.Field("int", "m_FrameCount", 4);
+                    e.Field("unsigned int", "m_CurveCount", 4);
+                    e.Field("float", "m_SampleRate", 4);
+                    e.Field("float", "m_BeginTime", 4);
+                    e.Vector("m_SampleArray", 0, [&] { e.Field("float", "data", 4); });
+                });
+                e.Composite("ConstantClip", "m_ConstantClip", 0,
+                            [&] { e.Vector("data", 0, [&] { e.Field("float", "data", 4); }); });
+                e.Composite("OffsetPtr", "m_Binding", 0, [&] {
+                    e.Composite("ValueArrayConstant", "data", 0, [&] {
+                        e.Vector("m_ValueArray", 0, [&] {
+                            e.Composite("ValueConstant", "data", 0, [&] {
+                                for (const char* f : {"m_ID", "m_TypeID", "m_Type", "m_Index"})
+                                    e.Field("unsigned int", f, 4);
+                            });
+                        });
+                    });
+                });
+            });
+        });
+        for (const char* name :
+             {"m_StartTime", "m_StopTime", "m_OrientationOffsetY", "m_Level", "m_CycleOffset", "m_AverageAngularSpeed"})
+            e.Field("float", name, 4);
+        e.Vector("m_IndexArray", 0, [&] { e.Field("int", "data", 4); }, "staticvector");
+        e.Vector("m_ValueArrayDelta", 0, [&] {
+            e.Composite("ValueDelta", "data", 0, [&] {
+                e.Field("float", "m_Start", 4);
+                e.Field("float", "m_Stop", 4);
+            });
+        });
+        e.Vector("m_ValueArrayReferencePose", 0, [&] { e.Field("float", "data", 4); });
+        Bools(e, {"m_Mirror", "m_LoopTime", "m_LoopBlend", "m_LoopBlendOrientation", "m_LoopBlendPositionY",
+                  "m_LoopBlendPositionXZ", "m_KeepOriginalOrientation", "m_KeepOriginalPositionY",
+                  "m_KeepOriginalPositionXZ", "m_HeightFromFeet"});
+        e.Align();
+    }, 2);
+}
+
+std::string AnimationClipTree()
+{
+    Expected e("AnimationClip", 6);
+    e.String("m_Name", 1);
+    e.Field("bool", "m_Legacy", 1);
+    e.Field("bool", "m_Compressed", 1, 16);
+    e.Field("bool", "m_UseHighQualityCurve", 1, 16).Align();
+    CurveVector(e, "m_RotationCurves", "QuaternionCurve", "Quaternionf", "xyzw");
+    e.Vector("m_CompressedRotationCurves", 1, [&] {
+        e.Composite("CompressedAnimationCurve", "data", 0, [&] {
+            e.String("m_Path").Align();
+            Packed(e, "m_Times", false, true);
+            Packed(e, "m_Values", false, false);
+            Packed(e, "m_Slopes", true, true);
+            e.Field("int", "m_PreInfinity", 4);
+            e.Field("int", "m_PostInfinity", 4);
+        });
+    });
+    CurveVector(e, "m_EulerCurves", "Vector3Curve", "Vector3f", "xyz");
+    CurveVector(e, "m_PositionCurves", "Vector3Curve", "Vector3f", "xyz");
+    CurveVector(e, "m_ScaleCurves", "Vector3Curve", "Vector3f", "xyz");
+    e.Vector("m_FloatCurves", 1, [&] {
+        e.Composite("FloatCurve", "data", 0, [&] {
+            KeyedCurve(e, nullptr, "");
+            CurveTarget(e);
+        });
+    });
+    e.Vector("m_PPtrCurves", 1, [&] {
+        e.Composite("PPtrCurve", "data", 0, [&] {
+            e.Vector("curve", 0, [&] {
+                e.Composite("PPtrKeyframe", "data", 0, [&] {
+                    e.Field("float", "time", 4);
+                    e.PPtr("PPtr<Object>", "value");
+                });
+            });
+            CurveTarget(e);
+        });
+    });
+    e.Field("float", "m_SampleRate", 4);
+    e.Field("int", "m_WrapMode", 4);
+    e.Composite("AABB", "m_Bounds", 0, [&] {
+        e.Floats("Vector3f", "m_Center", "xyz");
+        e.Floats("Vector3f", "m_Extent", "xyz");
+    });
+    e.Field("unsigned int", "m_MuscleClipSize", 4);
+    ClipMuscleConstant(e);
+    e.Composite("AnimationClipBindingConstant", "m_ClipBindingConstant", 0, [&] {
+        e.Vector("genericBindings", 0, [&] {
+            e.Composite("GenericBinding", "data", 0, [&] {
+                e.Field("unsigned int", "path", 4);
+                e.Field("unsigned int", "attribute", 4);
+                e.PPtr("PPtr<Object>", "script");
+                e.Field("UInt16", "classID", 2);
+                e.Field("UInt8", "customType", 1);
+                e.Field("UInt8", "isPPtrCurve", 1);
+            });
+        });
+        e.Vector("pptrCurveMapping", 0, [&] { e.PPtr("PPtr<Object>", "data"); });
+    });
+    e.Vector("m_Events", 1, [&] {
+        e.Composite("AnimationEvent", "data", 0, [&] {
+            e.Field("float", "time", 4);
+            e.String("functionName").Align();
+            e.String("data").Align();
+            e.PPtr("PPtr<Object>", "objectReferenceParameter");
+            e.Field("float", "floatParameter", 4);
+            e.Field("int", "intParameter", 4);
+            e.Field("int", "messageOptions", 4);
+        });
+    });
+    return e.Text();
+}
+
 std::string EmptyTree(const char* className)
 {
     return Expected(className).Text();
@@ -699,6 +914,7 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"Texture3D", Texture3DTree(), Generated(117)},
         {"Shader", ShaderTree(), Generated(48)},
         {"ShaderVariantCollection", ShaderVariantCollectionTree(), Generated(200)},
+        {"AnimationClip", AnimationClipTree(), Generated(74)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.generated) << c.what;

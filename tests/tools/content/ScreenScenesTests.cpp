@@ -1,12 +1,15 @@
 // The screens the content build wrote by their builders ("two_buttons" in the bundled data, and as
-// the scene bundle "AssetBundles/two_buttons"; the three account screens), loaded by the engine:
+// the scene bundle "AssetBundles/two_buttons"; the three account screens and the error panel),
+// loaded by the engine:
 // the same hierarchy comes back with the fields its builder wired, from the scene file and from the
 // bundle.
 
 #include "game/GameClasses.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/account/panels/CharacterPanel.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/screens/AccountScreens.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/TwoButtonScreen.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -120,7 +123,7 @@ void LoadsTheAccountScreen(const char* sceneName, Check check)
 }
 } // namespace
 
-TEST_F(ScreenScenes, TheAccountScenesHoldTheirPanelsWithTheirWiredFields)
+TEST_F(ScreenScenes, TheAccountAndErrorScenesHoldTheirPanelsWithTheirWiredFields)
 {
     LoadsTheAccountScreen<Game::SwitchAccountPanel>(Game::Screens::kSwitchAccountScreenScene, [](Game::SwitchAccountPanel& panel) {
         EXPECT_TRUE(panel.emailInput);
@@ -141,5 +144,10 @@ TEST_F(ScreenScenes, TheAccountScenesHoldTheirPanelsWithTheirWiredFields)
         EXPECT_TRUE(panel.levelUnlocksList);
         EXPECT_TRUE(panel.avatarImage);
         EXPECT_TRUE(panel.nameText);
+    });
+    LoadsTheAccountScreen<Game::ErrorPanel>(Game::Screens::kErrorPanelScene, [](Game::ErrorPanel& panel) {
+        EXPECT_TRUE(panel.firstButton);
+        EXPECT_TRUE(panel.secondButton);
+        EXPECT_TRUE(panel.supportButton);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The script WWW tests' helpers: an engine request whose state the test sets (body, headers, the
-// complete flag, type and policy), and a script WWW bound to a given engine request.
+// complete flag, type and policy; the engine request tests use it too), and a script WWW bound to
+// a given engine request.
 
 #include "Runtime/Export/WWW/WWW.h"
 #include "Runtime/ScriptApi/WWW.h"

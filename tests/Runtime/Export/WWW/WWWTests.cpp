@@ -3,6 +3,7 @@
 // decoded by the web stream while they arrive.
 
 #include "tests/Runtime/Export/WWW/WWWTestSupport.h"
+#include "tests/Runtime/Export/WWW/ScriptWWWTestSupport.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/WebRequest/iPhoneWWW.h"
@@ -299,6 +300,30 @@ TEST_F(WWWRequestTest, StreamIsFinishedOnlyAfterTheNextFrameUpdate)
     EXPECT_TRUE(stream->IsFinished());
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(KorvoWebStream::GetListedCount(), 0);
+    AssetBundle* bundle = ExtractAssetBundle(*request);
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(WWWRequestTest, AStreamFinishedBeforeTheBodyIsCompleteLeavesTheRequestNotDone)
+{
+    // The connection thread feeds the stream its last slice, then sets the body's complete flag; a
+    // frame in between finishes the stream. Until the flag the bundle cannot be taken out, so the
+    // request is not done (a reader would see a successful download without a bundle).
+    auto* fake = new scriptwww::FakeRequest();
+    Held request(fake);
+    fake->body = AsString(ServeBundle("early"));
+    fake->FeedKorvoWebStream(false);
+    KorvoWebStream* stream = request->GetKorvoWebStream();
+    ASSERT_NE(stream, nullptr);
+    fake->FeedKorvoWebStream(true);
+    Frame();
+    EXPECT_TRUE(stream->IsFinished());
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(ExtractAssetBundle(*request), nullptr);
+    fake->complete = true;
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetError(), nullptr);
     AssetBundle* bundle = ExtractAssetBundle(*request);
     ASSERT_NE(bundle, nullptr);
     UnloadAssetBundle(*bundle, true);

@@ -108,6 +108,24 @@ GamePrefs::GamePrefs() : m_Store(new UserDefaults("/nonexistent/korvo-game-test.
 
 GamePrefs::~GamePrefs() { PlayerPrefs::SetUserDefaultsForTests(nullptr); }
 
+ResourceRegistry::ResourceRegistry() : m_Previous(GetManagerPtrFromContext(kResourceManager))
+{
+    EXPECT_TRUE(s_ResourceManagerRegistered);
+    m_Resources = ProduceObject<ResourceManager>();
+    SetManagerPtrInContext(kResourceManager, m_Resources);
+}
+
+ResourceRegistry::~ResourceRegistry()
+{
+    SetManagerPtrInContext(kResourceManager, m_Previous);
+    DestroySingleObject(m_Resources);
+}
+
+void ResourceRegistry::Add(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset)
+{
+    PutResource(*m_Resources, path, static_cast<::Object*>(asset->GetCachedPtr()));
+}
+
 void GameWorld::SetUp()
 {
     ASSERT_TRUE(s_ResourceManagerRegistered);
@@ -116,8 +134,7 @@ void GameWorld::SetUp()
     Game::RegisterGameClasses();
     prefs.reset(new GamePrefs());
     log.reset(new GameLogCapture());
-    m_Resources = ProduceObject<ResourceManager>();
-    SetManagerPtrInContext(kResourceManager, m_Resources);
+    m_Resources.reset(new ResourceRegistry());
     // English is always built in; a test that wants its texts adds the fixture's.
     AddResourceObject(std::string(Game::Protocol::Localisation::kResourcePrefix) + "en",
                       ScriptRuntime::Ref<ReravUveruv::Object>(MakeLanguageTable({}).Get()));
@@ -131,9 +148,7 @@ void GameWorld::TearDown()
         if (::Object* asset = ::Object::IDToPointer(id))
             DestroySingleObject(asset);
     m_AssetIDs.clear();
-    SetManagerPtrInContext(kResourceManager, nullptr);
-    DestroySingleObject(m_Resources);
-    m_Resources = nullptr;
+    m_Resources.reset();
     ScriptRuntime::SafePoint();
     prefs.reset();
     // The game statics (configuration, registry, requests) go with the runtime's reset hooks.
@@ -142,7 +157,7 @@ void GameWorld::TearDown()
 
 void GameWorld::AddResourceObject(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset)
 {
-    PutResource(*m_Resources, path, static_cast<::Object*>(asset->GetCachedPtr()));
+    m_Resources->Add(path, asset);
 }
 
 ScriptRuntime::Ref<Game::LanguageTable> GameWorld::AddBuiltInLanguage(const std::string& code)
@@ -168,7 +183,7 @@ int AddTextAsset(ResourceManager& resources, const std::string& path, const std:
 
 void GameWorld::AddTextResource(const std::string& path, const std::string& text)
 {
-    m_AssetIDs.push_back(AddTextAsset(*m_Resources, path, text));
+    m_AssetIDs.push_back(AddTextAsset(m_Resources->Container(), path, text));
 }
 
 GameBenchmarkWorld::GameBenchmarkWorld()

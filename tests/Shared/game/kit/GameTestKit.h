@@ -3,6 +3,9 @@
 //   GameLogCapture  the log lines of a test with their types, kept off the console; a test states
 //                   the error lines it expects and fails on any other error line
 //   GamePrefs       an in-memory PlayerPrefs store for the test
+//   ResourceRegistry
+//                   a resources container installed in the context for its lifetime, with assets
+//                   and prefabs under their paths, as Resources::Load finds them
 //   GameWorld       the fixture: the script object world on the headless frame loop (virtual real
 //                   time and wall time), the UI and game images, a resources container for text
 //                   resources and language tables, the two above, and a reset of every game static
@@ -67,6 +70,24 @@ private:
     std::unique_ptr<UserDefaults> m_Store;
 };
 
+class ResourceRegistry
+{
+public:
+    ResourceRegistry();
+    // Puts back the context's earlier container and destroys its own.
+    ~ResourceRegistry();
+    ResourceRegistry(const ResourceRegistry&) = delete;
+    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
+
+    // The asset (a prefab: its game object) under the path, in place of an earlier one of it.
+    void Add(const std::string& path, const ScriptRuntime::Ref<ReravUveruv::Object>& asset);
+    ResourceManager& Container() { return *m_Resources; }
+
+private:
+    ResourceManager* m_Resources = nullptr;
+    ::Object* m_Previous = nullptr;
+};
+
 // The same world outside a test, for benchmarks: made once, kept until the process ends.
 class GameBenchmarkWorld
 {
@@ -108,7 +129,7 @@ protected:
     std::unique_ptr<GamePrefs> prefs;
 
 private:
-    ResourceManager* m_Resources = nullptr;
+    std::unique_ptr<ResourceRegistry> m_Resources;
     std::vector<int> m_AssetIDs;
 };
 }

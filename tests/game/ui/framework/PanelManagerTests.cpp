@@ -2,8 +2,12 @@
 // panels and reaction roots.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PanelKit.h"
 
+#include "game/core/protocol/UiProtocol.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/presentation/Presentation.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -91,9 +95,7 @@ protected:
     template <class T>
     Ref<T> Panel(bool exclusive = true)
     {
-        const Ref<ReravUveruv::GameObject> host = MakeRect(std::string(ScriptRuntime::ClassOf<T>()->name).c_str());
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        Ref<T> panel = Add<T>(host);
+        Ref<T> panel = MakePanel<T>(std::string(ScriptRuntime::ClassOf<T>()->name).c_str());
         panel->ExclusiveToLayer = exclusive;
         return panel;
     }
@@ -103,7 +105,7 @@ protected:
         host->SetActive(false);
         return host;
     }
-    static bool Interactive(const Ref<UIPanel>& panel) { return panel->canvasGroup->get_interactable(); }
+    static bool Interactive(const Ref<UIPanel>& panel) { return IsInteractable(panel->get_gameObject()); }
     Ref<UIMgr> manager;
     // Takes the first logged line of the type (0 error, 2 warning) holding the text.
     static bool Logged(int type, const std::string& text)
@@ -436,6 +438,70 @@ TEST_F(PanelManagerTest, WakingSortsRegistersAndPreparesTheChildren)
     EXPECT_TRUE(info->get_Entered()) << "a non-exclusive close leaves only itself";
     info->Close();
     EXPECT_FALSE(manager->PanelOnLayer(9));
+}
+
+// [SECTION] The panel kit
+TEST_F(PanelManagerTest, TheKitReadsWhatIsShownAndInteractableAndTheSlots)
+{
+    const auto hud = Panel<Hud2>();
+    const auto screen = Panel<Screen6>();
+    const Ref<ReravUveruv::GameObject> host = MakeRect("Popup8");
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<ReravUveruv::Canvas> canvas = host->AddComponent<ReravUveruv::Canvas>();
+    const Ref<Popup8> popup = Add<Popup8>(host);
+    const Ref<ReravUveruv::GameObject> button = MakeRect("button", host);
+    const Ref<ReravUveruv::UI::Button> selectable = button->AddComponent<ReravUveruv::UI::Button>();
+    const Ref<ReravUveruv::GameObject> below = MakeRect("below", screen->get_gameObject());
+    below->AddComponent<ReravUveruv::UI::Button>();
+    manager->GotoPanel<Hud2>();
+    manager->GotoPanel<Screen6>();
+    EXPECT_TRUE(IsShown(screen));
+    EXPECT_FALSE(IsShown(hud)) << "hidden by the screen's mask";
+    manager->GotoPanel<Popup8>();
+
+    std::vector<std::string> slots(static_cast<size_t>(UIMgr::LayerCount));
+    slots[2] = "Hud2", slots[6] = "Screen6", slots[8] = "Popup8";
+    EXPECT_EQ(LayerSlots(), slots);
+
+    EXPECT_TRUE(IsShown(popup));
+    EXPECT_TRUE(screen->get_Entered() && screen->get_Shown());
+    EXPECT_FALSE(IsShown(screen)) << "entered and shown, but not active under the popup";
+    popup->canvasGroup->set_alpha(0);
+    EXPECT_FALSE(IsShown(popup)) << "alpha 0";
+    popup->canvasGroup->set_alpha(1);
+    canvas->set_enabled(false);
+    EXPECT_FALSE(IsShown(popup)) << "canvas disabled";
+    canvas->set_enabled(true);
+
+    EXPECT_TRUE(IsInteractable(button));
+    selectable->set_interactable(false);
+    EXPECT_FALSE(IsInteractable(button)) << "the selectable itself";
+    selectable->set_interactable(true);
+    EXPECT_FALSE(IsInteractable(below)) << "the screen's group under the popup";
+    manager->set_IsUILocked(true);
+    EXPECT_FALSE(IsInteractable(button)) << "locked";
+    manager->set_IsUILocked(false);
+    EXPECT_TRUE(IsInteractable(button));
+}
+
+TEST_F(PanelManagerTest, TheErrorPanelIsMadeFromTheBuiltPrefabInTheRegistry)
+{
+    ResourceRegistry resources;
+    const Screens::BuiltScreen prefab = Screens::BuildErrorPanel(Screens::ScreenStyle(), false);
+    resources.Add(Protocol::Ui::kErrorPanelResource, Ref<ReravUveruv::Object>(prefab.root.Get()));
+    EXPECT_TRUE(LayerSlots()[15].empty());
+
+    const Ref<ErrorPanel> made = ErrorPanel::DoStandardError(String("t"), String("m"));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->get_gameObject().Get(), prefab.root.Get());
+    EXPECT_EQ(LayerSlots()[15], "ErrorPanel");
+    EXPECT_TRUE(IsShown(made));
+    ASSERT_TRUE(made->firstButton);
+    EXPECT_NE(made->firstButton->get_gameObject().Get(), prefab.Find("first").Get()) << "the copy's own button";
+    EXPECT_TRUE(IsInteractable(made->firstButton->get_gameObject()));
+    RunFrames(1); // Start wires the buttons
+    Click(made->firstButton->get_gameObject());
+    EXPECT_FALSE(made->get_Entered()) << "the first button closes";
 }
 
 // The stack drawn on OpenGL ES: a layer 6 screen (blue) under a layer 8 popup (orange), the HUD

@@ -3,11 +3,13 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/kit/ui/PanelKit.h"
 
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -63,34 +65,13 @@ protected:
         SetLanguageText("sell_message", "Sell {0} for {1}?");
         SetLanguageText("sell_title", "Sell");
     }
-    template <class T>
-    Ref<T> Panel(const char* name)
-    {
-        const Ref<GameObject> host = MakeRect(name);
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        return host->AddComponent<T>();
-    }
     Ref<ReravUveruv::UI::Button> ButtonUnder(const char* name, const Ref<GameObject>& parent)
     {
         return MakeRect(name, parent)->AddComponent<ReravUveruv::UI::Button>();
     }
-    Ref<PopupConfirm> Layout(const char* name, const Ref<GameObject>& parent)
+    static Ref<ConfirmationPopupPanel> Confirmation()
     {
-        Ref<PopupConfirm> layout = ScriptRuntime::New<PopupConfirm>();
-        layout->root = MakeRect(name, parent);
-        layout->confirmButton = ButtonUnder("confirm", layout->root);
-        layout->cancelButton = ButtonUnder("cancel", layout->root);
-        return layout;
-    }
-    Ref<ConfirmationPopupPanel> Confirmation()
-    {
-        // The widgets sit under one content child: entering activates the direct children.
-        const Ref<ConfirmationPopupPanel> popup = Panel<ConfirmationPopupPanel>("Confirmation");
-        const Ref<GameObject> content = MakeRect("content", popup->get_gameObject());
-        popup->bigLayout = Layout("big", content);
-        popup->standardLayout = Layout("standard", content);
-        popup->rewardView = MakeRect("rewards", content)->AddComponent<RewardScrollView>();
-        return popup;
+        return Screens::BuildConfirmationPopup(Screens::ScreenStyle()).root->GetComponent<ConfirmationPopupPanel>();
     }
     static bool Active(const Ref<ReravUveruv::Component>& component) { return component->get_gameObject()->get_activeSelf(); }
     static Action Note(std::vector<std::string>& out, const char* what)
@@ -165,7 +146,7 @@ TEST_F(PopupTest, TheButtonsCloseFirstEscapeCancelsAndASecondShowReplacesTheFirs
     EXPECT_EQ(ran, std::vector<std::string>{"two"});
     EXPECT_FALSE(popup->get_Entered());
 
-    const Ref<ConfirmationScanningPopupPanel> scan = Panel<ConfirmationScanningPopupPanel>("Scan");
+    const Ref<ConfirmationScanningPopupPanel> scan = MakePanel<ConfirmationScanningPopupPanel>("Scan");
     const Ref<GameObject> content = MakeRect("content", scan->get_gameObject());
     scan->plainContent = MakeRect("plain", content);
     scan->videoContent = MakeRect("video", content);
@@ -179,7 +160,7 @@ TEST_F(PopupTest, TheButtonsCloseFirstEscapeCancelsAndASecondShowReplacesTheFirs
 // [SECTION] The quantity popup
 TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
 {
-    const Ref<AddMultiplePopupPanel> popup = Panel<AddMultiplePopupPanel>("Quantity");
+    const Ref<AddMultiplePopupPanel> popup = MakePanel<AddMultiplePopupPanel>("Quantity");
     popup->slider = MakeRect("slider", popup->get_gameObject())->AddComponent<ReravUveruv::UI::Slider>();
     popup->itemDisplay = MakeRect("item", popup->get_gameObject())->AddComponent<ItemDisplay>();
     popup->plusButton = ButtonUnder("plus", popup->get_gameObject());
@@ -229,8 +210,8 @@ TEST_F(PopupTest, TheQuantityPopupStaysInItsRangeAndPassesTheValue)
 // [SECTION] The panel queue
 TEST_F(PopupTest, TheQueueOpensOnePanelAfterTheOtherAndSkipsWhatItCannotOpen)
 {
-    const Ref<QueuedA> a = Panel<QueuedA>("A");
-    const Ref<QueuedB> b = Panel<QueuedB>("B");
+    const Ref<QueuedA> a = MakePanel<QueuedA>("A");
+    const Ref<QueuedB> b = MakePanel<QueuedB>("B");
     const Ref<UIPanelQueue> queue = UIPanelQueue::New();
     int nones = 0;
     queue->Enqueue(ScriptRuntime::ClassOf<NeverRegistered>());

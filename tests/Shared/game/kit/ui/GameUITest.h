@@ -1,6 +1,8 @@
 #pragma once
 // The game UI harness: screens built by their builders (game/ui/screens) on the real player loop.
 //
+//   MakePanel<T>(name) a panel on a new rect with its canvas group (the panel kit, PanelKit.h, reads
+//                      what it shows)
 //   RunFrames(n, dt)   n frames of the player loop on the virtual clock (real time and wall time
 //                      move with it, nothing sleeps); each frame runs the shell's input step, the
 //                      update with the event system, the canvases' will-render step and the
@@ -64,6 +66,14 @@ protected:
     void TearDown() override;
 
     void RunFrames(int count, double seconds = 1.0 / 60.0);
+    // A panel of the class on a new rect, its canvas group added first (a panel wakes needing one).
+    template <class T>
+    Ref<T> MakePanel(const char* name)
+    {
+        const Ref<ReravUveruv::GameObject> host = MakeRect(name);
+        host->AddComponent<ReravUveruv::CanvasGroup>();
+        return host->AddComponent<T>();
+    }
     void Tap(const Ref<ReravUveruv::GameObject>& target);
     void Click(const Ref<ReravUveruv::GameObject>& target);
     void Back();

@@ -1,0 +1,22 @@
+#pragma once
+// The standard panels every feature opens: the confirmation popup and the error panel. Each
+// builder makes the root (rect, canvas group, the panel) first and its content after, so a panel
+// built in a running world wakes with no active child and is initialised at once. The tests
+// build them through the panel kit; the content build writes the same hierarchies as scenes.
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game::Screens
+{
+inline constexpr const char* kConfirmationPopupScene = "confirmation_popup";
+inline constexpr const char* kErrorPanelScene = "error_panel";
+
+// The confirmation popup: one "content" child (entering activates the root's direct children)
+// holding the "big" and "standard" layouts, each with its "confirm" and "cancel" buttons, and the
+// "rewards" row.
+BuiltScreen BuildConfirmationPopup(const ScreenStyle& style);
+
+// The error panel, its root inactive unless `active` (a prefab waits to be instantiated): one
+// "content" child with the "first", "second" and "support" buttons.
+BuiltScreen BuildErrorPanel(const ScreenStyle& style, bool active = true);
+} // namespace Game::Screens

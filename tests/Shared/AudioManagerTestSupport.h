@@ -1,0 +1,63 @@
+#pragma once
+// The object model with the audio manager registered once per test binary, and an audio manager
+// started on the silent output with manual mixing (tests render the mixer themselves).
+
+#include "tests/Shared/AudioKitTestSupport.h"
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Logging/LogAssert.h"
+
+#include <cstdio>
+
+inline void InitializeObjectModelWithAudio()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    FILE* quiet = std::fopen("/dev/null", "w");
+    SetConsoleFile(quiet);
+    Object::StaticInitialize();
+    RegisterObjectModelClasses();
+    RegisterClass_AudioManager();
+    RegisterClassTableStandIns();
+    Object::InitializeAllClasses();
+    ManagerContextInitializeClasses();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    SetConsoleFile(nullptr);
+    std::fclose(quiet);
+}
+
+// One output driver by default; `drivers` replaces the list for the fixture's life.
+class AudioManagerFixture
+{
+public:
+    AudioManagerFixture()
+    {
+        InitializeObjectModelWithAudio();
+        FMOD_SetDefaultManualMixing(true);
+        m_SavedDrivers = FMOD_GetTestDrivers();
+        FMOD_SetTestDrivers({{"Speakers", {0x11, 1, 1, {1}}, FMOD_SPEAKERMODE_STEREO, false}});
+        audio = ProduceObject<AudioManager>();
+        SetManagerPtrInContext(kAudioManager, audio);
+    }
+    ~AudioManagerFixture()
+    {
+        SetManagerPtrInContext(kAudioManager, nullptr);
+        DestroySingleObject(audio);
+        FMOD_SetTestDrivers(m_SavedDrivers);
+        FMOD_SetRefusedSpeakerModes(0);
+        FMOD_SetRefusedSampleRate(0);
+    }
+    void Start() { audio->AwakeFromLoad(kDefaultAwakeFromLoad); }
+    FMOD::System* Kit() const { return audio->GetFMODSystem(); }
+    void Render(unsigned frames) { Kit()->render(frames); }
+
+    AudioManager* audio = nullptr;
+
+private:
+    std::vector<FMODTestDriver> m_SavedDrivers;
+};
