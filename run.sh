@@ -11,6 +11,12 @@
 #   --screen WxH@S    main screen in points and scale       --os-version V   reported system version
 #   --launch-local-notification KEY=VALUE, --launch-remote-notification KEY=VALUE (repeatable)
 #                     launch as if opened by a notification carrying these entries
+#   --game            run the game against the local doubles of its servers: builds the game data
+#                     (build/release/bin/Game) and the doubles' program, starts the doubles on
+#                     127.0.0.1 with the new-guest scenario, writes the player preferences that
+#                     point the game at them into a fresh home folder, runs the player there on the
+#                     game data (the other options pass through; without any, a virtual-clock run
+#                     whose scenario taps Play), and stops the doubles when the player exits
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
 # loaded, time, start-up to the end of the first frame and per-frame CPU time) and the start-up by
@@ -20,6 +26,39 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ./tools/setup-deps.sh
-./tools/build.sh release -- KorvoPlayer korvo_default_data
-[ $# -eq 0 ] && set -- --seconds 5
-exec ./build/release/bin/KorvoPlayer "$@"
+game=0
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "--game" ]; then game=1; else args+=("$arg"); fi
+done
+if [ "$game" -eq 0 ]; then
+  ./tools/build.sh release -- KorvoPlayer korvo_default_data
+  [ $# -eq 0 ] && set -- --seconds 5
+  exec ./build/release/bin/KorvoPlayer "$@"
+fi
+
+./tools/build.sh release -- KorvoPlayer korvo_default_data korvo_game_server_double_program
+bin="$root/build/release/bin"
+work="$(mktemp -d "${TMPDIR:-/tmp}/korvo-game.XXXXXX")"
+mkfifo "$work/doubles-in"
+# The doubles serve until their standard input closes; the descriptor below keeps it open.
+"$bin/korvo_game_server_double" --scenario new-guest --content "$bin/Game/Data/AssetBundles" \
+  --defaults "$work/home/Library/Preferences/standard.defaults" <"$work/doubles-in" >"$work/doubles.log" &
+doubles=$!
+exec 3>"$work/doubles-in"
+stop_doubles() { exec 3>&-; wait "$doubles" 2>/dev/null || true; }
+trap stop_doubles EXIT
+for _ in $(seq 100); do
+  grep -q '^ready$' "$work/doubles.log" 2>/dev/null && break
+  kill -0 "$doubles" 2>/dev/null || { cat "$work/doubles.log" >&2; exit 1; }
+  sleep 0.1
+done
+grep '^override ' "$work/doubles.log" | sed 's/^override /Doubles: /'
+if [ ${#args[@]} -eq 0 ]; then
+  # Play is tapped once the intro is over (its button on the default 375x667-point screen).
+  printf '%s\n' "900 touch-begin 1 187 587" "901 touch-end 1 187 587" >"$work/scenario.txt"
+  args=(--virtual-clock --frames 1500 --scenario "$work/scenario.txt")
+fi
+status=0
+"$bin/KorvoPlayer" --bundle "$bin/Game" --home "$work/home" "${args[@]}" || status=$?
+exit "$status"

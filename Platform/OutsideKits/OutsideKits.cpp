@@ -17,6 +17,7 @@ struct State
     bool crashLogStarted = false;
     std::vector<std::function<void()>> initializeListeners;
     std::vector<std::function<void(bool)>> loadListeners;
+    bool cloudHeld = false;
     std::vector<std::string> tickets;
     std::vector<std::string> failingKits;
     bool feedbackInitialized = false;
@@ -94,7 +95,16 @@ void CloudProvider::AddLoadCompleteListener(std::function<void(bool)> listener)
     KitLog::Record("CloudProvider.AddLoadCompleteListener");
     S().loadListeners.push_back(std::move(listener));
 }
-void CloudProvider::Initialize(bool cloudSaving) { KitLog::Record(std::string("CloudProvider.Initialize(") + (cloudSaving ? "true" : "false") + ")"); }
+void CloudProvider::Initialize(bool cloudSaving)
+{
+    KitLog::Record(std::string("CloudProvider.Initialize(") + (cloudSaving ? "true" : "false") + ")");
+    if (S().cloudHeld)
+        return;
+    // This machine has no cloud account: the provider is ready at once and has nothing to load.
+    RaiseInitializeComplete();
+    RaiseLoadComplete(false);
+}
+void CloudProvider::HoldForTests(bool held) { S().cloudHeld = held; }
 void CloudProvider::RaiseInitializeComplete() { RaiseAll(S().initializeListeners); }
 void CloudProvider::RaiseLoadComplete(bool success) { RaiseAll(S().loadListeners, success); }
 

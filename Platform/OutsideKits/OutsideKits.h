@@ -55,13 +55,16 @@ public:
     static bool IsStarted();
 };
 
-// The cloud-save kit's current provider: its two events and its initialisation.
+// The cloud-save kit's current provider: its two events and its initialisation. This machine has
+// no cloud account, so Initialize raises the initialisation and a failed load at once, unless a
+// test holds them and raises them itself.
 class CloudProvider
 {
 public:
     static void AddInitializeCompleteListener(std::function<void()> listener);
     static void AddLoadCompleteListener(std::function<void(bool)> listener);
     static void Initialize(bool cloudSaving);
+    static void HoldForTests(bool held);
     static void RaiseInitializeComplete();
     static void RaiseLoadComplete(bool success);
 };

@@ -1,6 +1,7 @@
 #include "tools/content/StartupContent.h"
 
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/ui/screens/StartupScreens.h"
@@ -74,7 +75,10 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                            std::string("{\"") + Key::kGameServer + "\":\"" + server + "\",\"" + Key::kRequestRecording + "\":false,\"" +
                                Key::kRequestRecordingFile + "\":\"\",\"" + Startup::kCrashReportingKey + "\":\"\",\"" +
                                Startup::kVolumeKey + "\":1,\"" + Key::kEnvironmentName + "\":\"dev\",\"" +
-                               Startup::LaunchMessage::kConfigKey + "\":\"" + server + "/launch\"}");
+                               Startup::LaunchMessage::kConfigKey + "\":\"" + server + "/launch\",\"" +
+                               Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
+                               Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
+                               Startup::SignIn::kGuestProvisioningKey + "\":1}");
     for (const char* target : Startup::kTargetNames)
         resources.emplace_back(std::string(Startup::kTargetResourcePrefix) + target,
                                std::string("{\"") + Key::kGameServer + "\":\"" + server + "\"}");

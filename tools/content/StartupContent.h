@@ -21,9 +21,12 @@
 inline constexpr const char* kStartupMapBundle = "map_home";
 inline constexpr const char* kStartupBundleFolder = "AssetBundles";
 inline constexpr const char* kStartupManifestBundle = "AssetBundles";
+// The account service's client id in the default configuration.
+inline constexpr const char* kStartupClientId = "korvo-client";
 
 // The configuration text resources of the data folder's resources container (path, text): the
-// default configuration (a game server on this machine, the "dev" environment) and each server
+// default configuration (a game server and an account service on this machine, guests provisioned,
+// the "dev" environment) and each server
 // target's.
 std::vector<std::pair<std::string, std::string>> StartupConfigResources();
 // The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a

@@ -139,6 +139,9 @@ inline constexpr char kIntroAudioFinished[] = "intro_audio_finished";
 inline constexpr char kLoadingComplete[] = "loading_complete";
 inline constexpr char kGameEntered[] = "game_entered";
 inline constexpr char kSignedIn[] = "signed_in";
+// The console lines of the two milestones.
+inline constexpr char kSignedInLog[] = "AutoSignIn: signed in as player {0}";
+inline constexpr char kGameEnteredLog[] = "AutoSignIn: game entered";
 inline constexpr char kFailureEventName[] = "signin_failed";
 inline constexpr char kFailureCategory[] = "signin";
 inline constexpr char kAliasEventName[] = "advertising_alias";

@@ -604,6 +604,7 @@ void AutoSignInPanel::OnStoreFront(Ref<NetMsgResponse>)
     LoadingBarPanel::EndTask(String(Texts::kPlayerTask));
     LoadingBarPanel::EndTask(String(Texts::kSignInTask));
     SendIntroEvent(Texts::kSignedIn);
+    ReravUveruv::Debug::Log(Ref<ScriptingObject>(FormatText(Texts::kSignedInLog, {String(std::to_string(playerId))}).Get()));
     if (!Alive())
         return;
     navigationLoader = get_gameObject()->AddComponent<NavigationLoader>();
@@ -735,6 +736,7 @@ void AutoSignInPanel::EnterGame()
     // This panel is gone: only class-wide calls from here on.
     ReravUveruv::Resources::UnloadUnusedAssets();
     QualityManager::ApplyScreenSize();
+    ReravUveruv::Debug::Log(Ref<ScriptingObject>(String(Texts::kGameEnteredLog).Get()));
     const ScriptRuntime::Delegate<void()> start = Account::OnPlayerStart();
     if (start)
         start();

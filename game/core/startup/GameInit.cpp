@@ -78,6 +78,7 @@ void GameInit::Start()
 {
     Config::Init();
     S().isFullGame = true;
+    AssetBundleManager::SetStartupComponentExists(true); // bundles come from the configured asset host
     NetMsg::InitObjectTypesIfRequired();
     CrashReporting::Init(Config::GetString(String(Startup::kCrashReportingKey)), BuildVersion::get_Revision(), String(""));
     if (attributionCallbacks)

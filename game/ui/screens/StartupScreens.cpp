@@ -4,11 +4,15 @@
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/features/map/Map.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/UIExtensions.h"
 
+#include "Runtime/ScriptApi/Audio.h"
+
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
 
@@ -67,9 +71,40 @@ BuiltScreen BuildLoginScene(const ScreenStyle& style)
 {
     BuiltScreen screen;
     screen.root = NewCanvas("Login", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    const Ref<ReravUveruv::GameObject> backdrop = NewPanel("Backdrop", screen.root);
+    backdrop->AddComponent<ReravUveruv::CanvasRenderer>();
+    backdrop->AddComponent<ReravUveruv::UI::Image>()->set_color(ReravUveruv::Color(0.05f, 0.07f, 0.12f, 1));
+    const Ref<ReravUveruv::GameObject> logo1 = NewLabel("Logo1", screen.root, "Korvo", style);
+    const Ref<ReravUveruv::GameObject> logo2 = NewLabel("Logo2", screen.root, "Tolvari", style);
+    Place(logo1, Vector2(0.5f, 0.5f), Vector2(0, 30), Vector2(240, 40));
+    Place(logo2, Vector2(0.5f, 0.5f), Vector2(0, -30), Vector2(240, 40));
     const Ref<ReravUveruv::GameObject> title = NewLabel("Title", screen.root, "Korvo", style);
     Place(title, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(240, 40));
-    screen.named = {{"Title", title}};
+    const Ref<ReravUveruv::GameObject> play = NewButton("Play", screen.root, "Play", ReravUveruv::Color(0.2f, 0.5f, 0.9f, 1), style);
+    Place(play, Vector2(0.5f, 0.0f), Vector2(0, 160), Vector2(160, 40));
+    const Ref<ReravUveruv::GameObject> playerId = NewLabel("PlayerId", screen.root, "", style);
+    Place(playerId, Vector2(0.5f, 0.0f), Vector2(0, 20), Vector2(240, 20));
+    const Ref<ReravUveruv::GameObject> introA = ReravUveruv::GameObject::New(ScriptRuntime::String("IntroA"));
+    const Ref<ReravUveruv::GameObject> introB = ReravUveruv::GameObject::New(ScriptRuntime::String("IntroB"));
+    introA->get_transform()->SetParent(screen.root->get_transform(), false);
+    introB->get_transform()->SetParent(screen.root->get_transform(), false);
+
+    // The logos fade in from nothing; the title shows once the intro is over.
+    const Ref<ReravUveruv::CanvasGroup> logoGroup1 = AddCanvasGroup(logo1), logoGroup2 = AddCanvasGroup(logo2);
+    logoGroup1->set_alpha(0.0f);
+    logoGroup2->set_alpha(0.0f);
+    AddCanvasGroup(play);
+    const Ref<AutoSignInPanel> panel = screen.root->AddComponent<AutoSignInPanel>();
+    panel->backdropGroup = AddCanvasGroup(backdrop);
+    panel->logoGroup1 = logoGroup1;
+    panel->logoGroup2 = logoGroup2;
+    panel->titleGroup = AddCanvasGroup(title);
+    panel->playButton = play->GetComponent<ReravUveruv::UI::Button>();
+    panel->playerIdLabel = playerId->GetComponent<Text::LumitextUI>();
+    panel->introSourceA = introA->AddComponent<ReravUveruv::AudioSource>();
+    panel->introSourceB = introB->AddComponent<ReravUveruv::AudioSource>();
+    screen.named = {{"Backdrop", backdrop}, {"Logo1", logo1}, {"Logo2", logo2}, {"Title", title},
+                    {"Play", play},         {"PlayerId", playerId}, {"IntroA", introA}, {"IntroB", introB}};
     return screen;
 }
 

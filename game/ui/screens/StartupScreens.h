@@ -5,7 +5,10 @@
 // loader, which goes once the login scene is active), and the overlay canvas "Loading" holding the
 // loading bar "LoadingBar" (its group hidden, task, error and header labels and the progress
 // slider in its own group) and the wait overlay "Wait" with its prefab of six bars; and the
-// event system. The login scene: the canvas "Login" with its "Title". A UI scene: the canvas named
+// event system. The login scene: the canvas "Login" holding its panel (`AutoSignInPanel`, every
+// field wired) and the intro: "Backdrop", the logos "Logo1" and "Logo2" (hidden until they fade
+// in), "Title", the "Play" button (in its own group), the player id label "PlayerId" and the two
+// intro audio sources "IntroA" and "IntroB". A UI scene: the canvas named
 // after the scene. The map scene: the "Map Camera" and the empty world root "World" (the space
 // scene's root component).
 

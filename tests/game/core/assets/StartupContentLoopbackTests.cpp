@@ -1,23 +1,29 @@
 // The game's own start-up content, made by the content build's own functions, over the loopback
 // doubles: its first scene brings the game up and loads its login scene (the launch message fetch
-// finds none); after a canned player reply, a navigation loader loads the four UI scene bundles and
-// the map bundle, the shader bundle gives its variant collection, and the restart's reload of the
-// first scene starts the game again.
+// finds none), whose panel fetches the configuration, starts the bundle manager on it, signs in
+// with the stored token, gets the canned player reply and the store fronts, and hands over to the
+// navigation loader, which loads the four UI scene bundles and the map bundle. The shader bundle gives its variant collection, and the restart's reload of the first
+// scene starts the game again.
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/game/core/assets/StartupContentSupport.h"
 
+#include "game/core/account/AccessToken.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
+#include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/player/PlayerRecords.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/StartupContent.h"
+
+#include "ReravUveruv.UI/Button.h"
 
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
@@ -46,42 +52,94 @@ protected:
     }
     void TearDown() override
     {
+        // This world draws no canvases: the login scene's, which has geometry, goes first.
+        if (const Ref<ReravUveruv::GameObject> login = ReravUveruv::GameObject::Find(String("Login")))
+            ReravUveruv::Object::Destroy(login);
+        Frames(1);
+        while (log->Take(0, "Canvas geometry needs the job system"))
+        {
+        }
         content.Uninstall();
         ContentWorld::TearDown();
     }
     static bool SceneLoaded(const char* name) { return StartupContent::SceneLoaded(name); }
+    std::string CallsText() const
+    {
+        std::string text;
+        for (const GameServerDouble::Call& call : game.Calls())
+            text += call.method + " " + call.path + (call.accepted ? "; " : " (refused); ");
+        for (const LogLine& line : log->Lines())
+            text += "\n  log: " + line.message;
+        return text;
+    }
 
     GameServerDouble game;
     StartupContent content;
 };
 
-TEST_F(StartupContentTest, TheFirstSceneReachesTheLoginSceneAndAfterThePlayerReplyTheLoaderEntersTheMap)
+TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
 {
+    // The road's replies: the configuration names the content double's folder, the player comes
+    // from the canned reply, and the store fronts wait until the captain is placed on the map.
+    game.Route("GET", "/config",
+               {GameServerDouble::Reply{200, R"({"action":"create","config":{"id":1,"asset_host":")" + server->BaseUrl() +
+                                                     R"(/","asset_path":"test","cache_clean_id":0}})",
+                                        {}}},
+               true);
+    StartupContent::CannedPlayerReply(game);
+    ASSERT_TRUE(AccessToken::SaveInstance(AccessToken::TokenInstance)) << "the stored token of an earlier run";
+    AccessToken::TokenInstance = nullptr;
+    GameServerDouble::Reply store{200, R"({"action":"data","store":[]})", {}};
+    store.hold = true;
+    game.Route("GET", Startup::SignIn::kStoreFrontPath, {store});
+    // The account service (the same server here) knows the token's user.
+    game.Content("/users", {GameServerDouble::Reply{200, R"({"id":42,"username":"guest-42"})", {}}});
+    int started = 0;
+    Account::OnPlayerStart() += ScriptRuntime::Delegate<void()>::From([&started] { ++started; });
+
     SceneManager::LoadScene(String(Screens::kFirstScene));
     ASSERT_TRUE(Pump([] { return GameInit::get_exists() && SceneLoaded(Screens::kLoginScene); }, kFrameLimit));
     const Ref<GameInit> first = GameInit::get_instance();
     EXPECT_TRUE(GameInit::get_isFullGame()) << "Start ran";
     ASSERT_TRUE(Pump([] { return !ReravUveruv::Object::FindObjectOfType<LoadLoginScene>(); }, kFrameLimit)) << "the loader went";
-    EXPECT_TRUE(ReravUveruv::GameObject::Find(String("Login")));
+    const Ref<AutoSignInPanel> panel = ReravUveruv::Object::FindObjectOfType<AutoSignInPanel>();
+    ASSERT_TRUE(panel) << "the login scene's panel";
+    EXPECT_EQ(panel->get_gameObject()->get_name().ToUTF8(), "Login");
+    for (bool wired : {bool(panel->playButton), bool(panel->introSourceA), bool(panel->introSourceB), bool(panel->backdropGroup),
+                       bool(panel->logoGroup1), bool(panel->logoGroup2), bool(panel->titleGroup), bool(panel->playerIdLabel)})
+        EXPECT_TRUE(wired) << "every field of the panel comes wired from the scene";
+    const Ref<ReravUveruv::GameObject> object = panel->get_gameObject();
 
-    // The canned player reply fills the account and its captain.
-    StartupContent::CannedPlayerReply(game);
-    bool replied = false;
-    LoginMessages::Player(CallbackDelegate::From([&](Ref<NetMsgResponse>) { replied = true; }), {});
-    ASSERT_TRUE(Pump([&] { return replied; }, kFrameLimit));
+    // The cloud wait (this machine's provider has nothing to load), the configuration and the bundle manager come before the player request.
+    ASSERT_TRUE(Pump([&] { return game.Held() == 1; }, kFrameLimit)) << "the store fronts asked for; calls: " << CallsText();
     ASSERT_TRUE(Account::get_Captain());
     EXPECT_EQ(Account::get_Captain()->displayName.ToUTF8(), "Jan") << "the reply filled the captain";
+    EXPECT_TRUE(AssetBundleManager::get_instance()->get_isReady());
+    EXPECT_EQ(AssetBundleManager::get_instance()->GetBaseDownloadURL().ToUTF8().rfind(server->BaseUrl(), 0), 0u);
     StartupContent::PlaceCaptainOnTheMap();
+    game.Release();
 
-    ASSERT_TRUE(StartManager());
-    const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin"));
-    ASSERT_TRUE(Pump([&] { return loader->loaded; }, kFrameLimit));
+    ASSERT_TRUE(Pump([&] { return panel->get_loadingComplete(); }, kFrameLimit));
+    const Ref<NavigationLoader> loader = panel->navigationLoader;
+    ASSERT_TRUE(loader);
     for (const char* scene : Protocol::Assets::kUISceneNames)
         EXPECT_TRUE(SceneLoaded(scene)) << scene;
     EXPECT_TRUE(SceneLoaded(Startup::kMapSceneName));
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
-    EXPECT_EQ(loader->loadedFiles, loader->totalFiles);
+    EXPECT_GE(loader->loadedFiles, loader->totalFiles) << "every file counted (the shader warm-up's bundle may finish meanwhile)";
+    Frames(3);
+    EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio plays until Play";
+    EXPECT_EQ(0, started);
+    // Play and the game's entry: GameRoadRunTests, on the player.
+
+    std::vector<std::string> calls;
+    for (const GameServerDouble::Call& call : game.Calls())
+        calls.push_back(call.method + " " + call.path);
+    const std::vector<std::string> road = {"GET /config", std::string("GET /") + Protocol::ObjectType::kAccount,
+                                           std::string("GET ") + Startup::SignIn::kStoreFrontPath};
+    ASSERT_GE(calls.size(), road.size());
+    EXPECT_EQ(road, std::vector<std::string>(calls.begin(), calls.begin() + road.size()));
 
     // The shader bundle holds the variant collection the start-up warms up.
     const Ref<AssetBundleLoadAssetOperation> shaders = AssetBundleManager::get_instance()->LoadAssetAsync(
@@ -91,7 +149,7 @@ TEST_F(StartupContentTest, TheFirstSceneReachesTheLoginSceneAndAfterThePlayerRep
     EXPECT_TRUE(ReravUveruv::As<ReravUveruv::ShaderVariantCollection>(shaders->GetAsset().Get()));
 
     // The restart reloads the first scene: a new start-up component starts again with fresh fields.
-    first->connected = true;
+    EXPECT_TRUE(first->connected) << "the cloud load let it connect";
     GameInit::ForceRestart(true);
     ASSERT_TRUE(Pump([&] { return GameInit::get_exists() && GameInit::get_instance().Get() != first.Get(); }, kFrameLimit));
     const Ref<GameInit> again = GameInit::get_instance();
@@ -99,11 +157,8 @@ TEST_F(StartupContentTest, TheFirstSceneReachesTheLoginSceneAndAfterThePlayerRep
     EXPECT_TRUE(again->currentMapBundle.IsEmpty());
     ASSERT_TRUE(Pump([] { return SceneLoaded(Screens::kLoginScene); }, kFrameLimit)) << "its Start runs and loads the login scene again";
     EXPECT_TRUE(log->Take(0, "CrashReporting: already started")) << "the second Start of this process";
-    // This world draws no canvases, and the fixture's manifest lists no variants.
+    // The fixture's manifest lists no variants.
     log->Take(0, "UI/UI-Default.shader");
-    while (log->Take(0, "Canvas geometry needs the job system"))
-    {
-    }
     log->Take(0, "the manifest has no variant bundles");
     log->TakeAll(1);
 }

@@ -68,6 +68,7 @@ protected:
                             "{\"" + std::string(Protocol::ConfigKey::kGameServer) + "\":\"http://" + name + ".test\"}");
         AddTextResource(Startup::kBuildInfoResource, std::string(Startup::kRevisionMarker) + "r42\n");
         ScriptedTransport::Get().Clear();
+        CloudProvider::HoldForTests(true); // the cloud events come when the test raises them
     }
     // The first scene's object with its component; Start runs in the next frame.
     Ref<GameInit> FirstScene(const Ref<AttributionCallbacks>& callbacks = nullptr)

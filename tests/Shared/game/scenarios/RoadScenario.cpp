@@ -1,0 +1,107 @@
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "tools/content/StartupContent.h"
+
+#include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/StartupProtocol.h"
+
+#include "Platform/UserDefaults/UserDefaults.h"
+
+#include <algorithm>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace GameTests
+{
+namespace
+{
+namespace Startup = Game::Protocol::Startup;
+namespace Type = Game::Protocol::ObjectType;
+using Reply = GameServerDouble::Reply;
+
+// The values that differ between runs of one scenario.
+bool Masked(const std::string& name)
+{
+    const std::string launchBuster = "r";
+    return name == launchBuster || std::any_of(std::begin(Game::Protocol::Request::kCredentialNames),
+                                               std::end(Game::Protocol::Request::kCredentialNames),
+                                               [&](std::string_view credential) { return name == credential; });
+}
+
+std::string Query(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    std::string text;
+    for (const auto& [name, value] : pairs)
+        text += (text.empty() ? "?" : "&") + name + "=" + (Masked(name) ? std::string("*") : value);
+    return text;
+}
+
+bool MakeFolders(const std::string& file)
+{
+    for (size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1))
+    {
+        const std::string folder = file.substr(0, at);
+        struct stat info;
+        if (stat(folder.c_str(), &info) != 0 && mkdir(folder.c_str(), 0755) != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleFolder)
+    : accounts(kStartupClientId), content(bundleFolder)
+{
+    m_Valid = std::find(std::begin(kRoadScenarios), std::end(kRoadScenarios), scenario) != std::end(kRoadScenarios);
+    if (!m_Valid)
+        return;
+    // The game server's routes ask for no token: the guest's comes from the account service.
+    game.Route("GET", "/config",
+               {Reply{scenario == "config-failure" ? 503 : 200,
+                      R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
+                          R"(/","asset_path":"","cache_clean_id":0,"game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
+                      {}}},
+               true);
+    namespace Captain = Game::Protocol::Captain;
+    game.Store(Type::kAccount, 1,
+               std::string(R"("account_id":42,"vip_level":0,")") + Game::Protocol::AccountMember::kCharacter + "\":{\"id\":2,\"" +
+                   Captain::kNameMember + "\":\"Jan\",\"" + Captain::kLevelMember + "\":3}");
+    Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
+    if (scenario == "ban")
+        player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
+    game.Route("GET", std::string("/") + Type::kAccount, {player}, true);
+    game.Route("GET", Startup::SignIn::kStoreFrontPath, {Reply{200, R"({"action":"data","store":[]})", {}}}, true);
+    if (scenario == "manifest-failure")
+        content.Missing(kStartupManifestBundle);
+}
+
+std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const
+{
+    return {{Game::Protocol::ConfigKey::kGameServer, game.BaseUrl()},
+            {Game::Protocol::OAuth::kServiceAddressKey, accounts.BaseUrl()},
+            {Startup::LaunchMessage::kConfigKey, game.BaseUrl() + "/launch"}};
+}
+
+std::vector<std::string> RoadDoubles::CallLog() const
+{
+    std::vector<std::string> log;
+    for (const GameServerDouble::Call& call : game.Calls())
+        log.push_back("game " + call.method + " " + call.path + Query(call.query));
+    for (const AccountServiceDouble::Call& call : accounts.Calls())
+        log.push_back("accounts " + call.method + " " + call.path);
+    return log;
+}
+
+bool RoadDoubles::WriteOverrides(const std::string& defaultsFile) const
+{
+    if (!MakeFolders(defaultsFile))
+        return false;
+    UserDefaults defaults(defaultsFile);
+    for (const auto& [key, value] : Overrides())
+        defaults.setString(key, value);
+    return defaults.synchronize();
+}
+}

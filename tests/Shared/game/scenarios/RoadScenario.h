@@ -1,0 +1,45 @@
+#pragma once
+// The replayable road's servers: the game server, the account service and the content server (over
+// a data folder's bundle folder), each on 127.0.0.1 with a port of its own, answering one
+// scenario. Overrides() are the player preferences, under the configuration keys of the base
+// addresses, that point the client at them; CallLog() is what the game server and the account
+// service were asked, in order, with the values that change from run to run (the cache-buster,
+// tokens) masked.
+//
+// Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
+// reuses the stored token), "ban" (403 on the player), "config-failure" (503 on the
+// configuration), "manifest-failure" (the bundle manifest is missing).
+
+#include "tests/Shared/game/doubles/AccountServiceDouble.h"
+#include "tests/Shared/game/doubles/ContentServerDouble.h"
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace GameTests
+{
+inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure"};
+
+class RoadDoubles
+{
+public:
+    // The scenario's servers over the bundle folder; Valid() is false for an unknown scenario.
+    RoadDoubles(const std::string& scenario, const std::string& bundleFolder);
+
+    bool Valid() const { return m_Valid; }
+    std::vector<std::pair<std::string, std::string>> Overrides() const;
+    // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
+    std::vector<std::string> CallLog() const;
+    // Writes the overrides into a user-defaults file (created with its folder; false on failure).
+    bool WriteOverrides(const std::string& defaultsFile) const;
+
+    GameServerDouble game;
+    AccountServiceDouble accounts;
+    ContentServerDouble content;
+
+private:
+    bool m_Valid = false;
+};
+}

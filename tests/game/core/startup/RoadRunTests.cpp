@@ -1,0 +1,187 @@
+// The replayable road: the player executable on the game data (bin/Game beside it) on the virtual
+// clock, pointed at the road's servers (tests/Shared/game/scenarios/RoadScenario.h) through the
+// player preferences of a fresh home, with a scenario file that taps Play. Each scenario's calls
+// in order, the console lines of sign-in and game entry, the same calls again on a second run of
+// the scenario, the stored token reused by a later run on the same home, and the pictures of the
+// intro's final frame and of the configuration failure's popup over it.
+
+#include "Classes/Korvo/PNGImage.h"
+#include "tests/Shared/GoldenImage.h"
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+constexpr char kSignedIn[] = "AutoSignIn: signed in as player 42\n";
+constexpr char kEntered[] = "AutoSignIn: game entered\n";
+// The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock.
+constexpr int kFinalIntroFrame = 460;
+
+std::string BinFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    const std::string self(buf, n > 0 ? size_t(n) : 0);
+    return self.substr(0, self.rfind('/') + 1);
+}
+
+struct RoadResult
+{
+    int status = -1;
+    std::string output;
+    std::vector<std::string> calls;
+};
+
+// One run of the player against the scenario's servers, on the home folder (made when empty).
+// Play (across the middle of the small screen) is tapped from frame 600 until 680; the run ends
+// after `frames`.
+RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::string& dumpFolder = "")
+{
+    RoadResult run;
+    road.game.ClearCalls();
+    road.accounts.ClearCalls();
+    if (home.empty())
+        home = korvotest::MakeTempDir("road-home");
+    EXPECT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
+    const std::string taps = home + "/taps.txt";
+    std::ofstream out(taps);
+    for (int frame = 600; frame < 680; frame += 10)
+        out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
+    out.close();
+    std::string command = "'" + BinFolder() + "KorvoPlayer' --bundle '" + BinFolder() + "Game' --home '" + home +
+                          "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
+    if (!dumpFolder.empty())
+        command += " --dump-frames '" + dumpFolder + "'";
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
+        run.output.append(chunk, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.calls = road.CallLog();
+    return run;
+}
+
+RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, const std::string& dumpFolder = "")
+{
+    RoadDoubles road(scenario, BinFolder() + "Game/Data/AssetBundles");
+    EXPECT_TRUE(road.Valid()) << scenario;
+    return RunRoad(road, home, frames, dumpFolder);
+}
+
+// The road's calls: the launch message's left out (its fallback fetch depends on what the first
+// one found in time).
+std::vector<std::string> Road(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> road;
+    for (const std::string& call : calls)
+        if (call.rfind("game GET /launch", 0) != 0)
+            road.push_back(call);
+    return road;
+}
+
+// The road's calls without their queries.
+std::vector<std::string> Paths(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> paths;
+    for (const std::string& call : Road(calls))
+        paths.push_back(call.substr(0, call.find('?')));
+    return paths;
+}
+
+bool Has(const std::string& output, const char* line) { return output.find(line) != std::string::npos; }
+
+const std::vector<std::string> kConfiguration = {"game GET /config"};
+std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
+{
+    calls.insert(calls.end(), more.begin(), more.end());
+    return calls;
+}
+} // namespace
+
+TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextRunReusesItsToken)
+{
+    std::string home;
+    RoadDoubles servers("new-guest", BinFolder() + "Game/Data/AssetBundles");
+    const RoadResult first = RunRoad(servers, home, 700);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
+    EXPECT_TRUE(Has(first.output, kEntered)) << "Play was tapped";
+    EXPECT_LT(first.output.find(kSignedIn), first.output.find(kEntered));
+    const std::vector<std::string> road =
+        With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /users", "accounts GET /users"});
+    EXPECT_EQ(Paths(first.calls), road);
+    for (const std::string& call : first.calls)
+        if (call.rfind("game GET /launch", 0) == 0)
+            EXPECT_NE(call.find("?r=*"), std::string::npos) << "the cache-buster is masked: " << call;
+        else if (call.find("access_token") != std::string::npos)
+            EXPECT_NE(call.find("access_token=*"), std::string::npos) << call;
+
+    std::string again;
+    const RoadResult second = RunRoad("new-guest", again, 700);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(Road(second.calls), Road(first.calls)) << "the same scenario asks the same";
+
+    const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
+    ASSERT_EQ(later.status, 0) << later.output;
+    EXPECT_TRUE(Has(later.output, kEntered));
+    EXPECT_EQ(Paths(later.calls), With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts GET /users"}))
+        << "the stored token is reused: no provisioning";
+}
+
+TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
+{
+    const struct
+    {
+        const char* scenario;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"config-failure", kConfiguration},
+        {"manifest-failure", kConfiguration},
+        {"ban", With(kConfiguration, {"game GET /player", "accounts POST /users"})},
+    };
+    for (const auto& c : cases)
+    {
+        std::string home;
+        const RoadResult run = RunRoad(c.scenario, home, 700);
+        ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
+        EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
+        EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;
+        EXPECT_FALSE(Has(run.output, kEntered)) << c.scenario;
+    }
+}
+
+TEST(RoadRun, TheIntrosFinalFrameAndTheConfigurationFailuresPopupOverItDrawTheirGoldens)
+{
+    for (const auto& [scenario, golden] : {std::pair<const char*, const char*>{"new-guest", "road_intro_final"},
+                                           {"config-failure", "road_config_failure"}})
+    {
+        const std::string frames = korvotest::MakeTempDir("road-frames");
+        std::string home;
+        const RoadResult run = RunRoad(scenario, home, kFinalIntroFrame + 1, frames);
+        ASSERT_EQ(run.status, 0) << run.output;
+        RGBA8Image frame;
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%05d.png", kFinalIntroFrame);
+        ASSERT_TRUE(ReadPNG(frames + name, frame)) << scenario;
+        EXPECT_EQ(frame.width, 180);
+        EXPECT_EQ(frame.height, 320);
+        EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", golden, korvotest::GoldenTolerance())) << scenario;
+    }
+}
+}
