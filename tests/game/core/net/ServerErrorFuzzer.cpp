@@ -1,6 +1,7 @@
 // Arbitrary bytes as a service status document and as a failed response's error body. No crash:
-// a document that is no object gives no message, and an error body always gives a text.
-#include "tests/Shared/game/kit/GameFuzzWorld.h"
+// a document that is no object gives no message, and an error body always gives a text. The
+// texts come through the language manager, so this runs in the game's engine world.
+#include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/net/ErrorHandlingUtil.h"
 #include "game/core/net/SystemStatus.h"
@@ -8,10 +9,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+namespace
+{
+struct World
+{
+    World() { world.reset(new GameTests::GameBenchmarkWorld()); }
+    std::unique_ptr<GameTests::GameBenchmarkWorld> world;
+    GameTests::GameLogCapture log; // the lines stay off the console
+};
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GameTests::FuzzWorld::Enter();
+    static World s_World;
     {
         ScriptRuntime::Ref<ScriptRuntime::Array<uint8_t>> bytes = ScriptRuntime::NewArray<uint8_t>(size);
         if (size)
@@ -23,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Game::ErrorHandlingUtil::ParseResponseErrors(body, Game::Protocol::ServerError::kErrorsMember).IsNull())
             std::abort();
     }
-    GameTests::FuzzWorld::Leave();
+    for (int type = 0; type <= 4; ++type)
+        s_World.log.TakeAll(type);
     return 0;
 }
