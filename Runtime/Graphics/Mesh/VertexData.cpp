@@ -356,7 +356,25 @@ bool VertexData::ReadLayout(const ChannelInfo* records, size_t recordCount)
     std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
     m_CurrentChannels = 0;
     if (present != 0)
+    {
         m_LayoutSize = LayOut(vertexCount, present, ~present, streams, formats);
+        // One-byte channels packed before a float channel put it off its component size: it could
+        // be neither read as floats nor bound as a vertex attribute.
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            const ChannelInfo& ch = m_Channels[c];
+            const unsigned size = ch.format == kChannelFormatFloat ? 4 : ch.format == kChannelFormatFloat16 ? 2 : 1;
+            const StreamInfo& stream = m_Streams[ch.stream];
+            if (ch.IsValid() && ((stream.offset + ch.offset) % size != 0 || stream.stride % size != 0))
+            {
+                ErrorString("Vertex data places channel " + std::to_string(c) + " at offset " +
+                            std::to_string(ch.offset) + " of a " + std::to_string(stream.stride) +
+                            "-byte vertex, off its component size; the vertex data is left empty");
+                MakeEmpty();
+                return false;
+            }
+        }
+    }
     else
         m_LayoutSize = LayOut(vertexCount, mask, ~mask, VertexLayouts::kVertexStreamsDefault,
                               VertexLayouts::kVertexChannelsDefault);
