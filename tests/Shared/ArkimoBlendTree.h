@@ -14,7 +14,7 @@ namespace korvotest
 {
 struct BlendTreeBuilder
 {
-    struct Spec
+    struct NodeRecipe
     {
         uint32_t type = 0;
         uint32_t param = 0, paramY = 0;
@@ -27,43 +27,43 @@ struct BlendTreeBuilder
         float durationScale = 1.0f, cycleOffset = 0.0f;
         bool mirror = false;
     };
-    std::vector<Spec> specs;
+    std::vector<NodeRecipe> nodeRecipes;
 
     uint32_t Leaf(int32_t clip, float durationScale = 1.0f)
     {
-        Spec s;
+        NodeRecipe s;
         s.clip = clip;
         s.durationScale = durationScale;
-        specs.push_back(s);
-        return uint32_t(specs.size() - 1);
+        nodeRecipes.push_back(s);
+        return uint32_t(nodeRecipes.size() - 1);
     }
     uint32_t Node1d(uint32_t param, std::vector<float> thresholds)
     {
-        Spec s;
+        NodeRecipe s;
         s.type = arkimo::animation::kBlend1d;
         s.param = param;
         s.thresholds = std::move(thresholds);
-        specs.push_back(s);
-        return uint32_t(specs.size() - 1);
+        nodeRecipes.push_back(s);
+        return uint32_t(nodeRecipes.size() - 1);
     }
     uint32_t Node2d(uint32_t type, uint32_t px, uint32_t py, std::vector<Vector2f> positions)
     {
-        Spec s;
+        NodeRecipe s;
         s.type = type;
         s.param = px;
         s.paramY = py;
         s.positions = std::move(positions);
-        specs.push_back(s);
-        return uint32_t(specs.size() - 1);
+        nodeRecipes.push_back(s);
+        return uint32_t(nodeRecipes.size() - 1);
     }
     uint32_t Direct(std::vector<uint32_t> ids, bool normalize)
     {
-        Spec s;
+        NodeRecipe s;
         s.type = arkimo::animation::kBlendDirect;
         s.directIds = std::move(ids);
         s.normalize = normalize;
-        specs.push_back(s);
-        return uint32_t(specs.size() - 1);
+        nodeRecipes.push_back(s);
+        return uint32_t(nodeRecipes.size() - 1);
     }
 
     template <class T>
@@ -82,12 +82,12 @@ struct BlendTreeBuilder
     {
         using namespace arkimo::animation;
         auto* tree = Array<BlendTreeConstant>(alloc, 1);
-        auto* nodes = Array<OffsetPtr<BlendTreeNodeConstant>>(alloc, specs.size());
-        tree->m_NodeCount = uint32_t(specs.size());
+        auto* nodes = Array<OffsetPtr<BlendTreeNodeConstant>>(alloc, nodeRecipes.size());
+        tree->m_NodeCount = uint32_t(nodeRecipes.size());
         tree->m_NodeArray.Reset(nodes);
-        for (size_t k = 0; k < specs.size(); k++)
+        for (size_t k = 0; k < nodeRecipes.size(); k++)
         {
-            const Spec& s = specs[k];
+            const NodeRecipe& s = nodeRecipes[k];
             auto* node = Array<BlendTreeNodeConstant>(alloc, 1);
             nodes[k].Reset(node);
             node->m_BlendType = s.type;
@@ -132,7 +132,7 @@ struct BlendTreeBuilder
         return tree;
     }
 
-    static arkimo::animation::Blend2dDataConstant* Build2d(const Spec& s, arkimo::memory::Allocator& alloc)
+    static arkimo::animation::Blend2dDataConstant* Build2d(const NodeRecipe& s, arkimo::memory::Allocator& alloc)
     {
         using namespace arkimo::animation;
         const uint32_t n = uint32_t(s.children.size());

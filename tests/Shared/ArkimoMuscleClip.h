@@ -13,7 +13,7 @@
 
 namespace korvotest
 {
-struct MuscleClipSpec
+struct MuscleClipRecipe
 {
     std::vector<std::pair<int, std::function<float(float)>>> channels; // channel row, value at clip time
     float startTime = 0.0f;
@@ -23,37 +23,37 @@ struct MuscleClipSpec
 };
 
 // The constant and its clip come from alloc (a chained allocator keeps them in reach of each other).
-inline arkimo::animation::ClipMuscleConstant* BuildMuscleClip(const MuscleClipSpec& spec, arkimo::memory::Allocator& alloc)
+inline arkimo::animation::ClipMuscleConstant* BuildMuscleClip(const MuscleClipRecipe& recipe, arkimo::memory::Allocator& alloc)
 {
     using namespace arkimo;
     using namespace arkimo::animation;
-    const int curves = int(spec.channels.size());
-    const float length = std::max(spec.stopTime - spec.startTime, 0.0f);
-    const int frames = int(length * spec.sampleRate + 0.5f) + 2;
+    const int curves = int(recipe.channels.size());
+    const float length = std::max(recipe.stopTime - recipe.startTime, 0.0f);
+    const int frames = int(length * recipe.sampleRate + 0.5f) + 2;
     std::vector<float> samples(size_t(frames) * curves);
     for (int f = 0; f < frames; f++)
         for (int c = 0; c < curves; c++)
-            samples[size_t(f) * curves + c] = spec.channels[c].second(spec.startTime + float(f) / spec.sampleRate);
+            samples[size_t(f) * curves + c] = recipe.channels[c].second(recipe.startTime + float(f) / recipe.sampleRate);
     ClipDescription d;
     d.denseSamples = samples.data();
     d.denseSampleCount = uint32_t(samples.size());
     d.denseFrameCount = frames;
     d.denseCurveCount = uint32_t(curves);
-    d.denseSampleRate = spec.sampleRate;
-    d.denseBeginTime = spec.startTime;
+    d.denseSampleRate = recipe.sampleRate;
+    d.denseBeginTime = recipe.startTime;
     Clip* clip = BuildClip(d, alloc);
     if (clip == nullptr)
         return nullptr;
     auto* constant = new (alloc.Allocate(sizeof(ClipMuscleConstant), alignof(ClipMuscleConstant))) ClipMuscleConstant();
     constant->m_Clip.Reset(clip);
-    constant->m_StartTime = spec.startTime;
-    constant->m_StopTime = spec.stopTime;
-    constant->m_KeepOriginalPositionY = spec.keepOriginalPositionY;
+    constant->m_StartTime = recipe.startTime;
+    constant->m_StopTime = recipe.stopTime;
+    constant->m_KeepOriginalPositionY = recipe.keepOriginalPositionY;
     auto* deltas = static_cast<ValueDelta*>(alloc.Allocate(sizeof(ValueDelta) * std::max(curves, 1), 4));
     for (int c = 0; c < curves; c++)
     {
-        constant->m_IndexArray[spec.channels[c].first] = c;
-        deltas[c] = ValueDelta{spec.channels[c].second(spec.startTime), spec.channels[c].second(spec.stopTime)};
+        constant->m_IndexArray[recipe.channels[c].first] = c;
+        deltas[c] = ValueDelta{recipe.channels[c].second(recipe.startTime), recipe.channels[c].second(recipe.stopTime)};
     }
     constant->m_ValueArrayDeltaCount = uint32_t(curves);
     constant->m_ValueArrayDelta.Reset(deltas);

@@ -300,15 +300,15 @@ namespace
 // A one-second clip with all 155 channels, dense at 30 Hz.
 animation::ClipMuscleConstant* FullMuscleClip(memory::Allocator& alloc, float phase)
 {
-    korvotest::MuscleClipSpec spec;
-    spec.sampleRate = 30.0f;
+    korvotest::MuscleClipRecipe recipe;
+    recipe.sampleRate = 30.0f;
     for (int row = 0; row < animation::s_ClipMuscleCount; row++)
     {
         const bool w = row == 6 || row == 13 || (row >= animation::kClipGoalStart && row < animation::kClipDoFStart &&
                                                   (row - animation::kClipGoalStart) % 7 == 6);
-        spec.channels.push_back({row, [w, row, phase](float t) { return w ? 1.0f : 0.05f * std::sin(t * 6.0f + row + phase); }});
+        recipe.channels.push_back({row, [w, row, phase](float t) { return w ? 1.0f : 0.05f * std::sin(t * 6.0f + row + phase); }});
     }
-    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
     c->m_LoopTime = true;
     return c;
 }
@@ -454,12 +454,12 @@ struct TreeBench
         for (int i = 0; i < 16; i++)
             ids.push_back(FloatParameters::Id(i % 2 == 0 ? "D3" : "D1"));
         const uint32_t direct = b.Direct(ids, true);
-        b.specs[root].children = {one, polar, direct};
+        b.nodeRecipes[root].children = {one, polar, direct};
         for (uint32_t node : {one, polar, direct})
             for (int i = 0; i < (node == direct ? 16 : 9); i++)
             {
                 const uint32_t leaf = b.Leaf(i);
-                b.specs[node].children.push_back(leaf);
+                b.nodeRecipes[node].children.push_back(leaf);
             }
         tree = b.Build(alloc);
         output = animation::CreateBlendTreeOutput(animation::GetBlendTreeLeafCount(*tree), alloc);

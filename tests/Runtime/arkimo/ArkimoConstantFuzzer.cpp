@@ -139,11 +139,11 @@ void UseHuman(const human::Human& h, korvotest::FuzzInput& in, memory::Allocator
 // A muscle clip with motion, root, goal and muscle channels, laid out in one buffer.
 animation::ClipMuscleConstant* TemplateMuscleClip(memory::Allocator& alloc)
 {
-    korvotest::MuscleClipSpec spec;
-    spec.sampleRate = 10.0f;
+    korvotest::MuscleClipRecipe recipe;
+    recipe.sampleRate = 10.0f;
     for (int row : {0, 2, 4, 6, 7, 8, 9, 11, 13, 14, 15, 20, 21, 42, 80, 100, 140})
-        spec.channels.push_back({row, [row](float t) { return row == 6 || row == 13 || row == 20 ? 1.0f : 0.1f * row * t; }});
-    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+        recipe.channels.push_back({row, [row](float t) { return row == 6 || row == 13 || row == 20 ? 1.0f : 0.1f * row * t; }});
+    animation::ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
     if (c != nullptr)
     {
         c->m_LoopTime = true;
@@ -186,12 +186,12 @@ korvotest::BlendTreeBuilder TemplateTree()
                                     FloatParameters::Id("B"), {{0, 0}, {1, 0}, {0, 1}});
     const uint32_t cart = b.Node2d(animation::kBlend2dFreeformCartesian, FloatParameters::Id("B"),
                                    FloatParameters::Id("A"), {{0, 0}, {1, 1}, {-1, 0}});
-    b.specs[root].children = {one, polar, cart};
+    b.nodeRecipes[root].children = {one, polar, cart};
     for (uint32_t node : {one, polar, cart})
         for (int i = 0; i < 3; i++)
         {
-            const uint32_t leaf = b.Leaf(int32_t(b.specs.size() % 4), 0.5f + i);
-            b.specs[node].children.push_back(leaf);
+            const uint32_t leaf = b.Leaf(int32_t(b.nodeRecipes.size() % 4), 0.5f + i);
+            b.nodeRecipes[node].children.push_back(leaf);
         }
     return b;
 }

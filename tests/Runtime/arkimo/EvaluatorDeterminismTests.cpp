@@ -116,17 +116,17 @@ struct World
         human = korvotest::BuildHumanoid(alloc, true, true).human;
         for (int c = 0; c < kClips; c++)
         {
-            korvotest::MuscleClipSpec spec;
-            spec.sampleRate = 30.0f;
-            spec.startTime = 0.1f * c;
-            spec.stopTime = 0.9f + 0.35f * c;
+            korvotest::MuscleClipRecipe recipe;
+            recipe.sampleRate = 30.0f;
+            recipe.startTime = 0.1f * c;
+            recipe.stopTime = 0.9f + 0.35f * c;
             for (int row = 0; row < animation::s_ClipMuscleCount; row += (row < 42 ? 1 : 3))
             {
                 const bool w = row == 6 || row == 13 || (row >= 14 && row < 42 && (row - 14) % 7 == 6);
-                spec.channels.push_back(
+                recipe.channels.push_back(
                     {row, [w, row, c](float t) { return w ? 1.0f : 0.1f * std::sin(t * (3.0f + c) + 0.7f * row); }});
             }
-            clips[c] = korvotest::BuildMuscleClip(spec, alloc);
+            clips[c] = korvotest::BuildMuscleClip(recipe, alloc);
             clips[c]->m_LoopTime = true;
             clips[c]->m_LoopBlend = c % 2 == 0;
             clips[c]->m_Mirror = c == 3;
@@ -139,7 +139,7 @@ struct World
         for (int c = 0; c < kClips; c++)
         {
             const uint32_t leaf = b.Leaf(c);
-            b.specs[root].children.push_back(leaf);
+            b.nodeRecipes[root].children.push_back(leaf);
         }
         tree = b.Build(alloc);
         const skeleton::Skeleton* s = human->m_Skeleton.Get();

@@ -71,7 +71,7 @@ protected:
         for (uint32_t i = 0; i < n; i++)
         {
             const uint32_t leaf = b.Leaf(int32_t(i));
-            b.specs[root].children.push_back(leaf);
+            b.nodeRecipes[root].children.push_back(leaf);
         }
         return b;
     }
@@ -161,7 +161,7 @@ TEST_F(BlendTreeFixture, DirectWeights)
         params.Set(4, r.b);
         BlendTreeBuilder b;
         const uint32_t root = b.Direct({FloatParameters::Id("A"), FloatParameters::Id("B")}, r.normalize);
-        b.specs[root].children = {b.Leaf(0), b.Leaf(1)};
+        b.nodeRecipes[root].children = {b.Leaf(0), b.Leaf(1)};
         ExpectWeights(Evaluate(b), {r.wa, r.wb}, "direct");
     }
 }
@@ -183,7 +183,7 @@ TEST_F(BlendTreeFixture, DurationAndSpeedScale)
     {
         params.Set(0, value);
         BlendTreeBuilder b = Flat(kBlend1d, 0, {}, {0, 1});
-        b.specs[0].children = {b.Leaf(0, 1.0f), b.Leaf(1, 0.5f)};
+        b.nodeRecipes[0].children = {b.Leaf(0, 1.0f), b.Leaf(1, 0.5f)};
         Evaluate(b, &set);
         EXPECT_NEAR(output->m_Duration, 1.0f, 1e-6f) << value;
     }
@@ -194,9 +194,9 @@ TEST_F(BlendTreeFixture, DurationAndSpeedScale)
     {
         params.Set(3, weight);
         BlendTreeBuilder b;
-        b.specs.clear();
+        b.nodeRecipes.clear();
         const uint32_t root = b.Direct({FloatParameters::Id("A")}, false);
-        b.specs[root].children = {b.Leaf(1, 1.0f)};
+        b.nodeRecipes[root].children = {b.Leaf(1, 1.0f)};
         Evaluate(b, &set);
         EXPECT_NEAR(output->m_Duration, weight > 0.0f ? 2.0f : 1.0f, 1e-6f) << weight;
     }
@@ -216,12 +216,12 @@ TEST_F(BlendTreeFixture, FiveRulesInOnePassParentFirst)
     const uint32_t simple = b.Node2d(kBlend2dSimpleDirectional, x, y, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}});
     const uint32_t cart = b.Node2d(kBlend2dFreeformCartesian, x, y, {{0, 0}, {1, 0}});
     const uint32_t polar = b.Node2d(kBlend2dFreeformDirectional, x, y, {{1, 0}, {-1, 0}});
-    b.specs[root].children = {one, simple, cart, polar};
+    b.nodeRecipes[root].children = {one, simple, cart, polar};
     for (uint32_t node : {one, simple, cart, polar})
         for (size_t i = 0; i < (node == simple ? 4u : 2u); i++)
         {
-            const uint32_t leaf = b.Leaf(int32_t(b.specs.size()));
-            b.specs[node].children.push_back(leaf);
+            const uint32_t leaf = b.Leaf(int32_t(b.nodeRecipes.size()));
+            b.nodeRecipes[node].children.push_back(leaf);
         }
     const std::vector<float> w = Evaluate(b);
     ASSERT_EQ(w.size(), 10u);
@@ -245,8 +245,8 @@ TEST_F(BlendTreeFixture, MissingParameterAndUnknownRuleComputeTheirOwnFactors)
         const uint32_t root = b.Direct({FloatParameters::Id("A"), FloatParameters::Id("B")}, false);
         const uint32_t node = b.Node1d(FloatParameters::Id("NoSuchParameter"), {0, 1});
         const uint32_t other = b.Leaf(9);
-        b.specs[root].children = {node, other};
-        b.specs[node].children = {b.Leaf(0), b.Leaf(1)};
+        b.nodeRecipes[root].children = {node, other};
+        b.nodeRecipes[node].children = {b.Leaf(0), b.Leaf(1)};
         tree = b.Build(alloc);
         if (unknown)
             tree->m_NodeArray[node]->m_BlendType = 7;

@@ -16,7 +16,7 @@ using namespace arkimo;
 using namespace arkimo::animation;
 using korvotest::ExpectVec;
 using korvotest::ExpectX;
-using korvotest::MuscleClipSpec;
+using korvotest::MuscleClipRecipe;
 using math::float4;
 using math::trsX;
 
@@ -37,13 +37,13 @@ trsX InvR(const trsX& a)
 }
 
 // Rows of a transform channel group: translation (a·t, b, c·t) and a turn of r·t radians about y.
-void AddTransform(MuscleClipSpec& spec, int first, float a, float b, float c, float r)
+void AddTransform(MuscleClipRecipe& recipe, int first, float a, float b, float c, float r)
 {
-    spec.channels.push_back({first + 0, [a](float t) { return a * t; }});
-    spec.channels.push_back({first + 1, [b](float) { return b; }});
-    spec.channels.push_back({first + 2, [c](float t) { return c * t; }});
-    spec.channels.push_back({first + 4, [r](float t) { return std::sin(0.5f * r * t); }});
-    spec.channels.push_back({first + 6, [r](float t) { return std::cos(0.5f * r * t); }});
+    recipe.channels.push_back({first + 0, [a](float t) { return a * t; }});
+    recipe.channels.push_back({first + 1, [b](float) { return b; }});
+    recipe.channels.push_back({first + 2, [c](float t) { return c * t; }});
+    recipe.channels.push_back({first + 4, [r](float t) { return std::sin(0.5f * r * t); }});
+    recipe.channels.push_back({first + 6, [r](float t) { return std::cos(0.5f * r * t); }});
 }
 
 trsX TransformAt(float t, float a, float b, float c, float r)
@@ -56,9 +56,9 @@ class ClipMuscleFixture : public ::testing::Test
 protected:
     ClipMuscleConstant* Motion(bool loop, float turn = 0.8f)
     {
-        MuscleClipSpec spec;
-        AddTransform(spec, kClipMotionStart, 2.0f, 0.0f, 1.0f, turn);
-        ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+        MuscleClipRecipe recipe;
+        AddTransform(recipe, kClipMotionStart, 2.0f, 0.0f, 1.0f, turn);
+        ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
         c->m_LoopTime = loop;
         return c;
     }
@@ -178,9 +178,9 @@ TEST_F(ClipMuscleFixture, BackwardPlaybackMirrorsTheTimes)
 
 TEST_F(ClipMuscleFixture, NoMotionOrRootCurvesGiveIdentityMotion)
 {
-    MuscleClipSpec spec;
-    spec.channels.push_back({kClipDoFStart, [](float t) { return t; }});
-    ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+    MuscleClipRecipe recipe;
+    recipe.channels.push_back({kClipDoFStart, [](float t) { return t; }});
+    ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
     EXPECT_FALSE(HasMotionCurves(*c));
     EXPECT_FALSE(HasRootCurves(*c));
     MotionOutput m;
@@ -198,14 +198,14 @@ TEST_F(ClipMuscleFixture, NoMotionOrRootCurvesGiveIdentityMotion)
 
 TEST_F(ClipMuscleFixture, RootDerivedMotionKeepsOnlyTheVerticalTurn)
 {
-    MuscleClipSpec spec;
-    spec.channels.push_back({kClipRootStart + 0, [](float t) { return t; }});
-    spec.channels.push_back({kClipRootStart + 1, [](float t) { return 1.0f + 0.1f * t; }});
+    MuscleClipRecipe recipe;
+    recipe.channels.push_back({kClipRootStart + 0, [](float t) { return t; }});
+    recipe.channels.push_back({kClipRootStart + 1, [](float t) { return 1.0f + 0.1f * t; }});
     // A turn about x and y at once: only the y share is motion.
-    spec.channels.push_back({kClipRootStart + 3, [](float t) { return std::sin(0.3f * t); }});
-    spec.channels.push_back({kClipRootStart + 4, [](float t) { return std::sin(0.2f * t); }});
-    spec.channels.push_back({kClipRootStart + 6, [](float t) { return 1.0f; }});
-    ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+    recipe.channels.push_back({kClipRootStart + 3, [](float t) { return std::sin(0.3f * t); }});
+    recipe.channels.push_back({kClipRootStart + 4, [](float t) { return std::sin(0.2f * t); }});
+    recipe.channels.push_back({kClipRootStart + 6, [](float t) { return 1.0f; }});
+    ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
     MotionOutput m = RootMotion(*c, 0.25f, 0.75f);
     EXPECT_NEAR(m.m_AngularVelocity.x, 0.0f, 1e-6f);
     EXPECT_NEAR(m.m_AngularVelocity.z, 0.0f, 1e-6f);
@@ -237,9 +237,9 @@ TEST_F(ClipMuscleFixture, ValidationRejectsChannelsBeyondTheCurves)
     {
         std::vector<uint8_t> buffer(32 << 10);
         memory::InPlaceAllocator place(buffer.data(), buffer.size());
-        MuscleClipSpec spec;
-        AddTransform(spec, kClipMotionStart, 2.0f, 0.0f, 1.0f, 0.8f);
-        ClipMuscleConstant* inPlace = korvotest::BuildMuscleClip(spec, place);
+        MuscleClipRecipe recipe;
+        AddTransform(recipe, kClipMotionStart, 2.0f, 0.0f, 1.0f, 0.8f);
+        ClipMuscleConstant* inPlace = korvotest::BuildMuscleClip(recipe, place);
         ASSERT_NE(inPlace, nullptr);
         EXPECT_TRUE(ValidateClipMuscleConstant(*inPlace, memory::BlobExtent(buffer.data(), buffer.size())));
         ConsoleCapture quiet;
@@ -260,18 +260,18 @@ class HumanoidClipFixture : public ClipMuscleFixture
 protected:
     ClipMuscleConstant* Humanoid(bool withMotion)
     {
-        MuscleClipSpec spec;
+        MuscleClipRecipe recipe;
         if (withMotion)
-            AddTransform(spec, kClipMotionStart, 0.5f, 0.0f, 1.5f, 0.4f);
-        AddTransform(spec, kClipRootStart, 0.5f, 1.0f, 1.5f, 0.4f);
+            AddTransform(recipe, kClipMotionStart, 0.5f, 0.0f, 1.5f, 0.4f);
+        AddTransform(recipe, kClipRootStart, 0.5f, 1.0f, 1.5f, 0.4f);
         // Feet below the body: the left one swings forward, the right one higher.
-        spec.channels.push_back({kClipGoalStart + 0, [](float) { return -0.1f; }});
-        spec.channels.push_back({kClipGoalStart + 1, [](float) { return -0.9f; }});
-        spec.channels.push_back({kClipGoalStart + 2, [](float t) { return 0.3f * t; }});
-        spec.channels.push_back({kClipGoalStart + 7, [](float) { return 0.1f; }});
-        spec.channels.push_back({kClipGoalStart + 8, [](float) { return -0.8f; }});
-        spec.channels.push_back({kClipDoFStart + 5, [](float t) { return 0.2f * t; }});
-        ClipMuscleConstant* c = korvotest::BuildMuscleClip(spec, alloc);
+        recipe.channels.push_back({kClipGoalStart + 0, [](float) { return -0.1f; }});
+        recipe.channels.push_back({kClipGoalStart + 1, [](float) { return -0.9f; }});
+        recipe.channels.push_back({kClipGoalStart + 2, [](float t) { return 0.3f * t; }});
+        recipe.channels.push_back({kClipGoalStart + 7, [](float) { return 0.1f; }});
+        recipe.channels.push_back({kClipGoalStart + 8, [](float) { return -0.8f; }});
+        recipe.channels.push_back({kClipDoFStart + 5, [](float t) { return 0.2f * t; }});
+        ClipMuscleConstant* c = korvotest::BuildMuscleClip(recipe, alloc);
         c->m_StartX = TransformAt(0.0f, 0.5f, 1.0f, 1.5f, 0.4f);
         c->m_LeftFootStartX = Rigid(float4(-0.1f, -0.9f, 0, 0), math::quatIdentity());
         c->m_RightFootStartX = Rigid(float4(0.1f, -0.8f, 0, 0), math::quatIdentity());

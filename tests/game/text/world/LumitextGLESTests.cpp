@@ -140,7 +140,7 @@ TEST_P(WorldTextPictureTest, PlainOutlinedAndMaskedLabelsMatchTheGolden)
     EXPECT_TRUE(masked->m_isMaskingEnabled);
     masked->SetFontMaterial(masked->m_fontMaterial); // the mask rectangle is drawn through it
     RunFrames(2);
-    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/world/golden", "world_text_perspective"));
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/text/world/golden", "world_text_frustum_camera"));
 
     perspective->set_enabled(false);
     orthographic->set_enabled(true);
