@@ -370,7 +370,9 @@ int GenericAnimationBindingCache::BindCustom(const GenericBinding& binding, Tran
         return kUnbound;
     Korvo::Component* component = binding.classID == kScriptBehaviourClassID ? FindScriptComponent(binding, *go)
                                                                              : FindComponent(binding, *go);
-    if (component == nullptr)
+    // A stored binding may name any slot with any class: a handler only ever sees components of
+    // the classes it registered for.
+    if (component == nullptr || !IsRegisteredFor(binding.customType, component->GetClassID()))
         return kUnbound;
     BoundCurve handle;
     handle.targetPtr = nullptr;
@@ -381,6 +383,14 @@ int GenericAnimationBindingCache::BindCustom(const GenericBinding& binding, Tran
     if (result != kUnbound)
         bound = handle;
     return result;
+}
+
+bool GenericAnimationBindingCache::IsRegisteredFor(int customType, int classID) const
+{
+    for (const CustomBinding& entry : m_CustomBindingClasses)
+        if (entry.customType == customType && Object::IsDerivedFromClassID(classID, entry.classID))
+            return true;
+    return false;
 }
 
 bool GenericAnimationBindingCache::IsMuscleBinding(const GenericBinding& binding)

@@ -126,6 +126,7 @@ public:
 
 private:
     Korvo::Component* FindComponent(const GenericBinding& binding, Korvo::GameObject& go) const;
+    bool IsRegisteredFor(int customType, int classID) const;
 
     std::vector<CustomBinding> m_CustomBindingClasses;
     IAnimationBinding* m_CustomBindings[kCustomBindingSlotCount] = {};

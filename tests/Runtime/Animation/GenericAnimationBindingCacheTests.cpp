@@ -510,6 +510,21 @@ TEST_F(GenericBindingCacheTest, BindingsFromAFileCannotReachOutsideTheirTables)
         EXPECT_EQ(Cache().BindGeneric(binding, TransformOf(grandchild), bound), kUnbound) << customType;
         EXPECT_EQ(Cache().BindPPtrGeneric(binding, TransformOf(grandchild), bound), kUnbound) << customType;
     }
+    // A slot's handler never sees a component of a class it did not register for.
+    ProbeHandler handler(5);
+    Cache().RegisterIAnimationBinding(325, 21, &handler);
+    for (auto [classID, customType] : {std::pair(4, 21), std::pair(4, 24), std::pair(114, 21)})
+    {
+        GenericBinding binding = Make("G", 325, "probe.x");
+        binding.classID = uint16_t(classID);
+        binding.customType = uint8_t(customType);
+        binding.script.SetInstanceID(script->GetScript().GetInstanceID());
+        BoundCurve bound;
+        EXPECT_EQ(Cache().BindGeneric(binding, TransformOf(grandchild), bound), kUnbound) << classID << " " << customType;
+        EXPECT_EQ(bound.bindType, kUnbindType);
+    }
+    Cache().RegisterIAnimationBinding(325, 21, nullptr);
+
     // A script binding whose script reference names a non-script object.
     GenericBinding wrongScript = Make("G", 114, "speed");
     wrongScript.script = PPtr<Object>(probe);
