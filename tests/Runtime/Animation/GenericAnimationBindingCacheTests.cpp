@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <utility>
+
 using namespace ScriptComponentTests;
 using namespace Korvo::Animation;
 
@@ -333,7 +337,9 @@ TEST_F(GenericBindingCacheTest, FixtureHierarchyBindsEachKindOfTarget)
         EXPECT_EQ(Bind(binding, TransformOf(target), bound), row.result);
         EXPECT_EQ(bound.bindType, row.bindType);
         if (row.bindType == kUnbindType)
+        {
             EXPECT_EQ(bound.targetObject, nullptr);
+        }
     }
 
     // Where the handles point.
