@@ -13,6 +13,10 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -505,5 +509,92 @@ TEST_F(LegacyAnimationTest, NetworkStatesReadAndWritePerState)
     EXPECT_FALSE(out[1].enabled);
     EXPECT_FLOAT_EQ(0.75f, out[1].weight);
     EXPECT_FLOAT_EQ(1.5f, out[1].time);
+}
+}
+
+namespace
+{
+// Write then read back through the streamed transferers.
+template <bool kSwap>
+void RoundTrip(Animation& from, Animation& to)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter writer(bytes);
+    StreamedBinaryWrite<kSwap> write;
+    write.Init(0, BuildTargetSelection()).InitWrite(writer);
+    from.Transfer(write);
+    write.GetCachedWriter().CompleteWriting();
+    MemoryCacheReader reader(bytes);
+    StreamedBinaryRead<kSwap> read(0);
+    read.GetCachedReader().InitRead(reader, 0, bytes.size());
+    to.Transfer(read);
+    EXPECT_EQ(bytes.size(), read.GetCachedReader().End());
+}
+
+TEST_F(LegacyAnimationTest, SerializedFieldsRoundTripAndOldCullingTypesReadAsRenderers)
+{
+    AnimationClip& a = NewClip("A");
+    AnimationClip& b = NewClip("B");
+    for (int culling : {0, 1, 2, 3, 7})
+    {
+        SCOPED_TRACE(culling);
+        Animation* from = ProduceObject<Animation>();
+        from->SetClip(&a);
+        from->SetClips({PPtr<AnimationClip>(&a), PPtr<AnimationClip>(&b)});
+        from->SetWrapMode(kWrapPingPong);
+        from->SetPlayAutomatically(false);
+        from->SetAnimatePhysics(true);
+        from->SetCullingType(culling);
+        for (bool swap : {false, true})
+        {
+            Animation* to = ProduceObject<Animation>();
+            if (swap)
+                RoundTrip<true>(*from, *to);
+            else
+                RoundTrip<false>(*from, *to);
+            EXPECT_EQ(&a, to->GetClip());
+            ASSERT_EQ(2, to->GetClipCount());
+            EXPECT_EQ(&b, static_cast<AnimationClip*>(to->GetClips()[1]));
+            EXPECT_EQ(kWrapPingPong, to->GetWrapMode());
+            EXPECT_FALSE(to->GetPlayAutomatically());
+            EXPECT_TRUE(to->GetAnimatePhysics());
+            // 2 and 3 read as 1; any other value is kept and animates always.
+            EXPECT_EQ(culling == 2 || culling == 3 ? 1 : culling, to->GetCullingType());
+            DestroySingleObject(to);
+        }
+        DestroySingleObject(from);
+    }
+
+    // The old field names of stored data.
+    GlobalNameConversionsReader names;
+    const auto* physics = GetAllowNameConversions(GetGlobalAllowNameConversions(), "Animation", "m_AnimatePhysics");
+    ASSERT_NE(nullptr, physics);
+    EXPECT_EQ(1u, physics->count("m_PlayFixedFrameRate"));
+    const auto* visible = GetAllowNameConversions(GetGlobalAllowNameConversions(), "Animation", "m_AnimateOnlyIfVisible");
+    ASSERT_NE(nullptr, visible);
+    EXPECT_EQ(1u, visible->count("m_AnimateIfVisible"));
+}
+
+TEST_F(LegacyAnimationTest, LoadingPlaysTheDefaultClipStoppingEveryOtherState)
+{
+    AnimationClip& a = NewClip("A");
+    AddPosition(a, "Child", Vector3f(0, 0, 0), Vector3f(1, 0, 0));
+    struct Row
+    {
+        int mode;
+        bool plays;
+    };
+    const Row rows[] = {{0x1, true}, {0x4, true}, {0x8, true}, {0x2, false}, {0x10, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.mode);
+        Animation* animation = ProduceObject<Animation>();
+        root->AddComponentInternal(animation);
+        animation->SetClips({PPtr<AnimationClip>(&a)});
+        animation->SetClip(&a);
+        animation->AwakeFromLoad(AwakeFromLoadMode(row.mode));
+        EXPECT_EQ(row.plays, animation->IsPlaying("A"));
+        DestroyObjectHighLevel(animation);
+    }
 }
 }
