@@ -128,6 +128,25 @@ TEST_F(RigidbodyTest, CollidersOnChildrenAttachAndReparentingMakesThemStatic)
     EXPECT_EQ(box->GetRigidbody(), nullptr);
 }
 
+TEST_F(RigidbodyTest, MassDistributionFollowsTheSolidShapes)
+{
+    Korvo::GameObject* ship = MakeObject(Vector3f(0, 0, 0));
+    Rigidbody* body = AddBody(*ship);
+    body->SetUseGravity(false);
+    AddBox(*ship);
+    TestBoxCollider* pod = AddBox(*MakeObject(Vector3f(2, 0, 0), &TransformOf(*ship)));
+    EXPECT_NEAR(body->GetCenterOfMass().x, 1.0f, 1e-4f);
+    pod->SetIsTrigger(true);
+    EXPECT_NEAR(body->GetCenterOfMass().x, 0.0f, 1e-4f);
+    pod->SetIsTrigger(false);
+    EXPECT_NEAR(body->GetCenterOfMass().x, 1.0f, 1e-4f);
+    // An explicit centre stays where it was put.
+    body->SetCenterOfMass(Vector3f(0.5f, 0, 0));
+    pod->SetIsTrigger(true);
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0.5f, 0, 0));
+    EXPECT_FLOAT_EQ(body->GetActor()->getMass(), 1);
+}
+
 TEST_F(RigidbodyTest, BodyMessageMaskGoesIntoEveryShapeWord0)
 {
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
