@@ -50,6 +50,22 @@ PxVec3 ClosestPointOnBox(const PxBounds3& box, const PxVec3& p)
                   std::clamp(p.z, box.minimum.z, box.maximum.z));
 }
 
+// Colliders are re-created by instance ID: one may have gone while the body changed.
+std::vector<int> InstanceIDs(const std::vector<Collider*>& colliders)
+{
+    std::vector<int> ids;
+    for (const Collider* collider : colliders)
+        ids.push_back(collider->GetInstanceID());
+    return ids;
+}
+
+void RecreateColliders(const std::vector<int>& ids, const Rigidbody* ignore)
+{
+    for (int id : ids)
+        if (Object* object = Object::IDToPointer(id))
+            static_cast<Collider*>(object)->RecreateCollider(ignore);
+}
+
 bool HasSolidShape(const PxRigidActor& actor)
 {
     PxShape* shape = nullptr;
@@ -133,7 +149,8 @@ void Rigidbody::Create(bool addToScene)
         PxU32 positionIterations = 0, velocityIterations = 0;
         old->getSolverIterationCounts(positionIterations, velocityIterations);
         const float sleepThreshold = old->getSleepThreshold();
-        std::vector<Collider*> colliders = GetAttachedColliders();
+        const std::vector<Collider*> colliders = GetAttachedColliders();
+        const std::vector<int> ids = InstanceIDs(colliders);
         for (Collider* collider : colliders)
             collider->Cleanup();
         if (m_InScene)
@@ -161,13 +178,13 @@ void Rigidbody::Create(bool addToScene)
             SupportedMessagesDidChange(GetGameObjectPtr() != nullptr ? GetGameObject().GetSupportedMessages() : 0);
         }
         // The colliders come back on the new body, or, when it leaves the scene, wherever they now belong.
-        for (Collider* collider : colliders)
-            if (Object::IDToPointer(collider->GetInstanceID()) == collider)
-                collider->RecreateCollider(addToScene ? nullptr : this);
+        RecreateColliders(ids, addToScene ? nullptr : this);
     }
     else
     {
         m_Actor = actor;
+        m_CollisionDetectionInEffect = m_CollisionDetection;
+        m_DetectCollisionsInEffect = m_DetectCollisions;
         actor->setMassSpaceInertiaTensor(PxVec3(1, 1, 1));
         actor->setMass(m_Mass);
         actor->setLinearDamping(m_Drag);
@@ -202,7 +219,8 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
 {
     if (m_Actor != nullptr)
     {
-        std::vector<Collider*> colliders = GetAttachedColliders();
+        const std::vector<Collider*> colliders = GetAttachedColliders();
+        const std::vector<int> ids = InstanceIDs(colliders);
         for (Collider* collider : colliders)
             collider->Cleanup();
         if (m_InScene)
@@ -212,9 +230,7 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
         m_Actor = nullptr;
         m_InScene = false;
         if (recreateColliders)
-            for (Collider* collider : colliders)
-                if (Object::IDToPointer(collider->GetInstanceID()) == collider)
-                    collider->RecreateCollider(this);
+            RecreateColliders(ids, this);
         if (m_InterpolationInfo != nullptr)
         {
             if (PhysicsManager* manager = GetPhysicsManagerPtr())

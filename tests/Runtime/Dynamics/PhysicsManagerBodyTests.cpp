@@ -1,10 +1,11 @@
 // The physics manager with live bodies on real Bullet: the write-back parents first, interpolation
 // and extrapolation between steps, no interpolation for a body moved between steps, the reset of
 // interpolated poses without change messages, the collider classes' transform handler switch, and
-// the pending collider reports.
+// the pending collider reports, and the reports a body's message mask asks the kit for.
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
+#include "tests/Runtime/Dynamics/ScriptedPhysicsKit.h"
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,5 +141,54 @@ TEST_F(PhysicsManagerBodyTest, PendingColliderReportsAreLoggedAtTheNextStep)
     log.Clear();
     Step();
     EXPECT_TRUE(log.Entries().empty());
+}
+// The notification bits of word0 decide which reports of a landing body reach the manager: enter
+// and exit receivers get touch found and lost, a stay receiver touch persists as well.
+TEST_F(PhysicsManagerBodyTest, MessageMaskChoosesTheReportsOfALandingBody)
+{
+    TestBoxCollider* ground = AddBox(*MakeObject(Vector3f(0, -0.5f, 0)));
+    ground->m_Size = Vector3f(20, 1, 20);
+    ground->ReCreate();
+    struct Case
+    {
+        int mask;
+        bool persists;
+    } cases[] = {{kHasCollisionEnterExit, false}, {kHasCollisionStay | kHasCollisionEnterExit, true}};
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        Rigidbody* body = MakeBodyBox(Vector3f(x, 0.6f, 0));
+        x += 4;
+        body->SupportedMessagesDidChange(c.mask);
+        ScriptedPhysicsKit kit(*PhysicsManager::GetDynamicsScene());
+        const std::size_t before = physics->GetContactReportCount();
+        Step(30);
+        PxU32 events = 0;
+        for (const ScriptedPhysicsKit::Contact& contact : kit.Contacts())
+        {
+            events |= contact.pair.events;
+            if (contact.pair.events & PxPairFlag::eNOTIFY_TOUCH_FOUND)
+                EXPECT_FALSE(contact.pair.points.empty());
+        }
+        EXPECT_TRUE(events & PxPairFlag::eNOTIFY_TOUCH_FOUND) << c.mask;
+        EXPECT_EQ((events & PxPairFlag::eNOTIFY_TOUCH_PERSISTS) != 0, c.persists) << c.mask;
+        EXPECT_EQ(physics->GetContactReportCount() - before, kit.Contacts().size());
+        kit.Clear();
+        DestroyObjectHighLevel(body->GetGameObjectPtr());
+        Step();
+        ASSERT_FALSE(kit.Contacts().empty());
+        EXPECT_EQ(kit.Contacts().back().pair.events, PxU32(PxPairFlag::eNOTIFY_TOUCH_LOST));
+    }
+
+    // Scripted pairs reach the manager's callbacks as the kit's own do.
+    ScriptedPhysicsKit kit(*PhysicsManager::GetDynamicsScene());
+    const std::size_t contacts = physics->GetContactReportCount(), triggers = physics->GetTriggerReportCount();
+    kit.AddContact(ground->GetShape(), nullptr, PxPairFlag::eNOTIFY_TOUCH_LOST);
+    kit.AddTrigger(ground->GetShape(), nullptr, PxPairFlag::eNOTIFY_TOUCH_FOUND);
+    kit.AddTrigger(ground->GetShape(), nullptr, PxPairFlag::eNOTIFY_TOUCH_LOST);
+    kit.Deliver();
+    EXPECT_EQ(physics->GetContactReportCount(), contacts + 1);
+    EXPECT_EQ(physics->GetTriggerReportCount(), triggers + 2);
+    EXPECT_EQ(kit.Triggers().size(), 2u);
 }
 } // namespace
