@@ -88,8 +88,14 @@ void PhysicsResetInterpolatedTransformPositionCallback()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->ResetInterpolatedTransformPosition();
 }
-// The clothing scene comes with the cloth component; until then a frame has no cloth to step.
-void PhysicsSkinnedClothUpdateCallback() {}
+void PhysicsSkinnedClothUpdateCallback()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        manager->UpdateCloths();
+        manager->FinishUpdatingCloths();
+    }
+}
 
 // A live body awake in the scene.
 bool IsAwakeBody(const Rigidbody* body)
@@ -618,6 +624,16 @@ void PhysicsManager::ResetInterpolatedTransformPosition()
             transform->SetCacheDirty();
         }
     }
+}
+
+void PhysicsManager::UpdateCloths()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    const float delta = time->GetDeltaTime();
+    m_SmoothedClothDelta = m_SmoothedClothDelta < 0 ? delta : 0.99f * m_SmoothedClothDelta + 0.01f * delta;
+    // No clothing scene exists until cloth components make one, so there is nothing to step.
 }
 
 // [SECTION] Trigger pairs

@@ -104,6 +104,10 @@ public:
     void Update();
     // Puts the simulated poses of awake bodies into their transforms without change messages.
     void ResetInterpolatedTransformPosition();
+    // The frame's cloth step: the smoothed frame delta; the clothing scene comes with cloth.
+    void UpdateCloths();
+    void FinishUpdatingCloths() {}
+    float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
     // Rebuilds the scene when the world was destroyed and the scene is empty.
     static void RecreateScene();
     static void CreateDynamicsScene(bool adaptiveForce);
@@ -212,6 +216,7 @@ private:
     std::vector<ShapePair> m_TriggerStayErase;
     std::vector<ShapePair> m_TriggerEnterErase;
     std::vector<int> m_DirtyVehicles;
+    float m_SmoothedClothDelta = -1; // none before the first frame
     std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;

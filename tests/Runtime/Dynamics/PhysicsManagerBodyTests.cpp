@@ -1,7 +1,7 @@
 // The physics manager with live bodies on real Bullet: the write-back parents first, interpolation
 // and extrapolation between steps, no interpolation for a body moved between steps, the reset of
 // interpolated poses without change messages, the collider classes' transform handler switch, and
-// the pending collider reports, and the reports a body's message mask asks the kit for.
+// the pending collider reports, the cloth step's smoothed delta, and the reports a body's message mask asks the kit for.
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
@@ -9,6 +9,9 @@
 #include "tests/Runtime/Input/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace physx;
 
@@ -124,6 +127,17 @@ TEST_F(PhysicsManagerBodyTest, TransformMessagesOfColliderClassesSwitchOff)
     physics->SetTransformMessageEnabled(true);
     TransformOf(*go).SetPosition(Vector3f(3, 0, 0));
     EXPECT_NEAR(box->GetShape()->getActor()->getGlobalPose().p.x, 3.0f, 1e-5f);
+}
+
+TEST_F(PhysicsManagerBodyTest, ClothStepSmoothsTheFrameDelta)
+{
+    EXPECT_LT(physics->GetSmoothedClothDelta(), 0);
+    Frame(0.02);
+    physics->UpdateCloths(); // the first frame takes its delta
+    EXPECT_NEAR(physics->GetSmoothedClothDelta(), 0.02f, 1e-6f);
+    Frame(0.04);
+    physics->UpdateCloths();
+    EXPECT_NEAR(physics->GetSmoothedClothDelta(), 0.99f * 0.02f + 0.01f * 0.04f, 1e-6f);
 }
 
 TEST_F(PhysicsManagerBodyTest, PendingColliderReportsAreLoggedAtTheNextStep)
