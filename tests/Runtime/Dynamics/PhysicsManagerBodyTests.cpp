@@ -1,12 +1,15 @@
 // The physics manager with live bodies on real Bullet: the write-back parents first, interpolation
 // and extrapolation between steps, no interpolation for a body moved between steps, the reset of
-// interpolated poses without change messages, the collider classes' transform handler switch, and
-// the pending collider reports, the cloth step's smoothed delta, and the reports a body's message mask asks the kit for.
+// interpolated poses without change messages, the collider classes' transform handler switch, the
+// pending collider reports, the cloth step's smoothed delta, and the reports a body's message mask
+// asks the kit for.
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
 #include "tests/Runtime/Dynamics/ScriptedPhysicsKit.h"
 #include "tests/Runtime/Input/TimeTestSupport.h"
+
+#include "Runtime/GameCode/GameObjectUtility.h"
 
 #include <gtest/gtest.h>
 
