@@ -1,5 +1,7 @@
 #include "game/ui/widgets/Widgets.h"
 
+#include "game/ui/widgets/RaycastClickable.h"
+
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -16,5 +18,6 @@ void UIPulse::StopPulse(bool reset)
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<UIPulse>("", "UIPulse").Field("pulsing", &UIPulse::pulsing);
+    RegisterClickableClasses(image);
 }
 }
