@@ -101,7 +101,6 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     image.Class<AbstractVirtualList>("", "AbstractVirtualList");
-    ScriptRuntime::ClassBuilder<UISoundMgr> sounds = image.Class<UISoundMgr>("", "UISoundMgr");
-    SingletonMessages(sounds);
+    RegisterSoundClasses(image);
 }
 }

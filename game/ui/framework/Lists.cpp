@@ -27,12 +27,6 @@ void AbstractVirtualList::SetSource(VirtualListSource source)
 
 void AbstractVirtualList::Clear() { m_ActiveCells = 0; }
 
-void UISoundMgr::PlayClip(Ref<ReravUveruv::Object> clip)
-{
-    if (clip)
-        m_Played.push_back(clip);
-}
-
 Ref<ReravUveruv::Sprite> SpriteAtlasInfo::Find(ScriptRuntime::String name)
 {
     if (name.IsNull())

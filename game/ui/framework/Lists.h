@@ -1,11 +1,12 @@
 #pragma once
-// The framework's small services: a virtualised list's data source and its binding, the UI sound
-// source, the atlas sprites by name, and the call-to-action list's reset.
+// The framework's small services: a virtualised list's data source and its binding, the atlas
+// sprites by name, and the call-to-action list's reset; the UI sound manager (UISoundMgr.h).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Sprite.h"
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
+#include "game/ui/framework/UISoundMgr.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,19 +35,6 @@ public:
 private:
     VirtualListSource m_Source;
     int32_t m_ActiveCells = 0;
-};
-
-class UISoundMgr : public SingletonViroZizuvadez<UISoundMgr, CreateOnRequest>
-{
-    KORVO_SCRIPT_CLASS(UISoundMgr, ReravUveruv::ViroZizuvadez)
-public:
-    // Plays the clip once on the UI source (the clips played, in order, until audio exists).
-    void PlayClip(ScriptRuntime::Ref<ReravUveruv::Object> clip);
-    bool IsUISourcePlaying() const { return false; }
-    const std::vector<ScriptRuntime::Ref<ReravUveruv::Object>>& PlayedClips() const { return m_Played; }
-
-private:
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Object>> m_Played;
 };
 
 class SpriteAtlasInfo
