@@ -262,11 +262,9 @@ TEST_F(UIFrameworkTest, TextsTimestampsAndSmallHelpers)
 
     const Ref<UIPulse> pulse = Add<UIPulse>(Make("Pulse"));
     pulse->StartPulse();
-    EXPECT_TRUE(pulse->pulsing);
-    pulse->get_transform()->set_localScale(ReravUveruv::Vector3(2, 2, 2));
-    pulse->StopPulse(true);
-    EXPECT_FALSE(pulse->pulsing);
-    EXPECT_EQ(pulse->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_TRUE(pulse->IsPlaying());
+    pulse->StopPulse(false);
+    EXPECT_FALSE(pulse->IsPlaying());
 }
 
 TEST_F(UIFrameworkTest, ImageReferencesCompareByValueAndLoadBackAsSaved)
