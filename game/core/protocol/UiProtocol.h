@@ -103,4 +103,10 @@ inline constexpr char kFollowNoImage[] = "UIFollow3dObject: no image on ";
 inline constexpr char kInvalidExclusiveChannel[] = "UISoundMgr: no exclusive channel ";
 // The three button-sound sets' bundles, by sound type.
 inline constexpr const char* kButtonSoundBundles[] = {"ui_sounds_buttons", "ui_sounds_buttons_soft", "ui_sounds_buttons_confirm"};
+// The red-alert banner's tween ids, the material's colour property, and the sprite animation's state.
+inline constexpr char kAlertScanlineId[] = "AlertAnimation.scanlines";
+inline constexpr char kAlertMoveId[] = "AlertAnimation.move";
+inline constexpr char kAlertResolutionId[] = "AlertAnimation.resolution";
+inline constexpr char kAlertColorProperty[] = "_Color";
+inline constexpr char kSpriteAnimationState[] = "Play";
 }

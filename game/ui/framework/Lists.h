@@ -37,12 +37,20 @@ private:
     int32_t m_ActiveCells = 0;
 };
 
-class SpriteAtlasInfo
+// The sprites of one atlas, found by name. Atlases are no engine assets here, so the sprites an
+// atlas bundle stands for are also kept class-wide by name (Add, FindKnown) for the web sprite.
+class SpriteAtlasInfo final : public ReravUveruv::ScriptableObject
 {
+    KORVO_SCRIPT_CLASS(SpriteAtlasInfo, ReravUveruv::ScriptableObject)
 public:
-    // The atlas sprite of that name, or none.
-    static ScriptRuntime::Ref<ReravUveruv::Sprite> Find(ScriptRuntime::String name);
-    // Adds the atlas's sprites (by their names) to what Find knows.
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Sprite>>> sprites;
+    ScriptRuntime::Ref<ReravUveruv::Object> atlas;
+
+    // The first sprite of that name (ordinal); none without sprites or an atlas.
+    ScriptRuntime::Ref<ReravUveruv::Sprite> Find(ScriptRuntime::String name) const;
+
+    // The known atlas sprite of that name, or none.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> FindKnown(ScriptRuntime::String name);
     static void Add(ScriptRuntime::String name, ScriptRuntime::Ref<ReravUveruv::Sprite> sprite);
 };
 

@@ -258,7 +258,7 @@ TEST_F(UIFrameworkTest, TextsTimestampsAndSmallHelpers)
     list->Clear();
     EXPECT_EQ(list->get_ActiveCells(), 0);
     EXPECT_TRUE(list->HasSource());
-    EXPECT_FALSE(SpriteAtlasInfo::Find(String("icon")));
+    EXPECT_FALSE(SpriteAtlasInfo::FindKnown(String("icon")));
 
     const Ref<UIPulse> pulse = Add<UIPulse>(Make("Pulse"));
     pulse->StartPulse();
