@@ -99,6 +99,8 @@ void AnimatedSlider::AnimateTo(Callback onComplete, Ref<ReravUveruv::AudioClip> 
     const float range = slider->get_maxValue();
     if (seconds == 0.0f)
         seconds = range > 0.0f ? secondsForFullRange * std::fabs(m_Value - from) / range : 0.0f;
+    if (!std::isfinite(seconds) || seconds < 0.0f)
+        seconds = 0.0f; // an odd setting jumps at the next frame
     m_Tween = Tween::Tweens::Value(slider, m_Value, seconds);
     const ScriptRuntime::WeakRef<AnimatedSlider> weak = WeakOf(this);
     m_Tween->OnComplete([weak] {

@@ -57,7 +57,7 @@ void UIPulse::BuildSequence()
     StopImmediate();
     const std::shared_ptr<Tween::Sequence> master = Tween::Sequence::Create();
     master->SetUpdate(ignoreTimeScale);
-    const float half = std::isfinite(duration) ? duration * 0.5f : 0.0f;
+    const float half = std::isfinite(duration) && duration > 0.0f ? duration * 0.5f : 0.0f;
     if (scale && scale->enabled)
     {
         const Ref<ReravUveruv::Transform> transform = get_transform();
@@ -88,7 +88,7 @@ void UIPulse::BuildSequence()
         beat->SetUpdate(ignoreTimeScale);
         master->Insert(0, beat);
     }
-    master->AppendInterval(interval);
+    master->AppendInterval(std::isfinite(interval) && interval > 0.0f ? interval : 0.0f);
     master->SetLoops(-1, loopType == int32_t(Tween::LoopType::Yoyo) ? Tween::LoopType::Yoyo : Tween::LoopType::Restart);
     ScriptRuntime::WeakRef<UIPulse> weak{Ref<UIPulse>(this)};
     master->OnStepComplete([weak] {

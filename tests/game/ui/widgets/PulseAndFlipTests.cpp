@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace GameTests
@@ -142,6 +143,18 @@ TEST_F(PulseTest, APulseWithoutEffectsStillLoopsAndAnImageAndAGraphicPulseTogeth
         EXPECT_NEAR(graphic->get_color().g, 0.0f, 1e-4) << "at the pulse colour halfway";
         EXPECT_NEAR(graphic->get_color().r, 1.0f, 1e-4);
     }
+}
+
+TEST_F(PulseTest, OddTimesPlayAsNone)
+{
+    const Ref<UIPulse> pulse = Pulse(std::numeric_limits<float>::quiet_NaN(), -2.0f);
+    pulse->StartPulse();
+    RunTo(1.0);
+    EXPECT_NEAR(ScaleOf(pulse), 1.0f, 1e-4) << "a beat of no length ends at rest";
+    const Ref<UIPulse> endless = Pulse(1.0f, std::numeric_limits<float>::infinity());
+    endless->StartPulse();
+    RunTo(2.5);
+    EXPECT_NEAR(ScaleOf(endless), 2.0f, 1e-4) << "an interval that is not finite counts as none";
 }
 
 TEST_F(PulseTest, DestroyingThePulsingObjectEndsItsTweens)
