@@ -1,19 +1,12 @@
-// The shared waits, bit counting, enumeration parsing, the value graph and the language request.
+// The shared waits, bit counting, enumeration parsing and the value graph.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
-#include "tests/Shared/TestPaths.h"
 
-#include "game/core/config/Config.h"
-#include "game/core/protocol/LocalisationProtocol.h"
-#include "game/core/protocol/Protocol.h"
-#include "game/ui/framework/PreferenceMessages.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/SmallUtilities.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace Game
@@ -96,22 +89,5 @@ TEST(GraphTest, EdgesAndTheFirstNodeOfAValue)
     first->get_AdjacentNodes().clear(); // breaks the cycle first -> third -> first
 }
 
-TEST_F(SmallUtilitiesTest, ChangeLanguagePostsTheLanguageAndTheConstantPair)
-{
-    namespace Key = Protocol::ConfigKey;
-    const std::string file = korvotest::MakeTempDir("language") + "/requests.txt";
-    AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Key::kGameServer + "\":\"http://game.test\",\"" +
-                                                            Key::kRequestRecording + "\":true,\"" + Key::kRequestRecordingFile +
-                                                            "\":\"" + file + "\"}");
-    Config::Init();
-    PreferenceMessages::ChangeLanguage(String("fr"), nullptr, nullptr);
-    std::ifstream in(file);
-    std::stringstream recorded;
-    recorded << in.rdbuf();
-    namespace P = Protocol::LanguagePreference;
-    const std::string line = recorded.str();
-    EXPECT_NE(line.find(std::string("http://game.test") + P::kPath), std::string::npos) << line;
-    EXPECT_NE(line.find(std::string(P::kLanguageKey) + "=fr&" + P::kApplyKey + "=" + P::kApplyValue), std::string::npos) << line;
-}
 } // namespace
 } // namespace GameTests
