@@ -60,9 +60,7 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     for (int frame = 600; frame < 680; frame += 10)
         out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
     out.close();
-    // Under the leak check the player's exit loses the storage readers of the bundles still
-    // loaded (an open fault of the player's shut-down); the run's own checks stay.
-    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" '" + BinFolder() + "KorvoPlayer' --bundle '" +
+    std::string command = "'" + BinFolder() + "KorvoPlayer' --bundle '" +
                           BinFolder() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
     if (!dumpFolder.empty())
         command += " --dump-frames '" + dumpFolder + "'";
