@@ -2,8 +2,9 @@
 // clock, pointed at the road's servers (tests/Shared/game/scenarios/RoadScenario.h) through the
 // player preferences of a fresh home, with a scenario file that taps Play. Each scenario's calls
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
-// the scenario, the stored token reused by a later run on the same home, and the pictures of the
-// intro's final frame and of the configuration failure's popup over it.
+// the scenario, the stored token reused by a later run on the same home (and refreshed once its
+// expiry is moved past), and the pictures of the intro's final frame and of the configuration
+// failure's popup over it.
 
 #include "Classes/Korvo/PNGImage.h"
 #include "tests/Shared/GoldenImage.h"
@@ -42,6 +43,7 @@ struct RoadResult
     int status = -1;
     std::string output;
     std::vector<std::string> calls;
+    std::vector<std::string> refused; // the game server's calls it did not accept, "<METHOD> <path>"
 };
 
 // One run of the player against the scenario's servers, on the home folder (made when empty).
@@ -74,6 +76,9 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.calls = road.CallLog();
+    for (const GameServerDouble::Call& call : road.game.Calls())
+        if (!call.accepted && call.path.rfind("/launch", 0) != 0) // the launch message has no route
+            run.refused.push_back(call.method + " " + call.path);
     return run;
 }
 
@@ -142,6 +147,18 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     EXPECT_TRUE(Has(later.output, kEntered));
     EXPECT_EQ(Paths(later.calls), With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts GET /users"}))
         << "the stored token is reused: no provisioning";
+
+    // The stored token's expiry moved past: the road refreshes it before the player request.
+    ASSERT_TRUE(RoadDoubles::ExpireStoredToken(home));
+    const RoadResult expired = RunRoad(servers, home, 700);
+    ASSERT_EQ(expired.status, 0) << expired.output;
+    EXPECT_TRUE(Has(expired.output, kEntered)) << expired.output;
+    EXPECT_EQ(Paths(expired.calls),
+              With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /oauth2/token", "accounts GET /users"}))
+        << "a refresh, no provisioning";
+    const RoadResult refreshed = RunRoad(servers, home, 700);
+    ASSERT_EQ(refreshed.status, 0) << refreshed.output;
+    EXPECT_EQ(Paths(refreshed.calls), Paths(later.calls)) << "the refreshed token was stored";
 }
 
 TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
@@ -150,10 +167,12 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
     {
         const char* scenario;
         std::vector<std::string> calls;
+        std::vector<std::string> refused;
     } cases[] = {
-        {"config-failure", kConfiguration},
-        {"manifest-failure", kConfiguration},
-        {"ban", With(kConfiguration, {"game GET /player", "accounts POST /users"})},
+        {"config-failure", kConfiguration, {}},
+        {"manifest-failure", kConfiguration, {}},
+        {"ban", With(kConfiguration, {"game GET /player", "accounts POST /users"}), {}},
+        {"refused-player", With(kConfiguration, {"game GET /player", "accounts POST /users"}), {"GET /player"}},
     };
     for (const auto& c : cases)
     {
@@ -161,6 +180,7 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
         const RoadResult run = RunRoad(c.scenario, home, 700);
         ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
         EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
+        EXPECT_EQ(run.refused, c.refused) << c.scenario;
         EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;
         EXPECT_FALSE(Has(run.output, kEntered)) << c.scenario;
     }
