@@ -3,8 +3,8 @@
 // player preferences of a fresh home, with a scenario file that taps Play. Each scenario's calls
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
 // the scenario, the stored token reused by a later run on the same home (and refreshed once its
-// expiry is moved past), and the pictures of the intro's final frame and of the configuration
-// failure's popup over it.
+// expiry is moved past), and the picture of the configuration failure's popup over the intro's
+// final frame. The new guest's road inside the test process: GameRoadShellRunTests.
 
 #include "Classes/Korvo/PNGImage.h"
 #include "tests/Shared/GoldenImage.h"
@@ -27,7 +27,8 @@ namespace
 {
 constexpr char kSignedIn[] = "AutoSignIn: signed in as player 42\n";
 constexpr char kEntered[] = "AutoSignIn: game entered\n";
-// The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock.
+// The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock. The configuration fails long
+// before its end, so nothing but the clock decides this frame's picture.
 constexpr int kFinalIntroFrame = 460;
 
 std::string BinFolder()
@@ -186,22 +187,19 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
     }
 }
 
-TEST(RoadRun, TheIntrosFinalFrameAndTheConfigurationFailuresPopupOverItDrawTheirGoldens)
+// The intro's final frame with Play is GameRoadShellRunTests' picture, taken once loading is over.
+TEST(RoadRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsItsGolden)
 {
-    for (const auto& [scenario, golden] : {std::pair<const char*, const char*>{"new-guest", "road_intro_final"},
-                                           {"config-failure", "road_config_failure"}})
-    {
-        const std::string frames = korvotest::MakeTempDir("road-frames");
-        std::string home;
-        const RoadResult run = RunRoad(scenario, home, kFinalIntroFrame + 1, frames);
-        ASSERT_EQ(run.status, 0) << run.output;
-        RGBA8Image frame;
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%05d.png", kFinalIntroFrame);
-        ASSERT_TRUE(ReadPNG(frames + name, frame)) << scenario;
-        EXPECT_EQ(frame.width, 180);
-        EXPECT_EQ(frame.height, 320);
-        EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", golden, korvotest::GoldenTolerance())) << scenario;
-    }
+    const std::string frames = korvotest::MakeTempDir("road-frames");
+    std::string home;
+    const RoadResult run = RunRoad("config-failure", home, kFinalIntroFrame + 1, frames);
+    ASSERT_EQ(run.status, 0) << run.output;
+    RGBA8Image frame;
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", kFinalIntroFrame);
+    ASSERT_TRUE(ReadPNG(frames + name, frame));
+    EXPECT_EQ(frame.width, 180);
+    EXPECT_EQ(frame.height, 320);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", "road_config_failure", korvotest::GoldenTolerance()));
 }
 }
