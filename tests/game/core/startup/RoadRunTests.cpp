@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,14 +29,6 @@ constexpr char kEntered[] = "AutoSignIn: game entered\n";
 // The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock. The configuration fails long
 // before its end, so nothing but the clock decides this frame's picture.
 constexpr int kFinalIntroFrame = 460;
-
-std::string BinFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    const std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1);
-}
 
 struct RoadResult
 {
@@ -63,8 +54,8 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     for (int frame = 600; frame < 680; frame += 10)
         out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
     out.close();
-    std::string command = "'" + BinFolder() + "KorvoPlayer' --bundle '" +
-                          BinFolder() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
+    std::string command = "'" + korvotest::ProgramDir() + "KorvoPlayer' --bundle '" +
+                          korvotest::ProgramDir() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
     if (!dumpFolder.empty())
         command += " --dump-frames '" + dumpFolder + "'";
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
@@ -85,7 +76,7 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
 
 RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, const std::string& dumpFolder = "")
 {
-    RoadDoubles road(scenario, BinFolder() + "Game/Data/AssetBundles");
+    RoadDoubles road(scenario, korvotest::ProgramDir() + "Game/Data/AssetBundles");
     EXPECT_TRUE(road.Valid()) << scenario;
     return RunRoad(road, home, frames, dumpFolder);
 }
@@ -123,7 +114,7 @@ std::vector<std::string> With(std::vector<std::string> calls, const std::vector<
 TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextRunReusesItsToken)
 {
     std::string home;
-    RoadDoubles servers("new-guest", BinFolder() + "Game/Data/AssetBundles");
+    RoadDoubles servers("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     const RoadResult first = RunRoad(servers, home, 700);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;

@@ -24,10 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace GameTests
@@ -41,14 +39,6 @@ constexpr int kSettleFrames = 10;
 constexpr int kFrameLimit = 3000;
 // Play, across the middle of the 180 x 320 point screen.
 constexpr float kPlayX = 162, kPlayY = 160;
-
-std::string BinFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    const std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1);
-}
 
 // What the frames saw.
 struct Watch
@@ -113,12 +103,12 @@ protected:
         frames = korvotest::MakeTempDir("road-shell-frames");
         ASSERT_TRUE(road.Valid());
         ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
-        shell.StartPlayer(BinFolder() + "Game", home);
+        shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
         SetPlayerLoopFrameCallback(WatchFrame);
     }
     void TearDown() override { shell.Stop(); }
 
-    RoadDoubles road{"new-guest", BinFolder() + "Game/Data/AssetBundles"};
+    RoadDoubles road{"new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles"};
     korvotest::HeadlessShellRun shell;
     std::string home, frames;
 };
