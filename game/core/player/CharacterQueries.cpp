@@ -35,7 +35,7 @@ template <class T, class F>
 Ref<T> First(const Character::ListOf<T>& list, F&& match)
 {
     for (int32_t i = 0; list && i < list->Count(); ++i)
-        if (const Ref<T> entry = (*list)[i]; entry && match(*entry))
+        if (const Ref<T>& entry = (*list)[i]; entry && match(*entry))
             return entry;
     return nullptr;
 }
@@ -44,7 +44,7 @@ template <class T, class F>
 void Each(const Character::ListOf<T>& list, F&& visit)
 {
     for (int32_t i = 0; list && i < list->Count(); ++i)
-        if (const Ref<T> entry = (*list)[i])
+        if (const Ref<T>& entry = (*list)[i])
             visit(entry);
 }
 

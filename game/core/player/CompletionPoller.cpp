@@ -68,7 +68,7 @@ void CompletionPoller::CheckCrew()
     // The ids first: a request may change the list.
     std::vector<int32_t> due;
     for (int32_t i = 0; i < character->crew->Count(); ++i)
-        if (const Ref<OwnedCrew> member = (*character->crew)[i]; member && member->expiresAt.get_IsComplete() && !Contains(expiringCrew, member->id))
+        if (const Ref<OwnedCrew>& member = (*character->crew)[i]; member && member->expiresAt.get_IsComplete() && !Contains(expiringCrew, member->id))
             due.push_back(member->id);
     for (const int32_t crewId : due)
         DoExpiration(crewId);
@@ -88,9 +88,9 @@ void CompletionPoller::CheckShuttles()
     const auto& adventures = character->shuttleAdventures;
     for (int32_t i = 0; i < adventures->Count(); ++i)
     {
-        const Ref<ShuttleAdventure> adventure = (*adventures)[i];
+        const Ref<ShuttleAdventure>& adventure = (*adventures)[i];
         for (int32_t j = 0; adventure && adventure->shuttles && j < adventure->shuttles->Count(); ++j)
-            if (const Ref<Shuttle> shuttle = (*adventure->shuttles)[j];
+            if (const Ref<Shuttle>& shuttle = (*adventure->shuttles)[j];
                 shuttle && shuttle->returnsAt.get_IsComplete() && !Contains(updatingShuttles, shuttle->id) && !Contains(due, shuttle->id))
                 due.push_back(shuttle->id);
     }

@@ -56,6 +56,7 @@ void BossFight::Serialize(IStreamSerializer& stream)
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Ship>("", "Ship").Field("name", &Ship::name).Field("archetypeId", &Ship::archetypeId);
+    image.Class<ShipInfo>("", "ShipInfo").Field("id", &ShipInfo::id).Field("name", &ShipInfo::name);
     image.Class<Roster>("", "Roster");
     image.Class<BossFight>("", "BossFight").Field("id", &BossFight::id);
 }
