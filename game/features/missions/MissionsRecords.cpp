@@ -6,6 +6,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -47,6 +48,12 @@ Ref<ScriptRuntime::Array<ScriptRuntime::String>> Kvp(const std::vector<std::pair
         (*kvp)[2 * i + 1] = ScriptRuntime::String(pairs[i].second);
     }
     return kvp;
+}
+
+// What was asked of the fetcher, until the missions land: "MissionFetcher.FetchById(7, lock)".
+void RecordAsked(const char* call, const std::string& what, bool lockUI)
+{
+    StandInCalls::Record(std::string("MissionFetcher.") + call + "(" + what + (lockUI ? ", lock)" : ")"));
 }
 
 void SetUILocked(bool locked)
@@ -188,6 +195,7 @@ void MissionFetcher::QueueSymbol(const std::string& symbol)
 
 void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI)
 {
+    RecordAsked("FetchById", std::to_string(id), lockUI);
     if (const Ref<Mission> held = Held(id); IsMissionComplete(held))
     {
         if (callback)
@@ -201,6 +209,7 @@ void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI
 
 void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI)
 {
+    RecordAsked("FetchBySymbol", symbol.IsNull() ? std::string() : symbol.ToUTF8(), lockUI);
     if (const Ref<Mission> held = HeldBySymbol(symbol); IsMissionComplete(held))
     {
         if (callback)
@@ -215,6 +224,10 @@ void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback
 
 void MissionFetcher::FetchMultiById(std::vector<int32_t> ids, MissionsCallback callback, bool lockUI)
 {
+    std::string list;
+    for (const int32_t id : ids)
+        list += (list.empty() ? "" : " ") + std::to_string(id);
+    RecordAsked("FetchMultiById", list, lockUI);
     bool complete = true;
     for (const int32_t id : ids)
         if (!IsMissionComplete(Held(id)))
