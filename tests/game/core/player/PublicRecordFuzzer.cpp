@@ -7,6 +7,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/map/Map.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
 
@@ -30,8 +31,10 @@ void Inspect(const std::string& body)
     {
         if (!loaded)
             continue;
-        if (!loaded->roster || !loaded->location)
-            std::abort(); // the constructor's records are never replaced by nothing
+        if (!loaded->roster)
+            std::abort(); // never visited, so never replaced
+        if (loaded->location) // a null member nulls it, as the serializer's rules say
+            (void)loaded->location->system.Length();
         if (const ScriptRuntime::Ref<Game::ShipInfo> ship = loaded->get_CurrentShip())
             (void)ship->name.Length();
         for (int32_t i = 0; loaded->crew && i < loaded->crew->Count(); ++i)
