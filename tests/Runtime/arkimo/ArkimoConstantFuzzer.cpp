@@ -336,6 +336,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                           {"T", kValueTrigger}, {"M", kValueBool}},
                                          alloc);
             statemachine::StateMachineConstant* machine = TemplateMachine().Build(place);
+            // The template itself must pass, or this mode would test nothing past the check.
+            static const bool s_TemplateValid = statemachine::ValidateStateMachineConstant(*machine, params.constant, 4, extent);
+            if (!s_TemplateValid)
+                __builtin_trap();
             Mix(buffer, bufferSize - place.Remaining(), in);
             if (statemachine::ValidateStateMachineConstant(*machine, params.constant, 4, extent) &&
                 machine->m_MotionSetCount <= 16)
