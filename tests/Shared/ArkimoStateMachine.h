@@ -505,11 +505,17 @@ struct StateMachineRig
         memory = CreateStateMachineMemory(c, a);
         workspace = CreateStateMachineWorkspace(c, 0, a);
         output = CreateStateMachineOutput(c, 0, a);
+        // Out of memory: Ready() says so and nothing is evaluated.
+        if (!Ready())
+            return;
         workspace->m_ValuesConstant = p.constant;
         workspace->m_ResetTriggers = p.resetTriggers.data();
         motionSetWeights.assign(c.m_MotionSetCount, 1.0f);
         for (uint32_t m = 0; m < c.m_MotionSetCount; m++)
-            layers.push_back(graph.CreateMixerPlayable(a));
+            if (arkimo::statemachine::AnimationPlayable* layer = graph.CreateMixerPlayable(a))
+                layers.push_back(layer);
+        if (layers.size() != c.m_MotionSetCount)
+            return;
         output->m_MotionSetPlayables = layers.data();
         input.m_AnimationSet = &set;
         input.m_Values = p.values;
@@ -531,8 +537,11 @@ struct StateMachineRig
     StateMachineRig(const StateMachineRig&) = delete;
     StateMachineRig& operator=(const StateMachineRig&) = delete;
 
+    bool Ready() const { return memory != nullptr && workspace != nullptr && output != nullptr; }
     void Evaluate(float dt)
     {
+        if (!Ready() || output->m_MotionSetPlayables == nullptr)
+            return;
         input.m_DeltaTime = dt;
         EvaluateStateMachine(constant, input, *output, *memory, *workspace);
         input.m_FirstEval = 0;

@@ -273,7 +273,7 @@ void UseStateMachine(const arkimo::statemachine::StateMachineConstant& machine, 
                      korvotest::FuzzInput& in, memory::Allocator& alloc)
 {
     korvotest::StateMachineRig rig(machine, params, alloc);
-    if (rig.memory == nullptr || rig.workspace == nullptr || rig.output == nullptr)
+    if (!rig.Ready())
         return;
     for (int i = 0; i < 60; i++)
     {

@@ -721,21 +721,21 @@ TEST(StateMachine, StoredStatesLoadTheirOldPathIdField)
 
 TEST(StateMachine, RunTimeConstantsAreDestroyedWithEveryArray)
 {
-    // Built from a counting allocator, destroyed back to nothing.
+    // Built from a counting allocator, destroyed back to nothing. Its memory comes from one chained
+    // allocator, so the relative pointers reach.
     struct Counting : memory::Allocator
     {
+        memory::ChainedAllocator chain;
         int live = 0;
         void* Allocate(size_t size, size_t align) override
         {
             live++;
-            return ::operator new(size, std::align_val_t(align < 16 ? 16 : align));
+            return chain.Allocate(size, align);
         }
         void Deallocate(void* p) override
         {
-            if (p == nullptr)
-                return;
-            live--;
-            ::operator delete(p, std::align_val_t(16));
+            if (p != nullptr)
+                live--;
         }
     } counting;
     StateMachineRecipe r = TwoStates();
