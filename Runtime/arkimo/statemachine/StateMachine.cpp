@@ -471,7 +471,7 @@ struct Validator
             for (uint32_t t = 0; t < state->m_BlendTreeConstantCount; t++)
             {
                 const animation::BlendTreeConstant* tree = state->m_BlendTreeConstantArray[t].Get();
-                if (tree == nullptr || !animation::ValidateBlendTreeConstant(*tree, parameters, clipCount, extent))
+                if (!HoldsOne(tree) || !animation::ValidateBlendTreeConstant(*tree, parameters, clipCount, extent))
                     return Fail(Format("%s's blend tree %u is not valid", name.c_str(), t));
             }
         }

@@ -24,7 +24,7 @@ template <class TransferFunction>
 void TransferFields(animation::Blend1dDataConstant& v, TransferFunction& transfer)
 {
     OffsetPtrArrayTransfer<float> thresholds(v.m_ChildThresholds, v.m_ChildThresholdsCount);
-    transfer.Transfer(thresholds, "m_ChildThresholdArray");
+    transfer.Transfer(thresholds, "m_ChildThresholds");
 }
 
 template <class TransferFunction>
@@ -38,23 +38,23 @@ template <class TransferFunction>
 void TransferFields(animation::Blend2dDataConstant& v, TransferFunction& transfer)
 {
     OffsetPtrArrayTransfer<Vector2f> positions(v.m_ChildPositions, v.m_ChildPositionsCount);
-    transfer.Transfer(positions, "m_ChildPositionArray");
+    transfer.Transfer(positions, "m_ChildPositions");
     OffsetPtrArrayTransfer<float> magnitudes(v.m_ChildMagnitudes, v.m_ChildMagnitudesCount);
-    transfer.Transfer(magnitudes, "m_ChildMagnitudeArray");
+    transfer.Transfer(magnitudes, "m_ChildMagnitudes");
     OffsetPtrArrayTransfer<Vector2f> pairVectors(v.m_ChildPairVectors, v.m_ChildPairVectorsCount);
-    transfer.Transfer(pairVectors, "m_ChildPairVectorArray");
+    transfer.Transfer(pairVectors, "m_ChildPairVectors");
     OffsetPtrArrayTransfer<float> pairFactors(v.m_ChildPairFactors, v.m_ChildPairFactorsCount);
-    transfer.Transfer(pairFactors, "m_ChildPairAvgMagInvArray");
+    transfer.Transfer(pairFactors, "m_ChildPairFactors");
     OffsetPtrArrayTransfer<animation::Blend2dNeighborList> lists(v.m_ChildNeighborLists, v.m_ChildNeighborListsCount);
-    transfer.Transfer(lists, "m_ChildNeighborListArray");
+    transfer.Transfer(lists, "m_ChildNeighborLists");
 }
 
 template <class TransferFunction>
 void TransferFields(animation::BlendDirectDataConstant& v, TransferFunction& transfer)
 {
     OffsetPtrArrayTransfer<uint32_t> ids(v.m_ChildBlendParameterIDs, v.m_ChildBlendParameterIDsCount);
-    transfer.Transfer(ids, "m_ChildBlendEventIDArray");
-    transfer.Transfer(v.m_NormalizeWeights, "m_NormalizedBlendValues");
+    transfer.Transfer(ids, "m_ChildBlendParameterIDs");
+    transfer.Transfer(v.m_NormalizeWeights, "m_NormalizeWeights");
     transfer.Align();
 }
 
@@ -62,15 +62,15 @@ template <class TransferFunction>
 void TransferFields(animation::BlendTreeNodeConstant& v, TransferFunction& transfer)
 {
     transfer.Transfer(v.m_BlendType, "m_BlendType");
-    transfer.Transfer(v.m_BlendParameterID, "m_BlendEventID");
-    transfer.Transfer(v.m_BlendParameterYID, "m_BlendEventYID");
+    transfer.Transfer(v.m_BlendParameterID, "m_BlendParameterID");
+    transfer.Transfer(v.m_BlendParameterYID, "m_BlendParameterYID");
     OffsetPtrArrayTransfer<uint32_t> children(v.m_ChildIndices, v.m_ChildCount);
     transfer.Transfer(children, "m_ChildIndices");
     transfer.Transfer(v.m_Blend1dData, "m_Blend1dData");
     transfer.Transfer(v.m_Blend2dData, "m_Blend2dData");
     transfer.Transfer(v.m_BlendDirectData, "m_BlendDirectData");
-    transfer.Transfer(v.m_ClipIndex, "m_ClipID");
-    transfer.Transfer(v.m_DurationScale, "m_Duration");
+    transfer.Transfer(v.m_ClipIndex, "m_ClipIndex");
+    transfer.Transfer(v.m_DurationScale, "m_DurationScale");
     transfer.Transfer(v.m_CycleOffset, "m_CycleOffset");
     transfer.Transfer(v.m_Mirror, "m_Mirror");
     transfer.Align();
@@ -100,8 +100,8 @@ void TransferFields(statemachine::TransitionConstant& v, TransferFunction& trans
     transfer.Transfer(conditions, "m_ConditionConstantArray");
     transfer.Transfer(v.m_DestinationState, "m_DestinationState");
     transfer.Transfer(v.m_FullPathID, "m_FullPathID");
-    transfer.Transfer(v.m_NameID, "m_ID");
-    transfer.Transfer(v.m_UserNameID, "m_UserID");
+    transfer.Transfer(v.m_NameID, "m_NameID");
+    transfer.Transfer(v.m_UserNameID, "m_UserNameID");
     transfer.Transfer(v.m_TransitionDuration, "m_TransitionDuration");
     transfer.Transfer(v.m_TransitionOffset, "m_TransitionOffset");
     transfer.Transfer(v.m_ExitTime, "m_ExitTime");
@@ -130,7 +130,7 @@ void TransferFields(statemachine::SelectorStateConstant& v, TransferFunction& tr
                                                                                             v.m_TransitionConstantCount);
     transfer.Transfer(transitions, "m_TransitionConstantArray");
     transfer.Transfer(v.m_FullPathID, "m_FullPathID");
-    transfer.Transfer(v.m_IsEntry, "m_isEntry");
+    transfer.Transfer(v.m_IsEntry, "m_IsEntry");
     transfer.Align();
 }
 
@@ -198,7 +198,7 @@ void TransferFields(statemachine::StateMachineConstant& v, TransferFunction& tra
 
 ARKIMO_SERIALIZE_CONSTANT(Vector2f, "float2", true)
 ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend1dDataConstant, "Blend1dDataConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend2dNeighborList, "MotionNeighborList", false)
+ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend2dNeighborList, "Blend2dNeighborList", false)
 ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend2dDataConstant, "Blend2dDataConstant", false)
 ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::BlendDirectDataConstant, "BlendDirectDataConstant", false)
 ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::BlendTreeNodeConstant, "BlendTreeNodeConstant", false)
