@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace arkimo;
 using namespace arkimo::statemachine;
