@@ -169,7 +169,9 @@ TEST(StateMachine, ExitTimesAndTheirOvershoot)
         EvaluateTransition(t, in, out, TransitionMemory());
         EXPECT_EQ(c.fires, out.m_DoTransition) << c.exit << " " << c.previous << " " << c.current;
         if (c.fires)
+        {
             EXPECT_NEAR(c.overshoot, out.m_ExitTimeOvershoot, 1e-5f) << c.exit;
+        }
     }
     // Neither exit time nor conditions: never; a failed condition after a passed exit time: no.
     memory::ChainedAllocator alloc;
@@ -609,7 +611,9 @@ TEST(StateMachine, StatesWithoutMotionHoldThePoseUnlessTheyWriteDefaults)
         ASSERT_NE(nullptr, mixer);
         EXPECT_EQ(writeDefaults ? 0 : 1, mixer->GetInputCount());
         if (!writeDefaults)
+        {
             EXPECT_STREQ("pose", korvotest::KindOf(mixer->GetInput(0)));
+        }
         m.rig->Evaluate(0.1f);
         EXPECT_EQ(writeDefaults ? 0 : 1, mixer->GetInputCount()); // added once
     }
@@ -660,7 +664,9 @@ TEST(StateMachine, ValidationRefusesBadIndices)
         EXPECT_EQ(c.message == nullptr, ValidateStateMachineConstant(*constant, p.constant, 4, memory::BlobExtent()))
             << c.name;
         if (c.message != nullptr)
+        {
             EXPECT_EQ(1u, log.Count(c.message)) << c.name;
+        }
     }
     // A parameter whose slot lies beyond its block is refused.
     memory::ChainedAllocator alloc;
