@@ -193,6 +193,8 @@ class Animator : public Behaviour
 public:
     Ref<RuntimeAnimatorController> get_runtimeAnimatorController() { return m_Controller; }
     void set_runtimeAnimatorController(Ref<RuntimeAnimatorController> value) { m_Controller = std::move(value); }
+    // Starts the named state on the base layer (recorded, "play:<state>", with the trigger calls).
+    void Play(String stateName);
     void SetTrigger(String name);
     void ResetTrigger(String name);
     bool IsTriggerSet(const std::string& name) const;
@@ -221,6 +223,26 @@ private:
     bool m_Playing = false;
     std::vector<std::string> m_Calls;
 };
+// The state an animator event fires from (the engine's record has the same layout); loop is true
+// when non-zero.
+struct AnimatorStateInfo
+{
+    int32_t m_ShortNameHash;
+    int32_t m_NameHash;
+    int32_t m_FullPathHash;
+    float m_NormalizedTime;
+    float m_Length;
+    float m_Speed;
+    float m_SpeedMultiplier;
+    int32_t m_TagHash;
+    int32_t m_Loop;
+};
+// The clip an animator event fires from, by instance ID, and its weight.
+struct AnimatorClipInfo
+{
+    int32_t m_ClipInstanceID;
+    float m_Weight;
+};
 // The event object an animation event hands to a handler that takes one; the engine fills it when
 // it fires the event. Source: 0 none, 1 fired by the legacy component, 2 fired by an animator.
 class AnimationEvent : public ScriptingObject
@@ -236,6 +258,8 @@ public:
     int32_t m_MessageOptions;
     int32_t m_Source;
     Ref<TrackedReference> m_StateSender;
+    AnimatorStateInfo m_AnimatorStateInfo;
+    AnimatorClipInfo m_AnimatorClipInfo;
 
     void Init();
 };

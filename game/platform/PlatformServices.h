@@ -34,6 +34,9 @@ class ScreenUtl
 public:
     // The diagonal of the screen in inches (pixels over dots per inch); 0 when the density is unknown.
     static float get_ScreenSizeInches();
+    // The screen's dots per inch, or 150 when the device reports below 25 or above 1000 (0, unknown,
+    // included).
+    static float get_DPI();
 };
 
 class QualityManager
