@@ -26,6 +26,29 @@ using namespace ScriptComponentTests;
 
 namespace
 {
+Animation* s_Handled = nullptr;
+AnimationClip* s_Replacement = nullptr;
+
+// Event handlers that change the component firing them.
+class AnimationEventHandlers : public VZ
+{
+    KORVO_SCRIPT_CLASS(AnimationEventHandlers, VZ)
+public:
+    void DisableIt() { Record("disable"), s_Handled->SetEnabled(false); }
+    void StopIt() { Record("stop"), s_Handled->Stop(); }
+    void ReplaceIt() { Record("replace"), s_Handled->AddClip(*s_Replacement, "A"); }
+    void DestroyIt() { Record("destroy"), DestroyObjectHighLevel(s_Handled); }
+};
+
+void RegisterHandlerClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<AnimationEventHandlers>("Game", "AnimationEventHandlers")
+        .Method<&AnimationEventHandlers::DisableIt>("DisableIt")
+        .Method<&AnimationEventHandlers::StopIt>("StopIt")
+        .Method<&AnimationEventHandlers::ReplaceIt>("ReplaceIt")
+        .Method<&AnimationEventHandlers::DestroyIt>("DestroyIt");
+}
+
 const bool s_Classes = [] {
     ScriptComponentExtraClasses() = +[] {
         RegisterClass_Motion();
@@ -77,6 +100,8 @@ protected:
         delete loop;
         loop = new HeadlessFrameLoop(0.125);
         Animation::InitializeClass();
+        if (!ScriptRuntime::FindImage("LegacyAnimationGame.dll"))
+            ScriptRuntime::RegisterImage("LegacyAnimationGame.dll", &RegisterHandlerClasses);
         // The clock's first frames settle; from then on every frame advances by 0.125.
         loop->Frames(3);
         root = MakeGameObject("Root");
@@ -595,6 +620,66 @@ TEST_F(LegacyAnimationTest, LoadingPlaysTheDefaultClipStoppingEveryOtherState)
         animation->AwakeFromLoad(AwakeFromLoadMode(row.mode));
         EXPECT_EQ(row.plays, animation->IsPlaying("A"));
         DestroyObjectHighLevel(animation);
+    }
+}
+}
+
+namespace
+{
+TEST_F(LegacyAnimationTest, HandlersThatChangeTheComponentFromAnEventAreSurvived)
+{
+    for (const char* handler : {"DisableIt", "StopIt", "ReplaceIt", "DestroyIt"})
+    {
+        SCOPED_TRACE(handler);
+        Korvo::GameObject* go = MakeGameObject("Animated");
+        Korvo::GameObject* bone = MakeGameObject("Child");
+        Tr(*bone).SetParent(&Tr(*go));
+        AddScript<AnimationEventHandlers>(*go);
+        AnimationClip& a = NewClip("A");
+        AddPosition(a, "Child", Vector3f(0, 0, 0), Vector3f(1, 0, 0));
+        AnimationEvent e;
+        e.time = 0.1f;
+        e.functionName = handler;
+        a.GetEvents().push_back(e);
+        a.ClipWasModified();
+        s_Replacement = &NewClip("B");
+        AddPosition(*s_Replacement, "Child", Vector3f(0, 5, 0), Vector3f(0, 5, 0));
+        // A second component, updated after the first in the same pass.
+        AnimationClip& other = NewClip("Other");
+        AddPosition(other, "", Vector3f(0, 0, 0), Vector3f(1, 0, 0));
+        Animation& animation = AddAnimation(*go, {&a});
+        Animation& second = AddAnimation(*root, {&other});
+        s_Handled = &animation;
+        const int id = animation.GetInstanceID();
+        animation.Play("A");
+        second.Play("Other");
+        Calls().clear();
+        loop->Frame();
+        EXPECT_EQ(1u, Calls().size());
+        EXPECT_DOUBLE_EQ(0.125, second.GetState("Other")->GetTime());
+        loop->Frames(2);
+        if (Object::IDToPointer(id) != nullptr)
+        {
+            if (std::string(handler) == "DisableIt")
+                EXPECT_FALSE(animation.GetManagerNode().IsInList());
+            if (std::string(handler) == "ReplaceIt")
+            {
+                // The state plays a copy of the replacement under the old name.
+                AnimationClip* copy = animation.GetState("A")->GetClip();
+                ASSERT_NE(nullptr, copy);
+                clipIDs.push_back(copy->GetInstanceID());
+                EXPECT_NE(&a, copy);
+                EXPECT_STREQ("A", copy->GetName());
+                animation.Play("A");
+                loop->Frame();
+                EXPECT_NEAR(5.0f, Tr(*bone).GetLocalPosition().y, 1e-5f);
+            }
+        }
+        else
+            ADD_FAILURE() << "destruction from an event handler is refused, not done";
+        EXPECT_GE(second.GetState("Other")->GetTime(), 0.375 - 1e-9);
+        DestroyObjectHighLevel(&second);
+        s_Handled = nullptr;
     }
 }
 }
