@@ -8,6 +8,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -23,6 +25,9 @@
 #include <cmath>
 
 using namespace ScriptComponentTests;
+
+void InitializeModule_Animation();
+void CleanupModule_Animation();
 
 namespace
 {
@@ -681,5 +686,43 @@ TEST_F(LegacyAnimationTest, HandlersThatChangeTheComponentFromAnEventAreSurvived
         DestroyObjectHighLevel(&second);
         s_Handled = nullptr;
     }
+}
+}
+
+namespace
+{
+// A handler that binds nothing: only its registration is looked at.
+class SlotHandler final : public Korvo::Animation::IAnimationBinding
+{
+public:
+    float GetFloatValue(const Korvo::Animation::BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const Korvo::Animation::BoundCurve&, float) const override {}
+    void SetPPtrValue(const Korvo::Animation::BoundCurve&, int) const override {}
+    int GetPPtrValue(const Korvo::Animation::BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char*, bool, Korvo::Animation::GenericBinding&) const override { return false; }
+    int BindValue(Object&, const Korvo::Animation::GenericBinding&, Korvo::Animation::BoundCurve&) const override
+    {
+        return Korvo::Animation::kUnbound;
+    }
+};
+
+TEST(LegacyAnimationModule, ItsSetUpInstallsTheInterfaceThatReachesTheBindingCache)
+{
+    // The library handed its functions to the module list when it was loaded.
+    InitializeModule_Animation();
+    IAnimation* module = GetIAnimation();
+    ASSERT_NE(nullptr, module);
+    SlotHandler handler;
+    for (int slot = 20; slot <= 25; ++slot)
+        module->RegisterIAnimationBinding(137, slot, &handler);
+    size_t registered = 0;
+    for (const auto& entry : Korvo::Animation::GetGenericAnimationBindingCache().GetCustomBindingClasses())
+        registered += entry.classID == 137 && entry.customType >= 20 && entry.customType <= 25;
+    EXPECT_EQ(6u, registered);
+    for (int slot = 20; slot <= 25; ++slot)
+        module->RegisterIAnimationBinding(137, slot, nullptr);
+    CleanupModule_Animation();
+    EXPECT_EQ(nullptr, GetIAnimation());
+    Korvo::Animation::CleanupGenericAnimationBindingCache();
 }
 }
