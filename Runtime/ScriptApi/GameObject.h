@@ -129,6 +129,10 @@ public:
     void GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult);
     template <class T>
     Ref<T> GetComponent();
+    // The wrapper of each component in component order (null for one that has none) into the first
+    // capacity slots of out; returns the number of components. The wrappers are not retained: they
+    // stay valid until the next safe point. A destroyed object raises NullReferenceException.
+    int32_t GetComponentWrappers(ScriptingObject** out, int32_t capacity);
     Ref<Component> GetComponentInChildren(Ref<TypeObject> type, bool includeInactive = false);
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false)
