@@ -46,8 +46,7 @@ InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingObject*)> s_GetComp
     KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_GetComponentInParent));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingObject*, uint8_t, uint8_t, uint8_t, uint8_t, ScriptingObject*)>
     s_GetComponentsInternal(KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_GetComponentsInternal));
-InternalCall<int32_t (*)(ScriptingObject*, void*, int32_t)> s_GetComponentWrappers(
-    KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_GetComponentWrappers));
+InternalCall<GetComponentWrappersCall> s_GetComponentWrappers(kGetComponentWrappersCallSignature);
 InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_GameObjectTransform(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_get_transform));
 InternalCall<int32_t (*)(ScriptingObject*)> s_GetLayer(KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_get_layer));

@@ -11,6 +11,13 @@ namespace ReravUveruv
 {
 using ScriptRuntime::List;
 
+// The wrappers of a game object's components, an internal call of the engine outside the table
+// (the event dispatch's component query).
+inline constexpr char kGetComponentWrappersCallName[] = "ReravUveruv.GameObject::GetComponentWrappers";
+inline constexpr char kGetComponentWrappersCallSignature[] =
+    "ReravUveruv.GameObject::GetComponentWrappers(System.IntPtr,System.Int32)";
+using GetComponentWrappersCall = int32_t (*)(ScriptingObject* self, void* out, int32_t capacity);
+
 enum class SendMessageOptions : int32_t
 {
     RequireReceiver = 0,

@@ -6,6 +6,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/Scripting/GetComponent.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 
@@ -198,6 +199,12 @@ int32_t GameObject_CUSTOM_GetComponentWrappers(ScriptingObject* self, void* out,
         wrappers[i] = cached != nullptr ? cached : Scripting::ScriptingWrapperFor(component);
     }
     return count;
+}
+
+void RegisterComponentWrappersInternalCall()
+{
+    scripting_add_internal_call(ReravUveruv::kGetComponentWrappersCallName,
+                                reinterpret_cast<const void*>(&GameObject_CUSTOM_GetComponentWrappers));
 }
 
 ScriptingObject* GameObject_CUSTOM_GetComponentsInternal(ScriptingObject* self, ScriptingObject* type,

@@ -363,7 +363,6 @@
     X(ReravUveruv_GameObject_GetComponentInChildren, "ReravUveruv.GameObject", "GetComponentInChildren", "(System.Type,System.Boolean)", GameObject_CUSTOM_GetComponentInChildren) \
     X(ReravUveruv_GameObject_GetComponentInParent, "ReravUveruv.GameObject", "GetComponentInParent", "(System.Type)", GameObject_CUSTOM_GetComponentInParent) \
     X(ReravUveruv_GameObject_GetComponentsInternal, "ReravUveruv.GameObject", "GetComponentsInternal", "(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)", GameObject_CUSTOM_GetComponentsInternal) \
-    X(ReravUveruv_GameObject_GetComponentWrappers, "ReravUveruv.GameObject", "GetComponentWrappers", "(System.IntPtr,System.Int32)", GameObject_CUSTOM_GetComponentWrappers) \
     X(ReravUveruv_GameObject_get_transform, "ReravUveruv.GameObject", "get_transform", "()", GameObject_Get_Custom_PropTransform) \
     X(ReravUveruv_GameObject_get_layer, "ReravUveruv.GameObject", "get_layer", "()", GameObject_Get_Custom_PropLayer) \
     X(ReravUveruv_GameObject_set_layer, "ReravUveruv.GameObject", "set_layer", "(System.Int32)", GameObject_Set_Custom_PropLayer) \
