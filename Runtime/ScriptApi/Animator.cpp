@@ -47,6 +47,19 @@ void AnimationEvent::Init()
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
 {
     const char* ns = kEngineNameSpace;
+    image.ValueType<AnimatorStateInfo>(ns, "AnimatorStateInfo")
+        .Field("m_ShortNameHash", &AnimatorStateInfo::m_ShortNameHash, kFieldAttributePrivate)
+        .Field("m_NameHash", &AnimatorStateInfo::m_NameHash, kFieldAttributePrivate)
+        .Field("m_FullPathHash", &AnimatorStateInfo::m_FullPathHash, kFieldAttributePrivate)
+        .Field("m_NormalizedTime", &AnimatorStateInfo::m_NormalizedTime, kFieldAttributePrivate)
+        .Field("m_Length", &AnimatorStateInfo::m_Length, kFieldAttributePrivate)
+        .Field("m_Speed", &AnimatorStateInfo::m_Speed, kFieldAttributePrivate)
+        .Field("m_SpeedMultiplier", &AnimatorStateInfo::m_SpeedMultiplier, kFieldAttributePrivate)
+        .Field("m_TagHash", &AnimatorStateInfo::m_TagHash, kFieldAttributePrivate)
+        .Field("m_Loop", &AnimatorStateInfo::m_Loop, kFieldAttributePrivate);
+    image.ValueType<AnimatorClipInfo>(ns, "AnimatorClipInfo")
+        .Field("m_ClipInstanceID", &AnimatorClipInfo::m_ClipInstanceID, kFieldAttributePrivate)
+        .Field("m_Weight", &AnimatorClipInfo::m_Weight, kFieldAttributePrivate);
     image.Class<AnimationEvent>(ns, "AnimationEvent")
         .Field("m_Time", &AnimationEvent::m_Time)
         .Field("m_FunctionName", &AnimationEvent::m_FunctionName)
@@ -57,6 +70,8 @@ void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
         .Field("m_MessageOptions", &AnimationEvent::m_MessageOptions)
         .Field("m_Source", &AnimationEvent::m_Source)
         .Field("m_StateSender", &AnimationEvent::m_StateSender)
+        .Field("m_AnimatorStateInfo", &AnimationEvent::m_AnimatorStateInfo)
+        .Field("m_AnimatorClipInfo", &AnimationEvent::m_AnimatorClipInfo)
         .Constructor<&AnimationEvent::Init>();
     image.Class<RuntimeAnimatorController>(ns, "RuntimeAnimatorController").TypeAttributes(kTypeAttributeAbstract);
     image.Class<Animator>(ns, "Animator")

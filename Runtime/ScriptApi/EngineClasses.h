@@ -221,6 +221,26 @@ private:
     bool m_Playing = false;
     std::vector<std::string> m_Calls;
 };
+// The state an animator event fires from (the engine's record has the same layout); loop is true
+// when non-zero.
+struct AnimatorStateInfo
+{
+    int32_t m_ShortNameHash;
+    int32_t m_NameHash;
+    int32_t m_FullPathHash;
+    float m_NormalizedTime;
+    float m_Length;
+    float m_Speed;
+    float m_SpeedMultiplier;
+    int32_t m_TagHash;
+    int32_t m_Loop;
+};
+// The clip an animator event fires from, by instance ID, and its weight.
+struct AnimatorClipInfo
+{
+    int32_t m_ClipInstanceID;
+    float m_Weight;
+};
 // The event object an animation event hands to a handler that takes one; the engine fills it when
 // it fires the event. Source: 0 none, 1 fired by the legacy component, 2 fired by an animator.
 class AnimationEvent : public ScriptingObject
@@ -236,6 +256,8 @@ public:
     int32_t m_MessageOptions;
     int32_t m_Source;
     Ref<TrackedReference> m_StateSender;
+    AnimatorStateInfo m_AnimatorStateInfo;
+    AnimatorClipInfo m_AnimatorClipInfo;
 
     void Init();
 };
