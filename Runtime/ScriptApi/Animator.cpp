@@ -6,6 +6,8 @@
 
 namespace ReravUveruv
 {
+void Animator::Play(String stateName) { m_TriggerCalls.push_back("play:" + stateName.ToUTF8()); }
+
 void Animator::SetTrigger(String name)
 {
     const std::string text = name.ToUTF8();
@@ -78,6 +80,7 @@ void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Animator::get_runtimeAnimatorController>("get_runtimeAnimatorController")
         .Method<&Animator::set_runtimeAnimatorController>("set_runtimeAnimatorController")
         .Property("runtimeAnimatorController", "get_runtimeAnimatorController", "set_runtimeAnimatorController")
+        .Method<&Animator::Play>("Play")
         .Method<&Animator::SetTrigger>("SetTrigger")
         .Method<&Animator::ResetTrigger>("ResetTrigger");
     image.Class<Animation>(ns, "Animation")

@@ -193,6 +193,8 @@ class Animator : public Behaviour
 public:
     Ref<RuntimeAnimatorController> get_runtimeAnimatorController() { return m_Controller; }
     void set_runtimeAnimatorController(Ref<RuntimeAnimatorController> value) { m_Controller = std::move(value); }
+    // Starts the named state on the base layer (recorded, "play:<state>", with the trigger calls).
+    void Play(String stateName);
     void SetTrigger(String name);
     void ResetTrigger(String name);
     bool IsTriggerSet(const std::string& name) const;
