@@ -31,6 +31,7 @@
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIFollow3dObject.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
@@ -118,6 +119,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     Text::RegisterWorldTextClasses(image);
     // After the rich text label their fields hold.
     RegisterAccountPanelClasses(image);
+    RegisterBalanceButtonClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
