@@ -109,4 +109,9 @@ inline constexpr char kAlertMoveId[] = "AlertAnimation.move";
 inline constexpr char kAlertResolutionId[] = "AlertAnimation.resolution";
 inline constexpr char kAlertColorProperty[] = "_Color";
 inline constexpr char kSpriteAnimationState[] = "Play";
+// The virtual lists' errors and warning, and the name of their hidden holder of free cells.
+inline constexpr char kVirtualListNoScrollRect[] = "VirtualList: no scroll view is set";
+inline constexpr char kVirtualListNoCellPrefab[] = "VirtualList: no cell prefab is set";
+inline constexpr char kVirtualListNoViewport[] = "VirtualList: the scroll view has no viewport rectangle";
+inline constexpr char kVirtualListPoolName[] = "[Pool]";
 }

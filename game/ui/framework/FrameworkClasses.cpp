@@ -101,7 +101,7 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
     RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
-    image.Class<AbstractVirtualList>("", "AbstractVirtualList");
+    RegisterVirtualListClasses(image);
     image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
     RegisterSoundClasses(image);
     RegisterAnimatedWidgetClasses(image);
