@@ -114,4 +114,9 @@ inline constexpr char kVirtualListNoScrollRect[] = "VirtualList: no scroll view 
 inline constexpr char kVirtualListNoCellPrefab[] = "VirtualList: no cell prefab is set";
 inline constexpr char kVirtualListNoViewport[] = "VirtualList: the scroll view has no viewport rectangle";
 inline constexpr char kVirtualListPoolName[] = "[Pool]";
+// The object pools' warnings; the last three are followed by the object's name.
+inline constexpr char kPoolNullPrefab[] = "ObjectPool: nothing to spawn, the prefab is null";
+inline constexpr char kPoolNoMarker[] = "ObjectPool: the object belongs to no pool: ";
+inline constexpr char kPoolNotInPool[] = "ObjectPool: the object is not part of this pool: ";
+inline constexpr char kPoolAlreadyRecycled[] = "ObjectPool: the object was already recycled: ";
 }

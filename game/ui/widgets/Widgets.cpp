@@ -285,6 +285,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef UIButtonSound::LoadSounds()
 
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterObjectPoolClasses(image);
     image.Class<UIPulse::ScaleSettings>("", "UIPulse/ScaleSettings")
         .Field("enabled", &UIPulse::ScaleSettings::enabled)
         .Field("restScale", &UIPulse::ScaleSettings::restScale)
