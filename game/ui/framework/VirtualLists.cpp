@@ -1,6 +1,7 @@
 #include "game/ui/framework/VirtualLists.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/util/Liveness.h"
 
 #include "ReravUveruv.UI/EventSystem/EventData.h"
 
@@ -27,17 +28,11 @@ namespace
 {
 constexpr int32_t kEdgeLeft = 0, kEdgeTop = 2;
 
-template <class T>
-bool Alive(const Ref<T>& object)
-{
-    return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get());
-}
-
 void Log(void (*log)(Ref<ScriptingObject>), const char* text) { log(Ref<ScriptingObject>(String(text).Get())); }
 
 Ref<RectTransform> RectOf(const Ref<GameObject>& go)
 {
-    return Alive(go) ? ReravUveruv::As<RectTransform>(go->get_transform().Get()) : nullptr;
+    return IsLive(go) ? ReravUveruv::As<RectTransform>(go->get_transform().Get()) : nullptr;
 }
 
 float AxisOf(Vector2 v, int32_t axis) { return axis == 0 ? v.x : v.y; }
@@ -47,20 +42,20 @@ float AxisOf(Vector2 v, int32_t axis) { return axis == 0 ? v.x : v.y; }
 
 void AbstractVirtualList::Awake()
 {
-    if (!Alive(scrollRect))
+    if (!IsLive(scrollRect))
         Log(&ReravUveruv::Debug::LogError, Texts::kVirtualListNoScrollRect);
-    if (!Alive(cellPrefab))
+    if (!IsLive(cellPrefab))
         Log(&ReravUveruv::Debug::LogError, Texts::kVirtualListNoCellPrefab);
 }
 
 void AbstractVirtualList::Start()
 {
     Invalidate();
-    if (Alive(scrollRect))
+    if (IsLive(scrollRect))
     {
         const ScriptRuntime::WeakRef<AbstractVirtualList> weak(Ref<AbstractVirtualList>(this));
         scrollRect->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<Vector2>::From([weak](Vector2 value) {
-            if (const Ref<AbstractVirtualList> self = weak.Lock(); Alive(self))
+            if (const Ref<AbstractVirtualList> self = weak.Lock(); IsLive(self))
                 self->OnScrollbarValue(value);
         }));
     }
@@ -103,7 +98,7 @@ void AbstractVirtualList::Clear()
         ReturnCellToPool(cell);
     m_ActiveCells.clear();
     m_ActiveRange = Vector2(0, 0);
-    if (Alive(m_PoolParent))
+    if (IsLive(m_PoolParent))
         ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(m_PoolParent->get_gameObject().Get()));
     m_PoolParent = nullptr;
     m_Pool.clear();
@@ -111,14 +106,14 @@ void AbstractVirtualList::Clear()
     m_CommittedCount = 0;
     if (const Ref<RectTransform> content = Content())
         for (int32_t i = content->get_childCount() - 1; i >= 0; --i)
-            if (const Ref<Transform> child = content->GetChild(i); Alive(child))
+            if (const Ref<Transform> child = content->GetChild(i); IsLive(child))
                 ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(child->get_gameObject().Get()));
 }
 
 Ref<GameObject> AbstractVirtualList::GetCell(int32_t index) const
 {
     const auto found = m_ActiveCells.find(index);
-    return found != m_ActiveCells.end() && Alive(found->second.gameObject) ? found->second.gameObject : nullptr;
+    return found != m_ActiveCells.end() && IsLive(found->second.gameObject) ? found->second.gameObject : nullptr;
 }
 
 int32_t AbstractVirtualList::ItemCount() const
@@ -131,14 +126,14 @@ int32_t AbstractVirtualList::ItemCount() const
 Ref<GameObject> AbstractVirtualList::PrefabAt(int32_t index) const
 {
     if (m_PrefabSource)
-        if (Ref<GameObject> prefab = m_PrefabSource->PrefabAt(index); Alive(prefab))
+        if (Ref<GameObject> prefab = m_PrefabSource->PrefabAt(index); IsLive(prefab))
             return prefab;
     return cellPrefab;
 }
 
 Ref<Transform> AbstractVirtualList::get_PoolParent()
 {
-    if (!Alive(m_PoolParent))
+    if (!IsLive(m_PoolParent))
     {
         const Ref<GameObject> holder = GameObject::New(String(Texts::kVirtualListPoolName));
         holder->SetActive(false);
@@ -151,17 +146,17 @@ Ref<Transform> AbstractVirtualList::get_PoolParent()
 
 Ref<RectTransform> AbstractVirtualList::get_Viewport()
 {
-    if (!Alive(m_Viewport) && Alive(scrollRect))
+    if (!IsLive(m_Viewport) && IsLive(scrollRect))
         m_Viewport = ReravUveruv::As<RectTransform>(scrollRect->get_transform().Get());
-    return Alive(m_Viewport) ? m_Viewport : nullptr;
+    return IsLive(m_Viewport) ? m_Viewport : nullptr;
 }
 
 Ref<RectTransform> AbstractVirtualList::Content() const
 {
-    if (!Alive(scrollRect))
+    if (!IsLive(scrollRect))
         return nullptr;
     Ref<RectTransform> content = scrollRect->get_content();
-    return Alive(content) ? content : nullptr;
+    return IsLive(content) ? content : nullptr;
 }
 
 Vector2 AbstractVirtualList::CalculateActiveIndices()
@@ -189,7 +184,7 @@ Vector2 AbstractVirtualList::CalculateActiveIndices()
 
 void AbstractVirtualList::UpdateVisibility()
 {
-    if (!Alive(scrollRect))
+    if (!IsLive(scrollRect))
         return;
     const Vector2 next = CalculateActiveIndices();
     if (next.x == m_ActiveRange.x && next.y == m_ActiveRange.y)
@@ -280,7 +275,7 @@ void AbstractVirtualList::ActivateCell(int32_t index, bool active)
         return;
     }
     const Ref<GameObject> prefab = PrefabAt(index);
-    if (found != m_ActiveCells.end() && (found->second.prefab != prefab || !Alive(found->second.gameObject)))
+    if (found != m_ActiveCells.end() && (found->second.prefab != prefab || !IsLive(found->second.gameObject)))
     {
         ReturnCellToPool(found->second);
         m_ActiveCells.erase(found);
@@ -289,7 +284,7 @@ void AbstractVirtualList::ActivateCell(int32_t index, bool active)
     if (found == m_ActiveCells.end())
     {
         Cell cell = GetCellFromPool(prefab);
-        if (!Alive(cell.gameObject))
+        if (!IsLive(cell.gameObject))
             return;
         found = m_ActiveCells.emplace(index, std::move(cell)).first;
         PositionCell(found->second.gameObject, index);
@@ -303,7 +298,7 @@ AbstractVirtualList::Cell AbstractVirtualList::GetCellFromPool(const Ref<GameObj
 {
     for (size_t i = m_Pool.size(); i-- > 0;)
     {
-        if (!Alive(m_Pool[i].gameObject))
+        if (!IsLive(m_Pool[i].gameObject))
         {
             // Destroyed by other code: never handed out again.
             m_Pool.erase(m_Pool.begin() + std::ptrdiff_t(i));
@@ -319,10 +314,10 @@ AbstractVirtualList::Cell AbstractVirtualList::GetCellFromPool(const Ref<GameObj
             --m_CommittedCount;
         return cell;
     }
-    if (!Alive(prefab))
+    if (!IsLive(prefab))
         return Cell{};
     const Ref<GameObject> instance = ReravUveruv::Object::Instantiate<GameObject>(prefab);
-    if (!Alive(instance))
+    if (!IsLive(instance))
         return Cell{};
     ++m_Instantiated;
     return Cell{instance, prefab};
@@ -330,7 +325,7 @@ AbstractVirtualList::Cell AbstractVirtualList::GetCellFromPool(const Ref<GameObj
 
 void AbstractVirtualList::ReturnCellToPool(const Cell& cell)
 {
-    if (Alive(cell.gameObject))
+    if (IsLive(cell.gameObject))
         m_Pool.push_back(cell);
 }
 
@@ -340,7 +335,7 @@ void AbstractVirtualList::CommitToPool()
     {
         const Ref<Transform> holder = get_PoolParent();
         for (size_t i = size_t(std::max(m_CommittedCount, 0)); i < m_Pool.size(); ++i)
-            if (Alive(m_Pool[i].gameObject))
+            if (IsLive(m_Pool[i].gameObject))
                 m_Pool[i].gameObject->get_transform()->SetParent(holder, false);
     }
     m_CommittedCount = int32_t(m_Pool.size());

@@ -2,6 +2,7 @@
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/util/Extensions.h"
+#include "game/util/Liveness.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -23,12 +24,10 @@ namespace Texts = Protocol::UiTexts;
 
 namespace
 {
-bool Alive(const Ref<GameObject>& object) { return object && ReravUveruv::Object::IsNativeObjectAlive(object.Get()); }
-
 void Warn(const char* text, const Ref<GameObject>& about = nullptr)
 {
     std::string message = text;
-    if (Alive(about))
+    if (IsLive(about))
         message += about->get_name().ToUTF8();
     ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(message).Get()));
 }
@@ -63,11 +62,11 @@ ObjectPool::ObjectPool(Ref<GameObject> prefab, int32_t initialCount, String grou
 
 Ref<GameObject> ObjectPool::Create(Vector3 position, Quaternion rotation)
 {
-    if (!Alive(m_Prefab))
+    if (!IsLive(m_Prefab))
         return nullptr;
     const Ref<GameObject> instance =
         ReravUveruv::CastTo<GameObject>(ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(m_Prefab.Get()), position, rotation).Get());
-    if (!Alive(instance))
+    if (!IsLive(instance))
         return nullptr;
     if (m_MarkInstances)
     {
@@ -86,7 +85,7 @@ void ObjectPool::DropDestroyed()
     int32_t kept = 0, inUse = 0;
     for (size_t i = 0; i < m_Instances.size(); ++i)
     {
-        if (!Alive(m_Instances[i]))
+        if (!IsLive(m_Instances[i]))
             continue;
         if (int32_t(i) < m_InUseCount)
             ++inUse;
@@ -138,7 +137,7 @@ void ObjectPool::Recycle(const Ref<GameObject>& instance)
 void ObjectPool::RecyleAll()
 {
     for (int32_t i = 0; i < m_InUseCount && i < int32_t(m_Instances.size()); ++i)
-        if (Alive(m_Instances[size_t(i)]))
+        if (IsLive(m_Instances[size_t(i)]))
             m_Instances[size_t(i)]->SetActive(false);
     m_InUseCount = 0;
 }
@@ -146,7 +145,7 @@ void ObjectPool::RecyleAll()
 void ObjectPool::Destroy()
 {
     for (const Ref<GameObject>& instance : m_Instances)
-        if (Alive(instance))
+        if (IsLive(instance))
             ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(instance.Get()));
     m_Instances.clear();
     m_InUseCount = 0;
@@ -173,7 +172,7 @@ Ref<GameObject> ObjectPool::Spawn(const Ref<GameObject>& prefab, const String& g
 
 Ref<GameObject> ObjectPool::Spawn(const Ref<GameObject>& prefab, Vector3 position, Quaternion rotation, const String& groupName)
 {
-    if (!Alive(prefab))
+    if (!IsLive(prefab))
     {
         Warn(Texts::kPoolNullPrefab);
         return nullptr;
@@ -186,7 +185,7 @@ Ref<GameObject> ObjectPool::Spawn(const Ref<GameObject>& prefab, Vector3 positio
 
 void ObjectPool::PreSpawn(const Ref<GameObject>& prefab, int32_t count, const String& groupName)
 {
-    if (!Alive(prefab))
+    if (!IsLive(prefab))
     {
         Warn(Texts::kPoolNullPrefab);
         return;
@@ -202,7 +201,7 @@ void ObjectPool::PreSpawn(const Ref<GameObject>& prefab, int32_t count, const St
 
 void ObjectPool::ReserveMore(const Ref<GameObject>& prefab, int32_t count, const String& groupName)
 {
-    if (!Alive(prefab))
+    if (!IsLive(prefab))
     {
         Warn(Texts::kPoolNullPrefab);
         return;
@@ -221,7 +220,7 @@ void ObjectPool::ReserveMoreIfNotNull(const Ref<GameObject>& prefab, int32_t cou
 
 void ObjectPool::RecycleInstance(const Ref<GameObject>& instance)
 {
-    if (!Alive(instance))
+    if (!IsLive(instance))
         return;
     const Ref<ObjectPooledObject> marker = instance->GetComponent<ObjectPooledObject>();
     const std::shared_ptr<ObjectPool> pool = marker ? marker->pool.lock() : nullptr;

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/PointerRelays.h"
 
+#include "game/util/Liveness.h"
 #include "game/util/SafeEvent.h"
 
 #include "ReravUveruv.UI/EventSystem/EventData.h"
@@ -22,10 +23,6 @@ namespace
 bool IsLeft(const PointerEventData* eventData)
 {
     return eventData != nullptr && eventData->button == PointerEventData::InputButton::Left;
-}
-bool Alive(const ScriptRuntime::Ref<ReravUveruv::UI::Graphic>& graphic)
-{
-    return graphic && ReravUveruv::Object::IsNativeObjectAlive(graphic.Get());
 }
 const Color kTintClear(1, 1, 1, 0), kTintFull(1, 1, 1, 1);
 }
@@ -98,7 +95,7 @@ void LongPressEventTrigger::Update()
     if (!isPointerDown || longPressFired)
         return;
     const float held = ReravUveruv::Time::get_time() - pressBeginTime;
-    if (Alive(feedbackGraphic))
+    if (IsLive(feedbackGraphic))
         feedbackGraphic->set_color(Color::Lerp(kTintClear, kTintFull, std::clamp(held, 0.0f, 1.0f)));
     if (held > durationThreshold)
     {
@@ -110,7 +107,7 @@ void LongPressEventTrigger::Update()
 
 void LongPressEventTrigger::EndPress()
 {
-    if (Alive(feedbackGraphic))
+    if (IsLive(feedbackGraphic))
         feedbackGraphic->set_color(kTintClear);
     isPointerDown = longPressFired = false;
 }

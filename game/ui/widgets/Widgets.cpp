@@ -3,6 +3,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/widgets/DragAndDrop.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/Extensions.h"
@@ -286,6 +287,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef UIButtonSound::LoadSounds()
 
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterDragAndDropClasses(image);
     RegisterObjectPoolClasses(image);
     RegisterPointerRelayClasses(image);
     image.Class<UIPulse::ScaleSettings>("", "UIPulse/ScaleSettings")
