@@ -32,6 +32,7 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -116,8 +117,9 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
-    // After the rich text label their fields hold.
+    // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
+    RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -119,4 +119,8 @@ inline constexpr char kPoolNullPrefab[] = "ObjectPool: nothing to spawn, the pre
 inline constexpr char kPoolNoMarker[] = "ObjectPool: the object belongs to no pool: ";
 inline constexpr char kPoolNotInPool[] = "ObjectPool: the object is not part of this pool: ";
 inline constexpr char kPoolAlreadyRecycled[] = "ObjectPool: the object was already recycled: ";
+// The progress control's percent label ({0}: the whole percent) and the option flipper's warning
+// for a value outside its options ({0}: the option count, {1}: the value asked for).
+inline constexpr char kPercentFormat[] = "{0}%";
+inline constexpr char kFlipperOutOfRange[] = "GenericListLeftRightFlipper: {0} options, no option {1}";
 }
