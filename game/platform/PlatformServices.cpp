@@ -130,6 +130,13 @@ void KorvoDeeplinks::Receive(String url)
 
 bool CloudOnceDelegate::get_IsCloudInitialized() { return State().cloudInitialized; }
 
+void CloudOnceDelegate::grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete)
+{
+    StandInCalls::Record("CloudOnceDelegate.grantAchievement(" + (identifier.IsNull() ? std::string() : identifier.ToUTF8()) + ")");
+    if (onComplete)
+        onComplete(true);
+}
+
 void CloudOnceDelegate::onCloudLoadComplete(bool)
 {
     AccessToken::LoadInstance();

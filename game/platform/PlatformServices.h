@@ -83,6 +83,9 @@ public:
     // The success flag is not used.
     static void onCloudLoadComplete(bool success);
     static void onCloudOnceInitializeComplete() {}
+    // Grants the platform achievement; the completion runs with the outcome (recorded, and run
+    // with success, until the achievements kit lands).
+    static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
 };
 
 // The adaptive quality manager: made to exist after the server configuration arrived (recorded
