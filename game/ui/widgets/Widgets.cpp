@@ -6,6 +6,7 @@
 #include "game/ui/widgets/DragAndDrop.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/ui/widgets/SceneBehaviours.h"
 #include "game/util/Extensions.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -290,6 +291,7 @@ void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
     RegisterDragAndDropClasses(image);
     RegisterObjectPoolClasses(image);
     RegisterPointerRelayClasses(image);
+    RegisterSceneBehaviourClasses(image);
     image.Class<UIPulse::ScaleSettings>("", "UIPulse/ScaleSettings")
         .Field("enabled", &UIPulse::ScaleSettings::enabled)
         .Field("restScale", &UIPulse::ScaleSettings::restScale)
