@@ -6,6 +6,7 @@
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/framework/Tabs.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
 
@@ -102,6 +103,7 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     RegisterVirtualListClasses(image);
+    RegisterTabClasses(image);
     image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
     RegisterSoundClasses(image);
     RegisterAnimatedWidgetClasses(image);
