@@ -34,6 +34,7 @@
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -119,11 +120,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
-    // After the rich text label their fields hold.
+    // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
     RegisterBalanceButtonClasses(image);
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
+    RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

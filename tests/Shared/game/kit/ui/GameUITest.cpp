@@ -258,6 +258,21 @@ void GameUITest::Tap(const Ref<ReravUveruv::GameObject>& target)
     m_Finger = nullptr;
 }
 
+void GameUITest::Drag(ReravUveruv::Vector2 from, ReravUveruv::Vector2 to, int steps)
+{
+    Touch(UITouchPhaseBegan, from);
+    RunFrames(1);
+    for (int i = 1; i <= steps; ++i)
+    {
+        const float t = float(i) / float(steps);
+        Touch(UITouchPhaseMoved, ReravUveruv::Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        RunFrames(1);
+    }
+    Touch(UITouchPhaseEnded, to);
+    RunFrames(1);
+    m_Finger = nullptr;
+}
+
 void GameUITest::Click(const Ref<ReravUveruv::GameObject>& target)
 {
     using ReravUveruv::EventSystems::ExecuteEvents;
