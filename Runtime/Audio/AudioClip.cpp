@@ -36,6 +36,14 @@ bool IsTrackerType(int type)
            type == AudioClip::kTypeXM;
 }
 
+// Holds a download's partial-data lock for a scope.
+struct PartialDataLock
+{
+    explicit PartialDataLock(WWW* download) : download(download) { download->LockPartialData(); }
+    ~PartialDataLock() { download->UnlockPartialData(); }
+    WWW* download;
+};
+
 std::string ExtensionOf(const char* url)
 {
     std::string path = url ? url : "";
@@ -423,31 +431,27 @@ FMOD_RESULT AudioClip::WWWOpen(const char* name, int, unsigned* fileSize, void**
     if (name == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     WWW* download = reinterpret_cast<WWW*>(const_cast<char*>(name));
-    download->LockPartialData();
+    PartialDataLock lock(download);
     const uint32_t received = download->GetPartialSize();
-    FMOD_RESULT result = FMOD_ERR_NOTREADY;
-    if (received > 0)
-    {
-        // bytes / progress; with no progress (unknown length) the bytes so far, never past 32 bits.
-        const float progress = download->GetProgress();
-        double estimate = progress > 0.0f ? double(received) / double(progress) : double(received);
-        if (!(estimate < 4294967295.0))
-            estimate = 4294967295.0;
-        WWWReadState* state = new WWWReadState();
-        state->download = download;
-        state->size = uint32_t(std::max(estimate, double(received)));
-        if (fileSize)
-            *fileSize = state->size;
-        if (handle)
-            *handle = download;
-        if (userData)
-            *userData = state;
-        else
-            delete state;
-        result = FMOD_OK;
-    }
-    download->UnlockPartialData();
-    return result;
+    if (received == 0)
+        return FMOD_ERR_NOTREADY;
+    // bytes / progress; with no progress (unknown length) the bytes so far, never past 32 bits.
+    const float progress = download->GetProgress();
+    double estimate = progress > 0.0f ? double(received) / double(progress) : double(received);
+    if (!(estimate < 4294967295.0))
+        estimate = 4294967295.0;
+    WWWReadState* state = new WWWReadState();
+    state->download = download;
+    state->size = uint32_t(std::max(estimate, double(received)));
+    if (fileSize)
+        *fileSize = state->size;
+    if (handle)
+        *handle = download;
+    if (userData)
+        *userData = state;
+    else
+        delete state;
+    return FMOD_OK;
 }
 
 FMOD_RESULT AudioClip::WWWClose(void* handle, void* userData)
@@ -466,25 +470,19 @@ FMOD_RESULT AudioClip::WWWRead(void* handle, void* buffer, unsigned bytes, unsig
         return FMOD_ERR_INVALID_PARAM;
     WWWReadState* state = static_cast<WWWReadState*>(userData);
     WWW* download = static_cast<WWW*>(handle);
-    download->LockPartialData();
+    PartialDataLock lock(download);
     const uint32_t received = download->GetPartialSize();
-    FMOD_RESULT result;
     if (received < state->position)
-        result = FMOD_ERR_NOTREADY;
-    else
-    {
-        const uint32_t count = std::min(received - state->position, bytes);
-        const uint8_t* data = download->GetPartialData();
-        if (count > 0 && data != nullptr && buffer != nullptr)
-            memcpy(buffer, data + state->position, count);
-        const uint32_t copied = (data != nullptr && buffer != nullptr) ? count : 0;
-        state->position += copied;
-        if (read)
-            *read = copied;
-        result = copied < bytes ? FMOD_ERR_FILE_EOF : FMOD_OK;
-    }
-    download->UnlockPartialData();
-    return result;
+        return FMOD_ERR_NOTREADY;
+    const uint32_t count = std::min(received - state->position, bytes);
+    const uint8_t* data = download->GetPartialData();
+    const uint32_t copied = (data != nullptr && buffer != nullptr) ? count : 0;
+    if (copied > 0)
+        memcpy(buffer, data + state->position, copied);
+    state->position += copied;
+    if (read)
+        *read = copied;
+    return copied < bytes ? FMOD_ERR_FILE_EOF : FMOD_OK;
 }
 
 FMOD_RESULT AudioClip::WWWSeek(void* handle, unsigned position, void* userData)
@@ -492,10 +490,8 @@ FMOD_RESULT AudioClip::WWWSeek(void* handle, unsigned position, void* userData)
     if (handle == nullptr || userData == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     WWWReadState* state = static_cast<WWWReadState*>(userData);
-    WWW* download = static_cast<WWW*>(handle);
-    download->LockPartialData();
-    const uint32_t received = download->GetPartialSize();
-    download->UnlockPartialData();
+    PartialDataLock lock(static_cast<WWW*>(handle));
+    const uint32_t received = lock.download->GetPartialSize();
     if (position > received || position > state->size)
         return kSeekImpossible;
     state->position = position;

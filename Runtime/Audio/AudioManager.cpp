@@ -499,6 +499,20 @@ uint64_t AudioManager::GetRealDSPTime() const
     return uint64_t(hi) << 32 | lo;
 }
 
+SoundHandle::Instance* AudioManager::LoadRunTimeSound(const char* name, FMOD_MODE mode, SoundClipInfo* clip,
+                                                     FMOD_CREATESOUNDEXINFO& info)
+{
+    SoundHandle::Instance* instance = nullptr;
+    const int result = LoadFMODSound(&instance, name, mode, clip, 0, 0, &info);
+    if (result != FMOD_OK)
+    {
+        m_LastErrorString = FMOD_ErrorString(FMOD_RESULT(result));
+        m_LastErrorCode = result;
+        return nullptr;
+    }
+    return instance;
+}
+
 SoundHandle::Instance* AudioManager::CreateFMODSoundFromWWW(WWW* download, int soundType, int format, int frequency,
                                                            int channels, bool stream, bool compressed,
                                                            SoundClipInfo* clip)
@@ -522,15 +536,7 @@ SoundHandle::Instance* AudioManager::CreateFMODSoundFromWWW(WWW* download, int s
     mode |= stream ? FMOD_CREATESTREAM : compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
     if (soundType == FMOD_SOUND_TYPE_RAW)
         mode |= FMOD_OPENRAW;
-    SoundHandle::Instance* instance = nullptr;
-    const int result = LoadFMODSound(&instance, reinterpret_cast<const char*>(download), mode, clip, 0, 0, &info);
-    if (result != FMOD_OK)
-    {
-        m_LastErrorString = FMOD_ErrorString(FMOD_RESULT(result));
-        m_LastErrorCode = result;
-        return nullptr;
-    }
-    return instance;
+    return LoadRunTimeSound(reinterpret_cast<const char*>(download), mode, clip, info);
 }
 
 SoundHandle::Instance* AudioManager::CreateFMODSoundFromMovie(AudioClip* clip)
@@ -547,15 +553,7 @@ SoundHandle::Instance* AudioManager::CreateFMODSoundFromMovie(AudioClip* clip)
     info.numchannels = 1;
     info.pcmreadcallback = &AudioClip::moviepcmread;
     const FMOD_MODE mode = FMOD_IGNORETAGS | FMOD_OPENUSER | FMOD_CREATESTREAM | FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_OFF;
-    SoundHandle::Instance* instance = nullptr;
-    const int result = LoadFMODSound(&instance, nullptr, mode, clip, 0, 0, &info);
-    if (result != FMOD_OK)
-    {
-        m_LastErrorString = FMOD_ErrorString(FMOD_RESULT(result));
-        m_LastErrorCode = result;
-        return nullptr;
-    }
-    return instance;
+    return LoadRunTimeSound(nullptr, mode, clip, info);
 }
 
 bool AudioManager::SetActiveOutputDriver(const FMOD_GUID* guid)

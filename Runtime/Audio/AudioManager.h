@@ -134,6 +134,10 @@ public:
     bool IsReinitializeRequested() const { return m_ReinitializeRequested; }
 
 private:
+    // Opens through the sound manager; a failure is kept as the last error.
+    SoundHandle::Instance* LoadRunTimeSound(const char* name, FMOD_MODE mode, SoundClipInfo* clip,
+                                            FMOD_CREATESOUNDEXINFO& info);
+
     float m_Volume;
     float m_RolloffScale;
     float m_DopplerFactor;
