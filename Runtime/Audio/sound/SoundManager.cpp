@@ -141,7 +141,8 @@ SoundHandle::Instance::~Instance()
         m_Shared = nullptr;
     }
     m_Channels.ForEach([](SoundChannelInstance* channel) {
-        if (channel->m_StoppedWhilePending)
+        // A channel that never started has no kit channel whose end would free it.
+        if (channel->m_StoppedWhilePending || channel->GetFMODChannel() == nullptr)
             delete channel;
         else
         {

@@ -295,6 +295,21 @@ TEST_F(AudioClipTest, MissingOrBadResourceStaysSilent)
     EXPECT_EQ(0.0, RMS(RenderLeft(256)));
 }
 
+TEST_F(AudioClipTest, ChannelOfASoundDisposedWhileOpeningGoesWithIt)
+{
+    AudioClip* clip = NewClip();
+    clip->m_Resource = WriteSoundFile("clip-background.bank", FMODKit::WriteSampleBank({MakeSamples(std::vector<float>(480, 0.5f))}));
+    clip->m_LoadInBackground = true;
+    clip->AwakeFromLoadThreaded();
+    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(SoundHandle::kOpening, clip->GetLoadState());
+    SoundChannel channel = clip->AllocateChannel(false, 0);
+    ASSERT_TRUE(channel.IsValid());
+    Sounds().DisposeSound(clip->GetSoundHandle().GetInstance());
+    Sounds().FlushDisposedSounds();
+    EXPECT_FALSE(channel.IsValid());
+}
+
 // Fills the movie queue as a movie decoder would.
 void ProduceMovieAudio(AudioClip& clip, int16_t level, unsigned frames)
 {
