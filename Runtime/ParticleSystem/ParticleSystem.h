@@ -11,6 +11,7 @@
 //   Paused             !playing !restartOnPlay                 Simulate
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
@@ -43,9 +44,22 @@ struct ParticleSystemReadOnlyState
 
 struct ParticleSystemEmissionState
 {
-    float m_ParticleSpacing = 0.0f;
-    float m_ToEmitAccumulator = 0.0f;
+    // The share of a step between two continuous particles, and the fractional particle carried
+    // into the next step.
+    float emitSpacing = 1.0f;
+    float emitRemainder = 0.0f;
     void Clear() { *this = ParticleSystemEmissionState(); }
+};
+
+// One recorded emission of the closed-form path.
+struct ParticleSystemEmitReplay
+{
+    float time = 0.0f;
+    float age = 0.0f;
+    float emitRemainder = 0.0f;
+    float emitInterval = 0.0f;
+    uint32_t count = 0;
+    uint32_t numContinuous = 0;
 };
 
 struct ParticleSystemState
@@ -79,6 +93,10 @@ struct ParticleSystemState
     Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
     float playbackTime = 0.0f;
     ParticleSystemEmissionState emissionState;
+    dynamic_array<ParticleSystemEmitReplay> emitReplay;
+    // Simulation space; empty until the first bounds update.
+    Vector3f boundsMin = Vector3f::infinityVec;
+    Vector3f boundsMax = -Vector3f::infinityVec;
 };
 
 class ParticleSystem : public Korvo::Component
@@ -177,6 +195,45 @@ public:
     static void Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
                         bool useProcedural, int rayBudget);
     static void Update2(ParticleSystem& system);
+
+    // [SECTION] Simulation steps
+
+    // The fixed step with fixedStep; otherwise dt split into the fewest equal steps of at most 0.03 s.
+    static float GetTimeStep(float dt, bool fixedStep);
+    // Consumes pendingTime in steps of about h; less than one step stays pending.
+    static void Update1Incremental(ParticleSystem& system, ParticleSystemParticles& particles, size_t first, float h,
+                                   bool procedural);
+    static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                                         float dt);
+    static void UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                      size_t first, size_t end, float dt);
+    // Ages, removes the dead and integrates position and rotation.
+    static void SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt);
+    static void UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                       size_t first, float dt);
+    // The particle count of the window [fromT, toT); 0 while the emission module is disabled.
+    static size_t EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
+                                  size_t& numContinuous, const Vector3f& emitterVelocity, float fromT, float toT,
+                                  float dt);
+    static void StartParticles(ParticleSystem& system, ParticleSystemParticles& particles, float t, float dt,
+                               size_t numContinuous, size_t amount, float remaining);
+    // Starts the particles from first to the end of the store, each for its share of the step; one
+    // that dies in its share leaves the store at once.
+    static void StartModules(ParticleSystem& system, const ParticleSystemEmissionState& emission,
+                             const Vector3f& emitterVelocity, const Matrix4x4f& emitterMatrix,
+                             ParticleSystemParticles& particles, size_t first, float dt, float t,
+                             size_t numContinuous, float remaining);
+
+    // [SECTION] Closed form and bounds
+
+    // Records an emission in place of starting it; the recorded total never exceeds the maximum
+    // particle count.
+    static void StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
+                                         size_t amount);
+    static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
+                             ParticleSystemState& state);
+    // World space; local bounds go through localToWorld.
+    AABB CalculateWorldBounds() const;
 
     // [SECTION] Access
 
