@@ -207,6 +207,9 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     module(*m_SubModule);
     if constexpr (TransferFunction::IsReading())
     {
+        // Older files keep the inherited velocity in the initial module.
+        if (m_InitialModule->GetInheritVelocity() > 0.0f)
+            m_InheritVelocityModule->SetEnabled(true);
         m_State->supportsProcedural = CheckSupportsProcedural();
         m_State->invalidateProcedural = true;
         if (m_ReadOnlyState->scalingMode != scalingModeBefore)
@@ -253,6 +256,8 @@ void ParticleSystem::SmartReset()
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    m_InitialModule->AwakeFromLoad(*this, *m_ReadOnlyState);
+    m_EmissionModule.AwakeFromLoad(*this, *m_ReadOnlyState);
     if (int(mode) == 0 || !IsGameObjectActive())
         return;
     UpdateMatricesAndScales();
@@ -461,9 +466,13 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& startTime, float t)
     if (u < 0.0f)
         u += D;
     m_State->playbackTime = std::fmod(u, D);
-    // The emission of the skipped time is counted without emitting; with no emission settings yet
-    // the remainder starts fresh.
-    const float remainder = 0.0f;
+    // The emission of the skipped time is counted without emitting, for its remainder.
+    ParticleSystemEmissionState skipped;
+    const float end = span + u;
+    for (size_t numContinuous = 0; u + 0.0001f < end; u += step)
+        EmitFromModules(*this, skipped, numContinuous, Vector3f(0.0f, 0.0f, 0.0f), std::fmod(u, D),
+                        std::fmod(u + step, D), step);
+    const float remainder = skipped.emitRemainder;
     m_State->emissionState.emitRemainder = (uBefore < 0.0f ? 1.0f - remainder : remainder) + 0.0001f;
     return true;
 }
@@ -475,6 +484,8 @@ void ParticleSystem::Simulate(float t, bool restart)
         return;
     if (restart)
     {
+        m_InitialModule->ResetSeed(*m_ReadOnlyState);
+        m_EmissionModule.ResetSeed(*m_ReadOnlyState);
         Stop();
         Clear(true, true);
         Play(false);
@@ -484,6 +495,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         float startTime = 0.0f;
         if (ComputePrewarmStartParameters(startTime, dt))
         {
+            SnapshotGravity();
             Update1(*this, *m_Particles, startTime, true, false, m_RayBudget);
             Update2(*this);
             state.playing = false;
@@ -500,6 +512,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     else
     {
         state.playing = true;
+        SnapshotGravity();
         Update1(*this, *m_Particles, t, true, false, m_RayBudget);
         Update2(*this);
         state.playing = false;
@@ -667,7 +680,22 @@ void ParticleSystem::AddStagingBuffer(ParticleSystem& system)
 
 size_t ParticleSystem::CalculateMaxActiveParticles() const
 {
-    return size_t(std::max(0, m_InitialModule->GetMaxNumParticles()));
+    const float lifetime = m_InitialModule->GetLifeTimeCurve().FindMinMax().y;
+    const ParticleSystemEmissionData& data = m_EmissionModule.GetEmissionData();
+    const float rate = data.rate.FindMinMax().y;
+    // Bounded: a huge or NaN product must not overflow the conversion.
+    const float product = std::ceil(rate * lifetime);
+    const size_t base = product >= 0.0f ? size_t(std::min(product, 4294967040.0f)) : 0;
+    const int bursts = std::min<int>(data.burstCount, ParticleSystemEmissionData::kMaxNumBursts);
+    size_t mostBursts = 0;
+    for (int i = 0; i < bursts; ++i)
+    {
+        size_t sum = data.burstParticleMaxCount[i];
+        for (int j = i + 1; j < bursts && !(data.burstTime[j] > data.burstTime[i] + lifetime); ++j)
+            sum += data.burstParticleMaxCount[j];
+        mostBursts = std::max(mostBursts, sum);
+    }
+    return base + mostBursts;
 }
 
 // [SECTION] One system's update steps
@@ -677,7 +705,13 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
     ParticleSystemState& state = *system.m_State;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
     system.UpdateMatricesAndScales();
+    system.SnapshotGravity();
     AddStagingBuffer(system);
+}
+
+void ParticleSystem::SnapshotGravity()
+{
+    m_State->gravity = m_InitialModule->GetGravity(*m_ReadOnlyState, *m_State);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
@@ -706,6 +740,15 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
     if (state.playing)
     {
         state.pendingTime += scaled;
+        if (IsRateOverDistance(system) && !state.stopEmitting)
+        {
+            float toT = state.playbackTime + state.pendingTime;
+            toT = roState.looping ? std::fmod(toT, roState.lengthInSec) : std::min(toT, roState.lengthInSec);
+            size_t numContinuous = 0;
+            const size_t amount = EmitFromModules(system, state.emissionState, numContinuous, state.emitterVelocity,
+                                                  state.playbackTime, toT, scaled);
+            StartParticles(system, particles, toT, scaled, numContinuous, amount, 0.0f);
+        }
         Update1Incremental(system, particles, 0, step, procedural);
     }
     UpdateBounds(system, particles, state);
@@ -725,6 +768,11 @@ void ParticleSystem::Update2(ParticleSystem& system)
 }
 
 // [SECTION] Simulation steps
+
+bool ParticleSystem::IsRateOverDistance(const ParticleSystem& system)
+{
+    return system.m_EmissionModule.GetEmissionData().type == kEmissionRateOverDistance;
+}
 
 float ParticleSystem::GetTimeStep(float dt, bool fixedStep)
 {
@@ -776,7 +824,7 @@ void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemPa
         else
             UpdateModulesIncremental(system, particles, first, d);
 
-        if (!state.stopEmitting)
+        if (!IsRateOverDistance(system) && !state.stopEmitting)
         {
             size_t numContinuous = 0;
             const size_t amount =
@@ -811,13 +859,17 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
     UpdateModulesPostSimulationIncremental(system, particles, first, dt);
 }
 
-void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem&, ParticleSystemParticles&, size_t first,
-                                                           size_t end, float)
+void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                           size_t first, size_t end, float dt)
 {
     if (first >= end)
         return;
-    // The initial, rotation, velocity, inherit, force, external, limit and rotation-by-speed
-    // updates run here in that order as their modules gain their settings.
+    const bool clearRotationalSpeed =
+        system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled();
+    system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
+                                   clearRotationalSpeed);
+    // The rotation, velocity, inherit, force, external, limit and rotation-by-speed updates follow
+    // in that order as their modules gain their settings.
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
@@ -850,14 +902,17 @@ void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem&, Par
     // The sub-emitter and collision updates run here as their modules gain their settings.
 }
 
-size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState&, size_t& numContinuous,
-                                       const Vector3f&, float, float, float)
+size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
+                                       size_t& numContinuous, const Vector3f& emitterVelocity, float fromT, float toT,
+                                       float dt)
 {
-    numContinuous = 0;
-    if (!system.m_EmissionModule.GetEnabled())
+    EmissionModule& module = system.m_EmissionModule;
+    if (!module.GetEnabled())
         return 0;
-    // Counting comes with the emission settings.
-    return 0;
+    size_t amount = 0;
+    EmissionModule::Emit(emission, amount, numContinuous, module.GetRandom(), module.GetEmissionData(),
+                         emitterVelocity, fromT, toT, dt, system.m_ReadOnlyState->lengthInSec);
+    return amount;
 }
 
 void ParticleSystem::StartParticles(ParticleSystem& system, ParticleSystemParticles& particles, float t, float dt,
@@ -874,11 +929,13 @@ void ParticleSystem::StartParticles(ParticleSystem& system, ParticleSystemPartic
 }
 
 void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEmissionState& emission,
-                                  const Vector3f& emitterVelocity, const Matrix4x4f&,
-                                  ParticleSystemParticles& particles, size_t first, float dt, float,
+                                  const Vector3f& emitterVelocity, const Matrix4x4f& emitterMatrix,
+                                  ParticleSystemParticles& particles, size_t first, float dt, float t,
                                   size_t numContinuous, float remaining)
 {
-    // The initial and shape modules' start values and the start velocity come with their settings.
+    system.m_InitialModule->Start(*system.m_ReadOnlyState, *system.m_State, particles, emitterMatrix, first, t);
+    // The shape module's start comes with its settings.
+    StartVelocity(system, particles, first, emitterVelocity, t);
     size_t n = particles.array_size();
     for (size_t i = first; i < n;)
     {
@@ -912,6 +969,18 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
         ++i;
     }
     particles.array_resize(n);
+}
+
+void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                                   const Vector3f&, float t)
+{
+    const float tn = t / system.m_ReadOnlyState->lengthInSec;
+    const MinMaxCurve& speed = system.m_InitialModule->GetSpeedCurve();
+    const size_t n = particles.array_size();
+    for (size_t i = first; i < n; ++i)
+        particles.velocity[i] *=
+            Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
+    // Velocity inherited at birth comes with the inherit-velocity settings.
 }
 
 // [SECTION] Closed form and bounds

@@ -14,6 +14,8 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
@@ -91,6 +93,8 @@ struct ParticleSystemState
     Vector3f emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
     Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
+    // The initial module's gravity, taken on the main thread before the simulation runs.
+    Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
     float playbackTime = 0.0f;
     ParticleSystemEmissionState emissionState;
     dynamic_array<ParticleSystemEmitReplay> emitReplay;
@@ -180,8 +184,8 @@ public:
     static bool SystemWannaRayCast(const ParticleSystem& system);
     static bool CompareJobs(const ParticleSystem& a, const ParticleSystem& b);
     static void UpdateFunction(void* system);
-    // The number of particles this system can hold at once at most (its emission is not built
-    // yet: the maximum particle count).
+    // An estimate of the most particles alive at once: rate x lifetime plus the largest run of
+    // bursts within one lifetime.
     size_t CalculateMaxActiveParticles() const;
     bool CheckSupportsProcedural() const { return false; }
     void TransformChanged(int mask);
@@ -224,6 +228,10 @@ public:
                              ParticleSystemParticles& particles, size_t first, float dt, float t,
                              size_t numContinuous, float remaining);
 
+    // Start speed times the unit direction of the particles from first on.
+    static void StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                              const Vector3f& emitterVelocity, float t);
+
     // [SECTION] Closed form and bounds
 
     // Records an emission in place of starting it; the recorded total never exceeds the maximum
@@ -241,6 +249,8 @@ public:
     ParticleSystemState& GetState() { return *m_State; }
     const ParticleSystemState& GetState() const { return *m_State; }
     InitialModule& GetInitialModule() { return *m_InitialModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     float GetJobDeltaTime() const { return m_JobDeltaTime; }
@@ -250,6 +260,9 @@ public:
 private:
     friend class ParticleSystemManager;
     void KeepUpdating();
+    static bool IsRateOverDistance(const ParticleSystem& system);
+    // The gravity snapshot the update reads; main thread.
+    void SnapshotGravity();
     void ThreadedCleanup();
     bool IsGameObjectActive() const;
 

@@ -127,6 +127,8 @@ TEST_F(ParticleSimulation, EndOfNonLoopingCycleStopsEmitting)
 TEST_F(ParticleSimulation, BirthSharesAndDeathDuringBirth)
 {
     ParticleSystem* system = MakeSystem();
+    system->GetInitialModule().GetLifeTimeCurve().SetScalar(1.0f);
+    system->GetInitialModule().GetSpeedCurve().SetScalar(0.0f);
     ParticleSystemParticles& p = system->GetParticles();
     ParticleSystemEmissionState emission;
     emission.emitSpacing = 0.25f;
@@ -145,19 +147,15 @@ TEST_F(ParticleSimulation, BirthSharesAndDeathDuringBirth)
         EXPECT_FLOAT_EQ(p.position[i].y, -(wantShare[i] + 1.0f)) << "moved back to the emitter of its birth " << i;
     }
 
-    // Particle 1 lives 0.1 s, less than its share: the last one takes its slot and is started as k = 1.
+    // Living 0.3 s, the second particle dies in its share of 0.375; the last one takes its slot and
+    // is started as the same k, so it dies too, and so on down to the first.
+    system->GetInitialModule().GetLifeTimeCurve().SetScalar(0.3f);
     p.array_resize(0);
-    Append(p, 5, 1.0f);
-    p.invStartLifetime[1] = 10.0f;
+    Append(p, 3, 1.0f);
     ParticleSystem::StartModules(*system, emission, Vector3f(0.0f, 0.0f, 0.0f), Matrix4x4f::identity, p, 0, 1.0f,
                                  1.0f, 4, 0.0f);
-    ASSERT_EQ(p.array_size(), 4u);
-    const float wantX[] = {0.0f, 4.0f, 2.0f, 3.0f};
-    for (size_t i = 0; i < 4; ++i)
-    {
-        EXPECT_EQ(p.position[i].x, wantX[i]) << i;
-        EXPECT_FLOAT_EQ(p.agePercent[i], wantShare[i] * 100.0f) << i;
-    }
+    ASSERT_EQ(p.array_size(), 1u);
+    EXPECT_NEAR(p.agePercent[0], 0.125f / 0.3f * 100.0f, 1e-3f);
 }
 
 TEST_F(ParticleSimulation, AgeingKillsBeforeIntegrating)
