@@ -210,7 +210,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
         // Older files keep the inherited velocity in the initial module.
         if (m_InitialModule->GetInheritVelocity() > 0.0f)
             m_InheritVelocityModule->SetEnabled(true);
-        m_State->supportsProcedural = CheckSupportsProcedural();
+        m_State->supportsProcedural = DetermineSupportsProcedural();
         m_State->invalidateProcedural = true;
         if (m_ReadOnlyState->scalingMode != scalingModeBefore)
             m_State->transformChangePending = true;
@@ -328,7 +328,7 @@ void ParticleSystem::Play(bool autoPrewarm)
             state.emissionState.Clear();
         }
         state.invalidateProcedural = false;
-        state.supportsProcedural = CheckSupportsProcedural();
+        state.supportsProcedural = DetermineSupportsProcedural();
     }
     if (state.culled && CheckSupportsProcedural())
         Cull();
@@ -496,7 +496,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         if (ComputePrewarmStartParameters(startTime, dt))
         {
             SnapshotGravity();
-            Update1(*this, *m_Particles, startTime, true, false, m_RayBudget);
+            Update1(*this, *m_Particles, startTime, true, CheckSupportsProcedural(), m_RayBudget);
             Update2(*this);
             state.playing = false;
             state.restartOnPlay = false;
@@ -750,6 +750,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
             StartParticles(system, particles, toT, scaled, numContinuous, amount, 0.0f);
         }
         Update1Incremental(system, particles, 0, step, procedural);
+        if (procedural)
+            UpdateProcedural(system, particles);
     }
     UpdateBounds(system, particles, state);
 }
@@ -1006,15 +1008,89 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
     state.emitReplay.push_back(replay);
 }
 
+bool ParticleSystem::DetermineSupportsProcedural() const
+{
+    // The rotation, velocity and force modules join once their closed-form parts are built.
+    const ParticleSystemModule* const stepped[] = {
+        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
+        m_RotationModule,       m_VelocityModule,      m_ForceModule};
+    for (const ParticleSystemModule* module : stepped)
+        if (module->GetEnabled())
+            return false;
+    return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
+}
+
+bool ParticleSystem::CheckSupportsProcedural() const
+{
+    return m_State->supportsProcedural && !m_State->invalidateProcedural;
+}
+
+void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemParticles& particles)
+{
+    ParticleSystemState& state = *system.m_State;
+    const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
+    InitialModule& initial = *system.m_InitialModule;
+    dynamic_array<ParticleSystemEmitReplay>& replays = state.emitReplay;
+    size_t recorded = 0;
+    for (const ParticleSystemEmitReplay& replay : replays)
+        recorded += replay.count;
+    particles.array_resize(0);
+    particles.array_reserve(recorded);
+    const Vector3f g = state.gravity;
+    const MinMaxCurve& speed = initial.GetSpeedCurve();
+    for (size_t r = 0; r < replays.size();)
+    {
+        const ParticleSystemEmitReplay& replay = replays[r];
+        const size_t first = particles.array_size();
+        initial.GenerateProcedural(roState, state, particles, replay);
+        // The shape module's start comes with its settings.
+        const float tn = replay.time / roState.lengthInSec;
+        const size_t end = particles.array_size();
+        for (size_t i = first; i < end; ++i)
+        {
+            const size_t k = i - first;
+            particles.velocity[i] *=
+                Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
+            const float t = k < replay.numContinuous
+                                ? replay.age + (float(k) + replay.emitRemainder) * replay.emitInterval
+                                : replay.age;
+            particles.position[i] += particles.velocity[i] * t + 0.5f * g * t * t;
+            particles.velocity[i] += g * t;
+        }
+        if (end == first)
+        {
+            // Every particle of this record died: the last record takes its place.
+            replays[r] = replays.back();
+            replays.pop_back();
+            continue;
+        }
+        ++r;
+    }
+}
+
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
                                   ParticleSystemState& state)
 {
     MinMaxAABB box;
     const size_t n = particles.array_size();
-    if (n == 0)
+    if (system.CheckSupportsProcedural())
+    {
+        // From the settings alone.
+        const InitialModule& initial = *system.m_InitialModule;
+        const float lifetime = initial.GetLifeTimeCurve().FindMinMax().y;
+        const Vector2f speed = initial.GetSpeedCurve().FindMinMax();
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
-    for (size_t i = 0; i < n; ++i)
-        box.Encapsulate(particles.position[i]);
+        box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.x));
+        box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.y));
+        const Vector3f g = 0.5f * state.gravity * lifetime * lifetime;
+        box.m_Min += Min(g, Vector3f(0.0f, 0.0f, 0.0f));
+        box.m_Max += Max(g, Vector3f(0.0f, 0.0f, 0.0f));
+    }
+    else if (n == 0)
+        box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+    else
+        for (size_t i = 0; i < n; ++i)
+            box.Encapsulate(particles.position[i]);
     const float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = box.GetMin() - grow;

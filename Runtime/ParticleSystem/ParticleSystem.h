@@ -187,7 +187,12 @@ public:
     // An estimate of the most particles alive at once: rate x lifetime plus the largest run of
     // bursts within one lifetime.
     size_t CalculateMaxActiveParticles() const;
-    bool CheckSupportsProcedural() const { return false; }
+    // Whether the settings allow the closed form: local simulation by time, and none of the
+    // modules that need stepping.
+    bool DetermineSupportsProcedural() const;
+    // Whether the closed form may be used now: it also decides the kind of bounds and whether an
+    // invisible system may be culled.
+    bool CheckSupportsProcedural() const;
     void TransformChanged(int mask);
     void RendererBecameVisible();
     void RendererBecameInvisible();
@@ -238,6 +243,8 @@ public:
     // particle count.
     static void StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
                                          size_t amount);
+    // Rebuilds every particle from the recorded emissions; records whose particles all died go.
+    static void UpdateProcedural(ParticleSystem& system, ParticleSystemParticles& particles);
     static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
                              ParticleSystemState& state);
     // World space; local bounds go through localToWorld.

@@ -126,3 +126,57 @@ void InitialModule::Update(const ParticleSystemReadOnlyState&, const ParticleSys
                 p.rotationalSpeed[axis][i] = 0.0f;
     }
 }
+
+void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
+                                       ParticleSystemParticles& p, const ParticleSystemEmitReplay& replay)
+{
+    const Matrix4x4f& matrix = roState.moveWithTransform ? Matrix4x4f::identity : state.localToWorld;
+    const Vector3f direction = matrix.GetAxisZ();
+    const Vector3f origin = matrix.GetPosition();
+    const float nt = replay.time / roState.lengthInSec;
+    const size_t wanted = p.array_size() + replay.count;
+    p.array_reserve((wanted + 63) & ~size_t(63));
+    for (uint32_t k = 0; k < replay.count; ++k)
+    {
+        const uint32_t w1 = m_Random.Get();
+        const float sizeFactor = DrawFloat(m_Random);
+        const float lifetimeFactor = DrawFloat(m_Random);
+        const float rotationFactor = DrawFloat(m_Random);
+        const float lifetime = std::max(0.0f, Evaluate(m_Lifetime, nt, lifetimeFactor));
+        const float offset = k < replay.numContinuous ? (float(k) + replay.emitRemainder) * replay.emitInterval : 0.0f;
+        const float remaining = lifetime - replay.age - offset;
+        if (!(remaining > 0.0f))
+            continue;
+        const size_t i = p.array_size();
+        p.array_resize(i + 1);
+        p.color[i] = Evaluate(m_Color, nt, uint8_t((w1 >> 15) & 0xFF));
+        const float size = Evaluate(m_Size, nt, sizeFactor);
+        p.size[i] = size > 0.0f ? size : 0.0f;
+        p.randomSeed[i] = m_Random.Get();
+        p.position[i] = origin;
+        p.velocity[i] = direction;
+        p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        p.agePercent[i] = (1.0f - remaining / lifetime) * 100.0f;
+        p.invStartLifetime[i] = 1.0f / lifetime;
+        const float sign = GenerateRandom(p.randomSeed[i], kRotationSignOffset) > m_RandomizeRotationDirection ? 1.0f
+                                                                                                           : -1.0f;
+        p.rotation[2][i] = sign * Evaluate(m_Rotation[2], nt, rotationFactor);
+        if (p.uses3DRotation)
+        {
+            p.rotation[0][i] = sign * Evaluate(m_Rotation[0], nt, rotationFactor);
+            p.rotation[1][i] = sign * Evaluate(m_Rotation[1], nt, rotationFactor);
+        }
+        if (p.usesRotationalSpeed)
+        {
+            p.rotationalSpeed[2][i] = 0.0f;
+            if (p.uses3DRotation)
+                p.rotationalSpeed[0][i] = p.rotationalSpeed[1][i] = 0.0f;
+        }
+        if (p.usesInitialVelocity)
+            p.initialVelocity[i] = state.emitterVelocity;
+        if (p.usesAxisOfRotation)
+            p.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < p.numEmitAccumulators; ++a)
+            p.emitAccumulator[a][i] = 0.0f;
+    }
+}

@@ -44,6 +44,9 @@ public:
     void Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
                 ParticleSystemParticles& particles, size_t first, size_t end, float dt,
                 bool clearRotationalSpeed) const;
+    // Appends the particles of one recorded emission that are still alive, already aged.
+    void GenerateProcedural(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
+                            ParticleSystemParticles& particles, const struct ParticleSystemEmitReplay& replay);
     // Gravity times the modifier, in simulation space; asks the physics module, which may be
     // absent (a default then, with a warning once per process). Main thread.
     Vector3f GetGravity(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state) const;

@@ -234,3 +234,76 @@ TEST_F(ParticleSimulation, BoundsFromParticlesWithSizeMargin)
     EXPECT_NEAR(system->CalculateWorldBounds().GetCenter().x, 1.5f, 1e-5f);
 }
 } // namespace
+
+namespace
+{
+class ParticleClosedForm : public ParticleSimulation
+{
+protected:
+    // A local, looping system that rebuilds in closed form: lifetime 2, speed 3, rate 10.
+    ParticleSystem* MakeClosedForm()
+    {
+        ParticleSystem* system = MakeSystem();
+        system->GetInitialModule().GetLifeTimeCurve().SetScalar(2.0f);
+        system->GetInitialModule().GetSpeedCurve().SetScalar(3.0f);
+        system->GetEmissionModule().GetEmissionData().rate.SetScalar(10.0f);
+        return system;
+    }
+};
+
+TEST_F(ParticleClosedForm, PrewarmRebuildsFromRecordsUnderGravity)
+{
+    ParticleSystem* system = MakeClosedForm();
+    IPhysics* previous = GetIPhysics();
+    struct Physics : IPhysics
+    {
+        Vector3f GetGravity() override { return Vector3f(0.0f, -10.0f, 0.0f); }
+    } physics;
+    SetIPhysics(&physics);
+    system->GetInitialModule().SetGravityModifier(1.0f);
+    system->Simulate(4.0f, true);
+    SetIPhysics(previous);
+    ASSERT_TRUE(system->DetermineSupportsProcedural());
+    const ParticleSystemState& state = system->GetState();
+    ASSERT_FALSE(state.emitReplay.empty()) << "the closed form recorded the emissions";
+    const ParticleSystemParticles& p = system->GetParticles();
+    EXPECT_NEAR(double(p.array_size()), 20.0, 1.0) << "rate x lifetime";
+    for (size_t i = 0; i < p.array_size(); ++i)
+    {
+        const float t = p.agePercent[i] * 0.01f * 2.0f;
+        EXPECT_NEAR(p.position[i].z, 3.0f * t, 1e-3f) << i;
+        EXPECT_NEAR(p.position[i].y, -5.0f * t * t, 1e-3f) << i;
+        EXPECT_NEAR(p.velocity[i].y, -10.0f * t, 1e-3f) << i;
+    }
+    size_t recorded = 0;
+    for (const ParticleSystemEmitReplay& replay : state.emitReplay)
+        recorded += replay.count;
+    EXPECT_LE(recorded, 21u) << "records whose particles all died are gone";
+
+    // Once every particle outlived its lifetime, the records and the store are empty.
+    for (ParticleSystemEmitReplay& replay : system->GetState().emitReplay)
+        replay.age += 10.0f;
+    ParticleSystem::UpdateProcedural(*system, system->GetParticles());
+    EXPECT_TRUE(state.emitReplay.empty());
+    EXPECT_EQ(p.array_size(), 0u);
+}
+
+TEST_F(ParticleClosedForm, BoundsFromTheSettings)
+{
+    ParticleSystem* system = MakeClosedForm();
+    system->GetInitialModule().GetSpeedCurve().SetScalar(5.0f);
+    system->SetStartSize(1.0f);
+    system->Play();
+    ASSERT_TRUE(system->CheckSupportsProcedural());
+    ParticleSystemState& state = system->GetState();
+    ParticleSystem::UpdateBounds(*system, system->GetParticles(), state);
+    const float m = 0.71f;
+    EXPECT_EQ(state.boundsMin, Vector3f(-m, -m, -m));
+    EXPECT_EQ(state.boundsMax, Vector3f(m, m, 10.0f + m));
+
+    // Settings that need stepping leave the closed form: the bounds come from the particles.
+    system->GetCollisionModule().SetEnabled(true);
+    system->Play();
+    EXPECT_FALSE(system->CheckSupportsProcedural());
+}
+} // namespace
