@@ -60,6 +60,30 @@ Vector3f InitialModule::GetGravity(const ParticleSystemReadOnlyState& roState, c
     return gravity;
 }
 
+void InitialModule::StartRotationAndArrays(ParticleSystemParticles& p, size_t i, float nt, float rotationFactor,
+                                           bool rotation3D, const Vector3f& emitterVelocity) const
+{
+    const float sign = GenerateRandom(p.randomSeed[i], kRotationSignOffset) > m_RandomizeRotationDirection ? 1.0f : -1.0f;
+    p.rotation[2][i] = sign * Evaluate(m_Rotation[2], nt, rotationFactor);
+    if (p.uses3DRotation)
+    {
+        p.rotation[0][i] = rotation3D ? sign * Evaluate(m_Rotation[0], nt, rotationFactor) : 0.0f;
+        p.rotation[1][i] = rotation3D ? sign * Evaluate(m_Rotation[1], nt, rotationFactor) : 0.0f;
+    }
+    if (p.usesRotationalSpeed)
+    {
+        p.rotationalSpeed[2][i] = 0.0f;
+        if (p.uses3DRotation)
+            p.rotationalSpeed[0][i] = p.rotationalSpeed[1][i] = 0.0f;
+    }
+    if (p.usesInitialVelocity)
+        p.initialVelocity[i] = emitterVelocity;
+    if (p.usesAxisOfRotation)
+        p.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int a = 0; a < p.numEmitAccumulators; ++a)
+        p.emitAccumulator[a][i] = 0.0f;
+}
+
 void InitialModule::Start(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
                           ParticleSystemParticles& p, const Matrix4x4f& matrix, size_t first, float t)
 {
@@ -85,26 +109,7 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& roState, const Part
         p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
         p.agePercent[i] = 0.0f;
         p.invStartLifetime[i] = lifetime > 0.00001f ? 1.0f / lifetime : 100000.0f;
-        const float sign = GenerateRandom(p.randomSeed[i], kRotationSignOffset) > m_RandomizeRotationDirection ? 1.0f
-                                                                                                           : -1.0f;
-        p.rotation[2][i] = sign * Evaluate(m_Rotation[2], nt, rotationFactor);
-        if (p.uses3DRotation)
-        {
-            p.rotation[0][i] = m_Rotation3D ? sign * Evaluate(m_Rotation[0], nt, rotationFactor) : 0.0f;
-            p.rotation[1][i] = m_Rotation3D ? sign * Evaluate(m_Rotation[1], nt, rotationFactor) : 0.0f;
-        }
-        if (p.usesRotationalSpeed)
-        {
-            p.rotationalSpeed[2][i] = 0.0f;
-            if (p.uses3DRotation)
-                p.rotationalSpeed[0][i] = p.rotationalSpeed[1][i] = 0.0f;
-        }
-        if (p.usesInitialVelocity)
-            p.initialVelocity[i] = state.emitterVelocity;
-        if (p.usesAxisOfRotation)
-            p.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < p.numEmitAccumulators; ++a)
-            p.emitAccumulator[a][i] = 0.0f;
+        StartRotationAndArrays(p, i, nt, rotationFactor, m_Rotation3D, state.emitterVelocity);
     }
 }
 
@@ -158,25 +163,6 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& roStat
         p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
         p.agePercent[i] = (1.0f - remaining / lifetime) * 100.0f;
         p.invStartLifetime[i] = 1.0f / lifetime;
-        const float sign = GenerateRandom(p.randomSeed[i], kRotationSignOffset) > m_RandomizeRotationDirection ? 1.0f
-                                                                                                           : -1.0f;
-        p.rotation[2][i] = sign * Evaluate(m_Rotation[2], nt, rotationFactor);
-        if (p.uses3DRotation)
-        {
-            p.rotation[0][i] = sign * Evaluate(m_Rotation[0], nt, rotationFactor);
-            p.rotation[1][i] = sign * Evaluate(m_Rotation[1], nt, rotationFactor);
-        }
-        if (p.usesRotationalSpeed)
-        {
-            p.rotationalSpeed[2][i] = 0.0f;
-            if (p.uses3DRotation)
-                p.rotationalSpeed[0][i] = p.rotationalSpeed[1][i] = 0.0f;
-        }
-        if (p.usesInitialVelocity)
-            p.initialVelocity[i] = state.emitterVelocity;
-        if (p.usesAxisOfRotation)
-            p.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < p.numEmitAccumulators; ++a)
-            p.emitAccumulator[a][i] = 0.0f;
+        StartRotationAndArrays(p, i, nt, rotationFactor, true, state.emitterVelocity);
     }
 }

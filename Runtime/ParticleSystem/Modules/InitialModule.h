@@ -71,6 +71,11 @@ public:
     Rand& GetRandom() { return m_Random; }
 
 private:
+    // The rotation (sign from the particle's seed; X and Y only with rotation3D) and the optional
+    // arrays of a new particle i.
+    void StartRotationAndArrays(ParticleSystemParticles& p, size_t i, float nt, float rotationFactor,
+                                bool rotation3D, const Vector3f& emitterVelocity) const;
+
     MinMaxCurve m_Lifetime;
     MinMaxCurve m_Speed;
     MinMaxGradient m_Color;
