@@ -84,6 +84,8 @@ inline constexpr char kSupportBodyKey[] = "error_support_body";
 // The popups' default button texts.
 inline constexpr char kConfirmKey[] = "popup_confirm";
 inline constexpr char kCancelKey[] = "popup_cancel";
+// A feature's lock overlay: the level that unlocks it ({0}).
+inline constexpr char kFeatureUnlockLevelKey[] = "feature_unlock_level";
 }
 
 namespace Game::Protocol::UiTexts

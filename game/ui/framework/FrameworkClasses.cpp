@@ -8,6 +8,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/framework/UITooltip.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -105,5 +106,6 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
     RegisterSoundClasses(image);
     RegisterAnimatedWidgetClasses(image);
+    RegisterTooltipClasses(image);
 }
 }

@@ -81,8 +81,8 @@ RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, c
     return RunRoad(road, home, frames, dumpFolder);
 }
 
-// The road's calls: the launch message's left out (its fallback fetch depends on what the first
-// one found in time).
+// The road's calls: the launch message's left out (which of its fetches a run sends is not fixed,
+// see LaunchFetchesKnown).
 std::vector<std::string> Road(const std::vector<std::string>& calls)
 {
     std::vector<std::string> road;
@@ -124,15 +124,15 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
         With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /users", "accounts GET /users"});
     EXPECT_EQ(Paths(first.calls), road);
     for (const std::string& call : first.calls)
-        if (call.rfind("game GET /launch", 0) == 0)
-            EXPECT_NE(call.find("?r=*"), std::string::npos) << "the cache-buster is masked: " << call;
-        else if (call.find("access_token") != std::string::npos)
+        if (call.find("access_token") != std::string::npos)
             EXPECT_NE(call.find("access_token=*"), std::string::npos) << call;
 
     std::string again;
     const RoadResult second = RunRoad("new-guest", again, 700);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(Road(second.calls), Road(first.calls)) << "the same scenario asks the same";
+    for (const RoadResult* run : {&first, &second})
+        EXPECT_TRUE(LaunchFetchesKnown(run->calls)) << ::testing::PrintToString(run->calls);
 
     const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
@@ -173,6 +173,7 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
         ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
         EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
         EXPECT_EQ(run.refused, c.refused) << c.scenario;
+        EXPECT_TRUE(LaunchFetchesKnown(run.calls)) << c.scenario << "\n" << ::testing::PrintToString(run.calls);
         EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;
         EXPECT_FALSE(Has(run.output, kEntered)) << c.scenario;
     }

@@ -246,6 +246,8 @@ void GameUITest::Touch(int phase, ReravUveruv::Vector2 pixels, int finger)
 
 void GameUITest::SetScreenDpi(float dpi) { m_Screen.dpi = dpi; }
 
+void GameUITest::SetScreenSize(int width, int height) { m_Screen.SetResolutionImmediate(width, height, true, 60); }
+
 void GameUITest::Tap(const Ref<ReravUveruv::GameObject>& target)
 {
     const ReravUveruv::Vector2 at = ScreenCentre(target);

@@ -80,6 +80,8 @@ protected:
     void Touch(int phase, ReravUveruv::Vector2 pixels, int finger = 0);
     // The density the screen reports (0, unknown, by default).
     void SetScreenDpi(float dpi);
+    // The screen's size in pixels (the layout of the canvases follows at the next frame).
+    void SetScreenSize(int width, int height);
     void Click(const Ref<ReravUveruv::GameObject>& target);
     void Back();
     static std::string TextOf(const Ref<ReravUveruv::GameObject>& target);
