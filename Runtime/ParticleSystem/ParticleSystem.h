@@ -48,7 +48,7 @@ struct ParticleSystemEmissionState
 {
     // The share of a step between two continuous particles, and the fractional particle carried
     // into the next step.
-    float emitSpacing = 1.0f;
+    float emitSpacing = 0.0f;
     float emitRemainder = 0.0f;
     void Clear() { *this = ParticleSystemEmissionState(); }
 };
