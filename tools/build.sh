@@ -11,11 +11,11 @@
 #                             with the sanitizer runtime; tests and fuzzers link one shared engine.
 #   tsan      build/tsan      Clang, -O0, ThreadSanitizer on the engine and the tests, batched;
 #                             the tests link one shared engine.
-#   include-check  build/include-check  GCC: compiles every source file of the engine, the tests,
-#                             the benchmarks and the fuzz targets alone, front end only, with the
-#                             standard headers precompiled (tools/include-check.py), so a project
-#                             include a file lacks fails here even where a neighbour in its batch
-#                             has it. No tests run.
+#   include-check  build/include-check  Clang: compiles every source file of the engine, the
+#                             tests, the benchmarks and the fuzz targets alone, front end only, with
+#                             the standard headers precompiled (tools/include-check.py), so a
+#                             project include a file lacks fails here even where a neighbour in its
+#                             batch has it. No tests run.
 # The Clang builds link with lld. Anything else is a build folder configured by the options given
 # alone (with the system's default compiler and linker), for example
 #   tools/build.sh build/bench -DKORVO_BUILD_BENCHMARKS=ON
@@ -35,8 +35,14 @@ case "$build" in
   tsan)     dir="$root/build/tsan"; opts=("${clang[@]}" -DKORVO_SANITIZE=thread -DKORVO_SHARED_ENGINE=ON) ;;
   include-check)
             dir="$root/build/include-check"
-            opts=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release
-                  -DKORVO_BUILD_BENCHMARKS=ON -DKORVO_LIB_PCH=ON) ;;
+            # Clang's precompiled headers keep their template instantiations; GCC redoes them in
+            # every file (a third of a test file's check).
+            opts=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
+                  -DKORVO_BUILD_BENCHMARKS=ON -DKORVO_LIB_PCH=ON)
+            # A folder configured with another compiler (GCC before) starts again.
+            if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$dir/CMakeCache.txt"; then
+              rm -rf "$dir"
+            fi ;;
   *)        dir="$build"; opts=() ;;
 esac
 targets=()
@@ -59,7 +65,8 @@ if [ "$build" = include-check ]; then
   # file through the compiler. Only their own commands run, in order: through Ninja a generated
   # file would first wait for every library its target links to be built.
   mapfile -t generated < <(ninja -C "$dir" -t targets all |
-    sed -n -e 's/^\(.*\.\(h\|hpp\|inc\|c\|cc\|cpp\)\): CUSTOM_COMMAND$/\1/p' -e 's/^\(.*\.gch\): .*$/\1/p')
+    sed -n -e 's/^\(.*\.\(h\|hpp\|inc\|c\|cc\|cpp\)\): CUSTOM_COMMAND$/\1/p' -e 's/^\(.*\.\(gch\|pch\)\): .*$/\1/p' \
+        -e 's/^\(.*TestFrameworkPch\.cpp\.o\): .*$/\1/p')
   [ ${#generated[@]} -eq 0 ] ||
     ninja -C "$dir" -t commands -s "${generated[@]}" | awk '!seen[$0]++ { print "(" $0 ")" }' | (cd "$dir" && bash -e)
   exec python3 "$root/tools/include-check.py" "$root" "$dir" "${targets[@]}"
