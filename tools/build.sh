@@ -4,7 +4,8 @@
 # project's builds, each in its own folder:
 #   release   build/release   Clang, -O2 with assertions; engine and test sources in batches, test
 #                             sources at -O0 without debug information. The player (./run.sh)
-#                             and every test.
+#                             and every test; the tests link one shared engine, the player and
+#                             the benchmarks the archives.
 #   sanitize  build/sanitize  Clang, the engine and the fuzz targets at -O0 with AddressSanitizer,
 #                             UndefinedBehaviorSanitizer and libFuzzer coverage, batched; test code
 #                             compiled exactly as in release (the compiler cache serves it), linked
@@ -28,7 +29,7 @@ clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 # The test sources' flags of release and sanitize agree, so either build's compiles serve the other.
 tests=(-DKORVO_TEST_OPTIMIZE=-O0 -DKORVO_TEST_DEBUG=-g0)
 case "$build" in
-  release)  dir="$root/build/release"; opts=("${clang[@]}" "${tests[@]}") ;;
+  release)  dir="$root/build/release"; opts=("${clang[@]}" "${tests[@]}" -DKORVO_SHARED_ENGINE=ON) ;;
   sanitize) dir="$root/build/sanitize"
             opts=("${clang[@]}" "${tests[@]}" -DKORVO_SANITIZE=address,undefined -DKORVO_FUZZ=ON
                   -DKORVO_SHARED_ENGINE=ON) ;;
