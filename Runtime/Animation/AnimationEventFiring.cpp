@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventWindow.h"
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -194,6 +195,12 @@ void AnimationEventToZamo(const AnimationEvent& event, ReravUveruv::AnimationEve
     out.m_Source = event.animationState != nullptr ? 1 : event.animatorClipInfo != nullptr ? 2 : 0;
     // The legacy state's script wrapper comes with the legacy state.
     out.m_StateSender = nullptr;
+    if (const AnimatorStateInfo* info = event.animatorStateInfo)
+        out.m_AnimatorStateInfo = {info->shortNameHash, info->nameHash,        info->fullPathHash,
+                                   info->normalizedTime, info->length,         info->speed,
+                                   info->speedMultiplier, info->tagHash,       info->loop};
+    if (event.animatorClipInfo != nullptr)
+        AnimatorClipInfoToZamo(*event.animatorClipInfo, out.m_AnimatorClipInfo);
 }
 
 void AnimationClip::FireAnimationEvents(float lastTime, float nowTime, Korvo::Component& target,

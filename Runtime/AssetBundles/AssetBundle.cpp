@@ -5,6 +5,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 
 const char* const AssetBundle::kAssetBundleRootPath = "archive:/";
 
@@ -35,9 +37,16 @@ AssetBundle::AssetBundle(MemLabelIdentifier label, ObjectCreationMode mode) : Na
 }
 
 // First of all: a closure on the loading thread that is reading this bundle finishes before it goes.
+// A bundle destroyed while still loaded (the engine's shut-down deletes every object) still owns its
+// archive: it is unmounted and released here; files open on it keep their own references.
 AssetBundle::~AssetBundle()
 {
     GetAssetBundleManager().ForgetBundle(this);
+    if (m_ArchiveStorage == nullptr)
+        return;
+    GetAssetBundleFileSystem().RemoveArchive(m_ArchiveStorage);
+    m_ArchiveStorage->Release();
+    m_ArchiveStorage = nullptr;
 }
 
 AssetBundle::range AssetBundle::GetPathRange(const std::string& name) const

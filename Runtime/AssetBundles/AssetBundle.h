@@ -75,7 +75,7 @@ public:
     AssetMap m_Container;
     AssetMap m_NameContainer;
     std::unordered_map<int, const AssetInfo*> m_AssetLookup;
-    ArchiveStorageReader* m_ArchiveStorage = nullptr;
+    ArchiveStorageReader* m_ArchiveStorage = nullptr; // owned (one reference) and mounted while set
     std::string m_StorageFolder;
     bool m_StorageFolderIsCached = false;
     ConstantString m_AssetBundleName;

@@ -75,10 +75,23 @@ public:
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* module);
 
+class Animation;
+// One state of a legacy Animation as the networking bridge synchronises it.
+struct AnimationStateForNetwork
+{
+    bool enabled;
+    float weight;
+    float time; // the unwrapped time
+};
+
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() {}
+    // The states are built first; the caller passes at most the count it read.
+    virtual int GetNetworkAnimationStateCount(Animation& animation) = 0;
+    virtual void GetNetworkAnimationState(Animation& animation, AnimationStateForNetwork* out, int count) = 0;
+    virtual void SetNetworkAnimationState(Animation& animation, const AnimationStateForNetwork* in, int count) = 0;
 };
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);

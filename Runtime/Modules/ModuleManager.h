@@ -39,6 +39,9 @@ private:
 // the module's registered set-up and clean-up call through them (nothing happens while unset).
 void SetTextRenderingModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 
+// The animation module's start-up and shut-down, handed over by its library in the same way.
+void SetAnimationModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // The particle module's start-up and shut-down, handed over by its library in the same way.
 void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 

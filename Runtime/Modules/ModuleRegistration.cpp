@@ -1,5 +1,6 @@
-// The statically linked modules and their registration. Of the optional modules the text and
-// particle modules are built in this tree: their libraries hand over their start-up and shut-down. Every other
+// The statically linked modules and their registration. Of the optional modules the animation, text
+// and particle modules are built in this tree: their libraries hand over their start-up and
+// shut-down. Every other
 // module's set-up installs nothing, so its frame slots stay empty and its interface null, and the
 // core skips them. A module that lands replaces its three functions here with its own (set-up
 // installs the interface and fills the slots; clean-up clears them).
@@ -18,7 +19,35 @@
                                        &CleanupModule_##Name);                                            \
     }
 
-KORVO_STATIC_MODULE(Animation)
+// The animation module lives in the legacy animation library, which hands over its start-up and
+// shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializeAnimation = nullptr;
+ModuleManager::ModuleFunction s_CleanupAnimation = nullptr;
+}
+void SetAnimationModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializeAnimation = initialize;
+    s_CleanupAnimation = cleanup;
+}
+void InitializeModule_Animation()
+{
+    if (s_InitializeAnimation != nullptr)
+        s_InitializeAnimation();
+}
+void RegisterModuleICalls_Animation() {}
+void CleanupModule_Animation()
+{
+    if (s_CleanupAnimation != nullptr)
+        s_CleanupAnimation();
+}
+void RegisterModule_Animation()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_Animation, &RegisterModuleICalls_Animation,
+                                   &CleanupModule_Animation);
+}
+
 KORVO_STATIC_MODULE(Audio)
 KORVO_STATIC_MODULE(Physics)
 KORVO_STATIC_MODULE(Physics2D)

@@ -32,6 +32,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
@@ -61,6 +62,9 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -126,6 +130,7 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
+    RegisterClass_Animation();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -134,6 +139,9 @@ void RegisterAllClasses()
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ParticleSystem();
+    RegisterClass_PhysicsManager();
+    RegisterClass_Collider();
+    RegisterClass_Rigidbody();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptApi/AnimationCurve.h"
 
+#include <cmath>
+
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
@@ -63,6 +65,19 @@ void AnimationCurve::set_preWrapMode(int value) { s_SetPreWrapMode(this, value);
 int AnimationCurve::get_postWrapMode() { return s_GetPostWrapMode(this); }
 void AnimationCurve::set_postWrapMode(int value) { s_SetPostWrapMode(this, value); }
 
+Ref<AnimationCurve> AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
+{
+    float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+    if (!std::isfinite(slope))
+        slope = 0.0f;
+    Ref<Array<Keyframe>> keys = ScriptRuntime::NewArray<Keyframe>(2);
+    (*keys)[0] = Keyframe(timeStart, valueStart, 0.0f, slope);
+    (*keys)[1] = Keyframe(timeEnd, valueEnd, slope, 0.0f);
+    Ref<AnimationCurve> curve = ScriptRuntime::New<AnimationCurve>();
+    curve->Init(keys);
+    return curve;
+}
+
 void RegisterAnimationCurveClass(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<AnimationCurve>(kEngineNameSpace, "AnimationCurve")
@@ -76,6 +91,7 @@ void RegisterAnimationCurveClass(ScriptRuntime::ImageBuilder& image)
         .Method<&AnimationCurve::set_preWrapMode>("set_preWrapMode")
         .Method<&AnimationCurve::get_postWrapMode>("get_postWrapMode")
         .Method<&AnimationCurve::set_postWrapMode>("set_postWrapMode")
+        .Method<&AnimationCurve::Linear>("Linear")
         .Property("keys", "get_keys", "set_keys")
         .Property("preWrapMode", "get_preWrapMode", "set_preWrapMode")
         .Property("postWrapMode", "get_postWrapMode", "set_postWrapMode");

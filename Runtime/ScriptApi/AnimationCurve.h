@@ -29,6 +29,10 @@ public:
     void set_preWrapMode(int value);
     int get_postWrapMode();
     void set_postWrapMode(int value);
+
+    // A straight line from (timeStart, valueStart) to (timeEnd, valueEnd); equal times give a flat
+    // slope instead of an infinite one.
+    static Ref<AnimationCurve> Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
 };
 
 void RegisterAnimationCurveClass(ScriptRuntime::ImageBuilder& image);

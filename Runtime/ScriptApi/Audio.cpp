@@ -1,12 +1,16 @@
 #include "Runtime/ScriptApi/Audio.h"
 
+#include "Runtime/ScriptApi/Time.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <algorithm>
 
 namespace ReravUveruv
 {
 void AudioSource::Record(std::string what)
 {
-    m_Detail.push_back({what, volume, pitch});
+    m_Detail.push_back({what, volume, pitch, Time::get_time()});
     m_Calls.push_back(std::move(what));
 }
 
@@ -14,6 +18,18 @@ void AudioSource::Play()
 {
     Record("play");
     m_Playing = true;
+    m_PlayedAt = Time::get_time();
+}
+
+bool AudioSource::get_isPlaying() const
+{
+    const float now = Time::get_time();
+    if (now < m_OneShotsUntil)
+        return true;
+    if (!m_Playing)
+        return false;
+    const Ref<AudioClip> own = clip;
+    return loop || !own || !(own->length > 0.0f) || now < m_PlayedAt + own->length;
 }
 
 void AudioSource::Stop()
@@ -27,6 +43,8 @@ void AudioSource::PlayOneShot(Ref<AudioClip> oneShot)
     if (!oneShot)
         return;
     Record("oneshot " + oneShot->get_name().ToUTF8());
+    if (oneShot->length > 0.0f)
+        m_OneShotsUntil = std::max(m_OneShotsUntil, Time::get_time() + oneShot->length);
 }
 
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image)

@@ -2,8 +2,10 @@
 // The audio classes' script fronts as far as the game reaches them before the audio module lands:
 // the listener's master volume is kept here and read back, so callers can be checked; an audio
 // source is a script component that plays nothing: it keeps its settings and records what is asked
-// of it in call order ("play", "stop", "oneshot <clip>"), with the volume and pitch at the time.
-// A clip is a data object with a length; a mixer group a named data object.
+// of it in call order ("play", "stop", "oneshot <clip>"), with the volume, the pitch and the game
+// time (Time.time) of the call. It counts as playing from Play until Stop, or, for a clip of known
+// length that does not loop, until that length has passed; and while a one-shot's length has not
+// passed. A clip is a data object with a length; a mixer group a named data object.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -48,11 +50,12 @@ public:
         std::string what;
         float volume;
         float pitch;
+        float time;
     };
     void Play();
     void Stop();
     void PlayOneShot(Ref<AudioClip> clip);
-    bool get_isPlaying() const { return m_Playing; }
+    bool get_isPlaying() const;
     const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
     const std::vector<Call>& GetRecordedDetail() const { return m_Detail; }
 
@@ -78,6 +81,8 @@ public:
 private:
     void Record(std::string what);
     bool m_Playing = false;
+    float m_PlayedAt = 0.0f;
+    float m_OneShotsUntil = -1.0f;
     std::vector<std::string> m_Calls;
     std::vector<Call> m_Detail;
 };

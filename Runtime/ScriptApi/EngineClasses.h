@@ -193,6 +193,8 @@ class Animator : public Behaviour
 public:
     Ref<RuntimeAnimatorController> get_runtimeAnimatorController() { return m_Controller; }
     void set_runtimeAnimatorController(Ref<RuntimeAnimatorController> value) { m_Controller = std::move(value); }
+    // Starts the named state on the base layer (recorded, "play:<state>", with the trigger calls).
+    void Play(String stateName);
     void SetTrigger(String name);
     void ResetTrigger(String name);
     bool IsTriggerSet(const std::string& name) const;
@@ -221,6 +223,26 @@ private:
     bool m_Playing = false;
     std::vector<std::string> m_Calls;
 };
+// The state an animator event fires from (the engine's record has the same layout); loop is true
+// when non-zero.
+struct AnimatorStateInfo
+{
+    int32_t m_ShortNameHash;
+    int32_t m_NameHash;
+    int32_t m_FullPathHash;
+    float m_NormalizedTime;
+    float m_Length;
+    float m_Speed;
+    float m_SpeedMultiplier;
+    int32_t m_TagHash;
+    int32_t m_Loop;
+};
+// The clip an animator event fires from, by instance ID, and its weight.
+struct AnimatorClipInfo
+{
+    int32_t m_ClipInstanceID;
+    float m_Weight;
+};
 // The event object an animation event hands to a handler that takes one; the engine fills it when
 // it fires the event. Source: 0 none, 1 fired by the legacy component, 2 fired by an animator.
 class AnimationEvent : public ScriptingObject
@@ -236,6 +258,8 @@ public:
     int32_t m_MessageOptions;
     int32_t m_Source;
     Ref<TrackedReference> m_StateSender;
+    AnimatorStateInfo m_AnimatorStateInfo;
+    AnimatorClipInfo m_AnimatorClipInfo;
 
     void Init();
 };
@@ -397,6 +421,24 @@ public:
 struct Keyframe
 {
     float m_Time, m_Value, m_InTangent, m_OutTangent;
+
+    Keyframe() = default;
+    Keyframe(float time, float value) : m_Time(time), m_Value(value), m_InTangent(0.0f), m_OutTangent(0.0f) {}
+    Keyframe(float time, float value, float inTangent, float outTangent)
+        : m_Time(time), m_Value(value), m_InTangent(inTangent), m_OutTangent(outTangent)
+    {
+    }
+    float get_time() const { return m_Time; }
+    void set_time(float value) { m_Time = value; }
+    float get_value() const { return m_Value; }
+    void set_value(float value) { m_Value = value; }
+    float get_inTangent() const { return m_InTangent; }
+    void set_inTangent(float value) { m_InTangent = value; }
+    float get_outTangent() const { return m_OutTangent; }
+    void set_outTangent(float value) { m_OutTangent = value; }
+    // Not kept: reads 0, writes are ignored.
+    int get_tangentMode() const { return 0; }
+    void set_tangentMode(int) {}
 };
 struct BoneWeight
 {

@@ -3,6 +3,8 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 namespace ReravUveruv
 {
 namespace
@@ -20,6 +22,20 @@ InternalCall<ScriptingString* (*)(ScriptingObject*)> s_EventCommandName(
 InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_get_systemCopyBuffer));
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
+
+struct ControlState
+{
+    bool changed = false;
+    int32_t hotControl = 0;
+};
+ControlState& Controls()
+{
+    static ControlState* s_State = [] {
+        ScriptRuntime::RegisterResetHook("ReravUveruv.GUI", [] { Controls() = ControlState(); });
+        return new ControlState();
+    }();
+    return *s_State;
+}
 }
 
 void Event::Init() { s_EventInit(this); }
@@ -47,6 +63,10 @@ String Event::get_commandName() { return String(s_EventCommandName(this)); }
 
 String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
+int32_t GUIUtility::get_hotControl() { return Controls().hotControl; }
+void GUIUtility::set_hotControl(int32_t value) { Controls().hotControl = value; }
+bool GUI::get_changed() { return Controls().changed; }
+void GUI::set_changed(bool value) { Controls().changed = value; }
 
 void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
 {
@@ -72,6 +92,13 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<GUIUtility>(kEngineNameSpace, "GUIUtility")
         .Method<&GUIUtility::get_systemCopyBuffer>("get_systemCopyBuffer")
         .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer")
-        .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer");
+        .Property("systemCopyBuffer", "get_systemCopyBuffer", "set_systemCopyBuffer")
+        .Method<&GUIUtility::get_hotControl>("get_hotControl")
+        .Method<&GUIUtility::set_hotControl>("set_hotControl")
+        .Property("hotControl", "get_hotControl", "set_hotControl");
+    image.Class<GUI>(kEngineNameSpace, "GUI")
+        .Method<&GUI::get_changed>("get_changed")
+        .Method<&GUI::set_changed>("set_changed")
+        .Property("changed", "get_changed", "set_changed");
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The immediate-mode GUI's event and clipboard classes as the UI controls read them: an Event owns
 // one engine input event (through its pointer field) that PopEvent fills from the GUI event queue;
-// GUIUtility's systemCopyBuffer is the text of the copy buffer.
+// GUIUtility's systemCopyBuffer is the text of the copy buffer. Until immediate-mode controls run,
+// GUI.changed and GUIUtility.hotControl are plain class-wide values (false and 0 unless set).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -64,6 +65,18 @@ class GUIUtility final : public ScriptingObject
 public:
     static String get_systemCopyBuffer();
     static void set_systemCopyBuffer(String value);
+    // The id of the control that holds the pointer; 0 when none.
+    static int32_t get_hotControl();
+    static void set_hotControl(int32_t value);
+};
+
+class GUI final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(GUI, ScriptingObject)
+public:
+    // Whether a control changed a value in the current frame.
+    static bool get_changed();
+    static void set_changed(bool value);
 };
 
 void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image);

@@ -45,6 +45,12 @@ float ScreenUtl::get_ScreenSizeInches()
     return float(std::sqrt(width * width + height * height) / dpi);
 }
 
+float ScreenUtl::get_DPI()
+{
+    const float dpi = ReravUveruv::Screen::get_dpi();
+    return dpi >= 25.0f && dpi <= 1000.0f ? dpi : 150.0f;
+}
+
 ReravUveruv::Resolution QualityManager::get_originalResolution()
 {
     if (!State().resolutionKept)
@@ -123,6 +129,13 @@ void KorvoDeeplinks::Receive(String url)
 }
 
 bool CloudOnceDelegate::get_IsCloudInitialized() { return State().cloudInitialized; }
+
+void CloudOnceDelegate::grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete)
+{
+    StandInCalls::Record("CloudOnceDelegate.grantAchievement(" + (identifier.IsNull() ? std::string() : identifier.ToUTF8()) + ")");
+    if (onComplete)
+        onComplete(true);
+}
 
 void CloudOnceDelegate::onCloudLoadComplete(bool)
 {

@@ -34,6 +34,9 @@ class ScreenUtl
 public:
     // The diagonal of the screen in inches (pixels over dots per inch); 0 when the density is unknown.
     static float get_ScreenSizeInches();
+    // The screen's dots per inch, or 150 when the device reports below 25 or above 1000 (0, unknown,
+    // included).
+    static float get_DPI();
 };
 
 class QualityManager
@@ -80,6 +83,9 @@ public:
     // The success flag is not used.
     static void onCloudLoadComplete(bool success);
     static void onCloudOnceInitializeComplete() {}
+    // Grants the platform achievement; the completion runs with the outcome (recorded, and run
+    // with success, until the achievements kit lands).
+    static void grantAchievement(const ScriptRuntime::String& identifier, ScriptRuntime::Delegate<void(bool)> onComplete);
 };
 
 // The adaptive quality manager: made to exist after the server configuration arrived (recorded

@@ -50,6 +50,9 @@ void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteV
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
     ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
+    mixer.Field("uiGroup", &MasterMixer::uiGroup)
+        .Field("musicGroup", &MasterMixer::musicGroup)
+        .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
 }
 }

@@ -1,6 +1,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/UIColor.h"
 #include "game/util/UIExtensions.h"
+#include "game/util/SmallUtilities.h"
 #include "game/util/UtilClasses.h"
 
 #include "game/core/protocol/ServerConfigProtocol.h"
@@ -170,5 +171,13 @@ void RegisterUtilClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<UIConfig>("", "UIConfig");
     image.Class<ImageRef>("", "ImageRef").Field("path", &ImageRef::path).Field("atlas", &ImageRef::atlas);
+}
+}
+
+namespace Game::Detail
+{
+void ThrowNotAnEnumName(const std::string& text)
+{
+    ScriptRuntime::ThrowCorlibException("ArgumentException", ("The text '" + text + "' names no member of the enumeration.").c_str());
 }
 }

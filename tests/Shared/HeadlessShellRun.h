@@ -10,9 +10,16 @@
 //       void SetUp() override { Start(); }
 //       void TearDown() override { Stop(); }
 //   };
+//
+// StartPlayer runs the player's own engine and services instead (KorvoInstallPlayer, as the player
+// executable installs them; its users link korvo_player_startup) on a bundle of real data and a
+// home folder: the console is captured, the exit recorded and the frames traced as above. Once per
+// process: the player's graphics and services are not made twice.
 
 #include "Classes/KorvoAppController.h"
 #include "Classes/KorvoTrampoline.h"
+#include "Classes/PlayerStartup.h"
+#include "Platform/UIKit/HeadlessRun.h"
 #include "Platform/UIKit/NSBundle.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "Platform/UIKit/UIRunLoop.h"
@@ -92,8 +99,35 @@ public:
         SetPlatformExitHook(RecordExit);
         SetPlayerLoopFrameCallback(RecordFrame);
     }
+    void StartPlayer(const std::string& bundle, const std::string& home)
+    {
+        m_Bundle = bundle;
+        m_Home = home;
+        m_File = open_memstream(&m_Buffer, &m_Size);
+        SetConsoleFile(m_File);
+        RecordingServices::Current() = &svc;
+        KorvoInstallPlayer();
+        SetPlatformExitHook(RecordExit);
+        SetPlayerLoopFrameCallback(RecordFrame);
+        m_Player = true;
+    }
     void Stop()
     {
+        if (m_Player)
+        {
+            SetPlayerLoopFrameCallback(nullptr);
+            SetPlatformExitHook(nullptr);
+            SetConsoleFile(nullptr);
+            RecordingServices::Current() = nullptr;
+            if (m_File)
+                fclose(m_File);
+            free(m_Buffer);
+            m_File = nullptr;
+            m_Buffer = nullptr;
+            m_Size = 0;
+            m_Player = false;
+            return;
+        }
         Reset();
         svc.Uninstall();
         SetPlayerLoopFrameCallback(nullptr);
@@ -120,13 +154,23 @@ public:
     }
     int Run(const char* scenario, const std::vector<std::string>& extra = {})
     {
-        const std::string path = m_Bundle + "/scenario.txt";
+        const std::string path = (m_Player ? m_Home : m_Bundle) + "/scenario.txt";
         std::ofstream(path) << scenario;
         std::vector<std::string> args{"KorvoPlayer", "--virtual-clock", "--bundle", m_Bundle, "--scenario", path};
+        if (m_Player)
+            args.insert(args.end(), {"--home", m_Home});
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
+        if (m_Player)
+        {
+            // As the player's main: the device's folders and screen come from the options.
+            HeadlessRunOptions options;
+            std::string error;
+            PrepareHeadlessDevice((int)argv.size(), argv.data(), options, error, false);
+            return KorvoPlayerMain((int)argv.size(), argv.data());
+        }
         if (!keepHostRuntime)
             return KorvoPlayerMain((int)argv.size(), argv.data());
         // The run's statics that the runtime cleanup would free stay with the process, as the
@@ -165,6 +209,8 @@ public:
     RecordingServices svc;
     RecordingInput input{svc.trace};
     std::string m_Bundle;
+    std::string m_Home;
+    bool m_Player = false;
     FILE* m_File = nullptr;
     char* m_Buffer = nullptr;
     size_t m_Size = 0;

@@ -33,6 +33,13 @@ TempDirs s_TempDirs;
 std::string SourceDir() { return EnvOr("KORVO_TEST_SOURCE_DIR", KORVO_SOURCE_DIR); }
 std::string BinaryDir() { return EnvOr("KORVO_TEST_BINARY_DIR", KORVO_BINARY_DIR); }
 
+std::string ProgramDir()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string() + "/";
+}
+
 std::string MakeTempDir(const char* tag)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string("korvo-") + tag + "-XXXXXX")).string();

@@ -7,6 +7,8 @@ namespace korvotest
 // program was configured in.
 std::string SourceDir();
 std::string BinaryDir();
+// The running program's folder, ending in "/".
+std::string ProgramDir();
 // A fresh empty folder under the system's temporary folder, removed at process exit.
 std::string MakeTempDir(const char* tag);
 // The whole file; empty when it cannot be read.

@@ -120,6 +120,10 @@ public:
     const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    // The legacy animation sampler writes these in place, then notifies once per animated root.
+    Vector3f* GetLocalPositionPtr() { return &m_LocalPosition; }
+    Quaternionf* GetLocalRotationPtr() { return &m_LocalRotation; }
+    Vector3f* GetLocalScalePtr() { return &m_LocalScale; }
     TransformType GetLocalScaleType() const { return m_LocalScaleType; }
     void SetLocalPosition(const Vector3f& p);
     void SetLocalRotation(const Quaternionf& q);

@@ -14,6 +14,10 @@
 
 namespace arkimo
 {
+namespace statemachine
+{
+class PlayableAsset;
+}
 namespace animation
 {
 enum BlendTreeType : uint32_t
@@ -82,13 +86,15 @@ struct BlendTreeConstant
 };
 
 // The controller's clips as the evaluator sees them: the muscle clip constant of a slot, null when
-// the slot has no clip or the clip no run-time data. The animator implements it.
+// the slot has no clip or the clip no run-time data, and the clip itself, null when the slot has
+// none. The animator implements it.
 class AnimationSet
 {
 public:
     virtual ~AnimationSet() = default;
     virtual uint32_t GetClipCount() const = 0;
     virtual const ClipMuscleConstant* GetClipConstant(int32_t clipIndex) const = 0;
+    virtual const statemachine::PlayableAsset* GetClip(int32_t) const { return nullptr; }
 };
 
 struct BlendTreeInput

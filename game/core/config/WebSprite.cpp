@@ -107,7 +107,11 @@ KORVO_COROUTINE IEnumeratorRef WebSprite::DownloadTexture()
     }
     else
     {
-        const Ref<Sprite> found = asset ? SpriteAtlasInfo::Find(ref->path) : nullptr;
+        Ref<Sprite> found;
+        if (const Ref<SpriteAtlasInfo> info = asset ? ReravUveruv::As<SpriteAtlasInfo>(asset.Get()) : nullptr)
+            found = info->Find(ref->path);
+        else if (asset)
+            found = SpriteAtlasInfo::FindKnown(ref->path);
         if (!found)
         {
             Fail(asset ? Web::kSpriteAtlasSpriteMissing : Web::kSpriteAssetMissing, asset ? ref->path : assetName,

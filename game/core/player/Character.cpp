@@ -1,4 +1,6 @@
 #include "game/core/player/Character.h"
+#include "game/core/player/CharacterPublic.h"
+#include "game/core/player/CompletionPoller.h"
 
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -280,16 +282,6 @@ Ref<Starbase> Character::get_Starbase() const
     return starbase;
 }
 
-Ref<GameEvent> Character::GetCurrentEvent() const { return CountOf(events) > 0 ? (*events)[0] : nullptr; }
-
-Ref<Quest> Character::FindQuestById(int32_t questId) const
-{
-    for (int32_t i = 0; i < CountOf(freestandingQuests); ++i)
-        if (const Ref<Quest> quest = (*freestandingQuests)[i]; quest && quest->id == questId)
-            return quest;
-    return nullptr;
-}
-
 Ref<Gauntlet> Character::ActiveGauntlet() const { return CountOf(gauntlets) > 0 ? (*gauntlets)[0] : nullptr; }
 
 bool Character::HasCrewInBuyBack() const
@@ -334,26 +326,6 @@ Ref<Character::Tickets> Character::GetTickets(Currency currency) const
     }
 }
 
-int32_t Character::FindHighestCrewLevelForSymbol(const Ref<CrewAvatar>& avatar)
-{
-    if (!avatar || avatar->symbol.IsNull())
-        return 0;
-    const std::string symbol = avatar->symbol.ToUTF8();
-    int32_t highest = 0;
-    try
-    {
-        for (const auto& [id, object] : NetMsg::GetObjectInstancesOfType(ScriptRuntime::String(Protocol::ObjectType::kOwnedCrew)).Entries())
-            if (const Ref<OwnedCrew> member = ReravUveruv::As<OwnedCrew>(object.Get()))
-                if (!member->symbol.IsNull() && member->symbol.ToUTF8() == symbol && member->level > highest)
-                    highest = member->level;
-    }
-    catch (...)
-    {
-        return 0; // no crew arrived yet
-    }
-    return highest;
-}
-
 void Character::DispatchBossFightAdded(const Ref<BossFight>& fight) { RaiseEvent(BossFightAdded, fight, initialLoad); }
 
 void Character::DispatchEvent(const ScriptRuntime::Delegate<void()>& action) { RaiseEvent(action); }
@@ -376,12 +348,10 @@ void Character::SetupBoostBoundryTrigger(bool raiseNow)
                                              }));
 }
 
-void Character::UnlockLevelAchievements() { StandInCalls::Record("Character.UnlockLevelAchievements(" + std::to_string(level) + ")"); }
-void Character::CheckForDivisionUnlock() { StandInCalls::Record("Character.CheckForDivisionUnlock"); }
-void Character::SetupEventBoundryTrigger() { StandInCalls::Record("Character.SetupEventBoundryTrigger"); }
-
 void RegisterCharacterClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterCharacterPublicClasses(image);
+    RegisterCompletionPollerClasses(image);
     image.Class<Character::BoostWindow>("", "Character/BoostWindow").Field("times", &Character::BoostWindow::times);
     image.Class<Character::ReplayEnergy>("", "Character/ReplayEnergy")
         .Field("regenerationCap", &Character::ReplayEnergy::regenerationCap)

@@ -17,11 +17,16 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/social/Social.h"
+#include "game/features/crew/CrewTypes.h"
+#include "game/features/items/ItemTypes.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace Game
 {
@@ -53,7 +58,9 @@ class RewardTimer;
 class Roster;
 class Schedule;
 class Ship;
+class Shuttle;
 class ShuttleAdventure;
+class UIPanel;
 class Starbase;
 class StarbaseRoomData;
 class StimPack;
@@ -228,26 +235,167 @@ public:
     // The account's captain, or none.
     static ScriptRuntime::Ref<Character> Captain();
 
-    // Queries of the lists; a null or empty list holds nothing.
+    // [SECTION] Queries. Lists are walked from the start and the first match wins; a null list,
+    // or a null entry, holds nothing; a list result is a new list. CharacterQueries.cpp.
+    template <class T>
+    using NewList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>;
+
     ScriptRuntime::Ref<Starbase> get_Starbase() const;
     ScriptRuntime::Ref<Gauntlet> ActiveGauntlet() const;
     bool HasCrewInBuyBack() const;
     int32_t CrewCountWithOverFlow() const;
     void ClearStarbase();
-    // The current timed event (the first, events being sorted by status), or none.
-    ScriptRuntime::Ref<GameEvent> GetCurrentEvent() const;
-    // The freestanding quest of that id, or none.
-    ScriptRuntime::Ref<Quest> FindQuestById(int32_t questId) const;
     // The tickets of currency 4, 5 or 6; none for any other.
     ScriptRuntime::Ref<Tickets> GetTickets(Currency currency) const;
-    // The highest level among the player's crew of the avatar's symbol (0 without any).
-    static int32_t FindHighestCrewLevelForSymbol(const ScriptRuntime::Ref<CrewAvatar>& avatar);
+
+    // Crew.
+    ScriptRuntime::Ref<OwnedCrew> FindCrew(int32_t id) const; // 0: none
+    ScriptRuntime::Ref<Crew> FindBorrowedCrew(int32_t id) const;
+    bool IsCrewShared(const ScriptRuntime::Ref<OwnedCrew>& member) const;
+    ScriptRuntime::Ref<OwnedCrew> FindFirstCrewWithSymbol(const String& symbol) const;
+    // Appends the crew of the symbol not held for buy-back that the filter keeps (all without one).
+    void FindAllCrewWithSymbol(const String& symbol, std::vector<ScriptRuntime::Ref<OwnedCrew>>& result, const CrewFilter& filter) const;
+    // The crew on the shuttle (status 2 there), the own crew first; none for shuttle 0. Borrowed
+    // crew come as their records.
+    struct CrewOnShuttle
+    {
+        std::vector<ScriptRuntime::Ref<OwnedCrew>> own;
+        std::vector<ScriptRuntime::Ref<Crew>> borrowed;
+    };
+    std::optional<CrewOnShuttle> FindCrewOnShuttle(int32_t shuttleId) const;
+    // The highest tired-reduced value; ties keep the earliest; the first without the skill.
+    ScriptRuntime::Ref<OwnedCrew> FindCrewWithHighestSkill(Skill skill) const;
+    bool HasCrewCapableOf(Skill skill, int32_t value) const;
+    // 100 when the stasis vault holds the archetype, then the highest level of the crew of its symbol.
+    int32_t FindHighestCrewLevelForSymbol(const ScriptRuntime::Ref<CrewAvatar>& archetype) const;
+    int32_t FindStoredImmortalQuantityForSymbol(const String& symbol) const;
+    struct CrewLevelPair
+    {
+        ScriptRuntime::Ref<OwnedCrew> crew;
+        int32_t level;
+    };
+    std::vector<CrewLevelPair> FindCrewWhichCanEquip(const ScriptRuntime::Ref<Item>& item) const;
+    std::vector<ScriptRuntime::Ref<Item>> EquipmentNotUsefulToCrew(const std::vector<ScriptRuntime::Ref<Item>>& items) const;
+    void ClearAllTiredCrew();
+    // The leading borrowed crew, then the candidates not borrowed, up to the candidates' count.
+    std::optional<std::vector<ScriptRuntime::Ref<Crew>>> FillInCrewBorrows(const ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Crew>>>& candidates) const;
+
+    // Items, packs and ships.
+    ScriptRuntime::Ref<Item> FindItem(int32_t id) const; // 0: none
+    ScriptRuntime::Ref<Item> FindItemByArchetypeId(int32_t archetypeId) const; // 0: none
+    int32_t GetItemCount(int32_t archetypeId) const;
+    int32_t GetShuttleTokenCount(int32_t archetypeId) const { return GetItemCount(archetypeId); }
+    ScriptRuntime::Ref<Item> FindSmallestStack(int32_t archetypeId) const; // ties keep the earliest
+    bool HasItemOfType(ItemType type) const;
+    NewList<Item> GetAllItemsOfType(ItemType type) const;
+    ScriptRuntime::Ref<Item> GetItem(ItemType type, int32_t rarity) const;
+    std::vector<int32_t> GetAllShuttleTokenArchetypeIds() const;
+    int32_t GetIdForSymbol(const String& symbol) const;
+    ScriptRuntime::Ref<OpenPack> FindOpenPack(int32_t id) const; // 0: none
+    ScriptRuntime::Ref<Ship> FindShip(int32_t id) const;          // 0: none
+    ScriptRuntime::Ref<Ship> FindShipByArchetypeId(int32_t archetypeId) const; // 0: none
+    ScriptRuntime::Ref<Ship> get_CurrentShip() const;
+    ScriptRuntime::Ref<Ship> GetNewestShip() const; // the highest id; ties keep the earliest
+
+    // Missions and quests.
+    const ListOf<Mission>& GetAllMissions() const { return missions; }
+    ScriptRuntime::Ref<Mission> GetMissionById(int32_t id) const; // 0: none
+    ScriptRuntime::Ref<Mission> GetMissionBySymbol(const String& symbol) const;
+    NewList<Mission> GetActiveMissions() const;
+    // Free-standing quests first, then the current quests of the active missions.
+    ScriptRuntime::Ref<Quest> GetQuestForId(int32_t id) const;
+    // The current quests of all missions first (inactive ones too), then the free-standing quests.
+    ScriptRuntime::Ref<Quest> FindQuestById(int32_t id) const;
+    ScriptRuntime::Ref<Quest> FindQuestBySymbol(const String& symbol) const;
+    int32_t GetTotalActiveQuestCount() const;
+    // Free-standing quests at the place not completed, then the quests at the place of the active
+    // missions that show them (completed ones left out only when asked).
+    NewList<Quest> GetQuestsForPOI(const String& place, bool skipCompleted) const;
+    int32_t CountRedeemableQuestsForPOI(const String& place) const;
+
+    // Disputes and factions.
+    ScriptRuntime::Ref<Dispute> FindDisputeById(int32_t id) const;
+    ScriptRuntime::Ref<Dispute> FindDisputeBySymbol(const String& symbol) const;
+    ScriptRuntime::Ref<Dispute> FindDisputeByDescId(int32_t descId) const;
+    ScriptRuntime::Ref<Dispute> FindDisputeByEpisode(int32_t episode) const;
+    ScriptRuntime::Ref<History> FindDisputeHistoryByEpisode(int32_t episode) const;
+    NewList<Dispute> GetKnownDisputes() const;
+    NewList<Faction> FactionsInCurrentDisputes() const; // duplicates kept
+    NewList<Dispute> CurrentDisputesForFaction(int32_t factionId) const;
+    ScriptRuntime::Ref<Faction> FindFactionById(int32_t id) const;
+    ScriptRuntime::Ref<Faction> FindFactionForToken(int32_t archetypeId) const;
+    ScriptRuntime::Ref<Faction> GetFactionForCurrentLocation() const;
+    int32_t GetFactionReputation(int32_t factionId) const;
+
+    // Shuttles.
+    ScriptRuntime::Ref<ShuttleAdventure> FindShuttleAdventureForToken(int32_t archetypeId) const;
+    ScriptRuntime::Ref<Shuttle> FindShuttleAdventureOccupyingCrew(const ScriptRuntime::Ref<OwnedCrew>& member) const;
+    ScriptRuntime::Ref<Shuttle> ShuttleReturningSoonest() const;
+    int32_t NumShuttlesInProgress() const;
+    NewList<Shuttle> AllShuttles() const;
+    // Adventures whose first shuttle is completed, or in state 0 with time left.
+    int32_t GetCompletedShuttleAdventuresCount() const;
+
+    // Events, voyages, tutorial and the rest.
+    ScriptRuntime::Ref<GameEvent> GetCurrentEvent() const;
+    ScriptRuntime::Ref<GameEvent> FindGameEvent(int32_t id) const;
+    ScriptRuntime::Ref<GameEvent> FindEvent(int32_t id) const;
+    // Seconds until the nearest upcoming start or phase end; -1 without one.
+    float NextGameEventBoundry() const;
+    ScriptRuntime::Ref<VoyageDescription> GetVoyageDescription(const String& symbol) const;
+    ScriptRuntime::Ref<Voyage> GetActiveVoyage() const;
+    std::optional<int32_t> GetTutorialState(const String& tutorial) const;
+    ScriptRuntime::Ref<Division> FindPvpDivision(int32_t id) const;
+    bool HasActiveCadetChallenge() const;
+    int32_t DiscountForEnergyCost(int32_t cost) const;
+    bool IsFeatureUnlocked(const String& feature) const;
+    bool CanClaimTodaysDailyReward() const;
+
+    // [SECTION] Event dispatch helpers: each raises its event when it has handlers; the static
+    // ones on the account's captain, nothing without one.
+    static void DispatchMissionChangedEvent();
+    static void DispatchQuestChangedEvent();
+    static void DispatchShuttlesChangedEvent();
+    static void DispatchCrewCountChanged();
+    static void DispatchInventoryCountChanged();
+    void DispatchDailyActivityClaimed(const ScriptRuntime::Ref<DailyActivity>& activity);
+    void DispatchMissionCompleted(const ScriptRuntime::Ref<Mission>& mission);
+    void DispatchDisputeCompleted(const ScriptRuntime::Ref<Dispute>& dispute);
+    void DispatchCrewDeleted(const ScriptRuntime::Ref<OwnedCrew>& member);
+    void DispatchCrewFused(const ScriptRuntime::Ref<OwnedCrew>& member);
+    void DispatchStandardPackCrewReceived(int32_t count);
+    void DispatchClaimedDailyReward();
+    void DispatchGameEventResolved(const ScriptRuntime::Ref<GameEvent>& event);
     void DispatchBossFightAdded(const ScriptRuntime::Ref<BossFight>& fight);
     static void DispatchEvent(const ScriptRuntime::Delegate<void()>& action);
 
     // Raises BoostBoundryCrossed now when asked, then arms the in-game timer of the next boost
     // boundary (its boundary + 1 s), whose callback raises it and arms the following one.
     void SetupBoostBoundryTrigger(bool raiseNow);
+
+    // [SECTION] The new-ship prompt: once per load that added ships, asks to switch to the newest.
+    void PerformChainStateCheckForPopops();
+    void AskToChangeShips();
+    void SwapToLatestShip();
+
+    // [SECTION] Fetch-on-demand and waits (CharacterFetch.cpp).
+    using MissionCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Mission>)>;
+    using MissionsCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Mission>>>)>;
+    void FindOrFetchMission(int32_t id, MissionCallback callback);
+    void FindOrFetchMissionLockUI(int32_t id, MissionCallback callback);
+    void FindOrFetchMission(const String& symbol, MissionCallback callback);
+    void FindOrFetchMissionLockUI(const String& symbol, MissionCallback callback);
+    void FindOrFetchMissions(std::vector<int32_t> ids, MissionsCallback callback);
+    void FindOrFetchCadet(int32_t missionId, MissionCallback callback);
+    void FindOrFetchZelbo(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ZelboWheel>)> callback);
+    // Coroutines polling once a second until the record holds what they wait for.
+    ScriptRuntime::IEnumeratorRef WaitForMission(String symbol, MissionCallback callback);
+    ScriptRuntime::IEnumeratorRef WaitForQuest(String symbol, bool requireStarted, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Quest>)> callback);
+    // True when the captain has a name; else shows the name prompt and returns false.
+    bool EnsureCharacterName(const ScriptRuntime::Ref<UIPanel>& caller);
+    // Queues the faction toast after the response, except during the first load.
+    void RegisterFaction(const ScriptRuntime::Ref<Faction>& faction);
+    static void SendFactionToast(const ScriptRuntime::Ref<Faction>& faction);
 
     // The local notifications (cancel the family, decide, schedule).
     void UpdateNotifications();
@@ -259,10 +407,12 @@ public:
     static void UpdateVoyageDilemmaNotification();
     static void UpdateVoyageRecalledNotification();
 
-    // The level achievements, the division check and the event-boundary timer (recorded until
-    // they land).
+    // The achievements of every level from 1 to level, in order.
     void UnlockLevelAchievements();
+    // Announces the first division the newest ship alone makes usable.
     void CheckForDivisionUnlock();
+    // Arms the in-game timer 1 s after the next event boundary; its callback raises EventsChanged
+    // and arms the following one.
     void SetupEventBoundryTrigger();
 };
 

@@ -21,3 +21,12 @@ inline constexpr char kLengthMismatch[] = "Localisation: {0} keys against {1} va
 inline constexpr char kDamagedBuiltIn[] = "Localisation: the built-in table of {0} is damaged (lengths or key order)";
 inline constexpr char kBadBundleTable[] = "Localisation: the bundle {0} holds no usable language table; keeping the built-in texts";
 }
+
+namespace Game::Protocol::LanguagePreference
+{
+// The request that stores the player's chosen language on the server: the path and its two pairs.
+inline constexpr char kPath[] = "/player/language";
+inline constexpr char kLanguageKey[] = "lang";
+inline constexpr char kApplyKey[] = "apply";
+inline constexpr char kApplyValue[] = "restart";
+}

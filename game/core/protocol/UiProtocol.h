@@ -99,4 +99,14 @@ inline constexpr char kSecondSuffix[] = "s";
 // UIFollow3dObject's errors, followed by the component's and the object's name.
 inline constexpr char kFollowNoTarget[] = "UIFollow3dObject: nothing to follow on ";
 inline constexpr char kFollowNoImage[] = "UIFollow3dObject: no image on ";
+// UISoundMgr's warning for a channel that names none, followed by the channel's name or number.
+inline constexpr char kInvalidExclusiveChannel[] = "UISoundMgr: no exclusive channel ";
+// The three button-sound sets' bundles, by sound type.
+inline constexpr const char* kButtonSoundBundles[] = {"ui_sounds_buttons", "ui_sounds_buttons_soft", "ui_sounds_buttons_confirm"};
+// The red-alert banner's tween ids, the material's colour property, and the sprite animation's state.
+inline constexpr char kAlertScanlineId[] = "AlertAnimation.scanlines";
+inline constexpr char kAlertMoveId[] = "AlertAnimation.move";
+inline constexpr char kAlertResolutionId[] = "AlertAnimation.resolution";
+inline constexpr char kAlertColorProperty[] = "_Color";
+inline constexpr char kSpriteAnimationState[] = "Play";
 }

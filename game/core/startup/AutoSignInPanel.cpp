@@ -291,10 +291,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AutoSignInPanel::AlternateAudio()
     while (!operation->IsDone())
         co_yield nullptr;
     const Ref<ReravUveruv::Object> asset = operation->GetAsset();
-    // Until audio clips have a script front, a clip is known by its class name.
-    if (asset && asset->GetScriptingClass() && asset->GetScriptingClass()->name == "AudioClip")
+    if (const Ref<ReravUveruv::AudioClip> played = ReravUveruv::As<ReravUveruv::AudioClip>(asset.Get()))
     {
-        UISoundMgr::get_instance()->PlayClip(asset);
+        UISoundMgr::PlayClip(played);
         while (UISoundMgr::get_exists() && UISoundMgr::get_instance()->IsUISourcePlaying())
             co_yield nullptr;
     }

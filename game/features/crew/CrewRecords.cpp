@@ -1,9 +1,14 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/CrewAvatar.h"
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/items/ItemsRecords.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <cmath>
 
 namespace Game
 {
@@ -15,6 +20,19 @@ inline constexpr char kInBuyBack[] = "in_buy_back_state";
 inline constexpr char kExpiresIn[] = "expires_in";
 inline constexpr char kActiveStatus[] = "active_status";
 inline constexpr char kActiveId[] = "active_id";
+inline constexpr char kSkills[] = "skills";
+inline constexpr char kSkill[] = "skill";
+inline constexpr char kCore[] = "core";
+inline constexpr char kRangeMin[] = "range_min";
+inline constexpr char kRangeMax[] = "range_max";
+inline constexpr char kEquipment[] = "equipment_slots";
+inline constexpr char kArchetypeId[] = "archetype";
+inline constexpr char kFilled[] = "filled";
+}
+
+bool TakesItem(const ScriptRuntime::Ref<EquipmentSlot>& slot, const Item& item)
+{
+    return slot && !slot->filled && slot->archetypeId == item.archetypeId;
 }
 ScriptRuntime::Ref<CrewNotificationManager>& Manager()
 {
@@ -34,8 +52,65 @@ void OwnedCrew::Serialize(IStreamSerializer& stream)
     JsonSerializableExtensions::SerializeTimestamp(stream, CrewMember::kExpiresIn, expiresAt);
     stream.Serialize(CrewMember::kActiveStatus, activeStatus);
     stream.Serialize(CrewMember::kActiveId, activeId);
+    stream.SerializeList(CrewMember::kSkills, skills);
+    stream.SerializeList(CrewMember::kEquipment, equipment);
     if (stream.isLoading())
         AfterLoad();
+}
+
+ScriptRuntime::Ref<SkillValue> OwnedCrew::GetSkill(Skill skill) const
+{
+    for (int32_t i = 0; skills && i < skills->Count(); ++i)
+        if (const ScriptRuntime::Ref<SkillValue> value = (*skills)[i]; value && value->skill == skill)
+            return value;
+    return nullptr;
+}
+
+int32_t OwnedCrew::GetSkillValue(Skill skill, bool applyTired) const
+{
+    const ScriptRuntime::Ref<SkillValue> value = GetSkill(skill);
+    if (!value)
+        return 0;
+    if (!applyTired || !tired)
+        return value->core;
+    const ScriptRuntime::Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const float multiplier = config && config->conflict ? config->conflict->tiredSkillMultiplier : 1.0f;
+    return std::isfinite(multiplier) ? int32_t(float(value->core) * multiplier) : value->core;
+}
+
+int32_t OwnedCrew::CanEquipLevel(const ScriptRuntime::Ref<Item>& item) const
+{
+    if (!item)
+        return -1;
+    for (int32_t i = 0; equipment && i < equipment->Count(); ++i)
+        if (const ScriptRuntime::Ref<EquipmentSlot> slot = (*equipment)[i]; TakesItem(slot, *item))
+            return level >= slot->level ? 0 : slot->level;
+    return -1;
+}
+
+void OwnedCrew::RemoveUsefulEquipment(std::vector<ScriptRuntime::Ref<Item>>& items) const
+{
+    std::erase_if(items, [this](const ScriptRuntime::Ref<Item>& item) {
+        for (int32_t i = 0; item && equipment && i < equipment->Count(); ++i)
+            if (TakesItem((*equipment)[i], *item))
+                return true;
+        return false;
+    });
+}
+
+void SkillValue::Serialize(IStreamSerializer& stream)
+{
+    ISerializableExtension::SerializeEnum(stream, CrewMember::kSkill, skill);
+    stream.Serialize(CrewMember::kCore, core);
+    stream.Serialize(CrewMember::kRangeMin, rangeMin);
+    stream.Serialize(CrewMember::kRangeMax, rangeMax);
+}
+
+void EquipmentSlot::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(CrewMember::kArchetypeId, archetypeId);
+    stream.Serialize(Protocol::Captain::kLevelMember, level);
+    stream.Serialize(CrewMember::kFilled, filled);
 }
 
 void Crew::Serialize(IStreamSerializer& stream)
@@ -43,6 +118,8 @@ void Crew::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(Protocol::Captain::kSymbolMember, symbol);
     stream.Serialize(Protocol::Captain::kLevelMember, level);
+    stream.Serialize(CrewMember::kActiveStatus, activeStatus);
+    stream.Serialize(CrewMember::kActiveId, activeId);
 }
 
 void CrewShare::Serialize(IStreamSerializer& stream) { stream.Serialize(Protocol::Response::kIdMember, id); }
@@ -61,6 +138,8 @@ void RegisterCrewClasses(ScriptRuntime::ImageBuilder& image)
         .Field("level", &OwnedCrew::level)
         .Field("inBuyBack", &OwnedCrew::inBuyBack);
     image.Class<Crew>("", "Crew").Field("id", &Crew::id).Field("symbol", &Crew::symbol).Field("level", &Crew::level);
+    image.Class<SkillValue>("", "SkillValue").Field("core", &SkillValue::core);
+    image.Class<EquipmentSlot>("", "EquipmentSlot").Field("archetypeId", &EquipmentSlot::archetypeId);
     image.Class<CrewShare>("", "CrewShare").Field("id", &CrewShare::id);
     image.Class<CrewNotificationManager>("", "CrewNotificationManager");
     RegisterCrewAvatarClasses(image);

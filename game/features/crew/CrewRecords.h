@@ -3,12 +3,32 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/features/crew/CrewTypes.h"
 #include "game/ui/framework/Timestamp.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <vector>
+
 namespace Game
 {
+class Item;
+
+// One skill of a crew member: its core value and its range.
+KORVO_DATA_RECORD(SkillValue)
+    Skill skill;
+    int32_t core;
+    int32_t rangeMin;
+    int32_t rangeMax;
+};
+
+// An equipment slot: the item archetype it takes, the crew level it needs, and whether it is filled.
+KORVO_DATA_RECORD(EquipmentSlot)
+    int32_t archetypeId;
+    int32_t level;
+    bool filled;
+};
+
 // A crew member of the player.
 class OwnedCrew : public RootObject
 {
@@ -20,8 +40,20 @@ public:
     Timestamp expiresAt;   // set for a crew member kept beyond the crew limit
     int32_t activeStatus;  // 2 while on a shuttle
     int32_t activeId;      // the id of what it is active on
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<SkillValue>>> skills;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<EquipmentSlot>>> equipment;
+    bool tired; // client-side, never loaded
 
     int32_t get_ActiveStatus() const { return activeStatus; }
+    void set_Tired(bool value) { tired = value; }
+    // The skill's record, or none without the skill.
+    ScriptRuntime::Ref<SkillValue> GetSkill(Skill skill) const;
+    // The skill's core value (0 without it), times the server's tired multiplier when asked and tired.
+    int32_t GetSkillValue(Skill skill, bool applyTired) const;
+    // -1 when no empty slot takes the item; 0 when the crew level suffices; else the level needed.
+    int32_t CanEquipLevel(const ScriptRuntime::Ref<Item>& item) const;
+    // Removes from the items those an empty slot of this crew member takes.
+    void RemoveUsefulEquipment(std::vector<ScriptRuntime::Ref<Item>>& items) const;
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kOwnedCrew); }
     void Serialize(IStreamSerializer& stream) override;
 };
@@ -31,6 +63,9 @@ KORVO_DATA_RECORD(Crew)
     int32_t id;
     ScriptRuntime::String symbol;
     int32_t level;
+    int32_t activeStatus; // 2 while on a shuttle
+    int32_t activeId;
+    int32_t get_ActiveStatus() const { return activeStatus; }
 };
 
 // One of the player's crew lent to the squadron, by the crew member's id.

@@ -16,6 +16,8 @@ enum class ItemType : int32_t
     Component = 3,
     Consumable = 4,
     Booster = 5,
+    ShuttleToken = 6,
+    FuseItem = 10,
 };
 
 template <>

@@ -1,8 +1,12 @@
 #include "game/features/items/ItemsRecords.h"
 
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
 
 namespace Game
 {
@@ -18,6 +22,15 @@ void Item::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Items::kQuantity, quantity);
     if (stream.isLoading())
         AfterLoad();
+}
+
+void ItemMessages::ExpireCrew(int32_t crewId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Post(ScriptRuntime::String(Protocol::CaptainRequest::kExpireCrewPath))
+        ->Param(ScriptRuntime::String(Protocol::CaptainRequest::kIdParam), ScriptRuntime::String(std::to_string(crewId)))
+        ->OnSuccess(std::move(onSuccess))
+        ->OnError(std::move(onError))
+        ->Send();
 }
 
 void Reward::Serialize(IStreamSerializer&) {}

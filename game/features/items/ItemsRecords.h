@@ -5,6 +5,8 @@
 #include "game/core/serialize/DataRecord.h"
 #include "game/features/items/ItemTypes.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 namespace Game
 {
 // An item: what other subsystems read of it so far (its type, archetype and rarity).
@@ -29,6 +31,15 @@ KORVO_DATA_RECORD(Reward)
 };
 
 KORVO_MINIMAL_SERVER_RECORD(ItemArchetypeCache, Protocol::ObjectType::kItemArchetypeCache)
+
+// The item requests of the captain's record.
+class ItemMessages
+{
+public:
+    // POST with the crew id.
+    static void ExpireCrew(int32_t crewId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                           ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
+};
 
 void RegisterItemsClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -5,9 +5,19 @@
 #include "game/core/serialize/DataRecord.h"
 #include "game/ui/framework/Timestamp.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Game
 {
 class Character;
+class Faction;
+class NetMsgResponse;
+class Mission;
 
 // A finished dispute.
 class History : public RootObject
@@ -23,6 +33,11 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// One faction's part in a dispute.
+KORVO_DATA_RECORD(DisputeFactionData)
+    int32_t factionId;
+};
+
 // A running dispute.
 class Dispute : public RootObject
 {
@@ -32,6 +47,14 @@ public:
     int32_t descriptionId;
     int32_t episode;
     float mapX, mapY;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<DisputeFactionData>>> factionData;
+    ScriptRuntime::Ref<ScriptRuntime::List<int32_t>> missionIds; // sent for some disputes only
+
+    using FactionList = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Faction>>>;
+    // The factions of the known list (the captain's) that take part, in the order of the dispute's data.
+    FactionList GetFactions(const FactionList& known) const;
+    // The dispute's data for the faction, or none.
+    ScriptRuntime::Ref<DisputeFactionData> GetFactionData(int32_t factionId) const;
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kDispute); }
     void Serialize(IStreamSerializer& stream) override;
@@ -55,6 +78,12 @@ public:
     static ScriptRuntime::Ref<Quest> QuestFactory(const Json::ArrayDict& payload);
 };
 
+// A quest of a mission's list, as the mission screens replay it.
+KORVO_DATA_RECORD(ReplayableQuest)
+    int32_t id;
+    ScriptRuntime::String symbol;
+};
+
 // A mission: state 1 active, 2 completed.
 class Mission : public RootObject
 {
@@ -66,8 +95,12 @@ public:
     ScriptRuntime::String place; // its own map place, or none
     float mapX, mapY;
     int32_t disputeId; // 0 when it belongs to none
+    ScriptRuntime::Ref<Quest> currentQuest;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ReplayableQuest>>> quests; // null until sent
+    bool hideQuests; // client-side: the HUD does not show its quests
 
     bool IsActive() const { return state == 1; }
+    bool ShowQuests() const { return !hideQuests; }
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kMission); }
     void Serialize(IStreamSerializer& stream) override;
 };
@@ -83,7 +116,15 @@ KORVO_DATA_RECORD(Schedule)
     Timestamp endsAt;
 };
 
-// Batches the requests for missions the captain does not hold; owned by the captain.
+using MissionCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<Mission>)>;
+using MissionsCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Mission>>>)>;
+
+// Batches the requests for missions the captain does not hold complete; owned by the captain.
+// A request for missions all complete calls back inside the call. Otherwise the missing ids and
+// symbols are queued (a held, incomplete mission loses its quest list), the callback waits under
+// its key, and one fetch per frame at most, at the end of the frame, asks for everything queued;
+// after it succeeds every waiting callback is asked again, in registration order, without the
+// lock: complete ones run, the others wait for a later batch. A failure drops the callbacks.
 class MissionFetcher final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(MissionFetcher, ScriptingObject)
@@ -91,6 +132,51 @@ public:
     ScriptRuntime::WeakRef<Character> owner;
 
     static ScriptRuntime::Ref<MissionFetcher> New(const ScriptRuntime::Ref<Character>& owner);
+    static bool IsMissionComplete(const ScriptRuntime::Ref<Mission>& mission);
+
+    void FetchById(int32_t id, MissionCallback callback, bool lockUI);
+    void FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI);
+    void FetchMultiById(std::vector<int32_t> ids, MissionsCallback callback, bool lockUI);
+
+    // What waits for the next batch.
+    bool get_FetchScheduled() const { return fetchScheduled; }
+    bool get_PendingLock() const { return pendingLock; }
+
+private:
+    ScriptRuntime::Ref<Mission> Held(int32_t id) const;
+    ScriptRuntime::Ref<Mission> HeldBySymbol(const ScriptRuntime::String& symbol) const;
+    void QueueId(int32_t id);
+    void QueueSymbol(const std::string& symbol);
+    void Schedule(bool lockUI);
+    ScriptRuntime::IEnumeratorRef FetchQueued();
+    struct Batch
+    {
+        std::vector<std::pair<int32_t, MissionCallback>> byId;
+        std::vector<std::pair<std::string, MissionCallback>> bySymbol;
+        std::vector<std::pair<std::vector<int32_t>, MissionsCallback>> byIds;
+    };
+    void Completed(Batch batch);
+
+    std::vector<int32_t> queuedIds;
+    std::vector<std::string> queuedSymbols;
+    std::vector<std::pair<int32_t, MissionCallback>> byId;
+    std::vector<std::pair<std::string, MissionCallback>> bySymbol;
+    std::vector<std::pair<std::vector<int32_t>, MissionsCallback>> byIds;
+    bool pendingLock = false;
+    bool fetchScheduled = false;
+};
+
+using ResponseCallback = ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)>;
+
+// The mission requests the captain's record makes.
+class MissionMessages
+{
+public:
+    // GET with every id, then every symbol, each under its repeated key.
+    static void Info(const std::vector<int32_t>& ids, const std::vector<std::string>& symbols, ResponseCallback onSuccess,
+                     ResponseCallback onError);
+    // POST with the mission id and the cadet switch.
+    static void EnterCadet(int32_t missionId, ResponseCallback onSuccess, ResponseCallback onError);
 };
 
 

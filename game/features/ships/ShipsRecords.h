@@ -3,6 +3,9 @@
 
 #include "game/core/protocol/Protocol.h"
 #include "game/core/serialize/DataRecord.h"
+#include "game/util/ImageRef.h"
+
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
 namespace Game
 {
@@ -18,6 +21,13 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// Ship archetype information as other players' profiles show it: its name and image.
+KORVO_DATA_RECORD(ShipInfo)
+    int32_t id;
+    ScriptRuntime::String name;
+    ScriptRuntime::Ref<ImageRef> icon;
+};
+
 // The ship-battle stations with the crew assigned to them; made empty, filled by the battles.
 KORVO_DATA_RECORD(Roster)
 };
@@ -25,6 +35,15 @@ KORVO_DATA_RECORD(Roster)
 // A boss battle; its load tells the captain (Character::DispatchBossFightAdded).
 KORVO_DATA_RECORD(BossFight)
     int32_t id;
+};
+
+// The ship requests of the captain's record.
+class ShipMessages
+{
+public:
+    // POST with the ship id.
+    static void Switch(int32_t shipId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                       ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
 };
 
 void RegisterShipsClasses(ScriptRuntime::ImageBuilder& image);

@@ -1,4 +1,6 @@
 #include "game/features/social/Social.h"
+#include "game/core/player/CharacterPublic.h"
+#include "game/core/protocol/PlayerProtocol.h"
 
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
@@ -111,6 +113,12 @@ void MOTD::Serialize(IStreamSerializer& stream)
     stream.Serialize(kTitleMember, title);
     stream.Serialize(kTextMember, text);
 }
+void PlayerPublic::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Protocol::Response::kIdMember, id);
+    stream.Serialize(Protocol::AccountMember::kCharacter, character);
+}
+
 void GameDataUpdates::Reset() { StandInCalls::Record("GameDataUpdates.Reset"); }
 
 void Notification::RegisterForNotification() { StandInCalls::Record("Notification.RegisterForNotification"); }
@@ -161,6 +169,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");
     image.Class<LocationInfoList>("", "LocationInfoList");
+    image.Class<PlayerPublic>("", "PlayerPublic").Field("id", &PlayerPublic::id);
     image.Class<MOTD>("", "MOTD").Field("title", &MOTD::title).Field("text", &MOTD::text);
     image.Class<MOTDPanel>("", "MOTDPanel");
 }

@@ -128,6 +128,14 @@ KORVO_DATA_RECORD(MOTD)
     ScriptRuntime::String text;
 };
 
+class CharacterPublic;
+
+// Another player's public profile: the public part of the player's captain.
+KORVO_DATA_RECORD(PlayerPublic)
+    int32_t id;
+    ScriptRuntime::Ref<CharacterPublic> character;
+};
+
 // A notification the device delivered: its type text and its data.
 class NotificationRecord final : public ScriptingObject
 {

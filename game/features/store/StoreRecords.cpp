@@ -2,6 +2,7 @@
 #include "game/features/store/StoreTypes.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/util/SafeEvent.h"
 #include "game/util/StandIns.h"
@@ -125,6 +126,16 @@ void CommerceMessages::ExecuteExchange(Currency first, Currency second, int32_t 
         ->OnSuccess(onSuccess)
         ->OnError(onError)
         ->Send();
+}
+
+void StimPackMessages::AcknowledgeExpiration(CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Post(String(Protocol::CaptainRequest::kStimPackAcknowledgePath))->OnSuccess(onSuccess)->OnError(onError)->Send();
+}
+
+void ZelboMessages::View(CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Get(String(Protocol::CaptainRequest::kZelboViewPath))->OnSuccess(onSuccess)->OnError(onError)->Send();
 }
 
 void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)

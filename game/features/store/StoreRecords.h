@@ -98,6 +98,23 @@ public:
                                 ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError = {});
 };
 
+// The stim pack's and the wheel of chance's requests of the captain's record.
+class StimPackMessages
+{
+public:
+    // POST without parameters.
+    static void AcknowledgeExpiration(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                                      ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+};
+
+class ZelboMessages
+{
+public:
+    // GET without parameters; the response replaces the captain's wheel.
+    static void View(ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onSuccess,
+                     ScriptRuntime::Delegate<void(ScriptRuntime::Ref<NetMsgResponse>)> onError);
+};
+
 // The store's requests.
 class CommerceMessages
 {

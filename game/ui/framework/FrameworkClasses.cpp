@@ -3,6 +3,7 @@
 
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
+#include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -101,7 +102,8 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     image.Class<AbstractVirtualList>("", "AbstractVirtualList");
-    ScriptRuntime::ClassBuilder<UISoundMgr> sounds = image.Class<UISoundMgr>("", "UISoundMgr");
-    SingletonMessages(sounds);
+    image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
+    RegisterSoundClasses(image);
+    RegisterAnimatedWidgetClasses(image);
 }
 }

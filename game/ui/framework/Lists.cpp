@@ -27,13 +27,17 @@ void AbstractVirtualList::SetSource(VirtualListSource source)
 
 void AbstractVirtualList::Clear() { m_ActiveCells = 0; }
 
-void UISoundMgr::PlayClip(Ref<ReravUveruv::Object> clip)
+Ref<ReravUveruv::Sprite> SpriteAtlasInfo::Find(ScriptRuntime::String name) const
 {
-    if (clip)
-        m_Played.push_back(clip);
+    if (!sprites || !atlas || !ReravUveruv::Object::IsNativeObjectAlive(atlas.Get()))
+        return nullptr;
+    for (size_t i = 0; i < sprites->GetLength(); ++i)
+        if (const Ref<ReravUveruv::Sprite>& sprite = (*sprites)[i]; sprite && sprite->get_name() == name)
+            return sprite;
+    return nullptr;
 }
 
-Ref<ReravUveruv::Sprite> SpriteAtlasInfo::Find(ScriptRuntime::String name)
+Ref<ReravUveruv::Sprite> SpriteAtlasInfo::FindKnown(ScriptRuntime::String name)
 {
     if (name.IsNull())
         return nullptr;

@@ -1,11 +1,12 @@
 #pragma once
-// The framework's small services: a virtualised list's data source and its binding, the UI sound
-// source, the atlas sprites by name, and the call-to-action list's reset.
+// The framework's small services: a virtualised list's data source and its binding, the atlas
+// sprites by name, and the call-to-action list's reset; the UI sound manager (UISoundMgr.h).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Sprite.h"
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
+#include "game/ui/framework/UISoundMgr.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,25 +37,20 @@ private:
     int32_t m_ActiveCells = 0;
 };
 
-class UISoundMgr : public SingletonViroZizuvadez<UISoundMgr, CreateOnRequest>
+// The sprites of one atlas, found by name. Atlases are no engine assets here, so the sprites an
+// atlas bundle stands for are also kept class-wide by name (Add, FindKnown) for the web sprite.
+class SpriteAtlasInfo final : public ReravUveruv::ScriptableObject
 {
-    KORVO_SCRIPT_CLASS(UISoundMgr, ReravUveruv::ViroZizuvadez)
+    KORVO_SCRIPT_CLASS(SpriteAtlasInfo, ReravUveruv::ScriptableObject)
 public:
-    // Plays the clip once on the UI source (the clips played, in order, until audio exists).
-    void PlayClip(ScriptRuntime::Ref<ReravUveruv::Object> clip);
-    bool IsUISourcePlaying() const { return false; }
-    const std::vector<ScriptRuntime::Ref<ReravUveruv::Object>>& PlayedClips() const { return m_Played; }
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Sprite>>> sprites;
+    ScriptRuntime::Ref<ReravUveruv::Object> atlas;
 
-private:
-    std::vector<ScriptRuntime::Ref<ReravUveruv::Object>> m_Played;
-};
+    // The first sprite of that name (ordinal); none without sprites or an atlas.
+    ScriptRuntime::Ref<ReravUveruv::Sprite> Find(ScriptRuntime::String name) const;
 
-class SpriteAtlasInfo
-{
-public:
-    // The atlas sprite of that name, or none.
-    static ScriptRuntime::Ref<ReravUveruv::Sprite> Find(ScriptRuntime::String name);
-    // Adds the atlas's sprites (by their names) to what Find knows.
+    // The known atlas sprite of that name, or none.
+    static ScriptRuntime::Ref<ReravUveruv::Sprite> FindKnown(ScriptRuntime::String name);
     static void Add(ScriptRuntime::String name, ScriptRuntime::Ref<ReravUveruv::Sprite> sprite);
 };
 

@@ -38,7 +38,17 @@ std::vector<String>& Toasts()
     static std::vector<String> s_Toasts;
     return s_Toasts;
 }
-[[maybe_unused]] const bool s_ToastsReset = (ScriptRuntime::RegisterResetHook("NotificationPopupPanel.toasts", [] { Toasts().clear(); }), true);
+std::vector<Ref<ImageRef>>& ToastIcons()
+{
+    static std::vector<Ref<ImageRef>> s_Icons;
+    return s_Icons;
+}
+[[maybe_unused]] const bool s_ToastsReset = (ScriptRuntime::RegisterResetHook("NotificationPopupPanel.toasts",
+                                                                               [] {
+                                                                                   Toasts().clear();
+                                                                                   ToastIcons().clear();
+                                                                               }),
+                                             true);
 
 template <class T>
 Ref<T> FindOrMake()
@@ -516,6 +526,7 @@ void ConfirmationScanningPopupPanel::OnVideoClick()
 // [SECTION] NotificationPopupPanel
 Ref<NotificationPopupBuilder> NotificationPopupPanel::Build() { return ScriptRuntime::New<NotificationPopupBuilder>(); }
 std::vector<String>& NotificationPopupPanel::QueuedToasts() { return Toasts(); }
+std::vector<Ref<ImageRef>>& NotificationPopupPanel::QueuedToastIcons() { return ToastIcons(); }
 
 Ref<NotificationPopupBuilder> NotificationPopupBuilder::Title(String text)
 {
@@ -523,5 +534,15 @@ Ref<NotificationPopupBuilder> NotificationPopupBuilder::Title(String text)
     return Ref<NotificationPopupBuilder>(this);
 }
 
-void NotificationPopupBuilder::Show() { Toasts().push_back(title); }
+Ref<NotificationPopupBuilder> NotificationPopupBuilder::Icon(Ref<ImageRef> image)
+{
+    icon = image;
+    return Ref<NotificationPopupBuilder>(this);
+}
+
+void NotificationPopupBuilder::Show()
+{
+    Toasts().push_back(title);
+    ToastIcons().push_back(icon);
+}
 }

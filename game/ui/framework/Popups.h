@@ -6,6 +6,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
@@ -203,9 +204,11 @@ class NotificationPopupBuilder : public ScriptingObject
     KORVO_SCRIPT_CLASS(NotificationPopupBuilder, ScriptingObject)
 public:
     ScriptRuntime::String title;
+    ScriptRuntime::Ref<ImageRef> icon; // may be none
 
     ScriptRuntime::Ref<NotificationPopupBuilder> Title(ScriptRuntime::String text);
-    // Queues a toast with the title.
+    ScriptRuntime::Ref<NotificationPopupBuilder> Icon(ScriptRuntime::Ref<ImageRef> image);
+    // Queues a toast with the title and the icon.
     void Show();
 };
 
@@ -215,6 +218,8 @@ public:
     static ScriptRuntime::Ref<NotificationPopupBuilder> Build();
     // The titles of the toasts queued and not yet shown, in order.
     static std::vector<ScriptRuntime::String>& QueuedToasts();
+    // The icons of the same toasts (none for a toast without one).
+    static std::vector<ScriptRuntime::Ref<ImageRef>>& QueuedToastIcons();
 };
 
 // The popup panel of class T: the registered one, or a new one on its own game object.

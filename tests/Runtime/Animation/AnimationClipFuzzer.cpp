@@ -3,10 +3,15 @@
 //
 // The first byte picks the mode: 0 streamed, 1 byte-swapped, 2 tolerant with the clip's own type
 // tree, 3 tolerant with that tree patched by the next 7 bytes (node, which member, value), 4 a
-// vector of "CompressedAnimationCurve" records read and decompressed into a clip.
+// vector of "CompressedAnimationCurve" records read and decompressed into a clip, 5 a streamed clip
+// whose stored bindings are bound through the binding cache to a game object with a Transform
+// (with a handler in every custom slot) and their values written and read.
 
 #include "tests/Runtime/Animation/AnimationClipTestSupport.h"
 
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstdio>
@@ -34,6 +39,52 @@ void SafeRead(AnimationClip& clip, const TypeTree& tree, const dynamic_array<uin
     clip.VirtualRedirectTransfer(reader);
 }
 
+// Accepts every attribute and binds every curve as a float it keeps to itself.
+class AnyHandler final : public Korvo::Animation::IAnimationBinding
+{
+public:
+    float GetFloatValue(const Korvo::Animation::BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const Korvo::Animation::BoundCurve&, float) const override {}
+    void SetPPtrValue(const Korvo::Animation::BoundCurve&, int) const override {}
+    int GetPPtrValue(const Korvo::Animation::BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char*, bool, Korvo::Animation::GenericBinding&) const override { return true; }
+    int BindValue(Object&, const Korvo::Animation::GenericBinding&, Korvo::Animation::BoundCurve&) const override
+    {
+        return Korvo::Animation::kBindResultFloat;
+    }
+};
+
+void BindStoredCurves(AnimationClip& clip)
+{
+    using namespace Korvo::Animation;
+    static AnyHandler s_Handler;
+    static bool s_Cache = [] {
+        InitializeGenericAnimationBindingCache();
+        for (int slot = 20; slot <= 25; ++slot)
+            GetGenericAnimationBindingCache().RegisterIAnimationBinding(4, slot, &s_Handler);
+        return true;
+    }();
+    (void)s_Cache;
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    Transform* transform = ProduceObject<Transform>();
+    go->AddComponentInternal(transform);
+    go->Activate();
+    GenericAnimationBindingCache& cache = GetGenericAnimationBindingCache();
+    for (const GenericBinding& binding : clip.GetBindingConstant().genericBindings)
+    {
+        BoundCurve bound;
+        const int result = binding.isPPtrCurve ? cache.BindPPtrGeneric(binding, *transform, bound)
+                                               : cache.BindGeneric(binding, *transform, bound);
+        if (result == kUnbound)
+            continue;
+        SetBoundCurveFloatValue(bound, 0.5f);
+        GetBoundCurveFloatValue(bound);
+        SetBoundCurveIntValue(bound, clip.GetInstanceID());
+        GetBoundCurveIntValue(bound);
+    }
+    DestroyObjectHighLevel(go);
+}
+
 void UseLoadedClip(AnimationClip& clip)
 {
     clip.AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -59,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Quiet;
     if (size < 1)
         return 0;
-    const uint8_t mode = data[0] % 5;
+    const uint8_t mode = data[0] % 6;
     const uint8_t* rest = data + 1;
     size_t restSize = size - 1;
     AnimationClip* clip = ProduceObject<AnimationClip>();
@@ -98,6 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SafeRead(*clip, tree, bytes);
             break;
         }
+        case 5:
+            if (cliptest::Read<false>(*clip, rest, restSize))
+                BindStoredCurves(*clip);
+            break;
         default:
         {
             bytes.assign(rest, rest + restSize);

@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventFiring.h"
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
@@ -236,22 +237,39 @@ TEST_F(AnimationEventFiringTest, InactiveObjectsRunNothingAndEnumeratorsRunAsCor
 
 TEST_F(AnimationEventFiringTest, TheScriptEventCarriesItsSourceAndTheRunTimeMembersAreCleared)
 {
-    int state = 0, clipInfo = 0, stateInfo = 0;
+    int state = 0;
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    objectIDs.push_back(clip->GetInstanceID());
+    AnimatorClipInfo clipInfo;
+    clipInfo.clip = PPtr<AnimationClip>(clip);
+    clipInfo.weight = 0.75f;
+    AnimatorStateInfo stateInfo;
+    stateInfo.shortNameHash = 11;
+    stateInfo.nameHash = 12;
+    stateInfo.fullPathHash = 13;
+    stateInfo.normalizedTime = 0.5f;
+    stateInfo.length = 2.0f;
+    stateInfo.speed = 1.5f;
+    stateInfo.speedMultiplier = 0.25f;
+    stateInfo.tagHash = 14;
+    stateInfo.loop = 1;
     AnimationEvent e = Event("TakesEvent");
     struct Case
     {
         AnimationState* state;
+        AnimatorStateInfo* stateInfo;
         AnimatorClipInfo* clipInfo;
         int source;
     };
     const Case cases[] = {
-        {reinterpret_cast<AnimationState*>(&state), nullptr, 1},
-        {nullptr, reinterpret_cast<AnimatorClipInfo*>(&clipInfo), 2},
-        {nullptr, nullptr, 0},
+        {reinterpret_cast<AnimationState*>(&state), nullptr, nullptr, 1},
+        {nullptr, &stateInfo, &clipInfo, 2},
+        {nullptr, nullptr, nullptr, 0},
     };
     for (const Case& c : cases)
     {
         e.animationState = c.state;
+        e.animatorStateInfo = c.stateInfo;
         e.animatorClipInfo = c.clipInfo;
         Ref<ReravUveruv::AnimationEvent> out = ScriptRuntime::New<ReravUveruv::AnimationEvent>();
         AnimationEventToZamo(e, *out.Get());
@@ -259,13 +277,42 @@ TEST_F(AnimationEventFiringTest, TheScriptEventCarriesItsSourceAndTheRunTimeMemb
         EXPECT_EQ("TakesEvent", out->m_FunctionName.ToUTF8());
         EXPECT_EQ("hello", out->m_StringParameter.ToUTF8());
         EXPECT_FALSE(out->m_ObjectReferenceParameter);
+        EXPECT_FALSE(out->m_StateSender) << "the legacy state's wrapper comes with the legacy state";
+        const ReravUveruv::AnimatorStateInfo& info = out->m_AnimatorStateInfo;
+        const ReravUveruv::AnimatorClipInfo& clipOut = out->m_AnimatorClipInfo;
+        if (c.stateInfo != nullptr)
+        {
+            EXPECT_EQ((std::vector<int32_t>{11, 12, 13, 14, 1}),
+                      (std::vector<int32_t>{info.m_ShortNameHash, info.m_NameHash, info.m_FullPathHash, info.m_TagHash,
+                                            info.m_Loop}));
+            EXPECT_EQ((std::vector<float>{0.5f, 2.0f, 1.5f, 0.25f}),
+                      (std::vector<float>{info.m_NormalizedTime, info.m_Length, info.m_Speed, info.m_SpeedMultiplier}));
+            EXPECT_EQ(clip->GetInstanceID(), clipOut.m_ClipInstanceID);
+            EXPECT_EQ(0.75f, clipOut.m_Weight);
+        }
+        else
+        {
+            EXPECT_EQ(0, info.m_FullPathHash);
+            EXPECT_EQ(0, clipOut.m_ClipInstanceID);
+        }
     }
+
+    // A clip that is gone gives instance ID 0 and keeps the weight.
+    AnimationClip* gone = ProduceObject<AnimationClip>();
+    AnimatorClipInfo goneInfo;
+    goneInfo.clip = PPtr<AnimationClip>(gone);
+    goneInfo.weight = 0.5f;
+    DestroySingleObject(gone);
+    ReravUveruv::AnimatorClipInfo goneOut{7, 0.0f};
+    AnimatorClipInfoToZamo(goneInfo, goneOut);
+    EXPECT_EQ(0, goneOut.m_ClipInstanceID);
+    EXPECT_EQ(0.5f, goneOut.m_Weight);
 
     Target();
     e.animationState = nullptr;
+    e.animatorStateInfo = nullptr;
     e.animatorClipInfo = nullptr;
-    EXPECT_TRUE(FireEvent(e, *first, nullptr, reinterpret_cast<AnimatorStateInfo*>(&stateInfo),
-                          reinterpret_cast<AnimatorClipInfo*>(&clipInfo)));
+    EXPECT_TRUE(FireEvent(e, *first, nullptr, &stateInfo, &clipInfo));
     ASSERT_EQ(2u, Calls().size());
     EXPECT_EQ("event 0.500000 TakesEvent hello null 2.500000 7 3 2", Calls()[0]);
     EXPECT_EQ(nullptr, e.animationState);

@@ -212,6 +212,25 @@ TEST_F(BundleLoadOperationTest, ALoadedBundleIsMountedRegisteredAndPublished)
     op->Release();
 }
 
+TEST_F(BundleLoadOperationTest, ABundleDestroyedWhileLoadedUnmountsAndReleasesItsArchive)
+{
+    // As at the engine's shut-down, which deletes every object without unloading bundles first.
+    BundleRecipe recipe;
+    Op* op = Open(recipe, "shutdown.bundle");
+    AssetBundle* bundle = Integrate(op);
+    ASSERT_NE(bundle, nullptr) << op->GetResultStr();
+    op->Release();
+    ArchiveStorageReader* archive = bundle->m_ArchiveStorage;
+    ASSERT_NE(archive, nullptr);
+    archive->AddRef();
+    const int held = archive->GetRefCount();
+    ASSERT_TRUE(GetAssetBundleFileSystem().IsMountedInGlobalFileSystem());
+    UnloadObject(bundle);
+    EXPECT_EQ(archive->GetRefCount(), held - 1) << "the bundle's reference went with it";
+    EXPECT_FALSE(GetAssetBundleFileSystem().IsMountedInGlobalFileSystem());
+    archive->Release();
+}
+
 TEST_F(BundleLoadOperationTest, RefusalsRecordTheirCodeLogOneLineAndLeaveNothingLoaded)
 {
     BundleRecipe noNode, noBundle, foreign;

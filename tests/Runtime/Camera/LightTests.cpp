@@ -2,6 +2,8 @@
 // and the consistency check, cookie rules, the copy-on-write record and its derived values, and the
 // light registry with the halo and flare hooks.
 
+#include "tests/Shared/BindingCacheAnimationModule.h"
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
@@ -1314,6 +1316,32 @@ TEST_F(LightAnimationBindingTest, RegistersForLightsOnlyWithAnAnimationModule)
     SetIAnimation(nullptr);
     InitializeLightAnimationBindingInterface();
     EXPECT_EQ(gLightBinding, nullptr) << "no module, no binding";
+}
+
+TEST_F(LightAnimationBindingTest, IntensityCurvesReachTheLightThroughTheBindingCache)
+{
+    using namespace Korvo::Animation;
+    CleanupLightAnimationBindingInterface();
+    InitializeGenericAnimationBindingCache();
+    BindingCacheAnimation module;
+    SetIAnimation(&module);
+    InitializeLightAnimationBindingInterface();
+    GenericAnimationBindingCache& cache = GetGenericAnimationBindingCache();
+    Light* light = MakeSceneLight();
+
+    GenericBinding generic;
+    cache.CreateGenericBinding("Light", light->GetClassID(), PPtr<Object>(), "m_Intensity", false, generic);
+    EXPECT_EQ(generic.customType, 25);
+    BoundCurve curve;
+    EXPECT_EQ(cache.BindGeneric(generic, TransformOfLight(*light), curve), kBindResultFloat);
+    SetBoundCurveFloatValue(curve, 2.5f);
+    EXPECT_EQ(light->GetIntensity(), 2.5f);
+    EXPECT_EQ(GetBoundCurveFloatValue(curve), 2.5f);
+
+    CleanupLightAnimationBindingInterface();
+    CleanupGenericAnimationBindingCache();
+    SetIAnimation(&animation);
+    InitializeLightAnimationBindingInterface();
 }
 
 TEST_F(LightAnimationBindingTest, PathsBindByTheirCrcAndExactSpelling)

@@ -3,8 +3,10 @@
 // back from it or from its materials, and the emissive update of realtime lighting.
 
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/BindingCacheAnimationModule.h"
 #include "tests/Shared/FakeAnimationModule.h"
 
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -296,4 +299,48 @@ TEST_F(RendererAnimationBindingTest, EmissionColourReachesRealtimeLightingOncePe
     const ShaderPropertySheet* sheet = unlit->GetCustomProperties();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->HasProperty(Vistrel::FastPropertyName("_EmissionColor")));
+}
+
+TEST_F(RendererAnimationBindingTest, ClipCurvesReachTheRendererThroughTheBindingCache)
+{
+    using namespace Korvo::Animation;
+    CleanupRendererAnimationBindingInterface();
+    InitializeGenericAnimationBindingCache();
+    BindingCacheAnimation module;
+    SetIAnimation(&module);
+    InitializeRendererAnimationBindingInterface();
+    GenericAnimationBindingCache& cache = GetGenericAnimationBindingCache();
+
+    // A mesh renderer (class 23) below the animated root; the handlers registered for Renderer.
+    MeshRenderer* renderer = MakeRenderer(1);
+    objects.erase(std::find(objects.begin(), objects.end(), renderer));
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    Transform* transform = ProduceObject<Transform>();
+    go->AddComponentInternal(transform);
+    go->AddComponentInternal(renderer);
+    Material* other = Material::CreateMaterial(*shader_, 0);
+    objects.push_back(other);
+
+    GenericBinding colour;
+    cache.CreateGenericBinding("Body", renderer->GetClassID(), PPtr<Object>(), "material._Color.r", false, colour);
+    EXPECT_EQ(colour.customType, 22);
+    BoundCurve colourCurve;
+    EXPECT_EQ(cache.BindGeneric(colour, *transform, colourCurve), kBindResultFloat);
+    EXPECT_EQ(colourCurve.targetObject, renderer);
+    EXPECT_FALSE(SetBoundCurveFloatValue(colourCurve, 0.5f));
+    EXPECT_FLOAT_EQ(GetBoundCurveFloatValue(colourCurve), 0.5f);
+
+    GenericBinding slot;
+    cache.CreateGenericBinding("Body", renderer->GetClassID(), PPtr<Object>(), "m_Materials.Array.data[0]", true, slot);
+    EXPECT_EQ(slot.customType, 21);
+    BoundCurve slotCurve;
+    EXPECT_EQ(cache.BindPPtrGeneric(slot, *transform, slotCurve), 21);
+    SetBoundCurveIntValue(slotCurve, other->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), other->GetInstanceID());
+    EXPECT_EQ(GetBoundCurveIntValue(slotCurve), other->GetInstanceID());
+
+    CleanupRendererAnimationBindingInterface();
+    CleanupGenericAnimationBindingCache();
+    SetIAnimation(&animation);
+    DestroyObjectHighLevel(go);
 }

@@ -806,6 +806,20 @@ void ClipMuscleConstant(Expected& e)
     }, 2);
 }
 
+std::string AnimationTree()
+{
+    Expected e("Animation", 3);
+    Component(e);
+    e.Field("UInt8", "m_Enabled", 1, 0x101).Align();
+    e.PPtr("PPtr<AnimationClip>", "m_Animation", 0x800);
+    e.Vector("m_Animations", 0x800, [&] { e.PPtr("PPtr<AnimationClip>", "data"); });
+    e.Field("int", "m_WrapMode", 4);
+    e.Field("bool", "m_PlayAutomatically", 1, 0x800);
+    e.Field("bool", "m_AnimatePhysics", 1).Align();
+    e.Field("int", "m_CullingType", 4);
+    return e.Text();
+}
+
 std::string AnimationClipTree()
 {
     Expected e("AnimationClip", 6);
@@ -915,6 +929,7 @@ TEST_F(ClassLayoutTest, GeneratedTreesEqualTheFieldTables)
         {"Shader", ShaderTree(), Generated(48)},
         {"ShaderVariantCollection", ShaderVariantCollectionTree(), Generated(200)},
         {"AnimationClip", AnimationClipTree(), Generated(74)},
+        {"Animation", AnimationTree(), Generated(111)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.generated) << c.what;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 // The engine's registration of every internal call, which the player's start-up runs before any
@@ -84,6 +85,35 @@ TEST_F(FacadeTest, GradientAndCurveObjectsOwnTheirEngineValues)
         curve->SetKeys(keys);
         EXPECT_EQ((*curve->GetKeys())[0].m_Time, 0.0f);
         EXPECT_FLOAT_EQ(curve->Evaluate(1.0f), 4.0f);
+
+        // Linear: the mid-point of the line, and its tangents.
+        Ref<AnimationCurve> line = AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 1.0f);
+        EXPECT_FLOAT_EQ(line->Evaluate(1.0f), 0.5f);
+        Ref<Array<Keyframe>> lineKeys = line->GetKeys();
+        ASSERT_EQ(lineKeys->GetLength(), 2u);
+        EXPECT_EQ((*lineKeys)[0].m_InTangent, 0.0f);
+        EXPECT_EQ((*lineKeys)[0].m_OutTangent, 0.5f);
+        EXPECT_EQ((*lineKeys)[1].m_InTangent, 0.5f);
+        EXPECT_EQ((*lineKeys)[1].m_OutTangent, 0.0f);
+        // Equal times: a flat slope, never NaN in what the curve animates.
+        for (float valueEnd : {1.0f, 0.0f})
+        {
+            Ref<AnimationCurve> step = AnimationCurve::Linear(1.0f, 0.0f, 1.0f, valueEnd);
+            Ref<Array<Keyframe>> stepKeys = step->GetKeys();
+            for (size_t i = 0; i < stepKeys->GetLength(); ++i)
+                EXPECT_EQ((*stepKeys)[i].m_OutTangent + (*stepKeys)[i].m_InTangent, 0.0f);
+            for (float t : {0.0f, 1.0f, 2.0f})
+                EXPECT_FALSE(std::isnan(step->Evaluate(t))) << t;
+        }
+
+        // Keyframe: (time, value) has flat tangents; tangentMode reads 0 and ignores writes.
+        Keyframe key(1.0f, 2.0f);
+        EXPECT_EQ(key.get_inTangent(), 0.0f);
+        EXPECT_EQ(key.get_outTangent(), 0.0f);
+        key.set_tangentMode(3);
+        EXPECT_EQ(key.get_tangentMode(), 0);
+        Keyframe full(1.0f, 2.0f, 3.0f, 4.0f);
+        EXPECT_EQ(full.get_outTangent(), 4.0f);
     }
     // Dropped: their finalisers free the engine values at the next safe point (the leak check of the
     // sanitizer build sees any that stay).

@@ -4,7 +4,9 @@
 // hierarchy; the human pose blend of 4 poses and the mirror against a memcpy of a pose; a full
 // humanoid muscle clip evaluation against its clip sampling alone; a humanoid avatar (two clips
 // blended, retargeted, IK and twist) against local-to-global of its 60-node skeleton; and a blend
-// tree of 34 leaves against a loop writing as many weights.
+// tree of 34 leaves against a loop writing as many weights; a state machine of three layers over
+// mock playables against a loop that only sets the same mixer weights; and 100 humanoid avatars a
+// frame on 0 to 8 workers, as the speed-up against 0 workers measured in the same run.
 
 #include "Runtime/arkimo/animation/BlendTree.h"
 #include "Runtime/arkimo/animation/Clip.h"
@@ -13,6 +15,8 @@
 #include "tests/Shared/ArkimoBlendTree.h"
 #include "tests/Shared/ArkimoHumanoid.h"
 #include "tests/Shared/ArkimoMuscleClip.h"
+#include "tests/Shared/ArkimoStateMachine.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/arkimo/animation/StreamedClipWriter.h"
 #include "Runtime/arkimo/human/Human.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
@@ -20,7 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <vector>
 
@@ -504,3 +510,230 @@ void BM_BlendTreeWeightLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BlendTreeWeightLoop);
+
+// [SECTION] State machines
+
+namespace
+{
+// Three layers: Move blends four clips by a 2D freeform tree in the base and two by 1D trees in
+// the others; Idle plays one clip a layer. The parameters swing between the two every second.
+struct MachineBench
+{
+    memory::ChainedAllocator alloc;
+    korvotest::Parameters params{{{"X", kValueFloat}, {"Y", kValueFloat}, {"Kick", kValueTrigger}}, alloc};
+    statemachine::StateMachineConstant* machine = nullptr;
+    std::unique_ptr<korvotest::StateMachineRig> rig;
+
+    static korvotest::BlendTreeBuilder Tree1d(std::vector<int32_t> clips)
+    {
+        korvotest::BlendTreeBuilder b;
+        const uint32_t root = b.Node1d(korvotest::Parameters::Id("X"), {-1, 1});
+        for (int32_t c : clips)
+        {
+            const uint32_t leaf = b.Leaf(c);
+            b.nodeRecipes[root].children.push_back(leaf);
+        }
+        return b;
+    }
+
+    MachineBench()
+    {
+        using namespace statemachine;
+        korvotest::StateMachineRecipe r;
+        r.motionSets = 3;
+        korvotest::StateMachineRecipe::State move;
+        move.name = "Move";
+        korvotest::BlendTreeBuilder base;
+        const uint32_t root = base.Node2d(animation::kBlend2dFreeformCartesian, korvotest::Parameters::Id("X"),
+                                          korvotest::Parameters::Id("Y"), {{0, 0}, {1, 0}, {0, 1}, {-1, 0}});
+        for (int c = 0; c < 4; c++)
+        {
+            const uint32_t leaf = base.Leaf(c);
+            base.nodeRecipes[root].children.push_back(leaf);
+        }
+        move.trees = {base, Tree1d({1, 2}), Tree1d({2, 3})};
+        move.treeIndex = {0, 1, 2};
+        korvotest::StateMachineRecipe::Transition toIdle;
+        toIdle.destination = 1;
+        toIdle.conditions = {{kConditionModeLess, "Y", -0.5f}};
+        toIdle.interruption = kInterruptionDestination;
+        move.transitions.push_back(toIdle);
+        korvotest::StateMachineRecipe::State idle;
+        idle.name = "Idle";
+        idle.trees = {Tree1d({0}), Tree1d({3}), Tree1d({1})};
+        idle.treeIndex = {0, 1, 2};
+        korvotest::StateMachineRecipe::Transition toMove;
+        toMove.destination = 0;
+        toMove.hasExitTime = true;
+        toMove.exitTime = 0.8f;
+        toMove.conditions = {{kConditionModeGreater, "Y", 0.0f}};
+        idle.transitions.push_back(toMove);
+        r.states = {move, idle};
+        korvotest::StateMachineRecipe::Transition kick;
+        kick.conditions = {{kConditionModeIf, "Kick"}};
+        r.anyState.push_back(kick);
+        machine = r.Build(alloc);
+        rig = std::make_unique<korvotest::StateMachineRig>(*machine, params, alloc);
+    }
+
+    void Parameters(int frame)
+    {
+        const float phase = 0.1f * float(frame);
+        params.SetFloat("X", std::sin(phase));
+        params.SetFloat("Y", std::cos(phase * 0.7f));
+    }
+};
+}
+
+void BM_StateMachineEvaluate(benchmark::State& state)
+{
+    MachineBench b;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        b.Parameters(frame++);
+        b.rig->Evaluate(kStep);
+        b.params.ClearFlaggedTriggers();
+        benchmark::DoNotOptimize(b.rig->memory->m_TransitionTime);
+    }
+}
+BENCHMARK(BM_StateMachineEvaluate);
+
+// Sets every weight the evaluation sets: the layer mixers' and each state mixer's inputs.
+void BM_StateMachineMixerWeights(benchmark::State& state)
+{
+    MachineBench b;
+    b.rig->Evaluate(kStep);
+    float w = 0.0f;
+    for (auto _ : state)
+    {
+        w += 0.001f;
+        for (statemachine::AnimationPlayable* layer : b.rig->layers)
+        {
+            layer->SetInputWeight(0, w);
+            layer->SetInputWeight(1, 1.0f - w);
+            for (int side = 0; side < 2; side++)
+                if (statemachine::AnimationPlayable* mixer = layer->GetInput(side))
+                    for (int i = 0; i < mixer->GetInputCount(); i++)
+                        mixer->SetInputWeight(i, w * float(i));
+        }
+        benchmark::DoNotOptimize(b.rig->layers[0]);
+    }
+}
+BENCHMARK(BM_StateMachineMixerWeights);
+
+// [SECTION] 100 avatars on the job system
+
+namespace
+{
+struct Crowd
+{
+    static constexpr int kPlayers = 100;
+    AvatarBench shared;
+    struct Player
+    {
+        std::unique_ptr<korvotest::MuscleClipPlayer> a, b;
+        skeleton::SkeletonPose *local = nullptr, *global = nullptr, *work = nullptr;
+        animation::MotionOutput motion[3];
+        human::HumanPose poses[3], out;
+        float time = 0.0f;
+    };
+    std::vector<Player> players;
+
+    Crowd() : players(kPlayers)
+    {
+        for (int i = 0; i < kPlayers; i++)
+        {
+            Player& p = players[i];
+            p.a = std::make_unique<korvotest::MuscleClipPlayer>(*shared.clips[0], shared.alloc);
+            p.b = std::make_unique<korvotest::MuscleClipPlayer>(*shared.clips[1], shared.alloc);
+            p.local = skeleton::CreateSkeletonPose<math::trsX>(shared.s, shared.alloc);
+            p.global = skeleton::CreateSkeletonPose<math::trsX>(shared.s, shared.alloc);
+            p.work = skeleton::CreateSkeletonPose<math::trsX>(shared.s, shared.alloc);
+            for (auto& m : p.motion)
+                animation::MotionOutputClear(&m);
+            p.time = 0.01f * i;
+        }
+    }
+
+    static void Evaluate(void* userData, unsigned index)
+    {
+        Crowd& c = *static_cast<Crowd*>(userData);
+        c.EvaluatePlayer(c.players[index]);
+    }
+
+    // Two clips blended, retargeted, solved for hand goals and a look-at, twist-corrected.
+    void EvaluatePlayer(Player& p)
+    {
+        const human::HumanPoseMask mask = human::FullBodyMask();
+        animation::ClipMuscleInput input;
+        input.m_PreviousTime = p.time;
+        p.time += kStep;
+        input.m_Time = p.time;
+        p.a->Evaluate(*shared.clips[0], input, p.motion[0], p.poses[0]);
+        p.b->Evaluate(*shared.clips[1], input, p.motion[1], p.poses[1]);
+        animation::MotionOutputBlendBegin(&p.motion[2], true, true);
+        animation::MotionOutputBlendNode(&p.motion[2], &p.motion[0], 0.6f, true, true, mask);
+        animation::MotionOutputBlendNode(&p.motion[2], &p.motion[1], 0.4f, true, true, mask);
+        animation::MotionOutputBlendEnd(&p.motion[2], true, true, mask, 1.0f);
+        human::HumanPoseBlendBegin(p.poses[2]);
+        human::HumanPoseBlendNode(p.poses[2], p.poses[0], 0.6f);
+        human::HumanPoseBlendNode(p.poses[2], p.poses[1], 0.4f);
+        human::HumanPoseBlendEnd(p.poses[2], 1.0f);
+        human::RetargetTo(shared.human, &p.poses[2], nullptr, math::trsX(), &p.out, p.local, p.global);
+        skeleton::SkeletonPoseComputeGlobal(shared.s, p.local, p.global);
+        p.out.m_LookAtPosition = math::float4(0.3f, 1.6f, 1.0f, 0.0f);
+        p.out.m_LookAtWeight = math::float4(0.5f, 0.3f, 0.6f, 1.0f);
+        for (int g = human::kLeftHandGoal; g <= human::kRightHandGoal; g++)
+        {
+            p.out.m_GoalArray[g].m_WeightT = 0.8f;
+            p.out.m_GoalArray[g].m_WeightR = 0.5f;
+            p.out.m_GoalArray[g].m_HintWeightT = 0.5f;
+            p.out.m_GoalArray[g].m_HintT = math::float4(0.0f, 1.2f, -0.5f, 0.0f);
+        }
+        human::FullBodySolve(shared.human, &p.out, p.local, p.global, p.work);
+        human::TwistSolve(shared.human, p.local, p.work);
+    }
+
+    void Frame()
+    {
+        JobFence fence;
+        ScheduleJobForEachInternal(fence, &Crowd::Evaluate, this, kPlayers, nullptr);
+        CompleteFenceInternal(fence);
+    }
+};
+
+// The mean wall time of one frame on workers threads.
+double CrowdFrameSeconds(Crowd& crowd, int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; f++)
+        crowd.Frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+}
+
+// Real time: the work runs on other threads. The counter "speedup" is a frame's time on 0 workers,
+// measured first in the same run, over its time here.
+void BM_AvatarPlayers100(benchmark::State& state)
+{
+    const int workers = int(state.range(0));
+    Crowd crowd;
+    CreateJobQueue("Korvo Job System", "Worker Thread", 0);
+    crowd.Frame();
+    const double serial = CrowdFrameSeconds(crowd, 10);
+    CreateJobQueue("Korvo Job System", "Worker Thread", workers);
+    crowd.Frame();
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        crowd.Frame();
+        frames++;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DestroyJobQueue();
+    if (frames > 0 && seconds > 0.0)
+        state.counters["speedup"] = serial / (seconds / frames);
+}
+BENCHMARK(BM_AvatarPlayers100)->ArgName("workers")->DenseRange(0, 8, 1)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,8 @@
 // with input bytes mixed in. A constant the check accepts is then used: a clip sampled at times from
 // the input, a human's default pose taken local → global → local, its root, hints and muscles, and a
 // pose mirrored twice; a muscle clip evaluated at times from the input; a blend tree evaluated 60
-// times with parameters from the input.
+// times with parameters from the input; a state machine (first byte 0xF0 and above) evaluated 60
+// times against a mock playable graph with parameters, steps and goto requests from the input.
 
 #include "Runtime/arkimo/animation/Clip.h"
 #include "Runtime/arkimo/animation/StreamedClipWriter.h"
@@ -15,6 +16,7 @@
 #include "tests/Shared/ArkimoBlendTree.h"
 #include "tests/Shared/ArkimoHumanoid.h"
 #include "tests/Shared/ArkimoMuscleClip.h"
+#include "tests/Shared/ArkimoStateMachine.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <cstddef>
@@ -213,13 +215,101 @@ void UseBlendTree(const animation::BlendTreeConstant& tree, korvotest::FloatPara
     }
 }
 
+// Three states over two motion sets, with every kind of condition, exit times, interruption
+// sources, ordered and self transitions, state parameters, an any-state list and an entry and an
+// exit selector.
+korvotest::StateMachineRecipe TemplateMachine()
+{
+    using namespace arkimo::statemachine;
+    using Recipe = korvotest::StateMachineRecipe;
+    Recipe r;
+    r.motionSets = 2;
+    for (int s = 0; s < 3; s++)
+    {
+        Recipe::State state;
+        state.name = std::string("S") + char('0' + s);
+        korvotest::BlendTreeBuilder one;
+        const uint32_t root = one.Node1d(korvotest::Parameters::Id("F"), {0, 1});
+        one.nodeRecipes[root].children = {one.Leaf(s), one.Leaf((s + 1) % 4, 0.5f)};
+        korvotest::BlendTreeBuilder two = TemplateTree();
+        state.trees = {one, two};
+        state.treeIndex = {0, s == 2 ? -1 : 1};
+        state.speedParam = s == 1 ? "F" : "";
+        state.mirrorParam = "M";
+        state.cycleOffsetParam = s == 0 ? "F" : "";
+        state.writeDefaults = s != 2;
+        state.ikOnFeet = s == 1;
+        Recipe::Transition a;
+        a.destination = uint32_t((s + 1) % 3);
+        a.hasExitTime = true;
+        a.exitTime = 0.7f + 0.4f * s;
+        a.conditions = {{kConditionModeGreater, "I", 1}, {kConditionModeLess, "F", 0.5f}};
+        a.interruption = s + 1;
+        a.ordered = s == 0;
+        Recipe::Transition b;
+        b.destination = kSelectorStateEncoding + uint32_t(s % 2);
+        b.conditions = {{kConditionModeIf, "T"}, {kConditionModeNotEqual, "I", 3}};
+        b.duration = 0.0f;
+        b.fixedDuration = true;
+        Recipe::Transition c;
+        c.destination = uint32_t(s);
+        c.toSelf = true;
+        c.conditions = {{kConditionModeEquals, "I", 5}, {kConditionModeIfNot, "M", 0}};
+        state.transitions = {a, b, c};
+        r.states.push_back(state);
+    }
+    Recipe::Transition any;
+    any.destination = 2;
+    any.conditions = {{kConditionModeIf, "M"}};
+    any.interruption = kInterruptionSourceThenDestination;
+    r.anyState = {any};
+    Recipe::Selector entry{true, 11, {{1, {{kConditionModeGreater, "F", 0.2f}}}, {kSelectorStateEncoding + 1, {}}}};
+    Recipe::Selector exit{false, 22, {{0, {{kConditionModeIf, "T"}}}, {kNoState, {}}}};
+    r.selectors = {entry, exit};
+    return r;
+}
+
+void UseStateMachine(const arkimo::statemachine::StateMachineConstant& machine, korvotest::Parameters& params,
+                     korvotest::FuzzInput& in, memory::Allocator& alloc)
+{
+    korvotest::StateMachineRig rig(machine, params, alloc);
+    if (!rig.Ready())
+        return;
+    for (int i = 0; i < 60; i++)
+    {
+        params.SetFloat("F", in.Take<float>());
+        params.SetFloat("A", in.Take<float>());
+        params.SetFloat("B", in.Take<float>());
+        const uint8_t flags = in.Take<uint8_t>();
+        params.SetBool("M", flags & 1);
+        params.SetBool("T", flags & 2);
+        params.SetInt("I", in.Take<int8_t>());
+        rig.player.wantsMessages = (flags & 4) != 0;
+        rig.player.enabled = (flags & 0x38) != 0x38;
+        rig.input.m_Speed = in.Take<float>();
+        if (flags & 0x40)
+        {
+            rig.memory->m_ActiveGotoState = true;
+            rig.gotoInfo.m_StateID = flags & 0x80 ? korvotest::StateMachineRecipe::Id("Base Layer.S1") : in.Take<uint32_t>();
+            rig.gotoInfo.m_NormalizedTime = in.Take<float>();
+            rig.gotoInfo.m_TransitionDuration = in.Take<float>();
+            rig.gotoInfo.m_TransitionTime = in.Take<float>();
+            rig.gotoInfo.m_FixedDuration = flags & 0x80;
+        }
+        rig.Evaluate(in.Take<float>());
+        params.ClearFlaggedTriggers();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_Setup = (SetLogEntryHandler(&Quiet), true);
     (void)s_Setup;
     korvotest::FuzzInput in{data, size};
     memory::ChainedAllocator alloc(memory::ChainedAllocator::kDefaultBlockSize, kRangeSize);
-    const uint8_t mode = in.Take<uint8_t>() % 6;
+    // First bytes from 0xF0 choose the state machine; the others keep the modes they chose before.
+    const uint8_t selector = in.Take<uint8_t>();
+    const uint8_t mode = selector >= 0xF0 ? 6 : selector % 6;
     if (mode >= 4)
     {
         // Laid out in one buffer, so that the check can bound every array against it.
@@ -239,6 +329,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Mix(buffer, bufferSize - place.Remaining(), in);
             if (animation::ValidateClipMuscleConstant(*c, extent))
                 UseMuscleClip(*c, in, alloc);
+        }
+        else if (mode == 6)
+        {
+            korvotest::Parameters params({{"A", kValueFloat}, {"B", kValueFloat}, {"F", kValueFloat}, {"I", kValueInt},
+                                          {"T", kValueTrigger}, {"M", kValueBool}},
+                                         alloc);
+            statemachine::StateMachineConstant* machine = TemplateMachine().Build(place);
+            // The template itself must pass, or this mode would test nothing past the check.
+            static const bool s_TemplateValid = statemachine::ValidateStateMachineConstant(*machine, params.constant, 4, extent);
+            if (!s_TemplateValid)
+                __builtin_trap();
+            Mix(buffer, bufferSize - place.Remaining(), in);
+            if (statemachine::ValidateStateMachineConstant(*machine, params.constant, 4, extent) &&
+                machine->m_MotionSetCount <= 16)
+                UseStateMachine(*machine, params, in, alloc);
         }
         else
         {

@@ -215,7 +215,10 @@ void CharacterPanel::PopulateAvatars()
         for (int32_t i = 0; i < account->crewAvatars->Count(); ++i)
             all.push_back((*account->crewAvatars)[i]);
     OrderedCrewAvatars ordered =
-        OrderCrewAvatars(all, account ? account->get_MinimumCrewLevelForAvatar() : 0, &Character::FindHighestCrewLevelForSymbol);
+        OrderCrewAvatars(all, account ? account->get_MinimumCrewLevelForAvatar() : 0, [](const Ref<CrewAvatar>& avatar) {
+            const Ref<Character> captain = Character::Captain();
+            return captain ? captain->FindHighestCrewLevelForSymbol(avatar) : 0;
+        });
     avatars = std::move(ordered.avatars);
     availableAvatarCount = ordered.availableCount;
     if (avatarList)

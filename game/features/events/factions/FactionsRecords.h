@@ -17,6 +17,8 @@ public:
     ScriptRuntime::String homeSystem;
     int32_t shuttleTokenArchetypeId;
     ScriptRuntime::Ref<ImageRef> icon;
+    bool shuttlesUnlocked;
+    bool storeUnlocked; // turning on during a load: the captain's faction toast
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kFaction); }
     void Serialize(IStreamSerializer& stream) override;

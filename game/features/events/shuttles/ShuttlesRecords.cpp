@@ -1,6 +1,11 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 
+#include "game/core/net/NetMsg.h"
+#include "game/core/protocol/CaptainProtocol.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
 
 namespace Game
 {
@@ -31,6 +36,15 @@ void ShuttleAdventure::Serialize(IStreamSerializer& stream)
     stream.SerializeList(Member::kShuttles, shuttles);
     if (stream.isLoading())
         AfterLoad();
+}
+
+void ShuttleMessages::Update(int32_t shuttleId, CallbackDelegate onSuccess, CallbackDelegate onError)
+{
+    NetMsg::Get(ScriptRuntime::String(Protocol::CaptainRequest::kShuttleUpdatePath))
+        ->Param(ScriptRuntime::String(Protocol::CaptainRequest::kIdParam), ScriptRuntime::String(std::to_string(shuttleId)))
+        ->OnSuccess(std::move(onSuccess))
+        ->OnError(std::move(onError))
+        ->Send();
 }
 
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image)

@@ -5,6 +5,8 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/ui/framework/Timestamp.h"
 
+#include "Platform/ScriptRuntime/ScriptingDelegate.h"
+
 namespace Game
 {
 // A shuttle: state 1 in progress, 2 completed, 0 and 3 the others; when it returns.
@@ -29,6 +31,15 @@ public:
 
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kShuttleAdventure); }
     void Serialize(IStreamSerializer& stream) override;
+};
+
+// The shuttle requests of the captain's record.
+class ShuttleMessages
+{
+public:
+    // GET with the shuttle id.
+    static void Update(int32_t shuttleId, ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onSuccess,
+                       ScriptRuntime::Delegate<void(ScriptRuntime::Ref<class NetMsgResponse>)> onError);
 };
 
 void RegisterShuttlesClasses(ScriptRuntime::ImageBuilder& image);

@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Graphics/Mesh/SkinnedMeshTestSupport.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Shared/BindingCacheAnimationModule.h"
 
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
@@ -202,6 +203,34 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelNameHash)
 
     SkinnedMeshRenderer::CleanupClass();
     EXPECT_EQ(animation.blendShapeBinding, nullptr);
+    SetIAnimation(nullptr);
+    SkinnedMeshRenderer::InitializeClass();
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesReachTheChannelThroughTheBindingCache)
+{
+    using namespace Korvo::Animation;
+    InitializeGenericAnimationBindingCache();
+    BindingCacheAnimation module;
+    SetIAnimation(&module);
+    SkinnedMeshRenderer::CleanupClass();
+    SkinnedMeshRenderer::InitializeClass();
+    SkinnedMeshRenderer* renderer = MakeSkinned(MakeSkinnedMesh());
+    GenericAnimationBindingCache& cache = GetGenericAnimationBindingCache();
+
+    GenericBinding generic;
+    cache.CreateGenericBinding("Skinned", SkinnedMeshRenderer::GetClassIDStatic(), PPtr<Object>(), "blendShape.Blink",
+                               false, generic);
+    EXPECT_EQ(generic.customType, 20);
+    EXPECT_EQ(generic.attribute, Crc("Blink"));
+    BoundCurve curve;
+    EXPECT_EQ(cache.BindGeneric(generic, TransformOf(*renderer->GetGameObjectPtr()), curve), kBindResultFloat);
+    SetBoundCurveFloatValue(curve, 40);
+    EXPECT_EQ(renderer->GetBlendShapeWeight(1), 40.0f);
+    EXPECT_EQ(GetBoundCurveFloatValue(curve), 40.0f);
+
+    SkinnedMeshRenderer::CleanupClass();
+    CleanupGenericAnimationBindingCache();
     SetIAnimation(nullptr);
     SkinnedMeshRenderer::InitializeClass();
 }

@@ -5,6 +5,7 @@
 // animation binding.
 
 #include "tests/Runtime/Graphics/SpriteTestSupport.h"
+#include "tests/Shared/BindingCacheAnimationModule.h"
 #include "tests/Shared/FakeAnimationModule.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -562,5 +563,32 @@ TEST_F(SpriteRendererTest, AnimationBindingTakesOnlySpriteReferenceCurves)
     CleanupSpriteRendererAnimationBindingInterface();
     ASSERT_EQ(animation.registrations.size(), 2u);
     EXPECT_EQ(animation.registrations[1].binding, nullptr);
+    SetIAnimation(nullptr);
+}
+
+TEST_F(SpriteRendererTest, SpriteCurvesReachTheRendererThroughTheBindingCache)
+{
+    using namespace Korvo::Animation;
+    CleanupSpriteRendererAnimationBindingInterface();
+    InitializeGenericAnimationBindingCache();
+    BindingCacheAnimation module;
+    SetIAnimation(&module);
+    InitializeSpriteRendererAnimationBindingInterface();
+    GenericAnimationBindingCache& cache = GetGenericAnimationBindingCache();
+    SpriteRenderer* renderer = MakeRenderer(nullptr);
+
+    GenericBinding generic;
+    cache.CreateGenericBinding("Sprite", SpriteRenderer::GetClassIDStatic(), PPtr<Object>(), "m_Sprite", true, generic);
+    EXPECT_EQ(generic.customType, 23);
+    BoundCurve curve;
+    Transform& transform = *static_cast<Transform*>(renderer->GetGameObject().QueryComponentTransform());
+    EXPECT_EQ(cache.BindPPtrGeneric(generic, transform, curve), 213);
+    EXPECT_EQ(cache.BindGeneric(generic, transform, curve), 213) << "the handler decides";
+    SetBoundCurveIntValue(curve, sprite->GetInstanceID());
+    EXPECT_EQ(renderer->GetSprite(), PPtr<Sprite>(sprite));
+    EXPECT_EQ(GetBoundCurveIntValue(curve), sprite->GetInstanceID());
+
+    CleanupSpriteRendererAnimationBindingInterface();
+    CleanupGenericAnimationBindingCache();
     SetIAnimation(nullptr);
 }

@@ -35,6 +35,7 @@ struct GameServerDouble::Impl
         size_t next = 0;
         bool open = false;
         bool content = false; // a plain download: neither the client parameter nor a token
+        int refusal = 0;      // when set, every call is refused with this status
     };
     std::map<std::string, RouteState> routes; // "METHOD path"
     std::map<std::pair<std::string, int>, std::string> store;
@@ -81,7 +82,8 @@ struct GameServerDouble::Impl
             else
                 authOk = FindPair(call.query, Request::kTokenParameter, &tokenFound) == token && tokenFound;
         }
-        call.accepted = clientOk && authOk;
+        const int refusal = route != routes.end() ? route->second.refusal : 0;
+        call.accepted = clientOk && authOk && refusal == 0;
         const size_t index = calls.size();
         calls.push_back(call);
         if (!clientOk)
@@ -94,6 +96,12 @@ struct GameServerDouble::Impl
         {
             res.status = 401;
             res.set_content(R"({"error":"token"})", "application/json");
+            return;
+        }
+        if (refusal != 0)
+        {
+            res.status = refusal;
+            res.set_content(R"({"error":"refused"})", "application/json");
             return;
         }
         if (route == routes.end())
@@ -168,13 +176,20 @@ void GameServerDouble::SetToken(const std::string& token)
 void GameServerDouble::Route(const std::string& method, const std::string& path, std::vector<Reply> replies, bool open)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    m_Impl->routes[method + " " + path] = Impl::RouteState{std::move(replies), 0, open};
+    Impl::RouteState& state = m_Impl->routes[method + " " + path];
+    state = Impl::RouteState{std::move(replies), 0, open, false, state.refusal};
 }
 
 void GameServerDouble::Content(const std::string& path, std::vector<Reply> replies)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->routes["GET " + path] = Impl::RouteState{std::move(replies), 0, true, true};
+}
+
+void GameServerDouble::Refuse(const std::string& method, const std::string& path, int status)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->routes[method + " " + path].refusal = status;
 }
 
 void GameServerDouble::Store(const std::string& type, int id, const std::string& members)

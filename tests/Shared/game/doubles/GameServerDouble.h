@@ -51,6 +51,9 @@ public:
     // The replies of a route (method and path), one per call; the last one repeats. An open route
     // asks for no token.
     void Route(const std::string& method, const std::string& path, std::vector<Reply> replies, bool open = false);
+    // Every call of the route (method and path) refused with the status (0: answered again), after
+    // the client parameter and token checks; a refused call is logged as not accepted.
+    void Refuse(const std::string& method, const std::string& path, int status);
     // A plain download of the path (GET), asking for neither the client parameter nor a token.
     void Content(const std::string& path, std::vector<Reply> replies);
     // The server objects it knows, by type name and id (members as JSON text without the braces,

@@ -8,6 +8,11 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 
+#include "game/core/account/Base64.h"
+
+#include "Platform/CloudSave/CloudSave.h"
+#include "Platform/SecureStore/Sealing.h"
+#include "Platform/SecureStore/SecureStore.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include <algorithm>
@@ -76,6 +81,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {Reply{200, R"({"action":"data","store":[]})", {}}}, true);
     if (scenario == "manifest-failure")
         content.Missing(kStartupManifestBundle);
+    if (scenario == "refused-player")
+        game.Refuse("GET", std::string("/") + Type::kAccount, 401);
 }
 
 std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const
@@ -103,5 +110,34 @@ bool RoadDoubles::WriteOverrides(const std::string& defaultsFile) const
     for (const auto& [key, value] : Overrides())
         defaults.setString(key, value);
     return defaults.synchronize();
+}
+
+bool RoadDoubles::ExpireStoredToken(const std::string& home)
+{
+    namespace Store = Game::Protocol::TokenStore;
+    const std::string data = home + "/Documents/";
+    const std::string key = Store::kKeyPrefix;
+    SecureStore::FileStore secure(data + Store::kSecureStoreFile);
+    CloudSave::Storage cloud(data + Store::kCloudFolder);
+    std::string sealKey, sealed, record;
+    const std::string value = cloud.Get(key);
+    const std::string_view marker = Store::kSealedMarker;
+    if (!secure.Get(Store::kSealKeyEntry, sealKey) || value.compare(0, marker.size(), marker) != 0 ||
+        !Game::Base64::Decode(std::string_view(value).substr(marker.size()), sealed) ||
+        !SecureStore::Open(sealKey, sealed, key, record))
+        return false;
+    // The record is the client's JSON object; its expiry is a date-time text in universal time, set
+    // here to the first instant a date-time holds (before any clock's now, the virtual one's too).
+    const std::string member = std::string("\"") + Store::kExpiresMember + "\":\"";
+    const size_t from = record.find(member);
+    const size_t to = from == std::string::npos ? std::string::npos : record.find('"', from + member.size());
+    if (to == std::string::npos)
+        return false;
+    record.replace(from + member.size(), to - from - member.size(), "0001-01-01T00:00:00");
+    if (!SecureStore::Seal(sealKey, record, key, sealed))
+        return false;
+    secure.Set(key, record);
+    cloud.Set(key, std::string(marker) + Game::Base64::Encode(sealed));
+    return secure.Save() && cloud.Save();
 }
 }

@@ -7,8 +7,10 @@
 // tokens) masked.
 //
 // Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
-// reuses the stored token), "ban" (403 on the player), "config-failure" (503 on the
-// configuration), "manifest-failure" (the bundle manifest is missing).
+// reuses the stored token, or refreshes it once ExpireStoredToken moved its expiry past), "ban"
+// (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the
+// bundle manifest is missing), "refused-player" (the game server refuses the player request
+// with 401).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -20,7 +22,7 @@
 
 namespace GameTests
 {
-inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure"};
+inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure", "refused-player"};
 
 class RoadDoubles
 {
@@ -34,6 +36,10 @@ public:
     std::vector<std::string> CallLog() const;
     // Writes the overrides into a user-defaults file (created with its folder; false on failure).
     bool WriteOverrides(const std::string& defaultsFile) const;
+    // Moves the expiry of the token an earlier run stored under the home folder into the past,
+    // sealing the record again with the client's sealing code and the home's own key (the road
+    // names no server target); false when the home holds no token that opens.
+    static bool ExpireStoredToken(const std::string& home);
 
     GameServerDouble game;
     AccountServiceDouble accounts;

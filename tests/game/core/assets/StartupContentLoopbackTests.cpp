@@ -2,7 +2,8 @@
 // doubles: its first scene brings the game up and loads its login scene (the launch message fetch
 // finds none), whose panel fetches the configuration, starts the bundle manager on it, signs in
 // with the stored token, gets the canned player reply and the store fronts, and hands over to the
-// navigation loader, which loads the four UI scene bundles and the map bundle. The shader bundle gives its variant collection, and the restart's reload of the first
+// navigation loader, which loads the four UI scene bundles and the map bundle; Play then enters the
+// game. The shader bundle gives its variant collection, and the restart's reload of the first
 // scene starts the game again.
 #include "tests/game/core/assets/ContentTestSupport.h"
 #include "tests/game/core/assets/StartupContentSupport.h"
@@ -21,6 +22,8 @@
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -92,8 +95,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     GameServerDouble::Reply store{200, R"({"action":"data","store":[]})", {}};
     store.hold = true;
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {store});
-    // The account service (the same server here) knows the token's user.
-    game.Content("/users", {GameServerDouble::Reply{200, R"({"id":42,"username":"guest-42"})", {}}});
+    // The account service (the same server here) knows the token's user: a reply with every member
+    // the client reads (one missing fails the user's load with an error popup over the panel).
+    game.Content("/users", {GameServerDouble::Reply{200, R"({"id":42,"email":"","username":"guest-42","text1":"","text2":""})", {}}});
     int started = 0;
     Account::OnPlayerStart() += ScriptRuntime::Delegate<void()>::From([&started] { ++started; });
 
@@ -131,7 +135,17 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     Frames(3);
     EXPECT_TRUE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the intro audio plays until Play";
     EXPECT_EQ(0, started);
-    // Play and the game's entry: GameRoadRunTests, on the player.
+    EXPECT_FALSE(UIMgr::get_Instance()->PanelOnLayer(ErrorPanel::kLayer)) << "no popup over the panel";
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    ASSERT_TRUE(panel->playButton->IsInteractable()) << "Play shows once loading is complete";
+
+    // Play: the game is entered (the panel goes, the player's start is raised).
+    panel->playButton->Press();
+    ASSERT_TRUE(Pump([&] { return started == 1; }, kFrameLimit)) << CallsText();
+    EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "the panel went with its object";
+    EXPECT_TRUE(log->Take(3, "AutoSignIn: game entered"));
+    Frames(3);
+    EXPECT_EQ(1, started) << "entered once";
 
     std::vector<std::string> calls;
     for (const GameServerDouble::Call& call : game.Calls())

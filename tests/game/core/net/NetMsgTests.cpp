@@ -7,7 +7,9 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/LocalisationProtocol.h"
 #include "game/debug/LoadProfile.h"
+#include "game/ui/framework/PreferenceMessages.h"
 #include "game/features/items/ItemsRecords.h"
 
 #include "Runtime/SceneManager/SceneManager.h"
@@ -107,6 +109,22 @@ TEST_F(NetMsgTest, APostSendsTheFieldsInOrderThenTheClientWithTheFixedAndAuthori
     EXPECT_EQ(Transport().At(1).method, "POST");
     EXPECT_EQ(Transport().At(1).body, " ");
     EXPECT_EQ(Transport().At(1).Header(Request::kAuthorizationHeader), "<absent>");
+}
+
+TEST_F(NetMsgTest, TheLanguageRequestPostsTheLanguageAndItsConstantPair)
+{
+    namespace P = Game::Protocol::LanguagePreference;
+    int succeeded = 0;
+    Game::PreferenceMessages::ChangeLanguage(String("fr"), Game::CallbackDelegate::From([&](Ref<Game::NetMsgResponse>) { ++succeeded; }),
+                                             nullptr);
+    ASSERT_EQ(Transport().Count(), 1u);
+    const ScriptedTransport::Request& post = Transport().At(0);
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.url, std::string(kHost) + P::kPath);
+    EXPECT_EQ(post.body, std::string(P::kLanguageKey) + "=fr&" + P::kApplyKey + "=" + P::kApplyValue + "&" +
+                             Request::kClientParameter + "=8");
+    Answer(0, "{}");
+    EXPECT_EQ(succeeded, 1);
 }
 
 TEST_F(NetMsgTest, ArrayParamRepeatsTheSuffixedNameAndAnOddListFailsBeforeSending)

@@ -266,8 +266,9 @@ TEST_F(CharacterTest, OnlyALaterLoadThatRaisesTheLevelRaisesLevelChangedButEvery
     LoadLater(); // the same level again
     EXPECT_EQ(counts["LevelChanged"], 1);
     const std::vector<std::string>& calls = Game::StandInCalls::Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Character.UnlockLevelAchievements(7)"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Character.UnlockLevelAchievements(8)"), 2);
+    // Level 7 once, then level 8 twice: every level from 1 each time.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloudOnceDelegate.grantAchievement(level_7)"), 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloudOnceDelegate.grantAchievement(level_8)"), 2);
 }
 
 TEST_F(CharacterTest, ADestinationWithAnEmptyPlaceLoadsButRaisesNothing)

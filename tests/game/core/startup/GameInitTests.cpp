@@ -10,6 +10,7 @@
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/widgets/RaycastClickable.h"
 #include "game/util/StandIns.h"
 #include "game/ui/framework/Popups.h"
 #include "game/features/events/EventMessages.h"
@@ -136,6 +137,20 @@ TEST_F(GameInitTest, StartRunsItsStepsInOrderAndMarksAFullGame)
     EXPECT_FLOAT_EQ(ReravUveruv::AudioListener::get_volume(), 0.25f);
     EXPECT_EQ(AutomationMaster::InitializeCalls(), 1);
     EXPECT_FALSE(game->connected);
+}
+
+TEST_F(GameInitTest, InTheFullGameTheColliderHiderRemovesItsObjectsClickable)
+{
+    const Ref<ReravUveruv::GameObject> station = ReravUveruv::GameObject::New(String("Station"));
+    station->AddComponent<RaycastClickable>();
+    FirstScene();
+    loop->Frame();
+    ASSERT_TRUE(GameInit::get_isFullGame());
+    station->AddComponent<ColliderHider>();
+    loop->Frame();
+    loop->Frame();
+    EXPECT_FALSE(station->GetComponent<RaycastClickable>());
+    log->TakeAll(0);
 }
 
 TEST_F(GameInitTest, ASecondStartLogsTheCrashReportersSecondStartAndSkipsTheSocialKitsInitialisation)

@@ -2,8 +2,9 @@
 // clock, pointed at the road's servers (tests/Shared/game/scenarios/RoadScenario.h) through the
 // player preferences of a fresh home, with a scenario file that taps Play. Each scenario's calls
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
-// the scenario, the stored token reused by a later run on the same home, and the pictures of the
-// intro's final frame and of the configuration failure's popup over it.
+// the scenario, the stored token reused by a later run on the same home (and refreshed once its
+// expiry is moved past), and the picture of the configuration failure's popup over the intro's
+// final frame. The new guest's road inside the test process: GameRoadShellRunTests.
 
 #include "Classes/Korvo/PNGImage.h"
 #include "tests/Shared/GoldenImage.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,22 +26,16 @@ namespace
 {
 constexpr char kSignedIn[] = "AutoSignIn: signed in as player 42\n";
 constexpr char kEntered[] = "AutoSignIn: game entered\n";
-// The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock.
+// The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock. The configuration fails long
+// before its end, so nothing but the clock decides this frame's picture.
 constexpr int kFinalIntroFrame = 460;
-
-std::string BinFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    const std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.rfind('/') + 1);
-}
 
 struct RoadResult
 {
     int status = -1;
     std::string output;
     std::vector<std::string> calls;
+    std::vector<std::string> refused; // the game server's calls it did not accept, "<METHOD> <path>"
 };
 
 // One run of the player against the scenario's servers, on the home folder (made when empty).
@@ -60,10 +54,8 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     for (int frame = 600; frame < 680; frame += 10)
         out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
     out.close();
-    // Under the leak check the player's exit loses the storage readers of the bundles still
-    // loaded (an open fault of the player's shut-down); the run's own checks stay.
-    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" '" + BinFolder() + "KorvoPlayer' --bundle '" +
-                          BinFolder() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
+    std::string command = "'" + korvotest::ProgramDir() + "KorvoPlayer' --bundle '" +
+                          korvotest::ProgramDir() + "Game' --home '" + home + "' --virtual-clock --screen 180x320@1 --frames " + std::to_string(frames) + " --scenario '" + taps + "'";
     if (!dumpFolder.empty())
         command += " --dump-frames '" + dumpFolder + "'";
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
@@ -76,12 +68,15 @@ RoadResult RunRoad(RoadDoubles& road, std::string& home, int frames, const std::
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.calls = road.CallLog();
+    for (const GameServerDouble::Call& call : road.game.Calls())
+        if (!call.accepted && call.path.rfind("/launch", 0) != 0) // the launch message has no route
+            run.refused.push_back(call.method + " " + call.path);
     return run;
 }
 
 RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, const std::string& dumpFolder = "")
 {
-    RoadDoubles road(scenario, BinFolder() + "Game/Data/AssetBundles");
+    RoadDoubles road(scenario, korvotest::ProgramDir() + "Game/Data/AssetBundles");
     EXPECT_TRUE(road.Valid()) << scenario;
     return RunRoad(road, home, frames, dumpFolder);
 }
@@ -119,7 +114,7 @@ std::vector<std::string> With(std::vector<std::string> calls, const std::vector<
 TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextRunReusesItsToken)
 {
     std::string home;
-    RoadDoubles servers("new-guest", BinFolder() + "Game/Data/AssetBundles");
+    RoadDoubles servers("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     const RoadResult first = RunRoad(servers, home, 700);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
@@ -144,6 +139,18 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     EXPECT_TRUE(Has(later.output, kEntered));
     EXPECT_EQ(Paths(later.calls), With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts GET /users"}))
         << "the stored token is reused: no provisioning";
+
+    // The stored token's expiry moved past: the road refreshes it before the player request.
+    ASSERT_TRUE(RoadDoubles::ExpireStoredToken(home));
+    const RoadResult expired = RunRoad(servers, home, 700);
+    ASSERT_EQ(expired.status, 0) << expired.output;
+    EXPECT_TRUE(Has(expired.output, kEntered)) << expired.output;
+    EXPECT_EQ(Paths(expired.calls),
+              With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /oauth2/token", "accounts GET /users"}))
+        << "a refresh, no provisioning";
+    const RoadResult refreshed = RunRoad(servers, home, 700);
+    ASSERT_EQ(refreshed.status, 0) << refreshed.output;
+    EXPECT_EQ(Paths(refreshed.calls), Paths(later.calls)) << "the refreshed token was stored";
 }
 
 TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
@@ -152,10 +159,12 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
     {
         const char* scenario;
         std::vector<std::string> calls;
+        std::vector<std::string> refused;
     } cases[] = {
-        {"config-failure", kConfiguration},
-        {"manifest-failure", kConfiguration},
-        {"ban", With(kConfiguration, {"game GET /player", "accounts POST /users"})},
+        {"config-failure", kConfiguration, {}},
+        {"manifest-failure", kConfiguration, {}},
+        {"ban", With(kConfiguration, {"game GET /player", "accounts POST /users"}), {}},
+        {"refused-player", With(kConfiguration, {"game GET /player", "accounts POST /users"}), {"GET /player"}},
     };
     for (const auto& c : cases)
     {
@@ -163,27 +172,25 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
         const RoadResult run = RunRoad(c.scenario, home, 700);
         ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
         EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
+        EXPECT_EQ(run.refused, c.refused) << c.scenario;
         EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;
         EXPECT_FALSE(Has(run.output, kEntered)) << c.scenario;
     }
 }
 
-TEST(RoadRun, TheIntrosFinalFrameAndTheConfigurationFailuresPopupOverItDrawTheirGoldens)
+// The intro's final frame with Play is GameRoadShellRunTests' picture, taken once loading is over.
+TEST(RoadRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsItsGolden)
 {
-    for (const auto& [scenario, golden] : {std::pair<const char*, const char*>{"new-guest", "road_intro_final"},
-                                           {"config-failure", "road_config_failure"}})
-    {
-        const std::string frames = korvotest::MakeTempDir("road-frames");
-        std::string home;
-        const RoadResult run = RunRoad(scenario, home, kFinalIntroFrame + 1, frames);
-        ASSERT_EQ(run.status, 0) << run.output;
-        RGBA8Image frame;
-        char name[32];
-        std::snprintf(name, sizeof(name), "/frame-%05d.png", kFinalIntroFrame);
-        ASSERT_TRUE(ReadPNG(frames + name, frame)) << scenario;
-        EXPECT_EQ(frame.width, 180);
-        EXPECT_EQ(frame.height, 320);
-        EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", golden, korvotest::GoldenTolerance())) << scenario;
-    }
+    const std::string frames = korvotest::MakeTempDir("road-frames");
+    std::string home;
+    const RoadResult run = RunRoad("config-failure", home, kFinalIntroFrame + 1, frames);
+    ASSERT_EQ(run.status, 0) << run.output;
+    RGBA8Image frame;
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", kFinalIntroFrame);
+    ASSERT_TRUE(ReadPNG(frames + name, frame));
+    EXPECT_EQ(frame.width, 180);
+    EXPECT_EQ(frame.height, 320);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", "road_config_failure", korvotest::GoldenTolerance()));
 }
 }

@@ -3,6 +3,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/core/serialize/Streams.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
@@ -257,15 +258,36 @@ TEST_F(UIFrameworkTest, TextsTimestampsAndSmallHelpers)
     list->Clear();
     EXPECT_EQ(list->get_ActiveCells(), 0);
     EXPECT_TRUE(list->HasSource());
-    EXPECT_FALSE(SpriteAtlasInfo::Find(String("icon")));
+    EXPECT_FALSE(SpriteAtlasInfo::FindKnown(String("icon")));
 
     const Ref<UIPulse> pulse = Add<UIPulse>(Make("Pulse"));
     pulse->StartPulse();
-    EXPECT_TRUE(pulse->pulsing);
-    pulse->get_transform()->set_localScale(ReravUveruv::Vector3(2, 2, 2));
-    pulse->StopPulse(true);
-    EXPECT_FALSE(pulse->pulsing);
-    EXPECT_EQ(pulse->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_TRUE(pulse->IsPlaying());
+    pulse->StopPulse(false);
+    EXPECT_FALSE(pulse->IsPlaying());
+}
+
+TEST_F(UIFrameworkTest, ImageReferencesCompareByValueAndLoadBackAsSaved)
+{
+    EXPECT_TRUE(ImageRef::Equivalent(ImageRef::New(String("ships/a.png")), ImageRef::New(String("ships/a.png"))))
+        << "two references built apart, no bundle";
+    EXPECT_FALSE(ImageRef::Equivalent(ImageRef::New(String("a.png")), ImageRef::New(String("a.png"), String(""))))
+        << "a null bundle against an empty one";
+    EXPECT_FALSE(ImageRef::Equivalent(ImageRef::New(String("a.png")), ImageRef::New(String("b.png"))));
+    EXPECT_FALSE(ImageRef::Equivalent(ImageRef::New(String("")), ImageRef::New(String())));
+    const Ref<ImageRef> same = ImageRef::New(String("a.png"), String("bundle"));
+    EXPECT_TRUE(ImageRef::Equivalent(same, same));
+
+    for (const Ref<ImageRef>& saved : {ImageRef::New(String("crew/b.png"), String("crew_icons")), ImageRef::New(String("c.png"))})
+    {
+        const Json::Value tree = Json::Value::NewDict();
+        SaveStream out(tree);
+        saved->Serialize(out);
+        const Ref<ImageRef> loaded = ScriptRuntime::New<ImageRef>();
+        LoadStream in(tree, 0);
+        loaded->Serialize(in);
+        EXPECT_TRUE(ImageRef::Equivalent(saved, loaded)) << saved->path.ToUTF8();
+    }
 }
 }
 }

@@ -31,6 +31,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/UIJobs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -154,6 +155,7 @@ void GameUITest::TearDown()
 {
     m_Font = nullptr;
     m_Finger = nullptr;
+    m_SecondFinger = nullptr;
     m_Live.clear();
     ReravUveruv::UI::StencilMaterial::ClearAll();
     ReravUveruv::UI::Graphic::s_DefaultGraphicMaterial = nullptr;
@@ -222,24 +224,27 @@ ReravUveruv::Vector2 GameUITest::ScreenCentre(const Ref<ReravUveruv::GameObject>
     return ReravUveruv::RectTransformUtility::WorldToScreenPoint(camera, centre);
 }
 
-void GameUITest::Touch(int phase, ReravUveruv::Vector2 pixels)
+void GameUITest::Touch(int phase, ReravUveruv::Vector2 pixels, int finger)
 {
     // Screen pixels (origin bottom-left) to the view's points (origin top-left).
     const CGPoint point{pixels.x / kScale, kHeightPoints - pixels.y / kScale};
+    std::shared_ptr<UITouch>& touch = finger == 0 ? m_Finger : m_SecondFinger;
     if (phase == UITouchPhaseBegan)
     {
-        m_Finger = std::make_shared<UITouch>();
-        m_Finger->view = m_View.get();
-        m_Finger->windowLocation = point;
-        m_Live.push_back(m_Finger);
+        touch = std::make_shared<UITouch>();
+        touch->view = m_View.get();
+        touch->windowLocation = point;
+        m_Live.push_back(touch);
     }
-    m_Finger->previousWindowLocation = m_Finger->windowLocation;
-    m_Finger->windowLocation = point;
-    m_Finger->phase = UITouchPhase(phase);
-    iphone::OnProcessTouchEvents({m_Finger}, m_Live);
+    touch->previousWindowLocation = touch->windowLocation;
+    touch->windowLocation = point;
+    touch->phase = UITouchPhase(phase);
+    iphone::OnProcessTouchEvents({touch}, m_Live);
     if (phase == UITouchPhaseEnded)
-        m_Live.clear();
+        m_Live.erase(std::remove(m_Live.begin(), m_Live.end(), touch), m_Live.end());
 }
+
+void GameUITest::SetScreenDpi(float dpi) { m_Screen.dpi = dpi; }
 
 void GameUITest::Tap(const Ref<ReravUveruv::GameObject>& target)
 {

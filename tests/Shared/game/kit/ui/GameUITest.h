@@ -75,6 +75,11 @@ protected:
         return host->AddComponent<T>();
     }
     void Tap(const Ref<ReravUveruv::GameObject>& target);
+    // One finger's touch phase (UITouchPhase: 0 began, 1 moved, 3 ended) at screen pixels, published
+    // with every live finger at the next frame; finger 1 is a second finger on the screen.
+    void Touch(int phase, ReravUveruv::Vector2 pixels, int finger = 0);
+    // The density the screen reports (0, unknown, by default).
+    void SetScreenDpi(float dpi);
     void Click(const Ref<ReravUveruv::GameObject>& target);
     void Back();
     static std::string TextOf(const Ref<ReravUveruv::GameObject>& target);
@@ -105,12 +110,12 @@ protected:
 
 private:
     void StartDevice();
-    void Touch(int phase, ReravUveruv::Vector2 pixels);
 
     TestScreenManager m_Screen;
     std::shared_ptr<UIView> m_View;
     std::vector<std::shared_ptr<UITouch>> m_Live;
     std::shared_ptr<UITouch> m_Finger;
+    std::shared_ptr<UITouch> m_SecondFinger;
     Ref<ReravUveruv::Material> m_UIMaterial;
     Ref<ReravUveruv::Font> m_Font;
     std::vector<Object*> m_Kept;

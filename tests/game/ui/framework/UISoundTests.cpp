@@ -1,0 +1,272 @@
+// The UI sound manager on the recording audio sources: its sources and groups, one-shots, the
+// pitched loop, music with its fades and the exclusive channels; and the button sounds' sets.
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+
+#include "game/presentation/Presentation.h"
+#include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/widgets/Widgets.h"
+
+#include "ReravUveruv.UI/Button.h"
+
+#include "Runtime/ScriptApi/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::AudioClip;
+using ReravUveruv::AudioMixerGroup;
+using ReravUveruv::AudioSource;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+constexpr double kSoundFrame = 0.05;
+
+class UISoundTest : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        RunFrames(3, kSoundFrame); // the clock's first frames are short
+        const Ref<MasterMixer> mixer = ReravUveruv::GameObject::New(String("Mixer"))->AddComponent<MasterMixer>();
+        mixer->uiGroup = Group("UI");
+        mixer->musicGroup = Group("Music");
+        mixer->voiceOverGroup = Group("Voice");
+    }
+    static Ref<AudioMixerGroup> Group(const char* name)
+    {
+        Ref<AudioMixerGroup> group = ReravUveruv::ScriptableObject::CreateInstance<AudioMixerGroup>();
+        group->set_name(String(name));
+        return group;
+    }
+    static Ref<AudioClip> Clip(const std::string& name, float length = 0.0f)
+    {
+        Ref<AudioClip> clip = ReravUveruv::ScriptableObject::CreateInstance<AudioClip>();
+        clip->set_name(String(name));
+        clip->length = length;
+        return clip;
+    }
+    // Takes the first logged warning holding the text.
+    static bool Logged(const std::string& text)
+    {
+        auto& entries = UILibraryTests::RecordingLogHandler::Entries();
+        for (auto at = entries.begin(); at != entries.end(); ++at)
+            if (at->type == ReravUveruv::LogType::Warning && at->message.find(text) != std::string::npos)
+            {
+                entries.erase(at);
+                return true;
+            }
+        return false;
+    }
+    static Ref<UISoundMgr> Sounds() { return UISoundMgr::get_instance(); }
+    static std::vector<std::string> Calls(const Ref<AudioSource>& source) { return source->GetRecordedCalls(); }
+};
+
+// [SECTION] The manager and its sources
+
+TEST_F(UISoundTest, TheManagerWakesWithFourPlainSourcesOnTheMixersGroups)
+{
+    const Ref<UISoundMgr> sounds = Sounds();
+    ASSERT_TRUE(sounds);
+    const Ref<AudioSource> order[] = {sounds->uiSource, sounds->pitchedSource, sounds->voiceSource, sounds->musicSource};
+    const char* groups[] = {"UI", "UI", "Voice", "Music"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(order[i]);
+        EXPECT_EQ(order[i]->get_gameObject().Get(), sounds->get_gameObject().Get());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(order[i].Get(), order[j].Get());
+        EXPECT_FALSE(order[i]->playOnAwake);
+        EXPECT_EQ(order[i]->spatialBlend, 0.0f);
+        EXPECT_EQ(order[i]->get_outputAudioMixerGroup()->get_name().ToUTF8(), groups[i]);
+    }
+    EXPECT_EQ(sounds->GetChannel(UISoundMgr::Voice).Get(), sounds->voiceSource.Get());
+    EXPECT_EQ(sounds->GetChannel(UISoundMgr::Music).Get(), sounds->musicSource.Get());
+}
+
+TEST_F(UISoundTest, StoppingBeforeFirstUseMakesNoManager)
+{
+    UISoundMgr::StopExclusive(UISoundMgr::Voice);
+    UISoundMgr::StopMusic();
+    EXPECT_FALSE(UISoundMgr::get_exists());
+}
+
+TEST_F(UISoundTest, OneShotsAndAnInvalidChannel)
+{
+    UISoundMgr::PlayClip(Clip("tick"));
+    UISoundMgr::PlayClip(Clip("tock"));
+    UISoundMgr::PlayPitchedClip(Clip("hit"), 1.5f);
+    UISoundMgr::PlayExclusive(Clip("line"), UISoundMgr::Voice);
+    EXPECT_EQ(Calls(Sounds()->uiSource), (std::vector<std::string>{"oneshot tick", "oneshot tock"}));
+    ASSERT_EQ(Sounds()->pitchedSource->GetRecordedDetail().size(), 1u);
+    EXPECT_EQ(Sounds()->pitchedSource->GetRecordedDetail()[0].what, "oneshot hit");
+    EXPECT_FLOAT_EQ(Sounds()->pitchedSource->GetRecordedDetail()[0].pitch, 1.5f);
+    EXPECT_EQ(Calls(Sounds()->voiceSource), (std::vector<std::string>{"oneshot line"}));
+
+    UISoundMgr::PlayExclusive(Clip("lost"), 5);
+    UISoundMgr::StopExclusive(-1);
+    EXPECT_TRUE(Logged("no exclusive channel 5"));
+    EXPECT_TRUE(Logged("no exclusive channel -1"));
+    for (const Ref<AudioSource>& source : {Sounds()->voiceSource, Sounds()->musicSource})
+        EXPECT_EQ(Calls(source).size(), source == Sounds()->voiceSource ? 1u : 0u);
+}
+
+TEST_F(UISoundTest, ThePitchedLoopGlidesThroughAPitchTween)
+{
+    UISoundMgr::PlayClipPitchedLooped(Clip("fill"), 1.0f, 2.0f, 1.0f);
+    const Ref<AudioSource> source = Sounds()->pitchedSource;
+    EXPECT_TRUE(source->get_loop());
+    EXPECT_EQ(source->get_clip()->get_name().ToUTF8(), "fill");
+    EXPECT_FLOAT_EQ(source->get_pitch(), 1.0f);
+    EXPECT_TRUE(source->get_isPlaying());
+    RunFrames(10, kSoundFrame);
+    EXPECT_NEAR(source->get_pitch(), 1.75f, 1e-4) << "the kit's default ease, OutQuad, halfway";
+    RunFrames(10, kSoundFrame);
+    EXPECT_FLOAT_EQ(source->get_pitch(), 2.0f);
+    UISoundMgr::StopPitchedLoop();
+    EXPECT_FALSE(source->get_isPlaying());
+}
+
+// [SECTION] Music
+
+TEST_F(UISoundTest, MusicFadesInAndOutOverASecond)
+{
+    const Ref<AudioClip> theme = Clip("theme", 60);
+    UISoundMgr::PlayMusic(theme, true, true);
+    const Ref<AudioSource> music = Sounds()->musicSource;
+    EXPECT_TRUE(music->get_loop());
+    EXPECT_EQ(music->get_volume(), 0.0f);
+    RunFrames(20, kSoundFrame);
+    EXPECT_FLOAT_EQ(music->get_volume(), 1.0f);
+
+    UISoundMgr::StopMusic();
+    RunFrames(10, kSoundFrame);
+    EXPECT_TRUE(UISoundMgr::IsMusicPlaying()) << "0.5 s into the fade";
+    EXPECT_LT(music->get_volume(), 1.0f);
+    RunFrames(10, kSoundFrame);
+    EXPECT_FALSE(UISoundMgr::IsMusicPlaying()) << "1.0 s: stopped";
+    EXPECT_FLOAT_EQ(music->get_volume(), 1.0f) << "and back to full volume";
+
+    UISoundMgr::PlayMusic(Clip("calm", 60), true, false);
+    EXPECT_TRUE(UISoundMgr::IsMusicPlaying());
+    EXPECT_FLOAT_EQ(music->get_volume(), 1.0f) << "without a fade the volume stays";
+    RunFrames(25, kSoundFrame);
+    EXPECT_TRUE(UISoundMgr::IsMusicPlaying());
+}
+
+TEST_F(UISoundTest, DestroyingTheManagerDuringAFadeEndsItWithoutAWrite)
+{
+    UISoundMgr::PlayMusic(Clip("theme", 60), true, false);
+    const Ref<AudioSource> music = Sounds()->musicSource;
+    UISoundMgr::StopMusic();
+    RunFrames(5, kSoundFrame);
+    const float reached = music->get_volume();
+    const size_t calls = Calls(music).size();
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(Sounds()->get_gameObject().Get()));
+    RunFrames(30, kSoundFrame);
+    EXPECT_EQ(music->get_volume(), reached);
+    EXPECT_EQ(Calls(music).size(), calls) << "the completion's stop never ran";
+    EXPECT_FALSE(UISoundMgr::get_exists());
+}
+
+// [SECTION] Button sounds
+
+class UIButtonSoundTest : public UISoundTest
+{
+protected:
+    Ref<UIButtonSound> Button(int32_t type, Ref<AudioClip> overrideClip = nullptr)
+    {
+        const Ref<ReravUveruv::GameObject> host = MakeRect("Button");
+        host->SetActive(false);
+        host->AddComponent<ReravUveruv::UI::Button>();
+        const Ref<UIButtonSound> sound = host->AddComponent<UIButtonSound>();
+        sound->type = type;
+        sound->overrideClip = overrideClip;
+        host->SetActive(true);
+        return sound;
+    }
+    static void Press(const Ref<UIButtonSound>& sound)
+    {
+        sound->get_gameObject()->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
+    }
+    // The sets as the load hands them over; the last entry of type 1 is no clip.
+    void LoadSets()
+    {
+        for (int32_t type = 0; type < UIButtonSound::kTypeCount; ++type)
+        {
+            const int count = type == 2 ? 4 : 2;
+            Ref<ScriptRuntime::Array<Ref<ReravUveruv::Object>>> assets = ScriptRuntime::NewArray<Ref<ReravUveruv::Object>>(count);
+            for (int i = 0; i < count; ++i)
+                (*assets)[i] = Clip("t" + std::to_string(type) + "-" + std::to_string(i));
+            UIButtonSound::TakeLoadedClips(type, assets);
+        }
+    }
+    std::vector<std::string> Played() const
+    {
+        std::vector<std::string> played;
+        if (UISoundMgr::get_exists())
+            for (const std::string& call : Calls(Sounds()->uiSource))
+                played.push_back(call.substr(std::string("oneshot ").size()));
+        return played;
+    }
+};
+
+TEST_F(UIButtonSoundTest, AnOverrideClipPlaysBeforeTheSetsLoadAndOtherClicksAreSilent)
+{
+    const Ref<UIButtonSound> plain = Button(0);
+    const Ref<UIButtonSound> special = Button(1, Clip("fanfare"));
+    RunFrames(2, kSoundFrame);
+    EXPECT_TRUE(UIButtonSound::IsLoading()) << "the first start began the load";
+    Press(plain);
+    Press(special);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"fanfare"}));
+
+    special->get_gameObject()->SetActive(false);
+    Press(special);
+    EXPECT_EQ(Played().size(), 1u) << "a disabled button is no longer listened to";
+}
+
+TEST_F(UIButtonSoundTest, EveryClipOfASetPlaysOncePerRoundWithoutARepeatAcrossRounds)
+{
+    LoadSets();
+    const Ref<UIButtonSound> button = Button(2);
+    for (int press = 0; press < 40; ++press)
+        Press(button);
+    const std::vector<std::string> played = Played();
+    ASSERT_EQ(played.size(), 40u);
+    for (size_t round = 0; round < 10; ++round)
+    {
+        const std::set<std::string> clips(played.begin() + round * 4, played.begin() + round * 4 + 4);
+        EXPECT_EQ(clips, (std::set<std::string>{"t2-0", "t2-1", "t2-2", "t2-3"})) << "round " << round;
+        if (round > 0)
+            EXPECT_NE(played[round * 4], played[round * 4 - 1]) << "round " << round << " starts with the clip that ended the last";
+    }
+
+    const Ref<UIButtonSound> odd = Button(7);
+    Press(odd);
+    EXPECT_EQ(Played().back().substr(0, 3), "t0-") << "a type outside 0-2 uses type 0";
+}
+
+TEST_F(UIButtonSoundTest, ResetForgetsTheSets)
+{
+    LoadSets();
+    EXPECT_TRUE(UIButtonSound::IsLoaded(0));
+    UIButtonSound::Reset();
+    EXPECT_FALSE(UIButtonSound::IsLoaded(0));
+    EXPECT_FALSE(UIButtonSound::IsLoading());
+    const Ref<UIButtonSound> button = Button(0);
+    Press(button);
+    EXPECT_TRUE(Played().empty());
+    RunFrames(1, kSoundFrame);
+    EXPECT_TRUE(UIButtonSound::IsLoading()) << "the next start loads again";
+}
+} // namespace
+} // namespace GameTests
