@@ -21,7 +21,7 @@ inline arkimo::animation::AvatarConstant* BuildAvatar(arkimo::memory::Allocator&
                                                       int32_t rootMotionBone = -1, int extraNodes = 0)
 {
     using namespace arkimo;
-    const HumanoidBlob humanoid = BuildHumanoid(alloc, true, false, extraNodes);
+    const HumanoidBlob humanoid = BuildHumanoid(alloc, true, true, extraNodes);
     if (humanoid.human == nullptr)
         return nullptr;
     const skeleton::Skeleton* body = humanoid.human->m_Skeleton.Get();
