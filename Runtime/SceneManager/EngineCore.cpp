@@ -33,6 +33,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -126,6 +127,7 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
+    RegisterClass_Avatar();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
