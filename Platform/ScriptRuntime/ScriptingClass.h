@@ -156,6 +156,8 @@ struct ScriptingClass
     // A word the host keeps for this class (the engine: the class ID it pairs the class with, and
     // the pairing it took it from); the runtime never reads it.
     AtomicWord<uint64_t> hostTag{0};
+    // Answers the host caches about this class once found (its own bits); the runtime never reads them.
+    AtomicWord<uint32_t> hostMarks{0};
 
     bool IsValueType() const { return kind == ScriptingClassKind::kValueType || kind == ScriptingClassKind::kEnum; }
 };

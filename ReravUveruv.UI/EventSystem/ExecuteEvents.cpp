@@ -1,12 +1,11 @@
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 
-#include "ReravUveruv.UI/ObjectPool.h"
-
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <string>
@@ -109,19 +108,28 @@ EventFunction<ICancelHandler> ExecuteEvents::get_cancelHandler() { return &OnCan
 
 void ExecuteEvents::GetComponents(const Ref<GameObject>& go, ComponentList& results, bool (*implements)(Component*))
 {
-    using Components = UI::ListPool<Ref<Component>>;
-    Ref<ScriptRuntime::List<Ref<Component>>> components = Components::Get();
-    go->GetComponents<Component>(components);
-    for (int32_t i = 0; i < components->Count(); ++i)
+    // The wrappers are borrowed until each match is retained: nothing below runs script code or
+    // reaches a safe point.
+    constexpr int32_t kInlineSlots = 32;
+    ScriptingObject* inlineSlots[kInlineSlots];
+    std::vector<ScriptingObject*> moreSlots;
+    ScriptingObject** wrappers = inlineSlots;
+    int32_t count = go->GetComponentWrappers(wrappers, kInlineSlots);
+    if (count > kInlineSlots)
     {
-        Component* component = (*components)[i].Get();
+        moreSlots.resize(size_t(count));
+        wrappers = moreSlots.data();
+        count = std::min(go->GetComponentWrappers(wrappers, count), count);
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Component* component = static_cast<Component*>(wrappers[i]);
         if (component == nullptr || !implements(component))
             continue;
         if (Behaviour* behaviour = CastCache<Behaviour>::Cast(component); behaviour && !behaviour->get_isActiveAndEnabled())
             continue;
         results.push_back(Ref<Component>(component));
     }
-    Components::Release(components);
 }
 
 void ExecuteEvents::GetEventChain(const Ref<GameObject>& root, TransformList& eventChain)

@@ -217,6 +217,18 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
     }
 }
 
+void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
+{
+    if (unsigned(classID) >= unsigned(m_ClassCount) || unsigned(messageID) >= unsigned(m_MessageCount))
+        return;
+    const size_t bit = size_t(classID) + size_t(m_ClassCount) * size_t(messageID);
+    const bool has = m_Forwarder[size_t(classID)].HasMessageCallback(m_MessageIDToIdentifier[size_t(messageID)]);
+    if (enabled && has)
+        m_SupportedMessages[bit >> 5] |= 1u << (bit & 31);
+    else
+        m_SupportedMessages[bit >> 5] &= ~(1u << (bit & 31));
+}
+
 bool MessageHandler::WillHandleMessage(void* receiver, int classID, int messageID) const
 {
     if (!HasMessageCallback(classID, messageID))

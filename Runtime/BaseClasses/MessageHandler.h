@@ -55,6 +55,8 @@ public:
         m_Forwarder[size_t(classID)].HandleMessage(receiver, messageID, data);
     }
     bool WillHandleMessage(void* receiver, int classID, int messageID) const;
+    // Switches a class's handler of a message off or back on; a class without one stays off.
+    void SetMessageEnabled(int classID, int messageID, bool enabled);
 
     const char* MessageIDToName(int messageID) const;
     int MessageIDToParameter(int messageID) const;

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Dynamics/PhysicsFilter.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -123,12 +124,62 @@ void Collider::ApplyShapeFlags()
                                          *m_Shape->getActor()));
 }
 
-void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody*)
+Rigidbody* Collider::FindNewAttachedRigidbody(const Rigidbody* ignore) const
 {
-    // Attaching to a body's actor comes with the rigid body; every collider is static until then.
+    auto bodyOf = [ignore](const Korvo::GameObject* go) -> Rigidbody* {
+        if (go == nullptr || !go->IsActive())
+            return nullptr;
+        Rigidbody* body =
+            static_cast<Rigidbody*>(go->QueryComponentExactTypeImplementation(Rigidbody::GetClassIDStatic()));
+        return body != ignore ? body : nullptr;
+    };
+    if (Rigidbody* own = bodyOf(GetGameObjectPtr()))
+        return own;
+    const Transform* transform = GetTransformPtr();
+    for (const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+        if (Rigidbody* body = bodyOf(parent->GetGameObjectPtr()))
+            return body;
+    return nullptr;
+}
+
+void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody* ignore)
+{
     const Transform* transform = GetTransformPtr();
     if (transform == nullptr)
         return;
+    PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
+    PxScene* scene = PhysicsManager::GetDynamicsScene();
+    if (Rigidbody* body = FindNewAttachedRigidbody(ignore))
+    {
+        body->Create(true);
+        PxRigidDynamic* actor = body->GetActor();
+        if (actor == nullptr)
+        {
+            ErrorStringObjectID(kCouldNotCreateActor, GetInstanceID());
+            return;
+        }
+        // A non-finite place under the body gives no shape rather than one at a wrong pose.
+        const Transform* bodyTransform = static_cast<const Transform*>(body->GetGameObject().QueryComponentTransform());
+        Matrix4x4f local;
+        if (bodyTransform == nullptr || !GetRelativePositionAndRotation(*bodyTransform, local))
+            return;
+        CreateShapeInternal(geometry, *actor, body->GetCollisionDetectionMode(), !body->GetDetectCollisions());
+        if (m_Shape == nullptr)
+        {
+            ErrorStringObjectID(kCouldNotCreateActor, GetInstanceID());
+            return;
+        }
+        m_Shape->setLocalPose(PoseFromMatrix(local));
+        // The swept sphere of continuous detection is sized from the shapes, so it follows them.
+        const int mode = body->GetCollisionDetectionMode();
+        actor->setCcd(mode == 1 || mode == 2);
+        if (body->IsInertiaAutomatic() && (m_Shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE) &&
+            !actor->isKinematic())
+            PxRigidBodyExt::setMassAndUpdateInertia(*actor, body->GetMass());
+        body->InvalidateAssociatedVehicle();
+        return;
+    }
     Matrix4x4f pose;
     GetPositionAndRotation(*transform, pose);
     if (!PoseFromMatrix(pose).isValid())
@@ -136,8 +187,6 @@ void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody*)
         LogPoseError();
         return;
     }
-    PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
-    PxScene* scene = PhysicsManager::GetDynamicsScene();
     PxRigidStatic* actor = sdk != nullptr && scene != nullptr ? sdk->createRigidStatic(PxTransform()) : nullptr;
     if (actor == nullptr)
     {
@@ -168,7 +217,10 @@ void Collider::CreateShapeInternal(const PxGeometry& geometry, PxRigidActor& act
     m_Shape->userData = this;
     ApplyShapeFlags();
 
-    const int messages = GetGameObject().GetSupportedMessages();
+    int messages = GetGameObject().GetSupportedMessages();
+    if (const Rigidbody* body = static_cast<const Rigidbody*>(actor.userData))
+        if (body->GetGameObjectPtr() != nullptr)
+            messages |= body->GetGameObject().GetSupportedMessages();
     const PxU32 word0 = PxU32(GetGameObject().GetLayer() & 0xFF) | ContactNotificationBits(messages);
     PxU32 word2 = mode == 1 ? 4 : (mode == 2 ? 12 : 0);
     word2 += actor.getType() == PxActorType::eRIGID_DYNAMIC ? 2 : 1;
@@ -195,7 +247,9 @@ void Collider::SupportedMessagesDidChange(int mask)
 {
     if (m_Shape == nullptr || m_Shape->getActor()->getType() != PxActorType::eRIGID_STATIC)
         return;
-    // Trigger-stay states come with the trigger reports of the manager.
+    if (mask & kHasOnTriggerStay)
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->AddToTriggerStayStatesIfRequired(this);
     PxFilterData data = m_Shape->getSimulationFilterData();
     data.word0 = (data.word0 & 0xFF) | ContactNotificationBits(mask);
     m_Shape->setSimulationFilterData(data);
@@ -244,6 +298,9 @@ void Collider::SetEnabled(bool enabled)
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
+    if (!enabled)
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->RemoveFromTriggerEnterCacheIfRequired(this);
     Cleanup();
     CreatePhysXObjIfNeeded();
 }
@@ -272,6 +329,7 @@ void Collider::Cleanup()
 {
     if (m_Shape == nullptr)
         return;
+    PhysicsManager::ResetWheelQueriesTouchingCollider(this);
     PxRigidActor* actor = m_Shape->getActor();
     if (actor->userData != nullptr)
         actor->detachShape(*m_Shape, true);
@@ -282,6 +340,8 @@ void Collider::Cleanup()
 
 void Collider::Deactivate(DeactivateOperation)
 {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RemoveFromTriggerEnterCacheIfRequired(this);
     Cleanup();
     for (Collider* other : m_IgnoredColliders)
     {
@@ -317,8 +377,11 @@ void Collider::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Collider::TransformChanged(int mask)
 {
-    // Re-attachment to a body comes with the rigid body; a static collider has no owner to lose.
-    (void)mask;
+    // A new parent may bring or take away the body that owns the shape.
+    if ((mask & kChangedParent) == 0 || m_Shape == nullptr)
+        return;
+    if (GetRigidbody() != FindNewAttachedRigidbody(nullptr))
+        ReCreate();
 }
 
 bool Collider::GetRelativePositionAndRotation(const Transform& bodyTransform, Matrix4x4f& out) const
@@ -380,7 +443,8 @@ void Collider::FetchPoseFromTransformUtility(const Vector3f& centre)
 
 void Collider::RigidbodyMassDistributionChanged()
 {
-    // Mass distribution belongs to the rigid body, which updates it itself.
+    if (Rigidbody* body = GetRigidbody())
+        body->UpdateMassDistribution();
 }
 
 AABB Collider::GetBounds() const

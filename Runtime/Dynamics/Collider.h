@@ -54,6 +54,8 @@ public:
     virtual void TransformChanged(int mask);
     virtual void FetchPoseFromTransform();
 
+    // The active body on this game object, else on the nearest ancestor, other than `ignore`.
+    Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignore) const;
     void RecreateCollider(const Rigidbody* ignore);
     void CreateWithoutIgnoreAttach() { RecreateCollider(nullptr); }
     void SetMaterial(PPtr<Object> material);

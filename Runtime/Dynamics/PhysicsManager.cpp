@@ -1,7 +1,13 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsFilter.h"
+#include "Runtime/Dynamics/PxConversions.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -72,6 +78,30 @@ void PhysicsFixedUpdateCallback()
         manager->FixedUpdate();
 }
 void PhysicsRefreshWhenPausedCallback() {}
+void PhysicsUpdateCallback()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Update();
+}
+void PhysicsResetInterpolatedTransformPositionCallback()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolatedTransformPosition();
+}
+void PhysicsSkinnedClothUpdateCallback()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        manager->UpdateCloths();
+        manager->FinishUpdatingCloths();
+    }
+}
+
+// A live body awake in the scene.
+bool IsAwakeBody(const Rigidbody* body)
+{
+    return body != nullptr && body->GetActor() != nullptr && body->IsInScene() && !body->GetActor()->isSleeping();
+}
 } // namespace
 
 // [SECTION] Jobs
@@ -166,6 +196,9 @@ bool PhysicsManager::StartKit(PxAllocatorCallback* allocator)
     CreateDynamicsScene(false);
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &PhysicsFixedUpdateCallback;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PhysicsRefreshWhenPausedCallback;
+    gPlayerLoopCallbacks.PhysicsUpdate = &PhysicsUpdateCallback;
+    gPlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition = &PhysicsResetInterpolatedTransformPositionCallback;
+    gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate = &PhysicsSkinnedClothUpdateCallback;
     GlobalCallbacks::Get().didDestroyWorld.Register(&PhysicsManager::RecreateScene);
     return true;
 }
@@ -179,6 +212,13 @@ void PhysicsManager::StopKit()
         gPlayerLoopCallbacks.PhysicsFixedUpdate = nullptr;
     if (gPlayerLoopCallbacks.PhysicsRefreshWhenPaused == &PhysicsRefreshWhenPausedCallback)
         gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = nullptr;
+    if (gPlayerLoopCallbacks.PhysicsUpdate == &PhysicsUpdateCallback)
+        gPlayerLoopCallbacks.PhysicsUpdate = nullptr;
+    if (gPlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition ==
+        &PhysicsResetInterpolatedTransformPositionCallback)
+        gPlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition = nullptr;
+    if (gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate == &PhysicsSkinnedClothUpdateCallback)
+        gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate = nullptr;
     if (gPhysicsScene)
         gPhysicsScene->setSimulationEventCallback(nullptr);
     CleanupDynamicsScene();
@@ -241,10 +281,19 @@ void PhysicsManager::RecreateScene()
 {
     if (!gPhysicsScene)
         return;
+    PhysicsManager* current = GetPhysicsManagerPtr();
+    if (current)
+    {
+        current->m_TriggerStayStates.clear();
+        current->m_TriggerEnterCache.clear();
+        current->m_TriggerStayErase.clear();
+        current->m_TriggerEnterErase.clear();
+    }
     gPhysicsScene->fetchResults(true);
     if (gPhysicsScene->getNbActors(PxActorType::eRIGID_DYNAMIC | PxActorType::eRIGID_STATIC) != 0)
         return;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
+    PhysicsManager* manager = current;
+    ReleasePxMaterials();
     gPhysicsScene->setSimulationEventCallback(nullptr);
     CleanupDynamicsScene();
     CreateDynamicsScene(manager && manager->m_EnableAdaptiveForce);
@@ -281,7 +330,16 @@ PhysicsManager::PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode
         SetupDefaultMaterial();
         if (gPhysicsScene)
             gPhysicsScene->setSimulationEventCallback(this);
+        GatherColliderClasses();
+        m_HasRigidbodyClass = Object::ClassIDToRTTI(Rigidbody::GetClassIDStatic()) != nullptr;
     }
+}
+
+void PhysicsManager::GatherColliderClasses()
+{
+    dynamic_array<ClassIDType> classes;
+    Object::FindAllDerivedClasses(Collider::GetClassIDStatic(), classes, false);
+    m_ColliderClasses.assign(classes.begin(), classes.end());
 }
 
 PhysicsManager::~PhysicsManager()
@@ -298,6 +356,10 @@ void PhysicsManager::Reset()
     m_LayerCollisionMatrix.assign(kLayerCount, 0xFFFFFFFFu);
     if (gPhysicsSDK)
         m_SolverIterationCount = 6;
+    m_TriggerStayStates.clear();
+    m_TriggerEnterCache.clear();
+    m_TriggerStayErase.clear();
+    m_TriggerEnterErase.clear();
 }
 
 void PhysicsManager::CheckConsistency()
@@ -342,6 +404,8 @@ void PhysicsManager::MainThreadCleanup()
 {
     for (std::vector<Rigidbody*>& bucket : m_DepthBuckets)
         bucket.clear();
+    m_InterpolationInfos.clear();
+    m_PendingColliderReports.clear();
     if (gPhysicsScene && gPhysicsScene->getSimulationEventCallback() == this)
         gPhysicsScene->setSimulationEventCallback(nullptr);
 }
@@ -371,26 +435,97 @@ void PhysicsManager::SetDefaultContactOffset(float offset)
     m_DefaultContactOffset = offset;
 }
 
-void PhysicsManager::AddBody(int depth, Rigidbody* body)
+int PhysicsManager::AddBody(int depth, Rigidbody* body)
 {
     if (depth > kDepthBucketCount - 2)
     {
         ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
         depth = kDepthBucketCount - 1;
     }
-    m_DepthBuckets[std::max(depth, 0)].push_back(body);
+    depth = std::max(depth, 0);
+    m_DepthBuckets[depth].push_back(body);
+    return depth;
 }
 
-void PhysicsManager::RemoveBody(Rigidbody* body)
+void PhysicsManager::RemoveBody(Rigidbody* body, int bucket)
 {
-    for (std::vector<Rigidbody*>& bucket : m_DepthBuckets)
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), body), bucket.end());
+    auto erase = [body](std::vector<Rigidbody*>& list) {
+        auto it = std::find(list.begin(), list.end(), body);
+        if (it != list.end())
+            list.erase(it);
+    };
+    if (bucket >= 0 && bucket < kDepthBucketCount)
+        erase(m_DepthBuckets[bucket]);
+    else
+        for (std::vector<Rigidbody*>& list : m_DepthBuckets)
+            erase(list);
+}
+
+void PhysicsManager::RemoveInterpolationInfo(RigidbodyInterpolationInfo* info)
+{
+    auto it = std::find(m_InterpolationInfos.begin(), m_InterpolationInfos.end(), info);
+    if (it != m_InterpolationInfos.end())
+        m_InterpolationInfos.erase(it);
+}
+
+void PhysicsManager::SetTransformMessageEnabled(bool enabled)
+{
+    MessageHandler& handler = Korvo::GameObject::GetMessageHandler();
+    for (int classID : m_ColliderClasses)
+        handler.SetMessageEnabled(classID, kTransformChanged.messageID, enabled);
+    m_TransformMessagesEnabled = enabled;
+}
+
+void PhysicsManager::AddPendingColliderReport(Collider* collider, const std::string& message)
+{
+    if (collider != nullptr)
+        m_PendingColliderReports.push_back({collider->GetInstanceID(), message});
+}
+
+void PhysicsManager::InvalidateVehicle(int index)
+{
+    if (index < 0)
+        return;
+    if (m_DirtyVehicleBits.size() <= size_t(index))
+        m_DirtyVehicleBits.resize(std::max<size_t>(256, size_t(index) + 1), false);
+    if (m_DirtyVehicleBits[size_t(index)])
+        return;
+    m_DirtyVehicleBits[size_t(index)] = true;
+    m_DirtyVehicles.push_back(index);
+}
+
+void PhysicsManager::ResetWheelQueriesTouchingCollider(Collider*)
+{
+    // No wheel results exist until wheel colliders make vehicles.
+}
+
+void PhysicsManager::ReleasePxMaterials()
+{
+    // Physic materials (class 134) are not registered in this system, so none holds a kit material.
 }
 
 void PhysicsManager::FixedUpdate()
 {
+    // Messages queued by colliders since the last step, with the collider's hierarchy path.
+    std::vector<PendingColliderReport> reports;
+    reports.swap(m_PendingColliderReports);
+    for (const PendingColliderReport& report : reports)
+    {
+        Object* collider = Object::IDToPointer(report.colliderID);
+        ErrorStringObjectID(report.message + " " + (collider ? GetSceneHierarchyPathDescriptive(collider) : std::string()),
+                            report.colliderID);
+    }
     if (!gPhysicsScene)
         return;
+    for (RigidbodyInterpolationInfo* info : m_InterpolationInfos)
+    {
+        info->disabled = false;
+        if (info->body->GetInterpolation() == kInterpolate)
+        {
+            info->position = info->body->GetPosition();
+            info->rotation = info->body->GetRotation();
+        }
+    }
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time ? time->GetFixedDeltaTime() : TimeManager::kDefaultFixedTimestep;
     s_SceneCompletionTask.Arm(&gCpuDispatcher);
@@ -407,7 +542,157 @@ void PhysicsManager::FixedUpdate()
     gPhysicsScene->fetchResults(true);
     m_SimulationTime += dt;
     SetTransformMessageEnabled(false);
+    WriteBackPoses();
     SetTransformMessageEnabled(true);
+    // Collision and trigger messages come with the contact reports.
+    ExecuteDeferredTriggerErase();
+}
+
+void PhysicsManager::WriteBackPoses()
+{
+    // Parents before children; a body is looked up again after each write, as a change handler may
+    // have ended it.
+    std::vector<std::pair<Rigidbody*, int>> bucket;
+    for (const std::vector<Rigidbody*>& bodies : m_DepthBuckets)
+    {
+        if (bodies.empty())
+            continue;
+        bucket.clear();
+        for (Rigidbody* body : bodies)
+            bucket.emplace_back(body, body->GetInstanceID());
+        for (const auto& [body, id] : bucket)
+        {
+            if (Object::IDToPointer(id) != body || !IsAwakeBody(body))
+                continue;
+            if (body->GetConstraints() != 0)
+                body->ApplyConstraints();
+            if (body->IsTransformDriven() || body->GetGameObjectPtr() == nullptr)
+                continue;
+            Transform* transform = static_cast<Transform*>(body->GetGameObject().QueryComponentTransform());
+            if (transform == nullptr)
+                continue;
+            const PxTransform pose = body->GetActor()->getGlobalPose();
+            transform->SetPositionAndRotationSafe(FromPx(pose.p), FromPx(pose.q));
+        }
+    }
+}
+
+void PhysicsManager::Update()
+{
+    if (!m_HasRigidbodyClass || m_InterpolationInfos.empty())
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    MessageHandler& handler = Korvo::GameObject::GetMessageHandler();
+    SetTransformMessageEnabled(false);
+    handler.SetMessageEnabled(Rigidbody::GetClassIDStatic(), kTransformChanged.messageID, false);
+    const float elapsed = float(time->GetCurTime() - time->GetFixedTime());
+    const float t = PhysicsInterpolationRatio(time->GetCurTime(), time->GetFixedTime(), time->GetFixedDeltaTime());
+    for (size_t i = 0; i < m_InterpolationInfos.size(); ++i)
+    {
+        RigidbodyInterpolationInfo& info = *m_InterpolationInfos[i];
+        Rigidbody* body = info.body;
+        if (info.disabled || !IsAwakeBody(body) || body->GetGameObjectPtr() == nullptr)
+            continue;
+        Transform* transform = static_cast<Transform*>(body->GetGameObject().QueryComponentTransform());
+        if (transform == nullptr)
+            continue;
+        const Vector3f position = body->GetPosition();
+        const Quaternionf rotation = body->GetRotation();
+        if (body->GetInterpolation() == kInterpolate)
+            transform->SetPositionAndRotationSafe(Lerp(info.position, position, t), Slerp(info.rotation, rotation, t));
+        else if (body->GetInterpolation() == kExtrapolate)
+            transform->SetPositionAndRotationSafe(
+                position + body->GetVelocity() * elapsed,
+                ExtrapolationRotation(body->GetAngularVelocity(), elapsed) * rotation);
+    }
+    handler.SetMessageEnabled(Rigidbody::GetClassIDStatic(), kTransformChanged.messageID, true);
+    SetTransformMessageEnabled(true);
+}
+
+void PhysicsManager::ResetInterpolatedTransformPosition()
+{
+    for (RigidbodyInterpolationInfo* info : m_InterpolationInfos)
+    {
+        Rigidbody* body = info->body;
+        if (!IsAwakeBody(body) || body->GetGameObjectPtr() == nullptr)
+            continue;
+        if (Transform* transform = static_cast<Transform*>(body->GetGameObject().QueryComponentTransform()))
+        {
+            transform->SetPositionAndRotationSafeWithoutNotification(body->GetPosition(), body->GetRotation());
+            transform->SetCacheDirty();
+        }
+    }
+}
+
+void PhysicsManager::UpdateCloths()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    const float delta = time->GetDeltaTime();
+    m_SmoothedClothDelta = m_SmoothedClothDelta < 0 ? delta : 0.99f * m_SmoothedClothDelta + 0.01f * delta;
+    // No clothing scene exists until cloth components make one, so there is nothing to step.
+}
+
+// [SECTION] Trigger pairs
+
+template <class Match>
+void PhysicsManager::MarkTriggerPairs(Match match)
+{
+    auto mark = [&match](std::map<ShapePair, TriggerStayState>& pairs, std::vector<ShapePair>& erase) {
+        for (auto& [key, state] : pairs)
+            if (!state.erasePending && match(state))
+            {
+                state.erasePending = true;
+                erase.push_back(key);
+            }
+    };
+    mark(m_TriggerStayStates, m_TriggerStayErase);
+    mark(m_TriggerEnterCache, m_TriggerEnterErase);
+}
+
+void PhysicsManager::RemoveFromTriggerEnterCacheIfRequired(Collider* collider)
+{
+    MarkTriggerPairs([collider](const TriggerStayState& s) { return s.trigger == collider || s.other == collider; });
+}
+
+void PhysicsManager::RemoveFromTriggerEnterCacheIfRequired(Rigidbody* body)
+{
+    MarkTriggerPairs([body](const TriggerStayState& s) {
+        return (s.trigger && s.trigger->GetRigidbody() == body) || (s.other && s.other->GetRigidbody() == body);
+    });
+}
+
+void PhysicsManager::AddToTriggerStayStatesIfRequired(Collider* collider)
+{
+    for (const auto& [key, state] : m_TriggerEnterCache)
+        if (!state.erasePending && (state.trigger == collider || state.other == collider))
+            m_TriggerStayStates[key] = TriggerStayState{false, state.trigger, state.other};
+}
+
+void PhysicsManager::AddToTriggerStayStatesIfRequired(Rigidbody* body)
+{
+    for (const auto& [key, state] : m_TriggerEnterCache)
+        if (!state.erasePending && ((state.trigger && state.trigger->GetRigidbody() == body) ||
+                                    (state.other && state.other->GetRigidbody() == body)))
+            m_TriggerStayStates[key] = TriggerStayState{false, state.trigger, state.other};
+}
+
+void PhysicsManager::ExecuteDeferredTriggerErase()
+{
+    auto erase = [](std::map<ShapePair, TriggerStayState>& pairs, std::vector<ShapePair>& queue) {
+        for (const ShapePair& key : queue)
+        {
+            auto it = pairs.find(key);
+            if (it != pairs.end() && it->second.erasePending)
+                pairs.erase(it);
+        }
+        queue.clear();
+    };
+    erase(m_TriggerStayStates, m_TriggerStayErase);
+    erase(m_TriggerEnterCache, m_TriggerEnterErase);
 }
 
 // [SECTION] Interpolation

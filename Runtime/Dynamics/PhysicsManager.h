@@ -13,9 +13,31 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
+class Collider;
 class Rigidbody;
+
+// A body's pose at the last fixed step, for interpolation between steps; skipped (disabled) from
+// a move between steps until the next step records the pose again.
+struct RigidbodyInterpolationInfo
+{
+    Vector3f position = Vector3f(0, 0, 0);
+    Quaternionf rotation = Quaternionf::identity();
+    Rigidbody* body = nullptr;
+    bool disabled = true;
+};
+
+// A trigger pair that is inside: {trigger shape, other shape}.
+typedef std::pair<physx::PxShape*, physx::PxShape*> ShapePair;
+struct TriggerStayState
+{
+    bool erasePending = false;
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+};
 
 // Runs the kit's tasks as jobs; without a job queue or workers a task runs at once.
 class PhysxJobDispatcher : public physx::PxCpuDispatcher
@@ -78,6 +100,14 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void FixedUpdate();
+    // Interpolates the bodies between the last two steps (once a frame after the fixed steps).
+    void Update();
+    // Puts the simulated poses of awake bodies into their transforms without change messages.
+    void ResetInterpolatedTransformPosition();
+    // The frame's cloth step: the smoothed frame delta; the clothing scene comes with cloth.
+    void UpdateCloths();
+    void FinishUpdatingCloths() {}
+    float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
     // Rebuilds the scene when the world was destroyed and the scene is empty.
     static void RecreateScene();
     static void CreateDynamicsScene(bool adaptiveForce);
@@ -96,13 +126,45 @@ public:
     bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
     const std::vector<std::uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     double GetSimulationTime() const { return m_SimulationTime; }
-    void SetTransformMessageEnabled(bool enabled) { m_TransformMessagesEnabled = enabled; }
+    // Switches the transform-change handler of every collider class and stores the flag.
+    void SetTransformMessageEnabled(bool enabled);
     bool GetTransformMessageEnabled() const { return m_TransformMessagesEnabled; }
 
-    // Depth buckets of the write-back: parents before children, deeper than 62 goes last.
-    void AddBody(int depth, Rigidbody* body);
-    void RemoveBody(Rigidbody* body);
+    // Depth buckets of the write-back: parents before children, deeper than 62 goes last. AddBody
+    // answers the bucket used; RemoveBody looks in that bucket, or in all of them for -1.
+    int AddBody(int depth, Rigidbody* body);
+    void RemoveBody(Rigidbody* body, int bucket = -1);
     const std::vector<Rigidbody*>& GetBodiesAtDepth(int depth) const { return m_DepthBuckets[depth]; }
+    void AddInterpolationInfo(RigidbodyInterpolationInfo* info) { m_InterpolationInfos.push_back(info); }
+    void RemoveInterpolationInfo(RigidbodyInterpolationInfo* info);
+    const std::vector<RigidbodyInterpolationInfo*>& GetInterpolationInfos() const { return m_InterpolationInfos; }
+
+    // Class IDs of every registered class derived from the collider, and whether the rigid body is
+    // registered.
+    const std::vector<int>& GetColliderClasses() const { return m_ColliderClasses; }
+    bool HasRigidbodyClass() const { return m_HasRigidbodyClass; }
+
+    // A collider's message, logged at the next fixed step with its hierarchy path.
+    void AddPendingColliderReport(Collider* collider, const std::string& message);
+    std::size_t GetPendingColliderReportCount() const { return m_PendingColliderReports.size(); }
+
+    // Trigger pairs that are inside each other: the stay states (some game object wants
+    // OnTriggerStay) and the enter cache (the others), each with its deferred erase queue.
+    std::map<ShapePair, TriggerStayState>& GetTriggerStayStates() { return m_TriggerStayStates; }
+    std::map<ShapePair, TriggerStayState>& GetTriggerEnterCache() { return m_TriggerEnterCache; }
+    void AddToTriggerStayStatesIfRequired(Rigidbody* body);
+    void AddToTriggerStayStatesIfRequired(Collider* collider);
+    void RemoveFromTriggerEnterCacheIfRequired(Rigidbody* body);
+    void RemoveFromTriggerEnterCacheIfRequired(Collider* collider);
+    void ExecuteDeferredTriggerErase();
+
+    // Vehicles come with the wheel colliders: queued vehicle indices and the wheel results.
+    void InvalidateVehicle(int index);
+    const std::vector<int>& GetDirtyVehicles() const { return m_DirtyVehicles; }
+    static void ResetWheelQueriesTouchingCollider(Collider* collider);
+
+    // Releases the kit material of every physic material (none is registered in this system).
+    static void ReleasePxMaterials();
 
     // The kit's report callbacks, called inside fetchResults on the main thread.
     void onConstraintBreak(physx::PxConstraintInfo*, physx::PxU32) override {}
@@ -132,9 +194,30 @@ private:
     bool m_EnableAdaptiveForce;
     std::vector<std::uint32_t> m_LayerCollisionMatrix;
 
+    void GatherColliderClasses();
+    void WriteBackPoses();
+    template <class Match>
+    void MarkTriggerPairs(Match match);
+
     bool m_TransformMessagesEnabled = true;
     double m_SimulationTime = 0;
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
+    std::vector<RigidbodyInterpolationInfo*> m_InterpolationInfos;
+    std::vector<int> m_ColliderClasses;
+    bool m_HasRigidbodyClass = false;
+    struct PendingColliderReport
+    {
+        int colliderID;
+        std::string message;
+    };
+    std::vector<PendingColliderReport> m_PendingColliderReports;
+    std::map<ShapePair, TriggerStayState> m_TriggerStayStates;
+    std::map<ShapePair, TriggerStayState> m_TriggerEnterCache;
+    std::vector<ShapePair> m_TriggerStayErase;
+    std::vector<ShapePair> m_TriggerEnterErase;
+    std::vector<int> m_DirtyVehicles;
+    float m_SmoothedClothDelta = -1; // none before the first frame
+    std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
 };

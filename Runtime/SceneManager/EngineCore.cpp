@@ -62,6 +62,9 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -136,6 +139,9 @@ void RegisterAllClasses()
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ParticleSystem();
+    RegisterClass_PhysicsManager();
+    RegisterClass_Collider();
+    RegisterClass_Rigidbody();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

@@ -46,6 +46,7 @@ InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingObject*)> s_GetComp
     KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_GetComponentInParent));
 InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingObject*, uint8_t, uint8_t, uint8_t, uint8_t, ScriptingObject*)>
     s_GetComponentsInternal(KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_GetComponentsInternal));
+InternalCall<GetComponentWrappersCall> s_GetComponentWrappers(kGetComponentWrappersCallSignature);
 InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_GameObjectTransform(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_get_transform));
 InternalCall<int32_t (*)(ScriptingObject*)> s_GetLayer(KORVO_ICALL_SIGNATURE(ReravUveruv_GameObject_get_layer));
@@ -187,6 +188,10 @@ void GameObject::GetComponentFastPath(Ref<TypeObject> type, void* oneBeyondResul
 void GameObject::GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult)
 {
     s_GameObjectFastPath(this, scripting_class_get_object(klass), oneBeyondResult);
+}
+int32_t GameObject::GetComponentWrappers(ScriptingObject** out, int32_t capacity)
+{
+    return s_GetComponentWrappers(this, out, capacity);
 }
 Ref<Component> GameObject::GetComponentInChildren(Ref<TypeObject> type, bool includeInactive)
 {

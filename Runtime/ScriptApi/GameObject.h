@@ -11,6 +11,13 @@ namespace ReravUveruv
 {
 using ScriptRuntime::List;
 
+// The wrappers of a game object's components, an internal call of the engine outside the table
+// (the event dispatch's component query).
+inline constexpr char kGetComponentWrappersCallName[] = "ReravUveruv.GameObject::GetComponentWrappers";
+inline constexpr char kGetComponentWrappersCallSignature[] =
+    "ReravUveruv.GameObject::GetComponentWrappers(System.IntPtr,System.Int32)";
+using GetComponentWrappersCall = int32_t (*)(ScriptingObject* self, void* out, int32_t capacity);
+
 enum class SendMessageOptions : int32_t
 {
     RequireReceiver = 0,
@@ -129,6 +136,10 @@ public:
     void GetComponentFastPathOfClass(ScriptingClass* klass, void* oneBeyondResult);
     template <class T>
     Ref<T> GetComponent();
+    // The wrapper of each component in component order (null for one that has none) into the first
+    // capacity slots of out; returns the number of components. The wrappers are not retained: they
+    // stay valid until the next safe point. A destroyed object raises NullReferenceException.
+    int32_t GetComponentWrappers(ScriptingObject** out, int32_t capacity);
     Ref<Component> GetComponentInChildren(Ref<TypeObject> type, bool includeInactive = false);
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false)

@@ -24,6 +24,16 @@ ScriptingClass* FindWrapperBaseClass()
         g_WrapperBaseClass.store(klass, kAtomicRelease);
     return klass;
 }
+
+bool MarkWrapperClass(ScriptingClass* klass)
+{
+    ScriptingClass* base = g_WrapperBaseClass.load(kAtomicAcquire);
+    if (base == nullptr && (base = FindWrapperBaseClass()) == nullptr)
+        return false; // asked again once the engine image is registered
+    const bool wrapper = scripting_class_has_parent(klass, base);
+    klass->hostMarks.fetch_or(kWrapperClassChecked | (wrapper ? kWrapperClassIsWrapper : 0u), kAtomicRelaxed);
+    return wrapper;
+}
 }
 
 namespace

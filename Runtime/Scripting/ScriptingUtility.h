@@ -23,12 +23,18 @@ namespace Detail
 extern AtomicWord<ScriptingClass*> g_WrapperBaseClass;
 ScriptingClass* FindWrapperBaseClass();
 constexpr size_t kWrapperCachedPtrOffset = kObjectHeaderSize + sizeof(void*);
+// The class's host marks: whether it was checked, and whether it derives from Object. A class's base
+// chain is fixed when it is made, so the answer is kept on the class once the base class exists.
+constexpr uint32_t kWrapperClassChecked = 1u << 0;
+constexpr uint32_t kWrapperClassIsWrapper = 1u << 1;
+bool MarkWrapperClass(ScriptingClass* klass);
 inline bool IsWrapper(ScriptingObject* object)
 {
-    ScriptingClass* base = g_WrapperBaseClass.load(kAtomicAcquire);
-    if (base == nullptr && (base = FindWrapperBaseClass()) == nullptr)
-        return false;
-    return scripting_class_has_parent(scripting_object_get_class(object), base);
+    ScriptingClass* klass = scripting_object_get_class(object);
+    const uint32_t marks = klass->hostMarks.load(kAtomicRelaxed);
+    if ((marks & kWrapperClassChecked) != 0)
+        return (marks & kWrapperClassIsWrapper) != 0;
+    return MarkWrapperClass(klass);
 }
 }
 inline void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper)

@@ -195,6 +195,7 @@ void Font::AddToLookup(const CharacterInfo& info)
 
 void Font::CacheRects()
 {
+    ++m_LayoutGeneration;
     m_SortedCharacters.clear();
     m_AsciiCharacters.assign(kAsciiTableSize, CharacterInfo());
     for (size_t i = 0; i < m_CharacterRects.size(); ++i)

@@ -221,37 +221,63 @@ public:
     // [SECTION] Fields
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     int GetConvertCase() const { return m_ConvertCase; }
-    void SetConvertCase(int value) { m_ConvertCase = value; }
+    void SetConvertCase(int value) { m_ConvertCase = value; ++m_LayoutGeneration; }
     int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
-    void SetAsciiStartOffset(int value) { m_AsciiStartOffset = value; }
+    void SetAsciiStartOffset(int value) { m_AsciiStartOffset = value; ++m_LayoutGeneration; }
     int GetFontSize() const { return m_FontSize; }
-    void SetFontSize(int size) { m_FontSize = size; }
+    void SetFontSize(int size) { m_FontSize = size; ++m_LayoutGeneration; }
     float GetLineSpacing() const { return m_LineSpacing; }
     // The line spacing scaled from the font's size to `size` (capped at the largest size); the
     // spacing itself when either size is 0.
     float GetLineHeight(int size) const;
-    void SetLineSpacing(float value) { m_LineSpacing = value; }
+    void SetLineSpacing(float value) { m_LineSpacing = value; ++m_LayoutGeneration; }
     float GetAscent() const { return m_Ascent; }
-    void SetAscent(float value) { m_Ascent = value; }
+    void SetAscent(float value) { m_Ascent = value; ++m_LayoutGeneration; }
     float GetTracking() const { return m_Tracking; }
-    void SetTracking(float value) { m_Tracking = value; }
+    void SetTracking(float value) { m_Tracking = value; ++m_LayoutGeneration; }
     float GetPixelScale() const { return m_PixelScale; }
-    void SetPixelScale(float value) { m_PixelScale = value; }
+    void SetPixelScale(float value) { m_PixelScale = value; ++m_LayoutGeneration; }
     int GetCharacterSpacing() const { return m_CharacterSpacing; }
     int GetCharacterPadding() const { return m_CharacterPadding; }
     unsigned GetDefaultStyle() const { return m_DefaultStyle; }
-    void SetDefaultStyle(unsigned style) { m_DefaultStyle = style; }
+    void SetDefaultStyle(unsigned style) { m_DefaultStyle = style; ++m_LayoutGeneration; }
     int GetFontRenderingMode() const { return m_FontRenderingMode; }
-    void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
+    void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; ++m_LayoutGeneration; }
     PPtr<Korvo::Material> GetMaterial() const { return m_DefaultMaterial; }
     void SetMaterial(PPtr<Korvo::Material> material) { m_DefaultMaterial = material; }
     PPtr<Texture> GetTexturePPtr() const { return m_Texture; }
     void SetTexture(PPtr<Texture> texture) { m_Texture = texture; }
-    std::vector<CharacterInfo>& GetCharacterRects() { return m_CharacterRects; }
-    KerningValues& GetKerningValues() { return m_KerningValues; }
-    std::vector<char>& GetFontData() { return m_FontData; }
-    std::vector<std::string>& GetFontNames() { return m_FontNames; }
-    std::vector<PPtr<Font>>& GetFallbackFonts() { return m_FallbackFonts; }
+    // The mutable accessors count as changes of the layout data.
+    std::vector<CharacterInfo>& GetCharacterRects()
+    {
+        ++m_LayoutGeneration;
+        return m_CharacterRects;
+    }
+    KerningValues& GetKerningValues()
+    {
+        ++m_LayoutGeneration;
+        return m_KerningValues;
+    }
+    const KerningValues& GetKerningValues() const { return m_KerningValues; }
+    std::vector<char>& GetFontData()
+    {
+        ++m_LayoutGeneration;
+        return m_FontData;
+    }
+    std::vector<std::string>& GetFontNames()
+    {
+        ++m_LayoutGeneration;
+        return m_FontNames;
+    }
+    std::vector<PPtr<Font>>& GetFallbackFonts()
+    {
+        ++m_LayoutGeneration;
+        return m_FallbackFonts;
+    }
+    // Changes whenever what a layout reads from the font may have changed: a setter, a mutable
+    // accessor, the glyph records rebuilt (a load, an emptied atlas). New glyph records alone leave
+    // it: they change no earlier look-up.
+    uint32_t GetLayoutGeneration() const { return m_LayoutGeneration; }
 
 private:
     // The request as looked up: size and style after normalisation.
@@ -275,6 +301,7 @@ private:
     void WriteToAtlas(::Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height);
 
     float m_LineSpacing = 0.1f;
+    uint32_t m_LayoutGeneration = 0;
     int m_FontSize = 0;
     PPtr<Korvo::Material> m_DefaultMaterial;
     PPtr<Texture> m_Texture;

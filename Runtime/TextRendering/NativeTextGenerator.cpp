@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace TextRenderingPrivate
 {
@@ -27,7 +29,7 @@ NativeTextGenerator::NativeTextGenerator(const UTF16String& text, Font* font, Co
                                          float lineSpacing, int alignment, int tabSize, bool pixelCorrect,
                                          float pixelsPerPoint, float sizeScale, bool generateOutOfBounds,
                                          bool alignByGeometry, UIVertex* vertices, size_t vertexCapacity)
-    : m_Text(text), m_Font(font), m_ScaleFactor(scaleFactor),
+    : m_Text(text), m_Font(font), m_Color(color), m_ScaleFactor(scaleFactor),
       m_Extents(extents), m_RichText(richText), m_FontStyle(fontStyle), m_LineSpacing(lineSpacing),
       m_Alignment(alignment), m_TabSize(tabSize), m_PixelCorrect(pixelCorrect), m_PixelsPerPoint(pixelsPerPoint),
       m_SizeScale(sizeScale), m_GenerateOutOfBounds(generateOutOfBounds), m_AlignByGeometry(alignByGeometry),
@@ -64,6 +66,10 @@ const NativeTextGenerator::GlyphData& NativeTextGenerator::Glyph(unsigned c, int
 bool NativeTextGenerator::Setup()
 {
     m_SetUp = false;
+    m_Completed = false;
+    m_ResumeAt = m_ResumeLineStart = 0;
+    m_RecordedLineStart = 0;
+    m_ResumePoints.clear();
     if (m_Font == nullptr)
         return false;
     if (m_RichText)
@@ -125,8 +131,123 @@ bool NativeTextGenerator::Setup()
     m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
     m_PenX = m_PenY = 0.0f;
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
+    m_FontInstanceID = m_Font->GetInstanceID();
+    m_FontGeneration = m_Font->GetLayoutGeneration();
     m_SetUp = true;
     return m_Fits;
+}
+
+// [SECTION] Resuming
+
+bool NativeTextGenerator::SameSettings(const NativeTextGenerator& o) const
+{
+    // Floats compare by their bits: equal bits lay out equally.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    return m_Font == o.m_Font && m_FontInstanceID == o.m_FontInstanceID && m_FontGeneration == o.m_FontGeneration &&
+           same(m_Color, o.m_Color) && same(m_ScaleFactor, o.m_ScaleFactor) && same(m_Extents, o.m_Extents) &&
+           m_RichText == o.m_RichText && m_FontStyle == o.m_FontStyle && same(m_LineSpacing, o.m_LineSpacing) &&
+           m_Alignment == o.m_Alignment && m_TabSize == o.m_TabSize && m_PixelCorrect == o.m_PixelCorrect &&
+           same(m_PixelsPerPoint, o.m_PixelsPerPoint) && same(m_SizeScale, o.m_SizeScale) &&
+           m_GenerateOutOfBounds == o.m_GenerateOutOfBounds && m_AlignByGeometry == o.m_AlignByGeometry &&
+           m_FontSizePx == o.m_FontSizePx && same(m_TabWidth, o.m_TabWidth) &&
+           same(m_BaseLineHeight, o.m_BaseLineHeight) && same(m_ExtraSpacing, o.m_ExtraSpacing);
+}
+
+static_assert(sizeof(TextFormatChange) == 3 * sizeof(int) + sizeof(TextFormat) &&
+                  sizeof(TextFormat) == 4 * sizeof(int) + 4 * sizeof(float),
+              "format changes compare byte for byte");
+
+bool NativeTextGenerator::CanResumeAt(const NativeTextGenerator& previous, const ResumePoint& point) const
+{
+    if (point.pos > m_MaxChars || point.pos > previous.m_MaxChars)
+        return false;
+    if (std::memcmp(m_Text.text, previous.m_Text.text, size_t(point.pos) * sizeof(UTF16Char)) != 0)
+        return false;
+    // The changes the pass applied before the point are the same, and no other starts before it.
+    if (m_Changes.size() < point.nextChange ||
+        (point.nextChange > 0 && std::memcmp(m_Changes.data(), previous.m_Changes.data(),
+                                             point.nextChange * sizeof(TextFormatChange)) != 0))
+        return false;
+    return point.nextChange == m_Changes.size() || m_Changes[point.nextChange].position >= point.pos;
+}
+
+int NativeTextGenerator::ResumeFrom(NativeTextGenerator& previous)
+{
+    if (!m_SetUp || !m_KeepResumePoints || !previous.m_Completed || !previous.m_KeepResumePoints ||
+        !SameSettings(previous))
+        return 0;
+    size_t found = previous.m_ResumePoints.size();
+    while (found > 0 && !CanResumeAt(previous, previous.m_ResumePoints[found - 1]))
+        --found;
+    if (found == 0)
+        return 0;
+    const ResumePoint& point = previous.m_ResumePoints[found - 1];
+
+    m_PenX = point.penX;
+    m_PenY = point.penY;
+    m_CurrentLineHeight = point.currentLineHeight;
+    m_LineWidth = point.lineWidth;
+    m_WordWidth = point.wordWidth;
+    m_WordStartX = point.wordStartX;
+    m_MaxLineWidth = point.maxLineWidth;
+    m_WordStart = point.wordStart;
+    m_LineStart = point.lineStart;
+    m_LastWordEnd = point.lastWordEnd;
+    m_SpaceRun = point.spaceRun;
+    m_PrevChar = point.prevChar;
+    m_Fits = point.fits;
+    m_NextChange = point.nextChange;
+    m_VertexCount = point.vertexCount;
+    m_FormatStack = point.formatStack;
+    m_Lines.assign(previous.m_Lines.begin(), previous.m_Lines.begin() + std::ptrdiff_t(point.lineCount));
+    m_LineHeights.assign(previous.m_LineHeights.begin(),
+                         previous.m_LineHeights.begin() + std::ptrdiff_t(point.lineHeightCount));
+    for (int m = 0; m < kMaxMaterials; ++m)
+        m_Indices[m].assign(previous.m_Indices[m].begin(),
+                            previous.m_Indices[m].begin() + std::ptrdiff_t(point.indexCounts[m]));
+    const size_t lineStart = size_t(point.lineStart), pos = size_t(point.pos);
+    std::copy(previous.m_CursorPositions.begin(), previous.m_CursorPositions.begin() + std::ptrdiff_t(lineStart),
+              m_CursorPositions.begin());
+    std::copy(point.lineCursors.begin(), point.lineCursors.end(), m_CursorPositions.begin() + std::ptrdiff_t(lineStart));
+    std::copy(previous.m_Advances.begin(), previous.m_Advances.begin() + std::ptrdiff_t(pos), m_Advances.begin());
+    std::copy(point.lineVertices.begin(), point.lineVertices.end(), m_Vertices + lineStart * 4);
+
+    m_ResumeAt = point.pos;
+    m_ResumeLineStart = point.lineStart;
+    m_RecordedLineStart = point.lineStart;
+    previous.m_ResumePoints.resize(found);
+    m_ResumePoints = std::move(previous.m_ResumePoints);
+    previous.m_ResumePoints.clear();
+    return m_ResumeAt;
+}
+
+void NativeTextGenerator::RecordResumePoint()
+{
+    m_RecordedLineStart = m_LineStart;
+    ResumePoint& point = m_ResumePoints.emplace_back();
+    point.pos = m_Pos;
+    point.penX = m_PenX;
+    point.penY = m_PenY;
+    point.currentLineHeight = m_CurrentLineHeight;
+    point.lineWidth = m_LineWidth;
+    point.wordWidth = m_WordWidth;
+    point.wordStartX = m_WordStartX;
+    point.maxLineWidth = m_MaxLineWidth;
+    point.wordStart = m_WordStart;
+    point.lineStart = m_LineStart;
+    point.lastWordEnd = m_LastWordEnd;
+    point.spaceRun = m_SpaceRun;
+    point.prevChar = m_PrevChar;
+    point.fits = m_Fits;
+    point.nextChange = m_NextChange;
+    point.vertexCount = m_VertexCount;
+    point.lineCount = m_Lines.size();
+    point.lineHeightCount = m_LineHeights.size();
+    for (int m = 0; m < kMaxMaterials; ++m)
+        point.indexCounts[m] = m_Indices[m].size();
+    point.formatStack = m_FormatStack;
+    point.lineVertices.assign(m_Vertices + size_t(m_LineStart) * 4, m_Vertices + size_t(m_Pos) * 4);
+    point.lineCursors.assign(m_CursorPositions.begin() + m_LineStart, m_CursorPositions.begin() + m_Pos);
 }
 
 // [SECTION] The pass
@@ -135,8 +256,11 @@ bool NativeTextGenerator::ProcessString()
 {
     if (!m_SetUp)
         return false;
-    for (m_Pos = 0; m_Pos <= m_MaxChars; ++m_Pos)
+    const bool keepPoints = m_KeepResumePoints && m_GenerateOutOfBounds;
+    for (m_Pos = m_ResumeAt; m_Pos <= m_MaxChars; ++m_Pos)
     {
+        if (keepPoints && m_LineStart != m_RecordedLineStart)
+            RecordResumePoint();
         if (!ProcessFormatForPosition())
             return false;
         const int p = m_Pos;
@@ -171,6 +295,7 @@ bool NativeTextGenerator::ProcessString()
                 return m_Fits;
         }
     }
+    m_Completed = true;
     return m_Fits;
 }
 
@@ -294,7 +419,7 @@ bool NativeTextGenerator::InsertCharacter(unsigned c, int p)
     const float left = Snap(vert.x), right = Snap(vert.x + vert.width);
     const float top = Snap(-vert.y), bottom = Snap(-(vert.y + vert.height));
 
-    const Font::KerningValues& kerning = m_Font->GetKerningValues();
+    const Font::KerningValues& kerning = std::as_const(*m_Font).GetKerningValues();
     if (!kerning.empty() && m_PrevChar != -1)
     {
         const Font::KerningChars pair{uint16_t(m_PrevChar), uint16_t(c)};

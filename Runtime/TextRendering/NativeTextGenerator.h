@@ -6,6 +6,10 @@
 // Layout space: x to the right, y downwards from the first line's top; lines are aligned around
 // x = 0. Construct, Setup, ProcessString, then read the results; the object is not reused.
 //
+// A pass that keeps resume points can be continued by the next pass over an edited text: that pass
+// takes over everything laid out before the line the first changed character is on (the same
+// results, byte for byte) and lays out only from there.
+//
 //   std::vector<UIVertex> vertices(4 * (text.length + 1));
 //   NativeTextGenerator gen(text, font, white, 0, 1, Vector2f(200, 100), true, 0, 1, 0, 4, false, 1, 1,
 //                           false, false, vertices.data(), vertices.size());
@@ -51,6 +55,18 @@ public:
     void SetGlyphCacheEnabled(bool enabled) { m_GlyphCacheEnabled = enabled; }
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
+    // Remembers where each line began during ProcessString, for a later ResumeFrom (off by default).
+    // Only a pass that generates out of bounds keeps them: it never drops what it laid out.
+    void SetKeepResumePoints(bool keep) { m_KeepResumePoints = keep; }
+    // After Setup, before ProcessString: continues the completed pass `previous` when everything its
+    // layout read up to one of its resume points is the same here (settings, the font and its layout
+    // generation, the text and the format changes before that point). This pass's vertex array must
+    // hold previous's vertices (the same array, or a copy). Takes previous's resume points up to the
+    // point used. Returns the position the pass goes on from; 0 when it starts afresh.
+    int ResumeFrom(NativeTextGenerator& previous);
+    int GetResumePosition() const { return m_ResumeAt; }
+    // The first position the resumed pass may lay out differently from the one it went on from.
+    int GetResumeLineStart() const { return m_ResumeLineStart; }
     // The whole string; whether it fits.
     bool ProcessString();
     Rectf GetBounds() const;
@@ -74,6 +90,27 @@ public:
     float GetTabWidth() const { return m_TabWidth; }
 
 private:
+    // The pass at the top of its loop for position `pos`, just after a line began: everything a
+    // later pass needs to go on from there. Positions before lineStart are final; the vertices and
+    // cursors of the line so far are copied (the line's end still moves them).
+    struct ResumePoint
+    {
+        int pos = 0;
+        float penX = 0.0f, penY = 0.0f, currentLineHeight = 0.0f, lineWidth = 0.0f, wordWidth = 0.0f,
+              wordStartX = 0.0f, maxLineWidth = 0.0f;
+        int wordStart = 0, lineStart = 0, lastWordEnd = 0, spaceRun = 0, prevChar = -1;
+        bool fits = true;
+        size_t nextChange = 0, vertexCount = 0, lineCount = 0, lineHeightCount = 0;
+        size_t indexCounts[kMaxMaterials] = {};
+        FormatStack formatStack{ColorRGBA32(0, 0, 0, 0), 0, 0};
+        std::vector<UIVertex> lineVertices;
+        std::vector<Vector2f> lineCursors;
+    };
+    void RecordResumePoint();
+    // Whether previous's point can be taken over: the text and the format changes before it agree.
+    bool CanResumeAt(const NativeTextGenerator& previous, const ResumePoint& point) const;
+    bool SameSettings(const NativeTextGenerator& other) const;
+
     // A glyph's quad rectangles and advance (before snapping), as the font gives them.
     struct GlyphData
     {
@@ -111,6 +148,9 @@ private:
 
     UTF16String m_Text;
     Font* m_Font;
+    ColorRGBA32 m_Color;
+    int m_FontInstanceID = 0;
+    uint32_t m_FontGeneration = 0;
     float m_ScaleFactor;
     Vector2f m_Extents;
     bool m_RichText;
@@ -161,6 +201,12 @@ private:
     int m_MaxChars = 0;
     size_t m_VertexCount = 0;
     bool m_SetUp = false;
+    bool m_Completed = false;
+    bool m_KeepResumePoints = false;
+    int m_ResumeAt = 0;
+    int m_ResumeLineStart = 0;
+    int m_RecordedLineStart = 0;
+    std::vector<ResumePoint> m_ResumePoints;
 };
 
 // Round half up, saturated to the int range (NaN gives 0).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace TextRenderingPrivate
@@ -72,17 +73,30 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
         start = size < minSize ? minSize : std::min(size, maxSize);
 
     const UTF16String utf16(text.c_str());
+    // One pass over everything out of bounds can go on from the last one's layout (an edited field).
+    const bool resumable = generateOutOfBounds && !bestFit;
     std::unique_ptr<NativeTextGenerator> gen;
+    // Leading positions laid out exactly as by the last call: their results stay when placed alike.
+    size_t unchanged = 0;
     int lo = minSize, hi = maxSize, cur = start;
     for (;;)
     {
         // Every vertex the pass counts is written whole, and the rest are cut below: no fill needed.
-        m_Vertices.resize(4 * (text.size() + 1));
+        // Resizing keeps the last pass's vertices for a pass that goes on from it.
+        m_LayoutVertices.resize(4 * (text.size() + 1));
         const float sizeScale = start == 0 ? 1.0f : float(cur) / float(start);
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
-                                          alignByGeometry, m_Vertices.data(), m_Vertices.size()));
-        const bool fits = gen->Setup() && gen->ProcessString();
+                                          alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
+        gen->SetKeepResumePoints(resumable);
+        bool fits = gen->Setup();
+        if (fits)
+        {
+            if (resumable && m_LastPass && gen->ResumeFrom(*m_LastPass) > 0)
+                unchanged = size_t(gen->GetResumeLineStart());
+            fits = gen->ProcessString();
+        }
+        m_LastPass.reset();
         if (!bestFit || lo >= hi)
             break;
         if (fits)
@@ -102,18 +116,25 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
     m_Extents = placed;
     const Vector3f offset = GetTextOffset(placed, placed.y - bounds.height, anchor, pivot, true);
 
-    const size_t vertexCount = std::min(gen->GetVertexCount(), m_Vertices.size());
+    if (std::memcmp(&offset, &m_LastOffset, sizeof(offset)) != 0)
+        unchanged = 0;
+    m_LastOffset = offset;
+    const size_t vertexCount = std::min(gen->GetVertexCount(), m_LayoutVertices.size());
+    const size_t keptVertices = std::min({unchanged * 4, vertexCount, m_Vertices.size()});
     m_Vertices.resize(vertexCount);
-    for (UIVertex& v : m_Vertices)
+    for (size_t i = keptVertices; i < vertexCount; ++i)
     {
+        UIVertex v = m_LayoutVertices[i];
         v.position.x += offset.x;
         v.position.y = -(v.position.y + offset.y);
         v.position.z += offset.z;
+        m_Vertices[i] = v;
     }
     const std::vector<Vector2f>& cursors = gen->GetCursorPositions();
     const std::vector<float>& advances = gen->GetAdvances();
+    const size_t keptCharacters = std::min({unchanged, cursors.size(), m_Characters.size()});
     m_Characters.resize(cursors.size());
-    for (size_t i = 0; i < cursors.size(); ++i)
+    for (size_t i = keptCharacters; i < cursors.size(); ++i)
     {
         m_Characters[i].cursorPos = Vector2f(cursors[i].x + offset.x, -(cursors[i].y + offset.y));
         m_Characters[i].charWidth = i < advances.size() ? advances[i] : 0.0f;
@@ -123,6 +144,8 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
         line.topY = -(line.topY + offset.y);
     m_VertexCount = int(vertexCount);
     m_Valid = true;
+    if (resumable)
+        m_LastPass = std::move(gen);
     return true;
 }
 } // namespace TextRenderingPrivate

@@ -10,6 +10,7 @@
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Runtime/TextRendering/UIVertex.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,15 @@ public:
     int GetVertexCount() const { return m_VertexCount; }
     int GetFontSizeUsedForBestFit() const { return m_FontSizeUsedForBestFit; }
 
+    // The position the last call's layout went on from the one before (0: laid out afresh).
+    int GetLastResumePosition() const { return m_LastPass ? m_LastPass->GetResumePosition() : 0; }
+
 private:
     std::vector<UIVertex> m_Vertices;
+    // The last pass's vertices in layout space, and the pass itself while a next one may go on from it.
+    std::vector<UIVertex> m_LayoutVertices;
+    std::unique_ptr<NativeTextGenerator> m_LastPass;
+    Vector3f m_LastOffset;
     std::vector<CharInfo> m_Characters;
     std::vector<LineInfo> m_Lines;
     bool m_Valid = false;

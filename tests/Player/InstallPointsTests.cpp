@@ -265,11 +265,11 @@ const Point kPoints[] = {
     {"GarbageCollectorScriptHooks.willUnloadScriptableObject", kStartup, "Classes/PlayerStartup.cpp"},
 
     // Player-loop slots the modules fill.
-    {"PlayerLoopCallbacks.PhysicsFixedUpdate", kWaits, "physics"},
-    {"PlayerLoopCallbacks.PhysicsUpdate", kWaits, "physics"},
-    {"PlayerLoopCallbacks.PhysicsRefreshWhenPaused", kWaits, "physics"},
-    {"PlayerLoopCallbacks.PhysicsSkinnedClothUpdate", kWaits, "physics"},
-    {"PlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition", kWaits, "physics"},
+    {"PlayerLoopCallbacks.PhysicsFixedUpdate", kStartup, "Runtime/Dynamics/PhysicsManager.cpp"},
+    {"PlayerLoopCallbacks.PhysicsUpdate", kStartup, "Runtime/Dynamics/PhysicsManager.cpp"},
+    {"PlayerLoopCallbacks.PhysicsRefreshWhenPaused", kStartup, "Runtime/Dynamics/PhysicsManager.cpp"},
+    {"PlayerLoopCallbacks.PhysicsSkinnedClothUpdate", kStartup, "Runtime/Dynamics/PhysicsManager.cpp"},
+    {"PlayerLoopCallbacks.PhysicsResetInterpolatedTransformPosition", kStartup, "Runtime/Dynamics/PhysicsManager.cpp"},
     {"PlayerLoopCallbacks.Physics2DUpdate", kWaits, "physics"},
     {"PlayerLoopCallbacks.Physics2DFixedUpdate", kWaits, "physics"},
     {"PlayerLoopCallbacks.LegacyFixedAnimationUpdate", kWaits, "animation"},

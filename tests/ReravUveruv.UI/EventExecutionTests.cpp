@@ -51,6 +51,12 @@ private:
     }
 };
 
+// A behaviour that handles no event.
+class Bystander final : public UIBehaviour
+{
+    KORVO_SCRIPT_CLASS(Bystander, UIBehaviour)
+};
+
 class EventExecutionTest : public UILibraryTest
 {
 protected:
@@ -64,6 +70,7 @@ protected:
                     .Implements<IMoveHandler>()
                     .Implements<IScrollHandler>()
                     .Implements<ISelectHandler>();
+                image.Class<Bystander>("UITests", "Bystander");
             });
         data = PointerEventData::Create(nullptr);
     }
@@ -120,6 +127,37 @@ TEST_F(EventExecutionTest, AHandlerThatDestroysItsObjectLeavesTheLaterHandlersUn
     EXPECT_EQ(ElementLog(), (std::vector<std::string>{"first:Click"}));
     EXPECT_TRUE(RecordingLogHandler::Entries().empty());
     EXPECT_TRUE(pickup == nullptr);
+}
+
+TEST_F(EventExecutionTest, AnObjectWithManyComponentsIsWalkedInComponentOrder)
+{
+    // More components than fit the dispatcher's slots on the stack: handlers between behaviours that
+    // handle nothing, a disabled handler, and one a handler beyond the first 32 destroys.
+    Ref<GameObject> panel = Make("Panel");
+    std::vector<std::string> expected;
+    Ref<EventRecorder> destroyer, doomed;
+    for (int i = 1; i <= 40; ++i)
+    {
+        if (i % 3 == 0)
+        {
+            Add<Bystander>(panel);
+            continue;
+        }
+        Ref<EventRecorder> recorder = Recorder(panel, ("r" + std::to_string(i)).c_str());
+        if (i == 7)
+            recorder->set_enabled(false);
+        else if (i == 38)
+            doomed = recorder;
+        else
+            expected.push_back(recorder->label + ":Click");
+        if (i == 35)
+            destroyer = recorder;
+    }
+    destroyer->action = [&] { ReravUveruv::Object::DestroyImmediate(doomed); };
+    EXPECT_TRUE(Click(panel));
+    EXPECT_EQ(ElementLog(), expected);
+    EXPECT_TRUE(doomed == nullptr);
+    EXPECT_TRUE(RecordingLogHandler::Entries().empty());
 }
 
 TEST_F(EventExecutionTest, MissingDestroyedAndInactiveTargetsHandleNothing)

@@ -6,12 +6,14 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/Scripting/GetComponent.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,27 @@ ScriptingObject* GameObject_CUSTOM_GetComponentInParent(ScriptingObject* self, S
     args.searchParents = 1;
     args.elementTypeIsSearchType = true;
     return ScriptingGetComponentsOfTypeFromGameObject(args);
+}
+
+int32_t GameObject_CUSTOM_GetComponentWrappers(ScriptingObject* self, void* out, int32_t capacity)
+{
+    Korvo::GameObject& gameObject = GameObjectOfSelf(self);
+    const int32_t count = int32_t(gameObject.GetComponentCount());
+    const int32_t stored = out != nullptr ? std::clamp(capacity, 0, count) : 0;
+    auto** wrappers = static_cast<ScriptingObject**>(out);
+    for (int32_t i = 0; i < stored; ++i)
+    {
+        Korvo::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        ScriptingObject* cached = component != nullptr ? component->GetCachedScriptingObject() : nullptr;
+        wrappers[i] = cached != nullptr ? cached : Scripting::ScriptingWrapperFor(component);
+    }
+    return count;
+}
+
+void RegisterComponentWrappersInternalCall()
+{
+    scripting_add_internal_call(ReravUveruv::kGetComponentWrappersCallName,
+                                reinterpret_cast<const void*>(&GameObject_CUSTOM_GetComponentWrappers));
 }
 
 ScriptingObject* GameObject_CUSTOM_GetComponentsInternal(ScriptingObject* self, ScriptingObject* type,

@@ -67,6 +67,9 @@ ScriptingObject* GameObject_CUSTOM_GetComponentByName(ScriptingObject* self, Scr
 ScriptingObject* GameObject_CUSTOM_GetComponentInChildren(ScriptingObject* self, ScriptingObject* type,
                                                           uint8_t includeInactive);
 ScriptingObject* GameObject_CUSTOM_GetComponentInParent(ScriptingObject* self, ScriptingObject* type);
+// GameObject.GetComponentWrappers: registered under kGetComponentWrappersCallName, not a row of the table.
+int32_t GameObject_CUSTOM_GetComponentWrappers(ScriptingObject* self, void* out, int32_t capacity);
+void RegisterComponentWrappersInternalCall();
 ScriptingObject* GameObject_CUSTOM_GetComponentsInternal(ScriptingObject* self, ScriptingObject* type,
                                                          uint8_t useSearchTypeAsArrayReturnType, uint8_t recursive,
                                                          uint8_t includeInactive, uint8_t reverse,

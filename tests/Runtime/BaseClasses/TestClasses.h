@@ -73,6 +73,9 @@ public:
     static void InitializeClass();
 };
 
+// In a namespace of its own: the engine's rigid body is linked into the same programs.
+namespace basetest
+{
 class Rigidbody : public RecordingComponent
 {
     KORVO_DECLARE_OBJECT(Rigidbody, RecordingComponent, 54)
@@ -80,6 +83,9 @@ public:
     Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode) : RecordingComponent(label, mode) {}
     static void InitializeClass();
 };
+void RegisterClass_Rigidbody();
+} // namespace basetest
+using basetest::Rigidbody;
 
 class Behaviour : public RecordingComponent
 {

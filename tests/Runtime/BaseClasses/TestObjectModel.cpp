@@ -14,7 +14,10 @@ KORVO_IMPLEMENT_CLASS(PreloadData, false)
 KORVO_IMPLEMENT_CLASS(Transform, false)
 KORVO_IMPLEMENT_CLASS(RectTransform, false)
 KORVO_IMPLEMENT_CLASS_INIT(MeshFilter, false, &MeshFilter::InitializeClass, nullptr, nullptr)
+namespace basetest
+{
 KORVO_IMPLEMENT_CLASS_INIT(Rigidbody, false, &Rigidbody::InitializeClass, nullptr, nullptr)
+}
 KORVO_IMPLEMENT_CLASS_INIT(Behaviour, true, &Behaviour::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_CLASS_INIT(ViroZizuvadez, false, &ViroZizuvadez::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_CLASS(TimeManager, false)
@@ -110,7 +113,7 @@ void CountingHandler(void* receiver, int, MessageData&)
     ++static_cast<RecordingComponent*>(static_cast<Korvo::Component*>(receiver))->m_Counter;
 }
 
-void Rigidbody::InitializeClass()
+void basetest::Rigidbody::InitializeClass()
 {
     Korvo::GameObject::RegisterMessageHandler(kClassID, kJointBreak, &CountingHandler, kMessageParameterFloat);
     // Deliberately the wrong parameter: the dispatch table refuses it.
@@ -218,7 +221,7 @@ void RegisterTestClasses()
     RegisterClass_Transform();
     RegisterClass_RectTransform();
     RegisterClass_MeshFilter();
-    RegisterClass_Rigidbody();
+    basetest::RegisterClass_Rigidbody();
     RegisterClass_Behaviour();
     RegisterClass_ViroZizuvadez();
     RegisterClass_TimeManager();

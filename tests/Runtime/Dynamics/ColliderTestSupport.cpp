@@ -43,6 +43,7 @@ void InitializeObjectModelWithColliders()
     RegisterClass_PhysicsManager();
     RegisterClass_Transform();
     RegisterClass_Collider();
+    RegisterClass_Rigidbody();
     RegisterClass_TestBoxCollider();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
@@ -96,4 +97,32 @@ TestBoxCollider* ColliderWorld::AddBox(Korvo::GameObject& go, bool awake)
     if (awake)
         box->AwakeFromLoad(kDefaultAwakeFromLoad);
     return box;
+}
+
+Rigidbody* ColliderWorld::AddBody(Korvo::GameObject& go, bool awake)
+{
+    Rigidbody* body = ProduceObject<Rigidbody>();
+    go.AddComponentInternal(body);
+    go.SetSupportedMessagesDirty();
+    if (awake)
+        body->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return body;
+}
+
+Rigidbody* ColliderWorld::MakeBodyBox(const Vector3f& position, const Vector3f& size, Transform* parent)
+{
+    Korvo::GameObject* go = MakeObject(position, parent);
+    Rigidbody* body = AddBody(*go);
+    TestBoxCollider* box = ProduceObject<TestBoxCollider>();
+    box->m_Size = size;
+    go->AddComponentInternal(box);
+    go->SetSupportedMessagesDirty();
+    box->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return body;
+}
+
+void ColliderWorld::Step(int count)
+{
+    for (int i = 0; i < count; ++i)
+        physics->FixedUpdate();
 }

@@ -156,6 +156,37 @@ TEST_F(ColliderTest, IgnoredPairsAreSuppressedAndUnlinkedOnDeactivate)
     EXPECT_TRUE(b->GetIgnoredColliders().empty());
 }
 
+// Trigger pairs that name a collider going away are marked and erased at the end of the next step;
+// a game object that gains a stay receiver copies its pairs into the stay states.
+TEST_F(ColliderTest, TriggerPairsFollowCollidersAndBodies)
+{
+    TestBoxCollider* a = AddBox(*MakeObject(Vector3f(0, 0, 0)));
+    TestBoxCollider* b = AddBox(*MakeObject(Vector3f(3, 0, 0)));
+    Korvo::GameObject* ship = MakeObject(Vector3f(6, 0, 0));
+    Rigidbody* body = AddBody(*ship);
+    TestBoxCollider* c = AddBox(*MakeObject(Vector3f(6, 1, 0), &TransformOf(*ship)));
+    ASSERT_EQ(c->GetRigidbody(), body);
+    auto& enter = physics->GetTriggerEnterCache();
+    auto& stay = physics->GetTriggerStayStates();
+    const ShapePair ab{a->GetShape(), b->GetShape()}, bc{b->GetShape(), c->GetShape()};
+    enter[ab] = TriggerStayState{false, a, b};
+    enter[bc] = TriggerStayState{false, b, c};
+
+    b->SupportedMessagesDidChange(kHasOnTriggerStay);
+    EXPECT_EQ(stay.size(), 2u);
+
+    a->SetEnabled(false);
+    EXPECT_TRUE(enter[ab].erasePending);
+    EXPECT_TRUE(stay[ab].erasePending);
+    EXPECT_FALSE(enter[bc].erasePending);
+    ship->Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(enter[bc].erasePending);
+    EXPECT_TRUE(stay[bc].erasePending);
+    Step();
+    EXPECT_TRUE(enter.empty());
+    EXPECT_TRUE(stay.empty());
+}
+
 TEST_F(ColliderTest, StaticActorFollowsTheTransform)
 {
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));

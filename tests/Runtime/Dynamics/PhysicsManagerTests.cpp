@@ -32,21 +32,6 @@ class PhysicsManagerTest : public ::testing::Test, public PhysicsManagerFixture
 
 PxFilterData Words(PxU32 w0, PxU32 w2) { return PxFilterData(w0, 0, w2, 0); }
 
-// Stored settings of another shape, read into the manager by the tolerant reader.
-template <class Stored>
-bool ReadInto(Stored& stored, PhysicsManager& physics)
-{
-    TypeTree tree;
-    serializetest::GenerateTree(stored, tree);
-    dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(stored);
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    physics.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-    return !reader.HasError();
-}
-
 struct MatrixOnly
 {
     std::vector<std::uint32_t> m_LayerCollisionMatrix;
@@ -85,7 +70,7 @@ TEST_F(PhysicsManagerTest, FilterShaderTable)
     // Turning off bit 5 of layer 3's entry through a stored matrix.
     matrix[3] &= ~(1u << 5);
     MatrixOnly stored{matrix};
-    ASSERT_TRUE(ReadInto(stored, *physics));
+    ASSERT_TRUE(ReadStoredInto(stored, *physics));
     SetManagerPtrInContext(kPhysicsManager, physics);
     for (const Case& c : cases)
     {
@@ -187,7 +172,7 @@ struct Version1Settings
 TEST_F(PhysicsManagerTest, OldNamesClampedIterationsAndMatrixOf32)
 {
     Version1Settings old;
-    ASSERT_TRUE(ReadInto(old, *physics));
+    ASSERT_TRUE(ReadStoredInto(old, *physics));
     EXPECT_EQ(physics->GetBounceThreshold(), 7);
     EXPECT_EQ(physics->GetGravity().y, -3);
     EXPECT_EQ(physics->GetSolverIterationCount(), 1);
@@ -198,7 +183,7 @@ TEST_F(PhysicsManagerTest, OldNamesClampedIterationsAndMatrixOf32)
 
     old.m_SolverIterationCount = 500;
     old.m_LayerCollisionMatrix.assign(40, 7);
-    ASSERT_TRUE(ReadInto(old, *physics));
+    ASSERT_TRUE(ReadStoredInto(old, *physics));
     EXPECT_EQ(physics->GetSolverIterationCount(), 100);
     EXPECT_EQ(physics->GetLayerCollisionMatrix(), std::vector<std::uint32_t>(32, 7));
 }

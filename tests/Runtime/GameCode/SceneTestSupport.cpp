@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 KORVO_IMPLEMENT_CLASS_INIT(MeshFilter, false, &MeshFilter::InitializeClass, nullptr, nullptr)
+namespace scenetest
+{
 KORVO_IMPLEMENT_CLASS(Rigidbody, false)
+}
 
 std::vector<std::string>& SceneEvents()
 {
@@ -82,7 +85,7 @@ void InitializeSceneTestWorld()
     RegisterObjectModelClasses();
     RegisterClass_Transform();
     RegisterClass_MeshFilter();
-    RegisterClass_Rigidbody();
+    scenetest::RegisterClass_Rigidbody();
     RegisterGameCodeClassesForTests();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();

@@ -18,13 +18,19 @@ public:
     static void InitializeClass();
 };
 
-// A second component class with no handlers (requirement and conflict partner in tests).
+// A second component class with no handlers (requirement and conflict partner in tests). In a
+// namespace of its own: the engine's rigid body is linked into the same programs.
+namespace scenetest
+{
 class Rigidbody : public Korvo::Component
 {
     KORVO_DECLARE_OBJECT(Rigidbody, Korvo::Component, 54)
 public:
     Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
 };
+void RegisterClass_Rigidbody();
+} // namespace scenetest
+using scenetest::Rigidbody;
 
 std::vector<std::string>& SceneEvents();
 

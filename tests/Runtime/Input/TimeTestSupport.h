@@ -74,13 +74,15 @@ private:
 };
 
 // A virtual clock installed as the process clock, with the time origin restarted, and a fresh time
-// manager (reset as the first scene does) in manager slot 7.
+// manager (reset as the first scene does) in manager slot 7. A test binary with an object model of
+// its own (already initialised, with the time manager registered) passes false.
 class VirtualTimeFixture
 {
 public:
-    VirtualTimeFixture()
+    explicit VirtualTimeFixture(bool initializeObjectModel = true)
     {
-        InitializeObjectModelWithTimeManager();
+        if (initializeObjectModel)
+            InitializeObjectModelWithTimeManager();
         SetClock(&clock);
         ResetDeviceSettingsForTests();
         GetTimeSinceStartup(); // the origin: clock time 0

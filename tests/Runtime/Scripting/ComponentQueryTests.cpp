@@ -3,6 +3,7 @@
 // filling and the lookup by type name.
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Scripting/GetComponent.h"
 #include "Runtime/Zamo/ZamoScript.h"
 
@@ -224,5 +225,43 @@ TEST_F(ComponentQueryTest, ANullTypeRaisesBeforeAnySearch)
             EXPECT_EQ("Type cannot be null.", thrown.GetException()->message.ToUTF8());
         }
     }
+}
+
+TEST_F(ComponentQueryTest, ComponentWrappersAreTheListQueryInComponentOrder)
+{
+    Ref<GameObject> go = Make("Hero");
+    for (int i = 0; i < 3; ++i)
+        Add<Enemy>(go);
+    auto* native = static_cast<Korvo::GameObject*>(go->GetCachedPtr());
+    // A behaviour without its script instance has no wrapper; its slot stays null.
+    native->AddComponentInternal(
+        static_cast<Korvo::Component*>(Object::Produce(kScriptBehaviourClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    Add<Coin>(go);
+
+    // Asked first, so the Transform's wrapper is made here; then the same as the list query.
+    ScriptingObject* wrappers[8] = {};
+    ASSERT_EQ(6, go->GetComponentWrappers(wrappers, 8));
+    Ref<ComponentList> list = ScriptRuntime::New<ComponentList>();
+    go->GetComponents<Component>(list);
+    ASSERT_EQ(6, list->Count());
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(static_cast<ScriptingObject*>((*list)[i].Get()), wrappers[i]) << "slot " << i;
+    EXPECT_EQ(go->get_transform().Get(), wrappers[0]);
+    EXPECT_EQ(nullptr, wrappers[4]);
+
+    // Fewer slots than components: the full count, only the slots given written.
+    ScriptingObject* marker = go.Get();
+    for (int32_t capacity : {2, 0, -1})
+    {
+        ScriptingObject* few[3] = {marker, marker, marker};
+        EXPECT_EQ(6, go->GetComponentWrappers(few, capacity)) << capacity;
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(i < capacity ? wrappers[i] : marker, few[i]) << capacity << " slot " << i;
+    }
+    EXPECT_EQ(6, go->GetComponentWrappers(nullptr, 8));
+
+    // A destroyed object raises.
+    ReravUveruv::Object::DestroyImmediate(go);
+    EXPECT_THROW(go->GetComponentWrappers(wrappers, 8), ScriptRuntime::ThrownScriptException);
 }
 }

@@ -146,6 +146,13 @@ TEST_F(UtilityTest, WrapperFieldsReadAndWriteAndTheGettersAreNullSafe)
     Scripting::SetCachedPtrOnScriptingWrapper(other.Get(), &engineObject);
     EXPECT_EQ(7, other->a);
     EXPECT_EQ(9, other->b);
+
+    // Each class keeps its answer once found; asking again gives the same.
+    const uint32_t answer = Scripting::Detail::kWrapperClassChecked | Scripting::Detail::kWrapperClassIsWrapper;
+    EXPECT_EQ(answer, klass->hostMarks.load() & answer);
+    EXPECT_EQ(Scripting::Detail::kWrapperClassChecked, scripting_object_get_class(other.Get())->hostMarks.load() & answer);
+    EXPECT_EQ(&engineObject, Scripting::GetCachedPtrFromScriptingWrapper(wrapper.Get()));
+    EXPECT_EQ(nullptr, Scripting::GetCachedPtrFromScriptingWrapper(other.Get()));
 }
 
 TEST_F(UtilityTest, AWrapperIsMadeOfTheNearestBaseWithAScriptClass)

@@ -62,6 +62,32 @@ Layout LayOut(Font& font, const std::string& utf8, const Options& o = Options())
     return l;
 }
 
+// Every result of two passes, byte for byte: vertices, cursors, advances, line heights, lines,
+// indices, bounds and whether the text fits.
+void ExpectSameLayout(const NativeTextGenerator& a, const UIVertex* aVertices, const NativeTextGenerator& b,
+                      const UIVertex* bVertices, bool aFits, bool bFits, const std::string& where)
+{
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount()) << where;
+    for (size_t i = 0; i < a.GetVertexCount(); ++i)
+        ASSERT_EQ(0, std::memcmp(&aVertices[i], &bVertices[i], sizeof(UIVertex))) << where << " vertex " << i;
+    EXPECT_EQ(a.GetCursorPositions(), b.GetCursorPositions()) << where;
+    EXPECT_EQ(a.GetAdvances(), b.GetAdvances()) << where;
+    EXPECT_EQ(a.GetLineHeights(), b.GetLineHeights()) << where;
+    ASSERT_EQ(a.GetLines().size(), b.GetLines().size()) << where;
+    for (size_t i = 0; i < a.GetLines().size(); ++i)
+    {
+        EXPECT_EQ(a.GetLines()[i].firstCharIndex, b.GetLines()[i].firstCharIndex) << where;
+        EXPECT_EQ(a.GetLines()[i].height, b.GetLines()[i].height) << where;
+        EXPECT_EQ(a.GetLines()[i].topY, b.GetLines()[i].topY) << where;
+    }
+    for (int m = 0; m < NativeTextGenerator::kMaxMaterials; ++m)
+        EXPECT_EQ(a.GetIndices(m), b.GetIndices(m)) << where;
+    const Rectf ab = a.GetBounds(), bb = b.GetBounds();
+    EXPECT_EQ(0, std::memcmp(&ab, &bb, sizeof(Rectf))) << where;
+    EXPECT_EQ(a.GetCurrentLineHeight(), b.GetCurrentLineHeight()) << where;
+    EXPECT_EQ(aFits, bFits) << where;
+}
+
 Box Glyph(float left, float top, unsigned width, unsigned height, float advance)
 {
     Box box;
@@ -265,32 +291,149 @@ TEST_F(TextGeneratorTest, RememberedGlyphsLayOutExactlyAsLookUps)
                 const Layout cached = LayOut(*font, text, o);
                 o.glyphCache = false;
                 const Layout looked = LayOut(*font, text, o);
-                const std::string where = text + " alignment " + std::to_string(alignment);
-                ASSERT_EQ(cached.gen->GetVertexCount(), looked.gen->GetVertexCount()) << where;
-                for (size_t i = 0; i < cached.gen->GetVertexCount(); ++i)
-                {
-                    const UIVertex& a = cached.vertices[i];
-                    const UIVertex& b = looked.vertices[i];
-                    ASSERT_EQ(0, std::memcmp(&a, &b, sizeof(UIVertex))) << where << " vertex " << i;
-                }
-                EXPECT_EQ(cached.gen->GetCursorPositions(), looked.gen->GetCursorPositions()) << where;
-                EXPECT_EQ(cached.gen->GetAdvances(), looked.gen->GetAdvances()) << where;
-                EXPECT_EQ(cached.gen->GetLineHeights(), looked.gen->GetLineHeights()) << where;
-                ASSERT_EQ(cached.gen->GetLines().size(), looked.gen->GetLines().size()) << where;
-                for (size_t i = 0; i < cached.gen->GetLines().size(); ++i)
-                {
-                    EXPECT_EQ(cached.gen->GetLines()[i].firstCharIndex, looked.gen->GetLines()[i].firstCharIndex);
-                    EXPECT_EQ(cached.gen->GetLines()[i].height, looked.gen->GetLines()[i].height);
-                    EXPECT_EQ(cached.gen->GetLines()[i].topY, looked.gen->GetLines()[i].topY);
-                }
-                for (int m = 0; m < NativeTextGenerator::kMaxMaterials; ++m)
-                    EXPECT_EQ(cached.gen->GetIndices(m), looked.gen->GetIndices(m)) << where;
-                const Rectf a = cached.gen->GetBounds(), b = looked.gen->GetBounds();
-                EXPECT_EQ(a.x, b.x);
-                EXPECT_EQ(a.width, b.width);
-                EXPECT_EQ(a.height, b.height);
-                EXPECT_EQ(cached.fits, looked.fits) << where;
+                ExpectSameLayout(*cached.gen, cached.vertices.data(), *looked.gen, looked.vertices.data(), cached.fits,
+                                 looked.fits, text + " alignment " + std::to_string(alignment));
             }
+}
+
+// Passes that go on from the previous one over an edited text, sharing its vertex array as a field's
+// generator does.
+struct ResumingLayout
+{
+    std::vector<UIVertex> vertices;
+    std::unique_ptr<NativeTextGenerator> last;
+    bool fits = false;
+    int resumedAt = 0;
+
+    void Pass(Font& font, const std::string& utf8, const Options& o)
+    {
+        UTF16String text(utf8.c_str());
+        vertices.resize(size_t(text.length + 1) * 4);
+        auto gen = std::make_unique<NativeTextGenerator>(
+            text, &font, ColorRGBA32(10, 20, 30, 255), o.fontSize, o.scaleFactor, o.extents, o.richText, o.style,
+            o.lineSpacing, o.alignment, o.tabSize, o.pixelCorrect, o.pixelsPerPoint, o.sizeScale, o.outOfBounds,
+            o.byGeometry, vertices.data(), vertices.size());
+        gen->SetKeepResumePoints(true);
+        resumedAt = 0;
+        fits = gen->Setup();
+        if (fits)
+        {
+            if (last)
+                resumedAt = gen->ResumeFrom(*last);
+            fits = gen->ProcessString();
+        }
+        last = std::move(gen);
+    }
+};
+
+// A pass resumed from the last one lays out exactly as a fresh pass, over the edits of a field: at
+// the start, in the middle and at the end, across wraps inside a word and at spaces, deletes,
+// pastes, line breaks and tabs, markup that turns valid or invalid, and back again.
+TEST_F(TextGeneratorTest, ResumedPassesLayOutExactlyAsFreshOnes)
+{
+    font->GetKerningValues() = {{{uint16_t('a'), uint16_t('b')}, 2.0f}};
+    std::string solid;
+    for (int i = 0; i < 100; ++i)
+        solid.push_back(char('a' + i % 26));
+    const std::string words = "ab cd efgh ij klmnop qr st uvw xyz ab cd efgh ij klmnop qr st uvw xyz ab cd efgh";
+    auto insert = [](std::string text, size_t at, const std::string& what) { return text.insert(at, what); };
+    auto erase = [](std::string text, size_t at, size_t count) { return text.erase(at, count); };
+    struct Edit
+    {
+        const char* name;
+        std::string before, after;
+    };
+    const Edit kEdits[] = {
+        {"a key at the end", solid, solid + "x"},
+        {"a delete at the end", solid + "x", solid},
+        {"a key at the start", solid, "x" + solid},
+        {"a key in the middle", solid, insert(solid, 50, "x")},
+        {"a delete in the middle", solid, erase(solid, 50, 1)},
+        {"a key on the wrap boundary", solid, insert(solid, 22, "x")},
+        {"a space that wraps", words, insert(words, 40, " ")},
+        {"a word that wraps at the end", words, words + " abcdefghijklmnop"},
+        {"the space a line wrapped at deleted", words, erase(words, 21, 1)},
+        {"a paste across lines", words, insert(words, 30, "PASTED TEXT with\na break ")},
+        {"a cut of several lines", words, erase(words, 10, 45)},
+        // The pair a-b kerns across the line break.
+        {"line breaks and tabs", "ab\ncd\tef a\nbh ij\tkl mn", "ab\ncd\tef a\nbXh ij\tkl mn"},
+        {"a key after a size tag", "a<size=24>ab</size> cd ef " + words, "a<size=24>ab</size> cd ef " + words + "x"},
+        {"a tag closed later", "<b>ab " + words, "<b>ab " + words + "</b>"},
+        {"a tag made invalid", "<b>ab</b> " + words, "<b>ab</b> " + words + " <i>"},
+        {"the same text", words, words},
+        {"all deleted", words, ""},
+        {"typed into an empty field", "", words},
+    };
+    int resumed = 0, passes = 0;
+    for (const Edit& edit : kEdits)
+        for (int alignment = 0; alignment < 3; ++alignment)
+            for (bool pixelCorrect : {false, true})
+                for (float height : {1000.0f, 30.0f})
+                {
+                    Options o;
+                    o.extents = Vector2f(200.0f, height);
+                    o.outOfBounds = true;
+                    o.alignment = alignment;
+                    o.pixelCorrect = pixelCorrect;
+                    o.byGeometry = alignment == 1 && pixelCorrect;
+                    o.tabSize = 3;
+                    const std::string where = std::string(edit.name) + " alignment " + std::to_string(alignment) +
+                                              (pixelCorrect ? " snapped" : "") + " height " + std::to_string(int(height));
+                    ResumingLayout field;
+                    field.Pass(*font, edit.before, o);
+                    field.Pass(*font, edit.after, o);
+                    resumed += field.resumedAt > 0;
+                    ++passes;
+                    const Layout fresh = LayOut(*font, edit.after, o);
+                    ExpectSameLayout(*field.last, field.vertices.data(), *fresh.gen, fresh.vertices.data(), field.fits,
+                                     fresh.fits, where);
+                    // And back: the points handed over serve the next pass too.
+                    field.Pass(*font, edit.before, o);
+                    const Layout back = LayOut(*font, edit.before, o);
+                    ExpectSameLayout(*field.last, field.vertices.data(), *back.gen, back.vertices.data(), field.fits,
+                                     back.fits, where + " back");
+                }
+    // Most edits go on from a later line; a change on the first line, or markup that changed before
+    // it, starts afresh.
+    EXPECT_GT(resumed, passes / 2) << resumed << " of " << passes;
+}
+
+TEST_F(TextGeneratorTest, APassResumesFromTheLineOfTheFirstChangeAndOnlyWhenNothingElseChanged)
+{
+    std::string solid;
+    for (int i = 0; i < 100; ++i)
+        solid.push_back(char('a' + i % 26));
+    Options o;
+    o.extents = Vector2f(200.0f, 30.0f); // 22 glyphs a line
+    o.outOfBounds = true;
+    ResumingLayout field;
+    field.Pass(*font, solid, o);
+    EXPECT_EQ(0, field.resumedAt) << "nothing to go on from";
+    field.Pass(*font, solid + "x", o);
+    EXPECT_EQ(89, field.resumedAt) << "the last line began with the 89th glyph";
+    field.Pass(*font, "x" + solid, o);
+    EXPECT_EQ(0, field.resumedAt) << "the first line changed";
+
+    // The settings, the font or its layout data differ: a fresh pass.
+    field.Pass(*font, solid, o);
+    Options wider = o;
+    wider.extents.x = 210.0f;
+    field.Pass(*font, solid + "x", wider);
+    EXPECT_EQ(0, field.resumedAt);
+    field.Pass(*font, solid, o);
+    font->SetTracking(font->GetTracking());
+    field.Pass(*font, solid + "x", o);
+    EXPECT_EQ(0, field.resumedAt) << "a setter was called";
+    Font* other = MakeTextFont(16, 19.0f, 15.0f);
+    field.Pass(*other, solid, o);
+    EXPECT_EQ(0, field.resumedAt);
+
+    // A pass that does not generate out of bounds keeps no points.
+    Options bounded = o;
+    bounded.outOfBounds = false;
+    field.Pass(*font, solid, bounded);
+    field.Pass(*font, solid + "x", bounded);
+    EXPECT_EQ(0, field.resumedAt);
 }
 
 TEST_F(TextGeneratorTest, RightAlignedLinesEndAtZero)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 using TextRenderingPrivate::ScriptingTextGenerator;
 
 namespace
@@ -24,6 +27,7 @@ struct Settings
     int anchor = 0;
     Vector2f extents = Vector2f(1000.0f, 1000.0f);
     Vector2f pivot = Vector2f(0.0f, 1.0f);
+    bool outOfBounds = false;
 };
 
 bool Generate(ScriptingTextGenerator& gen, TextRenderingPrivate::Font* font, const std::string& text,
@@ -31,7 +35,7 @@ bool Generate(ScriptingTextGenerator& gen, TextRenderingPrivate::Font* font, con
 {
     return gen.GetStringRenderInfo(text, font, ColorRGBA32(255, 255, 255, 255), s.fontSize, s.scaleFactor, 1.0f, 0,
                                    true, s.bestFit, s.minSize, s.maxSize, s.vertical, s.horizontal, s.updateBounds,
-                                   s.anchor, s.extents, s.pivot, false, false);
+                                   s.anchor, s.extents, s.pivot, s.outOfBounds, false);
 }
 
 class ScriptTextTest : public TextMeshFixture
@@ -147,4 +151,59 @@ TEST_F(ScriptTextTest, VertexCountsOfWholeAndCutLayouts)
     // Without a font nothing changes and the call fails.
     EXPECT_FALSE(Generate(gen, nullptr, "abc", s));
     EXPECT_FALSE(gen.IsValid());
+}
+
+// A field's generator goes on from its last layout; every result equals a fresh generator's, also
+// when the edit moves the block (a growing text anchored in the middle) or comes after a call
+// without a font.
+TEST_F(ScriptTextTest, AnEditedTextGivesTheResultsOfAFreshGenerator)
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text.push_back(char('a' + i % 26));
+    for (int anchor : {0, 4, 8})
+        for (bool updateBounds : {false, true})
+        {
+            Settings s;
+            s.extents = Vector2f(160.0f, 30.0f);
+            s.outOfBounds = true;
+            s.anchor = anchor;
+            s.updateBounds = updateBounds;
+            s.vertical = TextRenderingPrivate::kVerticalOverflow;
+            ScriptingTextGenerator field;
+            std::string typed = text;
+            const std::string kEdits[] = {text + "x", text + "xy", text, text.substr(0, 60) + " ab " + text.substr(60),
+                                          text.substr(0, 100), "x" + text, text + "\nnext line", text + "\nnext line!"};
+            ASSERT_TRUE(Generate(field, font, text, s));
+            int resumed = 0;
+            for (const std::string& edit : kEdits)
+            {
+                EXPECT_FALSE(Generate(field, nullptr, edit, s)) << "no font: nothing changes";
+                ASSERT_TRUE(Generate(field, font, edit, s));
+                resumed += field.GetLastResumePosition() > 0;
+                ScriptingTextGenerator fresh;
+                ASSERT_TRUE(Generate(fresh, font, edit, s));
+                const std::string where = edit + " anchor " + std::to_string(anchor) + (updateBounds ? " bounds" : "");
+                ASSERT_EQ(field.GetVertexCount(), fresh.GetVertexCount()) << where;
+                ASSERT_EQ(field.GetVertices().size(), fresh.GetVertices().size()) << where;
+                EXPECT_EQ(0, std::memcmp(field.GetVertices().data(), fresh.GetVertices().data(),
+                                         field.GetVertices().size() * sizeof(UIVertex)))
+                    << where;
+                ASSERT_EQ(field.GetCharacters().size(), fresh.GetCharacters().size()) << where;
+                for (size_t i = 0; i < field.GetCharacters().size(); ++i)
+                {
+                    EXPECT_EQ(field.GetCharacters()[i].cursorPos, fresh.GetCharacters()[i].cursorPos) << where << " " << i;
+                    EXPECT_EQ(field.GetCharacters()[i].charWidth, fresh.GetCharacters()[i].charWidth) << where << " " << i;
+                }
+                ASSERT_EQ(field.GetLines().size(), fresh.GetLines().size()) << where;
+                for (size_t i = 0; i < field.GetLines().size(); ++i)
+                {
+                    EXPECT_EQ(field.GetLines()[i].firstCharIndex, fresh.GetLines()[i].firstCharIndex) << where;
+                    EXPECT_EQ(field.GetLines()[i].height, fresh.GetLines()[i].height) << where;
+                    EXPECT_EQ(field.GetLines()[i].topY, fresh.GetLines()[i].topY) << where;
+                }
+                EXPECT_EQ(field.GetExtents(), fresh.GetExtents()) << where;
+            }
+            EXPECT_GE(resumed, 4) << "keys at the end go on from the last line";
+        }
 }
