@@ -95,17 +95,23 @@ ControllerMemory* CreateControllerMemory(const ControllerConstant* constant, mem
         ok = array != nullptr && memory->m_StateMachineMemory.Reset(array);
         if (ok)
             memory->m_StateMachineCount = machines;
+        else
+            alloc.Deallocate(array);
         for (uint32_t i = 0; ok && i < machines; i++)
         {
             statemachine::StateMachineMemory* m =
                 statemachine::CreateStateMachineMemory(*constant->m_StateMachineArray[i], alloc);
             ok = m != nullptr && array[i].Reset(m);
+            if (!ok)
+                statemachine::DestroyStateMachineMemory(m, alloc);
         }
     }
     if (ok && layers > 0)
     {
         float* weights = NewZeroed<float>(layers, alloc);
         ok = weights != nullptr && memory->m_LayerWeights.Reset(weights);
+        if (!ok)
+            alloc.Deallocate(weights);
         if (ok)
         {
             memory->m_LayerCount = layers;
@@ -117,6 +123,8 @@ ControllerMemory* CreateControllerMemory(const ControllerConstant* constant, mem
     {
         ValueArray* values = CreateValueArray(constant->m_Values.Get(), alloc);
         ok = values != nullptr && memory->m_Values.Reset(values);
+        if (!ok)
+            DestroyValueArray(values, alloc);
         if (ok && !constant->m_DefaultValues.IsNull())
             ValueArrayCopy(constant->m_DefaultValues.Get(), values);
     }

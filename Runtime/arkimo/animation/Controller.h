@@ -65,6 +65,8 @@ struct ControllerWorkspace
 
 ControllerInput* CreateControllerInput(const ControllerConstant* constant, memory::Allocator& alloc);
 void DestroyControllerInput(ControllerInput* input, memory::Allocator& alloc);
+// The memory is linked by relative pointers (it is recorded as a blob): alloc keeps its blocks within
+// their reach (a chained allocator), else the memory is not made.
 ControllerMemory* CreateControllerMemory(const ControllerConstant* constant, memory::Allocator& alloc);
 void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloc);
 ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant* constant, memory::Allocator& alloc);

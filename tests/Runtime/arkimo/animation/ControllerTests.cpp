@@ -105,23 +105,28 @@ TEST(ControllerData, RecordsFromAConstantWithTheirDefaults)
     DestroyControllerWorkspace(w, alloc);
 }
 
-TEST(ControllerData, RecordsWorkWithALabelAllocatorAndFreeEverything)
+TEST(ControllerData, InputAndWorkspaceFromALabelAllocatorFreeEverything)
 {
     memory::ChainedAllocator constants;
     korvotest::Parameters params({{"Jump", kValueTrigger}}, constants);
     StateMachineRecipe walk;
     walk.AddState("Idle", 0);
     ControllerConstant* c = BuildController({walk, walk}, params, {1.0f, 0.5f, 0.0f}, constants);
+    // The input and workspace hold plain pointers; the memory, relative ones, so it comes from a
+    // chained allocator.
     memory::ArkimoAllocator alloc(kMemAnimation);
+    memory::ChainedAllocator chained;
     for (int i = 0; i < 3; i++)
     {
         ControllerInput* input = CreateControllerInput(c, alloc);
-        ControllerMemory* memory = CreateControllerMemory(c, alloc);
         ControllerWorkspace* workspace = CreateControllerWorkspace(c, alloc);
-        ASSERT_NE(memory, nullptr);
+        ControllerMemory* memory = CreateControllerMemory(c, chained);
+        ASSERT_NE(input, nullptr);
         ASSERT_NE(workspace, nullptr);
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(memory->m_LayerWeights[1], 0.5f);
+        DestroyControllerMemory(memory, chained);
         DestroyControllerWorkspace(workspace, alloc);
-        DestroyControllerMemory(memory, alloc);
         DestroyControllerInput(input, alloc);
     }
 }
