@@ -34,6 +34,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -131,6 +132,7 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
+    RegisterClass_Avatar();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();

@@ -521,10 +521,11 @@ void ListHeaders(const std::string& folder, std::vector<std::string>& out)
 // of the hook tables and the player-loop slots.
 std::set<std::string> DeclaredInstallPoints(const std::string& root)
 {
+    // SetI<Interface> setters install; SetIK... names inverse kinematics.
     static const std::regex kFunction(
         R"(^[A-Za-z_:<>&*, ]*?\b((Set\w*(Hook|Hooks|Services|Factory|Cameras|Constructor|Query|Invoker|Function|)"
         R"(Callback|Callbacks|Handler|Observer|Provider|Interface|Delivery|Rasterizer|Matcher|Shell|Reporter|Marks|)"
-        R"(Lookup|Encoder))|SetI[A-Z]\w*|Install[A-Z]\w*)\s*\()");
+        R"(Lookup|Encoder))|SetI(?!K)[A-Z]\w*|Install[A-Z]\w*)\s*\()");
     std::set<std::string> points;
     for (const char* top : {"Runtime", "Platform", "PlatformDependent", "Classes"})
     {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class AnimationClip;
+
 namespace arkimo
 {
 namespace statemachine
@@ -87,14 +89,48 @@ struct BlendTreeConstant
 
 // The controller's clips as the evaluator sees them: the muscle clip constant of a slot, null when
 // the slot has no clip or the clip no run-time data, and the clip itself, null when the slot has
-// none. The animator implements it.
+// none. The set's records answer by default (CreateAnimationSet, Controller.h); the animator may
+// override the queries.
 class AnimationSet
 {
 public:
+    // One clip's view of the set's value layout; filled when the set's bindings are built.
+    struct Clip
+    {
+        ::AnimationClip* clip = nullptr;                    // the engine's clip, or null
+        const ClipMuscleConstant* muscleConstant = nullptr; // its muscle clip, or null
+        uint32_t usedCurveCount = 0;
+        int16_t* positionCurveIndices = nullptr;
+        int16_t* rotationCurveIndices = nullptr;
+        int16_t* eulerCurveIndices = nullptr;
+        int16_t* scaleCurveIndices = nullptr;
+        int16_t* floatCurveIndices = nullptr;
+        int16_t* objectCurveIndices = nullptr;
+        int16_t* eulerRotationOrders = nullptr;
+        const int32_t* objectList = nullptr; // instance IDs; the clip's
+        uint32_t objectListCount = 0;
+    };
+
     virtual ~AnimationSet() = default;
-    virtual uint32_t GetClipCount() const = 0;
-    virtual const ClipMuscleConstant* GetClipConstant(int32_t clipIndex) const = 0;
+    virtual uint32_t GetClipCount() const { return clipCount; }
+    virtual const ClipMuscleConstant* GetClipConstant(int32_t clipIndex) const
+    {
+        return clipIndex >= 0 && uint32_t(clipIndex) < clipCount && clips[clipIndex].clip != nullptr
+                   ? clips[clipIndex].muscleConstant
+                   : nullptr;
+    }
     virtual const statemachine::PlayableAsset* GetClip(int32_t) const { return nullptr; }
+
+    uint32_t layerCount = 0;
+    uint32_t clipCount = 0;
+    Clip* clips = nullptr;
+    uint32_t parameterCount = 0;
+    int32_t* parameterIndexMap = nullptr;
+    ValueArrayConstant* valueArrayConstant = nullptr;
+    ValueArrayMask** layerValueMasks = nullptr;
+    int32_t gravityWeightIndex = -1;
+    int32_t objectListStride = -1;
+    bool hasRootMotionCurves = false;
 };
 
 struct BlendTreeInput

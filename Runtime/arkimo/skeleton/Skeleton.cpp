@@ -3,6 +3,7 @@
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
+#include <new>
 
 namespace arkimo
 {
@@ -140,19 +141,20 @@ template bool ValidateSkeletonPose(const SkeletonPoseAffine&, const Skeleton&, c
 template <class T>
 SkeletonPoseT<T>* CreateSkeletonPose(const Skeleton* skeleton, memory::Allocator& alloc)
 {
-    SkeletonPoseT<T>* pose = alloc.Construct<SkeletonPoseT<T>>();
-    if (pose == nullptr)
+    // One block, so that the relative pointer reaches its transforms whatever the allocator.
+    const size_t header = (sizeof(SkeletonPoseT<T>) + 15) & ~size_t(15);
+    const size_t count = skeleton->m_Count;
+    uint8_t* block = static_cast<uint8_t*>(alloc.Allocate(header + count * sizeof(T), 16));
+    if (block == nullptr)
         return nullptr;
-    if (skeleton->m_Count > 0)
+    SkeletonPoseT<T>* pose = new (block) SkeletonPoseT<T>();
+    if (count > 0)
     {
-        T* x = alloc.ConstructArray<T>(skeleton->m_Count, 16);
-        if (x == nullptr)
-        {
-            alloc.Deallocate(pose);
-            return nullptr;
-        }
+        T* x = reinterpret_cast<T*>(block + header);
+        for (size_t i = 0; i < count; i++)
+            new (x + i) T();
         pose->m_X.Reset(x);
-        pose->m_Count = skeleton->m_Count;
+        pose->m_Count = uint32_t(count);
     }
     return pose;
 }
@@ -162,9 +164,6 @@ template SkeletonPoseAffine* CreateSkeletonPose<affineX>(const Skeleton*, memory
 template <class T>
 void DestroySkeletonPose(SkeletonPoseT<T>* pose, memory::Allocator& alloc)
 {
-    if (pose == nullptr)
-        return;
-    alloc.Deallocate(pose->m_X.Get());
     alloc.Deallocate(pose);
 }
 template void DestroySkeletonPose(SkeletonPose*, memory::Allocator&);

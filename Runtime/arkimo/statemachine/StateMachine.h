@@ -160,6 +160,38 @@ struct StateMachineMemory
     bool m_FixedTransition = false;
     // Not stored: a transition ended in the last evaluation and its playables want rewiring.
     bool m_PendingEndTransition = false;
+
+    // The stored fields, for the blob writer.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_MotionSetCount, "m_MotionSetCount");
+        OffsetPtrArrayTransfer<float> weights(m_MotionSetAutoWeightArray, m_MotionSetCount);
+        transfer.Transfer(weights, "m_MotionSetAutoWeightArray");
+        transfer.Transfer(m_CurrentStateIndex, "m_CurrentStateIndex");
+        transfer.Transfer(m_NextStateIndex, "m_NextStateIndex");
+        transfer.Transfer(m_ExitStateIndex, "m_ExitStateIndex");
+        transfer.Transfer(m_TransitionIndex, "m_TransitionIndex");
+        transfer.Transfer(m_TransitionSourceStateIndex, "m_TransitionSourceStateIndex");
+        transfer.Transfer(m_TransitionType, "m_TransitionType");
+        transfer.Transfer(m_CurrentStatePreviousTime, "m_CurrentStatePreviousTime");
+        transfer.Transfer(m_NextStatePreviousTime, "m_NextStatePreviousTime");
+        transfer.Transfer(m_CurrentStateDuration, "m_CurrentStateDuration");
+        transfer.Transfer(m_NextStateDuration, "m_NextStateDuration");
+        transfer.Transfer(m_ExitStateDuration, "m_ExitStateDuration");
+        transfer.Transfer(m_CurrentStateSpeedModifier, "m_CurrentStateSpeedModifier");
+        transfer.Transfer(m_NextStateSpeedModifier, "m_NextStateSpeedModifier");
+        transfer.Transfer(m_ExitStateSpeedModifier, "m_ExitStateSpeedModifier");
+        transfer.Transfer(m_TransitionStartTime, "m_TransitionStartTime");
+        transfer.Transfer(m_TransitionTime, "m_TransitionTime");
+        transfer.Transfer(m_TransitionDuration, "m_TransitionDuration");
+        transfer.Transfer(m_TransitionOffset, "m_TransitionOffset");
+        transfer.Transfer(m_InInterruptedTransition, "m_InInterruptedTransition");
+        transfer.Transfer(m_InTransition, "m_InTransition");
+        transfer.Transfer(m_InDynamicTransition, "m_InDynamicTransition");
+        transfer.Transfer(m_ActiveGotoState, "m_ActiveGotoState");
+        transfer.Transfer(m_FixedTransition, "m_FixedTransition");
+    }
 };
 
 // A layer's play or cross-fade request, written by the controller.

@@ -406,3 +406,24 @@ TEST_F(SkeletonFixture, TwoBoneStretchBendAimAndHint)
                             offset / 2.0f + 0.01f);
     ExpectVec(tooStraight.local->m_X[0].q, q0, 0.0f, "too straight");
 }
+
+TEST(SkeletonPoseCreation, APoseFromAnyAllocatorReachesItsTransforms)
+{
+    // Separate heap blocks may lie further apart than a relative pointer reaches; one block never does.
+    memory::ChainedAllocator constants;
+    const skeleton::Skeleton* s = skeleton::CreateSkeleton(40, 0, constants);
+    memory::ArkimoAllocator heap(kMemAnimation);
+    for (int i = 0; i < 8; i++)
+    {
+        skeleton::SkeletonPose* pose = skeleton::CreateSkeletonPose<math::trsX>(s, heap);
+        skeleton::SkeletonPoseAffine* matrices = skeleton::CreateSkeletonPose<math::affineX>(s, heap);
+        ASSERT_EQ(pose->m_Count, 40u);
+        ASSERT_NE(pose->m_X.Get(), nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pose->m_X.Get()) % 16, 0u);
+        EXPECT_EQ(pose->m_X[39].q.w, 1.0f);
+        ASSERT_NE(matrices->m_X.Get(), nullptr);
+        EXPECT_EQ(matrices->m_X[39].c0.x, 1.0f);
+        skeleton::DestroySkeletonPose(matrices, heap);
+        skeleton::DestroySkeletonPose(pose, heap);
+    }
+}
