@@ -3,7 +3,7 @@
 #   release        Clang, optimised with assertions (the build ./run.sh uses), batched: every test,
 #                  the player's headless runs among them; then every benchmark program built and
 #                  run once for one iteration (a smoke test: it must build, run and report no error);
-#   include-check  GCC, every source file of the engine, the tests, the benchmarks and the fuzz
+#   include-check  Clang, every source file of the engine, the tests, the benchmarks and the fuzz
 #                  targets compiled alone (front end only), so a missing include fails here;
 #   sanitize       Clang with AddressSanitizer + UndefinedBehaviorSanitizer and fuzzing coverage on
 #                  the engine (test code compiled as in release, so the compiler cache serves it):
@@ -48,7 +48,7 @@ begin "release: benchmarks (built, each run for one iteration)"
 ./tools/run-benchmarks.sh build/release --smoke
 end
 
-begin "include check (GCC, each source file alone)"
+begin "include check (each source file alone)"
 ./tools/build.sh include-check
 end
 

@@ -202,16 +202,18 @@ function(_korvo_use_test_pch name)
   endif()
 endfunction()
 
-# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [INSTRUMENTED])
+# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [INSTRUMENTED] [LONG])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
 # under ThreadSanitizer in CI. STATIC_ENGINE: the test puts engine symbols of its own in the
 # program (stand-in classes, replaced callbacks, a library taken whole), so it links the engine
 # archives even where the other tests share one engine library; with the shared engine, the
 # engine's copies would be loaded and initialised beside its own. INSTRUMENTED: the test's own
 # sources are compiled with the sanitizers even where test code is not (KORVO_INSTRUMENT_TESTS
-# off), for a test that checks what a sanitizer reports on its own code.
+# off), for a test that checks what a sanitizer reports on its own code. LONG: a program that runs
+# for minutes under the sanitizers; CTest starts it first (a fresh build has no timings), so the
+# other programs run beside it instead of after it, and gives it 15 minutes instead of 5.
 function(korvo_test name)
-  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED;LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
   _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_TEST_FLAGS})
@@ -233,6 +235,9 @@ function(korvo_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 300
     ENVIRONMENT "KORVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVO_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(ARG_LONG)
+    set_tests_properties(${name} PROPERTIES COST 10000 TIMEOUT 900)
+  endif()
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY KORVO_THREAD_TESTS ${name})
   endif()

@@ -31,7 +31,10 @@
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIFollow3dObject.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/SidePanels.h"
+#include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
 #include "game/core/player/PlayerRecords.h"
@@ -44,6 +47,7 @@
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/starbase/StarbaseRecords.h"
 #include "game/features/store/StoreRecords.h"
+#include "game/features/voyages/FastForwardButton.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
@@ -116,8 +120,12 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     WebView::RegisterWebViewClasses(image);
     Text::RegisterCanvasTextClasses(image);
     Text::RegisterWorldTextClasses(image);
-    // After the rich text label their fields hold.
+    // After the rich text label and the web sprite their fields hold.
     RegisterAccountPanelClasses(image);
+    RegisterBalanceButtonClasses(image);
+    RegisterFastForwardButtonClasses(image);
+    RegisterSidePanelClasses(image); // after the button it carries
+    RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -35,6 +35,16 @@ def command(entry):
     headers are read as text and left out of the counts)."""
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     out, skip = [], False
+    # Clang's form (-Xclang -include-pch -Xclang <file> -Xclang -include -Xclang <header>): the
+    # binary header is left out, the header it was made from read as text (with --pch).
+    plain, i = [], 0
+    while i < len(args):
+        if args[i] == "-Xclang" and i + 3 < len(args) and args[i + 2] == "-Xclang" and args[i + 1] in ("-include-pch", "-include"):
+            if args[i + 1] == "-include" and pch: plain += args[i:i + 4]
+            i += 4
+        else:
+            plain.append(args[i]); i += 1
+    args = plain
     for i, a in enumerate(args):
         if skip: skip = False; continue
         if a in ("-o", "-MF", "-MT", "-MQ"): skip = True; continue

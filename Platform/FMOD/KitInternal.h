@@ -84,6 +84,8 @@ struct SoundImpl : FMOD::Sound
     struct Opening
     {
         std::string name;
+        // The name as given, for the sound's own file callbacks: it may be any caller pointer.
+        const char* userName = nullptr;
         FMOD_FILE_OPENCALLBACK open = nullptr;
         FMOD_FILE_CLOSECALLBACK close = nullptr;
         FMOD_FILE_READCALLBACK read = nullptr;

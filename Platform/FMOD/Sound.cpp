@@ -125,7 +125,7 @@ FMOD_RESULT ContinueOpen(SoundImpl* sound)
         if (!o.opened)
         {
             unsigned size = 0;
-            result = o.open(o.name.c_str(), 0, &size, &o.handle, &o.fileUserData);
+            result = o.open(o.userName ? o.userName : o.name.c_str(), 0, &size, &o.handle, &o.fileUserData);
             if (result == FMOD_ERR_NOTREADY)
                 return result;
             if (result == FMOD_OK)
@@ -251,17 +251,19 @@ FMOD_RESULT CreateSound(SystemImpl* system, const char* name, FMOD_MODE mode, co
     }
     else
     {
-        o.name = name;
         if (info && info->useropen && info->userread)
         {
+            o.userName = name;
             o.open = info->useropen, o.close = info->userclose, o.read = info->userread, o.seek = info->userseek;
         }
         else if (system->fileOpen && system->fileRead && !(info && info->ignoresetfilesystem))
         {
+            o.name = name;
             o.open = system->fileOpen, o.close = system->fileClose, o.read = system->fileRead, o.seek = system->fileSeek;
         }
         else
         {
+            o.name = name;
             o.open = &StdOpen, o.close = &StdClose, o.read = &StdRead, o.seek = &StdSeek;
         }
     }

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Platform/FMOD/fmod_errors.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -496,6 +497,63 @@ uint64_t AudioManager::GetRealDSPTime() const
     unsigned hi = 0, lo = 0;
     FMOD_CHECK(kAudioManagerSource, m_FMODSystem->getDSPClock(&hi, &lo));
     return uint64_t(hi) << 32 | lo;
+}
+
+SoundHandle::Instance* AudioManager::LoadRunTimeSound(const char* name, FMOD_MODE mode, SoundClipInfo* clip,
+                                                     FMOD_CREATESOUNDEXINFO& info)
+{
+    SoundHandle::Instance* instance = nullptr;
+    const int result = LoadFMODSound(&instance, name, mode, clip, 0, 0, &info);
+    if (result != FMOD_OK)
+    {
+        m_LastErrorString = FMOD_ErrorString(FMOD_RESULT(result));
+        m_LastErrorCode = result;
+        return nullptr;
+    }
+    return instance;
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODSoundFromWWW(WWW* download, int soundType, int format, int frequency,
+                                                           int channels, bool stream, bool compressed,
+                                                           SoundClipInfo* clip)
+{
+    if (m_FMODSystem == nullptr || download == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbsize = sizeof(info);
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = FMOD_SOUND_TYPE(soundType);
+    info.format = FMOD_SOUND_FORMAT(format);
+    info.defaultfrequency = frequency;
+    info.numchannels = channels;
+    info.useropen = &AudioClip::WWWOpen;
+    info.userclose = &AudioClip::WWWClose;
+    info.userread = &AudioClip::WWWRead;
+    info.userseek = &AudioClip::WWWSeek;
+    FMOD_MODE mode = FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_OFF;
+    mode |= soundType == AudioClip::kTypeMPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS;
+    mode |= stream ? FMOD_CREATESTREAM : compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
+    if (soundType == FMOD_SOUND_TYPE_RAW)
+        mode |= FMOD_OPENRAW;
+    return LoadRunTimeSound(reinterpret_cast<const char*>(download), mode, clip, info);
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODSoundFromMovie(AudioClip* clip)
+{
+    if (m_FMODSystem == nullptr || clip == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbsize = sizeof(info);
+    info.length = 0xFFFFFFFFu;
+    info.decodebuffersize = 4096;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.defaultfrequency = 22050;
+    info.numchannels = 1;
+    info.pcmreadcallback = &AudioClip::moviepcmread;
+    const FMOD_MODE mode = FMOD_IGNORETAGS | FMOD_OPENUSER | FMOD_CREATESTREAM | FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_OFF;
+    return LoadRunTimeSound(nullptr, mode, clip, info);
 }
 
 bool AudioManager::SetActiveOutputDriver(const FMOD_GUID* guid)

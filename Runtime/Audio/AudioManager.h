@@ -13,6 +13,7 @@
 // start) every operation returns at once. Main thread only, except the master DSP's callback.
 
 #include "Platform/FMOD/fmod.hpp"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
 
@@ -21,7 +22,10 @@
 #include <memory>
 #include <string>
 
+class AudioClip;
+class SoundClipInfo;
 class SoundManager;
+class WWW;
 
 // The effect-state block the master DSP and the engine's effects read: the samples the master DSP
 // has processed (written on the mixer thread alone), flags (bit 0 set on every update, bit 1 while
@@ -78,6 +82,12 @@ public:
     uint64_t GetPausedTicks() const { return m_PausedTicks; }
     uint64_t GetPauseStartTicks() const { return m_PauseStartTicks; }
 
+    // Kit sounds of run-time clips (null without a system or on a failure, which is kept as the last
+    // error): read through the download's file callbacks, or a user stream over the movie queue.
+    SoundHandle::Instance* CreateFMODSoundFromWWW(WWW* download, int soundType, int format, int frequency,
+                                                  int channels, bool stream, bool compressed, SoundClipInfo* clip);
+    SoundHandle::Instance* CreateFMODSoundFromMovie(AudioClip* clip);
+
     bool SetActiveOutputDriver(const FMOD_GUID* guid);
     void SetDefaultMicrophoneDriver(const FMOD_GUID* guid);
     int GetNumDevices() const;
@@ -124,6 +134,10 @@ public:
     bool IsReinitializeRequested() const { return m_ReinitializeRequested; }
 
 private:
+    // Opens through the sound manager; a failure is kept as the last error.
+    SoundHandle::Instance* LoadRunTimeSound(const char* name, FMOD_MODE mode, SoundClipInfo* clip,
+                                            FMOD_CREATESOUNDEXINFO& info);
+
     float m_Volume;
     float m_RolloffScale;
     float m_DopplerFactor;

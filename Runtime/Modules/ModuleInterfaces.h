@@ -188,6 +188,8 @@ public:
     }
     // The cloth's world bounds; false when it has none.
     virtual bool GetClothWorldBounds(void* cloth, AABB& out) { return false; }
+    // The 3D scene's gravity in world space, units per second squared.
+    virtual Vector3f GetGravity() { return Vector3f(0.0f, -9.81f, 0.0f); }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);

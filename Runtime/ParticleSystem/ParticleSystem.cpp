@@ -207,7 +207,10 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     module(*m_SubModule);
     if constexpr (TransferFunction::IsReading())
     {
-        m_State->supportsProcedural = CheckSupportsProcedural();
+        // Older files keep the inherited velocity in the initial module.
+        if (m_InitialModule->GetInheritVelocity() > 0.0f)
+            m_InheritVelocityModule->SetEnabled(true);
+        m_State->supportsProcedural = DetermineSupportsProcedural();
         m_State->invalidateProcedural = true;
         if (m_ReadOnlyState->scalingMode != scalingModeBefore)
             m_State->transformChangePending = true;
@@ -253,6 +256,8 @@ void ParticleSystem::SmartReset()
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    m_InitialModule->AwakeFromLoad(*this, *m_ReadOnlyState);
+    m_EmissionModule.AwakeFromLoad(*this, *m_ReadOnlyState);
     if (int(mode) == 0 || !IsGameObjectActive())
         return;
     UpdateMatricesAndScales();
@@ -323,7 +328,7 @@ void ParticleSystem::Play(bool autoPrewarm)
             state.emissionState.Clear();
         }
         state.invalidateProcedural = false;
-        state.supportsProcedural = CheckSupportsProcedural();
+        state.supportsProcedural = DetermineSupportsProcedural();
     }
     if (state.culled && CheckSupportsProcedural())
         Cull();
@@ -461,10 +466,14 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& startTime, float t)
     if (u < 0.0f)
         u += D;
     m_State->playbackTime = std::fmod(u, D);
-    // The emission of the skipped time is counted without emitting; with no emission settings yet
-    // the remainder starts fresh.
-    const float remainder = 0.0f;
-    m_State->emissionState.m_ToEmitAccumulator = (uBefore < 0.0f ? 1.0f - remainder : remainder) + 0.0001f;
+    // The emission of the skipped time is counted without emitting, for its remainder.
+    ParticleSystemEmissionState skipped;
+    const float end = span + u;
+    for (size_t numContinuous = 0; u + 0.0001f < end; u += step)
+        EmitFromModules(*this, skipped, numContinuous, Vector3f(0.0f, 0.0f, 0.0f), std::fmod(u, D),
+                        std::fmod(u + step, D), step);
+    const float remainder = skipped.emitRemainder;
+    m_State->emissionState.emitRemainder = (uBefore < 0.0f ? 1.0f - remainder : remainder) + 0.0001f;
     return true;
 }
 
@@ -475,6 +484,8 @@ void ParticleSystem::Simulate(float t, bool restart)
         return;
     if (restart)
     {
+        m_InitialModule->ResetSeed(*m_ReadOnlyState);
+        m_EmissionModule.ResetSeed(*m_ReadOnlyState);
         Stop();
         Clear(true, true);
         Play(false);
@@ -484,7 +495,8 @@ void ParticleSystem::Simulate(float t, bool restart)
         float startTime = 0.0f;
         if (ComputePrewarmStartParameters(startTime, dt))
         {
-            Update1(*this, *m_Particles, startTime, true, false, m_RayBudget);
+            SnapshotGravity();
+            Update1(*this, *m_Particles, startTime, true, CheckSupportsProcedural(), m_RayBudget);
             Update2(*this);
             state.playing = false;
             state.restartOnPlay = false;
@@ -500,6 +512,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     else
     {
         state.playing = true;
+        SnapshotGravity();
         Update1(*this, *m_Particles, t, true, false, m_RayBudget);
         Update2(*this);
         state.playing = false;
@@ -667,61 +680,429 @@ void ParticleSystem::AddStagingBuffer(ParticleSystem& system)
 
 size_t ParticleSystem::CalculateMaxActiveParticles() const
 {
-    return size_t(std::max(0, m_InitialModule->GetMaxNumParticles()));
+    const float lifetime = m_InitialModule->GetLifeTimeCurve().FindMinMax().y;
+    const ParticleSystemEmissionData& data = m_EmissionModule.GetEmissionData();
+    const float rate = data.rate.FindMinMax().y;
+    // Bounded: a huge or NaN product must not overflow the conversion.
+    const float product = std::ceil(rate * lifetime);
+    const size_t base = product >= 0.0f ? size_t(std::min(product, 4294967040.0f)) : 0;
+    const int bursts = std::min<int>(data.burstCount, ParticleSystemEmissionData::kMaxNumBursts);
+    size_t mostBursts = 0;
+    for (int i = 0; i < bursts; ++i)
+    {
+        size_t sum = data.burstParticleMaxCount[i];
+        for (int j = i + 1; j < bursts && !(data.burstTime[j] > data.burstTime[i] + lifetime); ++j)
+            sum += data.burstParticleMaxCount[j];
+        mostBursts = std::max(mostBursts, sum);
+    }
+    return base + mostBursts;
 }
 
 // [SECTION] One system's update steps
 
 void ParticleSystem::Update0(ParticleSystem& system, float)
 {
-    AddStagingBuffer(system);
+    ParticleSystemState& state = *system.m_State;
+    state.previousEmitterPosition = state.localToWorld.GetPosition();
     system.UpdateMatricesAndScales();
-    AllocateParticleArrays(system);
+    system.SnapshotGravity();
+    AddStagingBuffer(system);
+}
+
+void ParticleSystem::SnapshotGravity()
+{
+    m_State->gravity = m_InitialModule->GetGravity(*m_ReadOnlyState, *m_State);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
-                             bool, int)
+                             bool procedural, int rayBudget)
 {
     ParticleSystemState& state = *system.m_State;
     const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
-    if (!state.playing || !(dt > 0.0f))
-        return;
-    dt *= roState.speed;
-    ApplyStartDelay(state.startDelayRemaining, dt);
-    if (!(dt > 0.0f))
-        return;
-    // Fixed steps, bounded so that a huge time cannot stall the caller: beyond the bound the steps
-    // grow.
-    const float fixedStep = FixedStep();
-    const int kMaxSteps = 1000;
-    int steps = 1;
-    if (fixedTimeStep)
-        steps = int(std::min<double>(std::ceil(double(dt) / fixedStep), kMaxSteps));
-    const float stepTime = dt / float(std::max(steps, 1));
-    for (int s = 0; s < steps; ++s)
+    state.rayBudget = rayBudget;
+    if (state.firstUpdateAfterPlay)
     {
-        const float before = state.playbackTime;
-        state.Tick(roState, stepTime);
-        if (!roState.looping && before < roState.lengthInSec && state.playbackTime >= roState.lengthInSec)
-        {
-            state.stopEmitting = true;
-            state.restartOnPlay = true;
-        }
-        // Age and retire particles; the full module pipeline lands with the simulation work.
-        size_t n = particles.array_size();
-        for (size_t i = 0; i < n;)
-        {
-            particles.agePercent[i] += stepTime * particles.invStartLifetime[i] * 100.0f;
-            if (!(particles.agePercent[i] <= 100.0f))
-                KillParticleSlot(particles, i, n);
-            else
-                ++i;
-        }
-        particles.array_resize(n);
+        state.previousEmitterPosition = state.localToWorld.GetPosition();
+        if (state.cullTime == 0.0)
+            state.startDelayRemaining = Evaluate(roState.startDelay, 0.0f, GenerateRandom(roState.randomSeed, 0));
+        state.firstUpdateAfterPlay = false;
     }
+    if (dt > 0.0001f && state.playing)
+        state.emitterVelocity = roState.moveWithTransform
+                                    ? Vector3f(0.0f, 0.0f, 0.0f)
+                                    : (state.localToWorld.GetPosition() - state.previousEmitterPosition) / dt;
+    AllocateParticleArrays(system);
+
+    const float scaled = AtLeast(roState.speed, 0.0f) * dt;
+    const float step = GetTimeStep(scaled, fixedTimeStep);
+    if (!(step >= 0.00001f))
+        return;
+    if (state.playing)
+    {
+        state.pendingTime += scaled;
+        if (IsRateOverDistance(system) && !state.stopEmitting)
+        {
+            float toT = state.playbackTime + state.pendingTime;
+            toT = roState.looping ? std::fmod(toT, roState.lengthInSec) : std::min(toT, roState.lengthInSec);
+            size_t numContinuous = 0;
+            const size_t amount = EmitFromModules(system, state.emissionState, numContinuous, state.emitterVelocity,
+                                                  state.playbackTime, toT, scaled);
+            StartParticles(system, particles, toT, scaled, numContinuous, amount, 0.0f);
+        }
+        Update1Incremental(system, particles, 0, step, procedural);
+        if (procedural)
+            UpdateProcedural(system, particles);
+    }
+    UpdateBounds(system, particles, state);
 }
 
 void ParticleSystem::Update2(ParticleSystem& system)
 {
     AddStagingBuffer(system);
+    ParticleSystemState& state = *system.m_State;
+    if (state.transformChangePending)
+    {
+        state.transformChangePending = false;
+        const Korvo::GameObject* go = system.GetGameObjectPtr();
+        if (go != nullptr && go->QueryComponentTransform() != nullptr)
+            static_cast<Transform*>(go->QueryComponentTransform())->SendTransformChanged(8);
+    }
+}
+
+// [SECTION] Simulation steps
+
+bool ParticleSystem::IsRateOverDistance(const ParticleSystem& system)
+{
+    return system.m_EmissionModule.GetEmissionData().type == kEmissionRateOverDistance;
+}
+
+float ParticleSystem::GetTimeStep(float dt, bool fixedStep)
+{
+    if (fixedStep)
+        return FixedStep();
+    const float kMaxStep = 0.03f;
+    if (dt > kMaxStep)
+        return dt / std::ceil(dt / kMaxStep);
+    return dt;
+}
+
+void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                                        float h, bool procedural)
+{
+    ParticleSystemState& state = *system.m_State;
+    const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
+    float& pending = state.pendingTime;
+    if (state.playbackTime == 0.0f)
+        ApplyStartDelay(state.startDelayRemaining, pending);
+    if (!(pending >= h))
+        return;
+    float d = h;
+    for (;;)
+    {
+        // A backlog after a long pause is worked off in coarse steps.
+        if (pending > 10.0f)
+            d = d > 1.0f ? d : std::min(1.0f, roState.lengthInSec);
+        else if (pending > 5.0f)
+            d = d > 0.2f ? d : std::min(0.2f, roState.lengthInSec);
+        else
+            d = h;
+
+        const float tBefore = state.playbackTime;
+        state.Tick(roState, d);
+        const float tAfter = state.playbackTime;
+        const float remaining = std::max(0.0f, pending / d - 1.0f);
+        if (tAfter >= roState.lengthInSec && !roState.looping)
+        {
+            state.restartOnPlay = true;
+            state.stopEmitting = true;
+            state.stopTime = Now();
+        }
+
+        if (procedural)
+        {
+            for (ParticleSystemEmitReplay& replay : state.emitReplay)
+                replay.age += d;
+        }
+        else
+            UpdateModulesIncremental(system, particles, first, d);
+
+        if (!IsRateOverDistance(system) && !state.stopEmitting)
+        {
+            size_t numContinuous = 0;
+            const size_t amount =
+                EmitFromModules(system, state.emissionState, numContinuous, state.emitterVelocity, tBefore, tAfter, d);
+            if (procedural)
+                StartParticlesProcedural(system, tAfter, d, numContinuous, amount);
+            else
+                StartParticles(system, particles, tAfter, d, numContinuous, amount, remaining);
+        }
+
+        const float before = pending;
+        pending -= d;
+        AddStagingBuffer(system);
+        if (pending >= d && !procedural && system.m_ExternalForcesModule->GetEnabled())
+            UpdateBounds(system, particles, state);
+        // A step too small to lower the pending time would never end the loop: drop the backlog.
+        if (!(pending < before))
+        {
+            pending = 0.0f;
+            break;
+        }
+        if (!(pending >= d))
+            break;
+    }
+}
+
+void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                              size_t first, float dt)
+{
+    UpdateModulesPreSimulationIncremental(system, particles, first, particles.array_size(), dt);
+    SimulateParticles(particles, first, dt);
+    UpdateModulesPostSimulationIncremental(system, particles, first, dt);
+}
+
+void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                           size_t first, size_t end, float dt)
+{
+    if (first >= end)
+        return;
+    const bool clearRotationalSpeed =
+        system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled();
+    system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
+                                   clearRotationalSpeed);
+    // The rotation, velocity, inherit, force, external, limit and rotation-by-speed updates follow
+    // in that order as their modules gain their settings.
+}
+
+void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
+{
+    size_t n = particles.array_size();
+    for (size_t i = first; i < n;)
+    {
+        particles.agePercent[i] += dt * 100.0f * particles.invStartLifetime[i];
+        // A NaN age dies too.
+        if (!(particles.agePercent[i] <= 100.0f))
+            KillParticleSlot(particles, i, n);
+        else
+            ++i;
+    }
+    particles.array_resize(n);
+    for (size_t i = first; i < n; ++i)
+        particles.position[i] += dt * (particles.velocity[i] + particles.animatedVelocity[i]);
+    if (particles.usesRotationalSpeed)
+    {
+        const int firstAxis = particles.uses3DRotation ? 0 : 2;
+        for (int axis = firstAxis; axis < 3; ++axis)
+            for (size_t i = first; i < n; ++i)
+                particles.rotation[axis][i] += dt * particles.rotationalSpeed[axis][i];
+    }
+}
+
+void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem&, ParticleSystemParticles&, size_t,
+                                                            float)
+{
+    // The sub-emitter and collision updates run here as their modules gain their settings.
+}
+
+size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
+                                       size_t& numContinuous, const Vector3f& emitterVelocity, float fromT, float toT,
+                                       float dt)
+{
+    EmissionModule& module = system.m_EmissionModule;
+    if (!module.GetEnabled())
+        return 0;
+    size_t amount = 0;
+    EmissionModule::Emit(emission, amount, numContinuous, module.GetRandom(), module.GetEmissionData(),
+                         emitterVelocity, fromT, toT, dt, system.m_ReadOnlyState->lengthInSec);
+    return amount;
+}
+
+void ParticleSystem::StartParticles(ParticleSystem& system, ParticleSystemParticles& particles, float t, float dt,
+                                    size_t numContinuous, size_t amount, float remaining)
+{
+    if (amount == 0)
+        return;
+    const ParticleSystemState& state = *system.m_State;
+    const size_t first = system.AddNewParticles(particles, amount);
+    const Matrix4x4f& matrix =
+        system.m_ReadOnlyState->moveWithTransform ? Matrix4x4f::identity : state.localToWorld;
+    StartModules(system, state.emissionState, state.emitterVelocity, matrix, particles, first, dt, t, numContinuous,
+                 remaining);
+}
+
+void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEmissionState& emission,
+                                  const Vector3f& emitterVelocity, const Matrix4x4f& emitterMatrix,
+                                  ParticleSystemParticles& particles, size_t first, float dt, float t,
+                                  size_t numContinuous, float remaining)
+{
+    system.m_InitialModule->Start(*system.m_ReadOnlyState, *system.m_State, particles, emitterMatrix, first, t);
+    // The shape module's start comes with its settings.
+    StartVelocity(system, particles, first, emitterVelocity, t);
+    size_t n = particles.array_size();
+    for (size_t i = first; i < n;)
+    {
+        const size_t k = i - first;
+        float frac = 0.0f;
+        if (k < numContinuous)
+        {
+            frac = (float(k) + emission.emitRemainder) * emission.emitSpacing;
+            frac = frac >= 0.0f ? std::min(frac, 1.0f) : 0.0f;
+        }
+        const float share = frac * dt;
+        UpdateModulesPreSimulationIncremental(system, particles, i, i + 1, share);
+        particles.position[i] -= (frac + remaining) * dt * emitterVelocity;
+        particles.agePercent[i] += share * 100.0f * particles.invStartLifetime[i];
+        if (!(particles.agePercent[i] <= 100.0f))
+        {
+            // The particle moved into slot i is started next, with the same k.
+            KillParticleSlot(particles, i, n);
+            continue;
+        }
+        particles.position[i] += share * (particles.velocity[i] + particles.animatedVelocity[i]);
+        if (particles.usesRotationalSpeed)
+        {
+            particles.rotation[2][i] += share * particles.rotationalSpeed[2][i];
+            if (particles.uses3DRotation)
+            {
+                particles.rotation[0][i] += share * particles.rotationalSpeed[0][i];
+                particles.rotation[1][i] += share * particles.rotationalSpeed[1][i];
+            }
+        }
+        ++i;
+    }
+    particles.array_resize(n);
+}
+
+void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                                   const Vector3f&, float t)
+{
+    const float tn = t / system.m_ReadOnlyState->lengthInSec;
+    const MinMaxCurve& speed = system.m_InitialModule->GetSpeedCurve();
+    const size_t n = particles.array_size();
+    for (size_t i = first; i < n; ++i)
+        particles.velocity[i] *=
+            Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
+    // Velocity inherited at birth comes with the inherit-velocity settings.
+}
+
+// [SECTION] Closed form and bounds
+
+void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
+                                              size_t amount)
+{
+    ParticleSystemState& state = *system.m_State;
+    uint64_t recorded = 0;
+    for (const ParticleSystemEmitReplay& replay : state.emitReplay)
+        recorded += replay.count;
+    const uint64_t maxParticles = uint64_t(std::max(0, system.m_InitialModule->GetMaxNumParticles()));
+    const uint64_t total = std::min<uint64_t>(maxParticles, recorded + amount);
+    if (total <= recorded)
+        return;
+    ParticleSystemEmitReplay replay;
+    replay.time = t;
+    replay.age = 0.0f;
+    replay.emitRemainder = state.emissionState.emitRemainder;
+    replay.emitInterval = state.emissionState.emitSpacing * dt;
+    replay.count = uint32_t(total - recorded);
+    replay.numContinuous = uint32_t(std::min<uint64_t>(numContinuous, UINT32_MAX));
+    state.emitReplay.push_back(replay);
+}
+
+bool ParticleSystem::DetermineSupportsProcedural() const
+{
+    // The rotation, velocity and force modules join once their closed-form parts are built.
+    const ParticleSystemModule* const stepped[] = {
+        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
+        m_RotationModule,       m_VelocityModule,      m_ForceModule};
+    for (const ParticleSystemModule* module : stepped)
+        if (module->GetEnabled())
+            return false;
+    return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
+}
+
+bool ParticleSystem::CheckSupportsProcedural() const
+{
+    return m_State->supportsProcedural && !m_State->invalidateProcedural;
+}
+
+void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemParticles& particles)
+{
+    ParticleSystemState& state = *system.m_State;
+    const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
+    InitialModule& initial = *system.m_InitialModule;
+    dynamic_array<ParticleSystemEmitReplay>& replays = state.emitReplay;
+    size_t recorded = 0;
+    for (const ParticleSystemEmitReplay& replay : replays)
+        recorded += replay.count;
+    particles.array_resize(0);
+    particles.array_reserve(recorded);
+    const Vector3f g = state.gravity;
+    const MinMaxCurve& speed = initial.GetSpeedCurve();
+    for (size_t r = 0; r < replays.size();)
+    {
+        const ParticleSystemEmitReplay& replay = replays[r];
+        const size_t first = particles.array_size();
+        initial.GenerateProcedural(roState, state, particles, replay);
+        // The shape module's start comes with its settings.
+        const float tn = replay.time / roState.lengthInSec;
+        const size_t end = particles.array_size();
+        for (size_t i = first; i < end; ++i)
+        {
+            const size_t k = i - first;
+            particles.velocity[i] *=
+                Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
+            const float t = k < replay.numContinuous
+                                ? replay.age + (float(k) + replay.emitRemainder) * replay.emitInterval
+                                : replay.age;
+            particles.position[i] += particles.velocity[i] * t + 0.5f * g * t * t;
+            particles.velocity[i] += g * t;
+        }
+        if (end == first)
+        {
+            // Every particle of this record died: the last record takes its place.
+            replays[r] = replays.back();
+            replays.pop_back();
+            continue;
+        }
+        ++r;
+    }
+}
+
+void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
+                                  ParticleSystemState& state)
+{
+    MinMaxAABB box;
+    const size_t n = particles.array_size();
+    if (system.CheckSupportsProcedural())
+    {
+        // From the settings alone.
+        const InitialModule& initial = *system.m_InitialModule;
+        const float lifetime = initial.GetLifeTimeCurve().FindMinMax().y;
+        const Vector2f speed = initial.GetSpeedCurve().FindMinMax();
+        box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+        box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.x));
+        box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.y));
+        const Vector3f g = 0.5f * state.gravity * lifetime * lifetime;
+        box.m_Min += Min(g, Vector3f(0.0f, 0.0f, 0.0f));
+        box.m_Max += Max(g, Vector3f(0.0f, 0.0f, 0.0f));
+    }
+    else if (n == 0)
+        box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+    else
+        for (size_t i = 0; i < n; ++i)
+            box.Encapsulate(particles.position[i]);
+    const float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = box.GetMin() - grow;
+    state.boundsMax = box.GetMax() + grow;
+}
+
+AABB ParticleSystem::CalculateWorldBounds() const
+{
+    const AABB local(MinMaxAABB(m_State->boundsMin, m_State->boundsMax));
+    if (!m_ReadOnlyState->moveWithTransform)
+        return local;
+    AABB world;
+    TransformAABB(local, m_State->localToWorld, world);
+    return world;
 }

@@ -11,8 +11,11 @@
 //   Paused             !playing !restartOnPlay                 Simulate
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
@@ -43,9 +46,22 @@ struct ParticleSystemReadOnlyState
 
 struct ParticleSystemEmissionState
 {
-    float m_ParticleSpacing = 0.0f;
-    float m_ToEmitAccumulator = 0.0f;
+    // The share of a step between two continuous particles, and the fractional particle carried
+    // into the next step.
+    float emitSpacing = 0.0f;
+    float emitRemainder = 0.0f;
     void Clear() { *this = ParticleSystemEmissionState(); }
+};
+
+// One recorded emission of the closed-form path.
+struct ParticleSystemEmitReplay
+{
+    float time = 0.0f;
+    float age = 0.0f;
+    float emitRemainder = 0.0f;
+    float emitInterval = 0.0f;
+    uint32_t count = 0;
+    uint32_t numContinuous = 0;
 };
 
 struct ParticleSystemState
@@ -77,8 +93,14 @@ struct ParticleSystemState
     Vector3f emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
     Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
+    // The initial module's gravity, taken on the main thread before the simulation runs.
+    Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
     float playbackTime = 0.0f;
     ParticleSystemEmissionState emissionState;
+    dynamic_array<ParticleSystemEmitReplay> emitReplay;
+    // Simulation space; empty until the first bounds update.
+    Vector3f boundsMin = Vector3f::infinityVec;
+    Vector3f boundsMax = -Vector3f::infinityVec;
 };
 
 class ParticleSystem : public Korvo::Component
@@ -162,10 +184,15 @@ public:
     static bool SystemWannaRayCast(const ParticleSystem& system);
     static bool CompareJobs(const ParticleSystem& a, const ParticleSystem& b);
     static void UpdateFunction(void* system);
-    // The number of particles this system can hold at once at most (its emission is not built
-    // yet: the maximum particle count).
+    // An estimate of the most particles alive at once: rate x lifetime plus the largest run of
+    // bursts within one lifetime.
     size_t CalculateMaxActiveParticles() const;
-    bool CheckSupportsProcedural() const { return false; }
+    // Whether the settings allow the closed form: local simulation by time, and none of the
+    // modules that need stepping.
+    bool DetermineSupportsProcedural() const;
+    // Whether the closed form may be used now: it also decides the kind of bounds and whether an
+    // invisible system may be culled.
+    bool CheckSupportsProcedural() const;
     void TransformChanged(int mask);
     void RendererBecameVisible();
     void RendererBecameInvisible();
@@ -178,12 +205,59 @@ public:
                         bool useProcedural, int rayBudget);
     static void Update2(ParticleSystem& system);
 
+    // [SECTION] Simulation steps
+
+    // The fixed step with fixedStep; otherwise dt split into the fewest equal steps of at most 0.03 s.
+    static float GetTimeStep(float dt, bool fixedStep);
+    // Consumes pendingTime in steps of about h; less than one step stays pending.
+    static void Update1Incremental(ParticleSystem& system, ParticleSystemParticles& particles, size_t first, float h,
+                                   bool procedural);
+    static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                                         float dt);
+    static void UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                      size_t first, size_t end, float dt);
+    // Ages, removes the dead and integrates position and rotation.
+    static void SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt);
+    static void UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
+                                                       size_t first, float dt);
+    // The particle count of the window [fromT, toT); 0 while the emission module is disabled.
+    static size_t EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
+                                  size_t& numContinuous, const Vector3f& emitterVelocity, float fromT, float toT,
+                                  float dt);
+    static void StartParticles(ParticleSystem& system, ParticleSystemParticles& particles, float t, float dt,
+                               size_t numContinuous, size_t amount, float remaining);
+    // Starts the particles from first to the end of the store, each for its share of the step; one
+    // that dies in its share leaves the store at once.
+    static void StartModules(ParticleSystem& system, const ParticleSystemEmissionState& emission,
+                             const Vector3f& emitterVelocity, const Matrix4x4f& emitterMatrix,
+                             ParticleSystemParticles& particles, size_t first, float dt, float t,
+                             size_t numContinuous, float remaining);
+
+    // Start speed times the unit direction of the particles from first on.
+    static void StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
+                              const Vector3f& emitterVelocity, float t);
+
+    // [SECTION] Closed form and bounds
+
+    // Records an emission in place of starting it; the recorded total never exceeds the maximum
+    // particle count.
+    static void StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
+                                         size_t amount);
+    // Rebuilds every particle from the recorded emissions; records whose particles all died go.
+    static void UpdateProcedural(ParticleSystem& system, ParticleSystemParticles& particles);
+    static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
+                             ParticleSystemState& state);
+    // World space; local bounds go through localToWorld.
+    AABB CalculateWorldBounds() const;
+
     // [SECTION] Access
 
     ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
     ParticleSystemState& GetState() { return *m_State; }
     const ParticleSystemState& GetState() const { return *m_State; }
     InitialModule& GetInitialModule() { return *m_InitialModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     float GetJobDeltaTime() const { return m_JobDeltaTime; }
@@ -193,6 +267,9 @@ public:
 private:
     friend class ParticleSystemManager;
     void KeepUpdating();
+    static bool IsRateOverDistance(const ParticleSystem& system);
+    // The gravity snapshot the update reads; main thread.
+    void SnapshotGravity();
     void ThreadedCleanup();
     bool IsGameObjectActive() const;
 

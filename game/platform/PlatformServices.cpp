@@ -51,6 +51,12 @@ float ScreenUtl::get_DPI()
     return dpi >= 25.0f && dpi <= 1000.0f ? dpi : 150.0f;
 }
 
+float ScreenUtl::CalcDiagonalScreenSize()
+{
+    const double width = ReravUveruv::Screen::get_width(), height = ReravUveruv::Screen::get_height();
+    return float(std::sqrt(width * width + height * height) / get_DPI());
+}
+
 ReravUveruv::Resolution QualityManager::get_originalResolution()
 {
     if (!State().resolutionKept)

@@ -37,6 +37,8 @@ public:
     // The screen's dots per inch, or 150 when the device reports below 25 or above 1000 (0, unknown,
     // included).
     static float get_DPI();
+    // The diagonal of the screen in inches over get_DPI (an unknown density counts as 150).
+    static float CalcDiagonalScreenSize();
 };
 
 class QualityManager

@@ -47,8 +47,20 @@ void MasterMixer::RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource
 void MasterMixer::muteVoiceOvers() { StandInCalls::Record("MasterMixer.muteVoiceOvers"); }
 void MasterMixer::unmuteVoiceOvers() { StandInCalls::Record("MasterMixer.unmuteVoiceOvers"); }
 
+KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceCamera::LetterboxCameraWithDelay(float delay, float seconds)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "SpaceCamera.LetterboxCameraWithDelay(%g, %g)", double(delay), double(seconds));
+    StandInCalls::Record(text);
+    co_yield ReravUveruv::WaitForSeconds::Create(delay + seconds);
+}
+
+void SpaceCamera::LetterboxCamera() { StandInCalls::Record("SpaceCamera.LetterboxCamera"); }
+
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
 {
+    ScriptRuntime::ClassBuilder<SpaceCamera> camera = image.Class<SpaceCamera>("", "SpaceCamera");
+    SingletonMessages(camera);
     ScriptRuntime::ClassBuilder<MasterMixer> mixer = image.Class<MasterMixer>("", "MasterMixer");
     mixer.Field("uiGroup", &MasterMixer::uiGroup)
         .Field("musicGroup", &MasterMixer::musicGroup)

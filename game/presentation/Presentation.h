@@ -9,6 +9,7 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
+#include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 #include <cstdint>
 
@@ -46,6 +47,21 @@ public:
     void unmuteVoiceOvers();
     // Routes the source to the mixer's music group (recorded until the audio mixer lands).
     static void RouteToMusic(const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source);
+};
+
+// The space camera's letterbox, recorded (StandInCalls) until the space scene lands; it must be
+// placed in a scene.
+class SpaceCamera final : public SingletonViroZizuvadez<SpaceCamera, DontCreateOnRequest>
+{
+    KORVO_SCRIPT_CLASS(SpaceCamera, ReravUveruv::ViroZizuvadez)
+public:
+    // The name its letterbox coroutine runs under.
+    static constexpr char kLetterboxCoroutine[] = "LetterboxCameraWithDelay";
+
+    bool IsDontDestroyOnLoad() override { return false; }
+    // Records its start, then waits the delay and the seconds.
+    static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
+    void LetterboxCamera();
 };
 
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);

@@ -4,6 +4,7 @@
 
 #include "tests/Shared/AudioKitTestSupport.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -22,6 +23,8 @@ inline void InitializeObjectModelWithAudio()
     Object::StaticInitialize();
     RegisterObjectModelClasses();
     RegisterClass_AudioManager();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioClip();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     ManagerContextInitializeClasses();

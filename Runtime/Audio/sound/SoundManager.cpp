@@ -14,7 +14,7 @@ namespace
 {
 const char* const kSoundManagerSource = "Runtime/Audio/sound/SoundManager";
 
-int ClipID(SampleClip* clip)
+int ClipID(SoundClipInfo* clip)
 {
     return clip ? clip->GetClipInstanceID() : 0;
 }
@@ -26,7 +26,7 @@ FMOD::System* KitSystem()
 }
 
 // Logs a failed play by its code; true when the channel should stay pending (54).
-bool ReportPlayFailure(FMOD_RESULT result, SampleClip* clip)
+bool ReportPlayFailure(FMOD_RESULT result, SoundClipInfo* clip)
 {
     if (result == FMOD_ERR_CHANNEL_ALLOC)
         WarningStringObjectID("Ran out of virtual channels. Sound will not be played.", ClipID(clip));
@@ -122,7 +122,7 @@ SoundChannel SoundHandle::CreateChannel(bool paused)
 
 // --- instances
 
-SoundHandle::Instance::Instance(FMOD_MODE mode, SampleClip* clip, LoadState state)
+SoundHandle::Instance::Instance(FMOD_MODE mode, SoundClipInfo* clip, LoadState state)
     : m_LoadState(state)
     , m_Mode(mode)
     , m_Clip(clip)
@@ -141,7 +141,8 @@ SoundHandle::Instance::~Instance()
         m_Shared = nullptr;
     }
     m_Channels.ForEach([](SoundChannelInstance* channel) {
-        if (channel->m_StoppedWhilePending)
+        // A channel that never started has no kit channel whose end would free it.
+        if (channel->m_StoppedWhilePending || channel->GetFMODChannel() == nullptr)
             delete channel;
         else
         {
@@ -317,7 +318,7 @@ void SoundHandle::Instance::ReleaseIfNotReferenced()
 
 // --- the manager
 
-int LoadFMODSound(SoundHandle::Instance** instance, const char* name, FMOD_MODE mode, SampleClip* clip,
+int LoadFMODSound(SoundHandle::Instance** instance, const char* name, FMOD_MODE mode, SoundClipInfo* clip,
                   unsigned length, unsigned fileOffset, FMOD_CREATESOUNDEXINFO* info)
 {
     *instance = nullptr;
@@ -347,7 +348,9 @@ int LoadFMODSound(SoundHandle::Instance** instance, const char* name, FMOD_MODE 
     }
     if (result != FMOD_OK)
     {
-        ErrorString(Format("Error: Cannot create FMOD::Sound instance for resource %s, (%s)", name ? name : "",
+        // With its own file callbacks the name is the caller's object, not text.
+        const bool textName = name != nullptr && !(info->useropen && info->userread);
+        ErrorString(Format("Error: Cannot create FMOD::Sound instance for resource %s, (%s)", textName ? name : "",
                            FMOD_ErrorString(result)));
         delete created;
         return result;
@@ -378,7 +381,7 @@ SoundManager::~SoundManager()
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subsoundIndex, FMOD_MODE mode, uint32_t flags,
-                                    SampleClip* clip, bool forceNew)
+                                    SoundClipInfo* clip, bool forceNew)
 {
     AUDIO_MAINTHREAD_CHECK("SoundManager::GetHandle");
     if (!forceNew)
@@ -427,7 +430,7 @@ SoundHandle SoundManager::IntegrateFMODSound(SoundHandle::Instance* instance, co
     return SoundHandle(instance);
 }
 
-SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t flags, SampleClip*)
+SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t flags, SoundClipInfo*)
 {
     if (instance == nullptr || (instance->m_Sound == nullptr && instance->m_FSB == nullptr))
         return SoundHandle();
@@ -445,7 +448,7 @@ SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance
 }
 
 int SoundManager::CreateSoundInternal(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* info, SoundHandle& out,
-                                      uint32_t flags, SampleClip* clip)
+                                      uint32_t flags, SoundClipInfo* clip)
 {
     SoundHandle::Instance* instance = nullptr;
     const int result = LoadFMODSound(&instance, name, mode, clip, 0, 0, info);
@@ -552,7 +555,7 @@ void SoundManager::FlushDisposedSounds()
     }
 }
 
-void SoundManager::UnloadClip(SampleClip*, const StreamedResource& resource)
+void SoundManager::UnloadClip(SoundClipInfo*, const StreamedResource& resource)
 {
     auto dispose = [&](SoundHandle::Instance* instance) {
         if (instance->m_Resource == resource)
@@ -563,7 +566,7 @@ void SoundManager::UnloadClip(SampleClip*, const StreamedResource& resource)
     FlushDisposedSounds();
 }
 
-void SoundManager::SetLoopPointsForClip(SampleClip* clip, FMOD::Sound* sound)
+void SoundManager::SetLoopPointsForClip(SoundClipInfo* clip, FMOD::Sound* sound)
 {
     if (clip == nullptr || sound == nullptr || clip->GetCompressionFormat() != 7)
         return;

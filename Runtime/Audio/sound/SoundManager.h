@@ -25,10 +25,10 @@ class SoundChannel;
 class SoundManager;
 
 // What a clip tells the sound manager about itself (the audio clip implements it).
-class SampleClip
+class SoundClipInfo
 {
 public:
-    virtual ~SampleClip() = default;
+    virtual ~SoundClipInfo() = default;
     virtual int GetCompressionFormat() const = 0; // 7: the encoding with 2112 priming samples
     virtual float GetLengthSeconds() const = 0;
     virtual int GetFrequency() const = 0;
@@ -101,7 +101,7 @@ private:
 class SoundHandle::Instance
 {
 public:
-    Instance(FMOD_MODE mode, SampleClip* clip, LoadState state);
+    Instance(FMOD_MODE mode, SoundClipInfo* clip, LoadState state);
     ~Instance();
 
     SoundHandle::LoadState GetLoadState() const { return m_LoadState; }
@@ -122,7 +122,7 @@ public:
     FMOD::Sound* m_Sound = nullptr;
     LoadState m_LoadState;
     FMOD_MODE m_Mode;
-    SampleClip* m_Clip;
+    SoundClipInfo* m_Clip;
     uint32_t m_Flags = 0;
     StreamedResource m_Resource;
     AudioList<SoundChannelInstance> m_PendingChannels;
@@ -155,19 +155,19 @@ public:
     ~SoundManager();
 
     SoundHandle GetHandle(const StreamedResource& resource, int subsoundIndex, FMOD_MODE mode, uint32_t flags,
-                          SampleClip* clip, bool forceNew);
+                          SoundClipInfo* clip, bool forceNew);
     SoundHandle IntegrateFMODSound(SoundHandle::Instance* instance, const StreamedResource& resource, uint32_t flags,
                                    int subsoundIndex, SoundHandle::LoadState loadState);
-    SoundHandle GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t flags, SampleClip* clip);
+    SoundHandle GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t flags, SoundClipInfo* clip);
     int CreateSoundInternal(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* info, SoundHandle& out,
-                            uint32_t flags, SampleClip* clip);
+                            uint32_t flags, SoundClipInfo* clip);
 
     void DisposeSound(SoundHandle::Instance* instance);
     void Update();
     void UpdateChannels();
     void FlushDisposedSounds();
-    void UnloadClip(SampleClip* clip, const StreamedResource& resource);
-    void SetLoopPointsForClip(SampleClip* clip, FMOD::Sound* sound);
+    void UnloadClip(SoundClipInfo* clip, const StreamedResource& resource);
+    void SetLoopPointsForClip(SoundClipInfo* clip, FMOD::Sound* sound);
 
     void PushAllocationScope() { ++m_AllocationScope; }
     void PopAllocationScope() { m_AllocationScope -= m_AllocationScope > 0 ? 1 : 0; }
@@ -185,5 +185,5 @@ private:
 SoundManager* GetSoundManager();
 
 // Creates the kit sound and an instance in no list yet: the kit code.
-int LoadFMODSound(SoundHandle::Instance** instance, const char* name, FMOD_MODE mode, SampleClip* clip,
+int LoadFMODSound(SoundHandle::Instance** instance, const char* name, FMOD_MODE mode, SoundClipInfo* clip,
                   unsigned length, unsigned fileOffset, FMOD_CREATESOUNDEXINFO* info);

@@ -38,7 +38,6 @@ protected:
     };
 
 KORVO_PARTICLE_BASE_MODULE(ShapeModule, true)
-KORVO_PARTICLE_BASE_MODULE(EmissionModule, true)
 KORVO_PARTICLE_BASE_MODULE(SizeModule, false)
 KORVO_PARTICLE_BASE_MODULE(RotationModule, false)
 KORVO_PARTICLE_BASE_MODULE(ColorModule, false)
@@ -75,30 +74,4 @@ private:
     int m_Type = kPlaneCollision;
     int m_Quality = 0;
     bool m_CollisionMessages = false;
-};
-
-// The start values the component's operations read and set; stored fields come with the
-// initial-module work.
-class InitialModule : public ParticleSystemModule
-{
-public:
-    InitialModule() : ParticleSystemModule(true) {}
-    static const char* GetTypeString() { return "InitialModule"; }
-    static constexpr bool kMightContainPPtr = false;
-    void CheckConsistency() {}
-
-    MinMaxCurve& GetLifeTimeCurve() { return m_Lifetime; }
-    const MinMaxCurve& GetLifeTimeCurve() const { return m_Lifetime; }
-    MinMaxCurve& GetSizeCurve() { return m_Size; }
-    MinMaxGradient& GetColor() { return m_Color; }
-    int GetMaxNumParticles() const { return m_MaxNumParticles; }
-    void SetMaxNumParticles(int count) { m_MaxNumParticles = count; }
-    bool Get3DRotation() const { return m_Rotation3D; }
-
-private:
-    MinMaxCurve m_Lifetime;
-    MinMaxCurve m_Size;
-    MinMaxGradient m_Color;
-    int m_MaxNumParticles = 1000;
-    bool m_Rotation3D = false;
 };

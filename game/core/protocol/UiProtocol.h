@@ -84,6 +84,8 @@ inline constexpr char kSupportBodyKey[] = "error_support_body";
 // The popups' default button texts.
 inline constexpr char kConfirmKey[] = "popup_confirm";
 inline constexpr char kCancelKey[] = "popup_cancel";
+// A feature's lock overlay: the level that unlocks it ({0}).
+inline constexpr char kFeatureUnlockLevelKey[] = "feature_unlock_level";
 }
 
 namespace Game::Protocol::UiTexts
@@ -109,4 +111,18 @@ inline constexpr char kAlertMoveId[] = "AlertAnimation.move";
 inline constexpr char kAlertResolutionId[] = "AlertAnimation.resolution";
 inline constexpr char kAlertColorProperty[] = "_Color";
 inline constexpr char kSpriteAnimationState[] = "Play";
+// The virtual lists' errors and warning, and the name of their hidden holder of free cells.
+inline constexpr char kVirtualListNoScrollRect[] = "VirtualList: no scroll view is set";
+inline constexpr char kVirtualListNoCellPrefab[] = "VirtualList: no cell prefab is set";
+inline constexpr char kVirtualListNoViewport[] = "VirtualList: the scroll view has no viewport rectangle";
+inline constexpr char kVirtualListPoolName[] = "[Pool]";
+// The object pools' warnings; the last three are followed by the object's name.
+inline constexpr char kPoolNullPrefab[] = "ObjectPool: nothing to spawn, the prefab is null";
+inline constexpr char kPoolNoMarker[] = "ObjectPool: the object belongs to no pool: ";
+inline constexpr char kPoolNotInPool[] = "ObjectPool: the object is not part of this pool: ";
+inline constexpr char kPoolAlreadyRecycled[] = "ObjectPool: the object was already recycled: ";
+// The progress control's percent label ({0}: the whole percent) and the option flipper's warning
+// for a value outside its options ({0}: the option count, {1}: the value asked for).
+inline constexpr char kPercentFormat[] = "{0}%";
+inline constexpr char kFlipperOutOfRange[] = "GenericListLeftRightFlipper: {0} options, no option {1}";
 }

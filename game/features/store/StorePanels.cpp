@@ -1,12 +1,21 @@
 #include "game/features/store/StorePanels.h"
 
+#include "game/util/StandIns.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+
+#include <string>
 
 namespace Game
 {
 namespace
 {
 inline constexpr char kPackSymbolMember[] = "symbol";
+}
+
+void PurchasePopupPanel::OpenExchange(Currency currency, ScriptRuntime::String message)
+{
+    StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(int32_t(currency)) + "," + message.ToUTF8() + ")");
 }
 
 void OpenPack::Serialize(IStreamSerializer& stream)

@@ -3,6 +3,7 @@
 // activities panel's type, the purchase results panel with its reward list, and unopened packs.
 
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/UIPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
@@ -11,6 +12,13 @@
 
 namespace Game
 {
+// The purchase popup's exchange of a currency, recorded (StandInCalls) until the store's popups land.
+class PurchasePopupPanel
+{
+public:
+    static void OpenExchange(Currency currency, ScriptRuntime::String message);
+};
+
 class DailyActivityPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(DailyActivityPanel, UIPanel)

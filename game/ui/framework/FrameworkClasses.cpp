@@ -6,8 +6,10 @@
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
+#include "game/ui/framework/Tabs.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/ui/framework/UITooltip.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -101,9 +103,11 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<NotificationPopupBuilder>("", "NotificationPopupBuilder").Field("title", &NotificationPopupBuilder::title);
     RegisterQuantityPopupClasses(image);
     image.Class<UIPanelQueue>("", "UIPanelQueue");
-    image.Class<AbstractVirtualList>("", "AbstractVirtualList");
+    RegisterVirtualListClasses(image);
+    RegisterTabClasses(image);
     image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
     RegisterSoundClasses(image);
     RegisterAnimatedWidgetClasses(image);
+    RegisterTooltipClasses(image);
 }
 }

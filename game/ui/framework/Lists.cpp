@@ -19,14 +19,6 @@ std::unordered_map<std::u16string, Ref<ReravUveruv::Sprite>>& Sprites()
 [[maybe_unused]] const bool s_SpritesReset = (ScriptRuntime::RegisterResetHook("SpriteAtlasInfo.sprites", [] { Sprites().clear(); }), true);
 }
 
-void AbstractVirtualList::SetSource(VirtualListSource source)
-{
-    m_Source = std::move(source);
-    m_ActiveCells = ItemCount();
-}
-
-void AbstractVirtualList::Clear() { m_ActiveCells = 0; }
-
 Ref<ReravUveruv::Sprite> SpriteAtlasInfo::Find(ScriptRuntime::String name) const
 {
     if (!sprites || !atlas || !ReravUveruv::Object::IsNativeObjectAlive(atlas.Get()))

@@ -10,6 +10,7 @@
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/ScrollRect.h"
 
 namespace Game::Screens
 {
@@ -26,6 +27,28 @@ template <class T>
 Ref<T> Get(const BuiltScreen& screen, const char* name)
 {
     return screen.Find(name)->GetComponent<T>();
+}
+
+// A virtual list on a new rect under the parent: its scroll view over a "Content" rect, and its
+// cell prefab an active "Cell" under the hidden "CellTemplates" (Cell carries the components C).
+template <class L, class... C>
+Ref<L> NewVirtualList(const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> host = NewPanel(name, parent);
+    host->SetActive(false); // the list wakes with its settings made
+    const Ref<GameObject> content = NewPanel("Content", host);
+    const Ref<ReravUveruv::UI::ScrollRect> scroll = host->AddComponent<ReravUveruv::UI::ScrollRect>();
+    scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+    scroll->set_horizontal(false);
+    const Ref<GameObject> templates = NewPanel("CellTemplates", host);
+    templates->SetActive(false);
+    const Ref<GameObject> cell = NewPanel("Cell", templates);
+    (cell->AddComponent<C>(), ...);
+    const Ref<L> list = host->AddComponent<L>();
+    list->scrollRect = scroll;
+    list->cellPrefab = cell;
+    host->SetActive(true);
+    return list;
 }
 
 // Places the named objects in one column from the top, in order.
@@ -125,11 +148,14 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     const Ref<GameObject> picker = NewPanel("AvatarPicker", profile);
     AddCanvasGroup(picker);
     // The avatar list in the picker, the level unlocks on their tab, the chosen avatar's portrait.
-    const Ref<GameObject> avatarList = NewPanel("AvatarList", picker);
-    avatarList->AddComponent<AbstractVirtualList>();
+    const Ref<VirtualGridList> avatars = NewVirtualList<VirtualGridList, CrewAvatarDisplay>("AvatarList", picker);
+    avatars->cellsPerLine = 4;
+    avatars->cellSize = Vector2(40, 40);
+    const Ref<GameObject> avatarList = avatars->get_gameObject();
     const Ref<GameObject> unlocks = NewPanel("Unlocks", panel);
-    const Ref<GameObject> unlocksList = NewPanel("UnlocksList", unlocks);
-    unlocksList->AddComponent<AbstractVirtualList>();
+    const Ref<VirtualVerticalList> unlockRows = NewVirtualList<VirtualVerticalList>("UnlocksList", unlocks);
+    unlockRows->rowHeight = 24;
+    const Ref<GameObject> unlocksList = unlockRows->get_gameObject();
     const Ref<GameObject> portrait = NewPanel("Portrait", profile);
     portrait->AddComponent<ReravUveruv::CanvasRenderer>();
     portrait->AddComponent<ReravUveruv::UI::Image>()->set_raycastTarget(false);

@@ -3,7 +3,10 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/UISoundMgr.h"
+#include "game/ui/widgets/DragAndDrop.h"
+#include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/ui/widgets/SceneBehaviours.h"
 #include "game/util/Extensions.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -285,6 +288,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef UIButtonSound::LoadSounds()
 
 void RegisterWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    RegisterDragAndDropClasses(image);
+    RegisterObjectPoolClasses(image);
+    RegisterPointerRelayClasses(image);
+    RegisterSceneBehaviourClasses(image);
     image.Class<UIPulse::ScaleSettings>("", "UIPulse/ScaleSettings")
         .Field("enabled", &UIPulse::ScaleSettings::enabled)
         .Field("restScale", &UIPulse::ScaleSettings::restScale)

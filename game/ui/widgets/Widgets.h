@@ -1,6 +1,6 @@
 #pragma once
-// Small widgets: the pulse of a highlighted control, the texture flipper, the button sounds, and the
-// reset entry point of the object pools (nothing to reset until those exist).
+// Small widgets: the pulse of a highlighted control, the texture flipper and the button sounds; the
+// object pools (ObjectPool.h).
 
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/VertexHelper.h"
@@ -10,6 +10,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/Tween/Tween.h"
+
+#include "game/ui/widgets/ObjectPool.h"
 
 #include <memory>
 
@@ -106,12 +108,6 @@ public:
     void ModifyMesh(ScriptRuntime::Ref<ReravUveruv::UI::VertexHelper> vertices) override;
     // A finished mesh is left alone.
     void ModifyMesh(ScriptRuntime::Ref<ReravUveruv::Mesh>) override {}
-};
-
-class ObjectPool
-{
-public:
-    static void Reset() {}
 };
 
 // A button's click sound: the override clip, or the next clip of one of three shared sets (loaded

@@ -14,11 +14,12 @@ namespace
 class ParticleFrame : public ParticleWorld
 {
 protected:
-    // A listed system holding n particles that live for the whole test.
+    // A listed system holding n particles that live for the whole test; it emits no others.
     ParticleSystem* SystemWith(int n, const char* name = "Effect")
     {
         ParticleSystem* system = MakeSystem(name);
         system->GetInitialModule().GetLifeTimeCurve().SetScalar(1000.0f);
+        system->GetEmissionModule().SetEnabled(false);
         if (n > 0)
             system->Emit(n);
         else

@@ -56,6 +56,18 @@ void SetInteractable(const Ref<ReravUveruv::UI::Button>& button, bool value)
         button->set_interactable(value);
 }
 String Number(int32_t value) { return String(std::to_string(value)); }
+
+// The level unlocks: counted from the server's list; their cells show nothing of their own yet.
+class UnlocksSource final : public IListSource
+{
+public:
+    explicit UnlocksSource(Ref<FeaturesUnlockConfig> unlocks) : m_Unlocks(std::move(unlocks)) {}
+    int32_t get_Count() override { return m_Unlocks ? int32_t(m_Unlocks->featureList.size()) : 0; }
+    void SetItem(Ref<ReravUveruv::GameObject>, int32_t) override {}
+
+private:
+    Ref<FeaturesUnlockConfig> m_Unlocks;
+};
 } // namespace
 
 void CharacterPanel::Awake()
@@ -123,8 +135,7 @@ void CharacterPanel::OnEnter()
     {
         const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
         const Ref<FeaturesUnlockConfig> unlocks = config ? config->featuresUnlock : nullptr;
-        levelUnlocksList->SetSource({[unlocks] { return unlocks ? int32_t(unlocks->featureList.size()) : 0; },
-                                     [](Ref<ReravUveruv::GameObject>, int32_t) {}});
+        levelUnlocksList->SetSource(std::make_shared<UnlocksSource>(unlocks));
     }
     SetActive(Ref<ReravUveruv::Component>(createAccountButton.Get()), false);
     SetActive(Ref<ReravUveruv::Component>(switchAccountButton.Get()), false);
@@ -223,15 +234,7 @@ void CharacterPanel::PopulateAvatars()
     availableAvatarCount = ordered.availableCount;
     if (avatarList)
     {
-        const ScriptRuntime::WeakRef<CharacterPanel> weak(this);
-        avatarList->SetSource({[weak] {
-                                   const Ref<CharacterPanel> self = weak.Lock();
-                                   return self ? self->get_Count() : 0;
-                               },
-                               [weak](Ref<ReravUveruv::GameObject> cell, int32_t index) {
-                                   if (const Ref<CharacterPanel> self = weak.Lock())
-                                       self->SetItem(cell, index);
-                               }});
+        avatarList->SetSource(std::make_shared<ComponentListSource<CharacterPanel>>(this));
     }
 }
 

@@ -64,7 +64,7 @@ struct HeldFiles
     }
 };
 
-class TestClip : public SampleClip
+class TestClip : public SoundClipInfo
 {
 public:
     int format = 0;

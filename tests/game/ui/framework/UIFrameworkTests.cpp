@@ -252,12 +252,6 @@ TEST_F(UIFrameworkTest, TextsTimestampsAndSmallHelpers)
     EXPECT_FLOAT_EQ(UIColor::Get(0).r, 1.0f);
     EXPECT_EQ(scripttest::Raised([] { UIColor::Get(UIColor::kCount); }).first, "System.IndexOutOfRangeException");
 
-    const Ref<AbstractVirtualList> list = Add<AbstractVirtualList>(Make("List"));
-    list->SetSource(VirtualListSource{[] { return 4; }, nullptr});
-    EXPECT_EQ(list->get_ActiveCells(), 4);
-    list->Clear();
-    EXPECT_EQ(list->get_ActiveCells(), 0);
-    EXPECT_TRUE(list->HasSource());
     EXPECT_FALSE(SpriteAtlasInfo::FindKnown(String("icon")));
 
     const Ref<UIPulse> pulse = Add<UIPulse>(Make("Pulse"));

@@ -246,12 +246,29 @@ void GameUITest::Touch(int phase, ReravUveruv::Vector2 pixels, int finger)
 
 void GameUITest::SetScreenDpi(float dpi) { m_Screen.dpi = dpi; }
 
+void GameUITest::SetScreenSize(int width, int height) { m_Screen.SetResolutionImmediate(width, height, true, 60); }
+
 void GameUITest::Tap(const Ref<ReravUveruv::GameObject>& target)
 {
     const ReravUveruv::Vector2 at = ScreenCentre(target);
     Touch(UITouchPhaseBegan, at);
     RunFrames(1);
     Touch(UITouchPhaseEnded, at);
+    RunFrames(1);
+    m_Finger = nullptr;
+}
+
+void GameUITest::Drag(ReravUveruv::Vector2 from, ReravUveruv::Vector2 to, int steps)
+{
+    Touch(UITouchPhaseBegan, from);
+    RunFrames(1);
+    for (int i = 1; i <= steps; ++i)
+    {
+        const float t = float(i) / float(steps);
+        Touch(UITouchPhaseMoved, ReravUveruv::Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        RunFrames(1);
+    }
+    Touch(UITouchPhaseEnded, to);
     RunFrames(1);
     m_Finger = nullptr;
 }

@@ -10,6 +10,7 @@
 //   Tap(object)        a touch at the object's screen centre, down and then up over two frames,
 //                      through the platform's touch table, the input module and the raycasters, so
 //                      canvas groups, sorting and blocking decide what is hit
+//   Drag(from, to)     a finger pressed, moved in steps of one frame and lifted, in screen pixels
 //   Click(object)      the click executed on the object directly, where placement does not matter
 //   Back()             the escape key pressed and released over two frames (the cancel button)
 //   TextOf(object)     the text the object, or the first child with text, shows (a rich text
@@ -75,11 +76,16 @@ protected:
         return host->AddComponent<T>();
     }
     void Tap(const Ref<ReravUveruv::GameObject>& target);
+    // One finger pressed at a screen point (pixels), moved to another in equal steps of one frame
+    // each, and lifted there.
+    void Drag(ReravUveruv::Vector2 from, ReravUveruv::Vector2 to, int steps = 4);
     // One finger's touch phase (UITouchPhase: 0 began, 1 moved, 3 ended) at screen pixels, published
     // with every live finger at the next frame; finger 1 is a second finger on the screen.
     void Touch(int phase, ReravUveruv::Vector2 pixels, int finger = 0);
     // The density the screen reports (0, unknown, by default).
     void SetScreenDpi(float dpi);
+    // The screen's size in pixels (the layout of the canvases follows at the next frame).
+    void SetScreenSize(int width, int height);
     void Click(const Ref<ReravUveruv::GameObject>& target);
     void Back();
     static std::string TextOf(const Ref<ReravUveruv::GameObject>& target);

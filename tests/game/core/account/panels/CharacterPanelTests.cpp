@@ -21,6 +21,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/ScrollRect.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
@@ -69,9 +70,32 @@ protected:
                                    {&CharacterPanel::switchAccountButton, "Switch"}, {&CharacterPanel::createAccountButton, "Create"}})
             (*panel).*field = ReravUveruv::GameObject::New(String(name))->AddComponent<Button>();
         panel->nameErrorMarker = ReravUveruv::GameObject::New(String("Marker"))->AddComponent<Button>();
-        panel->avatarList = ReravUveruv::GameObject::New(String("Avatars"))->AddComponent<Game::AbstractVirtualList>();
-        panel->levelUnlocksList = ReravUveruv::GameObject::New(String("Unlocks"))->AddComponent<Game::AbstractVirtualList>();
+        panel->avatarList = List<Game::VirtualGridList>("Avatars");
+        panel->levelUnlocksList = List<Game::VirtualVerticalList>("Unlocks");
         loop->Frame();
+    }
+    // A list with its scroll view over a content rect and a cell prefab that shows an avatar.
+    template <class L>
+    static Ref<L> List(const char* name)
+    {
+        const auto rect = [](const char* rectName) {
+            const Ref<ReravUveruv::GameObject> go = ReravUveruv::GameObject::New(String(rectName));
+            go->AddComponent<ReravUveruv::RectTransform>();
+            return go;
+        };
+        const Ref<ReravUveruv::GameObject> host = rect(name);
+        host->SetActive(false);
+        const Ref<ReravUveruv::GameObject> content = rect("Content");
+        content->get_transform()->SetParent(host->get_transform(), false);
+        const Ref<ReravUveruv::UI::ScrollRect> scroll = host->AddComponent<ReravUveruv::UI::ScrollRect>();
+        scroll->set_content(ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get()));
+        const Ref<ReravUveruv::GameObject> cell = rect("Cell");
+        cell->AddComponent<Game::CrewAvatarDisplay>();
+        const Ref<L> list = host->AddComponent<L>();
+        list->scrollRect = scroll;
+        list->cellPrefab = cell;
+        host->SetActive(true);
+        return list;
     }
     void TearDown() override
     {

@@ -1,0 +1,125 @@
+// The credits and cinematic bars panels through the UI manager, with the recording space camera,
+// ship and fast-forward button.
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/voyages/FastForwardButton.h"
+#include "game/presentation/Presentation.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/SidePanels.h"
+#include "game/util/StandIns.h"
+
+#include "ReravUveruv.UI/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+
+class SidePanelTest : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        manager = UIMgr::get_Instance();
+        StandInCalls::Clear();
+    }
+    void TearDown() override
+    {
+        manager = nullptr;
+        GameUITest::TearDown();
+    }
+    static size_t Count(const std::string& call)
+    {
+        const auto& calls = StandInCalls::Calls();
+        return size_t(std::count(calls.begin(), calls.end(), call));
+    }
+    Ref<CinematicBarsPanel> Bars()
+    {
+        const Ref<CinematicBarsPanel> bars = MakePanel<CinematicBarsPanel>("CinematicBars");
+        bars->fastForwardButton = MakeRect("FastForward", bars->get_gameObject())->AddComponent<FastForwardButton>();
+        RunFrames(2);
+        return bars;
+    }
+    Ref<UIMgr> manager;
+};
+
+TEST_F(SidePanelTest, TheCreditsOpenOnLayerNineAndTheirButtonClosesThem)
+{
+    const Ref<CreditsPanel> credits = MakePanel<CreditsPanel>("Credits");
+    credits->closeButton = MakeRect("Close", credits->get_gameObject())->AddComponent<ReravUveruv::UI::Button>();
+    RunFrames(2);
+    EXPECT_EQ(credits->get_Layer(), 9);
+    ASSERT_EQ(manager->GotoPanel<CreditsPanel>().Get(), credits.Get());
+    RunFrames(2);
+    EXPECT_TRUE(credits->get_Entered());
+    Click(credits->closeButton->get_gameObject());
+    RunFrames(2);
+    EXPECT_FALSE(credits->get_Entered());
+}
+
+TEST_F(SidePanelTest, TheFastForwardButtonShowsInNormalSpaceOnly)
+{
+    const Ref<SpaceShip> ship = ReravUveruv::GameObject::New(String("Ship"))->AddComponent<SpaceShip>();
+    const Ref<CinematicBarsPanel> bars = Bars();
+    EXPECT_EQ(bars->get_Layer(), 8);
+    struct Case
+    {
+        bool warp, subspace, shown;
+    } const cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+    for (const Case& c : cases)
+    {
+        ship->inWarp = c.warp;
+        ship->inSubspaceTravel = c.subspace;
+        manager->GotoPanel<CinematicBarsPanel>();
+        RunFrames(2);
+        EXPECT_EQ(bars->fastForwardButton->get_gameObject()->get_activeSelf(), c.shown) << c.warp << c.subspace;
+        bars->Close();
+        RunFrames(2);
+    }
+}
+
+TEST_F(SidePanelTest, EnteringLetterboxesTheCameraAndLeavingStopsThePulse)
+{
+    ReravUveruv::GameObject::New(String("SpaceCamera"))->AddComponent<SpaceCamera>();
+    const Ref<CinematicBarsPanel> bars = Bars();
+    manager->GotoPanel<CinematicBarsPanel>();
+    RunFrames(2);
+    EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 1u);
+    EXPECT_EQ(Count("FastForwardButton.StopPulse"), 0u);
+
+    bars->Close();
+    RunFrames(2);
+    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera"), 1u);
+    EXPECT_GE(Count("FastForwardButton.StopPulse"), 1u);
+
+    // Hide and deactivate stop it too.
+    StandInCalls::Clear();
+    bars->OnHide();
+    bars->OnDeactivate();
+    EXPECT_EQ(Count("FastForwardButton.StopPulse"), 2u);
+}
+
+TEST_F(SidePanelTest, WithoutShipOrCameraTheBarsStillEnterAndLeave)
+{
+    const Ref<CinematicBarsPanel> bars = Bars();
+    bars->fastForwardButton->get_gameObject()->SetActive(false);
+    manager->GotoPanel<CinematicBarsPanel>();
+    RunFrames(2);
+    EXPECT_TRUE(bars->fastForwardButton->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 0u);
+    bars->Close();
+    RunFrames(2);
+    EXPECT_FALSE(bars->get_Entered());
+}
+} // namespace
+} // namespace GameTests
