@@ -181,6 +181,25 @@ std::shared_ptr<URLConnection> KorvoWWWConnectionDelegate::GetConnection()
     return m_Connection;
 }
 
+namespace
+{
+std::atomic<int> s_TransfersInFlight{0};
+}
+
+bool KorvoWWWConnectionDelegate::TransfersInFlight() { return s_TransfersInFlight.load() > 0; }
+
+void KorvoWWWConnectionDelegate::BeginTransfer()
+{
+    if (!m_InFlight.exchange(true))
+        s_TransfersInFlight.fetch_add(1);
+}
+
+void KorvoWWWConnectionDelegate::EndTransfer()
+{
+    if (m_InFlight.exchange(false))
+        s_TransfersInFlight.fetch_sub(1);
+}
+
 void KorvoWWWConnectionDelegate::SignalConnection()
 {
     {
@@ -188,6 +207,7 @@ void KorvoWWWConnectionDelegate::SignalConnection()
         m_Request.reset();
         m_Done = true;
     }
+    EndTransfer();
     m_Condition.notify_all();
 }
 

@@ -23,7 +23,14 @@ class KorvoWWWConnectionDelegate : public URLConnectionDelegate
 {
 public:
     KorvoWWWConnectionDelegate() = default;
-    ~KorvoWWWConnectionDelegate() override = default;
+    ~KorvoWWWConnectionDelegate() override { EndTransfer(); }
+
+    // Transfers sent and not yet done (finished, failed or cancelled), process-wide; the virtual
+    // clock holds while there are any. BeginTransfer counts this delegate's once, before it is
+    // queued; EndTransfer (also called by SignalConnection) uncounts it once.
+    static bool TransfersInFlight();
+    void BeginTransfer();
+    void EndTransfer();
 
     // A delegate of the class named by WWWDelegateClassName, initialised with the URL.
     static std::shared_ptr<KorvoWWWConnectionDelegate> NewDelegateWithURL(const URL& url, void* udata);
@@ -110,6 +117,7 @@ private:
     std::mutex m_Mutex; // request, connection, done
     std::condition_variable m_Condition;
     bool m_Done = false;
+    std::atomic<bool> m_InFlight{false};
     std::unique_ptr<URLRequest> m_Request;
     std::shared_ptr<URLConnection> m_Connection;
 

@@ -5,6 +5,7 @@
 #include "Classes/WebConnection/WWWOperationQueues.h"
 
 #include "Platform/URLLoading/OperationQueue.h"
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 
 #include <mutex>
@@ -38,13 +39,20 @@ KorvoWWWConnectionDelegate* DelegateOf(void* connection)
 void RunConnection(const std::shared_ptr<KorvoWWWConnectionDelegate>& delegate, const URLRequest& request)
 {
     if (delegate->shouldAbort.load())
+    {
+        delegate->EndTransfer();
         return; // cancelled or destroyed while queued
+    }
     auto connection = std::make_shared<URLConnection>(request, *delegate);
     delegate->SetConnection(connection);
     if (delegate->shouldAbort.load())
+    {
+        delegate->EndTransfer();
         return; // a cancel between the test and the store found no connection to stop
+    }
     connection->Run();
     delegate->SetConnection(nullptr);
+    delegate->EndTransfer(); // already done unless the run ended without a report
 }
 } // namespace
 
@@ -90,6 +98,8 @@ KORVO_REPLACEABLE void KorvoSendWWWConnection(void* connection, const void* data
     std::shared_ptr<URLRequest> sent = delegate->PrepareSend(data, length);
     if (sent == nullptr)
         return; // already done: cancelled before it was sent
+    SetClockHold(KorvoWWWConnectionDelegate::TransfersInFlight);
+    delegate->BeginTransfer();
     OperationQueue* queue = sent->url.IsFileURL() ? GetWWWFileOperationQueue() : GetWWWWebOperationQueue();
     queue->AddOperation([delegate, sent] { RunConnection(delegate, *sent); });
     if (blockImmediately)

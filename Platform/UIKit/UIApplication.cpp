@@ -5,12 +5,15 @@
 #include "Platform/UIKit/UIRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIView.h"
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Interfaces/IClock.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -24,7 +27,29 @@ UIApplication* s_SharedApplication = nullptr;
 volatile sig_atomic_t s_TerminationRequested = 0;
 
 void OnTerminationSignal(int) { s_TerminationRequested = 1; }
+
+double s_TransferWaitCap = 10.0;
+
+// Waits in real time while the clock is held, at most the cap; says once per run that it gave up.
+void WaitForTransfers(bool& reported)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (IsClockHeld())
+    {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= s_TransferWaitCap)
+        {
+            if (!reported)
+                SystemLog("UIApplicationMain: a web transfer is still in flight after %g s; the virtual clock goes on",
+                          s_TransferWaitCap);
+            reported = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
+}
+
+void UIApplicationSetTransferWaitCap(double seconds) { s_TransferWaitCap = seconds > 0 ? seconds : 0; }
 
 bool RegisterUIApplicationDelegateClass(const char* className, UIApplicationDelegateFactory factory)
 {
@@ -235,6 +260,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     const unsigned long long startTicks = loop.GetTickCount();
     size_t nextEvent = 0;
     bool terminated = false;
+    bool reportedTransferWait = false;
     auto terminate = [&]() {
         if (terminated)
             return;
@@ -267,6 +293,9 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
             if ((options.frames >= 0 && ticks >= (unsigned long long)options.frames) ||
                 (options.seconds >= 0 && GetClock().Now() - start >= options.seconds) || s_TerminationRequested)
                 terminate();
+            // Game time does not pass while a request is on the wire.
+            else if (options.virtualClock)
+                WaitForTransfers(reportedTransferWait);
         });
         if (!PlatformExitRequested() && !loop.Run() && !PlatformExitRequested())
         {

@@ -1,5 +1,6 @@
 // The null implementations behind the stand-in interfaces, and their installation points.
 
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IEngineCore.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Interfaces/IScriptRuntime.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -53,6 +55,17 @@ IClock* s_Clock = nullptr;
 }
 void SetClock(IClock* clock) { s_Clock = clock; }
 IClock& GetClock() { return s_Clock ? *s_Clock : s_MonotonicClock; }
+
+namespace
+{
+std::atomic<ClockHoldFunction> s_ClockHold{nullptr};
+}
+void SetClockHold(ClockHoldFunction hold) { s_ClockHold.store(hold); }
+bool IsClockHeld()
+{
+    const ClockHoldFunction hold = s_ClockHold.load();
+    return hold != nullptr && hold();
+}
 
 // [SECTION] Persistent manager
 namespace

@@ -5,6 +5,9 @@
 #include "Classes/WebConnection/WWWOperationQueues.h"
 #include "Platform/URLLoading/OperationQueue.h"
 #include "Platform/URLLoading/URLLoadingSettings.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/SystemLog.h"
+#include "Platform/UIKit/UIRunLoop.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 #include "tests/Classes/WebConnection/LoopbackServer.h"
@@ -781,5 +784,81 @@ TEST_F(WebConnection, WaitersWakeWhenTheConnectionFinishesIsCancelledOrDestroyed
         }
         waiter.join(); // hangs if the wake-up is lost
     }
+}
+
+// [SECTION] The virtual clock and transfers in flight
+struct TransferRun
+{
+    std::string url;
+    std::unique_ptr<Connection> connection;
+    long long answeredAtTick = -1; // the first tick that saw the connection done
+};
+TransferRun* s_TransferRun = nullptr;
+
+// Sends one request at launch; every tick looks whether it is done.
+struct TransferDelegate : UIApplicationDelegate
+{
+    bool didFinishLaunchingWithOptions(UIApplication&) override
+    {
+        const unsigned long long start = UIRunLoop::Main().GetTickCount();
+        s_TransferRun->connection.reset(new Connection("GET", s_TransferRun->url));
+        s_TransferRun->connection->Send();
+        link.reset(new CADisplayLink([start](CADisplayLink&) {
+            TransferRun& run = *s_TransferRun;
+            if (run.answeredAtTick < 0 && run.connection->Done())
+                run.answeredAtTick = (long long)(UIRunLoop::Main().GetTickCount() - start);
+        }));
+        link->addToRunLoop(UIRunLoop::Main());
+        return true;
+    }
+    std::unique_ptr<CADisplayLink> link;
+};
+UIApplicationDelegate* CreateTransferDelegate() { return new TransferDelegate(); }
+UIApplicationDelegateClassRegistrar s_TransferDelegate("TransferDelegate", CreateTransferDelegate);
+
+// Runs the player's loop on the virtual clock for 30 frames; the tick the answer was seen at.
+long long RunOnVirtualClock(const std::string& url, std::string* body = nullptr)
+{
+    TransferRun run;
+    run.url = url;
+    s_TransferRun = &run;
+    SetPlatformExitHook([](int) {}); // the run's end returns here
+    const char* argv[] = {"app", "--virtual-clock", "--frames", "30"};
+    EXPECT_EQ(UIApplicationMain(4, (char**)argv, nullptr, "TransferDelegate"), 0);
+    UIRunLoop::Main().Reset();
+    SetPlatformExitHook(nullptr);
+    ResetPlatformExitForTests();
+    if (body)
+        *body = run.connection->rec.Body();
+    run.connection.reset();
+    s_TransferRun = nullptr;
+    return run.answeredAtTick;
+}
+
+TEST_F(WebConnection, VirtualClockWaitsForTransfersOnTheWire)
+{
+    // Four one-byte slices 100 ms apart: the answer takes 300 ms of real time, while 30 frames on
+    // the virtual clock take next to none. The clock holds, so the first tick sees it, run after run.
+    Server().ServeBlob("vclock", "abcd");
+    for (int run = 0; run < 3; ++run)
+    {
+        std::string body;
+        EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/blob/vclock?slice=1&pause=100"), &body), 1) << run;
+        EXPECT_EQ(body, "abcd");
+    }
+
+    // A transfer that never completes holds each pass only up to the cap, then the run goes on to
+    // its last frame and says so once.
+    UIApplicationSetTransferWaitCap(0.02);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/silent")), -1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    UIApplicationSetTransferWaitCap(10.0);
+    const std::string line = "a web transfer is still in flight after 0.02 s";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+
+    // Once it ended (destroyed here), nothing holds the clock.
+    EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/hello")), 1);
 }
 } // namespace

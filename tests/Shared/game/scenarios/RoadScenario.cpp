@@ -103,19 +103,10 @@ std::vector<std::string> RoadDoubles::CallLog() const
 }
 
 // The platform's document (code 8 is "ios") and the fallback.
-bool LaunchFetchesKnown(const std::vector<std::string>& callLog)
+bool StartsWithLaunchFetches(const std::vector<std::string>& callLog)
 {
     const std::string fetches[] = {"game GET /launch-ios.json?r=*", "game GET /launch.json?r=*"};
-    int seen[std::size(fetches)] = {};
-    for (const std::string& call : callLog)
-    {
-        if (call.rfind("game GET /launch", 0) != 0)
-            continue;
-        const auto* found = std::find(std::begin(fetches), std::end(fetches), call);
-        if (found == std::end(fetches) || seen[found - std::begin(fetches)]++ > 0)
-            return false;
-    }
-    return true;
+    return callLog.size() >= std::size(fetches) && std::equal(std::begin(fetches), std::end(fetches), callLog.begin());
 }
 
 bool RoadDoubles::WriteOverrides(const std::string& defaultsFile) const

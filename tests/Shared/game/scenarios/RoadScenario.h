@@ -24,13 +24,9 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest", "ban", "config-failure", "manifest-failure", "refused-player"};
 
-// The launch message's fetches in a call log: only the platform's document and the fallback, each
-// at most once, their cache-busters masked. Which of them reaches the server, and when, is not
-// fixed: the fetch's limit runs on the player's clock (300 frames of the virtual one) while the
-// request goes out in real time on the web queue. On a busy machine the limit can pass first; the
-// given-up request is cancelled when its WWW goes, so it may never arrive, or arrive late (after
-// the fallback, or after the configuration request).
-bool LaunchFetchesKnown(const std::vector<std::string>& callLog);
+// Whether a call log opens with the launch message's fetches, their cache-busters masked: the
+// platform's document, then the fallback (the doubles have neither), before anything else.
+bool StartsWithLaunchFetches(const std::vector<std::string>& callLog);
 
 class RoadDoubles
 {

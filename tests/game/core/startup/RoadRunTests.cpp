@@ -81,29 +81,19 @@ RoadResult RunRoad(const std::string& scenario, std::string& home, int frames, c
     return RunRoad(road, home, frames, dumpFolder);
 }
 
-// The road's calls: the launch message's left out (which of its fetches a run sends is not fixed,
-// see LaunchFetchesKnown).
-std::vector<std::string> Road(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> road;
-    for (const std::string& call : calls)
-        if (call.rfind("game GET /launch", 0) != 0)
-            road.push_back(call);
-    return road;
-}
-
 // The road's calls without their queries.
 std::vector<std::string> Paths(const std::vector<std::string>& calls)
 {
     std::vector<std::string> paths;
-    for (const std::string& call : Road(calls))
+    for (const std::string& call : calls)
         paths.push_back(call.substr(0, call.find('?')));
     return paths;
 }
 
 bool Has(const std::string& output, const char* line) { return output.find(line) != std::string::npos; }
 
-const std::vector<std::string> kConfiguration = {"game GET /config"};
+// The launch message's fetches (the platform's document, then the fallback), then the configuration.
+const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
 std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
 {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -130,9 +120,9 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     std::string again;
     const RoadResult second = RunRoad("new-guest", again, 700);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(Road(second.calls), Road(first.calls)) << "the same scenario asks the same";
+    EXPECT_EQ(second.calls, first.calls) << "the same scenario asks the same";
     for (const RoadResult* run : {&first, &second})
-        EXPECT_TRUE(LaunchFetchesKnown(run->calls)) << ::testing::PrintToString(run->calls);
+        EXPECT_TRUE(StartsWithLaunchFetches(run->calls)) << ::testing::PrintToString(run->calls);
 
     const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
@@ -173,7 +163,7 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
         ASSERT_EQ(run.status, 0) << c.scenario << "\n" << run.output;
         EXPECT_EQ(Paths(run.calls), c.calls) << c.scenario;
         EXPECT_EQ(run.refused, c.refused) << c.scenario;
-        EXPECT_TRUE(LaunchFetchesKnown(run.calls)) << c.scenario << "\n" << ::testing::PrintToString(run.calls);
+        EXPECT_TRUE(StartsWithLaunchFetches(run.calls)) << c.scenario << "\n" << ::testing::PrintToString(run.calls);
         EXPECT_FALSE(Has(run.output, kSignedIn)) << c.scenario;
         EXPECT_FALSE(Has(run.output, kEntered)) << c.scenario;
     }

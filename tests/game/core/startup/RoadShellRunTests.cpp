@@ -117,8 +117,7 @@ std::vector<std::string> Paths(const std::vector<std::string>& calls)
 {
     std::vector<std::string> paths;
     for (const std::string& call : calls)
-        if (call.rfind("game GET /launch", 0) != 0) // the launch message's: see LaunchFetchesKnown
-            paths.push_back(call.substr(0, call.find('?')));
+        paths.push_back(call.substr(0, call.find('?')));
     return paths;
 }
 } // namespace
@@ -137,9 +136,10 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     ASSERT_NE(signedIn, std::string::npos) << console;
     ASSERT_NE(entered, std::string::npos) << console;
     EXPECT_LT(signedIn, entered);
-    EXPECT_EQ(Paths(road.CallLog()), (std::vector<std::string>{"game GET /config", "game GET /player", "game GET /commerce/store_layout",
-                                                               "accounts POST /users", "accounts GET /users"}));
-    EXPECT_TRUE(LaunchFetchesKnown(road.CallLog())) << ::testing::PrintToString(road.CallLog());
+    EXPECT_EQ(Paths(road.CallLog()),
+              (std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
+                                        "game GET /commerce/store_layout", "accounts POST /users", "accounts GET /users"}));
+    EXPECT_TRUE(StartsWithLaunchFetches(road.CallLog())) << ::testing::PrintToString(road.CallLog());
 
     RGBA8Image picture;
     char name[32];
