@@ -30,18 +30,31 @@ void OnTerminationSignal(int) { s_TerminationRequested = 1; }
 
 double s_TransferWaitCap = 10.0;
 
-// Waits in real time while the clock is held, at most the cap; says once per run that it gave up.
-void WaitForTransfers(bool& reported)
+struct TransferWait
 {
+    bool reported = false; // the give-up line is logged once per run
+    bool gaveUp = false;   // until the hold clears, a transfer that outlived the cap is not waited for again
+};
+
+// Waits in real time while the clock is held, at most the cap; says once per run that it gave up.
+void WaitForTransfers(TransferWait& wait)
+{
+    if (wait.gaveUp)
+    {
+        if (IsClockHeld())
+            return;
+        wait.gaveUp = false;
+    }
     const auto start = std::chrono::steady_clock::now();
     while (IsClockHeld())
     {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= s_TransferWaitCap)
         {
-            if (!reported)
+            if (!wait.reported)
                 SystemLog("UIApplicationMain: a web transfer is still in flight after %g s; the virtual clock goes on",
                           s_TransferWaitCap);
-            reported = true;
+            wait.reported = true;
+            wait.gaveUp = true;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -260,7 +273,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     const unsigned long long startTicks = loop.GetTickCount();
     size_t nextEvent = 0;
     bool terminated = false;
-    bool reportedTransferWait = false;
+    TransferWait transferWait;
     auto terminate = [&]() {
         if (terminated)
             return;
@@ -295,7 +308,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
                 terminate();
             // Game time does not pass while a request is on the wire.
             else if (options.virtualClock)
-                WaitForTransfers(reportedTransferWait);
+                WaitForTransfers(transferWait);
         });
         if (!PlatformExitRequested() && !loop.Run() && !PlatformExitRequested())
         {

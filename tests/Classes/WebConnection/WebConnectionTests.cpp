@@ -847,8 +847,8 @@ TEST_F(WebConnection, VirtualClockWaitsForTransfersOnTheWire)
         EXPECT_EQ(body, "abcd");
     }
 
-    // A transfer that never completes holds each pass only up to the cap, then the run goes on to
-    // its last frame and says so once.
+    // A transfer that never completes holds the clock up to the cap, once (not again until the hold
+    // clears), then the run goes on to its last frame and says so once.
     UIApplicationSetTransferWaitCap(0.02);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/silent")), -1);
