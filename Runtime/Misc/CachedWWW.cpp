@@ -189,7 +189,12 @@ bool WWWCached::Cancel()
     {
         while (!m_CacheLoad->IsDone())
         {
-            GetPreloadManager().UpdatePreloading();
+            // A stopped loading queue (shut-down) drops what its thread had not taken: nothing
+            // will finish the load then.
+            PreloadManager& preload = GetPreloadManager();
+            if (!preload.IsLoadingOrQueued() && !preload.GetThread().IsRunning())
+                break;
+            preload.UpdatePreloading();
             Thread::Sleep(kBlockingPollSeconds);
         }
         m_BundleTaken = true;

@@ -5,6 +5,7 @@
 
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/Misc/CachedWWW.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
@@ -214,6 +215,25 @@ TEST_F(CachedWWWTest, DataCallsAnswerNothingAndFailuresRefuseTheBundle)
     EXPECT_TRUE(Logged(log, "You are trying to load data from a www stream which had the following error when "
                             "downloading.\nNot Found"));
     missing->Release();
+}
+
+TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedCacheLoad)
+{
+    WWWCached* first = Request();
+    AssetBundle* bundle = Finish(*first);
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundle(*bundle, true);
+    first->Release();
+
+    // At shut-down the queue stops before the objects holding requests are destroyed; it drops the
+    // cache load its thread had not taken, so the cancel must not wait for it.
+    WWWCached* cancelled = Request();
+    ASSERT_NE(cancelled->GetCacheLoad(), nullptr);
+    StopPreloadManager();
+    EXPECT_TRUE(cancelled->Cancel());
+    EXPECT_TRUE(cancelled->IsDone());
+    EXPECT_EQ(CountBundles(), 0);
+    cancelled->Release();
 }
 
 TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
