@@ -284,23 +284,6 @@ void TransferFields(animation::AvatarConstant& v, TransferFunction& transfer)
 }
 }
 
-#define ARKIMO_SERIALIZE_STRUCT(Type, Name, kPacked)                              \
-    template <>                                                                  \
-    struct SerializeTraits<Type>                                                 \
-    {                                                                            \
-        typedef Type value_type;                                                 \
-        static const char* GetTypeString() { return Name; }                      \
-        static constexpr bool kIsBasicType = false;                              \
-        static constexpr bool kTolerateTypeMismatch = true;                      \
-        static constexpr bool kAllowTransferOptimization = kPacked;              \
-        static constexpr bool kMightContainPPtr = false;                         \
-        static constexpr size_t kMinimumStreamSize = kPacked ? sizeof(Type) : 1; \
-        template <class TransferFunction>                                        \
-        static void Transfer(Type& data, TransferFunction& transfer)             \
-        {                                                                        \
-            arkimo::serialize::TransferFields(data, transfer);                   \
-        }                                                                        \
-    };
 
 ARKIMO_SERIALIZE_STRUCT(arkimo::skeleton::Node, "Node", true)
 ARKIMO_SERIALIZE_STRUCT(math::Limit, "Limit", true)
@@ -312,4 +295,3 @@ ARKIMO_SERIALIZE_STRUCT(arkimo::human::Handle, "Handle", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::human::Collider, "Collider", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::human::Human, "Human", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::AvatarConstant, "AvatarConstant", false)
-#undef ARKIMO_SERIALIZE_STRUCT

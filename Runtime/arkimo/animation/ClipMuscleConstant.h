@@ -216,24 +216,6 @@ void TransferFields(animation::ClipMuscleConstant& v, TransferFunction& transfer
 }
 }
 
-// Packed types read in one block when the byte order matches.
-#define ARKIMO_SERIALIZE_STRUCT(Type, Name, kPacked)                          \
-    template <>                                                              \
-    struct SerializeTraits<Type>                                             \
-    {                                                                        \
-        typedef Type value_type;                                             \
-        static const char* GetTypeString() { return Name; }                  \
-        static constexpr bool kIsBasicType = false;                          \
-        static constexpr bool kTolerateTypeMismatch = true;                  \
-        static constexpr bool kAllowTransferOptimization = kPacked;          \
-        static constexpr bool kMightContainPPtr = false;                     \
-        static constexpr size_t kMinimumStreamSize = kPacked ? sizeof(Type) : 1; \
-        template <class TransferFunction>                                    \
-        static void Transfer(Type& data, TransferFunction& transfer)         \
-        {                                                                    \
-            arkimo::serialize::TransferFields(data, transfer);               \
-        }                                                                    \
-    };
 
 ARKIMO_SERIALIZE_STRUCT(math::float4, "float4", true)
 ARKIMO_SERIALIZE_STRUCT(math::trsX, "xform", true)
@@ -248,4 +230,3 @@ ARKIMO_SERIALIZE_STRUCT(arkimo::animation::DenseClip, "DenseClip", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::ConstantClip, "ConstantClip", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Clip, "Clip", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::ClipMuscleConstant, "ClipMuscleConstant", false)
-#undef ARKIMO_SERIALIZE_STRUCT

@@ -209,3 +209,23 @@ struct SerializeTraits<StaticArrayTransfer<T, N>>
         }
     }
 };
+
+// The serialize traits of an evaluator record whose fields one TransferFields overload visits, at
+// global scope. Packed records read in one block when the byte order matches.
+#define ARKIMO_SERIALIZE_STRUCT(Type, Name, kPacked)                              \
+    template <>                                                                  \
+    struct SerializeTraits<Type>                                                 \
+    {                                                                            \
+        typedef Type value_type;                                                 \
+        static const char* GetTypeString() { return Name; }                      \
+        static constexpr bool kIsBasicType = false;                              \
+        static constexpr bool kTolerateTypeMismatch = true;                      \
+        static constexpr bool kAllowTransferOptimization = kPacked;              \
+        static constexpr bool kMightContainPPtr = false;                         \
+        static constexpr size_t kMinimumStreamSize = kPacked ? sizeof(Type) : 1; \
+        template <class TransferFunction>                                        \
+        static void Transfer(Type& data, TransferFunction& transfer)             \
+        {                                                                        \
+            arkimo::serialize::TransferFields(data, transfer);                   \
+        }                                                                        \
+    };

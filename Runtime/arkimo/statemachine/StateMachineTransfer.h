@@ -178,35 +178,17 @@ void TransferFields(statemachine::StateMachineConstant& v, TransferFunction& tra
 }
 }
 
-#define ARKIMO_SERIALIZE_CONSTANT(Type, Name, kPacked)                        \
-    template <>                                                              \
-    struct SerializeTraits<Type>                                             \
-    {                                                                        \
-        typedef Type value_type;                                             \
-        static const char* GetTypeString() { return Name; }                  \
-        static constexpr bool kIsBasicType = false;                          \
-        static constexpr bool kTolerateTypeMismatch = true;                  \
-        static constexpr bool kAllowTransferOptimization = kPacked;          \
-        static constexpr bool kMightContainPPtr = false;                     \
-        static constexpr size_t kMinimumStreamSize = kPacked ? sizeof(Type) : 1; \
-        template <class TransferFunction>                                    \
-        static void Transfer(Type& data, TransferFunction& transfer)         \
-        {                                                                    \
-            arkimo::serialize::TransferFields(data, transfer);               \
-        }                                                                    \
-    };
 
-ARKIMO_SERIALIZE_CONSTANT(Vector2f, "float2", true)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend1dDataConstant, "Blend1dDataConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend2dNeighborList, "Blend2dNeighborList", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::Blend2dDataConstant, "Blend2dDataConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::BlendDirectDataConstant, "BlendDirectDataConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::BlendTreeNodeConstant, "BlendTreeNodeConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::animation::BlendTreeConstant, "BlendTreeConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::ConditionConstant, "ConditionConstant", true)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::TransitionConstant, "TransitionConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::SelectorTransitionConstant, "SelectorTransitionConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::SelectorStateConstant, "SelectorStateConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::StateConstant, "StateConstant", false)
-ARKIMO_SERIALIZE_CONSTANT(arkimo::statemachine::StateMachineConstant, "StateMachineConstant", false)
-#undef ARKIMO_SERIALIZE_CONSTANT
+ARKIMO_SERIALIZE_STRUCT(Vector2f, "float2", true)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend1dDataConstant, "Blend1dDataConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend2dNeighborList, "Blend2dNeighborList", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend2dDataConstant, "Blend2dDataConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::BlendDirectDataConstant, "BlendDirectDataConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::BlendTreeNodeConstant, "BlendTreeNodeConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::animation::BlendTreeConstant, "BlendTreeConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::ConditionConstant, "ConditionConstant", true)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::TransitionConstant, "TransitionConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::SelectorTransitionConstant, "SelectorTransitionConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::SelectorStateConstant, "SelectorStateConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::StateConstant, "StateConstant", false)
+ARKIMO_SERIALIZE_STRUCT(arkimo::statemachine::StateMachineConstant, "StateMachineConstant", false)
