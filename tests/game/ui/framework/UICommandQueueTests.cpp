@@ -3,6 +3,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
 #include "game/ui/framework/UICommandQueue.h"
+#include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/ScriptApi/Time.h"
 
