@@ -73,8 +73,8 @@ Ref<AnimationCurve> AnimationCurve::Linear(float timeStart, float valueStart, fl
     Ref<Array<Keyframe>> keys = ScriptRuntime::NewArray<Keyframe>(2);
     (*keys)[0] = Keyframe(timeStart, valueStart, 0.0f, slope);
     (*keys)[1] = Keyframe(timeEnd, valueEnd, slope, 0.0f);
-    Ref<AnimationCurve> curve = ScriptRuntime::New<AnimationCurve>();
-    curve->Init(keys);
+    Ref<AnimationCurve> curve = ScriptRuntime::New<AnimationCurve>(); // its constructor made the engine curve
+    curve->SetKeys(keys);
     return curve;
 }
 
