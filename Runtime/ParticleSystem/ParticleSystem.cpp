@@ -6,7 +6,9 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -149,20 +151,48 @@ void ParticleSystem::ThreadedCleanup()
     // The render-time modules go with the live store, to whoever holds it last (a geometry job
     // releases its own reference when it ends).
     if (m_Particles->Release())
-    {
-        KORVO_DELETE(m_ColorModule, kMemParticles);
-        KORVO_DELETE(m_ColorBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_InitialModule, kMemParticles);
-        KORVO_DELETE(m_RotationModule, kMemParticles);
-        KORVO_DELETE(m_RotationBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_SizeModule, kMemParticles);
-        KORVO_DELETE(m_SizeBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_UVModule, kMemParticles);
-        KORVO_DELETE(m_Particles, kMemParticles);
-    }
+        FreeOrphanedStore(m_Particles, GetNonIncrementalModules());
     m_State = nullptr;
     m_ReadOnlyState = nullptr;
     m_Particles = nullptr;
+}
+
+ParticleSystemNonIncrementalModules ParticleSystem::GetNonIncrementalModules() const
+{
+    ParticleSystemNonIncrementalModules modules;
+    modules.color = m_ColorModule;
+    modules.colorBySpeed = m_ColorBySpeedModule;
+    modules.initial = m_InitialModule;
+    modules.rotation = m_RotationModule;
+    modules.rotationBySpeed = m_RotationBySpeedModule;
+    modules.size = m_SizeModule;
+    modules.sizeBySpeed = m_SizeBySpeedModule;
+    modules.uv = m_UVModule;
+    return modules;
+}
+
+void ParticleSystem::FreeOrphanedStore(ParticleSystemParticles* particles,
+                                       const ParticleSystemNonIncrementalModules& modules)
+{
+    ParticleSystemNonIncrementalModules m = modules;
+    KORVO_DELETE(m.color, kMemParticles);
+    KORVO_DELETE(m.colorBySpeed, kMemParticles);
+    KORVO_DELETE(m.initial, kMemParticles);
+    KORVO_DELETE(m.rotation, kMemParticles);
+    KORVO_DELETE(m.rotationBySpeed, kMemParticles);
+    KORVO_DELETE(m.size, kMemParticles);
+    KORVO_DELETE(m.sizeBySpeed, kMemParticles);
+    KORVO_DELETE(m.uv, kMemParticles);
+    KORVO_DELETE(particles, kMemParticles);
+}
+
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const
+{
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    // A stand-in of the class (a program without the renderer) is no renderer.
+    return go != nullptr ? dynamic_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactTypeImplementation(kParticleSystemRendererClassID))
+                         : nullptr;
 }
 
 void ParticleSystem::MainThreadCleanup()
@@ -760,6 +790,8 @@ void ParticleSystem::Update2(ParticleSystem& system)
 {
     AddStagingBuffer(system);
     ParticleSystemState& state = *system.m_State;
+    if (ParticleSystemRenderer* renderer = system.GetRenderer())
+        renderer->Update(system.CalculateWorldBounds());
     if (state.transformChangePending)
     {
         state.transformChangePending = false;
@@ -973,6 +1005,23 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
     particles.array_resize(n);
 }
 
+void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncrementalModules& modules,
+                                                 const ParticleSystemParticles& particles,
+                                                 ParticleSystemParticlesTempData& temp, size_t first, size_t end)
+{
+    end = std::min({end, particles.array_size(), size_t(temp.count)});
+    for (size_t i = first; i < end; ++i)
+    {
+        temp.color[i] = particles.color[i];
+        temp.size[i] = particles.size[i];
+    }
+    // The colour, size and sheet modules scale these copies as their settings land.
+    (void)modules;
+    if (temp.sheetIndex != nullptr)
+        for (size_t i = first; i < end; ++i)
+            temp.sheetIndex[i] = 0.0f;
+}
+
 void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
                                    const Vector3f&, float t)
 {
@@ -1022,6 +1071,10 @@ bool ParticleSystem::DetermineSupportsProcedural() const
 
 bool ParticleSystem::CheckSupportsProcedural() const
 {
+    // Stretched particles need their velocities, which the closed form does not keep.
+    if (const ParticleSystemRenderer* renderer = GetRenderer())
+        if (renderer->GetRenderMode() == kParticleRenderStretched)
+            return false;
     return m_State->supportsProcedural && !m_State->invalidateProcedural;
 }
 
@@ -1073,6 +1126,7 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
 {
     MinMaxAABB box;
     const size_t n = particles.array_size();
+    const ParticleSystemRenderer* renderer = system.GetRenderer();
     if (system.CheckSupportsProcedural())
     {
         // From the settings alone.
@@ -1089,9 +1143,31 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
     else if (n == 0)
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
     else
+    {
         for (size_t i = 0; i < n; ++i)
             box.Encapsulate(particles.position[i]);
-    const float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
+        // A stretched particle reaches back to its tail.
+        if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
+        {
+            const ParticleSystemRendererData& data = renderer->GetData();
+            for (size_t i = 0; i < n; ++i)
+            {
+                const Vector3f w = particles.velocity[i] + particles.animatedVelocity[i];
+                const float speed2 = SqrMagnitude(w);
+                if (speed2 > 0.00001f)
+                    box.Encapsulate(particles.position[i] -
+                                    w * (data.m_VelocityScale + data.m_LengthScale * particles.size[i] / std::sqrt(speed2)));
+            }
+        }
+    }
+    float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh && renderer->GetData().maxMeshExtent != 0.0f)
+        margin *= renderer->GetData().maxMeshExtent;
+    if (renderer != nullptr)
+    {
+        const Vector3f& pivot = renderer->GetData().m_Pivot;
+        margin += std::max({std::fabs(pivot.x), std::fabs(pivot.y), std::fabs(pivot.z)});
+    }
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = box.GetMin() - grow;
     state.boundsMax = box.GetMax() + grow;

@@ -22,6 +22,9 @@
 #include "Runtime/Serialize/SerializeObject.h"
 
 class Transform;
+class ParticleSystemRenderer;
+struct ParticleSystemNonIncrementalModules;
+struct ParticleSystemParticlesTempData;
 
 struct ParticleSystemReadOnlyState
 {
@@ -233,6 +236,14 @@ public:
                              ParticleSystemParticles& particles, size_t first, float dt, float t,
                              size_t numContinuous, float remaining);
 
+    // The render-time colour, size and sheet values of [first, end); the store is not changed.
+    static void UpdateModulesNonIncremental(const ParticleSystemNonIncrementalModules& modules,
+                                            const ParticleSystemParticles& particles,
+                                            ParticleSystemParticlesTempData& temp, size_t first, size_t end);
+    ParticleSystemNonIncrementalModules GetNonIncrementalModules() const;
+    // Frees a live store and its render-time modules for the last holder, once the system is gone.
+    static void FreeOrphanedStore(ParticleSystemParticles* particles, const ParticleSystemNonIncrementalModules& modules);
+
     // Start speed times the unit direction of the particles from first on.
     static void StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
                               const Vector3f& emitterVelocity, float t);
@@ -272,6 +283,7 @@ private:
     void SnapshotGravity();
     void ThreadedCleanup();
     bool IsGameObjectActive() const;
+    ParticleSystemRenderer* GetRenderer() const;
 
     ParticleSystemParticles* m_Particles;
     ParticleSystemParticles m_ParticlesStaging;
