@@ -885,6 +885,22 @@ void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemPa
     }
 }
 
+namespace
+{
+void (*s_PassObserver)(ParticleModulePass) = nullptr;
+
+void ModulePass(ParticleModulePass pass)
+{
+    if (s_PassObserver != nullptr)
+        s_PassObserver(pass);
+}
+} // namespace
+
+void SetParticleModulePassObserverForTests(void (*observer)(ParticleModulePass pass))
+{
+    s_PassObserver = observer;
+}
+
 void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
                                               size_t first, float dt)
 {
@@ -900,14 +916,30 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
         return;
     const bool clearRotationalSpeed =
         system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled();
+    // The initial module runs even when disabled: it zeroes the animated velocity of the step.
+    ModulePass(kParticlePassInitial);
     system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
                                    clearRotationalSpeed);
-    // The rotation, velocity, inherit, force, external, limit and rotation-by-speed updates follow
-    // in that order as their modules gain their settings.
+    // Each module's update joins its pass as the module gains its settings.
+    if (system.m_RotationModule->GetEnabled())
+        ModulePass(kParticlePassRotation);
+    if (system.m_VelocityModule->GetEnabled())
+        ModulePass(kParticlePassVelocity);
+    if (system.m_InheritVelocityModule->GetEnabled())
+        ModulePass(kParticlePassInheritVelocity);
+    if (system.m_ForceModule->GetEnabled())
+        ModulePass(kParticlePassForce);
+    if (system.m_ExternalForcesModule->GetEnabled())
+        ModulePass(kParticlePassExternalForces);
+    if (system.m_ClampVelocityModule->GetEnabled())
+        ModulePass(kParticlePassClampVelocity);
+    if (system.m_RotationBySpeedModule->GetEnabled())
+        ModulePass(kParticlePassRotationBySpeed);
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
 {
+    ModulePass(kParticlePassSimulate);
     size_t n = particles.array_size();
     for (size_t i = first; i < n;)
     {
@@ -930,10 +962,14 @@ void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_
     }
 }
 
-void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem&, ParticleSystemParticles&, size_t,
+void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles&, size_t,
                                                             float)
 {
-    // The sub-emitter and collision updates run here as their modules gain their settings.
+    // The sub-emitter and collision updates join their passes as their modules gain their settings.
+    if (system.m_SubModule->GetEnabled())
+        ModulePass(kParticlePassSubEmitter);
+    if (system.m_CollisionModule->GetEnabled())
+        ModulePass(kParticlePassCollision);
 }
 
 size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,

@@ -270,6 +270,14 @@ public:
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    InheritVelocityModule& GetInheritVelocityModule() { return *m_InheritVelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
     const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     float GetJobDeltaTime() const { return m_JobDeltaTime; }
     int GetRayBudget() const { return m_RayBudget; }
@@ -313,5 +321,23 @@ private:
     int m_RayBudget = 0;
     int m_ManagerIndex = -1;
 };
+
+// The incremental passes of one step, in the order they run.
+enum ParticleModulePass
+{
+    kParticlePassInitial,
+    kParticlePassRotation,
+    kParticlePassVelocity,
+    kParticlePassInheritVelocity,
+    kParticlePassForce,
+    kParticlePassExternalForces,
+    kParticlePassClampVelocity,
+    kParticlePassRotationBySpeed,
+    kParticlePassSimulate, // age, kill, integrate
+    kParticlePassSubEmitter,
+    kParticlePassCollision,
+};
+// Called with each pass as it runs (tests; null for none).
+void SetParticleModulePassObserverForTests(void (*observer)(ParticleModulePass pass));
 
 void RegisterClass_ParticleSystem();
