@@ -130,13 +130,13 @@ inline void SetParticle(ParticleSystemParticles& p, size_t i, const Vector3f& po
 class ParticleRendererWorld : private particletest::RendererClassesStart, public RendererWorldFixture
 {
 protected:
-    ParticleRendererWorld()
+    explicit ParticleRendererWorld(int workers = 0)
     {
         delete device;
         particles = new particletest::ParticleTestDevice();
         device = particles;
         SetGfxDevice(device);
-        CreateJobQueue("Korvo Job System", "Worker Thread", 0);
+        CreateJobQueue("Korvo Job System", "Worker Thread", workers);
         InitializeParticleSystemModule();
         m_NativeQuads = GetGraphicsCaps().hasNativeQuads;
         GetGraphicsCaps().hasNativeQuads = false;

@@ -36,6 +36,7 @@ struct Prepared
 class ParticleRendererTest : public ParticleRendererWorld
 {
 protected:
+    explicit ParticleRendererTest(int workers = 0) : ParticleRendererWorld(workers) {}
     void Prepare(ParticleSystem& system, Camera& camera, float farWidth, Prepared& out)
     {
         ParticleSystemRenderer& renderer = *RendererOf(system);
@@ -690,4 +691,48 @@ TEST_F(ParticleRendererTest, SystemDestroyedWhileItsJobRunsIsFreedByTheJob)
         particles->heldJob(data);
     }
     EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+}
+
+// [SECTION] Worker threads
+
+class ParticleRendererThreadedTest : public ParticleRendererTest
+{
+protected:
+    ParticleRendererThreadedTest() : ParticleRendererTest(3) {}
+};
+
+TEST_F(ParticleRendererThreadedTest, JobsOnWorkersWriteWhatTheWriterWritesAndFreeTheirData)
+{
+    std::vector<ParticleSystemRenderer*> renderers;
+    for (int i = 0; i < 6; ++i)
+    {
+        ParticleSystem* system = MakeSystem();
+        Fill(*system, size_t(500 + 300 * i));
+        ParticleSystemRenderer* renderer = RendererOf(*system);
+        renderer->SetRenderMode(i % 4);
+        renderer->SetSortMode(i % 3);
+        renderers.push_back(renderer);
+    }
+    Camera* camera = NewCamera(false);
+    Schedule(renderers, *camera);
+    ASSERT_EQ(particles->batches, 1);
+    for (ParticleSystemRenderer* renderer : renderers)
+    {
+        ParticleSystem& system = *static_cast<ParticleSystem*>(
+            renderer->GetGameObject().QueryComponentExactTypeImplementation(ParticleSystem::GetClassIDStatic()));
+        // The job left the store in drawing order: the writer here runs on it unsorted.
+        ParticleSystemRendererData data = renderer->GetData();
+        data.m_SortMode = kParticleSortNone;
+        Prepared here(uint32_t(system.GetParticleCount()));
+        renderer->PrepareForRender(system, *camera, camera->CalculateFarPlaneWorldSpaceLength(), here.temp);
+        ParticleSystemRenderer::PrepareForRenderThreaded(system.GetNonIncrementalModules(), here.particleTemp,
+                                                         system.GetParticles(), here.temp, data);
+        std::vector<ParticleSystemVertex> direct(4 * system.GetParticleCount());
+        ParticleSystemGeometryJob::DrawParticles(here.temp, data, system.GetParticles(), here.particleTemp,
+                                                 direct.data());
+        const std::vector<ParticleSystemVertex> written = VerticesOf(*renderer);
+        ASSERT_EQ(written.size(), direct.size());
+        EXPECT_EQ(std::memcmp(direct.data(), written.data(), direct.size() * sizeof(ParticleSystemVertex)), 0);
+        EXPECT_EQ(system.GetParticles().GetRefCount(), 1);
+    }
 }
