@@ -432,7 +432,8 @@ void ParticleSystemRenderer::Sort(const Matrix4x4f& localToCamera, const Matrix4
                                   ParticleSystemParticles& particles, int sortMode)
 {
     const size_t n = particles.array_size();
-    if (n == 0)
+    // A stored mode outside the three sorts would leave the entries unset: storage order it is.
+    if (n == 0 || sortMode < kParticleSortByDistance || sortMode > kParticleSortYoungestInFront)
         return;
     Vector3f normal(localToCamera.Get(2, 0), localToCamera.Get(2, 1), localToCamera.Get(2, 2));
     const float length = Magnitude(normal);

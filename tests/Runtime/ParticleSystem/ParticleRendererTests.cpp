@@ -259,6 +259,11 @@ TEST_F(ParticleRendererTest, SortByAgeDrawsYoungestFirstAndPermutesTheStore)
     ParticleSystemRenderer::Sort(Matrix4x4f::identity, Matrix4x4f::identity, p, kParticleSortYoungestInFront);
     EXPECT_EQ(p.agePercent[0], 90.0f);
     EXPECT_EQ(p.agePercent[2], 10.0f);
+
+    // A stored mode past the three sorts keeps the storage order.
+    ParticleSystemRenderer::Sort(Matrix4x4f::identity, Matrix4x4f::identity, p, 7);
+    EXPECT_EQ(p.agePercent[0], 90.0f);
+    EXPECT_EQ(p.agePercent[1], 50.0f);
 }
 
 TEST_F(ParticleRendererTest, SortByDistanceDrawsFarFirstAndEverythingBehindTheCameraLast)
@@ -680,7 +685,7 @@ TEST_F(ParticleRendererTest, SystemDestroyedWhileItsJobRunsIsFreedByTheJob)
     // The jobs run now, after the system went (its store emptied by the deactivation); the particle
     // job holds the last reference and frees the store and the render-time modules (ASan checks).
     std::vector<ParticleSystemVertex> vertices(16);
-    std::vector<uint16_t> indices(6);
+    std::vector<uint16_t> indices(24); // six per particle
     for (size_t i = 0; i < particles->held.size(); ++i)
     {
         GeometryJobData* data = particles->held[i];
@@ -690,7 +695,8 @@ TEST_F(ParticleRendererTest, SystemDestroyedWhileItsJobRunsIsFreedByTheJob)
         data->indexCount = particles->lastInstructions[i].indexCount;
         particles->heldJob(data);
     }
-    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(std::vector<uint16_t>(indices.begin() + 18, indices.end()),
+              (std::vector<uint16_t>{12, 13, 14, 12, 14, 15}));
 }
 
 // [SECTION] Worker threads
