@@ -742,6 +742,28 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
 void ParticleSystem::SnapshotGravity()
 {
     m_State->gravity = m_InitialModule->GetGravity(*m_ReadOnlyState, *m_State);
+    m_State->renderer = ReadRendererSettings();
+}
+
+ParticleSystemRendererSettings ParticleSystem::ReadRendererSettings() const
+{
+    ParticleSystemRendererSettings settings;
+    if (const ParticleSystemRenderer* renderer = GetRenderer())
+    {
+        const ParticleSystemRendererData& data = renderer->GetData();
+        settings.present = true;
+        settings.renderMode = data.m_RenderMode;
+        settings.velocityScale = data.m_VelocityScale;
+        settings.lengthScale = data.m_LengthScale;
+        settings.maxMeshExtent = data.maxMeshExtent;
+        settings.pivot = data.m_Pivot;
+    }
+    return settings;
+}
+
+ParticleSystemRendererSettings ParticleSystem::GetRendererSettings() const
+{
+    return m_State->threadedUpdate ? m_State->renderer : ReadRendererSettings();
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
@@ -1108,9 +1130,8 @@ bool ParticleSystem::DetermineSupportsProcedural() const
 bool ParticleSystem::CheckSupportsProcedural() const
 {
     // Stretched particles need their velocities, which the closed form does not keep.
-    if (const ParticleSystemRenderer* renderer = GetRenderer())
-        if (renderer->GetRenderMode() == kParticleRenderStretched)
-            return false;
+    if (GetRendererSettings().renderMode == kParticleRenderStretched)
+        return false;
     return m_State->supportsProcedural && !m_State->invalidateProcedural;
 }
 
@@ -1162,7 +1183,7 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
 {
     MinMaxAABB box;
     const size_t n = particles.array_size();
-    const ParticleSystemRenderer* renderer = system.GetRenderer();
+    const ParticleSystemRendererSettings renderer = system.GetRendererSettings();
     if (system.CheckSupportsProcedural())
     {
         // From the settings alone.
@@ -1183,25 +1204,22 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
         for (size_t i = 0; i < n; ++i)
             box.Encapsulate(particles.position[i]);
         // A stretched particle reaches back to its tail.
-        if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
-        {
-            const ParticleSystemRendererData& data = renderer->GetData();
+        if (renderer.renderMode == kParticleRenderStretched)
             for (size_t i = 0; i < n; ++i)
             {
                 const Vector3f w = particles.velocity[i] + particles.animatedVelocity[i];
                 const float speed2 = SqrMagnitude(w);
                 if (speed2 > 0.00001f)
                     box.Encapsulate(particles.position[i] -
-                                    w * (data.m_VelocityScale + data.m_LengthScale * particles.size[i] / std::sqrt(speed2)));
+                                    w * (renderer.velocityScale + renderer.lengthScale * particles.size[i] / std::sqrt(speed2)));
             }
-        }
     }
     float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
-    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh && renderer->GetData().maxMeshExtent != 0.0f)
-        margin *= renderer->GetData().maxMeshExtent;
-    if (renderer != nullptr)
+    if (renderer.renderMode == kParticleRenderMesh && renderer.maxMeshExtent != 0.0f)
+        margin *= renderer.maxMeshExtent;
+    if (renderer.present)
     {
-        const Vector3f& pivot = renderer->GetData().m_Pivot;
+        const Vector3f& pivot = renderer.pivot;
         margin += std::max({std::fabs(pivot.x), std::fabs(pivot.y), std::fabs(pivot.z)});
     }
     const Vector3f grow(margin, margin, margin);

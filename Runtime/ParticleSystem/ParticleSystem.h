@@ -67,6 +67,18 @@ struct ParticleSystemEmitReplay
     uint32_t numContinuous = 0;
 };
 
+// What the bounds and the closed-form check read of the renderer, taken on the main thread so an
+// update job never walks the game object's components.
+struct ParticleSystemRendererSettings
+{
+    bool present = false;
+    int renderMode = 0;
+    float velocityScale = 0.0f;
+    float lengthScale = 0.0f;
+    float maxMeshExtent = 0.0f;
+    Vector3f pivot = Vector3f(0.0f, 0.0f, 0.0f);
+};
+
 struct ParticleSystemState
 {
     // Adds dt to playbackTime; looping wraps it once (counting a loop), otherwise it stops at
@@ -98,6 +110,8 @@ struct ParticleSystemState
     Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
     // The initial module's gravity, taken on the main thread before the simulation runs.
     Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
+    // The renderer's settings, taken with the gravity; read instead of the renderer while threadedUpdate is set.
+    ParticleSystemRendererSettings renderer;
     float playbackTime = 0.0f;
     ParticleSystemEmissionState emissionState;
     dynamic_array<ParticleSystemEmitReplay> emitReplay;
@@ -289,6 +303,9 @@ private:
     static bool IsRateOverDistance(const ParticleSystem& system);
     // The gravity snapshot the update reads; main thread.
     void SnapshotGravity();
+    // The renderer's settings now: live on the main thread, the snapshot while an update job may run.
+    ParticleSystemRendererSettings GetRendererSettings() const;
+    ParticleSystemRendererSettings ReadRendererSettings() const;
     void ThreadedCleanup();
     bool IsGameObjectActive() const;
     ParticleSystemRenderer* GetRenderer() const;

@@ -211,7 +211,12 @@ TEST_F(ParticleRendererTest, BoundsGrowByThePivotAndStretchedParticlesReachTheir
     // Stretched: never the closed form, and the tail position - w (velocityScale + lengthScale size / |w|).
     system->GetState().supportsProcedural = true;
     EXPECT_TRUE(system->CheckSupportsProcedural());
+    // While the update jobs may run, the renderer is read as the frame's preparation found it.
+    ParticleSystem::Update0(*system, 0.02f);
+    system->GetState().threadedUpdate = true;
     renderer->SetRenderMode(kParticleRenderStretched);
+    EXPECT_TRUE(system->CheckSupportsProcedural());
+    system->GetState().threadedUpdate = false;
     EXPECT_FALSE(system->CheckSupportsProcedural());
     renderer->GetEditableData().m_VelocityScale = 0.5f;
     renderer->GetEditableData().m_LengthScale = 1.0f;
