@@ -10,7 +10,9 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Export/InternalCallRegistration.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/ScriptApi/Animation.h"
+#include "Runtime/ScriptApi/AnimationCurve.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -313,6 +315,16 @@ TEST_F(AnimationFrontTest, AnEventFiredByALegacyStateCarriesItsStateAndSource)
                   std::string::npos);
         EXPECT_NE(console.Text().find("AnimationEvent.animatorClipInfo is only valid"), std::string::npos);
     }
+}
+
+TEST_F(AnimationFrontTest, ANewCurveClampsBothEndsAndRotatesInOrderFour)
+{
+    const Ref<ReravUveruv::AnimationCurve> curve = ScriptRuntime::New<ReravUveruv::AnimationCurve>();
+    const ::AnimationCurve& native = *static_cast<const ::AnimationCurve*>(curve->m_Ptr);
+    EXPECT_EQ(native.GetRotationOrder(), 4);
+    EXPECT_EQ(curve->get_preWrapMode(), 8);
+    EXPECT_EQ(curve->get_postWrapMode(), 8);
+    EXPECT_EQ(curve->get_keys()->GetLength(), 0u) << "an empty array, not null";
 }
 
 TEST_F(AnimationFrontTest, TheEventObjectsFieldsSourcesAndHash)
