@@ -4,6 +4,7 @@
 // object a legacy state hands to a handler.
 
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
 #include "Runtime/Animation/Animation.h"
@@ -60,22 +61,7 @@ void RegisterKeeperClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<EventKeeper>("Game", "EventKeeper").Method<&EventKeeper::Hit>("Hit");
 }
 
-// Runs the call, expecting a script exception of that type whose message is the text.
-template <class F>
-void ExpectRaises(const char* typeName, const char* message, F&& call, const char* what)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << what << ": nothing was raised";
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        EXPECT_EQ(typeName, e.GetTypeName()) << what;
-        EXPECT_EQ(message, e.GetException()->message.ToUTF8()) << what;
-    }
-}
-
+using Exception = std::pair<std::string, std::string>;
 constexpr const char* kNullReference = "System.NullReferenceException";
 constexpr const char* kKorvoException = "ReravUveruv.KorvoException";
 } // namespace
@@ -201,8 +187,9 @@ TEST_F(AnimationFrontTest, EveryCallResolvesByItsFullName)
     }
 
     ReravUveruv::InternalCall<void (*)(ScriptingObject*)> missing("ReravUveruv.Animation::INTERNAL_CALL_Blend(ReravUveruv.Animation)");
-    ExpectRaises("System.MissingMethodException", "ReravUveruv.Animation::INTERNAL_CALL_Blend(ReravUveruv.Animation)",
-                 [&] { missing(nullptr); }, "an unregistered call");
+    EXPECT_EQ(scripttest::Raised([&] { missing(nullptr); }),
+              Exception("System.MissingMethodException", "ReravUveruv.Animation::INTERNAL_CALL_Blend(ReravUveruv.Animation)"))
+        << "an unregistered call";
 }
 
 TEST_F(AnimationFrontTest, PlayStopQueueAndTheStatesThroughTheFront)
@@ -270,19 +257,21 @@ TEST_F(AnimationFrontTest, TheEnumeratorBuildsTheStatesAndIndicesOutsideRaise)
     EXPECT_TRUE(animation->GetStateAtIndex(1));
 
     for (int32_t index : {-1, 2})
-        ExpectRaises(kKorvoException, "Animation State out of bounds!", [&] { animation->GetStateAtIndex(index); },
-                     std::to_string(index).c_str());
+        EXPECT_EQ(scripttest::Raised([&] { animation->GetStateAtIndex(index); }),
+                  Exception(kKorvoException, "Animation State out of bounds!"))
+            << index;
 
-    ExpectRaises(kNullReference, "", [&] { animation->AddClip(nullptr, String("None")); }, "a null clip");
+    EXPECT_EQ(scripttest::Raised([&] { animation->AddClip(nullptr, String("None")); }), Exception(kNullReference, ""))
+        << "a null clip";
 
     // A state whose engine state is gone: its component was destroyed.
     const Ref<ScriptState> state = animation->GetState(String("Walk"));
     ASSERT_TRUE(state);
     ReravUveruv::Object::DestroyImmediate(animation);
     EXPECT_FALSE(state) << "the reference converts to false";
-    ExpectRaises(kNullReference, "GetRef", [&] { state->set_speed(1.0f); }, "set_speed");
-    ExpectRaises(kNullReference, "GetRef", [&] { state->get_clip(); }, "get_clip");
-    ExpectRaises(kNullReference, "", [&] { animation->Stop(); }, "a destroyed animation");
+    EXPECT_EQ(scripttest::Raised([&] { state->set_speed(1.0f); }), Exception(kNullReference, "GetRef")) << "set_speed";
+    EXPECT_EQ(scripttest::Raised([&] { state->get_clip(); }), Exception(kNullReference, "GetRef")) << "get_clip";
+    EXPECT_EQ(scripttest::Raised([&] { animation->Stop(); }), Exception(kNullReference, "")) << "a destroyed animation";
 }
 
 TEST_F(AnimationFrontTest, AnEventFiredByALegacyStateCarriesItsStateAndSource)
