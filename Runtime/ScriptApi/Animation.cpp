@@ -86,12 +86,13 @@ Ref<Animation::Enumerator> Animation::Enumerator::New(Ref<Animation> outer)
 
 bool Animation::Enumerator::MoveNext()
 {
+    // A null or destroyed animation raises in the call.
     ++m_CurrentIndex;
-    return m_CurrentIndex < m_Outer->GetStateCount();
+    return m_CurrentIndex < s_GetStateCount(m_Outer.Get());
 }
 
 // The state's wrapper is held by its engine state.
-ScriptingObject* Animation::Enumerator::Current() { return m_Outer->GetStateAtIndex(m_CurrentIndex).Get(); }
+ScriptingObject* Animation::Enumerator::Current() { return AsState(s_GetStateAtIndex(m_Outer.Get(), m_CurrentIndex)).Get(); }
 
 void RegisterAnimationClasses(ScriptRuntime::ImageBuilder& image)
 {

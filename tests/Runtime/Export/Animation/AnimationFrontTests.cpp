@@ -267,7 +267,9 @@ TEST_F(AnimationFrontTest, TheEnumeratorBuildsTheStatesAndIndicesOutsideRaise)
     // A state whose engine state is gone: its component was destroyed.
     const Ref<ScriptState> state = animation->GetState(String("Walk"));
     ASSERT_TRUE(state);
+    const Ref<IEnumerator> states = animation->GetEnumerator();
     ReravUveruv::Object::DestroyImmediate(animation);
+    EXPECT_EQ(scripttest::Raised([&] { states->MoveNext(); }), Exception(kNullReference, "")) << "walking a destroyed one";
     EXPECT_FALSE(state) << "the reference converts to false";
     EXPECT_EQ(scripttest::Raised([&] { state->set_speed(1.0f); }), Exception(kNullReference, "GetRef")) << "set_speed";
     EXPECT_EQ(scripttest::Raised([&] { state->get_clip(); }), Exception(kNullReference, "GetRef")) << "get_clip";
