@@ -220,7 +220,11 @@ TEST_F(AnimationFrontTest, PlayStopQueueAndTheStatesThroughTheFront)
     EXPECT_EQ(StateNames(animation), (std::vector<std::string>{"Walk|Walk", "Jump|Jump", "Walk|Walk - Queued Clone"}))
         << "the enumerator yields the clone too";
 
-    EXPECT_FALSE(animation->GetClip(String("Run"))) << "an unknown name gives null";
+    {
+        ConsoleCapture console;
+        EXPECT_FALSE(animation->GetClip(String("Run"))) << "an unknown name gives null";
+        EXPECT_EQ(console.Text(), "") << "without an error";
+    }
     EXPECT_EQ(animation->GetClip(String("Jump")), Wrap(jump));
     {
         ConsoleCapture console;
