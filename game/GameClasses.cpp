@@ -35,6 +35,7 @@
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/hud/StyledComboBox.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
@@ -128,6 +129,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterProgressWidgetClasses(image);
     RegisterTextWidgetClasses(image);
+    RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
