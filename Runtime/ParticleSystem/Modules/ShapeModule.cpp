@@ -167,6 +167,13 @@ size_t BuildMeshAreaTable(MeshTriangleData* out, const uint16_t* indices, size_t
     return written;
 }
 
+void BuildCumulativeAreas(const MeshTriangleData* table, size_t count, float* out)
+{
+    float sum = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+        out[i] = sum += table[i].area;
+}
+
 void CalculateVertexData(Vector3f& position, Vector3f& normal, ColorRGBA32& color, size_t v,
                          const MeshSampleSource& source)
 {
@@ -183,7 +190,7 @@ void CalculateVertexData(Vector3f& position, Vector3f& normal, ColorRGBA32& colo
 
 void GetPositionMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color, const MeshTriangleData* table,
                      size_t count, float totalArea, const MeshSampleSource& source, int distribution, bool onEdges,
-                     float normalOffset, Rand& random)
+                     float normalOffset, Rand& random, const float* cumulativeAreas)
 {
     if (distribution == 0)
     {
@@ -197,14 +204,25 @@ void GetPositionMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color, c
     }
     const float target = (1.0f - random.GetFloat()) * totalArea;
     size_t chosen = 0;
-    float sum = 0.0f;
-    for (size_t i = 0; i < count; ++i)
+    if (cumulativeAreas != nullptr)
     {
-        sum += table[i].area;
-        if (sum >= target)
+        // The sums never fall, so the first one reaching the target is the walk's pick; a NaN
+        // target reaches none.
+        const float* at = std::lower_bound(cumulativeAreas, cumulativeAreas + count, target,
+                                           [](float sum, float t) { return sum < t; });
+        chosen = at != cumulativeAreas + count && *at >= target ? size_t(at - cumulativeAreas) : 0;
+    }
+    else
+    {
+        float sum = 0.0f;
+        for (size_t i = 0; i < count; ++i)
         {
-            chosen = i;
-            break;
+            sum += table[i].area;
+            if (sum >= target)
+            {
+                chosen = i;
+                break;
+            }
         }
     }
     const MeshTriangleData& entry = table[chosen];
@@ -308,9 +326,10 @@ template void ShapeModule::Transfer(RemapPPtrTransfer&);
 template void ShapeModule::Transfer(ProxyTransfer&);
 template void ShapeModule::Transfer(SafeBinaryRead&);
 
-ShapeModule::ShapeModule() : ParticleSystemModule(true), m_Triangles(kMemParticles) {}
+ShapeModule::ShapeModule() : ParticleSystemModule(true), m_Triangles(kMemParticles), m_CumulativeAreas(kMemParticles) {}
 
-ShapeModule::ShapeModule(const ShapeModule& other) : ParticleSystemModule(other.m_Enabled), m_Triangles(kMemParticles)
+ShapeModule::ShapeModule(const ShapeModule& other)
+    : ParticleSystemModule(other.m_Enabled), m_Triangles(kMemParticles), m_CumulativeAreas(kMemParticles)
 {
     CopySettings(other);
 }
@@ -348,6 +367,7 @@ void ShapeModule::CopySettings(const ShapeModule& other)
     m_CachedMesh = other.m_CachedMesh;
     m_MeshBounds = other.m_MeshBounds;
     m_Triangles = other.m_Triangles;
+    m_CumulativeAreas = other.m_CumulativeAreas;
     // The held data and skin are this module's own references.
     ReleaseMeshData();
     if (other.m_MeshData != nullptr)
@@ -538,7 +558,7 @@ void ShapeModule::StartMesh(const ParticleSystemState& state, ParticleSystemPart
         Vector3f pos, normal;
         ColorRGBA32 color;
         GetPositionMesh(pos, normal, color, m_Triangles.data(), m_Triangles.size(), m_TotalArea, source, distribution,
-                        onEdges, m_MeshNormalOffset, m_Random);
+                        onEdges, m_MeshNormalOffset, m_Random, m_CumulativeAreas.data());
         EmitterStoreData(matrix, state.shapeScale, p, i, pos, normal, m_Random, m_RandomDirection, setAxis);
         p.color[i] = p.color[i] * color;
     }
@@ -619,6 +639,7 @@ void ShapeModule::ClearMesh()
     m_CachedMesh = nullptr;
     m_MeshBounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     m_Triangles.clear();
+    m_CumulativeAreas.clear();
     m_TotalArea = 0.0f;
 }
 
@@ -664,6 +685,7 @@ void ShapeModule::UpdateCachedMesh()
 void ShapeModule::DidModifyMeshData()
 {
     m_Triangles.clear();
+    m_CumulativeAreas.clear();
     m_TotalArea = 0.0f;
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr)
@@ -730,6 +752,8 @@ void ShapeModule::DidModifyMeshData()
     }
     m_Triangles.resize_uninitialized(written);
     std::sort(m_Triangles.begin(), m_Triangles.end(), CompareMeshTriangleData);
+    m_CumulativeAreas.resize_uninitialized(written);
+    BuildCumulativeAreas(m_Triangles.data(), written, m_CumulativeAreas.data());
 }
 
 void ShapeModule::DidDeleteMesh()

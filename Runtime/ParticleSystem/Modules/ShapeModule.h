@@ -88,11 +88,14 @@ size_t BuildMeshAreaTable(MeshTriangleData* out, const uint16_t* indices, size_t
 // Position, normal and colour of vertex v, skinned when the source has skinning data.
 void CalculateVertexData(Vector3f& position, Vector3f& normal, ColorRGBA32& color, size_t v,
                          const MeshSampleSource& source);
+// The running sums of the table's areas, in table order.
+void BuildCumulativeAreas(const MeshTriangleData* table, size_t count, float* out);
 // Distribution 0 samples a vertex, 1 a surface point (or an edge point with onEdges). The table is
-// not empty.
+// not empty. The surface pick is the first entry whose running area sum reaches the target (the
+// first entry when none does); given the running sums it is found by bisection, else by a walk.
 void GetPositionMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color, const MeshTriangleData* table,
                      size_t count, float totalArea, const MeshSampleSource& source, int distribution, bool onEdges,
-                     float normalOffset, Rand& random);
+                     float normalOffset, Rand& random, const float* cumulativeAreas = nullptr);
 
 // Stores one particle's shape result: with randomDirection a random unit direction (two draws)
 // replaces direction; direction is normalised; position becomes the offset matrix gives the scaled
@@ -217,6 +220,7 @@ private:
     AABB m_MeshBounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     SharedMeshData* m_MeshData = nullptr;
     dynamic_array<MeshTriangleData> m_Triangles;
+    dynamic_array<float> m_CumulativeAreas;
     ListNode<Object> m_MeshNode;
     ParticleSystem* m_Owner = nullptr;
     SkinMeshInfo* m_Skin = nullptr;

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -294,15 +295,23 @@ void MeshTable(korvotest::FuzzInput& in)
     const size_t count = BuildMeshAreaTable(table.data(), indices.data(), table.size(), source,
                                             ColorRGBA32(255, 255, 255, 255), total);
     std::sort(table.begin(), table.begin() + std::ptrdiff_t(count), CompareMeshTriangleData);
+    std::vector<float> sums(count);
+    BuildCumulativeAreas(table.data(), count, sums.data());
     Rand random(in.Take<uint32_t>());
     if (count > 0)
         for (int placement = 0; placement < 3; ++placement)
             for (int draw = 0; draw < 1000; ++draw)
             {
-                Vector3f position, normal;
-                ColorRGBA32 color;
-                GetPositionMesh(position, normal, color, table.data(), count, total, source, placement == 0 ? 0 : 1,
-                                placement == 1, 0.5f, random);
+                // The bisection over the running sums picks what the walk picks.
+                Rand walk = random;
+                Vector3f position[2], normal[2];
+                ColorRGBA32 color[2];
+                GetPositionMesh(position[0], normal[0], color[0], table.data(), count, total, source,
+                                placement == 0 ? 0 : 1, placement == 1, 0.5f, random, sums.data());
+                GetPositionMesh(position[1], normal[1], color[1], table.data(), count, total, source,
+                                placement == 0 ? 0 : 1, placement == 1, 0.5f, walk);
+                if (std::memcmp(&position[0], &position[1], sizeof(Vector3f)) != 0 || color[0] != color[1])
+                    abort();
             }
     SkinMeshInfo::Deallocate(skin);
 }
