@@ -169,6 +169,8 @@ bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Lengt
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
                                           alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
         gen->SetKeepResumePoints(resumable);
+        if (resumable)
+            gen->SetPreviousPass(m_LastPass.get());
         bool fits = gen->Setup();
         if (fits)
         {
