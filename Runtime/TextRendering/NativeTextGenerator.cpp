@@ -73,6 +73,7 @@ bool NativeTextGenerator::Setup()
     m_ResumePoints.clear();
     if (m_Font == nullptr)
         return false;
+    const bool mayResume = m_PreviousPass != nullptr && m_KeepResumePoints;
     if (m_RichText)
         GetFormatString(m_Text, m_Changes);
 
@@ -128,11 +129,6 @@ bool NativeTextGenerator::Setup()
         ErrorString("String too long for TextMeshGenerator. Cutting off characters.");
         m_MaxChars = kMaxCharacters;
     }
-    m_CursorPositions.assign(size_t(m_MaxChars) + 1, Vector2f());
-    m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
-    m_LineHeights.clear();
-    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
-    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
     for (GlyphData& entry : m_GlyphCache)
         entry.valid = false;
     m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
@@ -140,8 +136,23 @@ bool NativeTextGenerator::Setup()
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
     m_FontInstanceID = m_Font->GetInstanceID();
     m_FontGeneration = m_Font->GetLayoutGeneration();
+    // A pass that fits and may go on from the last one takes that one's arrays or makes its own
+    // when it starts.
+    m_ArraysPending = m_Fits && mayResume;
+    if (!m_ArraysPending)
+        PrepareArrays();
     m_SetUp = true;
     return m_Fits;
+}
+
+void NativeTextGenerator::PrepareArrays()
+{
+    m_CursorPositions.assign(size_t(m_MaxChars) + 1, Vector2f());
+    m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
+    m_LineHeights.clear();
+    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
+    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
+    m_ArraysPending = false;
 }
 
 // [SECTION] Resuming
@@ -239,9 +250,9 @@ int NativeTextGenerator::ResumeFrom(NativeTextGenerator& previous)
     }
     m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
     // Up to the point as previous had them, zero after it, as Setup left them.
-    auto takeOver = [pos](auto& mine, auto& theirs) {
+    const size_t size = size_t(m_MaxChars) + 1;
+    auto takeOver = [pos, size](auto& mine, auto& theirs) {
         using Value = typename std::decay_t<decltype(mine)>::value_type;
-        const size_t size = mine.size();
         mine.swap(theirs);
         const size_t kept = std::min(mine.size(), size);
         mine.resize(size, Value());
@@ -251,6 +262,7 @@ int NativeTextGenerator::ResumeFrom(NativeTextGenerator& previous)
     takeOver(m_Advances, previous.m_Advances);
     std::copy(point.lineCursors.begin(), point.lineCursors.end(), m_CursorPositions.begin() + std::ptrdiff_t(lineStart));
     std::copy(point.lineVertices.begin(), point.lineVertices.end(), m_Vertices + lineStart * 4);
+    m_ArraysPending = false;
 
     m_ResumeAt = point.pos;
     m_ResumeLineStart = point.lineStart;
@@ -296,6 +308,8 @@ bool NativeTextGenerator::ProcessString()
 {
     if (!m_SetUp)
         return false;
+    if (m_ArraysPending)
+        PrepareArrays();
     const bool keepPoints = m_KeepResumePoints && m_GenerateOutOfBounds;
     for (m_Pos = m_ResumeAt; m_Pos <= m_MaxChars; ++m_Pos)
     {

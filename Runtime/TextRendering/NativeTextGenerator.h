@@ -56,7 +56,9 @@ public:
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
     // Before Setup: the completed pass before this one over the same field (it outlives Setup). The
-    // glyphs of the text both start with are then checked in the font's atlas once each.
+    // glyphs of the text both start with are then checked in the font's atlas once each. With it and
+    // resume points kept, the per-position results of a Setup that fits exist once ResumeFrom or
+    // ProcessString ran.
     void SetPreviousPass(const NativeTextGenerator* previous) { m_PreviousPass = previous; }
     // Remembers where each line began during ProcessString, for a later ResumeFrom (off by default).
     // Only a pass that generates out of bounds keeps them: it never drops what it laid out.
@@ -114,6 +116,8 @@ private:
     // Whether previous's point can be taken over: the text and the format changes before it agree.
     bool CanResumeAt(const NativeTextGenerator& previous, const ResumePoint& point) const;
     bool SameSettings(const NativeTextGenerator& other) const;
+    // The per-position arrays, empty, sized for the text.
+    void PrepareArrays();
     // How many leading positions read the same characters and format changes as previous's text.
     int SameLeadingPositions(const NativeTextGenerator& previous) const;
 
@@ -214,6 +218,7 @@ private:
     int m_RecordedLineStart = 0;
     std::vector<ResumePoint> m_ResumePoints;
     const NativeTextGenerator* m_PreviousPass = nullptr;
+    bool m_ArraysPending = false;
     // What Setup's glyph check of the text found, for the next pass.
     Font::CheckedGlyphs m_CheckedGlyphs;
 };
