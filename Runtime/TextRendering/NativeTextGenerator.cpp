@@ -107,7 +107,8 @@ bool NativeTextGenerator::Setup()
             before = nullptr;
         m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
                                  changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
-                                 before != nullptr ? SameLeadingPositions(*before) : 0, &m_CheckedGlyphs);
+                                 before != nullptr ? SameLeadingPositions(*before) : 0,
+                                 m_KeepResumePoints ? &m_CheckedGlyphs : nullptr);
         m_PreviousPass = nullptr;
         SetDisableImmediateDestruction(wasDisabled);
     }

@@ -219,7 +219,7 @@ private:
     std::vector<ResumePoint> m_ResumePoints;
     const NativeTextGenerator* m_PreviousPass = nullptr;
     bool m_ArraysPending = false;
-    // What Setup's glyph check of the text found, for the next pass.
+    // What Setup's glyph check of the text found, for the next pass (kept with the resume points).
     Font::CheckedGlyphs m_CheckedGlyphs;
 };
 
