@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/UI/RectTransform.h"
@@ -49,6 +50,7 @@ const bool s_Classes = [] {
         RegisterClass_FloatProbe();
         RegisterClass_Motion();
         RegisterClass_AnimationClip();
+        RegisterClass_RuntimeAnimatorController();
     };
     return true;
 }();
