@@ -99,12 +99,20 @@ void ValuesFromClip(const ValueArray& defaults, const ClipMuscleConstant&, const
                     ValueArrayMask& mask, bool missingFlag)
 {
     const float* v = clipOutput.m_Values;
-    for (uint32_t i = 0; i < values.m_PositionCount; i++)
-    {
-        const int32_t c = CurveAt(clipBindings.positionCurveIndices, i);
-        values.m_PositionValues[i] = c != -1 ? math::float4(v[c], v[c + 1], v[c + 2], 0.0f) : defaults.m_PositionValues[i];
-        mask.m_PositionValues[i] = c != -1 ? 1 : uint8_t(missingFlag);
-    }
+    // Positions (w 0) and scales (w 1): three curves each.
+    auto vectors = [&](uint32_t count, const int16_t* indices, math::float4* out, const math::float4* fallback,
+                       uint8_t* flags, float w) {
+        for (uint32_t i = 0; i < count; i++)
+        {
+            const int32_t c = CurveAt(indices, i);
+            out[i] = c != -1 ? math::float4(v[c], v[c + 1], v[c + 2], w) : fallback[i];
+            flags[i] = c != -1 ? 1 : uint8_t(missingFlag);
+        }
+    };
+    vectors(values.m_PositionCount, clipBindings.positionCurveIndices, values.m_PositionValues.Get(),
+            defaults.m_PositionValues.Get(), mask.m_PositionValues.Get(), 0.0f);
+    vectors(values.m_ScaleCount, clipBindings.scaleCurveIndices, values.m_ScaleValues.Get(),
+            defaults.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), 1.0f);
     for (uint32_t i = 0; i < values.m_QuaternionCount; i++)
     {
         const int32_t q = CurveAt(clipBindings.rotationCurveIndices, i);
@@ -116,12 +124,6 @@ void ValuesFromClip(const ValueArray& defaults, const ClipMuscleConstant&, const
         else
             values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
         mask.m_QuaternionValues[i] = q != -1 || e != -1 ? 1 : uint8_t(missingFlag);
-    }
-    for (uint32_t i = 0; i < values.m_ScaleCount; i++)
-    {
-        const int32_t c = CurveAt(clipBindings.scaleCurveIndices, i);
-        values.m_ScaleValues[i] = c != -1 ? math::float4(v[c], v[c + 1], v[c + 2], 1.0f) : defaults.m_ScaleValues[i];
-        mask.m_ScaleValues[i] = c != -1 ? 1 : uint8_t(missingFlag);
     }
     for (uint32_t i = 0; i < values.m_FloatCount; i++)
     {

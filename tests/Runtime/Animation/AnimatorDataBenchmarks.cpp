@@ -11,6 +11,7 @@
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "tests/Shared/AnimatorClips.h"
+#include "tests/Shared/AnimatorFloatProbe.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -24,22 +25,6 @@
 
 using namespace Korvo::Animation;
 
-class BenchFloatProbe : public Korvo::Component
-{
-    KORVO_DECLARE_OBJECT(BenchFloatProbe, Korvo::Component, 325)
-    KORVO_DECLARE_SERIALIZE
-public:
-    BenchFloatProbe(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Speed, "m_Speed");
-    }
-    float m_Speed = 1.0f;
-};
-KORVO_IMPLEMENT_CLASS(BenchFloatProbe, false)
-KORVO_IMPLEMENT_SERIALIZE(BenchFloatProbe)
 
 namespace
 {
@@ -49,7 +34,7 @@ const int kFloats = 20;
 
 const bool s_Classes = [] {
     ScriptComponentTests::ScriptComponentExtraClasses() = +[] {
-        RegisterClass_BenchFloatProbe();
+        RegisterClass_AnimatorFloatProbe();
         RegisterClass_Motion();
         RegisterClass_AnimationClip();
     };
@@ -85,7 +70,7 @@ struct AnimatorWorld
             paths.push_back(parent < 0 ? name : paths[parent] + "/" + name);
             bones.push_back(NewTransform(name.c_str(), parent < 0 ? root : bones[parent]));
             if (i % 3 == 0 && i / 3 < kFloats)
-                bones.back()->GetGameObject().AddComponentInternal(ProduceObject<BenchFloatProbe>());
+                bones.back()->GetGameObject().AddComponentInternal(ProduceObject<AnimatorFloatProbe>());
             s->m_Node[i + 1].m_ParentId = parent + 1;
             s->m_ID[i + 1] = HashCurvePath(paths.back().c_str());
         }
@@ -104,7 +89,7 @@ struct AnimatorWorld
             {
                 GenericBinding b;
                 GetGenericAnimationBindingCache().CreateGenericBinding(
-                    paths[size_t(f) * 3].c_str(), BenchFloatProbe::GetClassIDStatic(), PPtr<Object>(), "m_Speed", false, b);
+                    paths[size_t(f) * 3].c_str(), AnimatorFloatProbe::GetClassIDStatic(), PPtr<Object>(), "m_Speed", false, b);
                 r.bindings.push_back(b);
             }
             r.dense.assign(size_t(kBones) * 7 + kFloats, float(c));

@@ -11,6 +11,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "tests/Shared/AnimatorClips.h"
+#include "tests/Shared/AnimatorFloatProbe.h"
 #include "tests/Shared/ArkimoAvatar.h"
 
 #include <gtest/gtest.h>
@@ -23,31 +24,12 @@ using namespace Korvo::Animation;
 using korvotest::FloatBinding;
 using korvotest::TransformCurveBinding;
 
-// A component with one animatable float; counts the awakes that apply written values.
-class FloatProbe : public Korvo::Component
-{
-    KORVO_DECLARE_OBJECT(FloatProbe, Korvo::Component, 325)
-    KORVO_DECLARE_SERIALIZE
-public:
-    FloatProbe(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
-    void AwakeFromLoad(AwakeFromLoadMode mode) override { awakes += mode == 16; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Speed, "m_Speed");
-    }
-    float m_Speed = 1.0f;
-    int awakes = 0;
-};
-KORVO_IMPLEMENT_CLASS(FloatProbe, false)
-KORVO_IMPLEMENT_SERIALIZE(FloatProbe)
 
 namespace
 {
 const bool s_Classes = [] {
     ScriptComponentExtraClasses() = +[] {
-        RegisterClass_FloatProbe();
+        RegisterClass_AnimatorFloatProbe();
         RegisterClass_Motion();
         RegisterClass_AnimationClip();
         RegisterClass_RuntimeAnimatorController();
@@ -84,7 +66,7 @@ protected:
     GenericBinding Float(const char* path)
     {
         GenericBinding b;
-        GetGenericAnimationBindingCache().CreateGenericBinding(path, FloatProbe::GetClassIDStatic(), PPtr<Object>(),
+        GetGenericAnimationBindingCache().CreateGenericBinding(path, AnimatorFloatProbe::GetClassIDStatic(), PPtr<Object>(),
                                                                "m_Speed", false, b);
         return b;
     }
@@ -121,8 +103,8 @@ TEST_F(AnimatorBindingTest, TheMapHashesPathsAndTheFirstOfTwoSameNamedSiblingsIs
     Transform& b = Child(a, "B");
     Transform& first = Child(root, "Twin");
     Transform& second = Child(root, "Twin");
-    first.GetGameObject().AddComponentInternal(ProduceObject<FloatProbe>());
-    second.GetGameObject().AddComponentInternal(ProduceObject<FloatProbe>());
+    first.GetGameObject().AddComponentInternal(ProduceObject<AnimatorFloatProbe>());
+    second.GetGameObject().AddComponentInternal(ProduceObject<AnimatorFloatProbe>());
     std::vector<BoundTransform> map;
     GenerateTransformBindingMapRecursive(root, 0xFFFFFFFFu, map, nullptr, true);
     ASSERT_EQ(map.size(), 5u);
@@ -140,7 +122,7 @@ TEST_F(AnimatorBindingTest, TheMapHashesPathsAndTheFirstOfTwoSameNamedSiblingsIs
     ASSERT_EQ(generic->transformBindingsCount, 1u);
     EXPECT_EQ(generic->transformBindings[0].targetObject, &first);
     ASSERT_EQ(generic->genericBindingsCount, 1u);
-    EXPECT_EQ(generic->genericBindings[0].targetObject, first.GetGameObject().QueryComponent<FloatProbe>());
+    EXPECT_EQ(generic->genericBindings[0].targetObject, first.GetGameObject().QueryComponent<AnimatorFloatProbe>());
     EXPECT_EQ(generic->transformChangedMask, 3);
 }
 
@@ -150,8 +132,8 @@ TEST_F(AnimatorBindingTest, WritersMoveValuesIntoTheSceneAndSkipWhatIsDestroyed)
     Transform& a = Child(root, "A");
     Transform& bone = Child(root, "Bone");
     Transform& c = Child(root, "C");
-    FloatProbe* probeA = ProduceObject<FloatProbe>();
-    FloatProbe* probeC = ProduceObject<FloatProbe>();
+    AnimatorFloatProbe* probeA = ProduceObject<AnimatorFloatProbe>();
+    AnimatorFloatProbe* probeC = ProduceObject<AnimatorFloatProbe>();
     a.GetGameObject().AddComponentInternal(probeA);
     c.GetGameObject().AddComponentInternal(probeC);
     korvotest::AnimatorClipRecipe r;
@@ -377,7 +359,7 @@ TEST_F(AnimatorHumanBindingTest, OptimizedHierarchiesBindThroughTheSkeleton)
 {
     // Flatten: the exposed transform is a direct child of the root carrying node "last".
     Transform& exposed = Child(*root, ("N" + std::to_string(last)).c_str());
-    exposed.GetGameObject().AddComponentInternal(ProduceObject<FloatProbe>());
+    exposed.GetGameObject().AddComponentInternal(ProduceObject<AnimatorFloatProbe>());
     avatarBinding = CreateAvatarBindingConstantOpt(*root, avatar, alloc);
     ASSERT_NE(avatarBinding, nullptr);
     EXPECT_EQ(avatarBinding->skeletonBindingsCount, 0u);
