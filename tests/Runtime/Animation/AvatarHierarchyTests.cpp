@@ -233,10 +233,11 @@ TEST_F(AvatarHierarchyTest, TheControllerClassIsAbstractAndItsCustomConstantIsFr
     EXPECT_EQ(Object::GetSuperClassID(93), 130);
     EXPECT_EQ(rtti->size, int(sizeof(RuntimeAnimatorController)));
 
-    // Every part a separate allocation: nothing is left once it is destroyed.
+    // Every part a separate allocation (kept in reach of each other): nothing is left once it is
+    // destroyed.
     struct Counting final : arkimo::memory::Allocator
     {
-        arkimo::memory::ArkimoAllocator heap{kMemAnimation};
+        arkimo::memory::ChainedAllocator heap;
         int live = 0;
         void* Allocate(size_t size, size_t align) override { return live++, heap.Allocate(size, align); }
         void Deallocate(void* p) override
