@@ -61,7 +61,7 @@ struct AnimatorWorld
         root = NewTransform("Root", nullptr);
         std::vector<Transform*> bones;
         arkimo::skeleton::Skeleton* s = arkimo::skeleton::CreateSkeleton(kBones + 1, 0, blobs);
-        arkimo::skeleton::SkeletonPose* pose = arkimo::skeleton::CreateSkeletonPose<arkimo::math::trsX>(s, blobs);
+        arkimo::skeleton::SkeletonPose* pose = arkimo::skeleton::CreateSkeletonPose<math::trsX>(s, blobs);
         s->m_ID[0] = 0;
         for (int i = 0; i < kBones; i++)
         {
@@ -215,7 +215,7 @@ void BM_WriteFrameThroughBindings(benchmark::State& state)
     {
         phase += 0.001f;
         for (uint32_t i = 0; i < values->m_QuaternionCount; i++)
-            values->m_QuaternionValues[i] = arkimo::math::float4(0, std::sin(phase), 0, std::cos(phase));
+            values->m_QuaternionValues[i] = math::float4(0, std::sin(phase), 0, std::cos(phase));
         for (uint32_t i = 0; i < values->m_FloatCount; i++)
             values->m_FloatValues[i] = phase;
         SetGenericTransformPropertyValues(*g, *values, nullptr);
@@ -234,17 +234,17 @@ BENCHMARK(BM_WriteFrameThroughBindings);
 // The same values and their production, copied into plain arrays of quaternions and floats.
 void BM_WriteFramePlainCopy(benchmark::State& state)
 {
-    std::vector<arkimo::math::float4> source(kBones), rotations(kBones);
+    std::vector<math::float4> source(kBones), rotations(kBones);
     std::vector<float> floats(kFloats), targets(kFloats);
     float phase = 0.0f;
     for (auto _ : state)
     {
         phase += 0.001f;
         for (auto& q : source)
-            q = arkimo::math::float4(0, std::sin(phase), 0, std::cos(phase));
+            q = math::float4(0, std::sin(phase), 0, std::cos(phase));
         for (float& f : floats)
             f = phase;
-        std::memcpy(rotations.data(), source.data(), sizeof(arkimo::math::float4) * kBones);
+        std::memcpy(rotations.data(), source.data(), sizeof(math::float4) * kBones);
         std::memcpy(targets.data(), floats.data(), sizeof(float) * kFloats);
         benchmark::ClobberMemory();
     }
