@@ -190,7 +190,7 @@ BENCHMARK(BM_AnimatorRebindOptimized60)->Unit(benchmark::kMicrosecond);
 void BM_HashMapBuildRebindKeys(benchmark::State& state) { HashMapBuild(state, kBones * 2 + kFloats); }
 BENCHMARK(BM_HashMapBuildRebindKeys)->Unit(benchmark::kMicrosecond);
 
-// 60 rotations and 20 floats a frame, the values changing every frame.
+// 60 rotations and 20 floats a frame.
 const int kFrameValues = kBones + kFloats;
 
 void BM_WriteFrameThroughBindings(benchmark::State& state)
@@ -209,43 +209,54 @@ void BM_WriteFrameThroughBindings(benchmark::State& state)
     }
     AnimationSetBindings* set = CreateAnimationSetBindings(world.clips, alloc);
     AnimatorGenericBindingConstant* g = CreateAnimatorGenericBindings(*set, *world.root, nullptr, nullptr, false, alloc);
-    arkimo::ValueArray* values = arkimo::CreateValueArray(g->controllerBindingConstant->valueArrayConstant, alloc);
-    float phase = 0.0f;
+    // Two frames taken in turn, so every write changes its target.
+    arkimo::ValueArray* frames[2];
+    for (int f = 0; f < 2; f++)
+    {
+        frames[f] = arkimo::CreateValueArray(g->controllerBindingConstant->valueArrayConstant, alloc);
+        const float phase = 0.25f + 0.5f * float(f);
+        for (uint32_t i = 0; i < frames[f]->m_QuaternionCount; i++)
+            frames[f]->m_QuaternionValues[i] = math::float4(0, std::sin(phase), 0, std::cos(phase));
+        for (uint32_t i = 0; i < frames[f]->m_FloatCount; i++)
+            frames[f]->m_FloatValues[i] = phase;
+    }
+    int turn = 0;
     for (auto _ : state)
     {
-        phase += 0.001f;
-        for (uint32_t i = 0; i < values->m_QuaternionCount; i++)
-            values->m_QuaternionValues[i] = math::float4(0, std::sin(phase), 0, std::cos(phase));
-        for (uint32_t i = 0; i < values->m_FloatCount; i++)
-            values->m_FloatValues[i] = phase;
-        SetGenericTransformPropertyValues(*g, *values, nullptr);
-        SetGenericFloatPropertyValues(*g, *values);
+        const arkimo::ValueArray& values = *frames[turn ^= 1];
+        SetGenericTransformPropertyValues(*g, values, nullptr);
+        SetGenericFloatPropertyValues(*g, values);
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_value"] =
         benchmark::Counter(double(state.iterations()) * kFrameValues, benchmark::Counter::kIsRate |
                                                                           benchmark::Counter::kInvert);
-    arkimo::DestroyValueArray(values, alloc);
+    arkimo::DestroyValueArray(frames[0], alloc);
+    arkimo::DestroyValueArray(frames[1], alloc);
     DestroyAnimatorGenericBindings(g, alloc);
     DestroyAnimationSetBindings(set, alloc);
 }
 BENCHMARK(BM_WriteFrameThroughBindings);
 
-// The same values and their production, copied into plain arrays of quaternions and floats.
+// The same two frames copied in turn into plain arrays of quaternions and floats.
 void BM_WriteFramePlainCopy(benchmark::State& state)
 {
-    std::vector<math::float4> source(kBones), rotations(kBones);
-    std::vector<float> floats(kFloats), targets(kFloats);
-    float phase = 0.0f;
+    std::vector<math::float4> source[2], rotations(kBones);
+    std::vector<float> floats[2], targets(kFloats);
+    for (int f = 0; f < 2; f++)
+    {
+        const float phase = 0.25f + 0.5f * float(f);
+        source[f].assign(kBones, math::float4(0, std::sin(phase), 0, std::cos(phase)));
+        floats[f].assign(kFloats, phase);
+    }
+    int turn = 0;
     for (auto _ : state)
     {
-        phase += 0.001f;
-        for (auto& q : source)
-            q = math::float4(0, std::sin(phase), 0, std::cos(phase));
-        for (float& f : floats)
-            f = phase;
-        std::memcpy(rotations.data(), source.data(), sizeof(math::float4) * kBones);
-        std::memcpy(targets.data(), floats.data(), sizeof(float) * kFloats);
+        turn ^= 1;
+        std::memcpy(rotations.data(), source[turn].data(), sizeof(math::float4) * kBones);
+        std::memcpy(targets.data(), floats[turn].data(), sizeof(float) * kFloats);
+        benchmark::DoNotOptimize(rotations.data());
+        benchmark::DoNotOptimize(targets.data());
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_value"] =
