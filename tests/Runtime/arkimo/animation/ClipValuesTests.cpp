@@ -1,6 +1,7 @@
 // Clip values, node states and the pose-value bridges over a hand-made layout of one value of every
 // kind but the second rotation, which only an Euler curve drives.
 #include "Runtime/arkimo/animation/ClipValues.h"
+#include "Runtime/arkimo/memory/ChainedAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST(AnimationNodeState, CreatedByItsFlagsAndCopied)
 TEST(PoseValueBridges, ChainsConvertUpToTheirStopAndFallBackOnTheDefaultPose)
 {
     Layout l;
-    memory::ArkimoAllocator& alloc = l.alloc;
+    memory::ChainedAllocator alloc; // a skeleton's arrays are linked by relative pointers
     skeleton::Skeleton* s = skeleton::CreateSkeleton(3, 0, alloc);
     s->m_Node[0].m_ParentId = -1;
     s->m_Node[1].m_ParentId = 0;
