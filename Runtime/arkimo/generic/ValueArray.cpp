@@ -237,7 +237,12 @@ void SetupValueArrayConstant(ValueArrayConstant* constant, ValueType type, uint3
         values[i].m_Type = type;
         values[i].m_Index = i;
     }
-    constant->m_ValueArray.Reset(values);
+    // A list out of the relative pointer's reach is not kept.
+    if (!constant->m_ValueArray.Reset(values))
+    {
+        alloc.Deallocate(values);
+        constant->m_Count = 0;
+    }
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "Runtime/arkimo/animation/Controller.h"
 #include "Runtime/arkimo/generic/CRC32.h"
 #include "tests/Runtime/Animation/AnimationClipTestSupport.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Shared/AnimatorClips.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,9 @@ TEST_F(AnimationSetBindingsTest, BindingsOutsideTheirClipStayUnbound)
                   TransformCurveBinding("T", 9), TransformCurveBinding("B", kBindTransformRotation)};
     r.dense = {1, 2, 3, 0, 0, 0, 0}; // "B" would need curves 7 to 10
     r.muscleCurves = {{5, 1000}};
+    serializetest::LogRecorder log;
     const AnimationSetBindings& s = Build({NewClip(r)});
+    EXPECT_TRUE(log.Lines().empty()) << "nothing is logged";
     ASSERT_EQ(s.transformBindingsCount, 1u);
     EXPECT_EQ(s.transformBindings[0].path, HashCurvePath("A"));
     EXPECT_EQ(s.animationSet->valueArrayConstant->m_Count, 1u);
