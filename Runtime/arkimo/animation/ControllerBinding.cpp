@@ -79,5 +79,12 @@ void DestroyControllerBindingConstant(ControllerBindingConstant* constant, memor
     alloc.Deallocate(constant->layerRootMotionMask);
     alloc.Deallocate(constant);
 }
+
+void EvaluateAvatarDX(const ControllerBindingConstant* binding, const AvatarInput* input, AvatarMemory* memory,
+                      AvatarWorkspace* workspace, AvatarOutput* output)
+{
+    if (binding != nullptr && binding->avatar != nullptr)
+        EvaluateAvatarDX(binding->avatar, input, memory, workspace, output);
+}
 }
 }

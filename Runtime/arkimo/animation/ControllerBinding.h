@@ -5,6 +5,7 @@
 // the layer carries the root motion node.
 
 #include "Runtime/arkimo/animation/AvatarConstant.h"
+#include "Runtime/arkimo/animation/AvatarEvaluation.h"
 #include "Runtime/arkimo/animation/ClipValues.h"
 #include "Runtime/arkimo/animation/Controller.h"
 
@@ -34,5 +35,9 @@ ControllerBindingConstant* CreateControllerBindingConstant(const ControllerConst
                                                            const ValueArrayConstant* layout, uint32_t valueCount,
                                                            const AvatarConstant* avatar, memory::Allocator& alloc);
 void DestroyControllerBindingConstant(ControllerBindingConstant* constant, memory::Allocator& alloc);
+
+// The feet pivot and predicted transform step on the binding constant's avatar; nothing without one.
+void EvaluateAvatarDX(const ControllerBindingConstant* binding, const AvatarInput* input, AvatarMemory* memory,
+                      AvatarWorkspace* workspace, AvatarOutput* output);
 }
 }
