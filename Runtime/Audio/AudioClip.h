@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Threads/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     StreamedResource m_Resource;
     int32_t m_CompressionFormat = 0;
     bool m_AudioDataLoaded = false;
+    // Playbacks started on the clip (sources count them).
+    std::atomic<uint32_t> m_PlayCount{0};
 
 protected:
     bool IsPreloadedAndNotStreaming() const { return m_PreloadAudioData && m_LoadType != kStreaming; }
@@ -144,6 +147,8 @@ public:
     void Cleanup();
     float GetLengthSec() const;
     MoviePlayback* GetMovie() const;
+    // Leaves the sound manager's list of clips loaded on request and reads the clip again from its file.
+    void Reload();
     bool GetDataAccess() const { return m_DataAccess; }
     void SetDataAccess(bool access) { m_DataAccess = access; }
 

@@ -5,7 +5,11 @@
 #include "tests/Shared/AudioKitTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -25,11 +29,18 @@ inline void InitializeObjectModelWithAudio()
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();
+    RegisterClass_Transform();
+    RegisterClass_Behaviour();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
+    Korvo::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
+    Korvo::GameObject::InitializeMessageHandlers();
     SetConsoleFile(nullptr);
     std::fclose(quiet);
 }
