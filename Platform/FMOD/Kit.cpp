@@ -931,6 +931,22 @@ FMOD_RESULT FMOD::System::set3DListenerAttributes(int listener, const FMOD_VECTO
         self->listenerUp = *up;
     return FMOD_OK;
 }
+FMOD_RESULT FMOD::System::get3DListenerAttributes(int listener, FMOD_VECTOR* pos, FMOD_VECTOR* vel,
+                                                  FMOD_VECTOR* forward, FMOD_VECTOR* up)
+{
+    KIT_ENTER(SystemImpl);
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    if (pos)
+        *pos = self->listenerPosition;
+    if (vel)
+        *vel = self->listenerVelocity;
+    if (forward)
+        *forward = self->listenerForward;
+    if (up)
+        *up = self->listenerUp;
+    return FMOD_OK;
+}
 FMOD_RESULT FMOD::System::getMasterChannelGroup(ChannelGroup** group)
 {
     KIT_ENTER(SystemImpl);

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -30,6 +31,13 @@ namespace
 {
 const char* const kAudioManagerSource = "Runtime/Audio/AudioManager";
 AudioManager* s_AudioManager = nullptr;
+
+// The engine sets its modules up before the classes start: the audio module's functions are handed
+// over when the library is loaded.
+struct LinkAudioAtLoad
+{
+    LinkAudioAtLoad() { LinkAudioModule(); }
+} s_LinkAudioAtLoad;
 
 void DidReloadDomainStatic()
 {

@@ -9,6 +9,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -29,6 +31,8 @@ inline void InitializeObjectModelWithAudio()
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
     RegisterClass_Transform();
     RegisterClass_Behaviour();
     RegisterClass_AudioBehaviour();
