@@ -1,6 +1,7 @@
 // Listeners and reverb zones: the kit's listener 0 follows the listener's transform (velocity from
 // the position change, zero when it joins), the first of two listeners feeds the distances while
-// both set the kit's attributes, and the kit side of reverb zones (presets and the user record).
+// both set the kit's attributes, and the kit side of reverb zones (presets, the user record, and
+// the tail a reverb adds to the rendered output).
 
 #include "tests/Runtime/Audio/AudioSceneFixture.h"
 
@@ -132,5 +133,32 @@ TEST_F(AudioListenerTest, ReverbZoneKitSide)
     EXPECT_EQ(0, memcmp(&ReverbPresets[9], &applied, sizeof(applied)));
     zone.Cleanup();
     EXPECT_EQ(nullptr, zone.m_FMODReverb);
+}
+
+TEST_F(AudioListenerTest, ReverbZoneAddsATailToTheOutput)
+{
+    MakeListener(Vector3f(0, 0, 0));
+    // A short burst, then silence: what follows the burst is the tail.
+    auto render = [this](AudioReverbZoneFMOD* zone) {
+        AudioSource* source = MakeSource(Vector3f(0, 0, 0), MakeClip(0.5f, 1024));
+        if (zone)
+            zone->Init();
+        source->Play();
+        audio->Update();
+        RenderLeft(1024);
+        const double tail = RMS(RenderLeft(4096));
+        if (zone)
+            zone->Cleanup();
+        return tail;
+    };
+    EXPECT_EQ(0.0, render(nullptr));
+    AudioReverbZoneFMOD zone;
+    zone.m_ReverbPreset = 10; // hangar
+    zone.m_MaxDistance = 20.0f;
+    EXPECT_GT(render(&zone), 0.01);
+    AudioReverbZoneFMOD off;
+    off.m_ReverbPreset = 0;
+    off.m_MaxDistance = 20.0f;
+    EXPECT_LT(render(&off), 1e-4);
 }
 } // namespace
