@@ -30,10 +30,12 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/hud/StyledComboBox.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
@@ -126,6 +128,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterProgressWidgetClasses(image);
+    RegisterTextWidgetClasses(image);
+    RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();
