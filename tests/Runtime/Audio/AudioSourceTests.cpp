@@ -6,6 +6,7 @@
 #include "tests/Runtime/Audio/AudioSceneFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/TypeTreeNames.h"
+#include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include "Runtime/Serialize/TransferUtility.h"
 
@@ -64,6 +65,54 @@ TEST_F(AudioSourceTest, StoredFieldsDefaultsAndClamps)
     EXPECT_EQ(1.0f, source->GetSpatialBlendCurve().GetKey(0).value);
     source->SetSpatialBlendMix(-1.0f);
     EXPECT_EQ(0.0f, source->GetSpatialBlendCurve().GetKey(0).value);
+}
+
+// A source as the first stored version had it.
+struct Version1Source
+{
+    uint8_t m_Enabled = 1;
+    PPtr<AudioClip> m_audioClip;
+    bool m_PlayOnAwake = false;
+    float m_Volume = 1.0f, m_Pitch = 1.0f, m_MinVolume = 0.0f, m_MaxVolume = 1.0f, m_RolloffFactor = 1.0f;
+    bool Loop = true;
+    static const char* GetTypeString() { return "AudioSource"; }
+    template <class T>
+    void Transfer(T& t)
+    {
+        t.SetVersion(1);
+        t.Transfer(m_Enabled, "m_Enabled");
+        t.Align();
+        t.Transfer(m_audioClip, "m_audioClip");
+        t.Transfer(m_PlayOnAwake, "m_PlayOnAwake");
+        t.Transfer(m_Volume, "m_Volume");
+        t.Transfer(m_Pitch, "m_Pitch");
+        t.Transfer(m_MinVolume, "m_MinVolume");
+        t.Transfer(m_MaxVolume, "m_MaxVolume");
+        t.Transfer(m_RolloffFactor, "m_RolloffFactor");
+        t.Transfer(Loop, "Loop");
+    }
+};
+
+TEST_F(AudioSourceTest, OldDataBuildsItsRolloffCurveAndTurns2DForA2DClip)
+{
+    AudioClip* clip = MakeClip();
+    Version1Source old;
+    old.m_audioClip = clip;
+    AudioSource* source = MakeSource();
+    source->SetSpatialBlendMix(1.0f);
+    ASSERT_TRUE(ReadStoredInto(old, *source));
+    EXPECT_TRUE(source->GetLoop());
+    EXPECT_EQ(int(AudioSource::kRolloffCustom), source->GetRolloffMode());
+    EXPECT_TRUE(source->IsLegacy());
+    const AnimationCurve& curve = source->GetCustomRolloffCurve();
+    ASSERT_GT(curve.GetKeyCount(), 2);
+    EXPECT_EQ(1.0f, curve.GetKey(1).value); // the key at 0.1, capped by the maximum volume
+    EXPECT_FLOAT_EQ(500.0f, curve.GetKeys().back().time);
+    EXPECT_FLOAT_EQ(1.0f / 500.0f, curve.GetKeys().back().value);
+    source->CheckConsistency();
+    EXPECT_FALSE(source->IsLegacy());
+    EXPECT_EQ(0.0f, source->GetSpatialBlendCurve().GetKey(0).value);
+    EXPECT_EQ(0.0f, source->GetReverbZoneMixCurve().GetKey(0).value);
 }
 
 TEST_F(AudioSourceTest, DistanceCurves)
