@@ -11,6 +11,9 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/Word.h"
@@ -775,10 +778,25 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     if (!m_PendingConfigurationCallback)
         return;
     m_PendingConfigurationCallback = false;
+    const bool deviceWasChanged = m_DeviceWasChanged;
     m_DeviceWasChanged = false;
     const int depth = m_ConfigurationCallbackDepth++;
     if (depth < 2)
+    {
         GlobalCallbacks::Get().audioConfigurationChanged.Invoke();
+        // The script handlers; an exception is reported by the invocation and audio goes on.
+        if (ScriptRuntime::FindImage(kEngineAssemblyName) != nullptr)
+        {
+            AudioScriptingClasses& classes = GetAudioScriptingClasses();
+            if (UseModuleMethod(classes.invokeOnAudioConfigurationChanged, "AudioSettings.InvokeOnAudioConfigurationChanged"))
+            {
+                ScriptingInvocation invocation(classes.invokeOnAudioConfigurationChanged);
+                invocation.arguments.AddBoolean(deviceWasChanged);
+                ScriptingException* exception = nullptr;
+                invocation.Invoke(&exception, false);
+            }
+        }
+    }
     else
         ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
                     "have been aborted after two recursions. Use the deviceWasChanged argument to only call "

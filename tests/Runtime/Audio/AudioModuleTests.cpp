@@ -8,11 +8,18 @@
 #include "tests/Shared/HeadlessFrameLoop.h"
 
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -146,5 +153,49 @@ TEST_F(SoundTest, FrameLoopAndSceneLoadingReachAudioThroughTheModule)
     GetSceneLoadServices().PauseVideoTextures();
     EXPECT_EQ(1, counting.videoPauses);
     SetIAudio(nullptr);
+}
+TEST_F(SoundTest, ConfigurationChangesReachTheScriptHandlersInOrder)
+{
+    using ReravUveruv::AudioSettings;
+    ReravUveruv::RegisterScriptApiClasses();
+    ResetModuleScriptingClassesForTests();
+    std::vector<std::string> calls;
+    auto handler = [&calls](const char* name) {
+        return AudioSettings::AudioConfigurationChangeHandler::From(
+            [&calls, name](bool changed) { calls.push_back(std::string(name) + (changed ? "+" : "-")); });
+    };
+    AudioSettings::add_OnAudioConfigurationChanged(handler("a"));
+    AudioSettings::add_OnAudioConfigurationChanged(handler("b"));
+    AudioSettings::add_OnAudioConfigurationChanged(handler("c"));
+    audio->ShutdownReinitializeAndReload();
+    EXPECT_EQ((std::vector<std::string>{"a-", "b-", "c-"}), calls);
+
+    // A device change passes its flag.
+    FMOD_SetTestDrivers({{"Speakers", {0x11, 1, 1, {1}}, FMOD_SPEAKERMODE_STEREO, false},
+                         {"Headphones", {0x22, 2, 2, {2}}, FMOD_SPEAKERMODE_STEREO, false}});
+    FMOD_GUID headphones = {0x22, 2, 2, {2}};
+    calls.clear();
+    ASSERT_TRUE(audio->SetActiveOutputDriver(&headphones));
+    audio->Update();
+    EXPECT_EQ((std::vector<std::string>{"a+", "b+", "c+"}), calls);
+
+    // A handler that throws is reported; audio goes on and later changes reach the handlers again.
+    auto thrower = AudioSettings::AudioConfigurationChangeHandler::From([](bool) { throw std::runtime_error("handler failed"); });
+    AudioSettings::add_OnAudioConfigurationChanged(thrower);
+    calls.clear();
+    {
+        ConsoleCapture console;
+        audio->ShutdownReinitializeAndReload();
+        EXPECT_TRUE(console.Contains("handler failed"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"a-", "b-", "c-"}), calls);
+    AudioSettings::remove_OnAudioConfigurationChanged(thrower);
+    audio->Update();
+    calls.clear();
+    audio->ShutdownReinitializeAndReload();
+    EXPECT_EQ(3u, calls.size());
+    AudioSettings::OnAudioConfigurationChanged = AudioSettings::AudioConfigurationChangeHandler();
+    ResetModuleScriptingClassesForTests();
+    ScriptRuntime::ResetForTests();
 }
 } // namespace
