@@ -1,6 +1,7 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
@@ -145,6 +146,7 @@ void RegisterAllClasses()
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
