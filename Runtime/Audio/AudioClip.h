@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class MoviePlayback;
@@ -185,6 +186,12 @@ template <class TransferFunction>
 void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+    {
+        // The remap pass visits only the name and the resource (nothing here refers to an object).
+        transfer.Transfer(m_Resource, "m_Resource");
+        return;
+    }
     transfer.Transfer(m_LoadType, "m_LoadType");
     transfer.Transfer(m_Channels, "m_Channels");
     transfer.Transfer(m_Frequency, "m_Frequency");
