@@ -121,8 +121,11 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const UTF16Char* units, size_t 
 {
     if (font == nullptr)
         return m_Valid = false;
+    // The call's own buffer: a font rebuild during the layout runs script callbacks, which may lay
+    // out with this generator again.
+    std::vector<UTF16Char> replaced;
     UTF16String utf16;
-    const size_t utf8Length = UnitsAsReadFromUTF8(units, count, utf16, m_Units);
+    const size_t utf8Length = UnitsAsReadFromUTF8(units, count, utf16, replaced);
     return Generate(utf16, utf8Length, font, color, fontSize, scaleFactor, lineSpacing, fontStyle, richText,
                     resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, verticalOverflow, horizontalOverflow,
                     updateBounds, anchor, extents, pivot, generateOutOfBounds, alignByGeometry);

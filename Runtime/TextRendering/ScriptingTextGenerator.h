@@ -76,7 +76,6 @@ private:
                                       std::vector<UTF16Char>& buffer);
 
     std::vector<UIVertex> m_Vertices;
-    std::vector<UTF16Char> m_Units;
     // The last pass's vertices in layout space, and the pass itself while a next one may go on from it.
     std::vector<UIVertex> m_LayoutVertices;
     std::unique_ptr<NativeTextGenerator> m_LastPass;
