@@ -33,6 +33,7 @@
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
@@ -125,6 +126,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBalanceButtonClasses(image);
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
+    RegisterSettingsPanelClasses(image);
     RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

@@ -1,0 +1,28 @@
+#pragma once
+// The HUD's and its side panels' fixed texts: localisation keys, formats, configuration keys and
+// analytics names.
+
+#include <cstdint>
+
+namespace Game::Protocol::Hud
+{
+// [SECTION] SettingsPanel
+// The volume percentage ({0}) and the signed-in line ({0}: the name).
+inline constexpr char kVolumeFormatKey[] = "settings_volume";
+inline constexpr char kSignedInKey[] = "settings_signed_in_as";
+// The language-change popup: its title, and its message ({0}: the language's display name).
+inline constexpr char kLanguageChangeTitleKey[] = "settings_language_change_title";
+inline constexpr char kLanguageChangeMessageKey[] = "settings_language_change_message";
+// The version ({0}: the build revision) and player-id ({0}: the id) lines.
+inline constexpr char kVersionFormat[] = "v{0}";
+inline constexpr char kPlayerIdFormat[] = "ID {0}";
+// The analytics event of a volume change; its value is the volume's decimal text.
+inline constexpr char kVolumeEvent[] = "settings_volume";
+inline constexpr char kVolumeEventCategory[] = "settings";
+// The offered languages (ISOLanguage member names), in the order of the toggles, and the keys of
+// their display names.
+inline constexpr int32_t kLanguageCount = 5;
+inline constexpr const char* kLanguageCodes[kLanguageCount] = {"EN", "DE", "FR", "ES", "IT"};
+inline constexpr const char* kLanguageNameKeys[kLanguageCount] = {"language_name_en", "language_name_de", "language_name_fr",
+                                                                  "language_name_es", "language_name_it"};
+}
