@@ -16,6 +16,8 @@
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/assets/SceneLoadTracker.h"
+#include "game/features/crew/CrewPanels.h"
+#include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -33,6 +35,7 @@
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/widgets/ProgressWidgets.h"
@@ -95,6 +98,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
+    RegisterCrewPanelClasses(image);
+    RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
     RegisterHUDClasses(image);
     RegisterEventMessagesClasses(image);
@@ -127,6 +132,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterSettingsPanelClasses(image);
+    RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

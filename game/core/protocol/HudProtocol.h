@@ -25,4 +25,20 @@ inline constexpr int32_t kLanguageCount = 5;
 inline constexpr const char* kLanguageCodes[kLanguageCount] = {"EN", "DE", "FR", "ES", "IT"};
 inline constexpr const char* kLanguageNameKeys[kLanguageCount] = {"language_name_en", "language_name_de", "language_name_fr",
                                                                   "language_name_es", "language_name_it"};
+
+// [SECTION] Feature gates
+// The locked-feature popup's title; each feature's own message takes the unlock level ({0}).
+inline constexpr char kFeatureLockedTitleKey[] = "feature_locked_title";
+
+// [SECTION] NotificationIcon
+// What a badge shows while it asks for attention.
+inline constexpr char kShriekMark[] = "!";
+
+// [SECTION] MenuPanel
+inline constexpr char kQuitTitleKey[] = "menu_quit_title";
+inline constexpr char kQuitMessageKey[] = "menu_quit_message";
+inline constexpr char kRecordingPreviewTitleKey[] = "menu_recording_preview_title";
+inline constexpr char kRecordingPreviewMessageKey[] = "menu_recording_preview_message";
+// The mail reason the menu counts on a badge of its own (the eighth counter).
+inline constexpr int32_t kReasonMailIndex = 7;
 }

@@ -165,6 +165,7 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(notification);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
+    image.Class<FriendPanel>("", "FriendPanel");
     image.Class<Summary>("", "Summary");
     image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");

@@ -151,6 +151,12 @@ class MailPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
 };
 
+// The friends panel's type, until the friends screens land.
+class FriendPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
+};
+
 // The message-of-the-day panel's type, until the mail screens land.
 class MOTDPanel final : public UIPanel
 {

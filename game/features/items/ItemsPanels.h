@@ -1,0 +1,14 @@
+#pragma once
+// The item screens' types the menu opens, until the item screens land.
+
+#include "game/ui/framework/UIPanel.h"
+
+namespace Game
+{
+class ItemsInventoryPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
+};
+
+void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);
+}
