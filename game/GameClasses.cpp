@@ -38,6 +38,7 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
@@ -133,6 +134,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterSettingsPanelClasses(image);
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
+    RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterProgressWidgetClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();

@@ -41,4 +41,28 @@ inline constexpr char kRecordingPreviewTitleKey[] = "menu_recording_preview_titl
 inline constexpr char kRecordingPreviewMessageKey[] = "menu_recording_preview_message";
 // The mail reason the menu counts on a badge of its own (the eighth counter).
 inline constexpr int32_t kReasonMailIndex = 7;
+
+// [SECTION] TopHudBar
+// The honor-store and daily-activities prompts: title and message keys; their confirm text.
+inline constexpr char kHonorStoreTitleKey[] = "topbar_honor_store_title";
+inline constexpr char kHonorStoreMessageKey[] = "topbar_honor_store_message";
+inline constexpr char kDailyActivitiesTitleKey[] = "topbar_daily_activities_title";
+inline constexpr char kDailyActivitiesMessageKey[] = "topbar_daily_activities_message";
+inline constexpr char kPromptConfirmText[] = "GO";
+// Without real-money purchases: the currency store's notice (a fixed title, a message key, OK).
+inline constexpr char kNoPurchasesTitle[] = "Store";
+inline constexpr char kNoPurchasesMessageKey[] = "topbar_no_purchases";
+inline constexpr char kOkKey[] = "popup_ok";
+// The information popup and the VIP-level toast ({0}: the new level), with their icons.
+inline constexpr char kInfoTitleKey[] = "topbar_info_title";
+inline constexpr char kInfoMessageKey[] = "topbar_info_message";
+inline constexpr char kInfoIcon[] = "icons/info";
+inline constexpr char kVipLevelKey[] = "topbar_vip_level";
+inline constexpr char kVipIcon[] = "icons/vip";
+// The layers the prompts close before opening their panel.
+inline constexpr int32_t kPromptClosedLayers[] = {6, 7};
+
+// [SECTION] TopMenu
+inline constexpr char kTopMenuOpenTrigger[] = "Open";
+inline constexpr char kTopMenuCloseTrigger[] = "Close";
 }

@@ -10,5 +10,15 @@ class ItemsInventoryPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(ItemsInventoryPanel, UIPanel)
 };
 
+class ImageRef;
+
+// The information popup, recorded ("ItemInfoPopup.ShowMessage(title,message)") until the item
+// screens land.
+class ItemInfoPopup
+{
+public:
+    static void ShowMessage(ScriptRuntime::String title, ScriptRuntime::String message, ScriptRuntime::Ref<ImageRef> icon);
+};
+
 void RegisterItemsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }
