@@ -34,6 +34,7 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
@@ -133,6 +134,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterSettingsPanelClasses(image);
+    RegisterCallToActionClasses(image);
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterProgressWidgetClasses(image);

@@ -65,4 +65,10 @@ inline constexpr int32_t kPromptClosedLayers[] = {6, 7};
 // [SECTION] TopMenu
 inline constexpr char kTopMenuOpenTrigger[] = "Open";
 inline constexpr char kTopMenuCloseTrigger[] = "Close";
+
+// [SECTION] CallToActionManager
+// The navigation label ({0}: the inner text): the count alone, or the position and the count.
+inline constexpr char kCallsLabelKey[] = "map_calls_to_action";
+inline constexpr char kCallsCountPattern[] = "{0}";
+inline constexpr char kCallsPositionPattern[] = "{0}/{1}";
 }

@@ -8,6 +8,9 @@
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
+#include <string>
+#include <vector>
+
 namespace Game
 {
 class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
@@ -53,11 +56,15 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// A star system of the map: its id, its map coordinates and the places in it.
 class StarSystem final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(StarSystem, ScriptingObject)
 public:
     ScriptRuntime::String id;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::vector<std::string> places;
 };
 
 // The captain's navigation map: the star systems it knows (the map's data fills it).
@@ -69,6 +76,10 @@ public:
 
     static ScriptRuntime::Ref<StarSystem> FindSystem(ScriptRuntime::String systemId);
     static void AddSystem(ScriptRuntime::String systemId);
+    // A place in a system (the system made when it is unknown), and the system's coordinates.
+    static void AddPlace(ScriptRuntime::String systemId, ScriptRuntime::String placeId, int32_t x, int32_t y);
+    // The system that holds the place, or none.
+    static ScriptRuntime::Ref<StarSystem> FindSystemOfPlace(const ScriptRuntime::String& placeId);
 };
 
 // The space scene's root; it must be in a scene.
