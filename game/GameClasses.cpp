@@ -36,6 +36,7 @@
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
@@ -135,6 +136,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSidePanelClasses(image); // after the button it carries
     RegisterSettingsPanelClasses(image);
     RegisterCallToActionClasses(image);
+    RegisterHUDNotifierClasses(image);
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterProgressWidgetClasses(image);

@@ -86,6 +86,19 @@ ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
 void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
 
+void SectorMapPanel::set_open(bool value)
+{
+    open = value;
+    StandInCalls::Record(std::string("SectorMapPanel.set_open(") + (value ? "true" : "false") + ")");
+}
+
+void SectorMapPanel::RaiseDestinationReached()
+{
+    const DestinationReachedHandler handler = DestinationReached; // a listener may remove itself
+    if (handler)
+        handler();
+}
+
 ScriptRuntime::Ref<SectorMapOpener> SectorMapPanel::Open()
 {
     StandInCalls::Record("SectorMapPanel.Open");

@@ -23,6 +23,14 @@ public:
     static ScriptRuntime::Ref<SectorMapPanel> get_instance();
     static void ClearInstance();
     void Awake();
+    // Opens or closes the map (recorded, "SectorMapPanel.set_open(true)", until the map lands).
+    void set_open(bool value);
+    // Raised when the ship arrives at its destination.
+    using DestinationReachedHandler = ScriptRuntime::Delegate<void()>;
+    DestinationReachedHandler DestinationReached;
+    void add_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached += handler; }
+    void remove_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached -= handler; }
+    void RaiseDestinationReached();
     // The builder that opens the map (recorded until the map lands).
     static ScriptRuntime::Ref<class SectorMapOpener> Open();
 };

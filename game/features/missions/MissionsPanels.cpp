@@ -26,9 +26,13 @@ ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgr
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
 }
 
+void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
+ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<MissionQuestContext>("", "MissionQuestContext");
     image.Class<ConflictPanel>("", "ConflictPanel");
+    image.Class<QuestNotifier>("", "QuestNotifier");
 }
 }

@@ -28,5 +28,16 @@ public:
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context);
 };
 
+// The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once
+// the quest screens land).
+class QuestNotifier final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(QuestNotifier, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<Quest> quest;
+    void SetQuest(ScriptRuntime::Ref<Quest> value);
+    ScriptRuntime::Ref<Quest> GetQuest() const;
+};
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }
