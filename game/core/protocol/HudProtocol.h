@@ -71,4 +71,48 @@ inline constexpr char kTopMenuCloseTrigger[] = "Close";
 inline constexpr char kCallsLabelKey[] = "map_calls_to_action";
 inline constexpr char kCallsCountPattern[] = "{0}";
 inline constexpr char kCallsPositionPattern[] = "{0}/{1}";
+
+// [SECTION] HUD
+// The gated buttons' feature keys and the keys of their locked-feature messages ({0}: the level).
+inline constexpr char kSectorMapFeature[] = "sector_map";
+inline constexpr char kChatFeature[] = "chat";
+inline constexpr char kFleetFeature[] = "fleets";
+inline constexpr char kSectorMapLockedKey[] = "hud_sector_map_locked";
+inline constexpr char kChatLockedKey[] = "hud_chat_locked";
+inline constexpr char kFleetLockedKey[] = "hud_fleets_locked";
+// The mailbox's local notification and its two in-game definitions.
+inline constexpr char kMailboxNotificationKey[] = "mailbox";
+inline constexpr const char* kMailboxDefinitions[] = {"mailbox_new", "mailbox_reminder"};
+// The entitlement kind of the entitlements badge, and a monthly offer's claimable state.
+inline constexpr char kEntitlementKind[] = "bonus";
+inline constexpr char kClaimableState[] = "claimable";
+// The store layouts the HUD shows and the store front's time-portal layout.
+inline constexpr char kSpecialOfferLayout[] = "hud_special_offer";
+inline constexpr char kAdaptiveTileLayout[] = "hud_adaptive_offer";
+inline constexpr char kTimePortalLayout[] = "time_portal";
+// The boss-fight prompt.
+inline constexpr char kBossFightTitle[] = "Boss fight";
+inline constexpr char kBossFightMessage[] = "A boss has appeared in the sector.";
+inline constexpr char kBossFightConfirm[] = "Fight";
+// The in-game notification that repeats the offer checks.
+inline constexpr char kOfferPollNotificationKey[] = "hud_offer_poll";
+// The waits: the map badge's reset after start, the resumption after an arrival, the adaptive tile.
+inline constexpr float kAdjustButtonsSeconds = 1.0f;
+inline constexpr float kResumeAfterArrivalSeconds = 1.0f;
+inline constexpr float kAdaptiveTileSeconds = 0.25f;
+
+// [SECTION] LayoutInsert
+// The layout shown until Set names one, and the personalised offer's layout (built locally).
+inline constexpr char kDefaultStoreLayout[] = "store_front";
+inline constexpr char kPersonalisedLayout[] = "adaptive";
+// The warnings for an entry without a matching prefab and for one whose size suffix is not
+// "_<width>x<height>" within the grid ({0}: the entry, {1}: the insert's object).
+inline constexpr char kNoTilePrefab[] = "LayoutInsert: no tile prefab named {0} on {1}";
+inline constexpr char kBadTileSize[] = "LayoutInsert: the entry {0} on {1} has no size within the grid";
+// The insert's default cell and gap, and the largest tile: the grid is two cells high, and a tile
+// spans at most this many columns.
+inline constexpr float kCellWidth = 522.0f;
+inline constexpr float kCellHeight = 513.0f;
+inline constexpr int32_t kCellSpacing = 40;
+inline constexpr int32_t kMaxTileColumns = 16;
 }

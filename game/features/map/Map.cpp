@@ -92,6 +92,16 @@ void SectorMapPanel::set_open(bool value)
     StandInCalls::Record(std::string("SectorMapPanel.set_open(") + (value ? "true" : "false") + ")");
 }
 
+void LocationInfoPanel::Setup() { StandInCalls::Record("LocationInfoPanel.Setup"); }
+void LocationInfoPanel::OnDestinationReached() { StandInCalls::Record("LocationInfoPanel.OnDestinationReached"); }
+
+void LocationInfoPanel::HideScan()
+{
+    StandInCalls::Record("LocationInfoPanel.HideScan");
+    if (scanView)
+        scanView->SetActive(false);
+}
+
 void SectorMapPanel::RaiseDestinationReached()
 {
     const DestinationReachedHandler handler = DestinationReached; // a listener may remove itself
@@ -148,5 +158,8 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(world);
     image.Class<SectorMapOpener>("", "SectorMapOpener");
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel");
+    image.Class<LocationInfoPanel>("", "LocationInfoPanel")
+        .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)
+        .Field("scanView", &LocationInfoPanel::scanView);
 }
 }

@@ -90,6 +90,19 @@ public:
     static ScriptRuntime::Ref<StarSystem> FindSystemOfPlace(const ScriptRuntime::String& placeId);
 };
 
+// The HUD's location widget: the place the captain is at, its scan view and its visibility
+// (Setup, arrivals and hiding the scan are recorded until the map lands).
+class LocationInfoPanel final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(LocationInfoPanel, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> visibilityGroup;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> scanView;
+    void Setup();
+    void OnDestinationReached();
+    void HideScan();
+};
+
 // The space scene's root; it must be in a scene.
 class SpaceWorld final : public SingletonViroZizuvadez<SpaceWorld, DontCreateOnRequest>
 {

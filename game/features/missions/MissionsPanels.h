@@ -39,5 +39,17 @@ public:
     ScriptRuntime::Ref<Quest> GetQuest() const;
 };
 
+// The HUD's cadet-challenge marker (recorded: "ChallengeMarkerPrefab.Setup").
+class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ChallengeMarkerPrefab, ReravUveruv::ViroZizuvadez)
+public:
+    void Setup();
+};
+
+// Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
+// the quest screens land.
+void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -42,6 +42,14 @@ public:
     // raises it; so do tests).
     void RaiseReady();
 
+    // The new chat messages (the chat system sets the count, and tests), and the listeners of its
+    // changes.
+    static int32_t NewChatsTotalCount(bool includeAll);
+    static void SetNewChatsTotalCount(int32_t count);
+    static void AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
+    static void RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
+    static size_t ChatCountListenerCount();
+
     // Cancels the operating-system notifications scheduled under the key.
     static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
     // Removes the pending in-game notification under the key.
@@ -167,6 +175,14 @@ class FriendPanel final : public UIPanel
 class MOTDPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
+};
+
+// The mailbox's requests.
+class MailboxMessages
+{
+public:
+    // GET of the number of fleet invitations; the reply fills the account's invite counts.
+    static void FleetInviteCount();
 };
 
 class GameDataUpdates

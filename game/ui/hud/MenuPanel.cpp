@@ -65,12 +65,6 @@ void NotificationIcon::SetShriek(bool on)
 
 namespace
 {
-void SetCount(const Ref<NotificationIcon>& icon, int32_t count)
-{
-    if (icon)
-        icon->SetCount(count);
-}
-
 void SetActive(const Ref<ReravUveruv::UI::Button>& button, bool active)
 {
     if (button)
@@ -199,12 +193,12 @@ void MenuPanel::OnMailboxChanged()
     const Ref<Account> account = Account::get_Instance();
     const Ref<Counts> counts = account ? account->mailCounts : nullptr;
     const int32_t reason = counts ? counts->counts[Texts::kReasonMailIndex] : 0;
-    SetCount(mailNotification, counts ? int32_t(int64_t(counts->get_received()) - reason) : 0);
-    SetCount(reasonNotification, reason);
-    SetCount(extraNotification, 0);
+    NotificationIcon::SetCountOf(mailNotification, counts ? int32_t(int64_t(counts->get_received()) - reason) : 0);
+    NotificationIcon::SetCountOf(reasonNotification, reason);
+    NotificationIcon::SetCountOf(extraNotification, 0);
 }
 
-void MenuPanel::OnShipSchematicsCountChanged() { SetCount(shipsNotification, ShipSchematicManager::get_instance()->get_BuildableShips()); }
+void MenuPanel::OnShipSchematicsCountChanged() { NotificationIcon::SetCountOf(shipsNotification, ShipSchematicManager::get_instance()->get_BuildableShips()); }
 
 void MenuPanel::OnVideoButtonPressed()
 {

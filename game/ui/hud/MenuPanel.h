@@ -31,6 +31,12 @@ public:
     // The attention mark shown (or nothing, hidden); the next SetCount always applies.
     void SetShriek(bool on);
     int32_t get_Count() const { return count; }
+    // SetCount on a badge that may be missing.
+    static void SetCountOf(const ScriptRuntime::Ref<NotificationIcon>& icon, int32_t value)
+    {
+        if (icon)
+            icon->SetCount(value);
+    }
 
 private:
     void TakeGroup();
