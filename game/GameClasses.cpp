@@ -34,6 +34,7 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CallToAction.h"
@@ -43,6 +44,7 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/hud/StyledComboBox.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
@@ -146,6 +148,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
+    RegisterTextWidgetClasses(image);
+    RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -175,6 +175,7 @@ const Point kPoints[] = {
     {"SetRaycastInterface", kWaits, "physics"},
     {"SetIAnimation", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetDidModifyClipCallback", kStartup, "Runtime/Animation/AnimationState.cpp"},
+    {"SetLegacyStateWrapperFunction", kStartup, "Runtime/Animation/AnimationState.cpp"},
     {"SetIAnimationStateNetworkProvider", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},

@@ -14,6 +14,7 @@
 #include "tests/Player/HandWrittenSceneGLES.h"
 #include "tests/Shared/BenchmarkSize.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,10 +98,9 @@ double MesaContextMs()
 const std::string& EmptySceneBundle()
 {
     static const std::string s_Bundle = [] {
-        char dir[] = "/tmp/korvo-bench-empty-XXXXXX";
-        if (!mkdtemp(dir))
+        const std::string bundle = korvotest::MakeTempDir("bench-empty");
+        if (bundle.empty())
             return std::string();
-        const std::string bundle = dir;
         std::string ignored;
         if (!RunCommand("cp -r '" + BinFolder() + "Data' '" + bundle + "/'", ignored))
             return std::string();

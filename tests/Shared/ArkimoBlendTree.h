@@ -137,9 +137,9 @@ struct BlendTreeBuilder
         using namespace arkimo::animation;
         const uint32_t n = uint32_t(s.children.size());
         auto* d = Array<Blend2dDataConstant>(alloc, 1);
-        Vector2f* p = Array<Vector2f>(alloc, n);
+        math::float2* p = Array<math::float2>(alloc, n);
         float* mag = Array<float>(alloc, n);
-        Vector2f* pairs = Array<Vector2f>(alloc, size_t(n) * n);
+        math::float2* pairs = Array<math::float2>(alloc, size_t(n) * n);
         float* factors = Array<float>(alloc, size_t(n) * n);
         auto* lists = Array<Blend2dNeighborList>(alloc, n);
         for (uint32_t i = 0; i < n; i++)

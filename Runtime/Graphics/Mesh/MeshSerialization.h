@@ -7,6 +7,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/VectorTransferTraits.h"
 
 #include <type_traits>
 
@@ -59,9 +60,6 @@ void ConvertOldVertexArrays(Mesh& mesh, const dynamic_array<Vector3f>& vertices,
         static void Transfer(T& data, TransferFunction& transfer);                               \
     };
 
-KORVO_MESH_RECORD_TRAITS(Vector2f, "Vector2f", true)
-KORVO_MESH_RECORD_TRAITS(Vector3f, "Vector3f", true)
-KORVO_MESH_RECORD_TRAITS(Vector4f, "Vector4f", true)
 KORVO_MESH_RECORD_TRAITS(AABB, "AABB", true)
 KORVO_MESH_RECORD_TRAITS(Matrix4x4f, "Matrix4x4f", false) // rows stored, columns in memory
 KORVO_MESH_RECORD_TRAITS(SubMesh, "SubMesh", false)
@@ -73,30 +71,6 @@ KORVO_MESH_RECORD_TRAITS(BlendShapeData, "BlendShapeData", false)
 #undef KORVO_MESH_RECORD_TRAITS
 static_assert(sizeof(Vector3f) == 12 && sizeof(AABB) == 24 && sizeof(BlendShapeVertex) == 40 && sizeof(BoneInfluence) == 32,
               "records read in one copy have no padding");
-
-template <class TransferFunction>
-void SerializeTraits<Vector2f>::Transfer(Vector2f& v, TransferFunction& transfer)
-{
-    transfer.Transfer(v.x, "x");
-    transfer.Transfer(v.y, "y");
-}
-
-template <class TransferFunction>
-void SerializeTraits<Vector3f>::Transfer(Vector3f& v, TransferFunction& transfer)
-{
-    transfer.Transfer(v.x, "x");
-    transfer.Transfer(v.y, "y");
-    transfer.Transfer(v.z, "z");
-}
-
-template <class TransferFunction>
-void SerializeTraits<Vector4f>::Transfer(Vector4f& v, TransferFunction& transfer)
-{
-    transfer.Transfer(v.x, "x");
-    transfer.Transfer(v.y, "y");
-    transfer.Transfer(v.z, "z");
-    transfer.Transfer(v.w, "w");
-}
 
 template <class TransferFunction>
 void SerializeTraits<AABB>::Transfer(AABB& box, TransferFunction& transfer)

@@ -314,7 +314,7 @@ void GetWeightsSimpleDirectional(const Blend2dDataConstant& data, float* weights
                                  float y, bool)
 {
     const uint32_t n = data.m_ChildPositionsCount;
-    const Vector2f* p = data.m_ChildPositions.Get();
+    const math::float2* p = data.m_ChildPositions.Get();
     if (weights == nullptr || p == nullptr || n == 0)
         return;
     std::fill(weights, weights + n, 0.0f);

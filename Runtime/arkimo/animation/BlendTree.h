@@ -5,6 +5,7 @@
 
 #include "Runtime/arkimo/animation/ClipMuscle.h"
 #include "Runtime/arkimo/generic/ValueArray.h"
+#include "Runtime/arkimo/math/Float2.h"
 #include "Runtime/arkimo/memory/Allocator.h"
 #include "Runtime/arkimo/memory/BlobExtent.h"
 #include "Runtime/Math/Vector2.h"
@@ -47,11 +48,11 @@ struct Blend2dNeighborList
 struct Blend2dDataConstant
 {
     uint32_t m_ChildPositionsCount = 0;
-    OffsetPtr<Vector2f> m_ChildPositions;
+    OffsetPtr<math::float2> m_ChildPositions;
     uint32_t m_ChildMagnitudesCount = 0;
     OffsetPtr<float> m_ChildMagnitudes;
     uint32_t m_ChildPairVectorsCount = 0; // n × n, pair (i, j) at j × n + i
-    OffsetPtr<Vector2f> m_ChildPairVectors;
+    OffsetPtr<math::float2> m_ChildPairVectors;
     uint32_t m_ChildPairFactorsCount = 0;
     OffsetPtr<float> m_ChildPairFactors;
     uint32_t m_ChildNeighborListsCount = 0;

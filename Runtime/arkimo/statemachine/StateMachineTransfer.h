@@ -7,14 +7,14 @@
 
 #include "Runtime/arkimo/memory/BlobTransfer.h"
 #include "Runtime/arkimo/statemachine/StateMachine.h"
-#include "Runtime/Math/Vector2.h"
+#include "Runtime/arkimo/math/Float2.h"
 
 namespace arkimo
 {
 namespace serialize
 {
 template <class TransferFunction>
-void TransferFields(Vector2f& v, TransferFunction& transfer)
+void TransferFields(math::float2& v, TransferFunction& transfer)
 {
     transfer.Transfer(v.x, "x");
     transfer.Transfer(v.y, "y");
@@ -37,11 +37,11 @@ void TransferFields(animation::Blend2dNeighborList& v, TransferFunction& transfe
 template <class TransferFunction>
 void TransferFields(animation::Blend2dDataConstant& v, TransferFunction& transfer)
 {
-    OffsetPtrArrayTransfer<Vector2f> positions(v.m_ChildPositions, v.m_ChildPositionsCount);
+    OffsetPtrArrayTransfer<math::float2> positions(v.m_ChildPositions, v.m_ChildPositionsCount);
     transfer.Transfer(positions, "m_ChildPositions");
     OffsetPtrArrayTransfer<float> magnitudes(v.m_ChildMagnitudes, v.m_ChildMagnitudesCount);
     transfer.Transfer(magnitudes, "m_ChildMagnitudes");
-    OffsetPtrArrayTransfer<Vector2f> pairVectors(v.m_ChildPairVectors, v.m_ChildPairVectorsCount);
+    OffsetPtrArrayTransfer<math::float2> pairVectors(v.m_ChildPairVectors, v.m_ChildPairVectorsCount);
     transfer.Transfer(pairVectors, "m_ChildPairVectors");
     OffsetPtrArrayTransfer<float> pairFactors(v.m_ChildPairFactors, v.m_ChildPairFactorsCount);
     transfer.Transfer(pairFactors, "m_ChildPairFactors");
@@ -179,7 +179,7 @@ void TransferFields(statemachine::StateMachineConstant& v, TransferFunction& tra
 }
 
 
-ARKIMO_SERIALIZE_STRUCT(Vector2f, "float2", true)
+ARKIMO_SERIALIZE_STRUCT(math::float2, "float2", true)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend1dDataConstant, "Blend1dDataConstant", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend2dNeighborList, "Blend2dNeighborList", false)
 ARKIMO_SERIALIZE_STRUCT(arkimo::animation::Blend2dDataConstant, "Blend2dDataConstant", false)

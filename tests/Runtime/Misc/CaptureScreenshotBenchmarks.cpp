@@ -7,6 +7,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +25,8 @@ struct CaptureSetup
 {
     CaptureSetup()
     {
-        char folder[] = "/tmp/korvo-shotbench-XXXXXX";
-        const std::string home = mkdtemp(folder) ? folder : "/tmp";
+        const std::string folder = korvotest::MakeTempDir("shotbench");
+        const std::string home = folder.empty() ? "/tmp" : folder;
         SetKorvoDirectoryRoots(nullptr, home.c_str());
         screen.SetResolutionImmediate(kWidth, kHeight, true, 0);
         SetScreenManager(&screen);

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/VirtualFileSystem/File.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +52,7 @@ struct SceneBenchWorld
         PlayerLoadGlobalManagers(kGlobalGameManagersPath, kGlobalGameManagersAssetPath, ~0u);
         PlayerStartFirstScene(false);
 
-        char dir[] = "/tmp/korvo-sceneload-XXXXXX";
-        levelPath = std::string(mkdtemp(dir)) + "/level_big";
+        levelPath = korvotest::MakeTempDir("sceneload") + "/level_big";
         std::vector<Korvo::GameObject*> objects;
         SerializedFileWriter writer;
         for (int i = 0; i < kBenchGameObjects; ++i)

@@ -45,6 +45,7 @@
 
 #include "ReravUveruv.UI/UILibrary.h"
 #include "Samples/DefaultSceneScripts.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -688,8 +689,7 @@ class WrittenFiles
 public:
     WrittenFiles()
     {
-        char dir[] = "/tmp/korvo-sceneload-XXXXXX";
-        m_Folder = mkdtemp(dir);
+        m_Folder = korvotest::MakeTempDir("sceneload");
     }
     ~WrittenFiles()
     {

@@ -30,6 +30,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
     ScriptRuntime::SafePoint();
     const int64_t bundledCalls = ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>());
     const int64_t bundledLists = ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>());
-    char dir[] = "/tmp/korvo-eventscene-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string path = std::string(dir) + "/level_events";
+    const std::string dir = korvotest::MakeTempDir("eventscene");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/level_events";
     {
         ZamoScript* script = CreateZamoScriptFromScriptingType(ClassOf<Listener>());
         Korvo::GameObject* go = CreateGameObject("Caller", "Transform", nullptr);
@@ -192,5 +193,5 @@ TEST_F(KorvoEventSceneLoad, StoredPersistentCallsBindByNameOnTheFirstInvokeAfter
     EXPECT_EQ(bundledCalls, ScriptRuntime::LiveObjectCount(ClassOf<PersistentCall>()));
     EXPECT_EQ(bundledLists, ScriptRuntime::LiveObjectCount(ClassOf<ReravUveruv::Events::InvokableCallList>()));
     unlink(path.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }

@@ -25,6 +25,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,8 +85,7 @@ struct ScriptSceneWorld
     {
         zamotest::StartPlayerWithGameImage("BenchScene.dll", &RegisterBenchSceneClasses);
 
-        char dir[] = "/tmp/korvo-scriptsceneload-XXXXXX";
-        const std::string folder = mkdtemp(dir);
+        const std::string folder = korvotest::MakeTempDir("scriptsceneload");
         scriptLevel = folder + "/level_scripts";
         plainLevel = folder + "/level_plain";
         WriteLevel(scriptLevel, true);

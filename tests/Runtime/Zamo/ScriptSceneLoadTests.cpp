@@ -30,6 +30,7 @@
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +131,9 @@ EngineCore* ScriptSceneLoad::s_Core = nullptr;
 TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFieldsAndReferences)
 {
     const Counts start = LiveCounts();
-    char dir[] = "/tmp/korvo-scriptscene-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string path = std::string(dir) + "/level_scripts";
+    const std::string dir = korvotest::MakeTempDir("scriptscene");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/level_scripts";
     {
         // The scene: the script asset first, the game object, its transform, the script component
         // and a texture-like asset last, so the component is read before the asset it refers to.
@@ -218,15 +219,15 @@ TEST_F(ScriptSceneLoad, AScriptComponentComesBackFromTheLoadingThreadWithItsFiel
         pm->UnloadStream(path);
     EXPECT_EQ(start, LiveCounts()) << "the loaded scene left script objects behind";
     unlink(path.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 TEST_F(ScriptSceneLoad, AComponentWhoseScriptClassIsGoneWarnsWhenProducedAndWhenReadAndKeepsItsEngineData)
 {
     const Counts start = LiveCounts();
-    char dir[] = "/tmp/korvo-scriptscene-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string path = std::string(dir) + "/level_lost";
+    const std::string dir = korvotest::MakeTempDir("scriptscene");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/level_lost";
     {
         ZamoScript* gone = ProduceObject<ZamoScript>();
         gone->Reset();
@@ -283,5 +284,5 @@ TEST_F(ScriptSceneLoad, AComponentWhoseScriptClassIsGoneWarnsWhenProducedAndWhen
         pm->UnloadStream(path);
     EXPECT_EQ(start, LiveCounts());
     unlink(path.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }

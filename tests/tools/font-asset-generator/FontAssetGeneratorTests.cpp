@@ -7,6 +7,7 @@
 #include "tools/font-asset-generator/DistanceField.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
 #include "tools/font-asset-generator/FontAssetObjects.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -153,9 +154,9 @@ TEST_F(FontAssetGeneratorWorld, TheGeneratedAssetBuildsItsMapsWhenEnabled)
 
 TEST(FontAssetGeneratorTool, WritesTheSameBytesForTheSameInputAndRefusesANonFontWithOneLine)
 {
-    char dir[] = "/tmp/korvo-fontgen-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string first = std::string(dir) + "/first.asset", second = std::string(dir) + "/second.asset";
+    const std::string dir = korvotest::MakeTempDir("fontgen");
+    ASSERT_FALSE(dir.empty());
+    const std::string first = dir + "/first.asset", second = dir + "/second.asset";
     const std::string options = " --size 16 --padding 3 --spread 3 --atlas-width 64 --characters AVWaeg --name Reference";
     ToolRun run = RunTool(std::string(KORVO_BUILTIN_FONT_FILE) + " " + first + options);
     EXPECT_EQ(0, run.status) << run.output;
@@ -172,6 +173,6 @@ TEST(FontAssetGeneratorTool, WritesTheSameBytesForTheSameInputAndRefusesANonFont
     EXPECT_TRUE(ReadFile(std::string(dir) + "/none.asset").empty());
     std::remove(first.c_str());
     std::remove(second.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 }

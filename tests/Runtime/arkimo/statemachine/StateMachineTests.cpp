@@ -1,6 +1,7 @@
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/arkimo/statemachine/StateMachine.h"
 #include "Runtime/arkimo/statemachine/StateMachineTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/VectorTransferTraits.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Shared/ArkimoStateMachine.h"
@@ -729,6 +730,62 @@ TEST(StateMachine, StoredStatesLoadTheirOldPathIdField)
     EXPECT_EQ(1u, back.state->m_TransitionConstantArray[0]->m_DestinationState);
     ASSERT_EQ(1u, back.state->m_BlendTreeConstantCount);
     EXPECT_EQ(0, back.state->m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_ClipIndex);
+}
+
+namespace
+{
+// A 2D blend tree's points beside a plain vector: each keeps its own stored name. The constant
+// lives in the allocator (its relative pointers must reach their arrays).
+struct PointsHolder
+{
+    animation::Blend2dDataConstant* data = nullptr;
+    Vector2f plain;
+    memory::Allocator* allocator = nullptr;
+    static const char* GetTypeString() { return "Holder"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        memory::SetTransferAllocator(transfer, allocator);
+        if (data == nullptr)
+            data = allocator->Construct<animation::Blend2dDataConstant>();
+        transfer.Transfer(*data, "m_Data");
+        transfer.Transfer(plain, "m_Plain");
+        memory::SetTransferAllocator(transfer, nullptr);
+    }
+};
+}
+
+TEST(StateMachine, BlendTreePointsAreStoredAsFloat2AndVectorsAsVector2f)
+{
+    memory::ChainedAllocator source;
+    PointsHolder holder;
+    holder.allocator = &source;
+    holder.plain = Vector2f(3.0f, 4.0f);
+    holder.data = source.Construct<animation::Blend2dDataConstant>();
+    math::float2* points = source.ConstructArray<math::float2>(2);
+    points[0] = math::float2(0.5f, -1.0f);
+    points[1] = math::float2(2.0f, 0.25f);
+    holder.data->m_ChildPositionsCount = 2;
+    ASSERT_TRUE(holder.data->m_ChildPositions.Reset(points));
+    TypeTree tree;
+    serializetest::GenerateTree(holder, tree);
+    EXPECT_STREQ("float2", serializetest::FindNode(tree, "m_Data.m_ChildPositions.Array.data").Type().c_str());
+    EXPECT_STREQ("Vector2f", serializetest::FindNode(tree, "m_Plain").Type().c_str());
+
+    const dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(holder);
+    memory::ChainedAllocator alloc;
+    PointsHolder back;
+    back.allocator = &alloc;
+    MemoryCacheReader cacher(bytes);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+    reader.Transfer(back, "Base");
+    reader.GetCachedReader().End();
+    ASSERT_FALSE(reader.HasError());
+    ASSERT_EQ(2u, back.data->m_ChildPositionsCount);
+    EXPECT_EQ(2.0f, back.data->m_ChildPositions[1].x);
+    EXPECT_EQ(0.25f, back.data->m_ChildPositions[1].y);
+    EXPECT_EQ(4.0f, back.plain.y);
 }
 
 TEST(StateMachine, RunTimeConstantsAreDestroyedWithEveryArray)

@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include "tests/Shared/ScriptExceptionCapture.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -137,13 +138,13 @@ TEST_F(ConfigTest, AMissingResourceLogsOnceAndANonObjectIsIgnoredSilently)
 std::string CommaLocale()
 {
     static const std::string s_Name = [] {
-        char dir[] = "/tmp/korvo-game-locale-XXXXXX";
-        if (!mkdtemp(dir))
+        const std::string dir = korvotest::MakeTempDir("game-locale");
+        if (dir.empty())
             return std::string();
-        const std::string command = "localedef -i de_DE -f UTF-8 " + std::string(dir) + "/de_DE.UTF-8 >/dev/null 2>&1";
+        const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             return std::string();
-        setenv("LOCPATH", dir, 1);
+        setenv("LOCPATH", dir.c_str(), 1);
         return std::string("de_DE.UTF-8");
     }();
     return s_Name;
