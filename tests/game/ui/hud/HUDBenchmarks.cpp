@@ -3,7 +3,9 @@
 // follows, against 100 calls of an empty handler.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/core/config/Config.h"
 #include "game/core/config/PlayerEnvironment.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/ui/hud/HUD.h"
@@ -12,6 +14,8 @@
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace
 {
@@ -39,7 +43,11 @@ struct HudFixture
     Ref<Account> account;
     HudFixture()
     {
-        World();
+        // The HUD's requests go to a closed local port and fail; the figures do not wait for them.
+        namespace Key = Protocol::ConfigKey;
+        World().AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Key::kGameServer + "\":\"http://127.0.0.1:9\",\"" +
+                                                                       Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
+        Config::Init();
         account = GameTests::FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
@@ -71,9 +79,14 @@ void BM_EmptyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyFrame);
 
+// Whether the HUD ran its whole start (else the figures measure nothing).
+bool Started() { return HUD::StartSteps().size() == 17; }
+
 void BM_HUDFrameAtRest(benchmark::State& state)
 {
     Hud();
+    if (!Started())
+        state.SkipWithError("the HUD did not start");
     for (auto _ : state)
         World().Loop().Frame();
 }
@@ -84,6 +97,11 @@ BENCHMARK(BM_HUDFrameAtRest);
 void BM_HUDChangeBurst(benchmark::State& state)
 {
     HudFixture& fixture = Hud();
+    if (!Started() || !fixture.captain)
+    {
+        state.SkipWithError("the HUD did not start");
+        return;
+    }
     Character& captain = *fixture.captain;
     Counts& mail = *fixture.account->mailCounts;
     for (auto _ : state)
