@@ -14,6 +14,7 @@
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/social/Social.h"
