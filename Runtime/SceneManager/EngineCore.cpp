@@ -7,6 +7,10 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/Cursor.h"
@@ -36,6 +40,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -134,6 +139,7 @@ void RegisterAllClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -146,6 +152,12 @@ void RegisterAllClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
+    RegisterClass_AudioManager();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
