@@ -13,6 +13,7 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/Shaders/Material.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -290,6 +291,30 @@ TEST_F(MeshEmission, RendererMaterialColourTintsWithoutVertexColours)
     }
     drawn->SetMaterial(PPtr<Korvo::Material>(), 0);
     DestroySingleObject(material);
+}
+
+TEST_F(MeshEmission, RendererTypesEmitFromTheRenderersTransform)
+{
+    ParticleSystem* system = MakeSystem();
+    Mesh* mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{kPrimitiveTriangles, {0, 1, 2}}});
+    MeshRenderer* drawn = MakeDrawn(mesh);
+    TransformOf(drawn->GetGameObject()).SetLocalPosition(Vector3f(5, 0, 0));
+    ShapeModule& shape = system->GetShapeModule();
+    shape.SetType(kShapeMeshRenderer);
+    shape.SetMeshRenderer(PPtr<MeshRenderer>(drawn));
+    ParticleSystem::Update0(*system, 0.1f);
+    EXPECT_EQ(system->GetState().localToWorld.GetPosition(), Vector3f(5, 0, 0));
+    EXPECT_TRUE(shape.HoldsMeshData());
+    ParticleSystem::Update2(*system);
+    // A renderer that is gone leaves the system's own transform and no mesh.
+    Korvo::GameObject* rendererObject = &drawn->GetGameObject();
+    objects.erase(std::remove(objects.begin(), objects.end(), rendererObject), objects.end());
+    DestroyObjectHighLevel(rendererObject, true);
+    ParticleSystem::Update0(*system, 0.1f);
+    EXPECT_EQ(system->GetState().localToWorld.GetPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(shape.GetResolvedMesh(), nullptr);
+    EXPECT_FALSE(shape.HoldsMeshData());
+    ParticleSystem::Update2(*system);
 }
 
 TEST_F(MeshEmission, SkinnedVerticesFollowTheirBones)
