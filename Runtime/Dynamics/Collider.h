@@ -38,6 +38,8 @@ public:
     bool GetEnabled() const { return m_Enabled; }
     virtual bool SupportsMaterial() const { return true; }
     virtual bool SupportsTrigger() const { return true; }
+    // A non-convex mesh collider: it needs a kinematic body, or none.
+    virtual bool IsConcaveMesh() const { return false; }
     virtual void SetIsTrigger(bool trigger);
     virtual bool GetIsTrigger() const { return m_IsTrigger; }
     // The body whose actor holds the shape; null for a static collider.

@@ -482,6 +482,14 @@ void PhysicsManager::AddPendingColliderReport(Collider* collider, const std::str
         m_PendingColliderReports.push_back({collider->GetInstanceID(), message});
 }
 
+void PhysicsManager::RemovePendingColliderReports(const Collider* collider)
+{
+    if (collider == nullptr)
+        return;
+    const int id = collider->GetInstanceID();
+    std::erase_if(m_PendingColliderReports, [id](const PendingColliderReport& r) { return r.colliderID == id; });
+}
+
 void PhysicsManager::InvalidateVehicle(int index)
 {
     if (index < 0)

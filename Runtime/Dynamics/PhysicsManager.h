@@ -146,6 +146,8 @@ public:
 
     // A collider's message, logged at the next fixed step with its hierarchy path.
     void AddPendingColliderReport(Collider* collider, const std::string& message);
+    // Drops the collider's queued messages (it was set up again before they were logged).
+    void RemovePendingColliderReports(const Collider* collider);
     std::size_t GetPendingColliderReportCount() const { return m_PendingColliderReports.size(); }
 
     // Trigger pairs that are inside each other: the stay states (some game object wants

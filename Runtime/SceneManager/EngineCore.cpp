@@ -64,6 +64,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -144,6 +145,7 @@ void RegisterAllClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
+    RegisterClass_MeshCollider();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();
