@@ -52,6 +52,14 @@ void MeshCollider::InitializeClass()
     Korvo::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh, kMessageParameterNone);
 }
 
+std::string MeshCollider::GetReportDetail() const
+{
+    const Mesh* mesh = m_Mesh;
+    if (mesh == nullptr)
+        return std::string();
+    return std::string(", Mesh asset path \"\" Mesh name \"") + mesh->GetName() + "\"";
+}
+
 bool MeshCollider::IsScaleBakingRequired() const
 {
     const Transform* transform = GetTransformPtr();

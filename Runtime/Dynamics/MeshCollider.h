@@ -37,6 +37,8 @@ public:
     void Cleanup() override;
     void SetIsTrigger(bool trigger) override;
     bool IsConcaveMesh() const override { return !m_Convex; }
+    // ", Mesh asset path \"\" Mesh name \"<name>\"" with a mesh (the player has no asset paths).
+    std::string GetReportDetail() const override;
 
     void SetConvex(bool convex);
     bool GetConvex() const { return m_Convex; }

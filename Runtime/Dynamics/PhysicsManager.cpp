@@ -520,8 +520,10 @@ void PhysicsManager::FixedUpdate()
     for (const PendingColliderReport& report : reports)
     {
         Object* collider = Object::IDToPointer(report.colliderID);
-        ErrorStringObjectID(report.message + " " + (collider ? GetSceneHierarchyPathDescriptive(collider) : std::string()),
-                            report.colliderID);
+        std::string where = collider ? GetSceneHierarchyPathDescriptive(collider) : std::string();
+        if (collider != nullptr && collider->IsDerivedFrom(Collider::GetClassIDStatic()))
+            where += static_cast<Collider*>(collider)->GetReportDetail();
+        ErrorStringObjectID(report.message + " " + where, report.colliderID);
     }
     if (!gPhysicsScene)
         return;

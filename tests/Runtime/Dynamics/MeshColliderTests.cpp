@@ -123,6 +123,7 @@ TEST(MeshColliderTest, ConcaveNeedsAKinematicBodyAndNoTrigger)
     Mesh* cube = world.Own(MakeCubeMesh());
     Korvo::GameObject* go = world.MakeObject(Vector3f(0, 10, 0));
     Rigidbody* body = world.AddBody(*go, false);
+    cube->SetName("crate");
     MeshCollider* collider = world.AddMeshCollider(*go, cube, false);
     EXPECT_EQ(collider->GetShape(), nullptr);
     {
@@ -130,6 +131,7 @@ TEST(MeshColliderTest, ConcaveNeedsAKinematicBodyAndNoTrigger)
         world.Step();
         world.Step();
         EXPECT_EQ(log.Count(kConcaveOnBody), 1u); // once per attempt, at the next step
+        EXPECT_EQ(log.Count(", Mesh asset path \"\" Mesh name \"crate\""), 1u);
     }
     // Becoming kinematic makes it again, now with a shape on the body.
     body->SetIsKinematic(true);
