@@ -202,7 +202,9 @@ bool ExtractDataFromMesh(const Mesh& mesh, dynamic_array<Vector3f>& vertices, dy
     {
         const SubMesh& sub = mesh.GetSubMeshFast(s);
         const uint16_t* indices = mesh.GetSubMeshBuffer16(s);
-        const bool inBuffer = indices != nullptr && (indexBytes - sub.firstByte) / 2 >= sub.indexCount;
+        // Stored ranges may start between two indices or run past the buffer.
+        const bool inBuffer = indices != nullptr && (sub.firstByte & 1) == 0 &&
+                              (indexBytes - sub.firstByte) / 2 >= sub.indexCount;
         if (sub.indexCount != 0 && !inBuffer)
         {
             MeshError(Format("Failed getting triangles. Submesh %u has no indices.", unsigned(s)), mesh);

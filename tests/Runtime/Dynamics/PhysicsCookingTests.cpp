@@ -133,10 +133,13 @@ TEST(WeldVertexArrayTest, ManyVerticesInSharedBucketsAndInfluences)
     dynamic_array<Vector3f> skinned;
     for (int i = 0; i < 3; ++i)
         skinned.push_back(Vector3f(1, 2, 3));
-    dynamic_array<BoneInfluence> influences(3);
-    influences[0].weight[0] = 1;
-    influences[1].weight[0] = 1 + 5e-7f;
-    influences[2].weight[0] = 0.5f;
+    dynamic_array<BoneInfluence> influences;
+    for (float w : {1.0f, 1 + 5e-7f, 0.5f})
+    {
+        BoneInfluence influence;
+        influence.weight[0] = w;
+        influences.push_back(influence);
+    }
     dynamic_array<std::uint32_t> none;
     ASSERT_TRUE(WeldVertexArray(skinned, &influences, none, remap));
     EXPECT_EQ(skinned.size(), 2u);
@@ -240,6 +243,13 @@ TEST_F(ExtractionTest, BadMeshesGiveTheirMessages)
         LogRecorder log;
         EXPECT_FALSE(ExtractDataFromMesh(*bad, vertices, triangles, remap));
         EXPECT_EQ(log.Count("Failed getting triangles. Submesh 0 has no indices. Mesh name \"probe\""), 1u);
+    }
+    bad->GetWritableSharedMeshData().m_SubMeshes[0].indexCount = 1;
+    bad->GetWritableSharedMeshData().m_SubMeshes[0].firstByte = 1; // between two indices
+    {
+        LogRecorder log;
+        EXPECT_FALSE(ExtractDataFromMesh(*bad, vertices, triangles, remap));
+        EXPECT_EQ(log.Count("Failed getting triangles. Submesh 0 has no indices."), 1u);
     }
     bad->GetWritableSharedMeshData().m_IndexBuffer.clear();
     {
