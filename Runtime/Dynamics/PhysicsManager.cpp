@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -267,12 +268,14 @@ void PhysicsManager::CreateDynamicsScene(bool adaptiveForce)
         s_WheelMaterial->setRestitution(1);
     }
     s_WheelMaterial->setDisableFriction(true);
+    CreateVehicleSet(*gPhysicsScene);
 }
 
 void PhysicsManager::CleanupDynamicsScene()
 {
     if (!gPhysicsScene)
         return;
+    CleanupVehicleSet();
     gPhysicsScene->release();
     gPhysicsScene = nullptr;
 }
@@ -490,21 +493,12 @@ void PhysicsManager::RemovePendingColliderReports(const Collider* collider)
     std::erase_if(m_PendingColliderReports, [id](const PendingColliderReport& r) { return r.colliderID == id; });
 }
 
-void PhysicsManager::InvalidateVehicle(int index)
-{
-    if (index < 0)
-        return;
-    if (m_DirtyVehicleBits.size() <= size_t(index))
-        m_DirtyVehicleBits.resize(std::max<size_t>(256, size_t(index) + 1), false);
-    if (m_DirtyVehicleBits[size_t(index)])
-        return;
-    m_DirtyVehicleBits[size_t(index)] = true;
-    m_DirtyVehicles.push_back(index);
-}
+void PhysicsManager::InvalidateVehicle(int index) { InvalidateVehicleIndex(index); }
 
-void PhysicsManager::ResetWheelQueriesTouchingCollider(Collider*)
+void PhysicsManager::ResetWheelQueriesTouchingCollider(Collider* collider)
 {
-    // No wheel results exist until wheel colliders make vehicles.
+    if (collider != nullptr)
+        ResetWheelQueriesTouchingShape(collider->GetShape());
 }
 
 void PhysicsManager::ReleasePxMaterials()
@@ -538,6 +532,7 @@ void PhysicsManager::FixedUpdate()
     }
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time ? time->GetFixedDeltaTime() : TimeManager::kDefaultFixedTimestep;
+    UpdateVehicles(*gPhysicsScene, dt, gPhysicsScene->getGravity());
     s_SceneCompletionTask.Arm(&gCpuDispatcher);
     gPhysicsScene->simulate(dt, &s_SceneCompletionTask);
     s_SceneCompletionTask.removeReference();

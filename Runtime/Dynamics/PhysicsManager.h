@@ -160,9 +160,8 @@ public:
     void RemoveFromTriggerEnterCacheIfRequired(Collider* collider);
     void ExecuteDeferredTriggerErase();
 
-    // Vehicles come with the wheel colliders: queued vehicle indices and the wheel results.
+    // Queues the vehicle's filter refresh for the next step (the vehicle set, PhysicsVehicles.h).
     void InvalidateVehicle(int index);
-    const std::vector<int>& GetDirtyVehicles() const { return m_DirtyVehicles; }
     static void ResetWheelQueriesTouchingCollider(Collider* collider);
 
     // Releases the kit material of every physic material (none is registered in this system).
@@ -217,9 +216,7 @@ private:
     std::map<ShapePair, TriggerStayState> m_TriggerEnterCache;
     std::vector<ShapePair> m_TriggerStayErase;
     std::vector<ShapePair> m_TriggerEnterErase;
-    std::vector<int> m_DirtyVehicles;
     float m_SmoothedClothDelta = -1; // none before the first frame
-    std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
 };

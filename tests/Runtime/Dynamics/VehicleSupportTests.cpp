@@ -1,0 +1,180 @@
+// The vehicle set of the scene (creation, filter refresh, raycast buffer growth, the wheel
+// pre-filter, clean-up) and the wheel support operations, on kit vehicles made by hand.
+
+#include "Runtime/Dynamics/PhysicsVehicles.h"
+#include "Runtime/Dynamics/WheelSupport.h"
+#include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace physx;
+
+namespace
+{
+std::vector<PxShape*> ShapesOf(PxRigidActor& actor)
+{
+    std::vector<PxShape*> shapes(actor.getNbShapes());
+    actor.getShapes(shapes.data(), PxU32(shapes.size()));
+    return shapes;
+}
+} // namespace
+
+TEST(VehicleSetTest, FilterRefreshBufferGrowthAndCleanup)
+{
+    MeshColliderWorld world;
+    VehicleSet& set = GetVehicleSet();
+    ASSERT_TRUE(set.created);
+    EXPECT_GE(set.vehicles.capacity(), 256u);
+    EXPECT_EQ(set.dirtyBits.size(), 256u);
+    EXPECT_EQ(set.raycastCapacity, 128u);
+
+    Mesh* cube = world.Own(MakeCubeMesh());
+    Korvo::GameObject* car = world.MakeObject(Vector3f(0, 5, 0));
+    Rigidbody* body = world.AddBody(*car, false);
+    Korvo::GameObject* wheelObject = world.MakeObject(Vector3f(1, 5, 0), &MeshColliderWorld::TransformOf(*car));
+    world.AddMeshCollider(*car, cube, true);
+    world.AddMeshCollider(*wheelObject, cube, true);
+    std::vector<PxShape*> shapes = ShapesOf(*body->GetActor());
+    ASSERT_EQ(shapes.size(), 2u);
+    for (PxShape* shape : shapes)
+    {
+        PxFilterData data = shape->getQueryFilterData();
+        data.word2 = 0x1234;
+        shape->setQueryFilterData(data);
+    }
+
+    // 200 wheels: more than the 128 raycasts the buffer holds.
+    PxVehicleNoDrive* vehicle = PxVehicleNoDrive::allocate(200);
+    vehicle->setup(PhysicsManager::GetDynamicsSDK(), body->GetActor(), PxVehicleWheelsSimData(200));
+    std::vector<PxShape*> wheels(200, shapes[1]);
+    const int index = AddVehicle(vehicle, wheels);
+    world.physics->InvalidateVehicle(index);
+    world.physics->InvalidateVehicle(index);
+    EXPECT_EQ(set.dirty.size(), 1u);
+    world.Step();
+    EXPECT_EQ(set.raycastCapacity, 232u);
+    EXPECT_TRUE(set.dirty.empty());
+    for (PxShape* shape : shapes)
+        EXPECT_EQ(shape->getQueryFilterData().word2, (PxU32(index + 1) << 16) | 0x1234u);
+    ASSERT_EQ(set.results[size_t(index)].wheels.size(), 200u);
+
+    // A wheel result touching a collider's shape is reset when that collider goes.
+    set.results[size_t(index)].wheels[3].tireContactShape = shapes[0];
+    set.results[size_t(index)].wheels[3].isInAir = false;
+    ResetWheelQueriesTouchingShape(shapes[0]);
+    EXPECT_EQ(set.results[size_t(index)].wheels[3].tireContactShape, nullptr);
+
+    PhysicsManager::RecreateScene(); // bodies remain: the scene stays
+    EXPECT_EQ(set.vehicles.size(), 1u);
+    DestroyObjectHighLevel(car);
+    world.objects.clear();
+    PhysicsManager::CleanupDynamicsScene();
+    EXPECT_TRUE(set.vehicles.empty());
+    EXPECT_EQ(set.wheelCount, 0);
+    EXPECT_EQ(set.batchQuery, nullptr);
+    PhysicsManager::CreateDynamicsScene(false);
+    EXPECT_EQ(set.raycastCapacity, 128u);
+}
+
+TEST(VehicleSetTest, WheelPreFilter)
+{
+    MeshColliderWorld world;
+    Mesh* cube = world.Own(MakeCubeMesh());
+    MeshCollider* ground = world.AddMeshCollider(*world.MakeObject(Vector3f(0, 0, 0)), cube, true);
+    MeshCollider* trigger = world.AddMeshCollider(*world.MakeObject(Vector3f(3, 0, 0)), cube, true);
+    trigger->SetIsTrigger(true);
+    const PxFilterData groundData = ground->GetShape()->getQueryFilterData();
+    PxFilterData wheel(0, 0, 0, 0);
+    auto with = [](PxFilterData d, PxU32 word2) {
+        d.word2 = word2;
+        return d;
+    };
+    PxU32 flags = 0;
+    struct Case
+    {
+        const char* name;
+        PxFilterData wheel, shape;
+        PxU32 expected;
+    };
+    std::vector<Case> cases = {
+        {"ground", wheel, groundData, PxQueryHitType::eBLOCK},
+        {"another vehicle", with(wheel, 2u << 16), with(groundData, 3u << 16), PxQueryHitType::eBLOCK},
+        {"own vehicle", with(wheel, 2u << 16), with(groundData, 2u << 16), PxQueryHitType::eNONE},
+        {"no collider", wheel, PxFilterData(0, 0, 0, 0), PxQueryHitType::eNONE},
+        {"trigger", wheel, trigger->GetShape()->getQueryFilterData(), PxQueryHitType::eNONE},
+        {"never collide", with(wheel, 0x10), groundData, PxQueryHitType::eNONE},
+    };
+    auto& matrix = const_cast<std::vector<std::uint32_t>&>(world.physics->GetLayerCollisionMatrix());
+    matrix[0] &= ~(1u << 5);
+    matrix[5] &= ~1u;
+    PxFilterData layer5 = wheel;
+    layer5.word0 = 5;
+    cases.push_back({"ignored layers", layer5, groundData, PxQueryHitType::eNONE});
+    for (const Case& c : cases)
+        EXPECT_EQ(VehicleWheelRaycastPreFilter(c.wheel, c.shape, nullptr, 0, flags), c.expected) << c.name;
+    matrix[0] |= 1u << 5;
+    matrix[5] |= 1u;
+}
+
+TEST(WheelSupportTest, GlobalSizesUseTheYScale)
+{
+    MeshColliderWorld world;
+    Korvo::GameObject* go = world.MakeObject(Vector3f(0, 0, 0));
+    Transform& transform = MeshColliderWorld::TransformOf(*go);
+    WheelParameters wheel;
+    wheel.transform = &transform;
+    wheel.radius = 0.5f;
+    wheel.suspensionDistance = 0;
+    wheel.forceAppPointDistance = 0.25f;
+    transform.SetLocalScale(Vector3f(7, -2, 9));
+    EXPECT_FLOAT_EQ(WheelSupport::GetGlobalRadius(wheel), 1.0f);
+    EXPECT_FLOAT_EQ(WheelSupport::GetGlobalSuspensionDistance(wheel), 1e-5f);
+    EXPECT_FLOAT_EQ(WheelSupport::GetGlobalForceAppPointDistance(wheel), 0.5f);
+    for (float y : {0.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        transform.SetLocalScale(Vector3f(1, y, 1));
+        EXPECT_FLOAT_EQ(WheelSupport::GetGlobalRadius(wheel), 1e-5f) << y;
+        EXPECT_TRUE(std::isfinite(WheelSupport::GetGlobalForceAppPointDistance(wheel))) << y;
+    }
+}
+
+TEST(WheelSupportTest, OffsetsAndSprungMasses)
+{
+    MeshColliderWorld world;
+    Korvo::GameObject* car = world.MakeObject(Vector3f(10, 0, 0));
+    Rigidbody* body = world.AddBody(*car, true);
+    body->SetCenterOfMass(Vector3f(0, 0, 0)); // explicit, so the wheels' shapes do not move it
+    std::vector<WheelParameters> wheels(4);
+    const Vector3f corners[] = {{-1, 0, 2}, {1, 0, 2}, {-1, 0, -1}, {1, 0, -1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        Korvo::GameObject* w = world.MakeObject(Vector3f(10, 0, 0) + corners[i], &MeshColliderWorld::TransformOf(*car));
+        wheels[i].transform = &MeshColliderWorld::TransformOf(*w);
+        wheels[i].wheelIndex = i;
+    }
+    PxVehicleNoDrive* vehicle = PxVehicleNoDrive::allocate(4);
+    WheelSupport::UpdateVehicleSpringCMOffsetsAndMasses(wheels, *body, *vehicle, 1200);
+    const PxVehicleWheelsSimData& data = vehicle->mWheelsSimData;
+    EXPECT_FLOAT_EQ(data.getWheelCentreOffset(0).z, 2.0f); // relative to the centre of mass
+    EXPECT_FLOAT_EQ(data.getWheelCentreOffset(3).x, 1.0f);
+    float sum = 0, moment = 0;
+    for (PxU32 i = 0; i < 4; ++i)
+    {
+        sum += data.getSuspensionData(i).sprungMass;
+        moment += data.getSuspensionData(i).sprungMass * data.getWheelCentreOffset(i).z;
+    }
+    EXPECT_NEAR(sum, 1200, 1e-2);
+    EXPECT_NEAR(moment, 0, 1e-2);
+    EXPECT_NEAR(data.getSuspensionData(0).sprungMass, 200, 1e-2); // the front wheels are twice as far
+    EXPECT_NEAR(data.getSuspensionData(2).sprungMass, 400, 1e-2);
+
+    // A centre of mass outside the wheels gives negative masses: every wheel gets an equal share.
+    body->SetCenterOfMass(Vector3f(0, 0, 5));
+    WheelSupport::UpdateVehicleSpringCMOffsetsAndMasses(wheels, *body, *vehicle, 1200);
+    for (PxU32 i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(data.getSuspensionData(i).sprungMass, 300) << i;
+    vehicle->free();
+}
