@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/CharacterControllerSupport.h"
 #include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -195,6 +196,7 @@ bool PhysicsManager::StartKit(PxAllocatorCallback* allocator)
     if (!PxInitExtensions(*gPhysicsSDK))
         ErrorString("PxInitExtensions failed!");
     CreateDynamicsScene(false);
+    CharacterController::CreateControllerManager();
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &PhysicsFixedUpdateCallback;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PhysicsRefreshWhenPausedCallback;
     gPlayerLoopCallbacks.PhysicsUpdate = &PhysicsUpdateCallback;
@@ -222,6 +224,7 @@ void PhysicsManager::StopKit()
         gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate = nullptr;
     if (gPhysicsScene)
         gPhysicsScene->setSimulationEventCallback(nullptr);
+    CharacterController::CleanupControllerManager();
     CleanupDynamicsScene();
     PxCloseExtensions();
     gPhysicsSDK->release();
@@ -300,6 +303,7 @@ void PhysicsManager::RecreateScene()
     gPhysicsScene->setSimulationEventCallback(nullptr);
     CleanupDynamicsScene();
     CreateDynamicsScene(manager && manager->m_EnableAdaptiveForce);
+    CharacterController::UpdateControllerManager();
     if (manager)
     {
         gPhysicsScene->setSimulationEventCallback(manager);

@@ -1,10 +1,20 @@
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
 
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Input/TimeManager.h"
 
 #include <cstdio>
+
+KORVO_IMPLEMENT_CLASS_INIT(ControllerHitProbe, false, &ControllerHitProbe::InitializeClass, nullptr,
+                           &ControllerHitProbe::CleanupClass)
+
+void ControllerHitProbe::InitializeClass()
+{
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kControllerColliderHit, [](void*, int, MessageData&) {},
+                                              kControllerColliderHit.parameterClassID);
+}
 
 void InitializeObjectModelWithMeshColliders()
 {
@@ -24,6 +34,7 @@ void InitializeObjectModelWithMeshColliders()
     RegisterClass_Mesh();
     RegisterClass_MeshFilter();
     RegisterClass_MeshCollider();
+    RegisterClass_ControllerHitProbe();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

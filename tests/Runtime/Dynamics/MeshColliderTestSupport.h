@@ -12,6 +12,16 @@
 
 #include <vector>
 
+// A component with an OnControllerColliderHit receiver (test-only class 323).
+class ControllerHitProbe : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(ControllerHitProbe, Korvo::Component, 323)
+public:
+    ControllerHitProbe(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    static void InitializeClass();
+    static void CleanupClass() {}
+};
+
 void InitializeObjectModelWithMeshColliders();
 
 // Forwards the mesh slots to the cooking functions, counting the cooks; installed while it lives.

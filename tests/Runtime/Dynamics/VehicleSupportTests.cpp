@@ -1,7 +1,9 @@
 // The vehicle set of the scene (creation, filter refresh, raycast buffer growth, the wheel
 // pre-filter, clean-up) and the wheel support operations, on kit vehicles made by hand.
 
+#include "Runtime/Dynamics/CharacterControllerSupport.h"
 #include "Runtime/Dynamics/PhysicsVehicles.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Dynamics/WheelSupport.h"
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
 
@@ -177,4 +179,85 @@ TEST(WheelSupportTest, OffsetsAndSprungMasses)
     for (PxU32 i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(data.getSuspensionData(i).sprungMass, 300) << i;
     vehicle->free();
+}
+
+TEST(ControllerSupportTest, OneManagerFollowsTheScene)
+{
+    MeshColliderWorld world;
+    PxControllerManager* manager = CharacterController::GetControllerManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->getScene(), PhysicsManager::GetDynamicsScene());
+    PhysicsManager::RecreateScene(); // an empty scene is made again
+    manager = CharacterController::GetControllerManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->getScene(), PhysicsManager::GetDynamicsScene());
+}
+
+TEST(ControllerSupportTest, FilterChecksTheLayerMatrixFirst)
+{
+    MeshColliderWorld world;
+    Mesh* cube = world.Own(MakeCubeMesh());
+    Korvo::GameObject* a = world.MakeObject(Vector3f(0, 0, 0));
+    Korvo::GameObject* b = world.MakeObject(Vector3f(3, 0, 0));
+    a->SetLayer(3);
+    b->SetLayer(4);
+    Rigidbody* bodyA = world.AddBody(*a, true);
+    Rigidbody* bodyB = world.AddBody(*b, true);
+    MeshCollider* ca = world.AddMeshCollider(*a, cube, true);
+    MeshCollider* cb = world.AddMeshCollider(*b, cube, true);
+    PxController first, second;
+    first.setActor(bodyA->GetActor());
+    first.setUserData(ca);
+    second.setActor(bodyB->GetActor());
+    second.setUserData(cb);
+    ControllerFilterCallback& filter = GetControllerFilterCallback();
+    EXPECT_TRUE(filter.filter(first, second));
+    ca->IgnoreCollision(*cb, true);
+    EXPECT_FALSE(filter.filter(first, second));
+    ca->IgnoreCollision(*cb, false);
+
+    auto& matrix = const_cast<std::vector<std::uint32_t>&>(world.physics->GetLayerCollisionMatrix());
+    matrix[3] &= ~(1u << 4);
+    matrix[4] &= ~(1u << 3);
+    EXPECT_FALSE(filter.filter(first, second)); // whatever the ignore lists say
+    matrix[3] |= 1u << 4;
+    matrix[4] |= 1u << 3;
+}
+
+TEST(ControllerSupportTest, HitsAreRecordedOnlyForReceiversAndDrainedWhileAlive)
+{
+    MeshColliderWorld world;
+    Mesh* cube = world.Own(MakeCubeMesh());
+    Korvo::GameObject* mover = world.MakeObject(Vector3f(0, 0, 0));
+    MeshCollider* moverCollider = world.AddMeshCollider(*mover, cube, true);
+    Korvo::GameObject* wall = world.MakeObject(Vector3f(3, 0, 0));
+    MeshCollider* wallCollider = world.AddMeshCollider(*wall, cube, true);
+    PxController controller;
+    controller.setUserData(moverCollider);
+    PxControllerShapeHit hit;
+    hit.controller = &controller;
+    hit.shape = wallCollider->GetShape();
+    hit.worldPos = {2.5, 1.25, 0.5};
+    hit.worldNormal = PxVec3(-1, 0, 0);
+    hit.dir = PxVec3(1, 0, 0);
+    hit.length = 0.75f;
+    ControllerHitReport& report = GetControllerHitReport();
+    report.DrainHits();
+    report.onShapeHit(hit);
+    EXPECT_TRUE(report.GetHits().empty()); // nobody receives OnControllerColliderHit
+
+    mover->AddComponentInternal(ProduceObject<ControllerHitProbe>());
+    mover->SetSupportedMessagesDirty();
+    report.onShapeHit(hit);
+    ASSERT_EQ(report.GetHits().size(), 1u);
+    const RecordedControllerColliderHit& recorded = report.GetHits()[0];
+    EXPECT_EQ(recorded.collider, wallCollider);
+    EXPECT_FLOAT_EQ(recorded.point.y, 1.25f);
+    EXPECT_FLOAT_EQ(recorded.normal.x, -1.0f);
+    EXPECT_FLOAT_EQ(recorded.motionLength, 0.75f);
+    EXPECT_EQ(report.DrainHits().size(), 1u);
+
+    report.onShapeHit(hit);
+    DestroyObjectHighLevel(wall); // gone before the drain
+    EXPECT_TRUE(report.DrainHits().empty());
 }
