@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/CharacterControllerSupport.h"
+#include "Runtime/Dynamics/ClothingScene.h"
 #include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -62,6 +63,19 @@ NovodexAllocator gAllocator;
 ErrorStream gErrorStream;
 PhysxJobDispatcher gCpuDispatcher;
 CompletionTask s_SceneCompletionTask;
+CompletionTask s_ClothCompletionTask;
+PxScene* gClothingScene = nullptr;
+std::vector<ClothingSceneCloth*> gClothingCloths;
+
+void ReleaseClothingScene()
+{
+    if (gClothingScene != nullptr)
+    {
+        gClothingScene->fetchResults(true);
+        gClothingScene->release();
+    }
+    gClothingScene = nullptr;
+}
 PxFoundation* gFoundation = nullptr;
 PxPhysics* gPhysicsSDK = nullptr;
 PxScene* gPhysicsScene = nullptr;
@@ -276,6 +290,7 @@ void PhysicsManager::CreateDynamicsScene(bool adaptiveForce)
 
 void PhysicsManager::CleanupDynamicsScene()
 {
+    ReleaseClothingScene();
     if (!gPhysicsScene)
         return;
     CleanupVehicleSet();
@@ -642,7 +657,67 @@ void PhysicsManager::UpdateCloths()
         return;
     const float delta = time->GetDeltaTime();
     m_SmoothedClothDelta = m_SmoothedClothDelta < 0 ? delta : 0.99f * m_SmoothedClothDelta + 0.01f * delta;
-    // No clothing scene exists until cloth components make one, so there is nothing to step.
+    if (gClothingScene == nullptr)
+        return;
+    if (gClothingCloths.empty())
+        ReleaseClothingScene();
+    else
+        SimulateClothingScene(*gClothingScene);
+}
+
+// [SECTION] Clothing scene
+
+PxScene* PhysicsManager::GetClothingScene()
+{
+    if (gClothingScene == nullptr && gPhysicsSDK != nullptr)
+    {
+        PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
+        desc.gravity = ToPx(m_Gravity);
+        desc.filterShader = &_SimulationFilterShader;
+        desc.cpuDispatcher = &gCpuDispatcher;
+        gClothingScene = gPhysicsSDK->createScene(desc);
+    }
+    return gClothingScene;
+}
+
+bool PhysicsManager::HasClothingScene() { return gClothingScene != nullptr; }
+
+void PhysicsManager::AddToClothingScene(ClothingSceneCloth* cloth)
+{
+    if (cloth != nullptr && std::find(gClothingCloths.begin(), gClothingCloths.end(), cloth) == gClothingCloths.end())
+        gClothingCloths.push_back(cloth);
+}
+
+void PhysicsManager::RemoveFromClothingScene(ClothingSceneCloth* cloth)
+{
+    gClothingCloths.erase(std::remove(gClothingCloths.begin(), gClothingCloths.end(), cloth), gClothingCloths.end());
+}
+
+std::size_t PhysicsManager::GetClothingSceneClothCount() { return gClothingCloths.size(); }
+
+void PhysicsManager::SimulateClothingScene(PxScene& scene)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (IsWorldPlaying() && delta > 0)
+    {
+        s_ClothCompletionTask.Arm(&gCpuDispatcher);
+        scene.simulate(delta, &s_ClothCompletionTask);
+        s_ClothCompletionTask.removeReference();
+        while (!s_ClothCompletionTask.IsDone())
+        {
+            if (gCpuDispatcher.GetWaitingTaskCount() == 0)
+                ExecuteOneJobQueueJob();
+            else
+                std::this_thread::yield();
+        }
+    }
+    scene.fetchResults(true);
+    // A read-back may take its cloth out of the scene.
+    const std::vector<ClothingSceneCloth*> cloths = gClothingCloths;
+    for (ClothingSceneCloth* cloth : cloths)
+        if (std::find(gClothingCloths.begin(), gClothingCloths.end(), cloth) != gClothingCloths.end())
+            cloth->ReadBackSkinnedBuffers();
 }
 
 // [SECTION] Trigger pairs

@@ -71,6 +71,8 @@ private:
     std::atomic<bool> m_Done{false};
 };
 
+class ClothingSceneCloth;
+
 class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
 {
     KORVO_DECLARE_OBJECT(PhysicsManager, GlobalGameManager, 55)
@@ -104,10 +106,21 @@ public:
     void Update();
     // Puts the simulated poses of awake bodies into their transforms without change messages.
     void ResetInterpolatedTransformPosition();
-    // The frame's cloth step: the smoothed frame delta; the clothing scene comes with cloth.
+    // The frame's cloth step: the smoothed frame delta, then the clothing scene released when it
+    // holds no cloth, else simulated.
     void UpdateCloths();
     void FinishUpdatingCloths() {}
     float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
+    // The second scene that holds the cloths, made on first use with m_Gravity; a scene re-creation
+    // forgets it and the scene clean-up releases it.
+    physx::PxScene* GetClothingScene();
+    static bool HasClothingScene();
+    static void AddToClothingScene(ClothingSceneCloth* cloth);
+    static void RemoveFromClothingScene(ClothingSceneCloth* cloth);
+    static std::size_t GetClothingSceneClothCount();
+    // Steps the scene by the frame delta when the world plays and it is above 0, then reads every
+    // cloth back.
+    static void SimulateClothingScene(physx::PxScene& scene);
     // Rebuilds the scene when the world was destroyed and the scene is empty.
     static void RecreateScene();
     static void CreateDynamicsScene(bool adaptiveForce);

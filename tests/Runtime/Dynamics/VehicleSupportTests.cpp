@@ -1,11 +1,15 @@
-// The vehicle set of the scene (creation, filter refresh, raycast buffer growth, the wheel
-// pre-filter, clean-up) and the wheel support operations, on kit vehicles made by hand.
+// The scene's periphery: the vehicle set (creation, filter refresh, raycast buffer growth, the wheel
+// pre-filter, clean-up) and the wheel support on kit vehicles made by hand, the controller manager,
+// filter and hit report, the joint forces and the clothing scene's step.
 
 #include "Runtime/Dynamics/CharacterControllerSupport.h"
+#include "Runtime/Dynamics/ClothingScene.h"
+#include "Runtime/Dynamics/JointSupport.h"
 #include "Runtime/Dynamics/PhysicsVehicles.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Dynamics/WheelSupport.h"
 #include "tests/Runtime/Dynamics/MeshColliderTestSupport.h"
+#include "tests/Runtime/Input/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +264,63 @@ TEST(ControllerSupportTest, HitsAreRecordedOnlyForReceiversAndDrainedWhileAlive)
     report.onShapeHit(hit);
     DestroyObjectHighLevel(wall); // gone before the drain
     EXPECT_TRUE(report.DrainHits().empty());
+}
+
+namespace
+{
+class TestJoint : public Korvo::Joint
+{
+public:
+    TestJoint() { m_Joint = &kitJoint; }
+    physx::PxJoint kitJoint;
+};
+
+class CountingCloth : public ClothingSceneCloth
+{
+public:
+    void ReadBackSkinnedBuffers() override { ++readBacks; }
+    int readBacks = 0;
+};
+
+class ClothingSceneTest : public ::testing::Test, public MeshColliderWorld, public VirtualTimeFixture
+{
+protected:
+    ClothingSceneTest() : VirtualTimeFixture(false) {}
+};
+} // namespace
+
+TEST(JointSupportTest, CurrentForcesComeFromTheKitConstraint)
+{
+    TestJoint joint;
+    joint.kitJoint.getConstraint()->setForce(PxVec3(1, 2, 3), PxVec3(0, -4, 0));
+    Vector3f linear, angular;
+    joint.GetCurrentForces(linear, angular);
+    EXPECT_EQ(linear, Vector3f(1, 2, 3));
+    EXPECT_EQ(angular, Vector3f(0, -4, 0));
+}
+
+TEST_F(ClothingSceneTest, StepsWithTheFrameDeltaReadsBackAlwaysAndGoesWhenEmpty)
+{
+    EXPECT_FALSE(PhysicsManager::HasClothingScene());
+    PxScene* scene = physics->GetClothingScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene, physics->GetClothingScene());
+    EXPECT_FLOAT_EQ(scene->getGravity().y, physics->GetGravity().y);
+    CountingCloth cloth;
+    PhysicsManager::AddToClothingScene(&cloth);
+
+    SetIsWorldPlaying(true);
+    Frame(0); // paused: no step, but the buffers are read back
+    physics->UpdateCloths();
+    EXPECT_EQ(cloth.readBacks, 1);
+    Frame(0.02);
+    physics->UpdateCloths();
+    EXPECT_EQ(cloth.readBacks, 2);
+    EXPECT_TRUE(PhysicsManager::HasClothingScene());
+
+    PhysicsManager::RemoveFromClothingScene(&cloth);
+    physics->UpdateCloths(); // an empty clothing scene is released
+    EXPECT_FALSE(PhysicsManager::HasClothingScene());
+    EXPECT_EQ(cloth.readBacks, 2);
+    SetIsWorldPlaying(false);
 }
