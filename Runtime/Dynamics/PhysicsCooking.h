@@ -6,6 +6,7 @@
 #include "Platform/PhysX/PxCooking.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/TransformType.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 class Mesh;
-struct BoneInfluence;
 
 // Both an output stream (the cooker writes it) and an input stream (mesh creation reads it).
 class MemoryStream : public physx::PxOutputStream, public physx::PxInputData

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Input/TimeManager.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ void InitializeObjectModelWithMeshColliders()
     RegisterClass_Rigidbody();
     RegisterClass_Mesh();
     RegisterClass_MeshFilter();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_MeshCollider();
     RegisterClass_ControllerHitProbe();
     RegisterClassTableStandIns();
