@@ -204,7 +204,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
-    StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

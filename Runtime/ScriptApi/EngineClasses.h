@@ -515,7 +515,7 @@ enum class TerrainChangedFlags : int32_t
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
-    X(ProceduralPropertyDescription) X(AudioSettings)                                                \
+    X(ProceduralPropertyDescription)                                                                  \
     X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

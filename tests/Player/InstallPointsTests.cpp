@@ -168,8 +168,8 @@ const Point kPoints[] = {
     {"SetTextMeshHooks", kStartup, "Runtime/TextRendering/TextRenderingModule.cpp"},
     // Modules.
     {"SetITextRendering", kStartup, "Runtime/TextRendering/TextRenderingModule.cpp"},
-    {"SetIAudio", kWaits, "audio"},
-    {"SetAudioSourceChannelHooks", kWaits, "audio sources"},
+    {"SetIAudio", kStartup, "Runtime/Audio/AudioModule.cpp"},
+    {"SetAudioSourceChannelHooks", kStartup, "Runtime/Audio/AudioSource.cpp"},
     {"SetIPhysics", kWaits, "physics"},
     {"SetIPhysics2D", kWaits, "physics"},
     {"SetRaycastInterface", kWaits, "physics"},
