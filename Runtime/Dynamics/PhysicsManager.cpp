@@ -286,6 +286,8 @@ void PhysicsManager::CreateDynamicsScene(bool adaptiveForce)
     }
     s_WheelMaterial->setDisableFriction(true);
     CreateVehicleSet(*gPhysicsScene);
+    // A controller manager follows every new scene.
+    CharacterController::UpdateControllerManager();
 }
 
 void PhysicsManager::CleanupDynamicsScene()
@@ -318,7 +320,6 @@ void PhysicsManager::RecreateScene()
     gPhysicsScene->setSimulationEventCallback(nullptr);
     CleanupDynamicsScene();
     CreateDynamicsScene(manager && manager->m_EnableAdaptiveForce);
-    CharacterController::UpdateControllerManager();
     if (manager)
     {
         gPhysicsScene->setSimulationEventCallback(manager);

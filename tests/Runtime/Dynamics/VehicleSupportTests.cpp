@@ -195,6 +195,12 @@ TEST(ControllerSupportTest, OneManagerFollowsTheScene)
     manager = CharacterController::GetControllerManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(&manager->getScene(), PhysicsManager::GetDynamicsScene());
+    // Also a scene made again directly.
+    PhysicsManager::CleanupDynamicsScene();
+    PhysicsManager::CreateDynamicsScene(false);
+    manager = CharacterController::GetControllerManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->getScene(), PhysicsManager::GetDynamicsScene());
 }
 
 TEST(ControllerSupportTest, FilterChecksTheLayerMatrixFirst)
