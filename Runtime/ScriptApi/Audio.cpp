@@ -24,6 +24,18 @@ void AudioSettings::InvokeOnAudioConfigurationChanged(bool deviceWasChanged)
         OnAudioConfigurationChanged.Invoke(deviceWasChanged);
 }
 
+void AudioClip::InvokePCMReaderCallback_Internal(Ref<ScriptRuntime::Array<float>> data)
+{
+    if (m_PCMReaderCallback)
+        m_PCMReaderCallback.Invoke(data);
+}
+
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
+{
+    if (m_PCMSetPositionCallback)
+        m_PCMSetPositionCallback.Invoke(position);
+}
+
 void AudioSource::Record(std::string what)
 {
     m_Detail.push_back({what, volume, pitch, Time::get_time()});
@@ -67,7 +79,10 @@ void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<AudioSettings>(kEngineNameSpace, "AudioSettings")
         .Method<&AudioSettings::InvokeOnAudioConfigurationChanged>("InvokeOnAudioConfigurationChanged");
-    image.Class<AudioClip>(kEngineNameSpace, "AudioClip").Field("length", &AudioClip::length);
+    image.Class<AudioClip>(kEngineNameSpace, "AudioClip")
+        .Field("length", &AudioClip::length)
+        .Method<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal")
+        .Method<&AudioClip::InvokePCMSetPositionCallback_Internal>("InvokePCMSetPositionCallback_Internal");
     image.Class<AudioMixerGroup>(kEngineNameSpace, "AudioMixerGroup");
     image.Class<AudioSource>(kEngineNameSpace, "AudioSource")
         .Field("clip", &AudioSource::clip)

@@ -44,8 +44,19 @@ class AudioClip : public ScriptableObject
 {
     KORVO_SCRIPT_CLASS(AudioClip, ScriptableObject)
 public:
+    using PCMReaderCallback = ScriptRuntime::Delegate<void(Ref<ScriptRuntime::Array<float>>)>;
+    using PCMSetPositionCallback = ScriptRuntime::Delegate<void(int32_t)>;
+
     float length = 0.0f;
     float get_length() const { return length; }
+
+    // Called by the native clip on the mixer's thread to fill or reposition script-fed samples;
+    // nothing without a delegate.
+    void InvokePCMReaderCallback_Internal(Ref<ScriptRuntime::Array<float>> data);
+    void InvokePCMSetPositionCallback_Internal(int32_t position);
+
+    PCMReaderCallback m_PCMReaderCallback;
+    PCMSetPositionCallback m_PCMSetPositionCallback;
 };
 
 class AudioMixerGroup : public ScriptableObject

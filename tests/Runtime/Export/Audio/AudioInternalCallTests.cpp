@@ -2,20 +2,12 @@
 // the script-side checks (pitch, the deprecated delay of Play, spatial blend, null one-shots), a
 // delayed start heard in the render, and null or destroyed objects raising null-reference.
 
-#include "tests/Runtime/Audio/AudioSceneFixture.h"
+#include "tests/Runtime/Audio/AudioScriptFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Export/Audio/AudioInternalCalls.h"
-#include "Runtime/Export/InternalCallRegistration.h"
-#include "Runtime/ScriptApi/Audio.h"
-#include "Runtime/ScriptApi/ScriptApi.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
-#include "Platform/ScriptRuntime/ScriptingException.h"
-#include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -26,51 +18,7 @@
 namespace
 {
 namespace RU = ReravUveruv;
-
-ScriptingClass* FrontClass(int classID)
-{
-    switch (classID)
-    {
-    case 82: return ScriptRuntime::ClassOf<ReravUveruv::AudioSource>();
-    case 83: return ScriptRuntime::ClassOf<ReravUveruv::AudioClip>();
-    default: return nullptr;
-    }
-}
-
-class AudioInternalCallTest : public AudioSceneTest
-{
-protected:
-    void SetUp() override
-    {
-        AudioSceneTest::SetUp();
-        RU::RegisterScriptApiClasses();
-        Scripting::SetClassIDToScriptingClassLookup(&FrontClass);
-#define KORVO_REGISTER_AUDIO_ROW(Id, className, methodName, parameters, thunk) Register_##Id();
-        KORVO_ICALLS_AUDIO(KORVO_REGISTER_AUDIO_ROW)
-#undef KORVO_REGISTER_AUDIO_ROW
-    }
-    void TearDown() override
-    {
-        AudioSceneTest::TearDown();
-        Scripting::SetClassIDToScriptingClassLookup(nullptr);
-        ScriptRuntime::ResetForTests();
-    }
-    static ScriptingObject* Wrap(Object* object) { return Scripting::ScriptingWrapperFor(object); }
-};
-
-template <class F>
-std::string RaisedType(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& e)
-    {
-        return e.GetTypeName();
-    }
-    return "nothing";
-}
+using AudioInternalCallTest = AudioScriptTest;
 } // namespace
 
 TEST_F(AudioInternalCallTest, EveryNameResolvesToItsThunk)
