@@ -1,18 +1,13 @@
 #pragma once
-// The audio scene with the engine's script classes: native sources and clips get wrappers of the
-// script AudioSource and AudioClip, and the audio internal calls are registered.
+// The audio scene with the engine's script classes (AudioScriptClasses.h), reset after each test.
 
 #include "tests/Runtime/Audio/AudioSceneFixture.h"
+#include "tests/Runtime/Audio/AudioScriptClasses.h"
 
-#include "Runtime/Export/InternalCallRegistration.h"
-#include "Runtime/ScriptApi/Audio.h"
-#include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ModuleScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
-#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
@@ -23,12 +18,8 @@ protected:
     void SetUp() override
     {
         AudioSceneTest::SetUp();
-        ReravUveruv::RegisterScriptApiClasses();
         ResetModuleScriptingClassesForTests();
-        Scripting::SetClassIDToScriptingClassLookup(&FrontClass);
-#define KORVO_REGISTER_AUDIO_ROW(Id, className, methodName, parameters, thunk) Register_##Id();
-        KORVO_ICALLS_AUDIO(KORVO_REGISTER_AUDIO_ROW)
-#undef KORVO_REGISTER_AUDIO_ROW
+        InstallAudioScriptClasses();
     }
     void TearDown() override
     {
@@ -56,16 +47,5 @@ protected:
             return e.GetTypeName();
         }
         return "nothing";
-    }
-
-private:
-    static ScriptingClass* FrontClass(int classID)
-    {
-        switch (classID)
-        {
-        case 82: return ScriptRuntime::ClassOf<ReravUveruv::AudioSource>();
-        case 83: return ScriptRuntime::ClassOf<ReravUveruv::AudioClip>();
-        default: return nullptr;
-        }
     }
 };
