@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Platform/FMOD/fmod.hpp"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <algorithm>
 
@@ -18,9 +19,24 @@ void Pin(ScriptRuntime::Array<float>*& array, uint32_t& handle, uint32_t& length
     handle = array != nullptr ? scripting_gchandle_new(array) : 0;
     length = array != nullptr ? count : 0;
 }
+// A runtime reset drops every handle: the manager's arrays go with them.
+void ForgetOnReset()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        if (AudioScriptBufferManager* buffers = manager->GetScriptBufferManagerPtr())
+            buffers->Forget();
+}
+[[maybe_unused]] const bool s_ResetRegistered =
+    (ScriptRuntime::RegisterResetHook("AudioScriptBuffers", &ForgetOnReset), true);
 } // namespace
 
 AudioScriptBufferManager::~AudioScriptBufferManager() { Release(); }
+
+void AudioScriptBufferManager::Forget()
+{
+    m_PCMReadHandle = m_DSPFilterHandle = 0;
+    Release();
+}
 
 void AudioScriptBufferManager::Release()
 {

@@ -35,6 +35,9 @@ public:
     Mutex& GetDSPFilterMutex() { return m_DSPFilterMutex; }
     Mutex& GetPCMReadMutex() { return m_PCMReadMutex; }
 
+    // Lets go of the arrays without freeing their handles (the runtime dropped them).
+    void Forget();
+
 private:
     void Release();
 

@@ -109,5 +109,30 @@ private:
     std::vector<std::string> m_Calls;
     std::vector<Call> m_Detail;
 };
+inline constexpr char kAudioNameSpace[] = "ReravUveruv.Audio";
+
+namespace Audio
+{
+class AudioMixerSnapshot;
+
+// The mixer asset's script members; their internal calls come with the mixer (until then a call
+// raises MissingMethodException).
+class AudioMixer : public Object
+{
+    KORVO_SCRIPT_CLASS(AudioMixer, Object)
+public:
+    Ref<AudioMixerSnapshot> FindSnapshot(String name);
+    bool SetFloat(String name, float value);
+    bool ClearFloat(String name);
+};
+
+class AudioMixerSnapshot : public Object
+{
+    KORVO_SCRIPT_CLASS(AudioMixerSnapshot, Object)
+public:
+    void TransitionTo(float timeToReach);
+};
+} // namespace Audio
+
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image);
 } // namespace ReravUveruv

@@ -50,8 +50,48 @@ TEST_F(AudioInternalCallTest, EveryNameResolvesToItsThunk)
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.thunk, scripting_resolve_internal_call(row.signature)) << row.signature;
-    // The mixer's calls come with the mixer.
-    EXPECT_EQ(nullptr, scripting_resolve_internal_call("ReravUveruv.Audio.AudioMixer::SetFloat(System.String,System.Single)"));
+}
+
+namespace
+{
+std::string s_MixerCalls;
+uint8_t StandInSetFloat(ScriptingObject*, ScriptingString* name, float value)
+{
+    s_MixerCalls += "set " + ScriptRuntime::String(name).ToUTF8() + " " + std::to_string(int(value)) + ";";
+    return 1;
+}
+uint8_t StandInClearFloat(ScriptingObject*, ScriptingString* name)
+{
+    s_MixerCalls += "clear " + ScriptRuntime::String(name).ToUTF8() + ";";
+    return 0;
+}
+ScriptingObject* StandInFindSnapshot(ScriptingObject*, ScriptingString* name)
+{
+    s_MixerCalls += "find " + ScriptRuntime::String(name).ToUTF8() + ";";
+    return nullptr;
+}
+void StandInTransitionTo(ScriptingObject*, float seconds) { s_MixerCalls += "transition " + std::to_string(int(seconds)) + ";"; }
+} // namespace
+
+TEST_F(AudioInternalCallTest, MixerMembersResolveByNameAndRaiseMissingMethodUntilRegistered)
+{
+    using RU::Audio::AudioMixer;
+    using RU::Audio::AudioMixerSnapshot;
+    const ScriptRuntime::Ref<AudioMixer> mixer = ScriptRuntime::New<AudioMixer>();
+    const ScriptRuntime::Ref<AudioMixerSnapshot> snapshot = ScriptRuntime::New<AudioMixerSnapshot>();
+    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f); }));
+    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { snapshot->TransitionTo(1.0f); }));
+
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::SetFloat", (const void*)&StandInSetFloat);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::ClearFloat", (const void*)&StandInClearFloat);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::FindSnapshot", (const void*)&StandInFindSnapshot);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixerSnapshot::TransitionTo", (const void*)&StandInTransitionTo);
+    s_MixerCalls.clear();
+    EXPECT_TRUE(mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f));
+    EXPECT_FALSE(mixer->ClearFloat(ScriptRuntime::String("VO")));
+    EXPECT_EQ(nullptr, mixer->FindSnapshot(ScriptRuntime::String("Quiet")).Get());
+    snapshot->TransitionTo(2.0f);
+    EXPECT_EQ("set VO -80;clear VO;find Quiet;transition 2;", s_MixerCalls);
 }
 
 TEST_F(AudioInternalCallTest, ScriptChecksOnPitchPlaySpatialBlendAndOneShots)
