@@ -40,6 +40,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -138,6 +139,7 @@ void RegisterAllClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
