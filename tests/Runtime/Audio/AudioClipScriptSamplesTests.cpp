@@ -1,6 +1,6 @@
 // Clips fed by script PCM callbacks: the user sound's mode, the reader filling exactly the frames the
-// mixer asks for, a short or throwing reader leaving silence (never the previous block), and the
-// set-position callback.
+// mixer asks for on the mixer's thread, a short or throwing reader leaving silence (never the
+// previous block), and the set-position callback.
 
 #include "tests/Runtime/Audio/AudioScriptFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace
@@ -74,6 +75,38 @@ TEST_F(AudioClipScriptSamplesTest, TheReaderFillsTheRequestedFrames)
     EXPECT_EQ(FMOD_OK, AudioClip::ScriptPCMReadCallback(KitSound(clip), block.data(), unsigned(block.size() * 4)));
     EXPECT_EQ(std::vector<size_t>{300}, asked);
     EXPECT_EQ(std::vector<float>(300, 0.5f), block);
+}
+
+TEST_F(AudioClipScriptSamplesTest, TheReaderRunsOnTheMixersThreadAttachedForTheCall)
+{
+    AudioClip* clip = MakeScriptClip();
+    std::vector<bool> attached;
+    std::thread::id reader;
+    ScriptClip(clip).m_PCMReaderCallback = ScriptClipType::PCMReaderCallback::From([&](FloatArray data) {
+        attached.push_back(scripting_thread_current() != nullptr);
+        reader = std::this_thread::get_id();
+        for (float& sample : *data)
+            sample = 0.5f;
+    });
+    ASSERT_TRUE(clip->LoadSound());
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), clip);
+    source->Play();
+    audio->Update();
+    Sounds().Update();
+    attached.clear();
+    std::vector<float> rendered;
+    bool attachedAfter = true;
+    std::thread mixer([&] {
+        rendered = RenderLeft(2048);
+        attachedAfter = scripting_thread_current() != nullptr;
+    });
+    const std::thread::id mixerId = mixer.get_id();
+    mixer.join();
+    ASSERT_FALSE(attached.empty());
+    EXPECT_EQ(std::vector<bool>(attached.size(), true), attached) << "attached while the script reads";
+    EXPECT_FALSE(attachedAfter) << "and detached after";
+    EXPECT_EQ(mixerId, reader);
+    EXPECT_NEAR(0.5f, rendered[1500], 1e-4f);
 }
 
 TEST_F(AudioClipScriptSamplesTest, AShortOrThrowingReaderLeavesSilenceNotTheLastBlock)
