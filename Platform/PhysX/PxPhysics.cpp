@@ -268,6 +268,29 @@ void PxShape::setFlags(PxU32 flags)
     m_Actor->ShapesChanged();
 }
 
+void PxShape::setGeometry(const PxGeometry& geometry)
+{
+    if (geometry.type != m_Geometry.type || !ValidGeometry(geometry))
+    {
+        m_Actor->m_Physics->error(PxErrorCode::eINVALID_PARAMETER, "PxShape::setGeometry: invalid geometry");
+        return;
+    }
+    std::unique_ptr<btCollisionShape> old = std::move(m_Bullet);
+    m_Bullet = MakeShape(geometry);
+    m_Geometry = geometry;
+    if (m_TriggerObject)
+    {
+        // Re-added so the broad phase drops pairs that still point at the old shape.
+        btDiscreteDynamicsWorld* world = m_Actor->m_Scene ? m_Actor->m_Scene->m_World.get() : nullptr;
+        if (world)
+            world->removeCollisionObject(m_TriggerObject.get());
+        m_TriggerObject->setCollisionShape(m_Bullet.get());
+        if (world)
+            world->addCollisionObject(m_TriggerObject.get());
+    }
+    m_Actor->ShapesChanged(); // the old shape outlives the compound that held it
+}
+
 void PxShape::setLocalPose(const PxTransform& pose)
 {
     if (!pose.isValid())

@@ -368,6 +368,8 @@ public:
     PxRigidActor* getActor() const { return m_Actor; }
     const PxGeometry& getGeometry() const { return m_Geometry; }
     PxGeometryType::Enum getGeometryType() const { return m_Geometry.type; }
+    // Resizes in place: the same type only, with finite positive sizes.
+    void setGeometry(const PxGeometry& geometry);
     void setSimulationFilterData(const PxFilterData& d) { m_SimFilter = d; }
     PxFilterData getSimulationFilterData() const { return m_SimFilter; }
     void setQueryFilterData(const PxFilterData& d) { m_QueryFilter = d; }

@@ -5,27 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-KORVO_IMPLEMENT_CLASS(TestBoxCollider, false)
-KORVO_IMPLEMENT_SERIALIZE(TestBoxCollider)
+KORVO_IMPLEMENT_CLASS(FixedBoundsRenderer, false)
 
-void TestBoxCollider::Create(const Rigidbody* ignore)
+void FixedBoundsRenderer::UpdateTransformInfo()
 {
-    const Transform* transform = GetTransformPtr();
-    const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    physx::PxBoxGeometry box(physx::PxVec3(std::fabs(m_Size.x * scale.x) * 0.5f, std::fabs(m_Size.y * scale.y) * 0.5f,
-                                           std::fabs(m_Size.z * scale.z) * 0.5f));
-    FinalizeCreate(box, ignore);
-}
-
-void TestBoxCollider::TransformChanged(int mask)
-{
-    Collider::TransformChanged(mask);
-    if (m_Shape == nullptr)
-        return;
-    if (mask & 8)
-        ScaleChanged();
-    if (m_Shape != nullptr && GetRigidbody() == nullptr)
-        FetchPoseFromTransform();
+    m_TransformInfo.worldMatrix = static_cast<Transform*>(GetGameObject().QueryComponentTransform())->GetLocalToWorldMatrix();
+    m_TransformInfo.localAABB = localBox;
+    TransformAABB(localBox, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
 }
 
 void InitializeObjectModelWithColliders()
@@ -44,7 +30,10 @@ void InitializeObjectModelWithColliders()
     RegisterClass_Transform();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
-    RegisterClass_TestBoxCollider();
+    RegisterClass_BoxCollider();
+    RegisterClass_SphereCollider();
+    RegisterClass_CapsuleCollider();
+    RegisterClass_FixedBoundsRenderer();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();
@@ -89,9 +78,9 @@ Korvo::GameObject* ColliderWorld::MakeObject(const Vector3f& position, Transform
     return go;
 }
 
-TestBoxCollider* ColliderWorld::AddBox(Korvo::GameObject& go, bool awake)
+BoxCollider* ColliderWorld::AddBox(Korvo::GameObject& go, bool awake)
 {
-    TestBoxCollider* box = ProduceObject<TestBoxCollider>();
+    BoxCollider* box = ProduceObject<BoxCollider>();
     go.AddComponentInternal(box);
     go.SetSupportedMessagesDirty(); // the transform starts sending its change messages
     if (awake)
@@ -113,8 +102,8 @@ Rigidbody* ColliderWorld::MakeBodyBox(const Vector3f& position, const Vector3f& 
 {
     Korvo::GameObject* go = MakeObject(position, parent);
     Rigidbody* body = AddBody(*go);
-    TestBoxCollider* box = ProduceObject<TestBoxCollider>();
-    box->m_Size = size;
+    BoxCollider* box = ProduceObject<BoxCollider>();
+    box->SetSize(size);
     go->AddComponentInternal(box);
     go->SetSupportedMessagesDirty();
     box->AwakeFromLoad(kDefaultAwakeFromLoad);

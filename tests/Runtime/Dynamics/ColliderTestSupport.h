@@ -1,39 +1,29 @@
 #pragma once
-// A test-only box collider (class 65) over the collider base, and a small world of game objects
-// with transforms and colliders on a fresh physics manager.
+// A small world of game objects with transforms and colliders on a fresh physics manager.
 
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 #include <vector>
 
-class TestBoxCollider : public Collider
+// A renderer (class 25) whose local box is fixed, for the colliders' fit to the renderer bounds.
+class FixedBoundsRenderer : public Korvo::Component, public BaseRenderer
 {
-    KORVO_DECLARE_OBJECT(TestBoxCollider, Collider, 65)
-    KORVO_DECLARE_SERIALIZE
+    KORVO_DECLARE_OBJECT(FixedBoundsRenderer, Korvo::Component, 25)
 public:
-    TestBoxCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Collider(label, mode) {}
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Size, "m_Size");
-    }
-
-    void Create(const Rigidbody* ignore) override;
-    void ScaleChanged() override { ReCreate(); }
-    void TransformChanged(int mask) override;
-
-    Vector3f m_Size = Vector3f(1, 1, 1);
+    FixedBoundsRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override;
+    AABB localBox = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };
 
-void RegisterClass_TestBoxCollider();
-
-// The object model with the physics manager, transforms, the collider base, the rigid body and the
-// test box.
+// The object model with the physics manager, transforms, the colliders and the rigid body.
 void InitializeObjectModelWithColliders();
 
 // Not a PhysicsManagerFixture: the object model here has message tables, made once per program.
@@ -45,7 +35,7 @@ public:
     ~ColliderWorld();
     // An active game object with a transform at `position`, optionally under `parent`.
     Korvo::GameObject* MakeObject(const Vector3f& position, Transform* parent = nullptr, bool active = true);
-    TestBoxCollider* AddBox(Korvo::GameObject& go, bool awake = true);
+    BoxCollider* AddBox(Korvo::GameObject& go, bool awake = true);
     Rigidbody* AddBody(Korvo::GameObject& go, bool awake = true);
     // A box of the given size with a body on a new object at `position`.
     Rigidbody* MakeBodyBox(const Vector3f& position, const Vector3f& size = Vector3f(1, 1, 1), Transform* parent = nullptr);
