@@ -4,6 +4,7 @@
 // Main thread only; the kit's step runs on a job worker while the main thread runs queued jobs.
 
 #include "Platform/PhysX/PxPhysics.h"
+#include "Runtime/Dynamics/Collision.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
@@ -19,6 +20,7 @@
 
 class Collider;
 class Rigidbody;
+struct MessageIdentifier;
 
 // A body's pose at the last fixed step, for interpolation between steps; skipped (disabled) from
 // a move between steps until the next step records the pose again.
@@ -166,17 +168,31 @@ public:
     // Releases the kit material of every physic material (none is registered in this system).
     static void ReleasePxMaterials();
 
-    // The kit's report callbacks, called inside fetchResults on the main thread.
-    void onConstraintBreak(physx::PxConstraintInfo*, physx::PxU32) override {}
+    // The kit's report callbacks, called inside fetchResults on the main thread: they only record.
+    // The constraint's external reference is the joint component.
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count) override;
     void onWake(physx::PxRigidActor**, physx::PxU32) override {}
     void onSleep(physx::PxRigidActor**, physx::PxU32) override {}
-    void onContact(const physx::PxContactPairHeader&, const physx::PxContactPair*, physx::PxU32 count) override
-    {
-        m_ContactReportCount += count;
-    }
-    void onTrigger(physx::PxTriggerPair*, physx::PxU32 count) override { m_TriggerReportCount += count; }
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs,
+                   physx::PxU32 count) override;
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
     std::size_t GetContactReportCount() const { return m_ContactReportCount; }
     std::size_t GetTriggerReportCount() const { return m_TriggerReportCount; }
+
+    // The recorded reports as messages, after the write-back, with immediate destruction off:
+    // trigger enters and exits, trigger stays, contacts, joint breaks, in that order.
+    void ProcessRecordedReports();
+    // `message` to the trigger, to the other's body (or the other), to the other when it is a
+    // trigger on a child of its body, and to the trigger's body when that is on another object.
+    void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
+    struct RecordedTrigger
+    {
+        physx::PxU32 status = 0; // touch found 4 or touch lost 16
+        Collider* trigger = nullptr;
+        Collider* other = nullptr;
+    };
+    const std::vector<RecordedTrigger>& GetRecordedTriggers() const { return m_RecordedTriggers; }
+    const std::vector<Collision>& GetRecordedContacts() const { return m_RecordedContacts; }
 
     static physx::PxPhysics* GetDynamicsSDK();
     static physx::PxScene* GetDynamicsScene();
@@ -220,6 +236,14 @@ private:
     std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
+
+    void ProcessTriggerEnterExits();
+    void ProcessTriggerStays();
+    void ProcessContacts();
+    void ProcessJointBreaks();
+    std::vector<RecordedTrigger> m_RecordedTriggers;
+    std::vector<Collision> m_RecordedContacts;
+    std::vector<int> m_BrokenJoints; // instance IDs of the joints
 };
 
 template <class TransferFunction>

@@ -1,9 +1,11 @@
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
 
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 KORVO_IMPLEMENT_CLASS(FixedBoundsRenderer, false)
 
@@ -12,6 +14,59 @@ void FixedBoundsRenderer::UpdateTransformInfo()
     m_TransformInfo.worldMatrix = static_cast<Transform*>(GetGameObject().QueryComponentTransform())->GetLocalToWorldMatrix();
     m_TransformInfo.localAABB = localBox;
     TransformAABB(localBox, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
+}
+
+KORVO_IMPLEMENT_CLASS(TestJoint, false)
+KORVO_IMPLEMENT_CLASS_INIT(ReportRecorder, false, &ReportRecorder::InitializeClass, nullptr, nullptr)
+
+namespace
+{
+void RecordReport(void* receiver, int messageID, MessageData& data)
+{
+    ReportRecorder& recorder = *static_cast<ReportRecorder*>(static_cast<Object*>(receiver));
+    const MessageIdentifier* messages[] = {&kEnterContact, &kExitContact, &kStayContact, &kEnterTrigger,
+                                           &kExitTrigger,  &kStayTrigger, &kJointBreak};
+    ReportRecorder::Entry entry;
+    for (const MessageIdentifier* m : messages)
+        if (m->messageID == messageID)
+            entry.text = std::string(recorder.GetGameObject().GetName()) + " " + m->messageName;
+    entry.type = data.type;
+    if (data.type == kMessageParameterCollision)
+        entry.collision = CollisionForCurrentSide(*data.GetObject<Collision>());
+    else if (data.type == kMessageParameterFloat)
+    {
+        const uint32_t bits = uint32_t(data.data);
+        std::memcpy(&entry.value, &bits, sizeof bits);
+    }
+    else
+        entry.argument = data.GetObject<Object>();
+    ReportRecorder::Log().push_back(entry);
+    if (recorder.onMessage)
+        recorder.onMessage(recorder, entry);
+}
+} // namespace
+
+void ReportRecorder::InitializeClass()
+{
+    for (const MessageIdentifier* m : {&kEnterContact, &kExitContact, &kStayContact})
+        Korvo::GameObject::RegisterMessageHandler(kClassID, *m, &RecordReport, kMessageParameterCollision);
+    for (const MessageIdentifier* m : {&kEnterTrigger, &kExitTrigger, &kStayTrigger})
+        Korvo::GameObject::RegisterMessageHandler(kClassID, *m, &RecordReport, Collider::GetClassIDStatic());
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kJointBreak, &RecordReport, kMessageParameterFloat);
+}
+
+std::vector<ReportRecorder::Entry>& ReportRecorder::Log()
+{
+    static std::vector<Entry> s_Log;
+    return s_Log;
+}
+
+std::vector<std::string> ReportRecorder::Texts()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : Log())
+        out.push_back(e.text);
+    return out;
 }
 
 void InitializeObjectModelWithColliders()
@@ -34,6 +89,8 @@ void InitializeObjectModelWithColliders()
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_FixedBoundsRenderer();
+    RegisterClass_ReportRecorder();
+    RegisterClass_TestJoint();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();

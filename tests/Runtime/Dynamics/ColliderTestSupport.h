@@ -4,12 +4,15 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 // A renderer (class 25) whose local box is fixed, for the colliders' fit to the renderer bounds.
@@ -21,6 +24,44 @@ public:
     void Render(int, const ChannelAssigns&) override {}
     void UpdateTransformInfo() override;
     AABB localBox = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+};
+
+// A component that records the physics messages its game object gets: "<object> <message>", with
+// the argument (the collider's object, the collision record or the float) kept beside it. `mask`
+// is its supported-message mask; `onMessage` runs inside each delivery.
+class ReportRecorder : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(ReportRecorder, Korvo::Component, 322)
+public:
+    ReportRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    static void InitializeClass();
+    int CalculateSupportedMessages() override { return mask; }
+
+    struct Entry
+    {
+        std::string text;
+        int type = 0;
+        Object* argument = nullptr;
+        CollisionForReceiver collision; // for collision messages
+        float value = 0;                // for OnJointBreak
+    };
+    static std::vector<Entry>& Log();
+    static std::vector<std::string> Texts();
+    int mask = 0;
+    std::function<void(ReportRecorder&, const Entry&)> onMessage;
+};
+
+// A joint whose kit constraint carries a linear force of length 5.
+class TestJoint : public Korvo::Joint
+{
+    KORVO_DECLARE_OBJECT(TestJoint, Korvo::Joint, 323)
+public:
+    TestJoint(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Joint(label, mode) {}
+    void GetCurrentForces(Vector3f& linear, Vector3f& angular) const override
+    {
+        linear = Vector3f(3, 4, 0);
+        angular = Vector3f(9, 9, 9);
+    }
 };
 
 // The object model with the physics manager, transforms, the colliders and the rigid body.
