@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -26,6 +27,13 @@ KORVO_IMPLEMENT_CLASS_INIT(PhysicsManager, false, &PhysicsManager::InitializeCla
 KORVO_IMPLEMENT_SERIALIZE(PhysicsManager)
 
 using namespace physx;
+
+// The module's start-up goes with the manager's file, which every player links.
+struct LinkPhysicsModuleAtLoad
+{
+    LinkPhysicsModuleAtLoad() { LinkPhysicsModule(); }
+};
+static LinkPhysicsModuleAtLoad s_LinkPhysicsModule;
 
 physx::PxMaterial* PhysicsManager::s_HoleMaterial = nullptr;
 physx::PxMaterial* PhysicsManager::s_WheelMaterial = nullptr;

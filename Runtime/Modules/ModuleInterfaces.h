@@ -9,6 +9,7 @@
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Modules/PlayerPause.h"
@@ -155,6 +156,7 @@ IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);
 
 #include <cstddef>
+#include <vector>
 
 class AABB;
 class Mesh;
@@ -164,32 +166,71 @@ namespace Korvo
 class GameObject;
 }
 
+class Rigidbody;
+class CapsuleCollider;
+class Collider;
+class MeshCollider;
+struct PhysicsModuleMesh;   // a kit mesh, opaque to callers
+struct PhysicsModuleStream; // a cooked stream, opaque to callers
+
+// The 3D physics module's interface: null when the module is not registered. Slots 1 to 17 keep
+// the module's order; the skinned renderer's cloth look-ups follow them.
 class IPhysics
 {
 public:
+    struct RigidBodyState
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+    };
+
     virtual ~IPhysics() {}
-    // Physics meshes baked from a mesh (convex or triangle); null when none could be made.
+    // 1, 2: the body's pose and velocities (set in that order; reading leaves it as it is).
+    virtual void SetRigidBodyState(Rigidbody& body, const RigidBodyState& state) {}
+    virtual void GetRigidBodyState(Rigidbody& body, RigidBodyState& out) {}
+    // 3
+    virtual Vector3f GetRigidBodyVelocity(Rigidbody& body) { return Vector3f(0, 0, 0); }
+    // 4: the 3D scene's gravity in world space, units per second squared.
+    virtual Vector3f GetGravity() { return Vector3f(0.0f, -9.81f, 0.0f); }
+    // 5
+    virtual void CapsuleColliderSetHeight(CapsuleCollider& capsule, float height) {}
+    // 6: the script collision object of a 3D contact record (null when none can be made).
+    virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
+    // 7, 8: instance IDs of the collider's material and the mesh collider's shared mesh (0 for none).
+    virtual int GetColliderMaterialInstanceID(Collider& collider) { return 0; }
+    virtual int GetColliderSharedMeshInstanceID(MeshCollider& collider) { return 0; }
+    // 9: physics meshes baked from a mesh (convex or triangle); null when none could be made.
     virtual void* CreateNxMeshFromKorvoMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, int transformType)
     {
         return nullptr;
     }
-    // A physics mesh from a stream the asset pipeline baked; null when it cannot be read.
-    virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
-    virtual void ReleaseNxTriangleMesh(void* mesh) {}
-    virtual void ReleaseNxConvexMesh(void* mesh) {}
-    // The script collision object of a 3D contact (null when none can be made).
-    virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
-    // The skinned cloth attached to a game object, or null.
-    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
-    // Skinned positions, normals and tangents (null when not skinned) with their stride.
+    // 10: the cooked bytes of a mesh; false when it could not be cooked.
+    virtual bool BakeNxMeshStreamFromKorvoMesh(Mesh* mesh, bool convex, int flags, std::vector<uint8_t>& out)
+    {
+        return false;
+    }
+    // 11: skinned positions, normals and tangents (null when not skinned) with their stride.
     virtual void SetUpSkinnedBuffersOnSkinnedCloth(void* cloth, const void* vertices, const void* normals,
                                                    const void* tangents, int stride, bool initial)
     {
     }
+    // 12, 13: height fields (made from a description, released by handle).
+    virtual void ReleaseHeightField(void* heightField) {}
+    virtual void* CreateNxHeightField(const void* description) { return nullptr; }
+    // 14, 15
+    virtual void ReleaseNxTriangleMesh(void* mesh) {}
+    virtual void ReleaseNxConvexMesh(void* mesh) {}
+    // 16: a physics mesh from a stream the asset pipeline baked; null when it cannot be read.
+    virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
+    // 17: frees a stream object; nothing for null.
+    virtual void DeleteMemoryStream(PhysicsModuleStream* stream) {}
+
+    // The skinned cloth attached to a game object, or null.
+    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
     // The cloth's world bounds; false when it has none.
     virtual bool GetClothWorldBounds(void* cloth, AABB& out) { return false; }
-    // The 3D scene's gravity in world space, units per second squared.
-    virtual Vector3f GetGravity() { return Vector3f(0.0f, -9.81f, 0.0f); }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);
