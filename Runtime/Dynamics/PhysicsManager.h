@@ -5,6 +5,7 @@
 
 #include "Platform/PhysX/PxPhysics.h"
 #include "Runtime/Dynamics/Collision.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
@@ -125,6 +126,7 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
     bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
     const std::vector<std::uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     double GetSimulationTime() const { return m_SimulationTime; }
@@ -194,6 +196,18 @@ public:
     const std::vector<RecordedTrigger>& GetRecordedTriggers() const { return m_RecordedTriggers; }
     const std::vector<Collision>& GetRecordedContacts() const { return m_RecordedContacts; }
 
+    // Ray queries (unit directions), through the manager's query object.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask, int queryTriggerInteraction) const
+    {
+        return m_PhysicsQuery.Raycast(ray, maxDistance, out, layerMask, queryTriggerInteraction);
+    }
+    // Valid until the next call.
+    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                              int queryTriggerInteraction)
+    {
+        return m_PhysicsQuery.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
+
     static physx::PxPhysics* GetDynamicsSDK();
     static physx::PxScene* GetDynamicsScene();
     static physx::PxMaterial* s_HoleMaterial;
@@ -244,6 +258,7 @@ private:
     std::vector<RecordedTrigger> m_RecordedTriggers;
     std::vector<Collision> m_RecordedContacts;
     std::vector<int> m_BrokenJoints; // instance IDs of the joints
+    Korvo::PhysicsQuery m_PhysicsQuery;
 };
 
 template <class TransferFunction>

@@ -4,6 +4,7 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Modules/ModuleManager.h"
 
@@ -65,10 +66,12 @@ void InitializePhysicsModule()
     if (s_Module == nullptr)
         s_Module = KORVO_NEW(PhysicsModule, kMemPhysics)();
     SetIPhysics(s_Module);
+    PhysXRaycast::InitializeClass();
 }
 
 void CleanupPhysicsModule()
 {
+    PhysXRaycast::CleanupClass();
     SetIPhysics(nullptr);
     if (s_Module != nullptr)
         KORVO_DELETE(s_Module, kMemPhysics);

@@ -257,23 +257,76 @@ public:
 IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* module);
 
-// One ray of a batched query: its segment from start to end.
+// One ray of a batched query (3D and 2D): the caller's index for it, its segment from start to end
+// and its radius.
 struct BatchedRaycast
 {
+    int index = 0;
     Vector3f from;
     Vector3f to;
+    float radius = 0;
 };
 
+// The hit of a batched ray: which ray of the batch, where, and the collider's and its body's
+// instance IDs (the collider's own when it has no body).
+struct BatchedRaycastResult
+{
+    int index = 0;
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID = 0;
+    int rigidbodyInstanceID = 0;
+};
+
+// Triggers in a 3D query: 0 the physics settings decide, 1 never, 2 always.
+enum QueryTriggerInteraction : int
+{
+    kQueryTriggerInteractionUseGlobal = 0,
+    kQueryTriggerInteractionIgnore = 1,
+    kQueryTriggerInteractionCollide = 2,
+};
+
+// The hit of a 3D ray query. The script RaycastHit has the same fields with the collider's script
+// object in the last; its 44 bytes are the 32-bit layout, here the pointer takes its host size.
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int faceID = -1;         // the triangle in a mesh collider's cooked list, else -1
+    float distance = 0;
+    Vector2f textureCoord;   // barycentric u, v on a mesh triangle
+    Collider* collider = nullptr;
+};
+static_assert(offsetof(RaycastHit, collider) == 40, "the script layout of RaycastHit");
+static_assert(sizeof(RaycastHit) == (sizeof(void*) == 4 ? 44 : 48), "the script layout of RaycastHit");
+
+// The 3D ray queries: null when the physics module is absent. Slots in order: BatchIntersect,
+// Raycast, RaycastAll, GetGameObjectForRaycastHit.
 class IRaycast
 {
 public:
     virtual ~IRaycast() {}
-    // The first hit of the ray within distance on the layers of mask, triggers as asked.
-    virtual bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHitRecord& hit)
+    // Every ray of the batch against the colliders overlapping the batch's bounds (at most
+    // maxCandidates of them); results, one per ray with a hit, from the first slot on. Never
+    // triggers. Read-only: safe from job threads between steps.
+    virtual int BatchIntersect(const BatchedRaycast* raycasts, int count, BatchedRaycastResult* results,
+                               unsigned layerMask, bool includeDynamic, int maxCandidates,
+                               int queryTriggerInteraction, bool acceptInside) const
+    {
+        return 0;
+    }
+    // The first hit of the ray (unit direction) within distance on the layers of mask.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHit& hit)
     {
         return false;
     }
-    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
+    // Every hit of the ray, appended to `out` in the order found.
+    virtual void RaycastAll(const Ray& ray, float distance, int mask, int queryTriggerInteraction,
+                            std::vector<RaycastHit>& out)
+    {
+    }
+    // The hit collider's body's game object, else the collider's; null without a collider.
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) { return nullptr; }
 
     // The box around every start and end point of the batch; empty (min +inf, max -inf) for none.
     static MinMaxAABB ComputeBatchAABB(const BatchedRaycast* rays, int count);

@@ -141,13 +141,13 @@ TEST(ModuleInterfaces, RayBatchBoxAndOverlap)
     EXPECT_TRUE(std::isinf(none.m_Min.x) && none.m_Min.x > 0);
     EXPECT_TRUE(std::isinf(none.m_Max.z) && none.m_Max.z < 0);
 
-    const BatchedRaycast rays[] = {{Vector3f(1, 2, 3), Vector3f(-1, 5, 3)}, {Vector3f(0, -4, 9), Vector3f(2, 0, 0)}};
+    const BatchedRaycast rays[] = {{0, Vector3f(1, 2, 3), Vector3f(-1, 5, 3)}, {1, Vector3f(0, -4, 9), Vector3f(2, 0, 0)}};
     const MinMaxAABB box = IRaycast::ComputeBatchAABB(rays, 2);
     EXPECT_EQ(Vector3f(-1, -4, 0), box.m_Min);
     EXPECT_EQ(Vector3f(2, 5, 9), box.m_Max);
 
     // The segment (0,0,0)-(2,2,0) spans the box centre (1,1,0) with half-extents (1,1,0).
-    const BatchedRaycast ray = {Vector3f(0, 0, 0), Vector3f(2, 2, 0)};
+    const BatchedRaycast ray = {0, Vector3f(0, 0, 0), Vector3f(2, 2, 0)};
     const AABB far(Vector3f(10, 10, 10), Vector3f(1, 1, 1));
     const AABB touching(Vector3f(3, 1, 0), Vector3f(1, 1, 1)); // faces meet at x = 2: inclusive
     const AABB boxes[] = {far, touching};
