@@ -59,11 +59,12 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
-    // Of the optional modules the text, animation and particle modules have libraries, which hand
-    // their functions over when they are loaded (a program linking one gets them, as a shared
-    // engine does); here the text module's are a recorder, then none.
+    // Of the optional modules the text, animation, particle and 3D physics modules have libraries,
+    // which hand their functions over when they are loaded (a program linking one gets them, as a
+    // shared engine does); here the text module's are a recorder, then none.
     SetAnimationModuleFunctions(nullptr, nullptr);
     SetParticleSystemModuleFunctions(nullptr, nullptr);
+    SetPhysicsModuleFunctions(nullptr, nullptr);
     SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },
                                     [] { Trace().push_back("text clean-up"); });
     ModuleManager& manager = ModuleManager::Get();
@@ -80,6 +81,7 @@ TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetIAudio());
     EXPECT_EQ(nullptr, GetIPhysics());
+    EXPECT_EQ(nullptr, GetRaycastInterface());
     EXPECT_EQ(nullptr, GetIPhysics2D());
     EXPECT_EQ(nullptr, GetIParticleSystem());
     EXPECT_EQ(nullptr, GetIIMGUI());
