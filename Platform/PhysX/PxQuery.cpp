@@ -223,20 +223,11 @@ PxQueryHitType::Enum PreFilter(const PxQueryFilterData& filterData, PxQueryFilte
     return filter->preFilter(filterData.data, &shape, shape.getActor(), queryFlags);
 }
 
-struct CollectRay : btBroadphaseRayCallback
+// Every broad-phase object the ray or box touches.
+template <class Base>
+struct Collect : Base
 {
-    explicit CollectRay(std::vector<const btCollisionObject*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override
-    {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-};
-
-struct CollectBox : btBroadphaseAabbCallback
-{
-    explicit CollectBox(std::vector<const btCollisionObject*>& o) : out(o) {}
+    explicit Collect(std::vector<const btCollisionObject*>& o) : out(o) {}
     bool process(const btBroadphaseProxy* proxy) override
     {
         out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -332,7 +323,7 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& unitDir, float distanc
     }
     const btVector3 from = ToBt(origin), to = ToBt(origin + unitDir * reach);
     std::vector<const btCollisionObject*> candidates;
-    CollectRay collect(candidates);
+    Collect<btBroadphaseRayCallback> collect(candidates);
     const btVector3 dir = to - from;
     for (int i = 0; i < 3; ++i)
     {
@@ -396,7 +387,7 @@ bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOve
         return false;
     const PxBounds3 box = PxGeometryQuery::getWorldBounds(geometry, pose, 1.0f);
     std::vector<const btCollisionObject*> candidates;
-    CollectBox collect(candidates);
+    Collect<btBroadphaseAabbCallback> collect(candidates);
     m_World->getBroadphase()->aabbTest(ToBt(box.minimum), ToBt(box.maximum), collect);
     bool any = false;
     for (const btCollisionObject* object : candidates)

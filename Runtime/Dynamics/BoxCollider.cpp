@@ -26,9 +26,7 @@ Vector3f BoxCollider::HalfExtents(const Vector3f& size, const Vector3f& scale)
 
 Vector3f BoxCollider::GetGlobalExtents(const Vector3f& scale) const
 {
-    const Transform* transform = GetTransformPtr();
-    const Vector3f world = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return HalfExtents(m_Size, Vector3f(scale.x * world.x, scale.y * world.y, scale.z * world.z));
+    return HalfExtents(m_Size, GetWorldScale(scale));
 }
 
 void BoxCollider::Reset()
@@ -53,12 +51,7 @@ void BoxCollider::SmartReset()
 
 void BoxCollider::AwakeFromLoad(AwakeFromLoadMode mode)
 {
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        RigidbodyMassDistributionChanged();
-        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
-    }
+    ApplyLoadedShape();
     Collider::AwakeFromLoad(mode);
 }
 
@@ -98,10 +91,7 @@ void BoxCollider::SetSize(const Vector3f& size)
     if (size == m_Size)
         return;
     m_Size = size;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    RigidbodyMassDistributionChanged();
+    ShapeSizeChanged();
 }
 
 void BoxCollider::SetCenter(const Vector3f& centre)
@@ -109,6 +99,5 @@ void BoxCollider::SetCenter(const Vector3f& centre)
     if (centre == m_Center)
         return;
     m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
+    ShapeCentreChanged();
 }

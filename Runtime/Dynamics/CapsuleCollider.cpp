@@ -42,9 +42,7 @@ Quaternionf CapsuleCollider::AxisRotation(int direction)
 
 Vector2f CapsuleCollider::GetGlobalExtents(const Vector3f& scale) const
 {
-    const Transform* transform = GetTransformPtr();
-    const Vector3f world = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return Extents(m_Radius, m_Height, m_Direction, Vector3f(scale.x * world.x, scale.y * world.y, scale.z * world.z));
+    return Extents(m_Radius, m_Height, m_Direction, GetWorldScale(scale));
 }
 
 Quaternionf CapsuleCollider::GetLocalRotation() const { return AxisRotation(m_Direction); }
@@ -102,12 +100,7 @@ void CapsuleCollider::SmartReset()
 
 void CapsuleCollider::AwakeFromLoad(AwakeFromLoadMode mode)
 {
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        RigidbodyMassDistributionChanged();
-        TransformChanged(kColliderOwnChange);
-    }
+    ApplyLoadedShape(); // the centre's change also applies the direction
     Collider::AwakeFromLoad(mode);
 }
 
@@ -154,10 +147,7 @@ void CapsuleCollider::SetRadius(float radius)
     if (radius == m_Radius)
         return;
     m_Radius = radius;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    RigidbodyMassDistributionChanged();
+    ShapeSizeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height)
@@ -165,10 +155,7 @@ void CapsuleCollider::SetHeight(float height)
     if (height == m_Height)
         return;
     m_Height = height;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    RigidbodyMassDistributionChanged();
+    ShapeSizeChanged();
 }
 
 void CapsuleCollider::SetDirection(int direction)
@@ -188,6 +175,5 @@ void CapsuleCollider::SetCenter(const Vector3f& centre)
     if (centre == m_Center)
         return;
     m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
+    ShapeCentreChanged();
 }

@@ -413,6 +413,33 @@ bool Collider::GetLocalRendererBounds(AABB& out) const
     return go != nullptr && CalculateLocalAABB(*go, out);
 }
 
+Vector3f Collider::GetWorldScale(const Vector3f& scale) const
+{
+    const Transform* transform = GetTransformPtr();
+    const Vector3f world = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return Vector3f(scale.x * world.x, scale.y * world.y, scale.z * world.z);
+}
+
+void Collider::ShapeSizeChanged()
+{
+    if (m_Shape == nullptr)
+        return;
+    ScaleChanged();
+    RigidbodyMassDistributionChanged();
+}
+
+void Collider::ShapeCentreChanged()
+{
+    if (m_Shape != nullptr)
+        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
+}
+
+void Collider::ApplyLoadedShape()
+{
+    ShapeSizeChanged();
+    ShapeCentreChanged();
+}
+
 bool Collider::GetRelativePositionAndRotation(const Transform& bodyTransform, Matrix4x4f& out) const
 {
     Matrix4x4f own;

@@ -90,6 +90,14 @@ protected:
     void ShapeTransformChanged(int mask, int massBits);
     // The local bounds of the game object's renderer for SmartReset; false without one.
     bool GetLocalRendererBounds(AABB& out) const;
+    // The lossy world scale times `scale`, component by component.
+    Vector3f GetWorldScale(const Vector3f& scale) const;
+    // A concrete collider's size or centre changed: with a shape, the geometry and the body's mass
+    // follow, or the shape is posed again.
+    void ShapeSizeChanged();
+    void ShapeCentreChanged();
+    // After loading: the stored size, centre and direction applied to an existing shape.
+    void ApplyLoadedShape();
 
     PPtr<Object> m_Material; // a physic material; none resolves in this system
     bool m_IsTrigger = false;

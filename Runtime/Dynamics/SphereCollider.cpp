@@ -23,9 +23,7 @@ float SphereCollider::ScaledRadius(float radius, const Vector3f& scale)
 
 float SphereCollider::GetScaledRadius(const Vector3f& scale) const
 {
-    const Transform* transform = GetTransformPtr();
-    const Vector3f world = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return ScaledRadius(m_Radius, Vector3f(scale.x * world.x, scale.y * world.y, scale.z * world.z));
+    return ScaledRadius(m_Radius, GetWorldScale(scale));
 }
 
 Vector3f SphereCollider::GetGlobalCenter() const
@@ -57,12 +55,7 @@ void SphereCollider::SmartReset()
 
 void SphereCollider::AwakeFromLoad(AwakeFromLoadMode mode)
 {
-    if (m_Shape != nullptr)
-    {
-        ScaleChanged();
-        RigidbodyMassDistributionChanged();
-        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
-    }
+    ApplyLoadedShape();
     Collider::AwakeFromLoad(mode);
 }
 
@@ -108,10 +101,7 @@ void SphereCollider::SetRadius(float radius)
     if (radius == m_Radius)
         return;
     m_Radius = radius;
-    if (m_Shape == nullptr)
-        return;
-    ScaleChanged();
-    RigidbodyMassDistributionChanged();
+    ShapeSizeChanged();
 }
 
 void SphereCollider::SetCenter(const Vector3f& centre)
@@ -119,6 +109,5 @@ void SphereCollider::SetCenter(const Vector3f& centre)
     if (centre == m_Center)
         return;
     m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
+    ShapeCentreChanged();
 }
