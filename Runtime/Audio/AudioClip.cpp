@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Export/WWW/WWW.h"
+#include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -134,6 +135,7 @@ bool SampleClip::LoadAudioData()
         return false;
     m_AudioDataLoaded = true;
     LoadBaseSound();
+    GetSoundManager()->RegisterModifiedClip(this);
     return true;
 }
 
@@ -210,7 +212,21 @@ void AudioClip::MainThreadCleanup()
         m_LegacyData->download->Release();
         m_LegacyData->download = nullptr;
     }
+    m_LoadedOnRequestNode.Unlink();
     Super::MainThreadCleanup();
+}
+
+void AudioClip::Reload()
+{
+    m_LoadedOnRequestNode.Unlink();
+    IPersistentManager* persistent = GetPersistentManagerPtr();
+    if (IsPersistent() && persistent != nullptr && persistent->ReloadFromDisk(*this))
+        return;
+    // A clip that is not in a file (made at run time) opens its sound again as it stands.
+    if (AudioDisabled())
+        return;
+    if (m_LegacyData != nullptr || IsPreloadedAndNotStreaming())
+        LoadSound();
 }
 
 void AudioClip::AwakeFromLoadThreaded()

@@ -17,8 +17,10 @@
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Threads/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class MoviePlayback;
@@ -75,6 +77,8 @@ public:
     StreamedResource m_Resource;
     int32_t m_CompressionFormat = 0;
     bool m_AudioDataLoaded = false;
+    // Playbacks started on the clip (sources count them).
+    std::atomic<uint32_t> m_PlayCount{0};
 
 protected:
     bool IsPreloadedAndNotStreaming() const { return m_PreloadAudioData && m_LoadType != kStreaming; }
@@ -144,6 +148,8 @@ public:
     void Cleanup();
     float GetLengthSec() const;
     MoviePlayback* GetMovie() const;
+    // Leaves the sound manager's list of clips loaded on request and reads the clip again from its file.
+    void Reload();
     bool GetDataAccess() const { return m_DataAccess; }
     void SetDataAccess(bool access) { m_DataAccess = access; }
 
@@ -180,6 +186,12 @@ template <class TransferFunction>
 void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+    {
+        // The remap pass visits only the name and the resource (nothing here refers to an object).
+        transfer.Transfer(m_Resource, "m_Resource");
+        return;
+    }
     transfer.Transfer(m_LoadType, "m_LoadType");
     transfer.Transfer(m_Channels, "m_Channels");
     transfer.Transfer(m_Frequency, "m_Frequency");

@@ -13,6 +13,7 @@
 // start) every operation returns at once. Main thread only, except the master DSP's callback.
 
 #include "Platform/FMOD/fmod.hpp"
+#include "Runtime/Audio/sound/AudioList.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
@@ -21,9 +22,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AudioClip;
+class AudioListener;
+class AudioReverbZoneFMOD;
+class AudioSource;
 class SoundClipInfo;
+namespace Korvo
+{
+class GameObject;
+}
 class SoundManager;
 class WWW;
 
@@ -70,6 +79,23 @@ public:
     // (m_PausedTicks + t x rate), t < 0 a delay of -t seconds from now, 0 now.
     uint64_t GetScheduledStartClock(double time);
 
+    // The playing sources (from their start until they stop), the sources waiting for their start,
+    // the live listeners (the first is "the" listener) and the reverb zones the manager drives.
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    void ScheduleSource(AudioSource* source, double time);
+    void UnScheduleSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    AudioListener* GetAudioListener() const;
+    void AddReverbZone(AudioReverbZoneFMOD* zone);
+    void RemoveReverbZone(AudioReverbZoneFMOD* zone);
+    const AudioList<AudioSource>& GetSources() const { return m_Sources; }
+    const AudioList<AudioSource>& GetScheduledSources() const { return m_ScheduledSources; }
+    const AudioList<AudioListener>& GetListeners() const { return m_Listeners; }
+    // 1 (fixed step) when the object or an ancestor has a rigid body, else 2 (per frame).
+    static int GetAutomaticUpdateMode(Korvo::GameObject* gameObject);
+
     void SetVolume(float volume);
     float GetVolume() const { return m_ActiveVolume; }
     void SetListenerPause(bool pause);
@@ -113,6 +139,7 @@ public:
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     float GetStoredVolume() const { return m_Volume; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     int GetSpeakerMode() const { return m_DefaultSpeakerMode; }
     void SetSpeakerMode(int mode) { m_DefaultSpeakerMode = mode; }
@@ -124,6 +151,7 @@ public:
     int GetRealVoiceCount() const { return m_RealVoiceCount; }
     void SetRealVoiceCount(int count) { m_RealVoiceCount = count; }
     const std::string& GetSpatializerPlugin() const { return m_SpatializerPlugin; }
+    void SetSpatializerPlugin(const std::string& name) { m_SpatializerPlugin = name; }
     bool GetVirtualizeEffects() const { return m_VirtualizeEffects; }
     int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
     int GetActiveSampleRate() const { return m_ActiveSampleRate; }
@@ -181,6 +209,10 @@ private:
     FMOD_GUID m_DefaultMicrophoneGUID = {};
     FMOD_GUID m_ActiveOutputDriverGUID = {};
     FMOD::DSP* m_MasterDSP = nullptr;
+    AudioList<AudioSource> m_Sources;
+    AudioList<AudioSource> m_ScheduledSources;
+    AudioList<AudioListener> m_Listeners;
+    std::vector<AudioReverbZoneFMOD*> m_ReverbZones;
 };
 
 template <class TransferFunction>

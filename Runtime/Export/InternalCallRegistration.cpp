@@ -1,6 +1,7 @@
 #include "Runtime/Export/InternalCallRegistration.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "Runtime/Export/Animation/AnimationInternalCalls.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"

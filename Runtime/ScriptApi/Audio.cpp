@@ -8,6 +8,22 @@
 
 namespace ReravUveruv
 {
+AudioSettings::AudioConfigurationChangeHandler AudioSettings::OnAudioConfigurationChanged;
+
+void AudioSettings::add_OnAudioConfigurationChanged(AudioConfigurationChangeHandler handler)
+{
+    OnAudioConfigurationChanged += handler;
+}
+void AudioSettings::remove_OnAudioConfigurationChanged(AudioConfigurationChangeHandler handler)
+{
+    OnAudioConfigurationChanged -= handler;
+}
+void AudioSettings::InvokeOnAudioConfigurationChanged(bool deviceWasChanged)
+{
+    if (OnAudioConfigurationChanged)
+        OnAudioConfigurationChanged.Invoke(deviceWasChanged);
+}
+
 void AudioSource::Record(std::string what)
 {
     m_Detail.push_back({what, volume, pitch, Time::get_time()});
@@ -49,6 +65,8 @@ void AudioSource::PlayOneShot(Ref<AudioClip> oneShot)
 
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<AudioSettings>(kEngineNameSpace, "AudioSettings")
+        .Method<&AudioSettings::InvokeOnAudioConfigurationChanged>("InvokeOnAudioConfigurationChanged");
     image.Class<AudioClip>(kEngineNameSpace, "AudioClip").Field("length", &AudioClip::length);
     image.Class<AudioMixerGroup>(kEngineNameSpace, "AudioMixerGroup");
     image.Class<AudioSource>(kEngineNameSpace, "AudioSource")

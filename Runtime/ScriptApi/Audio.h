@@ -28,6 +28,18 @@ private:
     }
 };
 
+class AudioSettings : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(AudioSettings, ScriptingObject)
+public:
+    using AudioConfigurationChangeHandler = ScriptRuntime::Delegate<void(bool)>;
+    // Null until a handler is added.
+    static AudioConfigurationChangeHandler OnAudioConfigurationChanged;
+    static void add_OnAudioConfigurationChanged(AudioConfigurationChangeHandler handler);
+    static void remove_OnAudioConfigurationChanged(AudioConfigurationChangeHandler handler);
+    static void InvokeOnAudioConfigurationChanged(bool deviceWasChanged);
+};
+
 class AudioClip : public ScriptableObject
 {
     KORVO_SCRIPT_CLASS(AudioClip, ScriptableObject)

@@ -31,6 +31,7 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
