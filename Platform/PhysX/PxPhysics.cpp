@@ -38,14 +38,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const PxGeometry& g)
     }
 }
 
+// Sizes past this would overflow Bullet's bounds of a turned shape.
+constexpr float kMaxExtent = 1e18f;
+
 bool ValidGeometry(const PxGeometry& g)
 {
-    auto pos = [](float v) { return std::isfinite(v) && v > 0; };
+    auto pos = [](float v) { return std::isfinite(v) && v > 0 && v <= kMaxExtent; };
     switch (g.type)
     {
     case PxGeometryType::eBOX: return pos(g.halfExtents.x) && pos(g.halfExtents.y) && pos(g.halfExtents.z);
     case PxGeometryType::eSPHERE: return pos(g.radius);
-    case PxGeometryType::eCAPSULE: return pos(g.radius) && std::isfinite(g.halfHeight) && g.halfHeight >= 0;
+    case PxGeometryType::eCAPSULE: return pos(g.radius) && std::isfinite(g.halfHeight) && g.halfHeight >= 0 &&
+                                          g.halfHeight <= kMaxExtent;
     case PxGeometryType::eCONVEXMESH:
         return g.convexMesh && g.meshScale.isFinite() && g.meshScale.x != 0 && g.meshScale.y != 0 && g.meshScale.z != 0;
     default: return false;
@@ -239,7 +243,8 @@ PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTr
         shape->setMargin(0);
     btVector3 lo, hi;
     shape->getAabb(ToBt(pose), lo, hi);
-    PxVec3 c = FromBt((lo + hi) * 0.5f), e = FromBt((hi - lo) * 0.5f * inflation);
+    // Halved first, so bounds far out do not overflow.
+    PxVec3 c = FromBt(lo * 0.5f + hi * 0.5f), e = FromBt((hi * 0.5f - lo * 0.5f) * inflation);
     b.minimum = c - e;
     b.maximum = c + e;
     return b;

@@ -138,8 +138,12 @@ AABB CapsuleCollider::GetBounds() const
     Vector3f v(0, 0, 0);
     (m_Direction == 1 ? v.y : (m_Direction == 2 ? v.z : v.x)) = e.y * 0.5f;
     const Vector3f w = RotateVectorByQuat(transform->GetRotation(), v);
-    return AABB(transform->TransformPoint(m_Center),
-                Vector3f(std::fabs(w.x) + e.x, std::fabs(w.y) + e.x, std::fabs(w.z) + e.x));
+    const Vector3f centre = transform->TransformPoint(m_Center);
+    const Vector3f extents(std::fabs(w.x) + e.x, std::fabs(w.y) + e.x, std::fabs(w.z) + e.x);
+    // A pose that cannot be placed left the shape where it was: its own bounds then.
+    if (!IsFinite(centre) || !IsFinite(extents))
+        return Collider::GetBounds();
+    return AABB(centre, extents);
 }
 
 void CapsuleCollider::SetRadius(float radius)

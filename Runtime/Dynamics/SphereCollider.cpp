@@ -93,7 +93,11 @@ AABB SphereCollider::GetBounds() const
     if (m_Shape == nullptr)
         return Collider::GetBounds();
     const float r = GetScaledRadius(Vector3f(1, 1, 1));
-    return AABB(GetGlobalCenter(), Vector3f(r, r, r));
+    const Vector3f centre = GetGlobalCenter();
+    // A centre that cannot be placed left the shape where it was: its own bounds then.
+    if (!IsFinite(centre))
+        return Collider::GetBounds();
+    return AABB(centre, Vector3f(r, r, r));
 }
 
 void SphereCollider::SetRadius(float radius)

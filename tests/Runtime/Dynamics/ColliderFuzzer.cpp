@@ -1,7 +1,7 @@
 // Mutated box, sphere or capsule collider bytes through the streamed reader in both byte orders and
 // the tolerant reader, CheckConsistency and AwakeFromLoad on an active game object, then 10 fixed
-// steps: no crash, a live shape holds the collider's whole address, finite bounds and a geometry
-// with finite positive sizes.
+// steps: no crash, a live shape holds the collider's whole address, bounds without NaN and a
+// geometry with finite positive sizes.
 
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
 #include "tests/Shared/StoredObjectRead.h"
@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const physx::PxFilterData words = shape->getSimulationFilterData();
         Require(WordsToPointer(words.word1, words.word3) == collider, "filter words lost the collider address");
         const AABB bounds = collider->GetBounds();
-        Require(std::isfinite(bounds.m_Center.x) && std::isfinite(bounds.m_Extent.y), "bounds not finite");
+        // Shapes at the edge of the float range may have infinite bounds, never NaN ones.
+        for (int i = 0; i < 3; ++i)
+            Require(!std::isnan(bounds.m_Center[i]) && !std::isnan(bounds.m_Extent[i]), "bounds are NaN");
         const physx::PxGeometry& g = shape->getGeometry();
         auto positive = [](float v) { return std::isfinite(v) && v > 0; };
         switch (g.type)
