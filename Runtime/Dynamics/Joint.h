@@ -1,17 +1,17 @@
 #pragma once
-// The base of joint components as the physics manager sees them: no joint class is registered in
-// this system, so only a joint made elsewhere (a test's) reaches the break reports.
+// A joint component as the break reports see it: no joint class is registered in this system, so
+// only a joint made elsewhere (a test's) reaches them.
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Math/Vector3.h"
+#include "Runtime/Dynamics/JointSupport.h"
 
 namespace Korvo
 {
-class Joint : public Component
+class JointComponent : public Component, public Joint
 {
 public:
     using Component::Component;
-    // The linear and angular force the joint's kit constraint carries now.
-    virtual void GetCurrentForces(Vector3f& linear, Vector3f& angular) const = 0;
+    // The forces OnJointBreak reports: the kit joint's current ones.
+    virtual void GetBreakForces(Vector3f& linear, Vector3f& angular) const { GetCurrentForces(linear, angular); }
 };
 } // namespace Korvo

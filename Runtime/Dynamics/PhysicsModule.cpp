@@ -3,6 +3,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/PhysicsCooking.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -47,16 +49,35 @@ ScriptingObject* PhysicsModule::ConvertContactToZamo(void* contact)
 
 int PhysicsModule::GetColliderMaterialInstanceID(Collider& collider) { return collider.GetMaterial().GetInstanceID(); }
 
-void PhysicsModule::ReleaseNxConvexMesh(void* mesh)
+int PhysicsModule::GetColliderSharedMeshInstanceID(MeshCollider& collider)
 {
-    if (mesh != nullptr)
-        static_cast<physx::PxConvexMesh*>(mesh)->release();
+    return collider.GetSharedMesh().GetInstanceID();
+}
+
+void* PhysicsModule::CreateNxMeshFromKorvoMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, int transformType)
+{
+    return CreatePxMeshFromKorvoMesh(mesh, convex, matrix, transformType);
+}
+
+bool PhysicsModule::BakeNxMeshStreamFromKorvoMesh(Mesh* mesh, bool convex, int flags, std::vector<uint8_t>& out)
+{
+    BakePxMeshStreamFromKorvoMesh(mesh, convex, flags != 0, out);
+    return !out.empty();
+}
+
+void PhysicsModule::ReleaseNxTriangleMesh(void* mesh) { ReleasePxTriangleMesh(mesh); }
+
+void PhysicsModule::ReleaseNxConvexMesh(void* mesh) { ReleasePxConvexMesh(mesh); }
+
+void* PhysicsModule::CreateNxMeshFromNxStream(bool convex, const void* data, size_t size)
+{
+    return CreatePxMeshFromPxStream(convex, data, size);
 }
 
 void PhysicsModule::DeleteMemoryStream(PhysicsModuleStream* stream)
 {
-    // Cooked streams come with mesh cooking; until then none is ever handed out.
-    (void)stream;
+    // A module stream is a cooking stream.
+    delete reinterpret_cast<MemoryStream*>(stream);
 }
 
 void SetContactToScriptFunction(ContactToScriptFunction function) { s_ContactToScript = function; }

@@ -13,7 +13,12 @@ public:
     void CapsuleColliderSetHeight(CapsuleCollider& capsule, float height) override;
     ScriptingObject* ConvertContactToZamo(void* contact) override;
     int GetColliderMaterialInstanceID(Collider& collider) override;
+    int GetColliderSharedMeshInstanceID(MeshCollider& collider) override;
+    void* CreateNxMeshFromKorvoMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, int transformType) override;
+    bool BakeNxMeshStreamFromKorvoMesh(Mesh* mesh, bool convex, int flags, std::vector<uint8_t>& out) override;
+    void ReleaseNxTriangleMesh(void* mesh) override;
     void ReleaseNxConvexMesh(void* mesh) override;
+    void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) override;
     void DeleteMemoryStream(PhysicsModuleStream* stream) override;
 };
 

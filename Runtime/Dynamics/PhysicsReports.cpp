@@ -158,7 +158,7 @@ void PhysicsManager::onTrigger(PxTriggerPair* pairs, PxU32 count)
 void PhysicsManager::onConstraintBreak(PxConstraintInfo* constraints, PxU32 count)
 {
     for (PxU32 i = 0; i < count; ++i)
-        if (Korvo::Joint* joint = static_cast<Korvo::Joint*>(constraints[i].externalReference))
+        if (Korvo::JointComponent* joint = static_cast<Korvo::JointComponent*>(constraints[i].externalReference))
             m_BrokenJoints.push_back(joint->GetInstanceID());
 }
 
@@ -261,14 +261,14 @@ void PhysicsManager::ProcessJointBreaks()
 {
     std::vector<int> joints;
     joints.swap(m_BrokenJoints);
-    auto resolve = [](int id) { return dynamic_cast<Korvo::Joint*>(Object::IDToPointer(id)); };
+    auto resolve = [](int id) { return dynamic_cast<Korvo::JointComponent*>(Object::IDToPointer(id)); };
     for (int id : joints)
     {
-        Korvo::Joint* joint = resolve(id);
+        Korvo::JointComponent* joint = resolve(id);
         if (joint == nullptr || joint->GetGameObjectPtr() == nullptr || !joint->GetGameObject().IsActive())
             continue;
         Vector3f linear, angular;
-        joint->GetCurrentForces(linear, angular);
+        joint->GetBreakForces(linear, angular);
         const float force = Magnitude(linear);
         std::uint32_t bits;
         std::memcpy(&bits, &force, sizeof bits);
@@ -279,7 +279,7 @@ void PhysicsManager::ProcessJointBreaks()
     }
     ImmediateDestructionOff allowed(false);
     for (int id : joints)
-        if (Korvo::Joint* joint = resolve(id))
+        if (Korvo::JointComponent* joint = resolve(id))
             if (joint->GetGameObjectPtr() != nullptr)
                 DestroyObjectHighLevel(joint);
 }

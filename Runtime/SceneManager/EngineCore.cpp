@@ -40,6 +40,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -71,6 +72,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -141,6 +143,7 @@ void RegisterAllClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -156,6 +159,7 @@ void RegisterAllClasses()
     RegisterClass_BoxCollider();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
+    RegisterClass_MeshCollider();
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();

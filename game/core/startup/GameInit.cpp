@@ -16,6 +16,7 @@
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/Lists.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/core/config/Config.h"

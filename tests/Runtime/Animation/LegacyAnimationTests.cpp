@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/ArkimoAnimation.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Camera/Light.h"
@@ -726,6 +727,8 @@ TEST(LegacyAnimationModule, ItsSetUpInstallsTheInterfaceThatReachesTheBindingCac
     InitializeModule_Animation();
     IAnimation* module = GetIAnimation();
     ASSERT_NE(nullptr, module);
+    // One interface serves legacy clips and animators alike.
+    EXPECT_NE(nullptr, dynamic_cast<Korvo::Animation::ArkimoAnimation*>(module));
     SlotHandler handler;
     for (int slot = 20; slot <= 25; ++slot)
         module->RegisterIAnimationBinding(137, slot, &handler);

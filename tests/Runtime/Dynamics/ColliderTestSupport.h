@@ -52,12 +52,12 @@ public:
 };
 
 // A joint whose kit constraint carries a linear force of length 5.
-class TestJoint : public Korvo::Joint
+class TestJoint : public Korvo::JointComponent
 {
-    KORVO_DECLARE_OBJECT(TestJoint, Korvo::Joint, 323)
+    KORVO_DECLARE_OBJECT(TestJoint, Korvo::JointComponent, 323)
 public:
-    TestJoint(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Joint(label, mode) {}
-    void GetCurrentForces(Vector3f& linear, Vector3f& angular) const override
+    TestJoint(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::JointComponent(label, mode) {}
+    void GetBreakForces(Vector3f& linear, Vector3f& angular) const override
     {
         linear = Vector3f(3, 4, 0);
         angular = Vector3f(9, 9, 9);

@@ -8,6 +8,7 @@
 #include "game/ui/screens/ScreenParts.h"
 #include "game/util/UIColor.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/InputField.h"
