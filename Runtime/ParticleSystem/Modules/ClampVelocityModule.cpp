@@ -56,6 +56,8 @@ void InheritUpdateTpl(const MinMaxCurve& curve, ParticleSystemParticles& particl
 
 float ClampVelocityModule::DampingFactor(float dampen, float dt)
 {
+    // A value set since the last consistency check is bounded here: NaN damps nothing.
+    dampen = dampen >= 0.0f ? std::min(dampen, 1.0f) : 0.0f;
     return 1.0f - std::pow(1.0f - dampen, 30.0f * dt);
 }
 

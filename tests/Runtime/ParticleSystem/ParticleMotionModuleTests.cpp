@@ -303,6 +303,9 @@ TEST(ParticleClampVelocityModule, SpeedLimitDamping)
         EXPECT_EQ(s.p.animatedVelocity[0], c.animated) << c.name;
     }
     EXPECT_NEAR(ClampVelocityModule::DampingFactor(0.5f, 1.0f / 60.0f), 0.29289f, 1e-5f);
+    // Set without a consistency check: bounded where used.
+    EXPECT_EQ(ClampVelocityModule::DampingFactor(std::numeric_limits<float>::quiet_NaN(), 1.0f / 30.0f), 0.0f);
+    EXPECT_EQ(ClampVelocityModule::DampingFactor(1.5f, 1.0f / 30.0f), 1.0f);
 }
 
 TEST(ParticleClampVelocityModule, PerAxisLimitsAndRandomLimit)
@@ -641,14 +644,40 @@ TEST_F(ParticleMotionPipeline, ClosedFormWithVelocityAndForce)
     EXPECT_FALSE(system->DetermineSupportsProcedural()) << "per-frame factors have no closed form";
 }
 
-TEST_F(ParticleMotionPipeline, InheritInitialModeSwitchesTheBirthArrayOn)
+TEST_F(ParticleMotionPipeline, InheritBirthShareAndBirthArray)
 {
+    // A world-space system: the constant initial share joins the start velocity at birth.
     ParticleSystem* system = MakeSystem();
+    system->GetReadOnlyState().moveWithTransform = false;
+    system->GetInitialModule().GetSpeedCurve().SetScalar(0.0f);
     InheritVelocityModule& inherit = system->GetInheritVelocityModule();
     inherit.SetEnabled(true);
-    inherit.GetCurve() = Line(1.0f);
+    inherit.GetCurve().SetScalar(0.5f);
     system->Play();
-    system->Emit(1);
-    EXPECT_TRUE(system->GetParticles().usesInitialVelocity);
+    system->GetState().emitterVelocity = Vector3f(2.0f, 0.0f, 0.0f);
+    ParticleSystemParticles& p = system->GetParticles();
+    p.array_resize(0);
+    ParticleSystem::StartParticles(*system, p, 0.0f, 0.02f, 0, 1, 0.0f);
+    ASSERT_EQ(p.array_size(), 1u);
+    ExpectNear(p.velocity[0], Vector3f(1.0f, 0.0f, 0.0f), 1e-5f, "birth share");
+    EXPECT_FALSE(p.usesInitialVelocity);
+
+    // A share over life in initial mode switches the birth velocities on.
+    inherit.GetCurve() = Line(1.0f);
+    ParticleSystem::AllocateParticleArrays(*system);
+    EXPECT_TRUE(p.usesInitialVelocity);
+}
+
+TEST_F(ParticleMotionPipeline, HugeForceNeitherHangsNorBreaksTheBounds)
+{
+    ParticleSystem* system = MakeStill();
+    ForceModule& force = system->GetForceModule();
+    force.SetEnabled(true);
+    SetScalars(force.GetCurve(0), force.GetCurve(1), force.GetCurve(2), Vector3f(1e30f, -1e30f, 0.0f));
+    for (int i = 0; i < 4; ++i)
+        Step(*system, 1.0f);
+    ParticleSystem::UpdateBounds(*system, system->GetParticles(), system->GetState());
+    system->Simulate(2.0f, true);
+    SUCCEED();
 }
 } // namespace motion_tests
