@@ -714,6 +714,8 @@ void ParticleSystem::AllocateParticleArrays(ParticleSystem& system)
         system.SetUses3DRotation();
     if (system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled())
         system.SetUsesRotationalSpeed();
+    if (system.m_InheritVelocityModule->NeedsInitialVelocity())
+        system.SetUsesInitialVelocity();
 }
 
 size_t ParticleSystem::AddNewParticles(ParticleSystemParticles& particles, size_t count) const
@@ -972,15 +974,27 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     if (system.m_RotationModule->GetEnabled())
         ModulePass(kParticlePassRotation);
     if (system.m_VelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassVelocity);
+        system.m_VelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end);
+    }
     if (system.m_InheritVelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassInheritVelocity);
+        system.m_InheritVelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end);
+    }
     if (system.m_ForceModule->GetEnabled())
+    {
         ModulePass(kParticlePassForce);
+        system.m_ForceModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_ExternalForcesModule->GetEnabled())
         ModulePass(kParticlePassExternalForces);
     if (system.m_ClampVelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassClampVelocity);
+        system.m_ClampVelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_RotationBySpeedModule->GetEnabled())
         ModulePass(kParticlePassRotationBySpeed);
 }
@@ -1108,7 +1122,7 @@ void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncremen
 }
 
 void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
-                                   const Vector3f&, float t)
+                                   const Vector3f& emitterVelocity, float t)
 {
     const float tn = t / system.m_ReadOnlyState->lengthInSec;
     const MinMaxCurve& speed = system.m_InitialModule->GetSpeedCurve();
@@ -1116,10 +1130,24 @@ void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticl
     for (size_t i = first; i < n; ++i)
         particles.velocity[i] *=
             Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
-    // Velocity inherited at birth comes with the inherit-velocity settings.
+    system.m_InheritVelocityModule->StartBirthShare(*system.m_ReadOnlyState, particles, first, emitterVelocity, tn);
 }
 
 // [SECTION] Closed form and bounds
+
+namespace
+{
+// The offsets a module can add within the lifetime, starting from the origin.
+template <class Module>
+void AddModuleBounds(MinMaxAABB& box, const Module& module, const Matrix4x4f& worldToLocal, float lifetime)
+{
+    MinMaxAABB offsets;
+    offsets.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+    module.CalculateProceduralBounds(offsets, worldToLocal, lifetime);
+    box.m_Min += offsets.m_Min;
+    box.m_Max += offsets.m_Max;
+}
+} // namespace
 
 void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
                                               size_t amount)
@@ -1144,13 +1172,17 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
 
 bool ParticleSystem::DetermineSupportsProcedural() const
 {
-    // The rotation, velocity and force modules join once their closed-form parts are built.
+    // The rotation module joins once its closed-form part is built.
     const ParticleSystemModule* const stepped[] = {
         m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
-        m_RotationModule,       m_VelocityModule,      m_ForceModule};
+        m_RotationModule};
     for (const ParticleSystemModule* module : stepped)
         if (module->GetEnabled())
             return false;
+    if (m_VelocityModule->GetEnabled() && !m_VelocityModule->SupportsProcedural())
+        return false;
+    if (m_ForceModule->GetEnabled() && !m_ForceModule->SupportsProcedural())
+        return false;
     return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
 }
 
@@ -1206,6 +1238,10 @@ void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemPart
         }
         ++r;
     }
+    if (system.m_VelocityModule->GetEnabled())
+        system.m_VelocityModule->UpdateProcedural(roState, state, particles);
+    if (system.m_ForceModule->GetEnabled())
+        system.m_ForceModule->UpdateProcedural(roState, state, particles);
 }
 
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
@@ -1229,6 +1265,10 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
         const Vector3f g = 0.5f * state.gravity * lifetime * lifetime;
         box.m_Min += Min(g, Vector3f(0.0f, 0.0f, 0.0f));
         box.m_Max += Max(g, Vector3f(0.0f, 0.0f, 0.0f));
+        if (system.m_VelocityModule->GetEnabled())
+            AddModuleBounds(box, *system.m_VelocityModule, state.worldToLocal, lifetime);
+        if (system.m_ForceModule->GetEnabled())
+            AddModuleBounds(box, *system.m_ForceModule, state.worldToLocal, lifetime);
     }
     else if (n == 0)
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
