@@ -16,7 +16,11 @@
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/assets/SceneLoadTracker.h"
+#include "game/features/arena/ArenaWidgets.h"
+#include "game/features/crew/CrewPanels.h"
+#include "game/features/items/ItemsPanels.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/store/StoreLayout.h"
 #include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebCache.h"
@@ -30,10 +34,18 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/TextWidgets.h"
 #include "game/ui/framework/UIFollow3dObject.h"
 #include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
+#include "game/ui/hud/StyledComboBox.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UtilClasses.h"
@@ -94,8 +106,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
     RegisterShipsPanelClasses(image);
+    RegisterArenaWidgetClasses(image);
+    RegisterCrewPanelClasses(image);
+    RegisterItemsPanelClasses(image);
     RegisterStorePanelClasses(image);
-    RegisterHUDClasses(image);
+    RegisterStoreLayoutClasses(image);
     RegisterEventMessagesClasses(image);
     RegisterCrewClasses(image); // before the account, whose crew-avatar list it holds
     RegisterStoreClasses(image);
@@ -125,7 +140,16 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBalanceButtonClasses(image);
     RegisterFastForwardButtonClasses(image);
     RegisterSidePanelClasses(image); // after the button it carries
+    RegisterSettingsPanelClasses(image);
+    RegisterCallToActionClasses(image);
+    RegisterHUDNotifierClasses(image);
+    RegisterMenuPanelClasses(image); // after the balance buttons' feature display
+    RegisterTopHudBarClasses(image); // after the balance buttons it carries
+    RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
+    RegisterLayoutInsertClasses(image);
     RegisterProgressWidgetClasses(image);
+    RegisterTextWidgetClasses(image);
+    RegisterComboBoxClasses(image);
     ErrorPanel::SetAccountLanguageSource([] {
         const ScriptRuntime::Ref<Account> account = Account::get_Instance();
         return account ? account->language : ScriptRuntime::String();

@@ -613,6 +613,42 @@ void StopMixer(SystemImpl* s)
     s->stopMixer = false;
 }
 
+// Active reverbs the listener is within reach of add a tail to the mix: a feedback delay of the
+// reflections and reverb delays, decaying by 60 dB over the decay time, at the room level (mB).
+void ApplyReverbs(SystemImpl* s, std::vector<float>& mix)
+{
+    const int channels = s->OutputChannels();
+    for (ReverbImpl* r : s->reverbs)
+    {
+        const FMOD_REVERB_PROPERTIES& p = r->properties;
+        const float dx = r->position.x - s->listenerPosition.x, dy = r->position.y - s->listenerPosition.y,
+                    dz = r->position.z - s->listenerPosition.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float wet = std::pow(10.0f, float(std::clamp(p.Room, -10000, 1000)) / 2000.0f);
+        if (!r->active || !(r->maxDistance > 0.0f) || distance > r->maxDistance || wet < 1e-4f || channels <= 0)
+            continue;
+        const float reach = distance <= r->minDistance || r->maxDistance <= r->minDistance
+                                ? 1.0f
+                                : (r->maxDistance - distance) / (r->maxDistance - r->minDistance);
+        const float delay = std::clamp(p.ReflectionsDelay + p.ReverbDelay, 0.001f, 0.5f);
+        const size_t length = size_t(std::max(1, int(delay * float(s->rate)))) * size_t(channels);
+        if (r->line.size() != length)
+        {
+            r->line.assign(length, 0.0f);
+            r->linePosition = 0;
+        }
+        const float feedback =
+            p.DecayTime > 0.0f ? std::min(0.98f, std::pow(10.0f, -3.0f * delay / p.DecayTime)) : 0.0f;
+        for (float& sample : mix)
+        {
+            const float delayed = r->line[r->linePosition];
+            r->line[r->linePosition] = sample + delayed * feedback;
+            sample += delayed * wet * reach;
+            r->linePosition = (r->linePosition + 1) % length;
+        }
+    }
+}
+
 void MixerLoop(SystemImpl* s)
 {
     std::unique_lock<std::recursive_mutex> lock(s->lock);
@@ -931,6 +967,22 @@ FMOD_RESULT FMOD::System::set3DListenerAttributes(int listener, const FMOD_VECTO
         self->listenerUp = *up;
     return FMOD_OK;
 }
+FMOD_RESULT FMOD::System::get3DListenerAttributes(int listener, FMOD_VECTOR* pos, FMOD_VECTOR* vel,
+                                                  FMOD_VECTOR* forward, FMOD_VECTOR* up)
+{
+    KIT_ENTER(SystemImpl);
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    if (pos)
+        *pos = self->listenerPosition;
+    if (vel)
+        *vel = self->listenerVelocity;
+    if (forward)
+        *forward = self->listenerForward;
+    if (up)
+        *up = self->listenerUp;
+    return FMOD_OK;
+}
 FMOD_RESULT FMOD::System::getMasterChannelGroup(ChannelGroup** group)
 {
     KIT_ENTER(SystemImpl);
@@ -1181,10 +1233,10 @@ FMOD_RESULT FMOD::System::render(unsigned frames, float* out)
         return FMOD_ERR_UNINITIALIZED;
     ChooseVoices(self, true);
     ++self->tick;
-    const std::vector<float>& mixed = Process(self->outputUnit, frames);
-    self->last = mixed;
+    self->last = Process(self->outputUnit, frames);
+    ApplyReverbs(self, self->last);
     if (out)
-        memcpy(out, mixed.data(), mixed.size() * sizeof(float));
+        memcpy(out, self->last.data(), self->last.size() * sizeof(float));
     self->clock += frames;
     return FMOD_OK;
 }

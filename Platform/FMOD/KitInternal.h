@@ -158,6 +158,9 @@ struct ReverbImpl : FMOD::Reverb
     FMOD_VECTOR position = {};
     float minDistance = 0.0f, maxDistance = 0.0f;
     FMOD_REVERB_PROPERTIES properties = {};
+    // The feedback delay line of the tail (interleaved output frames).
+    std::vector<float> line;
+    size_t linePosition = 0;
 };
 
 struct Event

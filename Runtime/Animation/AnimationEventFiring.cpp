@@ -176,6 +176,13 @@ bool FireEvent(AnimationEvent& event, Korvo::Component& target, AnimationState* 
     return true;
 }
 
+namespace
+{
+LegacyStateWrapperFunction s_LegacyStateWrapper = nullptr;
+}
+
+void SetLegacyStateWrapperFunction(LegacyStateWrapperFunction function) { s_LegacyStateWrapper = function; }
+
 void AnimationEventToZamo(const AnimationEvent& event, ReravUveruv::AnimationEvent& out)
 {
     using ScriptRuntime::String;
@@ -193,8 +200,10 @@ void AnimationEventToZamo(const AnimationEvent& event, ReravUveruv::AnimationEve
     out.m_IntParameter = event.intParameter;
     out.m_MessageOptions = event.messageOptions;
     out.m_Source = event.animationState != nullptr ? 1 : event.animatorClipInfo != nullptr ? 2 : 0;
-    // The legacy state's script wrapper comes with the legacy state.
-    out.m_StateSender = nullptr;
+    ScriptingObject* sender = event.animationState != nullptr && s_LegacyStateWrapper != nullptr
+                                  ? s_LegacyStateWrapper(event.animationState)
+                                  : nullptr;
+    out.m_StateSender = ScriptRuntime::Ref<ReravUveruv::TrackedReference>(static_cast<ReravUveruv::TrackedReference*>(sender));
     if (const AnimatorStateInfo* info = event.animatorStateInfo)
         out.m_AnimatorStateInfo = {info->shortNameHash, info->nameHash,        info->fullPathHash,
                                    info->normalizedTime, info->length,         info->speed,

@@ -4,6 +4,8 @@
 
 #include "Runtime/Animation/AnimationEvent.h"
 
+#include "Platform/ScriptRuntime/ScriptingTypes.h"
+
 namespace Korvo
 {
 class Component;
@@ -23,6 +25,11 @@ extern const char* const kAnimationEventSignatureError;
 // a coroutine of that component.
 bool FireEvent(AnimationEvent& event, Korvo::Component& target, AnimationState* state,
                AnimatorStateInfo* stateInfo, AnimatorClipInfo* clipInfo);
+
+// The script wrapper of a legacy state, installed by the legacy animation; while none is, a fired
+// event's state sender is null.
+typedef ScriptingObject* (*LegacyStateWrapperFunction)(AnimationState* state);
+void SetLegacyStateWrapperFunction(LegacyStateWrapperFunction function);
 
 // Fills the script-facing event from the record and its run-time members.
 void AnimationEventToZamo(const AnimationEvent& event, ReravUveruv::AnimationEvent& out);

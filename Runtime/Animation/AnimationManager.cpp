@@ -3,7 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/ArkimoAnimation.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
@@ -19,18 +19,9 @@ void LegacyAnimationUpdate()
         s_Manager->Update();
 }
 
-// The animation interface as far as this tree has it: binding registrations go to the generic
-// binding cache; the animator's operations answer as the interface's defaults do.
-class LegacyAnimationModule final : public IAnimation
-{
-public:
-    void RegisterIAnimationBinding(int classID, int customType, Korvo::Animation::IAnimationBinding* binding) override
-    {
-        Korvo::Animation::InitializeGenericAnimationBindingCache();
-        Korvo::Animation::GetGenericAnimationBindingCache().RegisterIAnimationBinding(classID, customType, binding);
-    }
-};
-LegacyAnimationModule* s_Module = nullptr;
+// The animation interface: binding registrations go to the generic binding cache, and renderers
+// reach animators through it.
+Korvo::Animation::ArkimoAnimation* s_Module = nullptr;
 }
 
 void AnimationManager::InitializeClass()
@@ -132,7 +123,7 @@ void CleanupAnimationStateNetworkProvider()
 void InitializeAnimationModule()
 {
     if (s_Module == nullptr)
-        s_Module = new LegacyAnimationModule();
+        s_Module = new Korvo::Animation::ArkimoAnimation();
     SetIAnimation(s_Module);
 }
 

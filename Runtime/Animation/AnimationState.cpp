@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
 
 #include <cmath>
 #include <limits>
@@ -553,9 +554,19 @@ void AnimationState::DidModifyAnimationClip(AnimationClip* clip, List<AnimationS
 void AnimationState::InitializeClass()
 {
     AnimationClip::SetDidModifyClipCallback(&AnimationState::DidModifyAnimationClip);
+    SetLegacyStateWrapperFunction(&AnimationStateToScriptingObject);
 }
 
 void AnimationState::CleanupClass()
 {
     AnimationClip::SetDidModifyClipCallback(nullptr);
+    SetLegacyStateWrapperFunction(nullptr);
+}
+
+ScriptingObject* AnimationStateToScriptingObject(AnimationState* state)
+{
+    if (state == nullptr)
+        return nullptr;
+    ScriptingClass* klass = UseModuleClass(GetAnimationScriptingClasses().animationState, "AnimationState");
+    return klass != nullptr ? Scripting::TrackedReferenceBaseToScriptingObjectImpl(state, klass) : nullptr;
 }

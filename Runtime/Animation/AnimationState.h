@@ -31,6 +31,11 @@ enum AnimationWrapMode
     kWrapClampForever = 8,
 };
 
+class AnimationState;
+// The state's script wrapper (a ReravUveruv.AnimationState), made on first use and kept by the
+// state; null for null or while the script class is missing.
+ScriptingObject* AnimationStateToScriptingObject(AnimationState* state);
+
 // Time wrapped into the range (first, second) as the mode says; other modes leave it.
 float WrapTime(float t, const std::pair<float, float>& range, int wrapMode);
 

@@ -17,9 +17,13 @@
 #include "Runtime/Serialize/SerializeObject.h"
 #include "Runtime/Threads/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+struct ScriptingDomain;
 
 class MoviePlayback;
 class WWW;
@@ -75,6 +79,8 @@ public:
     StreamedResource m_Resource;
     int32_t m_CompressionFormat = 0;
     bool m_AudioDataLoaded = false;
+    // Playbacks started on the clip (sources count them).
+    std::atomic<uint32_t> m_PlayCount{0};
 
 protected:
     bool IsPreloadedAndNotStreaming() const { return m_PreloadAudioData && m_LoadType != kStreaming; }
@@ -106,6 +112,7 @@ public:
         int32_t scriptSamples = 0;
         int32_t lengthFrames = 0;
         bool scriptStream = true;
+        ScriptingDomain* scriptDomain = nullptr; // the domain the script reader runs in
         WWW* download = nullptr; // retained while held
         int32_t streamSource = 0;
         MoviePlayback* movie = nullptr;
@@ -144,6 +151,8 @@ public:
     void Cleanup();
     float GetLengthSec() const;
     MoviePlayback* GetMovie() const;
+    // Leaves the sound manager's list of clips loaded on request and reads the clip again from its file.
+    void Reload();
     bool GetDataAccess() const { return m_DataAccess; }
     void SetDataAccess(bool access) { m_DataAccess = access; }
 
@@ -161,6 +170,13 @@ public:
     static FMOD_RESULT WWWRead(void* handle, void* buffer, unsigned bytes, unsigned* read, void* userData);
     static FMOD_RESULT WWWSeek(void* handle, unsigned position, void* userData);
     static FMOD_RESULT moviepcmread(FMOD::Sound* sound, void* data, unsigned bytes);
+    // Script-fed samples: the clip's script reader fills the block (silence where it does not).
+    static FMOD_RESULT ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned bytes);
+    static FMOD_RESULT ScriptPCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned position,
+                                                    FMOD_TIMEUNIT unit);
+    // User sounds of script samples: a looping 3D stream, or a looping 3D sample.
+    static constexpr FMOD_MODE kScriptStreamMode = 0x4D2;
+    static constexpr FMOD_MODE kScriptSampleMode = 0x552;
 
     // The sound opened on the loading thread, waiting for AwakeFromLoad.
     SoundHandle::Instance* m_PendingInstance = nullptr;
@@ -180,6 +196,12 @@ template <class TransferFunction>
 void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+    {
+        // The remap pass visits only the name and the resource (nothing here refers to an object).
+        transfer.Transfer(m_Resource, "m_Resource");
+        return;
+    }
     transfer.Transfer(m_LoadType, "m_LoadType");
     transfer.Transfer(m_Channels, "m_Channels");
     transfer.Transfer(m_Frequency, "m_Frequency");

@@ -3,15 +3,24 @@
 #include "Platform/FMOD/fmod_errors.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitResult.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +35,13 @@ namespace
 {
 const char* const kAudioManagerSource = "Runtime/Audio/AudioManager";
 AudioManager* s_AudioManager = nullptr;
+
+// The engine sets its modules up before the classes start: the audio module's functions are handed
+// over when the library is loaded.
+struct LinkAudioAtLoad
+{
+    LinkAudioAtLoad() { LinkAudioModule(); }
+} s_LinkAudioAtLoad;
 
 void DidReloadDomainStatic()
 {
@@ -71,6 +87,16 @@ float FastPow2(float x)
     const float f = x - whole;
     const float p = 1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.0555041f + f * (0.0096181f + f * 0.0013334f))));
     return std::ldexp(p, int(whole));
+}
+
+// Every loaded object of class T.
+template <class T, class Fn>
+void ForEachObjectOf(Fn fn)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(T::GetClassIDStatic(), objects, false);
+    for (Object* object : objects)
+        fn(static_cast<T*>(object));
 }
 
 struct AudioFile
@@ -137,6 +163,13 @@ void AudioManager::CheckConsistency()
 
 void AudioManager::MainThreadCleanup()
 {
+    while (!m_Sources.Empty())
+        m_Sources.Front()->Unlink();
+    while (!m_ScheduledSources.Empty())
+        m_ScheduledSources.Front()->Unlink();
+    while (!m_Listeners.Empty())
+        m_Listeners.Front()->Unlink();
+    m_ReverbZones.clear();
     if (m_FMODSystem)
     {
         CloseFMOD();
@@ -187,7 +220,7 @@ bool AudioManager::InitFMOD()
     }
     if (!ValidateFMODResult(m_FMODSystem->setStreamBufferSize(64000, FMOD_TIMEUNIT_PCMBYTES), "FMOD failed to initialize ... ") ||
         !ValidateFMODResult(m_FMODSystem->setCallback(&AudioManager::systemCallback), "FMOD failed to setup system callbacks ... ") ||
-        !ValidateFMODResult(m_FMODSystem->set3DRolloffCallback(nullptr), "FMOD failed to setup channel callbacks ... ") ||
+        !ValidateFMODResult(m_FMODSystem->set3DRolloffCallback(&AudioSource::rolloffCallback), "FMOD failed to setup channel callbacks ... ") ||
         !ValidateFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), "FMOD failed to setup channel groups ... "))
         return false;
 
@@ -343,8 +376,11 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Sources, listeners, reverb zones, mixers, clips and custom filters keep their own kit
-    // objects; they are cleaned up here once they exist.
+    // Custom filters and mixers release their kit objects here once they exist.
+    ForEachObjectOf<AudioSource>([](AudioSource* source) { source->Cleanup(); });
+    ForEachObjectOf<AudioListener>([](AudioListener* listener) { listener->Cleanup(); });
+    for (AudioReverbZoneFMOD* zone : m_ReverbZones)
+        zone->Cleanup();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
@@ -360,6 +396,7 @@ void AudioManager::CloseFMOD()
         m_MasterDSP = nullptr;
     }
     m_ChannelGroup_FMODMaster = nullptr;
+    ForEachObjectOf<AudioClip>([](AudioClip* clip) { clip->Cleanup(); });
     delete m_SoundManager;
     m_SoundManager = nullptr;
     FMOD_CHECK(kAudioManagerSource, m_FMODSystem->close());
@@ -371,6 +408,11 @@ void AudioManager::ShutdownReinitializeAndReload()
         return;
     CloseFMOD();
     InitFMOD();
+    ForEachObjectOf<AudioClip>([](AudioClip* clip) { clip->Reload(); });
+    ForEachObjectOf<AudioSource>([](AudioSource* source) { source->AwakeFromLoad(kDefaultAwakeFromLoad); });
+    m_Listeners.ForEach([](AudioListener* listener) { listener->ApplyFilters(); });
+    for (AudioReverbZoneFMOD* zone : m_ReverbZones)
+        zone->Init();
     m_PendingConfigurationCallback = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -396,7 +438,10 @@ void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
             return;
     }
     else if (m_VirtualizeEffects != m_ActiveVirtualizeEffects)
+    {
         m_ActiveVirtualizeEffects = m_VirtualizeEffects;
+        m_Sources.ForEach([](AudioSource* source) { source->UpdateEffectVirtualizationState(true); });
+    }
     m_ActiveVolume = m_Volume;
     if (m_ChannelGroup_FX_UseVolume)
         FMOD_CHECK(kAudioManagerSource, m_ChannelGroup_FX_UseVolume->setVolume(m_ActiveVolume));
@@ -410,6 +455,8 @@ void AudioManager::Update()
     if (m_FMODSystem == nullptr)
         return;
     ProcessScheduledSources();
+    m_Listeners.ForEach([](AudioListener* listener) { listener->Update(); });
+    m_Sources.ForEach([](AudioSource* source) { source->Update(); });
     int rate = 0;
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     g_AudioMasterDSPInternal.sampleRate = uint32_t(rate);
@@ -425,12 +472,90 @@ void AudioManager::Update()
 
 void AudioManager::FixedUpdate()
 {
-    // Listeners and sources take their fixed updates here once they exist.
+    if (m_FMODSystem == nullptr)
+        return;
+    m_Listeners.ForEach([](AudioListener* listener) { listener->FixedUpdate(); });
+    m_Sources.ForEach([](AudioSource* source) { source->FixedUpdate(); });
 }
 
 void AudioManager::ProcessScheduledSources()
 {
-    // Sources waiting for their begin are started here once sources exist.
+    if (m_FMODSystem == nullptr)
+        return;
+    // A source may leave the list (or be destroyed) from inside its own updates: take the first one
+    // each time.
+    while (AudioListNode<AudioSource>* node = m_ScheduledSources.Front())
+    {
+        AudioSource* source = node->owner;
+        node->Unlink();
+        if (source->m_ScheduledTime != 0.0)
+            source->SetScheduledStartClock(GetScheduledStartClock(source->m_ScheduledTime));
+        m_Sources.PushBack(source->m_SourceNode);
+        source->UpdateParameters();
+        source->UpdatePauseState();
+    }
+}
+
+void AudioManager::AddAudioSource(AudioSource* source)
+{
+    m_Sources.PushBack(source->m_SourceNode);
+}
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->m_SourceNode.Unlink();
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double time)
+{
+    source->m_ScheduledTime = time;
+    m_ScheduledSources.PushBack(source->m_ScheduledNode);
+}
+
+void AudioManager::UnScheduleSource(AudioSource* source)
+{
+    source->m_ScheduledNode.Unlink();
+}
+
+void AudioManager::AddAudioListener(AudioListener* listener)
+{
+    m_Listeners.PushBack(listener->m_Node);
+}
+
+void AudioManager::RemoveAudioListener(AudioListener* listener)
+{
+    listener->m_Node.Unlink();
+}
+
+AudioListener* AudioManager::GetAudioListener() const
+{
+    return m_Listeners.Empty() ? nullptr : m_Listeners.Front()->owner;
+}
+
+void AudioManager::AddReverbZone(AudioReverbZoneFMOD* zone)
+{
+    RemoveReverbZone(zone);
+    m_ReverbZones.push_back(zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZoneFMOD* zone)
+{
+    m_ReverbZones.erase(std::remove(m_ReverbZones.begin(), m_ReverbZones.end(), zone), m_ReverbZones.end());
+}
+
+int AudioManager::GetAutomaticUpdateMode(Korvo::GameObject* gameObject)
+{
+    const int kRigidbodyClassID = 54;
+    Transform* transform = gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryComponentTransform()) : nullptr;
+    if (transform == nullptr)
+        return gameObject != nullptr && gameObject->QueryComponentImplementation(kRigidbodyClassID) ? 1 : 2;
+    for (; transform != nullptr; transform = transform->GetParent())
+    {
+        Korvo::GameObject* go = transform->GetGameObjectPtr();
+        if (go != nullptr && go->QueryComponentImplementation(kRigidbodyClassID) != nullptr)
+            return 1;
+    }
+    return 2;
 }
 
 uint64_t AudioManager::GetScheduledStartClock(double time)
@@ -488,6 +613,7 @@ void AudioManager::UpdatePauseState()
         m_PausedTicks += now - m_PauseStartTicks;
         m_PauseStartTicks = 0;
     }
+    m_Sources.ForEach([](AudioSource* source) { source->UpdatePauseState(); });
 }
 
 uint64_t AudioManager::GetRealDSPTime() const
@@ -653,10 +779,25 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     if (!m_PendingConfigurationCallback)
         return;
     m_PendingConfigurationCallback = false;
+    const bool deviceWasChanged = m_DeviceWasChanged;
     m_DeviceWasChanged = false;
     const int depth = m_ConfigurationCallbackDepth++;
     if (depth < 2)
+    {
         GlobalCallbacks::Get().audioConfigurationChanged.Invoke();
+        // The script handlers; an exception is reported by the invocation and audio goes on.
+        if (ScriptRuntime::FindImage(kEngineAssemblyName) != nullptr)
+        {
+            AudioScriptingClasses& classes = GetAudioScriptingClasses();
+            if (UseModuleMethod(classes.invokeOnAudioConfigurationChanged, "AudioSettings.InvokeOnAudioConfigurationChanged"))
+            {
+                ScriptingInvocation invocation(classes.invokeOnAudioConfigurationChanged);
+                invocation.arguments.AddBoolean(deviceWasChanged);
+                ScriptingException* exception = nullptr;
+                invocation.Invoke(&exception, false);
+            }
+        }
+    }
     else
         ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
                     "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
@@ -664,9 +805,16 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     --m_ConfigurationCallbackDepth;
 }
 
-void AudioManager::DidReloadDomain()
+void AudioManager::DidReloadDomain() { GetScriptBufferManager().DidReloadDomain(); }
+
+AudioScriptBufferManager& AudioManager::GetScriptBufferManager()
 {
-    // The script buffer manager hears of the reload here once script filters exist.
+    if (m_ScriptBufferManager == nullptr)
+    {
+        m_ScriptBufferManager = std::make_unique<AudioScriptBufferManager>();
+        m_ScriptBufferManager->Init();
+    }
+    return *m_ScriptBufferManager;
 }
 
 float AudioMeasurement_GetTimeConstant(float a, float n)

@@ -13,6 +13,7 @@
 // start) every operation returns at once. Main thread only, except the master DSP's callback.
 
 #include "Platform/FMOD/fmod.hpp"
+#include "Runtime/Audio/sound/AudioList.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/SerializeObject.h"
@@ -21,9 +22,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+class AudioScriptBufferManager;
 
 class AudioClip;
+class AudioListener;
+class AudioReverbZoneFMOD;
+class AudioSource;
 class SoundClipInfo;
+namespace Korvo
+{
+class GameObject;
+}
 class SoundManager;
 class WWW;
 
@@ -70,6 +81,23 @@ public:
     // (m_PausedTicks + t x rate), t < 0 a delay of -t seconds from now, 0 now.
     uint64_t GetScheduledStartClock(double time);
 
+    // The playing sources (from their start until they stop), the sources waiting for their start,
+    // the live listeners (the first is "the" listener) and the reverb zones the manager drives.
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    void ScheduleSource(AudioSource* source, double time);
+    void UnScheduleSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    AudioListener* GetAudioListener() const;
+    void AddReverbZone(AudioReverbZoneFMOD* zone);
+    void RemoveReverbZone(AudioReverbZoneFMOD* zone);
+    const AudioList<AudioSource>& GetSources() const { return m_Sources; }
+    const AudioList<AudioSource>& GetScheduledSources() const { return m_ScheduledSources; }
+    const AudioList<AudioListener>& GetListeners() const { return m_Listeners; }
+    // 1 (fixed step) when the object or an ancestor has a rigid body, else 2 (per frame).
+    static int GetAutomaticUpdateMode(Korvo::GameObject* gameObject);
+
     void SetVolume(float volume);
     float GetVolume() const { return m_ActiveVolume; }
     void SetListenerPause(bool pause);
@@ -98,6 +126,9 @@ public:
     static FMOD_RESULT systemCallback(FMOD::System* system, FMOD_SYSTEM_CALLBACKTYPE type, void* data1, void* data2);
     void HandlePendingAudioConfigurationCallback();
     void DidReloadDomain();
+    // The shared script sample arrays, made on first use; null before that.
+    AudioScriptBufferManager& GetScriptBufferManager();
+    AudioScriptBufferManager* GetScriptBufferManagerPtr() const { return m_ScriptBufferManager.get(); }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -113,6 +144,7 @@ public:
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     float GetStoredVolume() const { return m_Volume; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     int GetSpeakerMode() const { return m_DefaultSpeakerMode; }
     void SetSpeakerMode(int mode) { m_DefaultSpeakerMode = mode; }
@@ -124,6 +156,7 @@ public:
     int GetRealVoiceCount() const { return m_RealVoiceCount; }
     void SetRealVoiceCount(int count) { m_RealVoiceCount = count; }
     const std::string& GetSpatializerPlugin() const { return m_SpatializerPlugin; }
+    void SetSpatializerPlugin(const std::string& name) { m_SpatializerPlugin = name; }
     bool GetVirtualizeEffects() const { return m_VirtualizeEffects; }
     int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
     int GetActiveSampleRate() const { return m_ActiveSampleRate; }
@@ -181,6 +214,11 @@ private:
     FMOD_GUID m_DefaultMicrophoneGUID = {};
     FMOD_GUID m_ActiveOutputDriverGUID = {};
     FMOD::DSP* m_MasterDSP = nullptr;
+    AudioList<AudioSource> m_Sources;
+    AudioList<AudioSource> m_ScheduledSources;
+    AudioList<AudioListener> m_Listeners;
+    std::vector<AudioReverbZoneFMOD*> m_ReverbZones;
+    std::unique_ptr<AudioScriptBufferManager> m_ScriptBufferManager;
 };
 
 template <class TransferFunction>

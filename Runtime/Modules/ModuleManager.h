@@ -42,6 +42,9 @@ void SetTextRenderingModuleFunctions(ModuleManager::ModuleFunction initialize, M
 // The animation module's start-up and shut-down, handed over by its library in the same way.
 void SetAnimationModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 
+// The audio module's start-up and shut-down, handed over by its library in the same way.
+void SetAudioModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // The particle module's start-up and shut-down, handed over by its library in the same way.
 void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 

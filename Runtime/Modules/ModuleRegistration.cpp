@@ -1,5 +1,5 @@
-// The statically linked modules and their registration. Of the optional modules the animation, text
-// and particle modules are built in this tree: their libraries hand over their start-up and
+// The statically linked modules and their registration. Of the optional modules the animation,
+// audio, text and particle modules are built in this tree: their libraries hand over their start-up and
 // shut-down. Every other
 // module's set-up installs nothing, so its frame slots stay empty and its interface null, and the
 // core skips them. A module that lands replaces its three functions here with its own (set-up
@@ -48,7 +48,33 @@ void RegisterModule_Animation()
                                    &CleanupModule_Animation);
 }
 
-KORVO_STATIC_MODULE(Audio)
+// The audio module lives in the audio library, which hands over its start-up and shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializeAudio = nullptr;
+ModuleManager::ModuleFunction s_CleanupAudio = nullptr;
+}
+void SetAudioModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializeAudio = initialize;
+    s_CleanupAudio = cleanup;
+}
+void InitializeModule_Audio()
+{
+    if (s_InitializeAudio != nullptr)
+        s_InitializeAudio();
+}
+// The audio internal calls are registered with the script bindings.
+void RegisterModuleICalls_Audio() {}
+void CleanupModule_Audio()
+{
+    if (s_CleanupAudio != nullptr)
+        s_CleanupAudio();
+}
+void RegisterModule_Audio()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_Audio, &RegisterModuleICalls_Audio, &CleanupModule_Audio);
+}
 KORVO_STATIC_MODULE(Physics)
 KORVO_STATIC_MODULE(Physics2D)
 

@@ -6,7 +6,9 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -149,20 +151,48 @@ void ParticleSystem::ThreadedCleanup()
     // The render-time modules go with the live store, to whoever holds it last (a geometry job
     // releases its own reference when it ends).
     if (m_Particles->Release())
-    {
-        KORVO_DELETE(m_ColorModule, kMemParticles);
-        KORVO_DELETE(m_ColorBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_InitialModule, kMemParticles);
-        KORVO_DELETE(m_RotationModule, kMemParticles);
-        KORVO_DELETE(m_RotationBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_SizeModule, kMemParticles);
-        KORVO_DELETE(m_SizeBySpeedModule, kMemParticles);
-        KORVO_DELETE(m_UVModule, kMemParticles);
-        KORVO_DELETE(m_Particles, kMemParticles);
-    }
+        FreeOrphanedStore(m_Particles, GetNonIncrementalModules());
     m_State = nullptr;
     m_ReadOnlyState = nullptr;
     m_Particles = nullptr;
+}
+
+ParticleSystemNonIncrementalModules ParticleSystem::GetNonIncrementalModules() const
+{
+    ParticleSystemNonIncrementalModules modules;
+    modules.color = m_ColorModule;
+    modules.colorBySpeed = m_ColorBySpeedModule;
+    modules.initial = m_InitialModule;
+    modules.rotation = m_RotationModule;
+    modules.rotationBySpeed = m_RotationBySpeedModule;
+    modules.size = m_SizeModule;
+    modules.sizeBySpeed = m_SizeBySpeedModule;
+    modules.uv = m_UVModule;
+    return modules;
+}
+
+void ParticleSystem::FreeOrphanedStore(ParticleSystemParticles* particles,
+                                       const ParticleSystemNonIncrementalModules& modules)
+{
+    ParticleSystemNonIncrementalModules m = modules;
+    KORVO_DELETE(m.color, kMemParticles);
+    KORVO_DELETE(m.colorBySpeed, kMemParticles);
+    KORVO_DELETE(m.initial, kMemParticles);
+    KORVO_DELETE(m.rotation, kMemParticles);
+    KORVO_DELETE(m.rotationBySpeed, kMemParticles);
+    KORVO_DELETE(m.size, kMemParticles);
+    KORVO_DELETE(m.sizeBySpeed, kMemParticles);
+    KORVO_DELETE(m.uv, kMemParticles);
+    KORVO_DELETE(particles, kMemParticles);
+}
+
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const
+{
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    // A stand-in of the class (a program without the renderer) is no renderer.
+    return go != nullptr ? dynamic_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactTypeImplementation(kParticleSystemRendererClassID))
+                         : nullptr;
 }
 
 void ParticleSystem::MainThreadCleanup()
@@ -712,6 +742,28 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
 void ParticleSystem::SnapshotGravity()
 {
     m_State->gravity = m_InitialModule->GetGravity(*m_ReadOnlyState, *m_State);
+    m_State->renderer = ReadRendererSettings();
+}
+
+ParticleSystemRendererSettings ParticleSystem::ReadRendererSettings() const
+{
+    ParticleSystemRendererSettings settings;
+    if (const ParticleSystemRenderer* renderer = GetRenderer())
+    {
+        const ParticleSystemRendererData& data = renderer->GetData();
+        settings.present = true;
+        settings.renderMode = data.m_RenderMode;
+        settings.velocityScale = data.m_VelocityScale;
+        settings.lengthScale = data.m_LengthScale;
+        settings.maxMeshExtent = data.maxMeshExtent;
+        settings.pivot = data.m_Pivot;
+    }
+    return settings;
+}
+
+ParticleSystemRendererSettings ParticleSystem::GetRendererSettings() const
+{
+    return m_State->threadedUpdate ? m_State->renderer : ReadRendererSettings();
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
@@ -760,6 +812,8 @@ void ParticleSystem::Update2(ParticleSystem& system)
 {
     AddStagingBuffer(system);
     ParticleSystemState& state = *system.m_State;
+    if (ParticleSystemRenderer* renderer = system.GetRenderer())
+        renderer->Update(system.CalculateWorldBounds());
     if (state.transformChangePending)
     {
         state.transformChangePending = false;
@@ -853,6 +907,22 @@ void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemPa
     }
 }
 
+namespace
+{
+void (*s_PassObserver)(ParticleModulePass) = nullptr;
+
+void ModulePass(ParticleModulePass pass)
+{
+    if (s_PassObserver != nullptr)
+        s_PassObserver(pass);
+}
+} // namespace
+
+void SetParticleModulePassObserverForTests(void (*observer)(ParticleModulePass pass))
+{
+    s_PassObserver = observer;
+}
+
 void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& particles,
                                               size_t first, float dt)
 {
@@ -868,14 +938,30 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
         return;
     const bool clearRotationalSpeed =
         system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled();
+    // The initial module runs even when disabled: it zeroes the animated velocity of the step.
+    ModulePass(kParticlePassInitial);
     system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
                                    clearRotationalSpeed);
-    // The rotation, velocity, inherit, force, external, limit and rotation-by-speed updates follow
-    // in that order as their modules gain their settings.
+    // Each module's update joins its pass as the module gains its settings.
+    if (system.m_RotationModule->GetEnabled())
+        ModulePass(kParticlePassRotation);
+    if (system.m_VelocityModule->GetEnabled())
+        ModulePass(kParticlePassVelocity);
+    if (system.m_InheritVelocityModule->GetEnabled())
+        ModulePass(kParticlePassInheritVelocity);
+    if (system.m_ForceModule->GetEnabled())
+        ModulePass(kParticlePassForce);
+    if (system.m_ExternalForcesModule->GetEnabled())
+        ModulePass(kParticlePassExternalForces);
+    if (system.m_ClampVelocityModule->GetEnabled())
+        ModulePass(kParticlePassClampVelocity);
+    if (system.m_RotationBySpeedModule->GetEnabled())
+        ModulePass(kParticlePassRotationBySpeed);
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
 {
+    ModulePass(kParticlePassSimulate);
     size_t n = particles.array_size();
     for (size_t i = first; i < n;)
     {
@@ -898,10 +984,14 @@ void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_
     }
 }
 
-void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem&, ParticleSystemParticles&, size_t,
+void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles&, size_t,
                                                             float)
 {
-    // The sub-emitter and collision updates run here as their modules gain their settings.
+    // The sub-emitter and collision updates join their passes as their modules gain their settings.
+    if (system.m_SubModule->GetEnabled())
+        ModulePass(kParticlePassSubEmitter);
+    if (system.m_CollisionModule->GetEnabled())
+        ModulePass(kParticlePassCollision);
 }
 
 size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,
@@ -973,6 +1063,23 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
     particles.array_resize(n);
 }
 
+void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncrementalModules& modules,
+                                                 const ParticleSystemParticles& particles,
+                                                 ParticleSystemParticlesTempData& temp, size_t first, size_t end)
+{
+    end = std::min({end, particles.array_size(), size_t(temp.count)});
+    for (size_t i = first; i < end; ++i)
+    {
+        temp.color[i] = particles.color[i];
+        temp.size[i] = particles.size[i];
+    }
+    // The colour, size and sheet modules scale these copies as their settings land.
+    (void)modules;
+    if (temp.sheetIndex != nullptr)
+        for (size_t i = first; i < end; ++i)
+            temp.sheetIndex[i] = 0.0f;
+}
+
 void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
                                    const Vector3f&, float t)
 {
@@ -1022,6 +1129,9 @@ bool ParticleSystem::DetermineSupportsProcedural() const
 
 bool ParticleSystem::CheckSupportsProcedural() const
 {
+    // Stretched particles need their velocities, which the closed form does not keep.
+    if (GetRendererSettings().renderMode == kParticleRenderStretched)
+        return false;
     return m_State->supportsProcedural && !m_State->invalidateProcedural;
 }
 
@@ -1073,6 +1183,7 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
 {
     MinMaxAABB box;
     const size_t n = particles.array_size();
+    const ParticleSystemRendererSettings renderer = system.GetRendererSettings();
     if (system.CheckSupportsProcedural())
     {
         // From the settings alone.
@@ -1089,9 +1200,28 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
     else if (n == 0)
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
     else
+    {
         for (size_t i = 0; i < n; ++i)
             box.Encapsulate(particles.position[i]);
-    const float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
+        // A stretched particle reaches back to its tail.
+        if (renderer.renderMode == kParticleRenderStretched)
+            for (size_t i = 0; i < n; ++i)
+            {
+                const Vector3f w = particles.velocity[i] + particles.animatedVelocity[i];
+                const float speed2 = SqrMagnitude(w);
+                if (speed2 > 0.00001f)
+                    box.Encapsulate(particles.position[i] -
+                                    w * (renderer.velocityScale + renderer.lengthScale * particles.size[i] / std::sqrt(speed2)));
+            }
+    }
+    float margin = AtLeast(0.71f * system.m_InitialModule->GetSizeCurve().FindMinMax().y, 0.0f);
+    if (renderer.renderMode == kParticleRenderMesh && renderer.maxMeshExtent != 0.0f)
+        margin *= renderer.maxMeshExtent;
+    if (renderer.present)
+    {
+        const Vector3f& pivot = renderer.pivot;
+        margin += std::max({std::fabs(pivot.x), std::fabs(pivot.y), std::fabs(pivot.z)});
+    }
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = box.GetMin() - grow;
     state.boundsMax = box.GetMax() + grow;

@@ -22,6 +22,9 @@
 #include "Runtime/Serialize/SerializeObject.h"
 
 class Transform;
+class ParticleSystemRenderer;
+struct ParticleSystemNonIncrementalModules;
+struct ParticleSystemParticlesTempData;
 
 struct ParticleSystemReadOnlyState
 {
@@ -64,6 +67,18 @@ struct ParticleSystemEmitReplay
     uint32_t numContinuous = 0;
 };
 
+// What the bounds and the closed-form check read of the renderer, taken on the main thread so an
+// update job never walks the game object's components.
+struct ParticleSystemRendererSettings
+{
+    bool present = false;
+    int renderMode = 0;
+    float velocityScale = 0.0f;
+    float lengthScale = 0.0f;
+    float maxMeshExtent = 0.0f;
+    Vector3f pivot = Vector3f(0.0f, 0.0f, 0.0f);
+};
+
 struct ParticleSystemState
 {
     // Adds dt to playbackTime; looping wraps it once (counting a loop), otherwise it stops at
@@ -95,6 +110,8 @@ struct ParticleSystemState
     Vector3f particleScale = Vector3f(1.0f, 1.0f, 1.0f);
     // The initial module's gravity, taken on the main thread before the simulation runs.
     Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
+    // The renderer's settings, taken with the gravity; read instead of the renderer while threadedUpdate is set.
+    ParticleSystemRendererSettings renderer;
     float playbackTime = 0.0f;
     ParticleSystemEmissionState emissionState;
     dynamic_array<ParticleSystemEmitReplay> emitReplay;
@@ -233,6 +250,14 @@ public:
                              ParticleSystemParticles& particles, size_t first, float dt, float t,
                              size_t numContinuous, float remaining);
 
+    // The render-time colour, size and sheet values of [first, end); the store is not changed.
+    static void UpdateModulesNonIncremental(const ParticleSystemNonIncrementalModules& modules,
+                                            const ParticleSystemParticles& particles,
+                                            ParticleSystemParticlesTempData& temp, size_t first, size_t end);
+    ParticleSystemNonIncrementalModules GetNonIncrementalModules() const;
+    // Frees a live store and its render-time modules for the last holder, once the system is gone.
+    static void FreeOrphanedStore(ParticleSystemParticles* particles, const ParticleSystemNonIncrementalModules& modules);
+
     // Start speed times the unit direction of the particles from first on.
     static void StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
                               const Vector3f& emitterVelocity, float t);
@@ -259,6 +284,14 @@ public:
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    InheritVelocityModule& GetInheritVelocityModule() { return *m_InheritVelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
     const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     float GetJobDeltaTime() const { return m_JobDeltaTime; }
     int GetRayBudget() const { return m_RayBudget; }
@@ -270,8 +303,12 @@ private:
     static bool IsRateOverDistance(const ParticleSystem& system);
     // The gravity snapshot the update reads; main thread.
     void SnapshotGravity();
+    // The renderer's settings now: live on the main thread, the snapshot while an update job may run.
+    ParticleSystemRendererSettings GetRendererSettings() const;
+    ParticleSystemRendererSettings ReadRendererSettings() const;
     void ThreadedCleanup();
     bool IsGameObjectActive() const;
+    ParticleSystemRenderer* GetRenderer() const;
 
     ParticleSystemParticles* m_Particles;
     ParticleSystemParticles m_ParticlesStaging;
@@ -301,5 +338,23 @@ private:
     int m_RayBudget = 0;
     int m_ManagerIndex = -1;
 };
+
+// The incremental passes of one step, in the order they run.
+enum ParticleModulePass
+{
+    kParticlePassInitial,
+    kParticlePassRotation,
+    kParticlePassVelocity,
+    kParticlePassInheritVelocity,
+    kParticlePassForce,
+    kParticlePassExternalForces,
+    kParticlePassClampVelocity,
+    kParticlePassRotationBySpeed,
+    kParticlePassSimulate, // age, kill, integrate
+    kParticlePassSubEmitter,
+    kParticlePassCollision,
+};
+// Called with each pass as it runs (tests; null for none).
+void SetParticleModulePassObserverForTests(void (*observer)(ParticleModulePass pass));
 
 void RegisterClass_ParticleSystem();

@@ -7,11 +7,14 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +31,9 @@ const int kMaxSortedJobs = 64;
 
 void RendererCullingOutputReady(BaseRenderer** renderers, int count, Camera* camera)
 {
-    (void)renderers;
-    (void)count;
-    (void)camera;
-    // Geometry jobs for the visible renderers come with the particle renderer.
     ParticleSystem::SyncJobs(true);
+    if (camera != nullptr)
+        ParticleSystemGeometryJob::ScheduleJobs(renderers, count, *camera);
 }
 
 float FrameDeltaTime()
@@ -239,7 +240,7 @@ void ParticleSystem::SyncRenderJobs()
     if (manager == nullptr || manager->geometryFence == 0)
         return;
     if (IsGfxDevice())
-        GetGfxDevice().PutGeometryJobFence(manager->geometryFence);
+        GetGfxDevice().WaitOnCPUFence(manager->geometryFence);
     manager->geometryFence = 0;
 }
 
@@ -409,12 +410,26 @@ void ParticleSystem::TransformChanged(int mask)
         ParticleSystem* root = GetRootSystem();
         SetPlayOnAwakeDirectChildren(*root, root->m_ReadOnlyState->playOnAwake);
     }
-    // The bounds follow the transform once the particle renderer lands.
+    // The renderer's box follows the transform before the next update.
+    ParticleSystemRenderer* renderer = GetRenderer();
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    if (renderer == nullptr || !IsGameObjectActive() || go->QueryComponentTransform() == nullptr)
+        return;
+    const Transform& transform = *static_cast<const Transform*>(go->QueryComponentTransform());
+    Matrix4x4f emitter, move;
+    Vector3f shapeScale, particleScale;
+    UpdateLocalToWorldMatrixAndScales(*this, transform, m_ReadOnlyState->scalingMode, emitter, shapeScale,
+                                      particleScale);
+    MultiplyMatrices4x4(&emitter, &m_State->worldToLocal, &move);
+    AABB moved;
+    TransformAABB(CalculateWorldBounds(), move, moved);
+    renderer->Update(moved);
 }
 
 void ParticleSystem::RendererBecameInvisible()
 {
-    if (!m_State->culled && CheckSupportsProcedural())
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->IsInScene() && !m_State->culled && CheckSupportsProcedural())
         Cull();
 }
 

@@ -1,11 +1,16 @@
 #include "Runtime/SceneManager/EngineCore.h"
 
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/BaseClasses/BatchDelete.h"
 #include "Runtime/BaseClasses/Cursor.h"
@@ -35,6 +40,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -64,6 +70,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -133,6 +140,7 @@ void RegisterAllClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
     RegisterClass_ShaderVariantCollection();
@@ -141,9 +149,17 @@ void RegisterAllClasses()
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
+    RegisterClass_MeshCollider();
+    RegisterClass_AudioManager();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClass_ZamoScript();
     RegisterClass_ViroZizuvadez();
     RegisterClass_ZamoManager();

@@ -12,6 +12,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerLoopServices.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
@@ -60,6 +61,12 @@ bool IsGlobalGameManagerClass(int classID)
 }
 
 // [SECTION] Services
+
+void SceneLoadServices::PauseVideoTextures()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
+}
 
 void SceneLoadServices::ResetInput() { GetPlatformServices().ResetInput(); }
 void SceneLoadServices::RenderBufferGarbageCollect(int framesUnused)

@@ -21,7 +21,8 @@ public:
     virtual ~SceneLoadServices() {}
 
     virtual void HideOnScreenKeyboard() {}
-    virtual void PauseVideoTextures() {}
+    // Forwards to the audio module when one is installed.
+    virtual void PauseVideoTextures();
     virtual void ResetInput();
     // Releases the render buffers unused for that many frames.
     virtual void RenderBufferGarbageCollect(int framesUnused);

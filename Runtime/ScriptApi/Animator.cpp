@@ -1,8 +1,14 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include "Runtime/ScriptApi/Animation.h"
+#include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Math/ValueTypeSupport.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace ReravUveruv
 {
@@ -28,22 +34,47 @@ bool Animator::IsTriggerSet(const std::string& name) const
     return std::find(m_SetTriggers.begin(), m_SetTriggers.end(), name) != m_SetTriggers.end();
 }
 
-void Animation::Play()
-{
-    m_Calls.push_back("play");
-    m_Playing = true;
-}
-
-void Animation::Stop()
-{
-    m_Calls.push_back("stop");
-    m_Playing = false;
-}
-
 void AnimationEvent::Init()
 {
     m_FunctionName = String("");
     m_StringParameter = String("");
+}
+
+namespace
+{
+void LogWrongSource(const char* property, const char* component)
+{
+    Debug::LogError(Ref<ScriptingObject>(
+        String(std::string(property) + " is only valid for events fired by " + component + " components.").Get()));
+}
+} // namespace
+
+Ref<AnimationState> AnimationEvent::get_animationState()
+{
+    if (m_Source != 1)
+        LogWrongSource("AnimationEvent.animationState", "legacy Animation");
+    return As<AnimationState>(m_StateSender.Get());
+}
+
+AnimatorStateInfo AnimationEvent::get_animatorStateInfo()
+{
+    if (m_Source != 2)
+        LogWrongSource("AnimationEvent.animatorStateInfo", "Animator");
+    return m_AnimatorStateInfo;
+}
+
+AnimatorClipInfo AnimationEvent::get_animatorClipInfo()
+{
+    if (m_Source != 2)
+        LogWrongSource("AnimationEvent.animatorClipInfo", "Animator");
+    return m_AnimatorClipInfo;
+}
+
+int32_t AnimationEvent::GetHash() const
+{
+    // The string's hash as the class library's attributes take it; the float's is its bits.
+    const uint32_t name = uint32_t(std::hash<std::u16string_view>()(m_FunctionName.Units()));
+    return int32_t(name * 33u + uint32_t(ComponentHash(m_Time)));
 }
 
 void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
@@ -83,10 +114,5 @@ void RegisterAnimatorClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Animator::Play>("Play")
         .Method<&Animator::SetTrigger>("SetTrigger")
         .Method<&Animator::ResetTrigger>("ResetTrigger");
-    image.Class<Animation>(ns, "Animation")
-        .Method<&Animation::Play>("Play")
-        .Method<&Animation::Stop>("Stop")
-        .Method<&Animation::get_isPlaying>("get_isPlaying")
-        .Property("isPlaying", "get_isPlaying");
 }
 } // namespace ReravUveruv

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
@@ -123,6 +124,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ViroZizuvadez>(ns, "ViroZizuvadez");
     image.Class<StateMachineBehaviour>(ns, "StateMachineBehaviour");
     RegisterCameraClasses(image);
+    RegisterAnimationClasses(image);
     RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
     image.Class<Collider>(ns, "Collider");
@@ -202,7 +204,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
-    StandIn<AudioSettings>(image, ns, "AudioSettings", {"InvokeOnAudioConfigurationChanged"});
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

@@ -206,23 +206,6 @@ private:
     std::vector<std::string> m_SetTriggers;
     std::vector<std::string> m_TriggerCalls;
 };
-// The legacy animation component as the game reaches it (Animator.cpp). Until the animation
-// system lands it is a script component that plays nothing: Play and Stop set whether it counts
-// as playing and are recorded in call order ("play", "stop").
-class Animation : public ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(Animation, ViroZizuvadez)
-public:
-    void Play();
-    // Stops every playing clip.
-    void Stop();
-    bool get_isPlaying() const { return m_Playing; }
-    const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
-
-private:
-    bool m_Playing = false;
-    std::vector<std::string> m_Calls;
-};
 // The state an animator event fires from (the engine's record has the same layout); loop is true
 // when non-zero.
 struct AnimatorStateInfo
@@ -243,12 +226,39 @@ struct AnimatorClipInfo
     int32_t m_ClipInstanceID;
     float m_Weight;
 };
+class AnimationState;
 // The event object an animation event hands to a handler that takes one; the engine fills it when
 // it fires the event. Source: 0 none, 1 fired by the legacy component, 2 fired by an animator.
 class AnimationEvent : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(AnimationEvent, ScriptingObject)
 public:
+    float get_time() const { return m_Time; }
+    void set_time(float value) { m_Time = value; }
+    String get_functionName() const { return m_FunctionName; }
+    void set_functionName(String value) { m_FunctionName = std::move(value); }
+    String get_stringParameter() const { return m_StringParameter; }
+    void set_stringParameter(String value) { m_StringParameter = std::move(value); }
+    // The same field as stringParameter.
+    String get_data() const { return m_StringParameter; }
+    void set_data(String value) { m_StringParameter = std::move(value); }
+    Ref<Object> get_objectReferenceParameter() const { return m_ObjectReferenceParameter; }
+    void set_objectReferenceParameter(Ref<Object> value) { m_ObjectReferenceParameter = std::move(value); }
+    float get_floatParameter() const { return m_FloatParameter; }
+    void set_floatParameter(float value) { m_FloatParameter = value; }
+    int32_t get_intParameter() const { return m_IntParameter; }
+    void set_intParameter(int32_t value) { m_IntParameter = value; }
+    int32_t get_messageOptions() const { return m_MessageOptions; }
+    void set_messageOptions(int32_t value) { m_MessageOptions = value; }
+    bool get_isFiredByLegacy() const { return m_Source == 1; }
+    bool get_isFiredByAnimator() const { return m_Source == 2; }
+    // The three senders log an error first when the event came from the other kind of component.
+    Ref<AnimationState> get_animationState();
+    AnimatorStateInfo get_animatorStateInfo();
+    AnimatorClipInfo get_animatorClipInfo();
+    // functionName's hash * 33 + time's hash.
+    int32_t GetHash() const;
+
     float m_Time;
     String m_FunctionName;
     String m_StringParameter;
@@ -505,7 +515,7 @@ enum class TerrainChangedFlags : int32_t
 // Each stand-in registers the names the engine resolves over one empty static body.
 #define KORVO_ENGINE_STAND_INS(X)                                                                     \
     X(BitStream) X(HostData) X(LOD)                                                                   \
-    X(ProceduralPropertyDescription) X(AudioSettings)                                                \
+    X(ProceduralPropertyDescription)                                                                  \
     X(Collision) X(Collision2D)
 #define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
     class Name : public ScriptingObject              \

@@ -154,4 +154,6 @@ void RegisterPlatformClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<Level>("", "Level");
     image.Class<VideoAdRate>("", "VideoAdRate");
 }
+
+ScriptRuntime::String VideoAds::ActivitiesAdKey() { return ScriptRuntime::String("daily_activities"); }
 }

@@ -103,6 +103,8 @@ class VideoAds
 {
 public:
     static void Initialize(ScriptRuntime::String userId);
+    // The ad key of the daily activities' rewarded video.
+    static ScriptRuntime::String ActivitiesAdKey();
     static void Precache();
 };
 

@@ -66,5 +66,6 @@ void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image)
         .Field("musicGroup", &MasterMixer::musicGroup)
         .Field("voiceOverGroup", &MasterMixer::voiceOverGroup);
     SingletonMessages(mixer);
+    image.Class<TheGameLauncherPanel>("", "TheGameLauncherPanel");
 }
 }

@@ -4,6 +4,7 @@
 // (StandInCalls) with its arguments.
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
+#include "game/ui/framework/UIPanel.h"
 
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Math/Color.h"
@@ -62,6 +63,13 @@ public:
     // Records its start, then waits the delay and the seconds.
     static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float delay, float seconds);
     void LetterboxCamera();
+};
+
+// The hidden mini-game's panel: a panel the settings go to, with nothing in it until the mini-game
+// lands.
+class TheGameLauncherPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(TheGameLauncherPanel, UIPanel)
 };
 
 void RegisterPresentationClasses(ScriptRuntime::ImageBuilder& image);

@@ -5,7 +5,13 @@
 #include "tests/Shared/AudioKitTestSupport.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -25,11 +31,20 @@ inline void InitializeObjectModelWithAudio()
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
+    RegisterClass_Transform();
+    RegisterClass_Behaviour();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
+    Korvo::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
+    Korvo::GameObject::InitializeMessageHandlers();
     SetConsoleFile(nullptr);
     std::fclose(quiet);
 }

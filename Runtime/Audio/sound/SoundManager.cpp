@@ -555,8 +555,10 @@ void SoundManager::FlushDisposedSounds()
     }
 }
 
-void SoundManager::UnloadClip(SoundClipInfo*, const StreamedResource& resource)
+void SoundManager::UnloadClip(SoundClipInfo* clip, const StreamedResource& resource)
 {
+    if (clip != nullptr)
+        clip->m_LoadedOnRequestNode.Unlink();
     auto dispose = [&](SoundHandle::Instance* instance) {
         if (instance->m_Resource == resource)
             instance->Dispose();

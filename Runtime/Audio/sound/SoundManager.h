@@ -35,6 +35,9 @@ public:
     virtual int GetClipInstanceID() const = 0;
     // The clip lets go of its own handle when it refers to `instance` (a stream that ended).
     virtual void ReleaseHandleOf(const void* instance) = 0;
+
+    // Membership in the sound manager's list of clips whose data was loaded on request.
+    AudioListNode<SoundClipInfo> m_LoadedOnRequestNode{this};
 };
 
 template <class T>
@@ -166,6 +169,8 @@ public:
     void Update();
     void UpdateChannels();
     void FlushDisposedSounds();
+    // A clip whose data was loaded on request joins the list; UnloadClip takes it off.
+    void RegisterModifiedClip(SoundClipInfo* clip) { m_LoadedOnRequest.PushBack(clip->m_LoadedOnRequestNode); }
     void UnloadClip(SoundClipInfo* clip, const StreamedResource& resource);
     void SetLoopPointsForClip(SoundClipInfo* clip, FMOD::Sound* sound);
 
@@ -174,6 +179,7 @@ public:
 
     AudioList<SoundChannelInstance> m_ChannelUpdateList;
     AudioList<SoundHandle::Instance> m_Loading, m_Loaded, m_Disposal;
+    AudioList<SoundClipInfo> m_LoadedOnRequest;
     // Written by every Update: loading visited, loaded, disposal visited, disposed while opening.
     int m_StatLoading = 0, m_StatLoaded = 0, m_StatDisposal = 0, m_StatDisposedOpening = 0;
 

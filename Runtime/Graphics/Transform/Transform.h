@@ -175,6 +175,8 @@ public:
     void SetLocalPositionOnCompareWithoutNotification(const Vector3f& p);
     void SetLocalRotationOnCompareWithoutNotification(const Quaternionf& q);
     void SetLocalScaleOnCompareWithoutNotification(const Vector3f& s);
+    // Records changes written in place (through the Ptr accessors) as pending.
+    void MarkPendingChanges(int mask) { m_PendingChanges |= uint8_t(mask); }
     // Exact writes that record nothing pending.
     void SetLocalPositionWithoutNotification(const Vector3f& p) { m_LocalPosition = p; }
     void SetLocalScaleWithoutNotification(const Vector3f& s) { m_LocalScale = s; }

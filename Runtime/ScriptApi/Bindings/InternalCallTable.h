@@ -10,6 +10,8 @@
 // (KORVO_ICALL_SIGNATURE below) and the counts the registration tests check. Within a list the rows
 // are grouped by class.
 
+#include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/UIInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/TextRenderingInternalCallTable.h"
@@ -522,6 +524,7 @@
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_APPLICATION(X)                                                                                       \
+    KORVO_ICALLS_AUDIO(X)                                                                                             \
     KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
     KORVO_ICALLS_TIME(X)                                                                                              \
     KORVO_ICALLS_SCREEN(X)                                                                                            \
@@ -535,6 +538,7 @@
     KORVO_ICALLS_GRADIENT(X)                                                                                          \
     KORVO_ICALLS_INPUT(X)                                                                                             \
     KORVO_ICALLS_LAYER(X)                                                                                             \
+    KORVO_ICALLS_LEGACY_ANIMATION(X)                                                                                  \
     KORVO_ICALLS_LIGHTING(X)                                                                                          \
     KORVO_ICALLS_LOGGING(X)                                                                                           \
     KORVO_ICALLS_MATERIAL(X)                                                                                          \

@@ -18,11 +18,20 @@ namespace arkimo
 {
 namespace animation
 {
+// One skeleton node a layer's mask names: the node's path hash and the layer's weight on it.
+struct SkeletonMaskElement
+{
+    uint32_t m_PathHash = 0;
+    float m_Weight = 0.0f;
+};
+
 struct LayerConstant
 {
     uint32_t m_StateMachineIndex = 0;
     uint32_t m_StateMachineMotionSetIndex = 0;
     float m_DefaultWeight = 0.0f;
+    uint32_t m_SkeletonMaskCount = 0; // empty: the layer covers every node
+    OffsetPtr<SkeletonMaskElement> m_SkeletonMask;
 };
 
 struct ControllerConstant

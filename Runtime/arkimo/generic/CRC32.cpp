@@ -146,4 +146,10 @@ uint32_t CRCKey(eString id)
 {
     return ReserveKeywordTable()[id].key;
 }
+
+void crc32::process_block(const void* begin, const void* end)
+{
+    const size_t length = size_t(static_cast<const char*>(end) - static_cast<const char*>(begin));
+    m_State = CRCFeed(m_State, begin, length);
+}
 }

@@ -126,6 +126,16 @@ struct KeywordEntry
 uint32_t CRC32(const char* text, size_t length);
 uint32_t CRC32(const char* text);
 
+// A running CRC-32 (the standard reflected table of polynomial 0x04C11DB7): the state starts at
+// 0xFFFFFFFF, each byte updates it, and the value is the state inverted.
+struct crc32
+{
+    uint32_t m_State = 0xFFFFFFFFu;
+
+    void process_block(const void* begin, const void* end);
+    uint32_t checksum() const { return ~m_State; }
+};
+
 // The 103 entries, indexed by eString; the first call fills them (thread-safe), every call returns
 // the same array.
 const KeywordEntry* ReserveKeywordTable();

@@ -4,6 +4,8 @@
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace arkimo
 {
@@ -40,17 +42,6 @@ BlockCounts CountBlocks(const ValueArrayConstant* constant)
 }
 
 template <class T>
-bool AllocBlock(uint32_t& count, OffsetPtr<T>& ptr, uint32_t n, size_t align, memory::Allocator& alloc)
-{
-    count = n;
-    if (n == 0)
-        return true;
-    T* p = static_cast<T*>(alloc.Allocate(sizeof(T) * n, align));
-    ptr.Reset(p);
-    return p != nullptr;
-}
-
-template <class T>
 void FillBlock(uint32_t count, const OffsetPtr<T>& ptr, const T& value)
 {
     T* p = ptr.Get();
@@ -58,29 +49,106 @@ void FillBlock(uint32_t count, const OffsetPtr<T>& ptr, const T& value)
         p[i] = value;
 }
 
+// Sets made here are one block: the header, then each array aligned in turn, so that their 32-bit
+// relative pointers always reach (separate heap blocks may lie further apart than that).
+template <class Set>
+struct SetShape;
+template <>
+struct SetShape<ValueArray>
+{
+    static constexpr size_t kElement[6] = {1, 4, 4, 16, 16, 16};
+};
+template <>
+struct SetShape<ValueArrayMask>
+{
+    static constexpr size_t kElement[6] = {1, 1, 1, 1, 1, 1};
+};
+template <>
+struct SetShape<ValueArrayWeight>
+{
+    static constexpr size_t kElement[6] = {4, 4, 4, 4, 4, 4};
+};
+
+template <class Set>
+void GetCounts(const Set& s, uint32_t counts[6])
+{
+    const uint32_t c[6] = {s.m_BoolCount, s.m_IntCount, s.m_FloatCount, s.m_PositionCount, s.m_QuaternionCount,
+                           s.m_ScaleCount};
+    std::memcpy(counts, c, sizeof(c));
+}
+
+template <class Set>
+void* GetBlock(const Set& s, int i)
+{
+    switch (i)
+    {
+        case 0: return s.m_BoolValues.Get();
+        case 1: return s.m_IntValues.Get();
+        case 2: return s.m_FloatValues.Get();
+        case 3: return s.m_PositionValues.Get();
+        case 4: return s.m_QuaternionValues.Get();
+        default: return s.m_ScaleValues.Get();
+    }
+}
+
+template <class Set>
+void SetBlock(Set& s, int i, uint32_t count, uint8_t* p)
+{
+    typedef typename std::remove_pointer<decltype(s.m_IntValues.Get())>::type Int;
+    typedef typename std::remove_pointer<decltype(s.m_PositionValues.Get())>::type Vec;
+    switch (i)
+    {
+        case 0: s.m_BoolCount = count, s.m_BoolValues.Reset(reinterpret_cast<decltype(s.m_BoolValues.Get())>(p)); break;
+        case 1: s.m_IntCount = count, s.m_IntValues.Reset(reinterpret_cast<Int*>(p)); break;
+        case 2: s.m_FloatCount = count, s.m_FloatValues.Reset(reinterpret_cast<decltype(s.m_FloatValues.Get())>(p)); break;
+        case 3: s.m_PositionCount = count, s.m_PositionValues.Reset(reinterpret_cast<Vec*>(p)); break;
+        case 4: s.m_QuaternionCount = count, s.m_QuaternionValues.Reset(reinterpret_cast<Vec*>(p)); break;
+        default: s.m_ScaleCount = count, s.m_ScaleValues.Reset(reinterpret_cast<Vec*>(p)); break;
+    }
+}
+
+// Each block's offset from the header (0 for an empty one) and the whole size.
+template <class Set>
+size_t LayOut(const uint32_t counts[6], size_t offsets[6])
+{
+    size_t at = sizeof(Set);
+    for (int i = 0; i < 6; i++)
+    {
+        offsets[i] = 0;
+        if (counts[i] == 0)
+            continue;
+        const size_t align = SetShape<Set>::kElement[i];
+        at = (at + align - 1) & ~(align - 1);
+        offsets[i] = at;
+        at += SetShape<Set>::kElement[i] * counts[i];
+    }
+    return at;
+}
+
+template <class Set>
+Set* CreateSetBlock(const uint32_t counts[6], memory::Allocator& alloc)
+{
+    size_t offsets[6];
+    const size_t size = LayOut<Set>(counts, offsets);
+    uint8_t* base = static_cast<uint8_t*>(alloc.Allocate(size, 16));
+    if (base == nullptr)
+        return nullptr;
+    Set* set = new (base) Set();
+    for (int i = 0; i < 6; i++)
+        if (counts[i] > 0)
+            SetBlock(*set, i, counts[i], base + offsets[i]);
+    return set;
+}
+
 // The five masked blocks of a mask or weight set, sized from the constant.
 template <class Set, class T>
-Set* CreateMaskedSet(const ValueArrayConstant* constant, memory::Allocator& alloc, size_t align, T initial)
+Set* CreateMaskedSet(const ValueArrayConstant* constant, memory::Allocator& alloc, T initial)
 {
-    Set* set = alloc.Construct<Set>();
+    const BlockCounts c = CountBlocks(constant);
+    const uint32_t counts[6] = {0, c.ints, c.floats, c.positions, c.quaternions, c.scales};
+    Set* set = CreateSetBlock<Set>(counts, alloc);
     if (set == nullptr)
         return nullptr;
-    const BlockCounts c = CountBlocks(constant);
-    bool ok = AllocBlock(set->m_IntCount, set->m_IntValues, c.ints, align, alloc);
-    ok = ok && AllocBlock(set->m_FloatCount, set->m_FloatValues, c.floats, align, alloc);
-    ok = ok && AllocBlock(set->m_PositionCount, set->m_PositionValues, c.positions, align, alloc);
-    ok = ok && AllocBlock(set->m_QuaternionCount, set->m_QuaternionValues, c.quaternions, align, alloc);
-    ok = ok && AllocBlock(set->m_ScaleCount, set->m_ScaleValues, c.scales, align, alloc);
-    if (!ok)
-    {
-        alloc.Deallocate(set->m_IntValues.Get());
-        alloc.Deallocate(set->m_FloatValues.Get());
-        alloc.Deallocate(set->m_PositionValues.Get());
-        alloc.Deallocate(set->m_QuaternionValues.Get());
-        alloc.Deallocate(set->m_ScaleValues.Get());
-        alloc.Deallocate(set);
-        return nullptr;
-    }
     FillBlock(set->m_IntCount, set->m_IntValues, initial);
     FillBlock(set->m_FloatCount, set->m_FloatValues, initial);
     FillBlock(set->m_PositionCount, set->m_PositionValues, initial);
@@ -89,17 +157,23 @@ Set* CreateMaskedSet(const ValueArrayConstant* constant, memory::Allocator& allo
     return set;
 }
 
+// Frees the arrays that do not lie in the set's own block, then the block.
 template <class Set>
 void DestroySet(Set* set, memory::Allocator& alloc)
 {
     if (set == nullptr)
         return;
-    alloc.Deallocate(set->m_BoolValues.Get());
-    alloc.Deallocate(set->m_IntValues.Get());
-    alloc.Deallocate(set->m_FloatValues.Get());
-    alloc.Deallocate(set->m_PositionValues.Get());
-    alloc.Deallocate(set->m_QuaternionValues.Get());
-    alloc.Deallocate(set->m_ScaleValues.Get());
+    uint32_t counts[6];
+    GetCounts(*set, counts);
+    size_t offsets[6];
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(set);
+    const uint8_t* end = base + LayOut<Set>(counts, offsets);
+    for (int i = 0; i < 6; i++)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(GetBlock(*set, i));
+        if (p != nullptr && (p < base || p >= end))
+            alloc.Deallocate(const_cast<uint8_t*>(p));
+    }
     alloc.Deallocate(set);
 }
 
@@ -163,19 +237,43 @@ void SetupValueArrayConstant(ValueArrayConstant* constant, ValueType type, uint3
         values[i].m_Type = type;
         values[i].m_Index = i;
     }
-    constant->m_ValueArray.Reset(values);
+    // A list out of the relative pointer's reach is not kept.
+    if (!constant->m_ValueArray.Reset(values))
+    {
+        alloc.Deallocate(values);
+        constant->m_Count = 0;
+    }
+}
+
+namespace
+{
+// A constant and its list in one block (see CreateSetBlock).
+ValueArrayConstant* CreateConstantBlock(uint32_t count, memory::Allocator& alloc)
+{
+    static_assert(sizeof(ValueArrayConstant) % alignof(ValueConstant) == 0, "the list follows the header");
+    void* p = alloc.Allocate(sizeof(ValueArrayConstant) + sizeof(ValueConstant) * count, 16);
+    if (p == nullptr)
+        return nullptr;
+    ValueArrayConstant* constant = new (p) ValueArrayConstant();
+    ValueConstant* values = reinterpret_cast<ValueConstant*>(constant + 1);
+    for (uint32_t i = 0; i < count; i++)
+        new (values + i) ValueConstant();
+    constant->m_Count = count;
+    if (count > 0)
+        constant->m_ValueArray.Reset(values);
+    return constant;
+}
 }
 
 ValueArrayConstant* CreateValueArrayConstant(ValueType type, uint32_t count, memory::Allocator& alloc)
 {
-    ValueArrayConstant* constant = alloc.Construct<ValueArrayConstant>();
+    ValueArrayConstant* constant = CreateConstantBlock(count, alloc);
     if (constant == nullptr)
         return nullptr;
-    SetupValueArrayConstant(constant, type, count, alloc);
-    if (count > 0 && constant->m_ValueArray.IsNull())
+    for (uint32_t i = 0; i < count; i++)
     {
-        alloc.Deallocate(constant);
-        return nullptr;
+        constant->m_ValueArray[i].m_Type = type;
+        constant->m_ValueArray[i].m_Index = i;
     }
     return constant;
 }
@@ -183,23 +281,11 @@ ValueArrayConstant* CreateValueArrayConstant(ValueType type, uint32_t count, mem
 ValueArrayConstant* CreateValueArrayConstantCopy(const ValueArrayConstant* source, uint32_t count,
                                                  memory::Allocator& alloc)
 {
-    ValueArrayConstant* constant = alloc.Construct<ValueArrayConstant>();
-    if (constant == nullptr)
-        return nullptr;
     if (count > source->m_Count)
         count = source->m_Count;
-    constant->m_Count = count;
-    if (count > 0)
-    {
-        void* values = alloc.Allocate(sizeof(ValueConstant) * count, 4);
-        if (values == nullptr)
-        {
-            alloc.Deallocate(constant);
-            return nullptr;
-        }
-        std::memcpy(values, source->m_ValueArray.Get(), sizeof(ValueConstant) * count);
-        constant->m_ValueArray.Reset(static_cast<ValueConstant*>(values));
-    }
+    ValueArrayConstant* constant = CreateConstantBlock(count, alloc);
+    if (constant != nullptr && count > 0)
+        std::memcpy(constant->m_ValueArray.Get(), source->m_ValueArray.Get(), sizeof(ValueConstant) * count);
     return constant;
 }
 
@@ -207,27 +293,19 @@ void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& 
 {
     if (constant == nullptr)
         return;
-    alloc.Deallocate(constant->m_ValueArray.Get());
+    // A list set up in place (SetupValueArrayConstant) is a block of its own.
+    if (constant->m_ValueArray.Get() != reinterpret_cast<ValueConstant*>(constant + 1))
+        alloc.Deallocate(constant->m_ValueArray.Get());
     alloc.Deallocate(constant);
 }
 
 ValueArray* CreateValueArray(const ValueArrayConstant* constant, memory::Allocator& alloc)
 {
-    ValueArray* values = alloc.Construct<ValueArray>();
+    const BlockCounts c = CountBlocks(constant);
+    const uint32_t counts[6] = {c.bools, c.ints, c.floats, c.positions, c.quaternions, c.scales};
+    ValueArray* values = CreateSetBlock<ValueArray>(counts, alloc);
     if (values == nullptr)
         return nullptr;
-    const BlockCounts c = CountBlocks(constant);
-    bool ok = AllocBlock(values->m_BoolCount, values->m_BoolValues, c.bools, 1, alloc);
-    ok = ok && AllocBlock(values->m_IntCount, values->m_IntValues, c.ints, 4, alloc);
-    ok = ok && AllocBlock(values->m_FloatCount, values->m_FloatValues, c.floats, 4, alloc);
-    ok = ok && AllocBlock(values->m_PositionCount, values->m_PositionValues, c.positions, 16, alloc);
-    ok = ok && AllocBlock(values->m_QuaternionCount, values->m_QuaternionValues, c.quaternions, 16, alloc);
-    ok = ok && AllocBlock(values->m_ScaleCount, values->m_ScaleValues, c.scales, 16, alloc);
-    if (!ok)
-    {
-        DestroySet(values, alloc);
-        return nullptr;
-    }
     FillBlock<uint8_t>(values->m_BoolCount, values->m_BoolValues, 0);
     FillBlock<int32_t>(values->m_IntCount, values->m_IntValues, 0);
     FillBlock<float>(values->m_FloatCount, values->m_FloatValues, 0.0f);
@@ -244,7 +322,7 @@ void DestroyValueArray(ValueArray* values, memory::Allocator& alloc)
 
 ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant* constant, memory::Allocator& alloc)
 {
-    return CreateMaskedSet<ValueArrayMask, uint8_t>(constant, alloc, 1, 0);
+    return CreateMaskedSet<ValueArrayMask, uint8_t>(constant, alloc, uint8_t(0));
 }
 
 void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& alloc)
@@ -254,7 +332,7 @@ void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& alloc)
 
 ValueArrayWeight* CreateValueArrayWeight(const ValueArrayConstant* constant, memory::Allocator& alloc)
 {
-    return CreateMaskedSet<ValueArrayWeight, float>(constant, alloc, 4, 0.0f);
+    return CreateMaskedSet<ValueArrayWeight, float>(constant, alloc, 0.0f);
 }
 
 void DestroyValueArrayWeight(ValueArrayWeight* weights, memory::Allocator& alloc)

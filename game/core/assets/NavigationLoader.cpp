@@ -233,7 +233,7 @@ void NavigationLoader::BuildLoginQueue(NotificationList notifications)
         const ScriptRuntime::WeakRef<HUD> weak(hud.Get());
         loginQueue->Enqueue([weak]() -> Ref<UIPanel> {
             if (const Ref<HUD> alive = weak.Lock(); alive && ReravUveruv::Object::IsNativeObjectAlive(alive.Get()))
-                alive->ForceSpecialOfferPopupIfActive();
+                return alive->ForceSpecialOfferPopupIfActive();
             return nullptr;
         });
     }

@@ -161,6 +161,7 @@ void ConfigFromServer::Serialize(IStreamSerializer& stream)
             qualityLevelData = raw.IsDict() ? raw : Json::Value();
         }
     }
+    stream.Serialize(Member::kStoreLayouts, storeLayouts);
     loaded = true;
     if (stream.isLoading())
         AfterLoad();
@@ -191,8 +192,15 @@ int32_t ConfigFromServer::FusionCost(int32_t maxRarity, int32_t rarity) const
     return std::max(1, cost);
 }
 
+void StoreLayoutInfo::Serialize(IStreamSerializer& stream)
+{
+    stream.Serialize(Member::kStoreLayoutName, name);
+    stream.Serialize(Member::kStoreLayoutId, id);
+}
+
 void RegisterConfigClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<StoreLayoutInfo>("", "StoreLayoutInfo");
     RegisterServerConfigRecordClasses(image);
     image.Class<Token>("", "Token").Field("text", &Token::text).Field("value", &Token::value);
     image.Class<ConfigFromServer>("", "ConfigFromServer")

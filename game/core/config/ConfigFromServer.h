@@ -30,6 +30,16 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// A store layout the server defines: its name and the id it is requested by.
+class StoreLayoutInfo final : public ScriptingObject, public ISerializable
+{
+    KORVO_SCRIPT_CLASS(StoreLayoutInfo, ScriptingObject)
+public:
+    ScriptRuntime::String name;
+    ScriptRuntime::String id;
+    void Serialize(IStreamSerializer& stream) override;
+};
+
 class ConfigFromServer : public RootObject
 {
     KORVO_SCRIPT_CLASS(ConfigFromServer, RootObject)
@@ -69,6 +79,7 @@ public:
     Ref<List<Ref<EquipmentArchetype>>> otherArchetypes;
     Ref<Dictionary<String, int32_t>> fusionCosts;
     Json::Value qualityLevelData; // the raw quality-level object, or null
+    Ref<List<Ref<StoreLayoutInfo>>> storeLayouts; // read last; none until sent
     bool loaded;
 
     // pvp with its defaults, empty assets and dictionaries, every other record none.

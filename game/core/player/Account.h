@@ -38,6 +38,9 @@ KORVO_DATA_RECORD(FeaturedOffer)
 };
 KORVO_DATA_RECORD(MonthlyOffer)
     int32_t id;
+    // Its two entitlement symbols (client-side until the store lands).
+    ScriptRuntime::String firstSymbol;
+    ScriptRuntime::String secondSymbol;
 };
 
 class Account : public RootObject

@@ -15,6 +15,10 @@ inline constexpr char kScan[] = "scan";
 inline constexpr char kVip[] = "vip";
 inline constexpr char kPvp[] = "pvp";
 inline constexpr char kFeaturesUnlock[] = "features_unlock";
+// The store layouts the server defines: each with its name and its id.
+inline constexpr char kStoreLayouts[] = "store_layouts";
+inline constexpr char kStoreLayoutName[] = "name";
+inline constexpr char kStoreLayoutId[] = "id";
 inline constexpr char kGameConfig[] = "game_config";
 inline constexpr char kCraft[] = "craft";
 inline constexpr char kCrew[] = "crew";

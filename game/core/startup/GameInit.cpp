@@ -16,6 +16,7 @@
 #include "game/features/store/PurchaseDelegate.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/Lists.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/core/config/Config.h"
@@ -31,6 +32,7 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/SceneManagement.h"

@@ -22,8 +22,18 @@ ScriptRuntime::Ref<UIPanel> EventsIntroPanel::Open(ScriptRuntime::Ref<GameEvent>
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<EventsIntroPanel>()) : nullptr;
 }
 
+void EventHUDBtn::SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent)
+{
+    shownEvent = gameEvent;
+    StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
+}
+
+void FactionStoreButton::Setup() { StandInCalls::Record("FactionStoreButton.Setup"); }
+
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<EventHUDBtn>("", "EventHUDBtn");
+    image.Class<FactionStoreButton>("", "FactionStoreButton");
     image.Class<GatherQuestPanel>("", "GatherQuestPanel");
     image.Class<EventsIntroPanel>("", "EventsIntroPanel");
 }

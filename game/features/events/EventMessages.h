@@ -29,5 +29,22 @@ public:
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
 };
 
+// The HUD's button of the captain's current event (recorded: "EventHUDBtn.SetEvent(id)").
+class EventHUDBtn final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(EventHUDBtn, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<GameEvent> shownEvent;
+    void SetEvent(ScriptRuntime::Ref<GameEvent> gameEvent);
+};
+
+// The HUD's faction store button (recorded: "FactionStoreButton.Setup").
+class FactionStoreButton final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(FactionStoreButton, ReravUveruv::ViroZizuvadez)
+public:
+    void Setup();
+};
+
 void RegisterEventMessagesClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -2,6 +2,7 @@
 // The fleet records the account and the captain hold.
 
 #include "game/core/serialize/DataRecord.h"
+#include "game/ui/framework/UIPanel.h"
 
 namespace Game
 {
@@ -18,6 +19,13 @@ KORVO_DATA_RECORD(FleetInfo)
 // A fleet activity of the player.
 KORVO_DATA_RECORD(FleetActivity)
     int32_t id;
+    int32_t pendingCount; // what waits for the player (client-side until the fleet screens land)
+};
+
+// The fleet hub's type, until the fleet screens land.
+class FleetHubPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(FleetHubPanel, UIPanel)
 };
 
 void RegisterFleetsClasses(ScriptRuntime::ImageBuilder& image);

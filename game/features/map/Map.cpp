@@ -55,6 +55,27 @@ void NavMap::AddSystem(ScriptRuntime::String systemId)
     Systems().push_back(system);
 }
 
+void NavMap::AddPlace(ScriptRuntime::String systemId, ScriptRuntime::String placeId, int32_t x, int32_t y)
+{
+    AddSystem(systemId);
+    const ScriptRuntime::Ref<StarSystem> system = FindSystem(systemId);
+    system->x = x;
+    system->y = y;
+    system->places.push_back(placeId.ToUTF8());
+}
+
+ScriptRuntime::Ref<StarSystem> NavMap::FindSystemOfPlace(const ScriptRuntime::String& placeId)
+{
+    if (placeId.IsNull())
+        return nullptr;
+    const std::string place = placeId.ToUTF8();
+    for (const ScriptRuntime::Ref<StarSystem>& system : Systems())
+        for (const std::string& held : system->places)
+            if (held == place)
+                return system;
+    return nullptr;
+}
+
 ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 {
     // A destroyed panel is none.
@@ -64,6 +85,29 @@ ScriptRuntime::Ref<SectorMapPanel> SectorMapPanel::get_instance()
 }
 void SectorMapPanel::ClearInstance() { Instance() = nullptr; }
 void SectorMapPanel::Awake() { Instance() = ScriptRuntime::Ref<SectorMapPanel>(this); }
+
+void SectorMapPanel::set_open(bool value)
+{
+    open = value;
+    StandInCalls::Record(std::string("SectorMapPanel.set_open(") + (value ? "true" : "false") + ")");
+}
+
+void LocationInfoPanel::Setup() { StandInCalls::Record("LocationInfoPanel.Setup"); }
+void LocationInfoPanel::OnDestinationReached() { StandInCalls::Record("LocationInfoPanel.OnDestinationReached"); }
+
+void LocationInfoPanel::HideScan()
+{
+    StandInCalls::Record("LocationInfoPanel.HideScan");
+    if (scanView)
+        scanView->SetActive(false);
+}
+
+void SectorMapPanel::RaiseDestinationReached()
+{
+    const DestinationReachedHandler handler = DestinationReached; // a listener may remove itself
+    if (handler)
+        handler();
+}
 
 ScriptRuntime::Ref<SectorMapOpener> SectorMapPanel::Open()
 {
@@ -108,11 +152,14 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
         .Field("place", &Location::place)
         .Field("mapFile", &Location::mapFile);
     image.Class<NavMap>("", "NavMap");
-    image.Class<StarSystem>("", "StarSystem").Field("id", &StarSystem::id);
+    image.Class<StarSystem>("", "StarSystem").Field("id", &StarSystem::id).Field("x", &StarSystem::x).Field("y", &StarSystem::y);
     image.Class<SectorMapPanel>("", "SectorMapPanel").Messages().Field("open", &SectorMapPanel::open);
     ScriptRuntime::ClassBuilder<SpaceWorld> world = image.Class<SpaceWorld>("", "SpaceWorld");
     SingletonMessages(world);
     image.Class<SectorMapOpener>("", "SectorMapOpener");
     image.Class<SectorMapUIPanel>("", "SectorMapUIPanel");
+    image.Class<LocationInfoPanel>("", "LocationInfoPanel")
+        .Field("visibilityGroup", &LocationInfoPanel::visibilityGroup)
+        .Field("scanView", &LocationInfoPanel::scanView);
 }
 }

@@ -8,6 +8,9 @@
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
+#include <string>
+#include <vector>
+
 namespace Game
 {
 class SectorMapPanel final : public ReravUveruv::ViroZizuvadez
@@ -20,6 +23,14 @@ public:
     static ScriptRuntime::Ref<SectorMapPanel> get_instance();
     static void ClearInstance();
     void Awake();
+    // Opens or closes the map (recorded, "SectorMapPanel.set_open(true)", until the map lands).
+    void set_open(bool value);
+    // Raised when the ship arrives at its destination.
+    using DestinationReachedHandler = ScriptRuntime::Delegate<void()>;
+    DestinationReachedHandler DestinationReached;
+    void add_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached += handler; }
+    void remove_DestinationReached(const DestinationReachedHandler& handler) { DestinationReached -= handler; }
+    void RaiseDestinationReached();
     // The builder that opens the map (recorded until the map lands).
     static ScriptRuntime::Ref<class SectorMapOpener> Open();
 };
@@ -53,11 +64,15 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
+// A star system of the map: its id, its map coordinates and the places in it.
 class StarSystem final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(StarSystem, ScriptingObject)
 public:
     ScriptRuntime::String id;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::vector<std::string> places;
 };
 
 // The captain's navigation map: the star systems it knows (the map's data fills it).
@@ -69,6 +84,23 @@ public:
 
     static ScriptRuntime::Ref<StarSystem> FindSystem(ScriptRuntime::String systemId);
     static void AddSystem(ScriptRuntime::String systemId);
+    // A place in a system (the system made when it is unknown), and the system's coordinates.
+    static void AddPlace(ScriptRuntime::String systemId, ScriptRuntime::String placeId, int32_t x, int32_t y);
+    // The system that holds the place, or none.
+    static ScriptRuntime::Ref<StarSystem> FindSystemOfPlace(const ScriptRuntime::String& placeId);
+};
+
+// The HUD's location widget: the place the captain is at, its scan view and its visibility
+// (Setup, arrivals and hiding the scan are recorded until the map lands).
+class LocationInfoPanel final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(LocationInfoPanel, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> visibilityGroup;
+    ScriptRuntime::Ref<ReravUveruv::GameObject> scanView;
+    void Setup();
+    void OnDestinationReached();
+    void HideScan();
 };
 
 // The space scene's root; it must be in a scene.

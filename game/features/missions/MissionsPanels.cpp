@@ -26,9 +26,23 @@ ScriptRuntime::Ref<UIPanel> ConflictPanel::Open(ScriptRuntime::Ref<ConflictProgr
     return manager ? manager->GotoPanel(ScriptRuntime::ClassOf<ConflictPanel>()) : nullptr;
 }
 
+void QuestNotifier::SetQuest(ScriptRuntime::Ref<Quest> value) { quest = value; }
+ScriptRuntime::Ref<Quest> QuestNotifier::GetQuest() const { return quest; }
+
+void ChallengeMarkerPrefab::Setup() { StandInCalls::Record("ChallengeMarkerPrefab.Setup"); }
+
+void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback)
+{
+    StandInCalls::Record("Quest.Resume(" + std::to_string(quest ? quest->id : 0) + ")");
+    if (callback)
+        callback();
+}
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<ChallengeMarkerPrefab>("", "ChallengeMarkerPrefab");
     image.Class<MissionQuestContext>("", "MissionQuestContext");
     image.Class<ConflictPanel>("", "ConflictPanel");
+    image.Class<QuestNotifier>("", "QuestNotifier");
 }
 }

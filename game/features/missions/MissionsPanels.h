@@ -28,5 +28,28 @@ public:
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<ConflictProgress> conflict, ScriptRuntime::Ref<MissionQuestContext> context);
 };
 
+// The HUD's quest button: the quest it shows (its press travels to the quest and resumes it once
+// the quest screens land).
+class QuestNotifier final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(QuestNotifier, ReravUveruv::ViroZizuvadez)
+public:
+    ScriptRuntime::Ref<Quest> quest;
+    void SetQuest(ScriptRuntime::Ref<Quest> value);
+    ScriptRuntime::Ref<Quest> GetQuest() const;
+};
+
+// The HUD's cadet-challenge marker (recorded: "ChallengeMarkerPrefab.Setup").
+class ChallengeMarkerPrefab final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(ChallengeMarkerPrefab, ReravUveruv::ViroZizuvadez)
+public:
+    void Setup();
+};
+
+// Resumes a quest and opens its screen, then the callback (recorded: "Quest.Resume(id)") until
+// the quest screens land.
+void ResumeQuest(ScriptRuntime::Ref<Quest> quest, ScriptRuntime::Delegate<void()> callback);
+
 void RegisterMissionsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -4,6 +4,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/features/map/Map.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
@@ -30,6 +31,7 @@ inline constexpr char kCompleted[] = "completed";
 inline constexpr char kMapX[] = "x";
 inline constexpr char kMapY[] = "y";
 inline constexpr char kDisputeId[] = "dispute_id";
+inline constexpr char kMissionType[] = "mission_type";
 inline constexpr char kDescriptionId[] = "description_id";
 inline constexpr char kEpisode[] = "episode";
 inline constexpr char kHidden[] = "hidden";
@@ -119,6 +121,8 @@ void ReplayableQuest::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kSymbol, symbol);
 }
 
+Ref<StarSystem> Quest::FindPlace() const { return NavMap::FindSystemOfPlace(place); }
+
 void Quest::Serialize(IStreamSerializer& stream)
 {
     RootObject::Serialize(stream);
@@ -141,6 +145,7 @@ void Mission::Serialize(IStreamSerializer& stream)
     stream.Serialize(Member::kMapX, mapX);
     stream.Serialize(Member::kMapY, mapY);
     stream.Serialize(Member::kDisputeId, disputeId);
+    stream.Serialize(Member::kMissionType, missionType);
     stream.SerializePolymorphic<Quest>(Captain::kCurrentQuest, currentQuest, &Quest::QuestFactory);
     stream.SerializeList(Captain::kQuests, quests);
     if (stream.isLoading())

@@ -18,6 +18,7 @@ class Character;
 class Faction;
 class NetMsgResponse;
 class Mission;
+class StarSystem;
 
 // A finished dispute.
 class History : public RootObject
@@ -70,6 +71,8 @@ public:
     int32_t status; // 0 initial, 2 completed
     ScriptRuntime::String place; // the map place where it is played; none without one
 
+    // The star system of the quest's place on the map, or none (no place, or an unknown one).
+    ScriptRuntime::Ref<StarSystem> FindPlace() const;
     // The base quest can be handed in anywhere until it is completed.
     virtual bool CanRedeemAt(const ScriptRuntime::String&) const { return status != kCompleted; }
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kQuest); }
@@ -95,11 +98,13 @@ public:
     ScriptRuntime::String place; // its own map place, or none
     float mapX, mapY;
     int32_t disputeId; // 0 when it belongs to none
+    int32_t missionType; // 0 standard, else a cadet challenge or an expedition
     ScriptRuntime::Ref<Quest> currentQuest;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ReplayableQuest>>> quests; // null until sent
     bool hideQuests; // client-side: the HUD does not show its quests
 
     bool IsActive() const { return state == 1; }
+    bool get_IsStandard() const { return missionType == 0; }
     bool ShowQuests() const { return !hideQuests; }
     ScriptRuntime::String GetObjectTypeName() override { return ScriptRuntime::String(Protocol::ObjectType::kMission); }
     void Serialize(IStreamSerializer& stream) override;

@@ -1,9 +1,41 @@
 #include "game/features/ships/ShipsPanels.h"
 
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 namespace Game
 {
+namespace
+{
+ScriptRuntime::Ref<ShipSchematicManager>& Schematics()
+{
+    static ScriptRuntime::Ref<ShipSchematicManager> s_Instance;
+    return s_Instance;
+}
+[[maybe_unused]] const bool s_SchematicsReset = (ScriptRuntime::RegisterResetHook("ShipSchematicManager", [] { Schematics() = nullptr; }), true);
+}
+
+ScriptRuntime::Ref<ShipSchematicManager> ShipSchematicManager::get_instance()
+{
+    if (!Schematics())
+        Schematics() = ScriptRuntime::New<ShipSchematicManager>();
+    return Schematics();
+}
+
+void ShipSchematicManager::SetBuildableShips(int32_t count)
+{
+    if (count == buildableShips)
+        return;
+    buildableShips = count;
+    const Handler handler = BuildableShipsChanged;
+    if (handler)
+        handler();
+}
+
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<ShipSelectPanel>("", "ShipSelectPanel");
+    image.Class<ShipSchematicManager>("", "ShipSchematicManager");
     image.Class<ShipBattleStartPanel>("", "ShipBattleStartPanel");
     ScriptRuntime::ClassBuilder<SpaceShip> ship = image.Class<SpaceShip>("", "SpaceShip");
     ship.Field("inWarp", &SpaceShip::inWarp).Field("inSubspaceTravel", &SpaceShip::inSubspaceTravel);

@@ -26,5 +26,30 @@ public:
     bool get_inSubspaceTravel() const { return inSubspaceTravel; }
 };
 
+// The ship selection panel's type, until the ship screens land.
+class ShipSelectPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ShipSelectPanel, UIPanel)
+};
+
+// The schematic bookkeeping as far as the badges read it: how many ships can be built now, and
+// its change event. Made on first use; a test sets the count.
+class ShipSchematicManager final : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(ShipSchematicManager, ScriptingObject)
+public:
+    using Handler = ScriptRuntime::Delegate<void()>;
+
+    static ScriptRuntime::Ref<ShipSchematicManager> get_instance();
+    int32_t get_BuildableShips() const { return buildableShips; }
+    // Raises BuildableShipsChanged when the count changes.
+    void SetBuildableShips(int32_t count);
+    static void add_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged += handler; }
+    static void remove_BuildableShipsChanged(const Handler& handler) { get_instance()->BuildableShipsChanged -= handler; }
+
+    int32_t buildableShips = 0;
+    Handler BuildableShipsChanged;
+};
+
 void RegisterShipsPanelClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -1,5 +1,6 @@
 #include "game/features/social/Social.h"
 #include "game/core/player/CharacterPublic.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/PlayerProtocol.h"
 
 #include "game/util/SafeEvent.h"
@@ -38,6 +39,38 @@ inline constexpr char kCountsMember[] = "counts";
 inline constexpr char kTitleMember[] = "title";
 inline constexpr char kTextMember[] = "text";
 }
+
+namespace
+{
+struct ChatCounts
+{
+    int32_t count = 0;
+    ScriptRuntime::Delegate<void()> changed;
+};
+ChatCounts& Chats()
+{
+    static ChatCounts s_Chats;
+    return s_Chats;
+}
+[[maybe_unused]] const bool s_ChatsReset = (ScriptRuntime::RegisterResetHook("Notification.chats", [] { Chats() = ChatCounts(); }), true);
+inline constexpr char kFleetInviteCountPath[] = "/mail/fleet_invite_count";
+}
+
+int32_t Notification::NewChatsTotalCount(bool) { return Chats().count; }
+
+void Notification::SetNewChatsTotalCount(int32_t count)
+{
+    Chats().count = count;
+    const ScriptRuntime::Delegate<void()> listeners = Chats().changed;
+    if (listeners)
+        listeners();
+}
+
+void Notification::AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed += listener; }
+void Notification::RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed -= listener; }
+size_t Notification::ChatCountListenerCount() { return Chats().changed.Count(); }
+
+void MailboxMessages::FleetInviteCount() { NetMsg::Get(ScriptRuntime::String(kFleetInviteCountPath))->Send(); }
 
 void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
 
@@ -165,6 +198,8 @@ void RegisterSocialClasses(ScriptRuntime::ImageBuilder& image)
     SingletonMessages(notification);
     image.Class<NotificationRecord>("", "NotificationRecord").Field("type", &NotificationRecord::type).Field("data", &NotificationRecord::data);
     image.Class<MailPanel>("", "MailPanel");
+    image.Class<FriendPanel>("", "FriendPanel");
+    image.Class<ChatPanel>("", "ChatPanel");
     image.Class<Summary>("", "Summary");
     image.Class<Counts>("", "Counts");
     image.Class<ChatInfoList>("", "ChatInfoList");

@@ -42,6 +42,14 @@ public:
     // raises it; so do tests).
     void RaiseReady();
 
+    // The new chat messages (the chat system sets the count, and tests), and the listeners of its
+    // changes.
+    static int32_t NewChatsTotalCount(bool includeAll);
+    static void SetNewChatsTotalCount(int32_t count);
+    static void AddChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
+    static void RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener);
+    static size_t ChatCountListenerCount();
+
     // Cancels the operating-system notifications scheduled under the key.
     static void RemoveScheduledLocalNotification(const ScriptRuntime::String& key);
     // Removes the pending in-game notification under the key.
@@ -151,10 +159,30 @@ class MailPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(MailPanel, UIPanel)
 };
 
+// The chat panel's type, until the chat screens land.
+class ChatPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(ChatPanel, UIPanel)
+};
+
+// The friends panel's type, until the friends screens land.
+class FriendPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(FriendPanel, UIPanel)
+};
+
 // The message-of-the-day panel's type, until the mail screens land.
 class MOTDPanel final : public UIPanel
 {
     KORVO_SCRIPT_CLASS(MOTDPanel, UIPanel)
+};
+
+// The mailbox's requests.
+class MailboxMessages
+{
+public:
+    // GET of the number of fleet invitations; the reply fills the account's invite counts.
+    static void FleetInviteCount();
 };
 
 class GameDataUpdates

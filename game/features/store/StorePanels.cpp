@@ -18,6 +18,14 @@ void PurchasePopupPanel::OpenExchange(Currency currency, ScriptRuntime::String m
     StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(int32_t(currency)) + "," + message.ToUTF8() + ")");
 }
 
+void CurrencyStorePanel::OpenCurrency() { StandInCalls::Record("CurrencyStorePanel.OpenCurrency"); }
+
+void StimPackTimer::Show(bool show)
+{
+    shown = show;
+    StandInCalls::Record(std::string("StimPackTimer.Show(") + (show ? "true" : "false") + ")");
+}
+
 void OpenPack::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Protocol::Response::kIdMember, id);
@@ -34,6 +42,10 @@ ScriptRuntime::Ref<RewardWrapper> OpenPack::MakeRewardWrapper(ScriptRuntime::Ref
 void RegisterStorePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DailyActivityPanel>("", "DailyActivityPanel");
+    image.Class<HonorStorePanel>("", "HonorStorePanel");
+    image.Class<SpecialOfferPanel>("", "SpecialOfferPanel");
+    image.Class<StoreFront>("", "StoreFront").Field("layoutSymbol", &StoreFront::layoutSymbol);
+    image.Class<StimPackTimer>("", "StimPackTimer");
     image.Class<OpenPack>("", "OpenPack").Field("id", &OpenPack::id).Field("symbol", &OpenPack::symbol);
     image.Class<RewardWrapper>("", "RewardWrapper").Field("pack", &RewardWrapper::pack);
     image.Class<PurchaseResultsPanel>("", "PurchaseResultsPanel")

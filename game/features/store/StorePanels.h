@@ -24,6 +24,41 @@ class DailyActivityPanel final : public UIPanel
     KORVO_SCRIPT_CLASS(DailyActivityPanel, UIPanel)
 };
 
+class HonorStorePanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(HonorStorePanel, UIPanel)
+};
+
+class SpecialOfferPanel final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(SpecialOfferPanel, UIPanel)
+};
+
+// The store front: the layout symbol it shows when it is entered.
+class StoreFront final : public UIPanel
+{
+    KORVO_SCRIPT_CLASS(StoreFront, UIPanel)
+public:
+    ScriptRuntime::String layoutSymbol;
+};
+
+// The currency store, opened on its currency layout (recorded until the store's screens land).
+class CurrencyStorePanel
+{
+public:
+    static void OpenCurrency();
+};
+
+// The countdown of the captain's active stim pack; what it was last asked to do is kept and
+// recorded ("StimPackTimer.Show(true)").
+class StimPackTimer final : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(StimPackTimer, ReravUveruv::ViroZizuvadez)
+public:
+    bool shown = false;
+    void Show(bool show);
+};
+
 class RewardWrapper;
 
 // A pack the player has bought and not opened yet.

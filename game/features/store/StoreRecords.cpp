@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
 {
@@ -100,6 +101,41 @@ void EntitlementInfo::Serialize(IStreamSerializer& stream)
     stream.SerializeList(Member::kClaimed, claimed);
 }
 
+void OwnedEntitlement::Serialize(IStreamSerializer&) {}
+
+int32_t EntitlementInfo::CountGrantedWithoutSpec(const ScriptRuntime::String& kind) const
+{
+    if (!granted || kind.IsNull())
+        return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < granted->Count(); ++i)
+        count += (*granted)[i] == kind;
+    return count;
+}
+
+ScriptRuntime::Ref<OwnedEntitlement> EntitlementInfo::FindOwnedDetailed(const ScriptRuntime::String& symbol) const
+{
+    if (!owned || symbol.IsNull())
+        return nullptr;
+    for (int32_t i = 0; i < owned->Count(); ++i)
+        if (const ScriptRuntime::Ref<OwnedEntitlement>& entry = (*owned)[i]; entry && entry->symbol == symbol)
+            return entry;
+    return nullptr;
+}
+
+namespace
+{
+ScriptRuntime::Delegate<void()>& EntitlementsUpdated()
+{
+    static ScriptRuntime::Delegate<void()> s_Event;
+    return s_Event;
+}
+[[maybe_unused]] const bool s_EntitlementsEventReset =
+    (ScriptRuntime::RegisterResetHook("EntitlementInfo.OnEntitlementsUpdated", [] { EntitlementsUpdated() = {}; }), true);
+}
+
+ScriptRuntime::Delegate<void()>& EntitlementInfo::OnEntitlementsUpdated() { return EntitlementsUpdated(); }
+
 std::set<std::string> EntitlementInfo::GetClaimed() const
 {
     std::set<std::string> keys;
@@ -151,6 +187,7 @@ void RegisterStoreClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rate", &CurrencyExchange::rate);
     image.Class<CommerceInfo>("", "CommerceInfo");
     image.Class<AdaptiveOffer>("", "AdaptiveOffer").Field("count", &AdaptiveOffer::count);
+    image.Class<OwnedEntitlement>("", "OwnedEntitlement");
     image.Class<EntitlementInfo>("", "EntitlementInfo").Field("granted", &EntitlementInfo::granted).Field("claimed", &EntitlementInfo::claimed);
 }
 }

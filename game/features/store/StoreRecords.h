@@ -25,6 +25,8 @@ public:
     ScriptRuntime::String name;
     ScriptRuntime::String type;
     ScriptRuntime::Delegate<void()> Changed;
+    bool claimable = false; // client-side until the activities' progress lands
+    bool Claimable() const { return claimable; }
 
     // Raises Changed.
     void DispatchChanged();
@@ -80,13 +82,27 @@ KORVO_DATA_RECORD(AdaptiveOffer)
     int32_t count;
     Timestamp expiresAt;
 };
+// An owned entitlement with its state text (client-side detail until the store lands).
+KORVO_DATA_RECORD(OwnedEntitlement)
+    ScriptRuntime::String symbol;
+    ScriptRuntime::String state;
+};
+
 KORVO_DATA_RECORD(EntitlementInfo)
     // The entitlement symbols the player holds, and those marked as claimed.
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> granted;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::String>> claimed;
+    // The owned entitlements' detail (client-side until the store lands).
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<OwnedEntitlement>>> owned;
 
     // A new set of the claimed keys (empty without the list).
     std::set<std::string> GetClaimed() const;
+    // The granted entries of exactly the kind's symbol (a specification is written after it and
+    // makes another symbol).
+    int32_t CountGrantedWithoutSpec(const ScriptRuntime::String& kind) const;
+    ScriptRuntime::Ref<OwnedEntitlement> FindOwnedDetailed(const ScriptRuntime::String& symbol) const;
+    // Raised after the entitlements change (class-wide).
+    static ScriptRuntime::Delegate<void()>& OnEntitlementsUpdated();
 };
 
 // The daily activities' requests.

@@ -554,9 +554,9 @@ bool ScanTag(const int32_t* buffer, size_t length, int32_t startIndex, int32_t& 
     for (size_t i = size_t(startIndex); i < length; ++i)
     {
         const int32_t code = buffer[i];
-        if (count >= TagParser::kTagCharacterCount || code == 0 || code == '<')
+        if (count >= TagParser::kTagCharacterCount || code == 0 || code == TagParser::kTagOpen)
             return false;
-        if (code == '>')
+        if (code == TagParser::kTagClose)
         {
             closed = true;
             endIndex = int32_t(i);

@@ -28,6 +28,9 @@ class TagParser
 public:
     static constexpr int32_t kTagCharacterCount = 64;
     static constexpr int32_t kColorStackDepth = 32;
+    // The markup's tag opener and closer.
+    static constexpr char16_t kTagOpen = u'<';
+    static constexpr char16_t kTagClose = u'>';
 
     // startIndex is the position after "<"; on success endIndex is the position of ">". A tag of 64
     // characters or more, one that meets the buffer's end, a 0 or a "<", and an unknown tag fail and

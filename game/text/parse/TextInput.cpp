@@ -95,7 +95,7 @@ int32_t TextInput::SetArraySizes(LayoutState& state, const std::vector<int32_t>&
     for (size_t i = 0; i < buffer.size() && buffer[i] != 0; ++i)
     {
         int32_t end = 0;
-        if (buffer[i] == '<' && state.m_isRichText &&
+        if (buffer[i] == TagParser::kTagOpen && state.m_isRichText &&
             TagParser::ValidateHtmlTag(state, buffer.data(), buffer.size(), int32_t(i + 1), end))
         {
             i = size_t(end);

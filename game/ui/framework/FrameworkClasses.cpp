@@ -4,6 +4,7 @@
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
 #include "game/ui/framework/AnimatedWidgets.h"
+#include "game/ui/framework/LayoutGroupSizeAdjuster.h"
 #include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/Tabs.h"
@@ -105,6 +106,7 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<UIPanelQueue>("", "UIPanelQueue");
     RegisterVirtualListClasses(image);
     RegisterTabClasses(image);
+    RegisterLayoutSizeAdjusterClasses(image);
     image.Class<SpriteAtlasInfo>("", "SpriteAtlasInfo").Field("sprites", &SpriteAtlasInfo::sprites).Field("atlas", &SpriteAtlasInfo::atlas);
     RegisterSoundClasses(image);
     RegisterAnimatedWidgetClasses(image);

@@ -32,10 +32,4 @@ public:
     static void Add(ScriptRuntime::String name, ScriptRuntime::Ref<ReravUveruv::Sprite> sprite);
 };
 
-class CallToActionManager
-{
-public:
-    // Nothing to reset until the call-to-action list exists.
-    static void Reset() {}
-};
 }

@@ -2,10 +2,12 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Account.h"
+#include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/UIExtensions.h"
 
@@ -109,6 +111,21 @@ void TicketBalanceButton::OnClick() { PurchasePopupPanel::OpenExchange(Currency(
 
 // [SECTION] Feature unlock
 
+namespace
+{
+int32_t CaptainLevel()
+{
+    const Ref<Character> captain = Account::get_Captain();
+    return captain ? captain->level : 0;
+}
+
+int32_t UnlockLevel(const String& featureKey)
+{
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    return config && config->featuresUnlock && !featureKey.IsNull() ? config->featuresUnlock->GetUnlockLevelForFeature(featureKey) : 0;
+}
+}
+
 void FeatureUnlockDisplay::SetFeatureUnlock(String key)
 {
     featureKey = key;
@@ -120,10 +137,8 @@ void FeatureUnlockDisplay::Refresh()
     UIExtensions::SetVisible(lockGroup, false);
     if (featureKey.IsNull() || featureKey.ToUTF8().empty())
         return;
-    const Ref<Character> captain = Account::get_Captain();
-    const int32_t level = captain ? captain->level : 0;
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-    const int32_t unlockLevel = config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(featureKey) : 0;
+    const int32_t level = CaptainLevel();
+    const int32_t unlockLevel = UnlockLevel(featureKey);
     if (level < unlockLevel)
     {
         if (lockText)
@@ -132,6 +147,16 @@ void FeatureUnlockDisplay::Refresh()
     }
     if (controlGroup)
         controlGroup->set_interactable(level >= unlockLevel);
+}
+
+bool PassFeatureGate(const String& featureKey, const String& messageKey)
+{
+    const int32_t unlockLevel = UnlockLevel(featureKey);
+    if (CaptainLevel() >= unlockLevel)
+        return true;
+    ErrorPanel::DoStandardError(LanguageManager::Get(String(Protocol::Hud::kFeatureLockedTitleKey)),
+                                messageKey.IsNull() ? String("") : LanguageManager::Get(messageKey, unlockLevel));
+    return false;
 }
 
 void FeatureUnlockDisplay::Start()

@@ -82,5 +82,10 @@ private:
     ScriptRuntime::Ref<Character> m_Captain; // the one subscribed to
 };
 
+// The gate of a feature-gated control: true when the captain's level reaches the feature's unlock
+// level (0 for a key the server configuration does not list); below it, the locked-feature error
+// with the feature's message formatted with that level, and false.
+bool PassFeatureGate(const ScriptRuntime::String& featureKey, const ScriptRuntime::String& messageKey);
+
 void RegisterBalanceButtonClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -277,7 +277,7 @@ TEST_F(AnimationEventFiringTest, TheScriptEventCarriesItsSourceAndTheRunTimeMemb
         EXPECT_EQ("TakesEvent", out->m_FunctionName.ToUTF8());
         EXPECT_EQ("hello", out->m_StringParameter.ToUTF8());
         EXPECT_FALSE(out->m_ObjectReferenceParameter);
-        EXPECT_FALSE(out->m_StateSender) << "the legacy state's wrapper comes with the legacy state";
+        EXPECT_FALSE(out->m_StateSender) << "no legacy animation installs the state wrapper here";
         const ReravUveruv::AnimatorStateInfo& info = out->m_AnimatorStateInfo;
         const ReravUveruv::AnimatorClipInfo& clipOut = out->m_AnimatorClipInfo;
         if (c.stateInfo != nullptr)

@@ -36,13 +36,15 @@ const bool s_Classes = [] {
     return true;
 }();
 
-AnimationClip* MakeClip(const std::string& name, float phase, int wrapMode = kWrapLoop)
+// Position, rotation and scale curves on Bone0 .. Bone<bones - 1>; positions only when asked.
+AnimationClip* MakeClip(const std::string& name, float phase, int wrapMode = kWrapLoop, int bones = kBones,
+                        bool positionsOnly = false)
 {
     AnimationClip* clip = ProduceObject<AnimationClip>();
     clip->SetName(name.c_str());
     clip->SetLegacy(true);
     clip->SetWrapMode(wrapMode);
-    for (int b = 0; b < kBones; ++b)
+    for (int b = 0; b < bones; ++b)
     {
         const std::string path = "Bone" + std::to_string(b);
         Vector3Curve position, scale;
@@ -57,11 +59,50 @@ AnimationClip* MakeClip(const std::string& name, float phase, int wrapMode = kWr
             rotation.curve.AddKey(AnimationCurveQuat::Keyframe(t, Quaternionf(0, std::sin(a * 0.5f), 0, std::cos(a * 0.5f))));
         }
         clip->GetPositionCurves().push_back(position);
+        if (positionsOnly)
+            continue;
         clip->GetRotationCurves().push_back(rotation);
         clip->GetScaleCurves().push_back(scale);
     }
     clip->ClipWasModified();
     return clip;
+}
+
+Korvo::GameObject* NewObject(const char* name)
+{
+    Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
+    go->SetName(name);
+    go->AddComponentInternal(ProduceObject<Transform>());
+    go->Activate();
+    return go;
+}
+
+// A root with Bone0 .. Bone<bones - 1> below it and an animation holding the clips, not playing.
+Animation* NewAnimatedHierarchy(int bones, const std::vector<AnimationClip*>& clips, Korvo::GameObject*& root)
+{
+    root = NewObject("Root");
+    for (int b = 0; b < bones; ++b)
+        NewObject(("Bone" + std::to_string(b)).c_str())->QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>());
+    Animation* animation = ProduceObject<Animation>();
+    root->AddComponentInternal(animation);
+    Animation::Animations list;
+    for (AnimationClip* clip : clips)
+        list.push_back(PPtr<AnimationClip>(clip));
+    animation->SetClips(list);
+    animation->SetPlayAutomatically(false);
+    animation->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return animation;
+}
+
+// Every state enabled at an equal weight: all contribute (33 take the generic path).
+void EnableAllStates(Animation& animation, float weight)
+{
+    for (int s = 0; s < animation.GetStateCount(); ++s)
+    {
+        AnimationState* state = animation.GetStateAtIndex(s);
+        state->SetEnabled(true);
+        state->SetWeight(weight);
+    }
 }
 
 enum class Variant
@@ -93,19 +134,9 @@ struct SampledWorld
         contributingStates = clipCount;
         for (int i = 0; i < kComponents; ++i)
         {
-            Korvo::GameObject* root = NewObject("Root");
+            Korvo::GameObject* root = nullptr;
+            Animation* animation = NewAnimatedHierarchy(kBones, clips, root);
             roots.push_back(root);
-            for (int b = 0; b < kBones; ++b)
-                NewObject(("Bone" + std::to_string(b)).c_str())->QueryComponent<Transform>()->SetParent(
-                    root->QueryComponent<Transform>());
-            Animation* animation = ProduceObject<Animation>();
-            root->AddComponentInternal(animation);
-            Animation::Animations list;
-            for (AnimationClip* clip : clips)
-                list.push_back(PPtr<AnimationClip>(clip));
-            animation->SetClips(list);
-            animation->SetPlayAutomatically(false);
-            animation->AwakeFromLoad(kDefaultAwakeFromLoad);
             switch (variant)
             {
                 case Variant::kOneState: animation->Play("Clip100"); break;
@@ -113,14 +144,7 @@ struct SampledWorld
                     animation->Play("Clip100");
                     animation->CrossFade("Clip101", 1.0e6f, kStopSameLayer);
                     break;
-                case Variant::kGeneric33:
-                    for (int s = 0; s < animation->GetStateCount(); ++s)
-                    {
-                        AnimationState* state = animation->GetStateAtIndex(s);
-                        state->SetEnabled(true);
-                        state->SetWeight(0.03f);
-                    }
-                    break;
+                case Variant::kGeneric33: EnableAllStates(*animation, 0.03f); break;
                 case Variant::kAdditive:
                     animation->Play("Clip100");
                     animation->GetState("Clip101")->SetBlendMode(AnimationState::kAdditive);
@@ -141,14 +165,6 @@ struct SampledWorld
             DestroySingleObject(clip);
         delete loop;
         ScriptRuntime::ResetForTests();
-    }
-    Korvo::GameObject* NewObject(const char* name)
-    {
-        Korvo::GameObject* go = ProduceObject<Korvo::GameObject>();
-        go->SetName(name);
-        go->AddComponentInternal(ProduceObject<Transform>());
-        go->Activate();
-        return go;
     }
     // The clock and time manager advance one frame; then one animation update.
     void Step()
@@ -230,4 +246,108 @@ void BM_FloatCurveEvaluateClamp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(curves.size()));
 }
 BENCHMARK(BM_FloatCurveEvaluateClamp)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] Binding and per-slot sampling
+constexpr int kRebindBones = 60;
+constexpr int kRebindClips = 5;
+constexpr int kSlots = 30;
+
+// One component over a hierarchy and its clips, torn down with the world.
+struct HierarchyWorld
+{
+    HeadlessFrameLoop* loop = nullptr;
+    std::vector<AnimationClip*> clips;
+    Korvo::GameObject* root = nullptr;
+    Animation* animation = nullptr;
+
+    HierarchyWorld(int bones, int clipCount, bool positionsOnly)
+    {
+        ScriptComponentTests::InitializeScriptComponentWorld();
+        loop = new HeadlessFrameLoop(kStep);
+        Animation::InitializeClass();
+        for (int c = 0; c < clipCount; ++c)
+            clips.push_back(MakeClip("Clip" + std::to_string(100 + c), float(c) * 0.3f, kWrapLoop, bones, positionsOnly));
+        animation = NewAnimatedHierarchy(bones, clips, root);
+        animation->BuildAnimationStates();
+    }
+    ~HierarchyWorld()
+    {
+        DestroyObjectHighLevel(root);
+        for (AnimationClip* clip : clips)
+            DestroySingleObject(clip);
+        delete loop;
+        ScriptRuntime::ResetForTests();
+    }
+};
+
+// Binding every curve of 5 clips (position, rotation and scale on 60 bones each) to the hierarchy.
+void BM_LegacyRebuildStateForEverything(benchmark::State& state)
+{
+    HierarchyWorld world(kRebindBones, kRebindClips, false);
+    for (auto _ : state)
+    {
+        world.animation->RebuildStateForEverything();
+        benchmark::ClobberMemory();
+    }
+    state.counters["slots"] = double(world.animation->GetBoundCurves().size());
+}
+BENCHMARK(BM_LegacyRebuildStateForEverything)->Unit(benchmark::kMicrosecond);
+
+// One sample of 30 position slots by every state of the component (2: the optimized path; 33: the
+// generic path), at a new time each iteration; time_per_slot is the sample's time over the slots.
+void RunSlotSample(benchmark::State& state, int states)
+{
+    HierarchyWorld world(kSlots, states, true);
+    EnableAllStates(*world.animation, 1.0f / float(states));
+    float t = 0.0f;
+    for (auto _ : state)
+    {
+        t = t >= 1.0f ? 0.0f : t + 0.01f;
+        for (int s = 0; s < states; ++s)
+            world.animation->GetStateAtIndex(s)->SetTime(t);
+        world.animation->Sample();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kSlots) * 3 * states);
+    state.counters["time_per_slot"] =
+        benchmark::Counter(double(state.iterations()) * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_LegacySampleSlotsTwoStates(benchmark::State& state) { RunSlotSample(state, 2); }
+void BM_LegacySampleSlotsGeneric33(benchmark::State& state) { RunSlotSample(state, 33); }
+BENCHMARK(BM_LegacySampleSlotsTwoStates)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LegacySampleSlotsGeneric33)->Unit(benchmark::kNanosecond);
+
+// The plain side: the same curves evaluated at the same times, weighted and stored per slot.
+void RunBareSlotLoop(benchmark::State& state, int states)
+{
+    ScriptComponentTests::InitializeScriptComponentWorld();
+    std::vector<AnimationClip*> clips;
+    for (int c = 0; c < states; ++c)
+        clips.push_back(MakeClip("Bare" + std::to_string(c), float(c) * 0.3f, kWrapLoop, kSlots, true));
+    std::vector<Vector3f> out(kSlots);
+    const float weight = 1.0f / float(states);
+    float t = 0.0f;
+    for (auto _ : state)
+    {
+        t = t >= 1.0f ? 0.0f : t + 0.01f;
+        for (int slot = 0; slot < kSlots; ++slot)
+        {
+            Vector3f sum(0, 0, 0);
+            for (AnimationClip* clip : clips)
+                sum += clip->GetPositionCurves()[size_t(slot)].curve.Evaluate(t) * weight;
+            out[size_t(slot)] = sum;
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(out.data());
+    for (AnimationClip* clip : clips)
+        DestroySingleObject(clip);
+    state.SetItemsProcessed(state.iterations() * int64_t(kSlots) * 3 * states);
+    state.counters["time_per_slot"] =
+        benchmark::Counter(double(state.iterations()) * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_BareSlotLoopTwoStates(benchmark::State& state) { RunBareSlotLoop(state, 2); }
+void BM_BareSlotLoop33(benchmark::State& state) { RunBareSlotLoop(state, 33); }
+BENCHMARK(BM_BareSlotLoopTwoStates)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BareSlotLoop33)->Unit(benchmark::kNanosecond);
 }

@@ -2,27 +2,38 @@
 // additive blending, cross-fades through the manager, play and queue, its messages, culling by
 // renderer visibility, the fixed-step list, network states and its serialized form.
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
+#include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/ArkimoAnimation.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightAnimationBinding.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Utilities/HashFunctions.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace ScriptComponentTests;
 
@@ -61,6 +72,10 @@ const bool s_Classes = [] {
         RegisterClass_Animation();
         RegisterClass_Renderer();
         RegisterClass_MeshRenderer();
+        RegisterClass_SkinnedMeshRenderer();
+        RegisterClass_Mesh();
+        Korvo::RegisterClass_Material();
+        RegisterClass_Light();
     };
     return true;
 }();
@@ -712,6 +727,8 @@ TEST(LegacyAnimationModule, ItsSetUpInstallsTheInterfaceThatReachesTheBindingCac
     InitializeModule_Animation();
     IAnimation* module = GetIAnimation();
     ASSERT_NE(nullptr, module);
+    // One interface serves legacy clips and animators alike.
+    EXPECT_NE(nullptr, dynamic_cast<Korvo::Animation::ArkimoAnimation*>(module));
     SlotHandler handler;
     for (int slot = 20; slot <= 25; ++slot)
         module->RegisterIAnimationBinding(137, slot, &handler);
@@ -725,4 +742,191 @@ TEST(LegacyAnimationModule, ItsSetUpInstallsTheInterfaceThatReachesTheBindingCac
     EXPECT_EQ(nullptr, GetIAnimation());
     Korvo::Animation::CleanupGenericAnimationBindingCache();
 }
+}
+
+namespace
+{
+// The version 2 layout: the visibility flag where version 3 stores a culling type.
+struct OldAnimation
+{
+    const char* visibleName = "m_AnimateOnlyIfVisible";
+    int32_t wrapMode = kWrapPingPong;
+    bool visible = true;
+    bool playAutomatically = false;
+    bool animatePhysics = true;
+    static const char* GetTypeString() { return "Animation"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(wrapMode, "m_WrapMode");
+        transfer.Transfer(visible, visibleName);
+        transfer.Transfer(playAutomatically, "m_PlayAutomatically");
+        transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+        transfer.Align();
+    }
+};
+
+// Records every reference it is shown and moves those set by 1000.
+struct ShiftingFunctor : GenerateIDFunctor
+{
+    std::vector<int> seen;
+    int GenerateInstanceID(int instanceID, TransferMetaFlags) override
+    {
+        seen.push_back(instanceID);
+        return instanceID != 0 ? instanceID + 1000 : 0;
+    }
+};
+} // namespace
+
+TEST_F(LegacyAnimationTest, VersionTwoFilesTakeTheVisibilityFlagAndTheRemapperVisitsEveryClip)
+{
+    struct Case
+    {
+        const char* name;
+        bool visible;
+        int culling;
+    } cases[] = {{"m_AnimateOnlyIfVisible", true, kCulling_BasedOnRenderers},
+                 {"m_AnimateOnlyIfVisible", false, kCulling_AlwaysAnimate},
+                 {"m_AnimateIfVisible", true, kCulling_BasedOnRenderers}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + (c.visible ? " true" : " false"));
+        OldAnimation old;
+        old.visibleName = c.name;
+        old.visible = c.visible;
+        Animation* animation = ProduceObject<Animation>();
+        animation->SetCullingType(c.visible ? kCulling_AlwaysAnimate : kCulling_BasedOnRenderers);
+        TypeTree tree;
+        serializetest::GenerateTree(old, tree);
+        dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(old);
+        MemoryCacheReader cacher(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+        animation->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        EXPECT_FALSE(reader.HasError());
+        EXPECT_EQ(c.culling, animation->GetCullingType());
+        EXPECT_EQ(kWrapPingPong, animation->GetWrapMode());
+        EXPECT_FALSE(animation->GetPlayAutomatically());
+        EXPECT_TRUE(animation->GetAnimatePhysics());
+        DestroySingleObject(animation);
+    }
+
+    AnimationClip& a = NewClip("A");
+    AnimationClip& b = NewClip("B");
+    for (bool writeBack : {false, true})
+    {
+        Animation* animation = ProduceObject<Animation>();
+        animation->SetClip(&a);
+        animation->SetClips({PPtr<AnimationClip>(&a), PPtr<AnimationClip>(&b)});
+        ShiftingFunctor functor;
+        RemapPPtrTransfer remap(0, writeBack);
+        remap.SetGenerateIDFunctor(&functor);
+        animation->VirtualRedirectTransfer(remap);
+        const int ia = a.GetInstanceID(), ib = b.GetInstanceID();
+        EXPECT_EQ((std::vector<int>{0, ia, ia, ib}), functor.seen) << "the game object (none), the default clip, the list";
+        const int shift = writeBack ? 1000 : 0;
+        EXPECT_EQ(ia + shift, animation->GetClips()[0].GetInstanceID());
+        EXPECT_EQ(ib + shift, animation->GetClips()[1].GetInstanceID());
+        DestroySingleObject(animation);
+    }
+}
+
+TEST_F(LegacyAnimationTest, LightBlendShapeAndMaterialCurvesReachTheirTargets)
+{
+    // The player's order: the module installs the interface, then the light registers its handler.
+    InitializeModule_Animation();
+    InitializeLightAnimationBindingInterface();
+    const bool names = !Vistrel::CommonPropertyNames::IsInitialized();
+    if (names)
+        Vistrel::CommonPropertyNames::StaticInitialize();
+
+    Light* light = ProduceObject<Light>();
+    child->AddComponentInternal(light);
+    MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+    child->AddComponentInternal(renderer);
+    std::vector<int> made;
+    renderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        Korvo::Material* material = ProduceObject<Korvo::Material>();
+        made.push_back(material->GetInstanceID());
+        renderer->SetMaterial(PPtr<Korvo::Material>(material), i);
+    }
+    Mesh* mesh = ProduceObject<Mesh>();
+    made.push_back(mesh->GetInstanceID());
+    for (const char* name : {"Smile", "Blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.assign(name, kMemGeometry);
+        channel.nameHash = CRCDone(CRCFeed(CRCBegin(), name, std::strlen(name)));
+        mesh->GetWritableBlendShapeData().channels.push_back(channel);
+    }
+    SkinnedMeshRenderer* skinned = ProduceObject<SkinnedMeshRenderer>();
+    grandChild->AddComponentInternal(skinned);
+    skinned->SetMesh(mesh);
+
+    struct Curve
+    {
+        const char* path;
+        int classID;
+        const char* attribute;
+        float value;
+    };
+    const Curve curves[] = {
+        {"Child", 108, "m_Intensity", 2.5f},
+        {"Child", 21, "_Glow", 0.75f},
+        {"Child", 21, "[1]._Tint.g", 0.5f},
+        {"Child", 21, "_MainTex.o.x", 0.25f},
+        {"Child", 21, "[2]._Glow", 9.0f},   // no third material: binds, writes nothing
+        {"Child", 21, "_Tint.rgb", 1.0f},    // a suffix that names no component
+        {"Child/GrandChild", 137, "blendShape.Blink", 40.0f},
+        {"Child/GrandChild", 137, "blendShape.Wink", 30.0f}, // no such channel
+    };
+    AnimationClip& clip = NewClip("Glow");
+    for (const Curve& c : curves)
+    {
+        FloatCurve curve;
+        curve.path = c.path;
+        curve.classID = c.classID;
+        curve.attribute = c.attribute;
+        curve.curve.AddKey(AnimationCurve::Keyframe(0.0f, c.value));
+        curve.curve.AddKey(AnimationCurve::Keyframe(1.0f, c.value));
+        clip.GetFloatCurves().push_back(curve);
+    }
+    clip.ClipWasModified();
+    Animation& animation = AddAnimation(*root, {&clip});
+    animation.Play("Glow");
+    animation.Sample();
+
+    const BoundCurves& bound = animation.GetBoundCurves();
+    ASSERT_EQ(8u, bound.size());
+    const uint32_t kinds[] = {kLegacyGeneric,       kLegacyMaterialFloat, kLegacyMaterialColor, kLegacyMaterialScaleOffset,
+                              kLegacyMaterialFloat, kLegacyUnbound,       kLegacyBlendShape,    kLegacyUnbound};
+    for (size_t i = 0; i < bound.size(); ++i)
+        EXPECT_EQ(kinds[i], bound[i].Kind()) << curves[i].attribute;
+    EXPECT_FLOAT_EQ(2.5f, light->GetLightData().m_Intensity);
+    EXPECT_EQ(2, renderer->GetMaterialCount());
+    Korvo::Material& first = *static_cast<Korvo::Material*>(renderer->GetMaterial(0));
+    Korvo::Material& second = *static_cast<Korvo::Material*>(renderer->GetMaterial(1));
+    EXPECT_NE(made[0], first.GetInstanceID()) << "the renderer animates its own copy";
+    EXPECT_FLOAT_EQ(0.75f, first.GetFloat(Vistrel::FastPropertyName("_Glow")));
+    EXPECT_FLOAT_EQ(0.5f, second.GetColor(Vistrel::FastPropertyName("_Tint")).g);
+    EXPECT_FLOAT_EQ(0.25f, first.GetTextureScaleAndOffset(Vistrel::FastPropertyName("_MainTex")).z);
+    EXPECT_FLOAT_EQ(40.0f, skinned->GetBlendShapeWeight(1));
+    EXPECT_FLOAT_EQ(0.0f, skinned->GetBlendShapeWeight(0));
+
+    for (int i = 0; i < renderer->GetMaterialCount(); ++i)
+        made.push_back(renderer->GetMaterial(i).GetInstanceID());
+    DestroyObjectHighLevel(root);
+    root = nullptr;
+    for (int id : made)
+        if (Object* object = Object::IDToPointer(id))
+            DestroySingleObject(object);
+    CleanupLightAnimationBindingInterface();
+    CleanupModule_Animation();
+    Korvo::Animation::CleanupGenericAnimationBindingCache();
+    if (names)
+        Vistrel::CommonPropertyNames::StaticCleanup();
 }

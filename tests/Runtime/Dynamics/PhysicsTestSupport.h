@@ -31,19 +31,3 @@ public:
     }
     PhysicsManager* physics = nullptr;
 };
-
-// Stored data of another shape (`Stored`, with its own transfer and type string) read into an
-// object through the tolerant reader; false when the reader reported an error.
-template <class Stored, class Target>
-bool ReadStoredInto(Stored& stored, Target& target)
-{
-    TypeTree tree;
-    serializetest::GenerateTree(stored, tree);
-    dynamic_array<uint8_t> bytes = serializetest::WriteToBytes(stored);
-    MemoryCacheReader cacher(bytes);
-    SafeBinaryRead reader;
-    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
-    target.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-    return !reader.HasError();
-}

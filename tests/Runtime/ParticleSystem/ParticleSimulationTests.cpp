@@ -10,6 +10,12 @@
 
 namespace
 {
+std::vector<ParticleModulePass>& Passes()
+{
+    static std::vector<ParticleModulePass> s_Passes;
+    return s_Passes;
+}
+
 class ParticleSimulation : public ParticleWorld
 {
 protected:
@@ -307,3 +313,33 @@ TEST_F(ParticleClosedForm, BoundsFromTheSettings)
     EXPECT_FALSE(system->CheckSupportsProcedural());
 }
 } // namespace
+
+TEST_F(ParticleSimulation, ModulesRunInTheirFixedOrderAndTheInitialModuleAlways)
+{
+    ParticleSystem* system = MakePlaying(5.0f, true);
+    system->GetEmissionModule().SetEnabled(false);
+    Append(system->GetParticles(), 2, 0.01f);
+    ParticleSystemModule* const modules[] = {
+        &system->GetRotationModule(),       &system->GetVelocityModule(),     &system->GetInheritVelocityModule(),
+        &system->GetForceModule(),          &system->GetExternalForcesModule(), &system->GetClampVelocityModule(),
+        &system->GetRotationBySpeedModule(), &system->GetSubModule(),         &system->GetCollisionModule()};
+    // Switched on in reverse, so the order cannot come from the order of switching.
+    for (int i = 8; i >= 0; --i)
+        modules[i]->SetEnabled(true);
+    Passes().clear();
+    SetParticleModulePassObserverForTests([](ParticleModulePass pass) { Passes().push_back(pass); });
+    ParticleSystem::UpdateModulesIncremental(*system, system->GetParticles(), 0, 0.02f);
+    EXPECT_EQ(Passes(), (std::vector<ParticleModulePass>{
+                            kParticlePassInitial, kParticlePassRotation, kParticlePassVelocity,
+                            kParticlePassInheritVelocity, kParticlePassForce, kParticlePassExternalForces,
+                            kParticlePassClampVelocity, kParticlePassRotationBySpeed, kParticlePassSimulate,
+                            kParticlePassSubEmitter, kParticlePassCollision}));
+
+    for (ParticleSystemModule* module : modules)
+        module->SetEnabled(false);
+    system->GetInitialModule().SetEnabled(false);
+    Passes().clear();
+    ParticleSystem::UpdateModulesIncremental(*system, system->GetParticles(), 0, 0.02f);
+    SetParticleModulePassObserverForTests(nullptr);
+    EXPECT_EQ(Passes(), (std::vector<ParticleModulePass>{kParticlePassInitial, kParticlePassSimulate}));
+}

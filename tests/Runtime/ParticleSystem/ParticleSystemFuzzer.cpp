@@ -1,11 +1,25 @@
-// Stored particle data of any content, by the first byte: 0 reads a MinMaxCurve and a
+// Stored particle data of any content, by the first byte modulo 3: 0 reads a MinMaxCurve and a
 // MinMaxGradient through the tolerant reader and evaluates them at random times and random picks;
 // 1 reads a ParticleSystem block through the tolerant reader, checks it and plays 10 frames of
-// updates. Nothing may crash, and evaluated values never come from outside the stored data's reach.
+// updates through its modules; 2 reads a ParticleSystemRenderer block (streamed in either byte
+// order or tolerant), checks its clamps, gives its system up to 300 particles of any values and
+// draws them once for a camera against the recording device, whose dynamic buffer grants at most
+// 64 KB a chunk. Nothing may crash, and evaluated values never come from outside the stored data's
+// reach.
 
+#include "tests/Runtime/Graphics/RendererFuzzSupport.h"
+#include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/FuzzInput.h"
+#include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/StoredObjectRead.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 
@@ -69,12 +83,45 @@ void CurvesAndGradients(korvotest::FuzzInput& in)
     (void)poly.FindMinMaxIntegrated();
 }
 
+class SmallChunkVBO : public GenericDynamicVBO
+{
+public:
+    explicit SmallChunkVBO(GfxDevice& device) : GenericDynamicVBO(device, kGfxBufferModeDynamic, 0, 0) {}
+
+protected:
+    void* AllocateVB(uint32_t bytes, const DynamicVBOChunkHandle& handle) override
+    {
+        return bytes > 65536 ? nullptr : GenericDynamicVBO::AllocateVB(bytes, handle);
+    }
+};
+
+class FuzzDevice : public RecordingGfxDevice
+{
+public:
+    DynamicVBO* CreateDynamicVBO() override { return new SmallChunkVBO(*this); }
+};
+
+void RegisterParticleClasses()
+{
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
+    RegisterClass_QualitySettings();
+    RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
+}
+
+// The renderer world (real meshes and renderers, so stored mesh references resolve to real ones or
+// to none) with the particle classes.
 struct World
 {
     World()
     {
         SetConsoleFile(std::fopen("/dev/null", "w"));
-        particletest::StartObjectsOnce();
+        renderertest::StartWorld(&RegisterParticleClasses);
+        FuzzDevice* device = new FuzzDevice();
+        device->SetLogging(false);
+        SetGfxDevice(device);
+        InitializeMeshVertexFormatManager();
         CreateJobQueue("Korvo Job System", "Worker Thread", 0);
         InitializeParticleSystemModule();
         loop = new HeadlessFrameLoop();
@@ -83,9 +130,15 @@ struct World
     HeadlessFrameLoop* loop;
 };
 
-void SystemBlock(korvotest::FuzzInput& in)
+World& TheWorld()
 {
     static World s_World;
+    return s_World;
+}
+
+void SystemBlock(korvotest::FuzzInput& in)
+{
+    World& s_World = TheWorld();
     Korvo::GameObject* go = CreateGameObject("Fuzzed", "Transform", nullptr);
     SetIsWorldPlaying(false);
     ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
@@ -103,14 +156,78 @@ void SystemBlock(korvotest::FuzzInput& in)
     s_World.loop->Frames(10);
     DestroyObjectHighLevel(go, true);
 }
+void RendererBlock(korvotest::FuzzInput& in)
+{
+    TheWorld();
+    Korvo::GameObject* go = CreateGameObject("Drawn", "Transform", nullptr);
+    SetIsWorldPlaying(false);
+    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
+    SetIsWorldPlaying(true);
+    ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
+        go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
+    if (renderer == nullptr)
+        abort();
+
+    const uint8_t flags = in.Take<uint8_t>();
+    const size_t count = in.Take<uint16_t>() % 301;
+    ParticleSystemParticles& p = system->GetParticles();
+    if (flags & 4)
+        system->SetUses3DRotation();
+    p.array_resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        p.position[i] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        p.velocity[i] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        p.animatedVelocity[i] = Vector3f(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            if (p.rotation[axis].size() > i)
+                p.rotation[axis][i] = in.Take<float>();
+        p.size[i] = in.Take<float>();
+        p.color[i] = ColorRGBA32(in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>());
+        p.randomSeed[i] = uint32_t(i);
+        p.agePercent[i] = in.Take<float>();
+        p.invStartLifetime[i] = 1.0f;
+    }
+    const uint32_t blockBytes = in.Take<uint16_t>();
+    const dynamic_array<uint8_t> block = korvotest::StoredBytes(in.Split(blockBytes));
+    rendererfuzz::Read(*renderer, block, flags & 3);
+    renderer->CheckConsistency();
+    const ParticleSystemRendererData& d = renderer->GetData();
+    if (!(d.m_MinParticleSize >= 0.0f) || !(d.m_MaxParticleSize >= d.m_MinParticleSize) ||
+        !(d.m_NormalDirection >= 0.0f && d.m_NormalDirection <= 1.0f))
+        abort();
+    renderer->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ParticleSystem::UpdateBounds(*system, p, system->GetState());
+
+    Camera* camera = ProduceObject<Camera>();
+    camera->SetOrthographic((flags & 8) != 0);
+    Matrix4x4f projection;
+    if (flags & 8)
+        projection.SetOrtho(-10, 10, -10, 10, 0.1f, 100);
+    else
+        projection.SetPerspective(60, 1, 0.3f, 1000);
+    camera->SetProjectionMatrix(projection);
+    DynamicVBO::NextFrame();
+    BaseRenderer* list[1] = {renderer};
+    ParticleSystemGeometryJob::ScheduleJobs(list, 1, *camera);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    RenderMultipleMeshEntry entry;
+    entry.renderer = renderer;
+    renderer->RenderMultiple(&entry, 1, channels);
+    DestroySingleObject(camera);
+    DestroyObjectHighLevel(go, true);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     korvotest::FuzzInput in{data, size};
-    if (in.Take<uint8_t>() % 2 == 0)
-        CurvesAndGradients(in);
-    else
-        SystemBlock(in);
+    switch (in.Take<uint8_t>() % 3)
+    {
+        case 0: CurvesAndGradients(in); break;
+        case 1: SystemBlock(in); break;
+        default: RendererBlock(in); break;
+    }
     return 0;
 }

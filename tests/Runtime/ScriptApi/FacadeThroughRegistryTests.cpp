@@ -78,6 +78,7 @@ TEST_F(FacadeTest, GradientAndCurveObjectsOwnTheirEngineValues)
 
         Ref<AnimationCurve> curve = New<AnimationCurve>();
         EXPECT_EQ(curve->GetKeys()->GetLength(), 0u);
+        EXPECT_EQ(curve->get_preWrapMode(), 8) << "both ends clamp";
         EXPECT_EQ(curve->get_postWrapMode(), 8);
         Ref<Array<Keyframe>> keys = ScriptRuntime::NewArray<Keyframe>(2);
         (*keys)[0] = {1.0f, 4.0f, 0.0f, 0.0f};

@@ -2,18 +2,25 @@
 // through the streamed reader, the byte-swapping reader or the tolerant reader (with the type tree
 // of the constant), or a well-formed human or generic avatar's stream with input bytes mixed in. A
 // constant that reads and passes its check is evaluated once as it is and once without its human.
+// The last mode builds an animation set from clips with fuzzed binding lists, curve counts, object
+// lists and muscle indices, and turns every clip's fuzzed samples into the set's values.
 
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/arkimo/animation/AvatarEvaluation.h"
+#include "Runtime/arkimo/animation/ClipValues.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "tests/Runtime/Animation/AnimationClipTestSupport.h"
+#include "tests/Shared/AnimatorClips.h"
 #include "tests/Shared/ArkimoAvatar.h"
 #include "tests/Shared/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using namespace arkimo;
 
@@ -95,12 +102,110 @@ void Evaluate(const animation::AvatarConstant* c, korvotest::FuzzInput& in)
 }
 }
 
+namespace
+{
+// [SECTION] Animation sets
+
+float TakeSample(korvotest::FuzzInput& in)
+{
+    // Mostly small whole numbers (object indices, degrees), sometimes any bit pattern.
+    const uint8_t kind = in.Take<uint8_t>();
+    if (kind < 200)
+        return float(int(kind % 16) - 2);
+    return in.Take<float>();
+}
+
+Korvo::Animation::GenericBinding TakeBinding(korvotest::FuzzInput& in)
+{
+    static const char* const kPaths[] = {"", "A", "A/B", "C"};
+    static const uint16_t kClasses[] = {4, 4, 4, 95, 23, 212, 114};
+    Korvo::Animation::GenericBinding b;
+    const uint8_t shape = in.Take<uint8_t>();
+    b.path = Korvo::Animation::HashCurvePath(kPaths[shape % 4]);
+    b.classID = kClasses[(shape >> 2) % 7];
+    b.attribute = (shape & 0x80) != 0 ? in.Take<uint32_t>() : uint32_t(in.Take<uint8_t>() % 6);
+    b.customType = in.Take<uint8_t>() % 4 == 0 ? in.Take<uint8_t>() : uint8_t(b.attribute == 4 ? 14 : 0);
+    b.isPPtrCurve = (shape & 0x40) != 0 && b.classID != 4;
+    return b;
+}
+
+void FuzzAnimationSet(korvotest::FuzzInput& in)
+{
+    static bool s_Started = (cliptest::StartUp(), true);
+    (void)s_Started;
+    std::vector<AnimationClip*> clips;
+    const int clipCount = in.Take<uint8_t>() % 4;
+    for (int c = 0; c < clipCount; c++)
+    {
+        if (in.Take<uint8_t>() % 5 == 0)
+        {
+            clips.push_back(nullptr);
+            continue;
+        }
+        korvotest::AnimatorClipRecipe r;
+        for (int i = in.Take<uint8_t>() % 12; i > 0; i--)
+            r.bindings.push_back(TakeBinding(in));
+        r.dense.resize(in.Take<uint8_t>() % 16);
+        for (float& v : r.dense)
+            v = TakeSample(in);
+        r.constants.resize(in.Take<uint8_t>() % 16);
+        for (float& v : r.constants)
+            v = TakeSample(in);
+        r.objects.resize(in.Take<uint8_t>() % 4);
+        for (int& o : r.objects)
+            o = in.Take<int8_t>();
+        for (int i = in.Take<uint8_t>() % 3; i > 0; i--)
+            r.muscleCurves.push_back({in.Take<uint8_t>() % arkimo::animation::s_ClipMuscleCount, in.Take<int16_t>()});
+        AnimationClip* clip = ProduceObject<AnimationClip>();
+        if (!korvotest::FillAnimatorClip(*clip, r))
+            clip->SetMuscleClip(nullptr, 0);
+        clips.push_back(clip);
+    }
+
+    memory::ArkimoAllocator alloc(kMemAnimation);
+    Korvo::Animation::AnimationSetBindings* set = Korvo::Animation::CreateAnimationSetBindings(clips, alloc);
+    if (set != nullptr)
+    {
+        const animation::AnimationSet& s = *set->animationSet;
+        ValueArray* defaults = CreateValueArray(s.valueArrayConstant, alloc);
+        ValueArray* values = CreateValueArray(s.valueArrayConstant, alloc);
+        ValueArrayMask* mask = CreateValueArrayMask(s.valueArrayConstant, alloc);
+        for (uint32_t c = 0; c < s.clipCount && defaults != nullptr && values != nullptr && mask != nullptr; c++)
+        {
+            const animation::ClipMuscleConstant* muscle = s.GetClipConstant(int32_t(c));
+            if (muscle == nullptr)
+                continue;
+            std::vector<float> samples(animation::GetClipCurveCount(*muscle) + 1);
+            for (float& v : samples)
+                v = TakeSample(in);
+            animation::ClipOutput output;
+            output.m_Values = samples.data();
+            animation::ValuesFromClip(*defaults, *muscle, output, s.clips[c], s.objectListStride, *values, *mask,
+                                      in.Take<uint8_t>() % 2 == 0);
+            animation::DeltasFromClip(*muscle, s.clips[c], *mask, *values, *defaults, *values);
+        }
+        DestroyValueArrayMask(mask, alloc);
+        DestroyValueArray(values, alloc);
+        DestroyValueArray(defaults, alloc);
+        Korvo::Animation::DestroyAnimationSetBindings(set, alloc);
+    }
+    for (AnimationClip* clip : clips)
+        if (clip != nullptr)
+            DestroySingleObject(clip);
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_Setup = (SetLogEntryHandler(&Quiet), true);
     (void)s_Setup;
     korvotest::FuzzInput in{data, size};
-    const uint8_t mode = in.Take<uint8_t>() % 5;
+    const uint8_t mode = in.Take<uint8_t>() % 6;
+    if (mode == 5)
+    {
+        FuzzAnimationSet(in);
+        return 0;
+    }
 
     dynamic_array<uint8_t> bytes;
     if (mode >= 3)

@@ -6,6 +6,8 @@
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 #include "tests/Shared/BindingCacheAnimationModule.h"
 
+#include "Runtime/Animation/ArkimoAnimation.h"
+#include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -331,6 +333,42 @@ TEST_F(SkinnedMeshRendererTest, AnAnimatorAboveGivesTheBonesThroughTheModule)
     EXPECT_FALSE(renderer->CreateCachedAnimatorBinding());
     EXPECT_EQ(Messages(), (Strings{"Bones do not match bindpose."}));
     own->ClearCachedAnimatorBinding();
+}
+
+// The animator module's own interface: an optimized animator's avatar skeleton gives the indices.
+TEST_F(SkinnedMeshRendererTest, AnOptimizedAnimatorGivesItsSkeletonIndicesThroughTheModule)
+{
+    arkimo::memory::ChainedAllocator alloc;
+    arkimo::skeleton::Skeleton* skeleton = arkimo::skeleton::CreateSkeleton(4, 0, alloc);
+    const uint32_t ids[4] = {0u, Crc("Hip"), Crc("Body"), Crc("Hip/Knee")};
+    for (int i = 0; i < 4; i++)
+    {
+        skeleton->m_Node[i].m_ParentId = i == 0 ? -1 : 0;
+        skeleton->m_ID[i] = ids[i];
+    }
+    static arkimo::animation::AvatarConstant* s_Constant;
+    s_Constant = alloc.Construct<arkimo::animation::AvatarConstant>(16);
+    s_Constant->m_AvatarSkeleton.Reset(skeleton);
+    Korvo::Animation::AnimatorAccess access;
+    access.avatarConstant = [](Object&) -> const arkimo::animation::AvatarConstant* { return s_Constant; };
+    access.hasTransformHierarchy = [](Object&) { return false; };
+    Korvo::Animation::SetAnimatorAccess(access);
+    Korvo::Animation::ArkimoAnimation module;
+    SetIAnimation(&module);
+
+    Korvo::GameObject* rig = MakeObject("Rig");
+    Add<AnimatorStandIn>(*rig);
+    Korvo::GameObject* body = MakeObject("Body");
+    TransformOf(*body).SetParent(&TransformOf(*rig));
+    objects.pop_back(); // destroyed with the rig
+    SkinnedMeshRenderer* renderer = MakeSkinned(MakeSkinnedMesh(), body);
+    ASSERT_TRUE(renderer->CreateCachedAnimatorBinding());
+    EXPECT_EQ(renderer->GetRootSkeletonIndex(), 2);
+    ASSERT_EQ(renderer->GetSkeletonIndices().size(), 2u);
+    EXPECT_EQ(renderer->GetSkeletonIndices()[0], 1);
+    EXPECT_EQ(renderer->GetSkeletonIndices()[1], 3);
+    renderer->ClearCachedAnimatorBinding();
+    Korvo::Animation::SetAnimatorAccess(Korvo::Animation::AnimatorAccess());
 }
 
 // [SECTION] Bounds and transform types

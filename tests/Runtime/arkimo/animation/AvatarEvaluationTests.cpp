@@ -1,4 +1,5 @@
 #include "Runtime/arkimo/animation/AvatarEvaluation.h"
+#include "Runtime/arkimo/animation/ControllerBinding.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -183,6 +184,33 @@ TEST(AvatarSteps, FeetPivotWeightsTheSlowerFootAndHoldsItOnLaterSteps)
     r.SetMotion(float4(0.0f, 0.0f, 0.1f, 0.0f));
     EvaluateAvatarDX(r.constant, r.input, r.memory, r.workspace, r.output);
     ExpectNear4(MotionOutputGetDeltaPosition(&m), 0, 0, 0.1f);
+}
+
+// The animator calls the pivot step with its controller binding constant, whose avatar it uses.
+TEST(AvatarSteps, ThePivotStepThroughTheControllerBindingConstant)
+{
+    AvatarRecords direct(true), bound(true);
+    for (AvatarRecords* r : {&direct, &bound})
+    {
+        r->SetMotion(float4(0.0f, 0.0f, 0.1f, 0.0f));
+        r->output->m_MotionOutput->m_MotionXZWeight = 1.0f;
+        r->output->m_MotionOutput->m_PrevRightFootX.t = float4(0.1f, 0, 0.1f, 0);
+        r->Goal(1).m_X.t = float4(0.1f, 0, 0, 0);
+    }
+    ControllerBindingConstant* binding =
+        CreateControllerBindingConstant(nullptr, nullptr, nullptr, 0, bound.constant, bound.alloc);
+    ASSERT_NE(binding, nullptr);
+    EvaluateAvatarDX(direct.constant, direct.input, direct.memory, direct.workspace, direct.output);
+    EvaluateAvatarDX(binding, bound.input, bound.memory, bound.workspace, bound.output);
+    EXPECT_EQ(0, std::memcmp(direct.memory, bound.memory, offsetof(AvatarMemory, m_FirstEval)));
+    ExpectNear4(bound.workspace->m_AvatarX.t, direct.workspace->m_AvatarX.t.x, direct.workspace->m_AvatarX.t.y,
+                direct.workspace->m_AvatarX.t.z);
+    // Without an avatar nothing moves.
+    binding->avatar = nullptr;
+    const AvatarMemory before = *bound.memory;
+    EvaluateAvatarDX(binding, bound.input, bound.memory, bound.workspace, bound.output);
+    EXPECT_EQ(0, std::memcmp(&before, bound.memory, offsetof(AvatarMemory, m_FirstEval)));
+    DestroyControllerBindingConstant(binding, bound.alloc);
 }
 
 TEST(AvatarSteps, PivotWeightIsOneHalfWithoutFootSpeedsOrPivotFactor)

@@ -301,3 +301,62 @@ TEST_F(ValueFixture, BlobWriteLaysOutTheSixBlocksAsTheyLieInMemory)
     EXPECT_GE(reinterpret_cast<const uint8_t*>(copy.m_ScaleValues.Get()), blob.data());
     EXPECT_LE(reinterpret_cast<const uint8_t*>(copy.m_ScaleValues.Get() + 1), blob.data() + blob.size());
 }
+
+// A heap may place separate blocks further apart than a 32-bit relative pointer reaches: a constant,
+// an array, a mask and a weight set are each one block, linked whatever the allocator, and freed
+// whole (the test's allocator counts what is left).
+TEST(ValueArrayBlocks, EachSetIsOneBlockFromAHeapAllocator)
+{
+    struct Counting final : memory::Allocator
+    {
+        memory::ArkimoAllocator heap{kMemAnimation};
+        int live = 0;
+        void* Allocate(size_t size, size_t align) override { return live++, heap.Allocate(size, align); }
+        void Deallocate(void* p) override
+        {
+            live -= p != nullptr;
+            heap.Deallocate(p);
+        }
+    } alloc;
+    const uint32_t kinds[] = {kValueBool, kValueInt, kValueFloat, kValuePosition, kValueQuaternion, kValueScale};
+    ValueArrayConstant* c = CreateValueArrayConstant(kValueFloat, 6, alloc);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(alloc.live, 1);
+    for (uint32_t i = 0; i < 6; i++)
+    {
+        c->m_ValueArray[i].m_Type = kinds[i];
+        c->m_ValueArray[i].m_Index = 0;
+    }
+    ValueArrayConstant* copy = CreateValueArrayConstantCopy(c, 4, alloc);
+    ValueArray* values = CreateValueArray(c, alloc);
+    ValueArrayMask* mask = CreateValueArrayMask(c, alloc);
+    ValueArrayWeight* weights = CreateValueArrayWeight(c, alloc);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(weights, nullptr);
+    EXPECT_EQ(alloc.live, 5);
+    EXPECT_EQ(copy->m_Count, 4u);
+    EXPECT_EQ(copy->m_ValueArray[3].m_Type, uint32_t(kValuePosition));
+    EXPECT_NE(values->m_BoolValues.Get(), nullptr);
+    ExpectLanes(values->m_ScaleValues[0], 1, 1, 1, 1);
+    ExpectLanes(values->m_QuaternionValues[0], 0, 0, 0, 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(values->m_PositionValues.Get()) % 16, 0u);
+    EXPECT_EQ(mask->m_ScaleCount, 1u);
+    EXPECT_EQ(mask->m_ScaleValues[0], 0);
+    EXPECT_EQ(weights->m_FloatValues[0], 0.0f);
+    DestroyValueArrayWeight(weights, alloc);
+    DestroyValueArrayMask(mask, alloc);
+    DestroyValueArray(values, alloc);
+    DestroyValueArrayConstant(copy, alloc);
+    DestroyValueArrayConstant(c, alloc);
+    EXPECT_EQ(alloc.live, 0);
+
+    // A list set up in place is its own block, freed with the constant; one out of the relative
+    // pointer's reach is not kept (the count says so).
+    ValueArrayConstant* inPlace = alloc.Construct<ValueArrayConstant>();
+    SetupValueArrayConstant(inPlace, kValueFloat, 3, alloc);
+    EXPECT_EQ(alloc.live, inPlace->m_Count == 3 ? 2 : 1);
+    EXPECT_EQ(inPlace->m_Count == 3, !inPlace->m_ValueArray.IsNull());
+    DestroyValueArrayConstant(inPlace, alloc);
+    EXPECT_EQ(alloc.live, 0);
+}

@@ -21,6 +21,7 @@
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
+#include "game/features/store/StoreLayout.h"
 #include "game/ui/hud/HUD.h"
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -458,12 +459,16 @@ TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
 TEST_F(LoginQueueTest, TheSpecialOfferAtLoginNeedsARegisteredHUDAndTheFlag)
 {
     const Ref<HUD> hud = Add<HUD>(Make("hud"));
+    // A featured offer is active: the HUD follows its tile's link.
+    hud->specialOfferContent = Add<StoreContentPrefab>(Make("tile"));
+    Add<SpecialOfferPanel>(Make("special"));
+    hud->featuredOfferIsActive = true;
     for (const bool flag : {false, true})
     {
         Give({.offerAtLogin = flag});
         const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
         loader->BuildLoginQueue(Notices({}));
-        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"HUD.ForceSpecialOfferPopupIfActive"} : std::vector<std::string>{});
+        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"StoreContentPrefab.GotoLink(0)"} : std::vector<std::string>{});
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
     }
     // A HUD gone before the entry's turn is not called.

@@ -103,7 +103,7 @@ TEST_F(ConfigFromServerTest, TheVisitCoversEveryMemberInOrderWithTheAssetMembers
         Member::kSellCrewThreshold, Member::kFleetActivityUnlockHours, Member::kVoyageShipTraitBonus,
         Member::kVoyageCrewTraitBonus, Member::kVoyageReviveCountdown, Member::kVoyageButtonThreshold,
         Member::kHazardDelayMin, Member::kHazardDelayMax, Member::kTrainingArchetypes, Member::kOtherArchetypes,
-        Member::kFusionCosts,
+        Member::kFusionCosts, Member::kStoreLayouts,
     };
     EXPECT_EQ(visitor.keys, expected);
     EXPECT_TRUE(config->loaded);

@@ -29,7 +29,12 @@
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/UI/CanvasGroup.h"
 
 #include "Platform/OutsideKits/OutsideKits.h"
@@ -51,7 +56,14 @@ using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Startup = Protocol::Startup;
 
-const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() = [] { UI::RegisterClass_CanvasGroup(); }, true);
+const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
+                                  [] {
+                                      UI::RegisterClass_CanvasGroup();
+                                      RegisterClass_Motion();
+                                      RegisterClass_AnimationClip();
+                                      RegisterClass_Animation();
+                                  },
+                              true);
 
 class GameInitTest : public GameWorld
 {
@@ -331,21 +343,29 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
     const Ref<ReravUveruv::AudioSource> engine = Add<ReravUveruv::AudioSource>(ship);
     const Ref<ReravUveruv::AudioSource> music = Add<ReravUveruv::AudioSource>(Make("music"));
     const Ref<ReravUveruv::Animation> idle = Add<ReravUveruv::Animation>(Make("idle"));
-    animation->Play();
-    idle->Play();
+    // A legacy clip as a bundle brings it.
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName("hover");
+    clip->SetLegacy(true);
+    const Ref<ReravUveruv::AnimationClip> hover = ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(clip));
+    for (const Ref<ReravUveruv::Animation>& component : {animation, idle})
+    {
+        component->AddClip(hover, String("hover"));
+        component->Play(String("hover"));
+        EXPECT_TRUE(component->IsPlaying(String("hover")));
+    }
     engine->Play();
     music->Play();
     StandInCalls::Clear();
     GameInit::ForceRestart(false);
     log->TakeAll(0);
-    const auto stopped = [](const auto& component) {
-        EXPECT_FALSE(component->get_isPlaying());
-        EXPECT_EQ(component->GetRecordedCalls(), (std::vector<std::string>{"play", "stop"}));
-    };
-    stopped(animation);
-    stopped(idle);
-    stopped(engine);
-    stopped(music);
+    for (const Ref<ReravUveruv::Animation>& component : {animation, idle})
+        EXPECT_FALSE(component->IsPlaying(String("hover")));
+    for (const Ref<ReravUveruv::AudioSource>& source : {engine, music})
+    {
+        EXPECT_FALSE(source->get_isPlaying());
+        EXPECT_EQ(source->GetRecordedCalls(), (std::vector<std::string>{"play", "stop"}));
+    }
     EXPECT_EQ(GameInit::RestartSteps(),
               (std::vector<std::string>{"CustomEvent", "Animation.Stop", "AudioSource.Stop", "SceneFader.FadeOut", "Camera.allCameras", "NetMsg.Reset", "Account.Reset",
                                         "Account.FullReset", "ConfigFromServer.Reset", "Notification.Reset", "GameDataUpdates.Reset",
@@ -361,6 +381,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
     EXPECT_FALSE(ConfigFromServer::get_Loaded());
     loop->Frame();
     EXPECT_FALSE(ReravUveruv::GameObject::Find(String("Persistent")));
+    DestroySingleObject(clip);
 }
 
 // [SECTION] View mode

@@ -149,6 +149,10 @@ TEST_F(TabTest, TheScalerComparesTheDiagonalWithItsReference)
     scaler->get_transform()->set_localScale(ReravUveruv::Vector3(2, 2, 2));
     RunFrames(2);
     EXPECT_NEAR(scaler->get_transform()->get_localScale().x, 3.0f, 1e-3f);
+    // Turned to landscape: recomputed from the designed scale, the same factor.
+    SetScreenSize(640, 360);
+    RunFrames(2);
+    EXPECT_NEAR(scaler->get_transform()->get_localScale().x, 3.0f, 1e-3f);
 }
 } // namespace
 } // namespace GameTests

@@ -6,6 +6,7 @@
 #include "game/core/serialize/Streams.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Lists.h"
+#include "game/ui/hud/CallToAction.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/Timestamp.h"
 #include "game/ui/framework/UIMgr.h"

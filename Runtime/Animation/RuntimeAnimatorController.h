@@ -1,0 +1,23 @@
+#pragma once
+// RuntimeAnimatorController (class 93): the engine class animator controllers derive from. It is
+// registered abstract (its factory gives null); this build has no concrete controller class, so an
+// animator gets a controller constant only from a caller that builds one.
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/arkimo/animation/Controller.h"
+
+class RuntimeAnimatorController : public NamedObject
+{
+    KORVO_DECLARE_OBJECT(RuntimeAnimatorController, NamedObject, 93)
+public:
+    RuntimeAnimatorController(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    // Frees a controller constant built at run time with one layer, one state machine, one state
+    // and one blend tree, every part a separate allocation of alloc: the state machine (with its
+    // state and tree), the layer, the default values, the value layout and the constant. Null is
+    // accepted.
+    static void DestroyCustomController(arkimo::animation::ControllerConstant* constant,
+                                        arkimo::memory::Allocator& alloc);
+};
+
+void RegisterClass_RuntimeAnimatorController();

@@ -1,0 +1,232 @@
+#include "game/ui/hud/CallToAction.h"
+
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/util/TextFormat.h"
+
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Game
+{
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Texts = Protocol::Hud;
+using Type = NavMapCallToAction::ExternalType;
+
+namespace
+{
+Ref<CallToActionManager>& Instance()
+{
+    static Ref<CallToActionManager> s_Instance;
+    return s_Instance;
+}
+[[maybe_unused]] const bool s_InstanceReset = (ScriptRuntime::RegisterResetHook("CallToActionManager", [] { Instance() = nullptr; }), true);
+
+Ref<NavMapCallToAction> Make(Type type, int32_t id, int32_t state, float x, float y)
+{
+    const Ref<NavMapCallToAction> call = ScriptRuntime::New<NavMapCallToAction>();
+    call->externalType = type;
+    call->externalId = id;
+    call->state = state;
+    call->mapX = x;
+    call->mapY = y;
+    return call;
+}
+
+bool HasText(const String& text) { return !text.IsNull() && !text.ToUTF8().empty(); }
+
+void Raise(const CallToActionManager::Handler& event)
+{
+    const CallToActionManager::Handler copy = event; // a listener may change the list
+    if (copy)
+        copy();
+}
+
+template <class T, class Visit>
+void Each(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>& list, const Visit& visit)
+{
+    if (!list)
+        return;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        if (const Ref<T>& item = (*list)[i])
+            visit(item);
+}
+}
+
+// [SECTION] NavMapCallToAction
+
+Ref<NavMapCallToAction> NavMapCallToAction::FromMission(const Mission& mission)
+{
+    return Make(Type::Mission, mission.id, mission.state != 0 ? 1 : 0, mission.mapX, mission.mapY);
+}
+
+Ref<NavMapCallToAction> NavMapCallToAction::FromQuest(const Quest& quest)
+{
+    const Ref<StarSystem> system = quest.FindPlace();
+    return Make(Type::Quest, quest.id, quest.status != 0 ? 1 : 0, system ? float(system->x) : 0.0f, system ? float(system->y) : 0.0f);
+}
+
+Ref<NavMapCallToAction> NavMapCallToAction::FromDispute(const Dispute& dispute) { return Make(Type::Dispute, dispute.id, 1, dispute.mapX, dispute.mapY); }
+Ref<NavMapCallToAction> NavMapCallToAction::FromHistory(const History& history) { return Make(Type::Dispute, history.id, 1, history.mapX, history.mapY); }
+
+void NavMapCallToAction::Visit()
+{
+    const bool wasClear = !visited;
+    visited = true;
+    if (wasClear)
+        CallToActionManager::DispatchNotificationChange();
+}
+
+// [SECTION] CallToActionManager
+
+Ref<CallToActionManager> CallToActionManager::get_instance()
+{
+    if (!Instance())
+        Instance() = ScriptRuntime::New<CallToActionManager>();
+    return Instance();
+}
+
+void CallToActionManager::Reset()
+{
+    if (const Ref<CallToActionManager> self = Instance())
+    {
+        self->sortedCalls.clear();
+        self->markerCalls.clear();
+        self->currentIndex = -1;
+    }
+}
+
+void CallToActionManager::DispatchNotificationChange() { Raise(get_instance()->NotificationCountChanged); }
+
+void CallToActionManager::DispatchEvent(const Handler& action)
+{
+    if (action)
+        action();
+}
+
+std::vector<CallToActionManager::CallRef> CallToActionManager::CollectAndReconcileVisits() const
+{
+    std::vector<CallRef> calls;
+    const Ref<Character> captain = Account::get_Captain();
+    if (captain)
+    {
+        const auto active = captain->GetActiveMissions();
+        Each(active, [&](const Ref<Mission>& mission) {
+            if (mission->disputeId != 0 || !mission->get_IsStandard())
+                return;
+            if (HasText(mission->place))
+                calls.push_back(NavMapCallToAction::FromMission(*mission));
+            else if (const Ref<Quest> quest = mission->currentQuest; quest && quest->status != Quest::kCompleted && HasText(quest->place))
+                calls.push_back(NavMapCallToAction::FromQuest(*quest));
+        });
+        Each(captain->missions, [&](const Ref<Mission>& mission) {
+            if (mission->IsActive() || mission->disputeId != 0)
+                return;
+            if (mission->get_IsStandard() && HasText(mission->place) && !(mission->state == 2 && mission->completed))
+                calls.push_back(NavMapCallToAction::FromMission(*mission));
+        });
+        Each(captain->GetKnownDisputes(), [&](const Ref<Dispute>& dispute) { calls.push_back(NavMapCallToAction::FromDispute(*dispute)); });
+        Each(captain->disputeHistories, [&](const Ref<History>& history) {
+            if (history->completed && !history->hidden)
+                calls.push_back(NavMapCallToAction::FromHistory(*history));
+        });
+    }
+    for (const CallRef& call : calls)
+        for (const CallRef& old : sortedCalls)
+            if (old && call->SameCall(*old))
+            {
+                call->visited = old->visited;
+                break;
+            }
+    return calls;
+}
+
+void CallToActionManager::SetSortedCallsToAction()
+{
+    const CallRef current = currentIndex != -1 && currentIndex < int32_t(sortedCalls.size()) ? sortedCalls[size_t(currentIndex)] : nullptr;
+    sortedCalls = CollectAndReconcileVisits();
+    std::sort(sortedCalls.begin(), sortedCalls.end(), [](const CallRef& a, const CallRef& b) {
+        if (a->externalType != b->externalType)
+            return a->externalType < b->externalType;
+        if (a->state != b->state)
+            return a->state < b->state;
+        return a->serverId < b->serverId;
+    });
+    if (current)
+    {
+        currentIndex = -1;
+        for (size_t i = 0; i < sortedCalls.size(); ++i)
+            if (sortedCalls[i]->externalType == current->externalType && sortedCalls[i]->serverId == current->serverId)
+            {
+                currentIndex = int32_t(i);
+                break;
+            }
+    }
+    Raise(NotificationCountChanged);
+
+    std::vector<CallRef> byPosition = sortedCalls;
+    std::stable_sort(byPosition.begin(), byPosition.end(), [](const CallRef& a, const CallRef& b) {
+        return a->mapX != b->mapX ? a->mapX < b->mapX : a->mapY < b->mapY;
+    });
+    markerCalls.clear();
+    CallRef previous;
+    for (const CallRef& call : byPosition)
+    {
+        if (previous && call->mapX == previous->mapX && call->mapY == previous->mapY)
+        {
+            if (call->state < previous->state)
+                markerCalls.back() = call;
+        }
+        else
+            markerCalls.push_back(call);
+        previous = call;
+    }
+}
+
+CallToActionManager::CallRef CallToActionManager::LocateCallToAction(int32_t direction)
+{
+    if (sortedCalls.empty())
+        return nullptr;
+    const int32_t count = int32_t(sortedCalls.size());
+    if (direction == 0)
+        currentIndex = currentIndex <= 0 ? count - 1 : currentIndex - 1;
+    else if (direction == 1)
+        currentIndex = (currentIndex + 1) % count;
+    // An index the list no longer reaches (or -1 with another direction) visits nothing.
+    if (currentIndex >= count)
+        currentIndex = -1;
+    Raise(CurrentIndexChanged);
+    if (currentIndex < 0 || currentIndex >= int32_t(sortedCalls.size()))
+        return nullptr;
+    const CallRef call = sortedCalls[size_t(currentIndex)];
+    call->Visit();
+    return call;
+}
+
+int32_t CallToActionManager::NumUnvisited() const
+{
+    return int32_t(std::count_if(sortedCalls.begin(), sortedCalls.end(), [](const CallRef& call) { return !call->visited; }));
+}
+
+String CallToActionManager::PositionString() const
+{
+    const String count(std::to_string(sortedCalls.size()));
+    const String inner = currentIndex == -1 ? FormatText(Texts::kCallsCountPattern, {count})
+                                            : FormatText(Texts::kCallsPositionPattern, {String(std::to_string(currentIndex + 1)), count});
+    return LanguageManager::Get(String(Texts::kCallsLabelKey), inner);
+}
+
+void RegisterCallToActionClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<NavMapCallToAction>("", "NavMapCallToAction");
+    image.Class<CallToActionManager>("", "CallToActionManager");
+}
+}

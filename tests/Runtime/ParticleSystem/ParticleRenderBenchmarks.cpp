@@ -1,0 +1,102 @@
+// Particle drawing against bare work in the same run ("ratio": the engine's time over the bare
+// side's): billboard vertices of 10,000 particles in each mode against a memcpy of 208 bytes per
+// particle, and the distance sort of 10,000 particles with the store permuted against std::sort of
+// 10,000 float keys.
+
+#include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const size_t kParticles = 10000;
+
+void Fill(ParticleSystemParticles& p, Rand& rand)
+{
+    p.array_resize(kParticles);
+    for (size_t i = 0; i < kParticles; ++i)
+    {
+        p.position[i] = Vector3f(rand.GetFloat() * 20 - 10, rand.GetFloat() * 20 - 10, rand.GetFloat() * 20 + 1);
+        p.velocity[i] = Vector3f(rand.GetFloat(), rand.GetFloat(), 0);
+        p.animatedVelocity[i] = Vector3f(0, 0, 0);
+        p.rotation[2][i] = rand.GetFloat();
+        p.size[i] = 0.5f;
+        p.color[i] = ColorRGBA32(255, 255, 255, 255);
+        p.randomSeed[i] = rand.Get();
+        p.agePercent[i] = rand.GetFloat() * 100.0f;
+        p.invStartLifetime[i] = 1.0f;
+    }
+}
+
+void BM_DrawParticles(benchmark::State& state)
+{
+    Rand rand(7);
+    ParticleSystemParticles particles;
+    Fill(particles, rand);
+    ParticleSystemParticlesTempData temp(uint32_t(kParticles), false);
+    ParticleSystemTempData t;
+    t.worldToCamera.SetScale(Vector3f(1, 1, -1));
+    t.maxSizeConstant = 20.0f;
+    ParticleSystemRendererData data;
+    data.m_RenderMode = uint16_t(state.range(0));
+    data.m_VelocityScale = 0.2f;
+    ParticleSystemRenderer::PrepareForRenderThreaded(ParticleSystemNonIncrementalModules(), temp, particles, t, data);
+    std::vector<ParticleSystemVertex> out(4 * kParticles);
+    std::vector<uint8_t> source(ParticleSystemRenderer::kBytesPerParticle * kParticles, 1), copy(source.size());
+    double engine = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        ParticleSystemGeometryJob::DrawParticles(t, data, particles, temp, out.data());
+        benchmark::DoNotOptimize(out.data());
+        auto t1 = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < kParticles; ++i)
+            std::memcpy(copy.data() + i * 208, source.data() + i * 208, 208);
+        benchmark::DoNotOptimize(copy.data());
+        auto t2 = std::chrono::steady_clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = engine / bare;
+    state.counters["verticesPerMs"] =
+        benchmark::Counter(double(state.iterations()) * 4.0 * double(kParticles) / (engine * 1000.0));
+}
+BENCHMARK(BM_DrawParticles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_DistanceSort(benchmark::State& state)
+{
+    Rand rand(11);
+    ParticleSystemParticles particles;
+    Fill(particles, rand);
+    std::vector<Vector3f> positions(particles.position.begin(), particles.position.end());
+    std::vector<float> keys(kParticles), shuffled(kParticles);
+    for (size_t i = 0; i < kParticles; ++i)
+        shuffled[i] = -positions[i].z;
+    Matrix4x4f view;
+    view.SetScale(Vector3f(1, 1, -1));
+    double engine = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        std::copy(positions.begin(), positions.end(), particles.position.begin());
+        keys = shuffled;
+        auto t0 = std::chrono::steady_clock::now();
+        ParticleSystemRenderer::Sort(view, view, particles, kParticleSortByDistance);
+        auto t1 = std::chrono::steady_clock::now();
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+        auto t2 = std::chrono::steady_clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = engine / bare;
+}
+BENCHMARK(BM_DistanceSort)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,249 @@
+// Particles on Mesa: three systems of a fixed seed (200 particles in all) in view-aligned, stretched
+// and horizontal modes, sorted by distance, written by geometry jobs on two worker threads into one
+// chunk of the device's dynamic buffer and drawn through the OpenGL ES device at feature levels 1
+// and 2 with a soft round texture times the vertex colour, alpha blended; the frame is compared
+// with a golden image.
+
+#include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
+#include "tests/Shared/GLESGoldenFixture.h"
+#include "tests/Shared/TestScreenManager.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
+#include "Runtime/ParticleSystem/ParticleSystemManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using Korvo::Material;
+
+namespace
+{
+void RegisterParticleGLESClasses()
+{
+    RegisterShaderAssetClasses();
+    RegisterClass_Transform();
+    RegisterClass_Camera();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
+    RegisterClass_QualitySettings();
+    RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
+}
+const bool kClassesAdded = (shadertest::ExtraClasses() = &RegisterParticleGLESClasses, true);
+
+constexpr const char kGoldenDir[] = "tests/Runtime/ParticleSystem/golden";
+constexpr int kGoldenTolerance = 2;
+
+const char* ParticleProgram100()
+{
+    return "#ifdef VERTEX\n"
+           "attribute vec4 _glesVertex;\n"
+           "attribute vec4 _glesColor;\n"
+           "attribute vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying highp vec2 v_uv;\n"
+           "void main() { gl_FragData[0] = texture2D(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+
+const char* ParticleProgram300()
+{
+    return "#version 300 es\n"
+           "#ifdef VERTEX\n"
+           "in vec4 _glesVertex;\n"
+           "in vec4 _glesColor;\n"
+           "in vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "out lowp vec4 v_color;\n"
+           "out highp vec2 v_uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; "
+           "v_uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "uniform sampler2D _MainTex;\n"
+           "in lowp vec4 v_color;\n"
+           "in highp vec2 v_uv;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { _glesFragData = texture(_MainTex, v_uv) * v_color; }\n"
+           "#endif\n";
+}
+
+std::string ParticleShaderText()
+{
+    return glestest::GLESShaderText("Test/ParticleAlpha", "_MainTex (\"Texture\", 2D) = \"white\" {}",
+                                    "Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha",
+                                    "Bind \"vertex\" vertex Bind \"color\" color Bind \"texcoord\" texcoord0 \"\"",
+                                    ParticleProgram100(), ParticleProgram300());
+}
+
+// A white disc whose alpha falls from 1 at the centre to 0 at the rim.
+ColorRGBA32 DiscPixel(int x, int y)
+{
+    const float dx = (float(x) + 0.5f) / 8.0f - 1.0f, dy = (float(y) + 0.5f) / 8.0f - 1.0f;
+    const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    return ColorRGBA32(255, 255, 255, uint8_t(a * 255.0f + 0.5f));
+}
+} // namespace
+
+class ParticleRendererGLESTest : public glestest::GLESGoldenFixture<ShaderAssetFixture>
+{
+protected:
+    ParticleRendererGLESTest() : GLESGoldenFixture(2)
+    {
+        (void)kClassesAdded;
+        InitializeParticleSystemModule();
+    }
+    ~ParticleRendererGLESTest() override
+    {
+        EndSession();
+        CleanupParticleSystemModule();
+        SetScreenManager(nullptr);
+    }
+
+    bool StartSession(const glestest::GLESLevel& level)
+    {
+        EndSession();
+        if (!OpenSession(level))
+            return false;
+        m_Screen.SetResolutionImmediate(m_Session->Width(), m_Session->Height(), true, 60);
+        SetScreenManager(&m_Screen);
+        BeginBlackFrame();
+        DynamicVBO::NextFrame();
+        return true;
+    }
+
+    // count particles of one system around centre, colours and sizes from the generator.
+    ParticleSystemRenderer* MakeSystem(Rand& rand, int count, const Vector3f& centre, int mode)
+    {
+        SetIsWorldPlaying(false);
+        Korvo::GameObject* go = CreateGameObject("Effect", "Transform", nullptr);
+        m_GameObjects.push_back(go);
+        std::string error;
+        ParticleSystem* system =
+            static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic(), nullptr, &error));
+        EXPECT_NE(system, nullptr) << error;
+        ParticleSystemParticles& p = system->GetParticles();
+        p.array_resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+        {
+            p.position[i] = centre + Vector3f(rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1);
+            p.velocity[i] = Vector3f(rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1, 0) * 2.0f;
+            p.animatedVelocity[i] = Vector3f(0, 0, 0);
+            p.rotation[2][i] = rand.GetFloat() * 3.0f;
+            p.size[i] = 0.25f + 0.35f * rand.GetFloat();
+            p.color[i] = ColorRGBA32(uint8_t(80 + rand.Get() % 176), uint8_t(80 + rand.Get() % 176),
+                                     uint8_t(80 + rand.Get() % 176), uint8_t(160 + rand.Get() % 96));
+            p.randomSeed[i] = rand.Get();
+            p.agePercent[i] = 10.0f;
+            p.invStartLifetime[i] = 1.0f;
+        }
+        ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
+            go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
+        EXPECT_NE(renderer, nullptr);
+        renderer->SetRenderMode(mode);
+        renderer->SetSortMode(kParticleSortByDistance);
+        renderer->GetEditableData().m_VelocityScale = 0.4f;
+        renderer->GetEditableData().m_LengthScale = 1.0f;
+        return renderer;
+    }
+
+    TestScreenManager m_Screen;
+};
+
+TEST_F(ParticleRendererGLESTest, TwoHundredParticlesInThreeModesSortedAndBlended)
+{
+    KORVO_REQUIRE_GLES();
+    for (const glestest::GLESLevel& level : glestest::kGLESLevels)
+    {
+        SCOPED_TRACE(level.name);
+        ASSERT_TRUE(StartSession(level));
+        Shader* shader = BakeAndLoadShader("Test/ParticleAlpha", ParticleShaderText(), "particles");
+        ASSERT_NE(shader, nullptr);
+        ASSERT_TRUE(shader->IsSupported());
+        Texture2D* disc = ProduceObject<Texture2D>();
+        disc->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 1);
+        std::vector<ColorRGBA32> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back(DiscPixel(x, y));
+        ASSERT_TRUE(disc->SetPixels32(0, pixels.data(), int(pixels.size())));
+        disc->Apply(false, false);
+        Material* material = Material::CreateMaterial(*shader, 0);
+        material->SetTexture(Vistrel::FastPropertyName("_MainTex"), disc);
+        m_Assets = {material, disc, shader};
+
+        Rand rand(1234);
+        std::vector<ParticleSystemRenderer*> renderers = {
+            MakeSystem(rand, 70, Vector3f(-2.6f, 0, 0), kParticleRenderBillboard),
+            MakeSystem(rand, 60, Vector3f(0, 0, 0), kParticleRenderStretched),
+            MakeSystem(rand, 70, Vector3f(2.6f, 0, 0), kParticleRenderHorizontal)};
+
+        // An orthographic camera over x in [-4, 4] and y in [-2, 2], turned 30 degrees down so the
+        // horizontal quads show.
+        Camera* camera = ProduceObject<Camera>();
+        m_Assets.push_back(camera);
+        Matrix4x4f view;
+        view.SetTRInverse(Vector3f(0, 5, -8.66f), AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1, 1, -1));
+        const Matrix4x4f turned = view;
+        MultiplyMatrices4x4(&flip, &turned, &view);
+        camera->SetOrthographic(true);
+        camera->SetWorldToCameraMatrix(view);
+        Matrix4x4f projection;
+        projection.SetOrtho(-4, 4, -2, 2, 0.1f, 100);
+        camera->SetProjectionMatrix(projection);
+        device->SetViewMatrix(view);
+        device->SetProjectionMatrix(projection);
+
+        std::vector<BaseRenderer*> visible(renderers.begin(), renderers.end());
+        ParticleSystemGeometryJob::ScheduleJobs(visible.data(), int(visible.size()), *camera);
+        ASSERT_NE(renderers[0]->GetChunkHandle().vbPtr, nullptr);
+        EXPECT_EQ(renderers[2]->GetChunkHandle().id, renderers[0]->GetChunkHandle().id);
+
+        Vistrel::Pass* pass = shader->GetParsedShader()->subShaders[0]->passes[0];
+        const ChannelAssigns* channels = material->SetPassFast(pass, g_SharedPassContext, shader, 0);
+        ASSERT_NE(channels, nullptr);
+        std::vector<RenderMultipleMeshEntry> entries(renderers.size());
+        for (size_t i = 0; i < renderers.size(); ++i)
+            entries[i].renderer = renderers[i];
+        const uint32_t batches = device->GetFrameStats().GetDrawStats().batches;
+        renderers[0]->RenderMultiple(entries.data(), int(entries.size()), *channels);
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().batches, batches + 1); // one chunk, one draw
+
+        const RGBA8Image frame = Frame();
+        int lit = 0;
+        for (size_t i = 0; i < frame.pixels.size(); i += 4)
+            lit += frame.pixels[i] + frame.pixels[i + 1] + frame.pixels[i + 2] > 60 ? 1 : 0;
+        EXPECT_GT(lit, int(frame.pixels.size() / 4 / 20)); // the particles cover a fair part of the frame
+        EXPECT_TRUE(korvotest::MatchesGolden(frame, kGoldenDir, "particles_three_modes", kGoldenTolerance));
+    }
+}

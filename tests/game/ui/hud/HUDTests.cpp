@@ -1,0 +1,623 @@
+// The HUD over the scripted transport: its start in order, the modes, the gated buttons and the
+// lock mend, the seven badges from fixture data, the event button, the special and adaptive offers
+// with the poll, the travel's pending quest, the boss-fight prompt and every listener removed on
+// destroy.
+#include "tests/game/text/TextKitTestSupport.h"
+#include "tests/Shared/game/doubles/ScriptedTransport.h"
+#include "tests/game/ui/hud/HudTestSupport.h"
+
+#include "game/core/config/Config.h"
+#include "game/core/config/PlayerEnvironment.h"
+#include "game/core/net/PlatformService.h"
+#include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/events/EventsRecords.h"
+#include "game/features/fleets/FleetsRecords.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/ships/ShipsRecords.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StoreLayout.h"
+#include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreRecords.h"
+#include "game/platform/ReplayKit.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/CallToAction.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/TopHudBar.h"
+#include "game/util/StandIns.h"
+#include "game/util/UIExtensions.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "Runtime/ScriptApi/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::UI::Button;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace Texts = Protocol::Hud;
+
+template <class T>
+Ref<T> Widget(const char* name)
+{
+    return ReravUveruv::GameObject::New(String(name))->AddComponent<T>();
+}
+
+template <class T>
+Ref<T> Panel(const char* name)
+{
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String(name));
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    return host->AddComponent<T>();
+}
+
+Ref<NotificationIcon> Badge(const char* name)
+{
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String(name));
+    host->AddComponent<ReravUveruv::CanvasGroup>();
+    const Ref<NotificationIcon> icon = host->AddComponent<NotificationIcon>();
+    icon->countText = Widget<Text::LumitextUI>("Count");
+    return icon;
+}
+
+class HUDTest : public TextKitTests::TextKitTest
+{
+protected:
+    void SetUp() override
+    {
+        TextKitTest::SetUp();
+        namespace Key = Protocol::ConfigKey;
+        AddTextResource(Protocol::ConfigResource::kDefault, std::string("{\"") + Key::kGameServer + "\":\"http://game.test\",\"" +
+                                                                  Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
+        Config::Init();
+        ScriptedTransport::Get().Clear();
+        StandInCalls::Clear();
+        ScheduledNotifications::Clear();
+        account = FileAccount();
+        account->environment = PlayerEnvironment::New();
+        account->environment->Init();
+        account->npeComplete = true;
+        captain = account->character;
+        captain->dailyActivities = ScriptRuntime::New<ScriptRuntime::List<Ref<DailyActivity>>>();
+        captain->fleetActivities = ScriptRuntime::New<ScriptRuntime::List<Ref<FleetActivity>>>();
+        captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<GameEvent>>>();
+        if (!account->entitlements)
+            account->entitlements = ScriptRuntime::New<EntitlementInfo>();
+        account->entitlements->granted = ScriptRuntime::New<ScriptRuntime::List<String>>();
+        account->entitlements->owned = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedEntitlement>>>();
+        for (int32_t& count : account->mailCounts->counts)
+            count = 0;
+        for (int32_t& count : account->inviteCounts->counts)
+            count = 0;
+        SetLanguageText(Texts::kFeatureLockedTitleKey, "Locked");
+        SetLanguageText(Texts::kSectorMapLockedKey, "Map at level {0}");
+    }
+    void TearDown() override
+    {
+        hud = nullptr;
+        captain = nullptr;
+        account = nullptr;
+        Game::NetMsg::Reset();
+        Game::PlatformService::Reset();
+        loop->Frame();
+        TextKitTest::TearDown();
+    }
+    // A HUD with every setting filled; started by the next frame.
+    void MakeHUD()
+    {
+        hud = Panel<HUD>("HUD");
+        hud->CoversScreen = false; // as the scene sets it: the world shows around the HUD
+        hud->BlockWorld = false;
+        for (auto field : {&HUD::systemModeGroup, &HUD::mapModeGroup, &HUD::specialOfferGroup, &HUD::adaptiveOfferGroup, &HUD::eventsGroup})
+            (*hud).*field = Widget<ReravUveruv::CanvasGroup>("Group");
+        for (auto field : {&HUD::btnSectorMap, &HUD::btnGalaxyMap, &HUD::btnMenu, &HUD::btnTimePortal, &HUD::btnChat, &HUD::btnCrew,
+                           &HUD::btnDailyActivities, &HUD::btnRecording, &HUD::btnFleets, &HUD::btnTutorialMenu})
+            (*hud).*field = Widget<Button>("Button");
+        for (auto field : {&HUD::mapNotification, &HUD::menuNotification, &HUD::entitlementsNotification, &HUD::chatNotification,
+                           &HUD::dailyActivitiesNotification, &HUD::crewNotification, &HUD::fleetNotification})
+            (*hud).*field = Badge("Badge");
+        hud->specialOfferContent = Widget<StoreContentPrefab>("SpecialTile");
+        hud->adaptiveOfferPopup = Widget<StoreContentPrefab>("AdaptiveTile");
+        hud->eventsBtn = Widget<EventHUDBtn>("Event");
+        hud->topHudBar = Widget<TopHudBar>("TopBar");
+        hud->locationInfo = Widget<LocationInfoPanel>("Location");
+        hud->locationInfo->visibilityGroup = Widget<ReravUveruv::CanvasGroup>("LocationGroup");
+        hud->notifier = Widget<HUDNotifier>("Strip");
+        hud->notifier->visibilityGroup = Widget<ReravUveruv::CanvasGroup>("StripGroup");
+        hud->activitiesAdNotification = Widget<AdNotificationIcon>("Ad");
+        hud->cadetChallengesMarker = Widget<ChallengeMarkerPrefab>("Cadet");
+        loop->Frame();
+        loop->Frame();
+    }
+    static int32_t Shown(const Ref<NotificationIcon>& badge) { return badge->get_Count(); }
+    static bool Visible(const Ref<ReravUveruv::CanvasGroup>& group) { return group->get_alpha() == 1.0f; }
+    static size_t Count(const std::string& call)
+    {
+        const auto& calls = StandInCalls::Calls();
+        return size_t(std::count(calls.begin(), calls.end(), call));
+    }
+    // The newest request to the path, answered.
+    void Answer(const std::string& path, int status, const std::string& body)
+    {
+        for (size_t i = ScriptedTransport::Get().Count(); i-- > 0;)
+            if (ScriptedTransport::Get().At(i).url.find(path) != std::string::npos && !ScriptedTransport::Get().At(i).answered)
+            {
+                ScriptedTransport::Get().Reply(i, status, body);
+                loop->Frame();
+                loop->Frame();
+                return;
+            }
+        ADD_FAILURE() << "no open request to " << path;
+    }
+    size_t Requests(const std::string& path) const
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
+            count += ScriptedTransport::Get().At(i).url.find(path) != std::string::npos;
+        return count;
+    }
+    static std::string OfferLayout(int32_t offerId)
+    {
+        return R"({"action":"data","name":"hud_special_offer","grids":[{"name":"offer_1x1","contents":[{"offer":{"id":)" +
+               std::to_string(offerId) + "}}]}]}";
+    }
+    void Seconds(double seconds)
+    {
+        loop->Frames(int(seconds / 0.02) + 1); // frames of 0.02 s
+    }
+
+    Ref<Account> account;
+    Ref<Character> captain;
+    Ref<HUD> hud;
+};
+
+// [SECTION] Start and modes
+
+TEST_F(HUDTest, StartRunsItsSeventeenStepsInOrderAndEntersOnLayerTwoInSystemMode)
+{
+    MakeHUD();
+    EXPECT_EQ(HUD::StartSteps(),
+              (std::vector<std::string>{"subscribe entitlements and invites", "offers", "chat badge and recording button", "mailbox",
+                                        "crew alerts", "system mode", "buttons", "markers and location", "quests, events and daily activities",
+                                        "captain's events", "fleet activities and travel", "enter", "calls to action and boss fights",
+                                        "chat and covered", "menu badge", "fleet invites", "top bar and map badge reset"}));
+    EXPECT_EQ(hud->get_Layer(), 2);
+    EXPECT_TRUE(hud->get_Entered());
+    EXPECT_TRUE(Visible(hud->systemModeGroup));
+    EXPECT_FALSE(Visible(hud->mapModeGroup));
+    EXPECT_FALSE(hud->btnRecording->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Count("ChallengeMarkerPrefab.Setup"), 1u);
+    EXPECT_EQ(Count("LocationInfoPanel.Setup"), 1u);
+    EXPECT_EQ(Count("AdNotificationIcon.Set(daily_activities)"), 1u);
+    EXPECT_EQ(Requests("/mail/fleet_invite_count"), 1u);
+    EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), 1u);
+    EXPECT_EQ(Requests("/commerce/adaptive_offer"), 1u);
+
+    hud->ShowMapMode();
+    EXPECT_FALSE(Visible(hud->systemModeGroup));
+    EXPECT_TRUE(Visible(hud->mapModeGroup));
+    EXPECT_FALSE(Visible(hud->notifier->visibilityGroup));
+    EXPECT_TRUE(Visible(hud->locationInfo->visibilityGroup));
+    EXPECT_FALSE(hud->get_Entered());
+    hud->ShowSystemMode();
+    EXPECT_TRUE(Visible(hud->notifier->visibilityGroup));
+    EXPECT_TRUE(hud->get_Entered());
+}
+
+TEST_F(HUDTest, AHUDWithEverySettingEmptyStartsAndRuns)
+{
+    account->environment = nullptr;
+    hud = Panel<HUD>("Bare");
+    loop->Frame();
+    loop->Frame();
+    EXPECT_TRUE(hud->get_Entered());
+    captain->DailyActivitiesChanged();
+    captain->DestinationChanged();
+    account->mailCounts->OnCountChanges();
+    hud->OnDestinationReached();
+    hud->TestForForcedOfferCheck(false);
+    hud->OnEscapePressed();
+    Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(5));
+    Seconds(1.5);
+    ReravUveruv::Object::DestroyImmediate(hud->get_gameObject());
+}
+
+// [SECTION] Buttons
+
+TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTheMapOpens)
+{
+    SetUnlockLevel(Texts::kSectorMapFeature, 12);
+    Panel<ErrorPanel>("Error");
+    const Ref<SectorMapPanel> map = Widget<SectorMapPanel>("SectorMap");
+    MakeHUD();
+    captain->level = 11;
+    StandInCalls::Clear();
+    hud->btnSectorMap->get_onClick()->Invoke();
+    const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+    ASSERT_TRUE(error->get_Entered());
+    EXPECT_EQ(error->title.ToUTF8(), "Locked");
+    EXPECT_EQ(error->message.ToUTF8(), "Map at level 12");
+    EXPECT_TRUE(StandInCalls::Calls().empty()) << "the map stays as it was";
+    error->Close();
+    captain->level = 12;
+    hud->btnSectorMap->get_onClick()->Invoke();
+    EXPECT_EQ(Count("SectorMapPanel.set_open(true)"), 1u);
+    hud->btnGalaxyMap->get_onClick()->Invoke();
+    EXPECT_EQ(Count("SectorMapPanel.set_open(false)"), 1u);
+}
+
+TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
+{
+    MakeHUD();
+    hud->btnDailyActivities->get_onClick()->Invoke();
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "no panel: the lock is cleared again";
+    EXPECT_TRUE(log->Take(0, "no panel of type DailyActivityPanel"));
+
+    const Ref<DailyActivityPanel> daily = Panel<DailyActivityPanel>("Daily");
+    loop->Frame();
+    hud->btnDailyActivities->get_onClick()->Invoke();
+    loop->Frame();
+    EXPECT_TRUE(daily->get_Entered());
+    EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << "the panel it opens unlocks";
+    UIMgr::get_Instance()->set_IsUILocked(false);
+}
+
+TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
+{
+    const Ref<MenuPanel> menu = Panel<MenuPanel>("Menu");
+    const Ref<CrewDetailsPanel> crew = Panel<CrewDetailsPanel>("Crew");
+    const Ref<StoreFront> store = Panel<StoreFront>("Store");
+    MakeHUD();
+    hud->btnMenu->get_onClick()->Invoke();
+    loop->Frame();
+    EXPECT_TRUE(menu->get_Entered());
+    hud->OnEscapePressed();
+    loop->Frame();
+    EXPECT_FALSE(menu->get_Entered()) << "back closes the menu first";
+    hud->btnCrew->get_onClick()->Invoke();
+    loop->Frame();
+    EXPECT_TRUE(crew->get_Entered());
+    crew->Close();
+    hud->btnTimePortal->get_onClick()->Invoke();
+    loop->Frame();
+    EXPECT_EQ(store->layoutSymbol.ToUTF8(), Texts::kTimePortalLayout);
+    EXPECT_TRUE(store->get_Entered());
+
+    // The recording button follows the recorder's events and stops a recording.
+    ReplayKit::SetAvailable(true);
+    ReplayKit::StartRecording();
+    EXPECT_TRUE(hud->btnRecording->get_gameObject()->get_activeSelf());
+    hud->btnRecording->get_onClick()->Invoke();
+    EXPECT_FALSE(ReplayKit::GetIsRecording());
+    EXPECT_FALSE(hud->btnRecording->get_gameObject()->get_activeSelf());
+}
+
+// [SECTION] Badges
+
+TEST_F(HUDTest, EachBadgeFollowsItsRecomputeTriggersFromTheFixture)
+{
+    account->mailCounts->counts[1] = 2;
+    ShipSchematicManager::get_instance()->SetBuildableShips(1);
+    account->entitlements->granted->Add(String(Texts::kEntitlementKind));
+    account->entitlements->granted->Add(String("other"));
+    Notification::SetNewChatsTotalCount(4);
+    CrewNotificationManager::get_instance()->alertCount = 6;
+    const Ref<DailyActivity> claimable = ScriptRuntime::New<DailyActivity>();
+    claimable->claimable = true;
+    captain->dailyActivities->Add(claimable);
+    captain->dailyActivities->Add(ScriptRuntime::New<DailyActivity>());
+    MakeHUD();
+    EXPECT_EQ(Shown(hud->menuNotification), 3) << "mail plus buildable ships";
+    EXPECT_EQ(Shown(hud->entitlementsNotification), 1);
+    EXPECT_EQ(Shown(hud->chatNotification), 4);
+    EXPECT_EQ(Shown(hud->crewNotification), 6);
+    EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 1);
+
+    const size_t scheduled = ScheduledNotifications::Schedules().size();
+    account->mailCounts->counts[2] = 5;
+    account->mailCounts->OnCountChanges();
+    EXPECT_EQ(Shown(hud->menuNotification), 8);
+    EXPECT_EQ(ScheduledNotifications::Schedules().size(), scheduled + 2) << "the two mailbox definitions";
+    ShipSchematicManager::get_instance()->SetBuildableShips(0);
+    EXPECT_EQ(Shown(hud->menuNotification), 7);
+    account->entitlements->granted->Add(String(Texts::kEntitlementKind));
+    EntitlementInfo::OnEntitlementsUpdated()();
+    EXPECT_EQ(Shown(hud->entitlementsNotification), 2);
+    Notification::SetNewChatsTotalCount(0);
+    EXPECT_EQ(Shown(hud->chatNotification), 0);
+    CrewNotificationManager::get_instance()->alertCount = 1;
+    CrewNotificationManager::get_instance()->Changed();
+    EXPECT_EQ(Shown(hud->crewNotification), 1);
+
+    // Monthly offers: the first symbol's record, else the second's, when claimable.
+    account->monthlyOffers = ScriptRuntime::New<ScriptRuntime::List<Ref<MonthlyOffer>>>();
+    for (auto [first, second] : {std::pair{"m1a", "m1b"}, {"m2a", "m2b"}})
+    {
+        const Ref<MonthlyOffer> offer = ScriptRuntime::New<MonthlyOffer>();
+        offer->firstSymbol = String(first);
+        offer->secondSymbol = String(second);
+        account->monthlyOffers->Add(offer);
+    }
+    for (auto [symbol, state] : {std::pair{"m1a", "used"}, {"m1b", "claimable"}, {"m2a", "claimable"}})
+    {
+        const Ref<OwnedEntitlement> owned = ScriptRuntime::New<OwnedEntitlement>();
+        owned->symbol = String(symbol);
+        owned->state = String(state);
+        account->entitlements->owned->Add(owned);
+    }
+    captain->LevelChanged();
+    EXPECT_EQ(Shown(hud->dailyActivitiesNotification), 3);
+    for (auto event : {&Character::DailyRewardsStateChanged, &Character::DailyActivitiesChanged, &Character::BoostBoundryCrossed})
+    {
+        claimable->claimable = !claimable->claimable;
+        ((*captain).*event)();
+        EXPECT_EQ(Shown(hud->dailyActivitiesNotification), claimable->claimable ? 3 : 2);
+    }
+}
+
+TEST_F(HUDTest, TheMapBadgeReadsZeroOneSecondAfterStartUntilTheNextCountChange)
+{
+    const Ref<Mission> mission = ScriptRuntime::New<Mission>();
+    mission->id = 1;
+    mission->state = 1;
+    mission->place = String("earth");
+    captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
+    captain->missions->Add(mission);
+    CallToActionManager::get_instance()->SetSortedCallsToAction();
+    MakeHUD();
+    EXPECT_EQ(Shown(hud->mapNotification), 1);
+    Seconds(0.5);
+    EXPECT_EQ(Shown(hud->mapNotification), 1);
+    Seconds(0.6);
+    EXPECT_EQ(Shown(hud->mapNotification), 0);
+    captain->ItemsChanged();
+    EXPECT_EQ(Shown(hud->mapNotification), 1) << "the next change restores it";
+    CallToActionManager::DispatchNotificationChange();
+    captain->ShuttlesChanged();
+    EXPECT_EQ(Shown(hud->mapNotification), 1);
+}
+
+TEST_F(HUDTest, OutsideAFleetAnActivityChangeOverwritesTheInvitesUntilTheNextInviteChange)
+{
+    MakeHUD();
+    account->inviteCounts->counts[0] = 2;
+    account->inviteCounts->OnCountChanges();
+    EXPECT_EQ(Shown(hud->fleetNotification), 2);
+    const Ref<FleetActivity> activity = ScriptRuntime::New<FleetActivity>();
+    activity->pendingCount = 5;
+    captain->fleetActivities->Add(activity);
+    captain->FleetActivitiesChanged();
+    EXPECT_EQ(Shown(hud->fleetNotification), 5);
+    account->inviteCounts->OnCountChanges();
+    EXPECT_EQ(Shown(hud->fleetNotification), 2);
+
+    // Inside a fleet invites change nothing, and joining resets nothing by itself.
+    account->fleet = ScriptRuntime::New<FleetInfo>();
+    account->fleet->id = 9;
+    account->inviteCounts->counts[0] = 7;
+    account->inviteCounts->OnCountChanges();
+    EXPECT_EQ(Shown(hud->fleetNotification), 2);
+    captain->FleetActivitiesChanged();
+    EXPECT_EQ(Shown(hud->fleetNotification), 5);
+}
+
+// [SECTION] The event button and boss fights
+
+TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
+{
+    const Ref<GameEvent> event = ScriptRuntime::New<GameEvent>();
+    event->id = 77;
+    event->nextEnd = Timestamp::FromOffset(0.5f);
+    event->victoryPoints = 3;
+    captain->events->Add(event);
+    Seconds(1.0);
+    ASSERT_TRUE(event->HasEnded());
+    MakeHUD();
+    EXPECT_TRUE(Visible(hud->eventsGroup));
+    EXPECT_EQ(Count("EventHUDBtn.SetEvent(77)"), 1u);
+
+    event->victoryPoints = 0;
+    captain->EventsChanged();
+    EXPECT_FALSE(Visible(hud->eventsGroup));
+    EXPECT_EQ(Account::OnNPECompleteChange().Count(), 1u);
+    captain->EventsChanged();
+    EXPECT_EQ(Account::OnNPECompleteChange().Count(), 1u) << "never subscribed twice";
+    event->nextEnd = Timestamp::FromOffset(100.0f);
+    Account::OnNPECompleteChange()();
+    EXPECT_TRUE(Visible(hud->eventsGroup));
+
+    account->npeComplete = false;
+    captain->EventsChanged();
+    EXPECT_FALSE(Visible(hud->eventsGroup)) << "the new-player experience comes first";
+}
+
+TEST_F(HUDTest, ABossFightPromptsOutsideTheFirstLoadOnly)
+{
+    const Ref<ConfirmationPopupPanel> popup = Panel<ConfirmationPopupPanel>("Confirmation");
+    MakeHUD();
+    captain->BossFightAdded(ScriptRuntime::New<BossFight>(), true);
+    EXPECT_FALSE(popup->get_Entered());
+    captain->BossFightAdded(ScriptRuntime::New<BossFight>(), false);
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_TRUE(popup->shown->useBigConfirm);
+    EXPECT_EQ(popup->shown->confirmText.ToUTF8(), Texts::kBossFightConfirm);
+}
+
+// [SECTION] Offers
+
+TEST_F(HUDTest, TheSpecialOfferOpensItselfAtMostOnceAndASecondAnswerOnlyFillsTheTile)
+{
+    const Ref<SpecialOfferPanel> special = Panel<SpecialOfferPanel>("SpecialOffer");
+    MakeHUD();
+    Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(41));
+    EXPECT_TRUE(hud->featuredOfferIsActive);
+    EXPECT_TRUE(Visible(hud->specialOfferGroup));
+    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(41)"), 1u);
+    EXPECT_EQ(hud->displayedOffers, std::vector<int32_t>{41});
+    special->Close();
+    loop->Frame();
+
+    hud->CheckOffers(true);
+    Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(41));
+    EXPECT_EQ(Count("StoreContentPrefab.Set(offer_1x1,hud_special_offer,0)"), 2u);
+    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(41)"), 1u) << "already opened once";
+
+    // The login queue's opener follows the active tile.
+    EXPECT_EQ(hud->ForceSpecialOfferPopupIfActive().Get(), special.Get());
+
+    // An empty answer hides the tile; a failed request too, keeping the flag.
+    hud->CheckOffers(true);
+    Answer("/commerce/store_layout/hud_special_offer", 200, R"({"action":"data","grids":[]})");
+    EXPECT_FALSE(Visible(hud->specialOfferGroup));
+    UIExtensions::SetVisible(hud->specialOfferGroup, true);
+    hud->CheckOffers(true);
+    Answer("/commerce/store_layout/hud_special_offer", 500, "{}");
+    EXPECT_FALSE(Visible(hud->specialOfferGroup));
+    EXPECT_TRUE(hud->featuredOfferIsActive);
+    log->TakeAll(0);
+    log->TakeAll(2);
+}
+
+TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
+{
+    Panel<SpecialOfferPanel>("SpecialOffer");
+    account->environment->adaptiveOffersEnabled = true;
+    account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
+    account->adaptiveOffer->count = 1;
+    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    MakeHUD();
+    captain->DestinationChanged();
+    EXPECT_TRUE(hud->travelling);
+    Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(8));
+    Answer("/commerce/adaptive_offer", 500, "{}"); // a failure counts as success
+    Seconds(0.5);
+    EXPECT_TRUE(Visible(hud->specialOfferGroup));
+    EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
+    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(8)"), 0u);
+    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(0)"), 0u);
+    EXPECT_FALSE(hud->adaptiveOfferShown);
+    log->TakeAll(0);
+    log->TakeAll(2);
+}
+
+TEST_F(HUDTest, WithAPollIntervalOfZeroThePollIsNeverScheduledButCoveredChangesLookAtAdaptiveOffers)
+{
+    account->environment->hudOfferPollInterval = 0;
+    MakeHUD();
+    const auto polls = [] {
+        const auto& schedules = ScheduledNotifications::Schedules();
+        return std::count_if(schedules.begin(), schedules.end(), [](const auto& s) { return s.key == Texts::kOfferPollNotificationKey; });
+    };
+    EXPECT_EQ(polls(), 0);
+    const size_t requests = Requests("/commerce/store_layout/hud_special_offer");
+    UIMgr::OnCoveredChanged()(true);
+    UIMgr::OnCoveredChanged()(false);
+    EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests) << "no re-check of special offers";
+    EXPECT_EQ(polls(), 0);
+
+    // Adaptive offers are looked at again on every covered change.
+    account->environment->adaptiveOffersEnabled = true;
+    account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
+    account->adaptiveOffer->count = 1;
+    account->adaptiveOffer->expiresAt = Timestamp::FromOffset(600.0f);
+    UIMgr::OnCoveredChanged()(true);
+    EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
+    account->adaptiveOffer->count = 0;
+    UIMgr::OnCoveredChanged()(false);
+    EXPECT_FALSE(Visible(hud->adaptiveOfferGroup));
+}
+
+TEST_F(HUDTest, WithAPollIntervalThePollIsScheduledAndAnUncoveringAfterItRechecks)
+{
+    account->environment->hudOfferPollInterval = 30;
+    MakeHUD();
+    ASSERT_EQ(ScheduledNotifications::Schedules().size(), 1u);
+    EXPECT_EQ(ScheduledNotifications::Schedules()[0].key, Texts::kOfferPollNotificationKey);
+    EXPECT_EQ(ScheduledNotifications::Schedules()[0].delaySeconds, 30.0);
+    const size_t requests = Requests("/commerce/store_layout/hud_special_offer");
+    UIMgr::OnCoveredChanged()(false);
+    EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests) << "too soon";
+    Seconds(31);
+    UIMgr::OnCoveredChanged()(false);
+    EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests + 1);
+    EXPECT_TRUE(ScheduledNotifications::Fire(Texts::kOfferPollNotificationKey));
+    EXPECT_EQ(Requests("/commerce/store_layout/hud_special_offer"), requests + 2);
+}
+
+// [SECTION] Travel
+
+TEST_F(HUDTest, AQuestSetPendingBeforeATravelResumesOneSecondAfterArrivalOnce)
+{
+    const Ref<SectorMapPanel> map = Widget<SectorMapPanel>("SectorMap");
+    MakeHUD();
+    const Ref<Quest> quest = ScriptRuntime::New<Quest>();
+    quest->id = 31;
+    int actions = 0;
+    HUD::SetQuestPendingTravel(quest, {});
+    HUD::SetActionPendingTravel(ScriptRuntime::Delegate<void()>::From([&actions] { ++actions; }));
+    captain->DestinationChanged();
+    captain->DestinationChanged();
+    EXPECT_EQ(map->DestinationReached.Count(), 2u) << "the HUD once, and the quest strip";
+    map->RaiseDestinationReached();
+    EXPECT_FALSE(hud->travelling);
+    EXPECT_EQ(Count("LocationInfoPanel.OnDestinationReached"), 1u);
+    Seconds(0.9);
+    EXPECT_EQ(Count("Quest.Resume(31)"), 0u);
+    Seconds(0.2);
+    EXPECT_EQ(Count("Quest.Resume(31)"), 1u);
+    EXPECT_EQ(actions, 1);
+    map->RaiseDestinationReached();
+    Seconds(1.5);
+    EXPECT_EQ(Count("Quest.Resume(31)"), 1u) << "once";
+    EXPECT_EQ(actions, 1);
+}
+
+// [SECTION] Listeners
+
+TEST_F(HUDTest, DestroyedTheHUDLeavesEveryListenerItAddedBehindNone)
+{
+    const Ref<SectorMapPanel> map = Widget<SectorMapPanel>("SectorMap");
+    const auto counts = [&] {
+        std::vector<size_t> all = {EntitlementInfo::OnEntitlementsUpdated().Count(), account->inviteCounts->OnCountChanges.Count(),
+                                   account->mailCounts->OnCountChanges.Count(), CrewNotificationManager::get_instance()->Changed.Count(),
+                                   captain->DailyRewardsStateChanged.Count(), captain->DailyActivitiesChanged.Count(),
+                                   captain->LevelChanged.Count(), captain->BoostBoundryCrossed.Count(), captain->EventsChanged.Count(),
+                                   captain->FleetActivitiesChanged.Count(), captain->DestinationChanged.Count(),
+                                   captain->ShuttlesChanged.Count(), captain->ItemsChanged.Count(), captain->BossFightAdded.Count(),
+                                   CallToActionManager::get_instance()->NotificationCountChanged.Count(), Notification::ChatCountListenerCount(),
+                                   UIMgr::OnCoveredChanged().Count(), ShipSchematicManager::get_instance()->BuildableShipsChanged.Count(),
+                                   ReplayKit::ListenerCount(), map->DestinationReached.Count(), Account::OnNPECompleteChange().Count(),
+                                   Account::OnMoneyChange().Count(), Account::OnVipLevelChange().Count()};
+        return all;
+    };
+    Widget<Notification>("Notification");
+    const std::vector<size_t> before = counts();
+    MakeHUD();
+    captain->DestinationChanged(); // the arrival subscription
+    EXPECT_NE(counts(), before);
+    ReravUveruv::Object::DestroyImmediate(hud->notifier->get_gameObject()); // the strip removes its own
+    ReravUveruv::Object::DestroyImmediate(hud->get_gameObject());
+    EXPECT_EQ(counts(), before);
+}
+} // namespace
+} // namespace GameTests

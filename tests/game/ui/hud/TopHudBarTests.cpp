@@ -1,0 +1,223 @@
+// The top bar and the top menu on the UI harness: the money texts, the visibility flags with the
+// honor-store switch, the buttons wired once per opening, the prompts and the VIP toast.
+#include "tests/Shared/game/kit/GameTestKit.h"
+#include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/ui/hud/HudTestSupport.h"
+
+#include "game/core/config/PlayerEnvironment.h"
+#include "game/core/player/Account.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/features/store/StorePanels.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/TopHudBar.h"
+#include "game/util/StandIns.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace GameTests
+{
+namespace
+{
+using namespace Game;
+using ReravUveruv::UI::Button;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+using Text::LumitextUI;
+namespace Texts = Protocol::Hud;
+
+class TopBarTest : public GameUITests::GameUITest
+{
+protected:
+    void SetUp() override
+    {
+        GameUITest::SetUp();
+        account = FileAccount();
+        account->environment = PlayerEnvironment::New();
+        account->environment->Init();
+        account->credits = 1200;
+        account->merits = 30;
+        account->veltrium = 7;
+        account->honor = 450;
+        StandInCalls::Clear();
+        NotificationPopupPanel::QueuedToasts().clear();
+        NotificationPopupPanel::QueuedToastIcons().clear();
+        SetLanguageText(Texts::kVipLevelKey, "VIP {0}");
+        const Ref<ReravUveruv::GameObject> host = MakeRect("TopBar");
+        bar = host->AddComponent<TopHudBar>();
+        bar->mainGroup = host->AddComponent<ReravUveruv::CanvasGroup>();
+        bar->secondaryGroup = MakeRect("Secondary", host)->AddComponent<ReravUveruv::CanvasGroup>();
+        for (auto [field, name] : {std::pair{&TopHudBar::creditsText, "Credits"}, {&TopHudBar::meritsText, "Merits"},
+                                   {&TopHudBar::premiumText, "Premium"}, {&TopHudBar::honorText, "Honor"}})
+            (*bar).*field = MakeRect(name, host)->AddComponent<LumitextUI>();
+        for (auto [field, name] : {std::pair{&TopHudBar::exchangeButton, "Exchange"}, {&TopHudBar::dailyActivitiesButton, "Daily"},
+                                   {&TopHudBar::currencyStoreButton, "Currency"}, {&TopHudBar::infoButton, "Info"},
+                                   {&TopHudBar::honorStoreButton, "HonorStore"}})
+            (*bar).*field = MakeRect(name, host)->AddComponent<Button>();
+        bar->stimPackTimer = MakeRect("Stim", host)->AddComponent<StimPackTimer>();
+        bar->charPanelWidget = MakeRect("Captain", host)->get_transform();
+        RunFrames(2);
+    }
+    void TearDown() override
+    {
+        bar = nullptr;
+        account = nullptr;
+        GameUITest::TearDown();
+    }
+    static std::string Text(const Ref<LumitextUI>& label) { return label->get_text().ToUTF8(); }
+    static size_t Count(const std::string& call)
+    {
+        const auto& calls = StandInCalls::Calls();
+        return size_t(std::count(calls.begin(), calls.end(), call));
+    }
+    template <class T>
+    static bool Active(const Ref<T>& component)
+    {
+        return component->get_gameObject()->get_activeSelf();
+    }
+
+    Ref<Account> account;
+    Ref<TopHudBar> bar;
+};
+
+TEST_F(TopBarTest, OpeningShowsTheMoneyAndFollowsItsChangesUntilCleanedUp)
+{
+    bar->Open(true);
+    EXPECT_EQ(bar->mainGroup->get_alpha(), 1.0f);
+    EXPECT_EQ(bar->secondaryGroup->get_alpha(), 0.0f);
+    EXPECT_EQ(Text(bar->creditsText), "1200");
+    EXPECT_EQ(Text(bar->meritsText), "30");
+    EXPECT_EQ(Text(bar->premiumText), "7");
+    EXPECT_EQ(Text(bar->honorText), "450");
+
+    account->credits = 5;
+    Account::OnMoneyChange()();
+    EXPECT_EQ(Text(bar->creditsText), "5");
+
+    // A bar without honorText updates the other three.
+    const Ref<LumitextUI> honor = bar->honorText;
+    bar->honorText = nullptr;
+    account->merits = 31;
+    account->honor = 1;
+    bar->UpdateMoney();
+    EXPECT_EQ(Text(bar->meritsText), "31");
+    EXPECT_EQ(Text(honor), "450");
+
+    bar->Close();
+    EXPECT_EQ(bar->mainGroup->get_alpha(), 0.0f);
+    account->credits = 99;
+    Account::OnMoneyChange()();
+    EXPECT_EQ(Text(bar->creditsText), "5") << "a closed bar follows nothing";
+    EXPECT_EQ(Account::OnMoneyChange().Count(), 0u);
+    EXPECT_EQ(Account::OnVipLevelChange().Count(), 0u);
+    EXPECT_EQ(Count("StimPackTimer.Show(false)"), 2u) << "once by the visibility, once by the cleanup";
+}
+
+TEST_F(TopBarTest, TheFlagsSetWhatShowsAndTheHonorStoreAlsoNeedsTheEnvironmentsSwitch)
+{
+    struct Case
+    {
+        bool flag, environment, shown;
+    } const cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const Case& c : cases)
+    {
+        bar->showHonorStore = c.flag;
+        account->environment->honorStoreEnabled = c.environment;
+        bar->UpdateVisibility();
+        EXPECT_EQ(Active(bar->honorStoreButton), c.shown) << c.flag << c.environment;
+    }
+    bar->showCharPanel = false;
+    bar->showExchangeButton = false;
+    bar->showStimPack = true;
+    bar->UpdateVisibility();
+    EXPECT_FALSE(Active(bar->charPanelWidget));
+    EXPECT_FALSE(Active(bar->exchangeButton));
+    EXPECT_TRUE(Active(bar->currencyStoreButton));
+    EXPECT_TRUE(bar->stimPackTimer->shown);
+
+    // Without an environment the honor store stays hidden; a bar with nothing set does nothing.
+    account->environment = nullptr;
+    bar->UpdateVisibility();
+    EXPECT_FALSE(Active(bar->honorStoreButton));
+    const Ref<TopHudBar> bare = MakeRect("Bare")->AddComponent<TopHudBar>();
+    bare->Open(false);
+    bare->UpdateMoney();
+    bare->Close();
+}
+
+TEST_F(TopBarTest, OpenCloseOpenRunsEachButtonOncePerPress)
+{
+    bar->Open(true);
+    bar->Close();
+    bar->Open(true);
+    bar->exchangeButton->get_onClick()->Invoke();
+    EXPECT_EQ(Count("PurchasePopupPanel.OpenExchange(0,)"), 1u);
+    bar->infoButton->get_onClick()->Invoke();
+    EXPECT_EQ(StandInCalls::Calls().back().rfind("ItemInfoPopup.ShowMessage(", 0), 0u);
+    bar->currencyStoreButton->get_onClick()->Invoke();
+    EXPECT_EQ(Count("CurrencyStorePanel.OpenCurrency"), 1u);
+    for (const Ref<Button>& button : {bar->exchangeButton, bar->infoButton, bar->currencyStoreButton, bar->honorStoreButton, bar->dailyActivitiesButton})
+        EXPECT_EQ(button->get_onClick()->GetCallCount(), 1);
+}
+
+TEST_F(TopBarTest, ThePromptsCloseLayersSixAndSevenAndOpenTheirPanelOnConfirm)
+{
+    const Ref<ConfirmationPopupPanel> popup = MakePanel<ConfirmationPopupPanel>("Confirmation");
+    const Ref<HonorStorePanel> honorStore = MakePanel<HonorStorePanel>("HonorStore");
+    const Ref<DailyActivityPanel> daily = MakePanel<DailyActivityPanel>("Daily");
+    RunFrames(2);
+    bar->Open(true);
+    bar->honorStoreButton->get_onClick()->Invoke();
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->shown->confirmText.ToUTF8(), Texts::kPromptConfirmText);
+    popup->Confirm();
+    RunFrames(1);
+    EXPECT_TRUE(honorStore->get_Entered());
+
+    bar->dailyActivitiesButton->get_onClick()->Invoke();
+    popup->Cancel();
+    RunFrames(1);
+    EXPECT_FALSE(daily->get_Entered()) << "cancel opens nothing";
+    bar->dailyActivitiesButton->get_onClick()->Invoke();
+    popup->Confirm();
+    RunFrames(1);
+    EXPECT_TRUE(daily->get_Entered());
+}
+
+TEST_F(TopBarTest, AVipRiseShowsTheToastWithTheNewLevel)
+{
+    bar->Open(true);
+    account->vipLevel = 4;
+    Account::OnVipLevelChange()();
+    ASSERT_EQ(NotificationPopupPanel::QueuedToasts().size(), 1u);
+    EXPECT_EQ(NotificationPopupPanel::QueuedToasts()[0].ToUTF8(), "VIP 4");
+    ASSERT_TRUE(NotificationPopupPanel::QueuedToastIcons()[0]);
+    bar->Cleanup();
+    Account::OnVipLevelChange()();
+    EXPECT_EQ(NotificationPopupPanel::QueuedToasts().size(), 1u);
+}
+
+TEST_F(TopBarTest, TheTopMenuFiresItsTriggersAndItsPanelIsOnLayerThree)
+{
+    // The animator front is not produced as a component in this world; the menu is given one.
+    const Ref<TopMenu> menu = MakeRect("TopMenu")->AddComponent<TopMenu>();
+    const Ref<ReravUveruv::Animator> animator = ScriptRuntime::New<ReravUveruv::Animator>();
+    menu->animator = animator;
+    menu->OpenMenu();
+    menu->CloseMenu();
+    EXPECT_EQ(animator->GetRecordedTriggerCalls(),
+              (std::vector<std::string>{std::string("set:") + Texts::kTopMenuOpenTrigger, std::string("set:") + Texts::kTopMenuCloseTrigger}));
+    EXPECT_EQ(MakePanel<TopMenuPanel>("TopMenuPanel")->get_Layer(), 3);
+    // Without an animator nothing happens.
+    MakeRect("Plain")->AddComponent<TopMenu>()->OpenMenu();
+}
+} // namespace
+} // namespace GameTests
