@@ -568,8 +568,9 @@ void ParticleSystem::SetStartColor(const ColorRGBAf& color)
 
 void ParticleSystem::GetNumTiles(int& tilesX, int& tilesY) const
 {
-    tilesX = 1;
-    tilesY = 1;
+    const bool sheet = m_UVModule->GetEnabled();
+    tilesX = sheet ? m_UVModule->GetTilesX() : 1;
+    tilesY = sheet ? m_UVModule->GetTilesY() : 1;
 }
 
 ParticleSystem* ParticleSystem::GetRootSystem()
@@ -696,6 +697,9 @@ void ParticleSystem::AllocateParticleArrays(ParticleSystem& system)
         system.SetUses3DRotation();
     if (system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled())
         system.SetUsesRotationalSpeed();
+    if ((system.m_RotationModule->GetEnabled() && system.m_RotationModule->GetSeparateAxes()) ||
+        (system.m_RotationBySpeedModule->GetEnabled() && system.m_RotationBySpeedModule->GetSeparateAxes()))
+        system.SetUses3DRotation();
 }
 
 size_t ParticleSystem::AddNewParticles(ParticleSystemParticles& particles, size_t count) const
@@ -943,8 +947,13 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
                                    clearRotationalSpeed);
     // Each module's update joins its pass as the module gains its settings.
+    const float rotationShare = system.m_InitialModule->GetRandomizeRotationDirection();
     if (system.m_RotationModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotation);
+        system.m_RotationModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare, first,
+                                        end);
+    }
     if (system.m_VelocityModule->GetEnabled())
         ModulePass(kParticlePassVelocity);
     if (system.m_InheritVelocityModule->GetEnabled())
@@ -956,7 +965,11 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     if (system.m_ClampVelocityModule->GetEnabled())
         ModulePass(kParticlePassClampVelocity);
     if (system.m_RotationBySpeedModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotationBySpeed);
+        system.m_RotationBySpeedModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare,
+                                               first, end);
+    }
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
@@ -1073,9 +1086,21 @@ void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncremen
         temp.color[i] = particles.color[i];
         temp.size[i] = particles.size[i];
     }
-    // The colour, size and sheet modules scale these copies as their settings land.
-    (void)modules;
-    if (temp.sheetIndex != nullptr)
+    if (first >= end)
+        return;
+    if (modules.color != nullptr && modules.color->GetEnabled())
+        modules.color->Update(particles, temp.color, first, end);
+    if (modules.colorBySpeed != nullptr && modules.colorBySpeed->GetEnabled())
+        modules.colorBySpeed->Update(particles, temp.color, first, end);
+    if (modules.size != nullptr && modules.size->GetEnabled())
+        modules.size->Update(particles, temp.size, first, end);
+    if (modules.sizeBySpeed != nullptr && modules.sizeBySpeed->GetEnabled())
+        modules.sizeBySpeed->Update(particles, temp.size, first, end);
+    if (temp.sheetIndex == nullptr)
+        return;
+    if (modules.uv != nullptr && modules.uv->GetEnabled())
+        modules.uv->Update(particles, temp.sheetIndex, first, end);
+    else
         for (size_t i = first; i < end; ++i)
             temp.sheetIndex[i] = 0.0f;
 }
@@ -1117,13 +1142,15 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
 
 bool ParticleSystem::DetermineSupportsProcedural() const
 {
-    // The rotation, velocity and force modules join once their closed-form parts are built.
+    // The velocity and force modules join once their closed-form parts are built.
     const ParticleSystemModule* const stepped[] = {
         m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
-        m_RotationModule,       m_VelocityModule,      m_ForceModule};
+        m_VelocityModule,       m_ForceModule};
     for (const ParticleSystemModule* module : stepped)
         if (module->GetEnabled())
             return false;
+    if (m_RotationModule->GetEnabled() && !m_RotationModule->SupportsProcedural())
+        return false;
     return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
 }
 
@@ -1176,6 +1203,8 @@ void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemPart
         }
         ++r;
     }
+    if (system.m_RotationModule->GetEnabled())
+        system.m_RotationModule->UpdateProcedural(state, particles, initial.GetRandomizeRotationDirection());
 }
 
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
