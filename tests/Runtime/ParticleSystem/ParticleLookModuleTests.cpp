@@ -199,6 +199,34 @@ TEST_F(ParticleLook, RotationClosedFormTurnsOnlyZWithoutSeparateAxes)
     EXPECT_TRUE(rotation.SupportsProcedural());
 }
 
+TEST_F(ParticleLook, RotationKeepsTheClosedFormOnlyOverLifetime)
+{
+    ParticleSystem* system = MakeSystem();
+    struct Case
+    {
+        bool overLifetime, bySpeed, want;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+    for (const Case& c : cases)
+    {
+        system->GetRotationModule().SetEnabled(c.overLifetime);
+        system->GetRotationBySpeedModule().SetEnabled(c.bySpeed);
+        // A read recomputes whether the closed form applies.
+        dynamic_array<uint8_t> bytes;
+        MemoryCacheWriter writeCacher(bytes);
+        StreamedBinaryWrite<false> writer;
+        writer.Init(0, BuildTargetSelection()).InitWrite(writeCacher);
+        system->VirtualRedirectTransfer(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        MemoryCacheReader cacher(bytes);
+        StreamedBinaryRead<false> reader(0);
+        reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
+        system->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        EXPECT_EQ(system->GetState().supportsProcedural, c.want) << c.overLifetime << c.bySpeed;
+    }
+}
+
 TEST(ParticleRotationStored, FieldsRangeAndRoundTrip)
 {
     RotationBySpeedModule module;
