@@ -3,6 +3,7 @@
 // sheet positions, stored fields and clamps.
 
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
+#include "tests/Shared/StreamedTransfer.h"
 #include "tests/Shared/TypeTreeNames.h"
 
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
@@ -63,35 +64,12 @@ AnimationCurve Line(float from, float to)
     return c;
 }
 
+// from's stored fields read into to.
 template <class T>
-std::vector<std::string> StoredNames(T& value)
+void RoundTrip(T& from, T& to)
 {
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &value, int(sizeof value));
-    proxy.Transfer(value, "Base");
-    return korvotest::ChildNames(tree.Root());
-}
-
-template <class T>
-dynamic_array<uint8_t> Write(T& value)
-{
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-    value.Transfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    return bytes;
-}
-
-template <class T>
-void Read(T& value, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<false> reader(0);
-    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    value.Transfer(reader);
-    EXPECT_EQ(reader.GetCachedReader().End(), bytes.size());
+    const dynamic_array<uint8_t> bytes = korvotest::WriteStreamed(from);
+    EXPECT_EQ(korvotest::ReadStreamed(to, bytes), bytes.size());
 }
 
 // [SECTION] Rotation
@@ -230,10 +208,10 @@ TEST_F(ParticleLook, RotationKeepsTheClosedFormOnlyOverLifetime)
 TEST(ParticleRotationStored, FieldsRangeAndRoundTrip)
 {
     RotationBySpeedModule module;
-    EXPECT_EQ(StoredNames(module),
+    EXPECT_EQ(korvotest::StoredFieldNames(module),
               (std::vector<std::string>{"enabled", "x", "y", "curve", "separateAxes", "range"}));
     RotationModule plain;
-    EXPECT_EQ(StoredNames(plain), (std::vector<std::string>{"enabled", "x", "y", "curve", "separateAxes"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(plain), (std::vector<std::string>{"enabled", "x", "y", "curve", "separateAxes"}));
     const Vector2f cases[][2] = {{{3.0f, 3.0f}, {3.0f, 3.001f}},
                                  {{5.0f, 1.0f}, {5.0f, 5.001f}},
                                  {{0.0f, 1.0f}, {0.0f, 1.0f}}};
@@ -249,7 +227,7 @@ TEST(ParticleRotationStored, FieldsRangeAndRoundTrip)
     module.GetCurve(1).SetScalar(7.0f);
     module.SetRange(Vector2f(1.0f, 9.0f));
     RotationBySpeedModule back;
-    Read(back, Write(module));
+    RoundTrip(module, back);
     EXPECT_TRUE(back.GetEnabled());
     EXPECT_TRUE(back.GetSeparateAxes());
     EXPECT_EQ(back.GetCurve(1).scalar, 7.0f);
@@ -338,13 +316,13 @@ TEST(ParticleColorModule, BySpeedMapsTheRange)
     // Stored range (5, 5) reads back as (4.999, 5).
     module.SetRange(Vector2f(5.0f, 5.0f));
     ColorBySpeedModule back;
-    Read(back, Write(module));
+    RoundTrip(module, back);
     back.CheckConsistency();
     EXPECT_FLOAT_EQ(back.GetRange().x, 4.999f);
     EXPECT_EQ(back.GetRange().y, 5.0f);
-    EXPECT_EQ(StoredNames(back), (std::vector<std::string>{"enabled", "gradient", "range"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(back), (std::vector<std::string>{"enabled", "gradient", "range"}));
     ColorModule plain;
-    EXPECT_EQ(StoredNames(plain), (std::vector<std::string>{"enabled", "gradient"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(plain), (std::vector<std::string>{"enabled", "gradient"}));
 }
 
 TEST(ParticleColorModule, RandomGradientEvaluatesDirectly)
@@ -426,7 +404,7 @@ TEST(ParticleSizeModule, ScalesByModeAndNeverBelowZero)
     reset();
     bySpeed.Update(p, size, 0, 1);
     EXPECT_NEAR(size[0], 1.0f, 1e-4f);
-    EXPECT_EQ(StoredNames(bySpeed), (std::vector<std::string>{"enabled", "curve", "range"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(bySpeed), (std::vector<std::string>{"enabled", "curve", "range"}));
 }
 
 TEST_F(ParticleLook, RenderTimeModulesRunOnTheCopiesOnly)
@@ -542,7 +520,7 @@ TEST(ParticleSheet, SingleRow)
 TEST(ParticleSheet, StoredFieldsAndClamps)
 {
     UVModule uv;
-    EXPECT_EQ(StoredNames(uv), (std::vector<std::string>{"enabled", "frameOverTime", "tilesX", "tilesY",
+    EXPECT_EQ(korvotest::StoredFieldNames(uv), (std::vector<std::string>{"enabled", "frameOverTime", "tilesX", "tilesY",
                                                          "animationType", "rowIndex", "cycles", "randomRow"}));
     struct Case
     {
@@ -573,7 +551,7 @@ TEST(ParticleSheet, StoredFieldsAndClamps)
         uv.GetCurve().scalar = c.scalar;
         uv.SetAnimationType(c.type);
         UVModule back;
-        Read(back, Write(uv));
+        RoundTrip(uv, back);
         back.CheckConsistency();
         EXPECT_EQ(back.GetCycles(), c.wantCycles) << c.cycles;
         EXPECT_EQ(back.GetRowIndex(), c.wantRow);

@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "tests/Shared/TypeTreeNames.h"
+#include "tests/Shared/StreamedTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -334,40 +335,21 @@ TEST(MinMaxGradient, BadKeyCountsDoNotCrash)
 template <class T>
 dynamic_array<uint8_t> Write(T& value)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-    value.Transfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    return bytes;
+    return korvotest::WriteStreamed(value);
 }
 
 template <class T>
 void Read(T& value, const dynamic_array<uint8_t>& bytes)
 {
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<false> reader(0);
-    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    value.Transfer(reader);
-    EXPECT_EQ(reader.GetCachedReader().End(), bytes.size());
-}
-
-template <class T>
-std::vector<std::string> FieldNames(T& value)
-{
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &value, int(sizeof value));
-    proxy.Transfer(value, "Base");
-    return korvotest::ChildNames(tree.Root());
+    EXPECT_EQ(korvotest::ReadStreamed(value, bytes), bytes.size());
 }
 
 TEST(MinMaxStoredForm, FieldOrderAndRoundTrip)
 {
     MinMaxCurve c;
-    EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
     MinMaxGradient g;
-    EXPECT_EQ(FieldNames(g),
+    EXPECT_EQ(korvotest::StoredFieldNames(g),
               (std::vector<std::string>{"maxGradient", "minGradient", "minColor", "maxColor", "minMaxState"}));
 
     c.GetMax() = Keys({{0.0f, 1.0f}, {0.5f, 3.0f}, {1.0f, 2.0f}});
