@@ -34,6 +34,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const PxGeometry& g)
         hull->setMargin(0.01f);
         return hull;
     }
+    case PxGeometryType::eTRIANGLEMESH:
+        if (!g.triangleMesh)
+            return nullptr;
+        return std::make_unique<btScaledBvhTriangleMeshShape>(g.triangleMesh->bulletShape(), ToBt(g.meshScale));
     default: return nullptr;
     }
 }
@@ -48,6 +52,9 @@ bool ValidGeometry(const PxGeometry& g)
     case PxGeometryType::eCAPSULE: return pos(g.radius) && std::isfinite(g.halfHeight) && g.halfHeight >= 0;
     case PxGeometryType::eCONVEXMESH:
         return g.convexMesh && g.meshScale.isFinite() && g.meshScale.x != 0 && g.meshScale.y != 0 && g.meshScale.z != 0;
+    case PxGeometryType::eTRIANGLEMESH:
+        return g.triangleMesh && g.meshScale.isFinite() && g.meshScale.x != 0 && g.meshScale.y != 0 &&
+               g.meshScale.z != 0;
     default: return false;
     }
 }

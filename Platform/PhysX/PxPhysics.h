@@ -17,6 +17,8 @@ class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
 class btDiscreteDynamicsWorld;
+class btBvhTriangleMeshShape;
+class btTriangleIndexVertexArray;
 
 namespace physx
 {
@@ -280,6 +282,55 @@ private:
     std::vector<PxVec3> m_Points; // the hull's points, reduced
 };
 
+// ---- Triangle meshes and height fields (cooked through PxCooking.h) ----
+
+// A static triangle mesh; triangles keep the cooked order (the face remap is the identity).
+class PxTriangleMesh
+{
+public:
+    void release();
+    PxU32 getNbVertices() const { return PxU32(m_Vertices.size()); }
+    PxU32 getNbTriangles() const { return PxU32(m_Indices.size() / 3); }
+    const std::vector<PxVec3>& vertices() const { return m_Vertices; }
+    const std::vector<PxU32>& indices() const { return m_Indices; } // wound as simulated
+    btBvhTriangleMeshShape* bulletShape() const { return m_Shape.get(); }
+
+private:
+    friend class PxPhysics;
+    PxTriangleMesh();
+    ~PxTriangleMesh();
+    std::vector<PxVec3> m_Vertices;
+    std::vector<PxU32> m_Indices;
+    std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+    std::unique_ptr<btBvhTriangleMeshShape> m_Shape;
+};
+
+struct PxHeightFieldSample
+{
+    std::int16_t height = 0;
+    std::uint8_t materialIndex0 = 0, materialIndex1 = 0;
+};
+
+struct PxHeightFieldDesc
+{
+    PxU32 nbRows = 0, nbColumns = 0;
+    const PxHeightFieldSample* samples = nullptr;
+};
+
+// Height fields are made and released; no shape uses them yet.
+class PxHeightField
+{
+public:
+    void release() { delete this; }
+    PxU32 getNbRows() const { return m_Rows; }
+    PxU32 getNbColumns() const { return m_Columns; }
+
+private:
+    friend class PxPhysics;
+    PxU32 m_Rows = 0, m_Columns = 0;
+    std::vector<PxHeightFieldSample> m_Samples;
+};
+
 struct PxGeometry
 {
     PxGeometryType::Enum type;
@@ -287,6 +338,7 @@ struct PxGeometry
     float radius = 0;     // sphere, capsule
     float halfHeight = 0; // capsule, along x
     PxConvexMesh* convexMesh = nullptr;
+    PxTriangleMesh* triangleMesh = nullptr;
     PxVec3 meshScale{1, 1, 1};
 
 protected:
@@ -310,6 +362,16 @@ struct PxConvexMeshGeometry : PxGeometry
         : PxGeometry(PxGeometryType::eCONVEXMESH)
     {
         convexMesh = m;
+        meshScale = scale;
+    }
+};
+
+struct PxTriangleMeshGeometry : PxGeometry
+{
+    explicit PxTriangleMeshGeometry(PxTriangleMesh* m, const PxVec3& scale = {1, 1, 1})
+        : PxGeometry(PxGeometryType::eTRIANGLEMESH)
+    {
+        triangleMesh = m;
         meshScale = scale;
     }
 };
@@ -640,6 +702,8 @@ private:
     std::vector<PxTriggerPair> m_LostTriggers;
 };
 
+class PxInputData;
+
 class PxPhysics
 {
 public:
@@ -655,6 +719,11 @@ public:
     PxU32 getMaterials(PxMaterial** out, PxU32 capacity) const;
     // Cooking: the hull of the points (at most 255 kept).
     PxConvexMesh* createConvexMesh(const PxVec3* points, PxU32 count);
+    // Meshes from streams that PxCooking wrote; null (with an error) for a stream it did not write.
+    PxConvexMesh* createConvexMesh(PxInputData& stream);
+    PxTriangleMesh* createTriangleMesh(PxInputData& stream);
+    // Null for no rows or columns or missing samples.
+    PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
     void error(PxErrorCode::Enum code, const char* message) { m_Foundation->error(code, __FILE__, __LINE__, message); }
 
 private:

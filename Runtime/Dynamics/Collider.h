@@ -11,6 +11,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
+#include <string>
 #include <vector>
 
 class Rigidbody;
@@ -38,6 +39,10 @@ public:
     bool GetEnabled() const { return m_Enabled; }
     virtual bool SupportsMaterial() const { return true; }
     virtual bool SupportsTrigger() const { return true; }
+    // A non-convex mesh collider: it needs a kinematic body, or none.
+    virtual bool IsConcaveMesh() const { return false; }
+    // Appended to the hierarchy path of a queued setup message.
+    virtual std::string GetReportDetail() const { return std::string(); }
     virtual void SetIsTrigger(bool trigger);
     virtual bool GetIsTrigger() const { return m_IsTrigger; }
     // The body whose actor holds the shape; null for a static collider.

@@ -71,6 +71,8 @@ private:
     std::atomic<bool> m_Done{false};
 };
 
+class ClothingSceneCloth;
+
 class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
 {
     KORVO_DECLARE_OBJECT(PhysicsManager, GlobalGameManager, 55)
@@ -104,10 +106,21 @@ public:
     void Update();
     // Puts the simulated poses of awake bodies into their transforms without change messages.
     void ResetInterpolatedTransformPosition();
-    // The frame's cloth step: the smoothed frame delta; the clothing scene comes with cloth.
+    // The frame's cloth step: the smoothed frame delta, then the clothing scene released when it
+    // holds no cloth, else simulated.
     void UpdateCloths();
     void FinishUpdatingCloths() {}
     float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
+    // The second scene that holds the cloths, made on first use with m_Gravity; a scene re-creation
+    // forgets it and the scene clean-up releases it.
+    physx::PxScene* GetClothingScene();
+    static bool HasClothingScene();
+    static void AddToClothingScene(ClothingSceneCloth* cloth);
+    static void RemoveFromClothingScene(ClothingSceneCloth* cloth);
+    static std::size_t GetClothingSceneClothCount();
+    // Steps the scene by the frame delta when the world plays and it is above 0, then reads every
+    // cloth back.
+    static void SimulateClothingScene(physx::PxScene& scene);
     // Rebuilds the scene when the world was destroyed and the scene is empty.
     static void RecreateScene();
     static void CreateDynamicsScene(bool adaptiveForce);
@@ -146,6 +159,8 @@ public:
 
     // A collider's message, logged at the next fixed step with its hierarchy path.
     void AddPendingColliderReport(Collider* collider, const std::string& message);
+    // Drops the collider's queued messages (it was set up again before they were logged).
+    void RemovePendingColliderReports(const Collider* collider);
     std::size_t GetPendingColliderReportCount() const { return m_PendingColliderReports.size(); }
 
     // Trigger pairs that are inside each other: the stay states (some game object wants
@@ -158,9 +173,8 @@ public:
     void RemoveFromTriggerEnterCacheIfRequired(Collider* collider);
     void ExecuteDeferredTriggerErase();
 
-    // Vehicles come with the wheel colliders: queued vehicle indices and the wheel results.
+    // Queues the vehicle's filter refresh for the next step (the vehicle set, PhysicsVehicles.h).
     void InvalidateVehicle(int index);
-    const std::vector<int>& GetDirtyVehicles() const { return m_DirtyVehicles; }
     static void ResetWheelQueriesTouchingCollider(Collider* collider);
 
     // Releases the kit material of every physic material (none is registered in this system).
@@ -215,9 +229,7 @@ private:
     std::map<ShapePair, TriggerStayState> m_TriggerEnterCache;
     std::vector<ShapePair> m_TriggerStayErase;
     std::vector<ShapePair> m_TriggerEnterErase;
-    std::vector<int> m_DirtyVehicles;
     float m_SmoothedClothDelta = -1; // none before the first frame
-    std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
 };

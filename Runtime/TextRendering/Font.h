@@ -189,6 +189,23 @@ public:
     };
     typedef std::set<TexturePosition> TexturePositionSet;
 
+    // The glyphs one CacheFontForText call checked: each character, size and style of the text (the
+    // format stack's, before the font's own size is mapped) with the position it was first met at
+    // (some again later; sizes that map alike may count once). Complete only when the call checked
+    // the whole text and built no new atlas.
+    struct CheckedGlyphs
+    {
+        struct Glyph
+        {
+            int position = 0;
+            unsigned character = 0;
+            int size = 0;
+            unsigned style = 0;
+        };
+        std::vector<Glyph> glyphs;
+        int fontSize = 0; // the font's own size then
+        bool complete = false;
+    };
     // Makes every glyph of the text (in the sizes and styles its changes give) available in the
     // atlas, rebuilding it when it is full. False only when the atlas could not be built.
     bool CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style,
@@ -197,6 +214,13 @@ public:
     {
         return CacheFontForText(characters, length, size, scale, style, TextFormatChanges());
     }
+    // The same, where the positions before sameBefore read the same characters and format changes
+    // as those of the complete call `before` (with the same size and style): its glyphs met there
+    // are checked once each instead of every position; when one of them is no longer in the atlas,
+    // the whole text is checked. `record` (optional) receives what this call checked.
+    bool CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style,
+                          const TextFormatChanges& changes, const CheckedGlyphs* before, int sameBefore,
+                          CheckedGlyphs* record);
     // Characters of the text whose advances (at size and style) stay within width; -1 when one of
     // them has no advance.
     int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width, int size, unsigned style);

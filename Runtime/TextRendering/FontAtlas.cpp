@@ -17,7 +17,9 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace TextRenderingPrivate
 {
@@ -98,6 +100,18 @@ int Font::GetRebuildDepth() { return s_RebuildDepth; }
 bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style,
                             const TextFormatChanges& changes)
 {
+    return CacheFontForText(characters, length, size, scale, style, changes, nullptr, 0, nullptr);
+}
+
+bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, float scale, unsigned style,
+                            const TextFormatChanges& changes, const CheckedGlyphs* before, int sameBefore,
+                            CheckedGlyphs* record)
+{
+    if (record != nullptr)
+    {
+        record->glyphs.clear();
+        record->complete = false;
+    }
     if (!IsDynamic())
         return true;
     if (m_Texture.Resolve() == nullptr && !ResetCachedTexture())
@@ -109,6 +123,55 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
     bool rebuildPass = false;
     bool rebuilt = false;
     bool added = false;
+    if (before == nullptr || !before->complete || before->fontSize != m_FontSize)
+        sameBefore = 0;
+    sameBefore = std::clamp(sameBefore, 0, count);
+    // The glyphs recorded so far, direct-mapped by character: a glyph whose slot another took may be
+    // recorded twice, which only checks it twice.
+    struct RecordedSlot
+    {
+        unsigned character = ~0u;
+        int size = 0;
+        unsigned style = 0;
+    };
+    RecordedSlot recorded[256];
+    auto recordGlyph = [&](int position, unsigned character, int glyphSize, unsigned glyphStyle) {
+        RecordedSlot& slot = recorded[character % 256];
+        if (slot.character == character && slot.size == glyphSize && slot.style == glyphStyle)
+            return;
+        slot = RecordedSlot{character, glyphSize, glyphStyle};
+        record->glyphs.push_back(CheckedGlyphs::Glyph{position, character, glyphSize, glyphStyle});
+    };
+    int prefixMaxSize = 0;
+    auto normalize = [this](int& glyphSize) {
+        if (glyphSize == m_FontSize)
+            glyphSize = 0;
+        if (glyphSize > kMaxFontSize)
+            glyphSize = kMaxFontSize;
+    };
+    if (sameBefore > 0)
+    {
+        for (const CheckedGlyphs::Glyph& g : before->glyphs)
+        {
+            if (g.position >= sameBefore)
+                continue;
+            int glyphSize = g.size;
+            normalize(glyphSize);
+            prefixMaxSize = std::max(prefixMaxSize, glyphSize);
+            if (HasCharacterDynamic(g.character) && !HasCharacterInTexture(g.character, glyphSize, g.style))
+            {
+                sameBefore = 0;
+                break;
+            }
+            if (record != nullptr)
+                recordGlyph(g.position, g.character, g.size, g.style);
+        }
+        if (sameBefore == 0 && record != nullptr)
+        {
+            record->glyphs.clear();
+            std::fill(std::begin(recorded), std::end(recorded), RecordedSlot());
+        }
+    }
     for (;;)
     {
         FormatStack stack(ColorRGBA32(255, 255, 255, 255), size, int(style));
@@ -125,7 +188,29 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
         };
         Settled settled[64];
         size_t nextChange = 0;
-        for (int e = 0; e < count; ++e)
+        int e = 0;
+        if (!rebuildPass && sameBefore > 0)
+        {
+            // The format changes up to sameBefore, as the walk below meets them; its glyphs are
+            // settled, their largest size counted.
+            maxSize = prefixMaxSize;
+            for (;;)
+            {
+                while (nextChange < changes.size() && changes[nextChange].position <= e)
+                {
+                    stack.PushFormat(changes[nextChange]);
+                    e += std::max(changes[nextChange].skipCount, 0);
+                    ++nextChange;
+                }
+                if (e >= sameBefore)
+                    break;
+                const int next = nextChange < changes.size() ? changes[nextChange].position : sameBefore;
+                e = std::min(next, sameBefore);
+                if (e == sameBefore)
+                    break;
+            }
+        }
+        for (; e < count; ++e)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= e)
             {
@@ -135,17 +220,16 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
             }
             if (e >= count)
                 break;
-            int glyphSize = stack.Current().size;
-            unsigned glyphStyle = unsigned(stack.Current().style);
+            const int stackSize = stack.Current().size;
+            const unsigned stackStyle = unsigned(stack.Current().style);
+            int glyphSize = stackSize;
+            unsigned glyphStyle = stackStyle;
             if (rebuildPass && collected.sizes[size_t(e)] != -1)
             {
                 glyphSize = collected.sizes[size_t(e)];
                 glyphStyle = unsigned(collected.styles[size_t(e)]);
             }
-            if (glyphSize == m_FontSize)
-                glyphSize = 0;
-            if (glyphSize > kMaxFontSize)
-                glyphSize = kMaxFontSize;
+            normalize(glyphSize);
             maxSize = std::max(maxSize, glyphSize);
             const unsigned character = chars[e];
             Settled& memo = settled[character % 64];
@@ -164,6 +248,8 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
             memo.size = glyphSize;
             memo.style = glyphStyle;
             memo.valid = true;
+            if (record != nullptr && !rebuildPass)
+                recordGlyph(e, character, stackSize, stackStyle);
         }
         if (!full)
             break;
@@ -197,6 +283,11 @@ bool Font::CacheFontForText(const UTF16Char* characters, int length, int size, f
         --s_RebuildDepth;
         if (s_RebuildDepth == 0)
             InvokeFontTextureRebuiltCallback();
+    }
+    if (record != nullptr)
+    {
+        record->fontSize = m_FontSize;
+        record->complete = !rebuilt;
     }
     return true;
 }

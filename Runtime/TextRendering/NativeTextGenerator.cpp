@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace TextRenderingPrivate
@@ -72,6 +73,7 @@ bool NativeTextGenerator::Setup()
     m_ResumePoints.clear();
     if (m_Font == nullptr)
         return false;
+    const bool mayResume = m_PreviousPass != nullptr && m_KeepResumePoints;
     if (m_RichText)
         GetFormatString(m_Text, m_Changes);
 
@@ -99,8 +101,15 @@ bool NativeTextGenerator::Setup()
         const UTF16Char space = ' ';
         m_Font->CacheFontForText(&space, 1, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle));
         const TextFormatChanges changes = m_Changes;
+        const NativeTextGenerator* before = m_PreviousPass;
+        if (before != nullptr && (before->m_Font != m_Font || before->m_FontInstanceID != m_Font->GetInstanceID() ||
+                                  before->m_FontSizePx != m_FontSizePx || before->m_FontStyle != m_FontStyle))
+            before = nullptr;
         m_Font->CacheFontForText(m_Text.text, m_Text.length, m_FontSizePx, m_PixelsPerPoint, unsigned(m_FontStyle),
-                                 changes);
+                                 changes, before != nullptr ? &before->m_CheckedGlyphs : nullptr,
+                                 before != nullptr ? SameLeadingPositions(*before) : 0,
+                                 m_KeepResumePoints ? &m_CheckedGlyphs : nullptr);
+        m_PreviousPass = nullptr;
         SetDisableImmediateDestruction(wasDisabled);
     }
 
@@ -121,11 +130,6 @@ bool NativeTextGenerator::Setup()
         ErrorString("String too long for TextMeshGenerator. Cutting off characters.");
         m_MaxChars = kMaxCharacters;
     }
-    m_CursorPositions.assign(size_t(m_MaxChars) + 1, Vector2f());
-    m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
-    m_LineHeights.clear();
-    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
-    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
     for (GlyphData& entry : m_GlyphCache)
         entry.valid = false;
     m_CacheGlyphs = m_GlyphCacheEnabled && m_Font->IsDynamic();
@@ -133,8 +137,23 @@ bool NativeTextGenerator::Setup()
     m_Fits = Snap(m_BaseLineHeight) <= m_Extents.y;
     m_FontInstanceID = m_Font->GetInstanceID();
     m_FontGeneration = m_Font->GetLayoutGeneration();
+    // A pass that fits and may go on from the last one takes that one's arrays or makes its own
+    // when it starts.
+    m_ArraysPending = m_Fits && mayResume;
+    if (!m_ArraysPending)
+        PrepareArrays();
     m_SetUp = true;
     return m_Fits;
+}
+
+void NativeTextGenerator::PrepareArrays()
+{
+    m_CursorPositions.assign(size_t(m_MaxChars) + 1, Vector2f());
+    m_Advances.assign(size_t(m_MaxChars) + 1, 0.0f);
+    m_LineHeights.clear();
+    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
+    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
+    m_ArraysPending = false;
 }
 
 // [SECTION] Resuming
@@ -156,6 +175,25 @@ bool NativeTextGenerator::SameSettings(const NativeTextGenerator& o) const
 static_assert(sizeof(TextFormatChange) == 3 * sizeof(int) + sizeof(TextFormat) &&
                   sizeof(TextFormat) == 4 * sizeof(int) + 4 * sizeof(float),
               "format changes compare byte for byte");
+
+int NativeTextGenerator::SameLeadingPositions(const NativeTextGenerator& previous) const
+{
+    const int length = std::min(std::max(m_Text.length, 0), std::max(previous.m_Text.length, 0));
+    int same = 0;
+    while (same < length && m_Text.text[same] == previous.m_Text.text[same])
+        ++same;
+    // Both apply the same changes before the first one that differs (they are in position order).
+    size_t i = 0;
+    const size_t common = std::min(m_Changes.size(), previous.m_Changes.size());
+    while (i < common && m_Changes[i].position < same &&
+           std::memcmp(&m_Changes[i], &previous.m_Changes[i], sizeof(TextFormatChange)) == 0)
+        ++i;
+    if (i < m_Changes.size())
+        same = std::min(same, std::max(m_Changes[i].position, 0));
+    if (i < previous.m_Changes.size())
+        same = std::min(same, std::max(previous.m_Changes[i].position, 0));
+    return same;
+}
 
 bool NativeTextGenerator::CanResumeAt(const NativeTextGenerator& previous, const ResumePoint& point) const
 {
@@ -199,18 +237,33 @@ int NativeTextGenerator::ResumeFrom(NativeTextGenerator& previous)
     m_NextChange = point.nextChange;
     m_VertexCount = point.vertexCount;
     m_FormatStack = point.formatStack;
-    m_Lines.assign(previous.m_Lines.begin(), previous.m_Lines.begin() + std::ptrdiff_t(point.lineCount));
-    m_LineHeights.assign(previous.m_LineHeights.begin(),
-                         previous.m_LineHeights.begin() + std::ptrdiff_t(point.lineHeightCount));
-    for (int m = 0; m < kMaxMaterials; ++m)
-        m_Indices[m].assign(previous.m_Indices[m].begin(),
-                            previous.m_Indices[m].begin() + std::ptrdiff_t(point.indexCounts[m]));
+    // Previous's results are taken over and cut back to the point (previous is not read again).
     const size_t lineStart = size_t(point.lineStart), pos = size_t(point.pos);
-    std::copy(previous.m_CursorPositions.begin(), previous.m_CursorPositions.begin() + std::ptrdiff_t(lineStart),
-              m_CursorPositions.begin());
+    m_Lines.swap(previous.m_Lines);
+    m_Lines.resize(point.lineCount);
+    m_LineHeights.swap(previous.m_LineHeights);
+    m_LineHeights.resize(point.lineHeightCount);
+    m_LineHeights.reserve(size_t(m_MaxChars) + 1);
+    for (int m = 0; m < kMaxMaterials; ++m)
+    {
+        m_Indices[m].swap(previous.m_Indices[m]);
+        m_Indices[m].resize(point.indexCounts[m]);
+    }
+    m_Indices[0].reserve(6 * (size_t(m_MaxChars) + 1));
+    // Up to the point as previous had them, zero after it, as Setup left them.
+    const size_t size = size_t(m_MaxChars) + 1;
+    auto takeOver = [pos, size](auto& mine, auto& theirs) {
+        using Value = typename std::decay_t<decltype(mine)>::value_type;
+        mine.swap(theirs);
+        const size_t kept = std::min(mine.size(), size);
+        mine.resize(size, Value());
+        std::fill(mine.begin() + std::ptrdiff_t(std::min(pos, kept)), mine.begin() + std::ptrdiff_t(kept), Value());
+    };
+    takeOver(m_CursorPositions, previous.m_CursorPositions);
+    takeOver(m_Advances, previous.m_Advances);
     std::copy(point.lineCursors.begin(), point.lineCursors.end(), m_CursorPositions.begin() + std::ptrdiff_t(lineStart));
-    std::copy(previous.m_Advances.begin(), previous.m_Advances.begin() + std::ptrdiff_t(pos), m_Advances.begin());
     std::copy(point.lineVertices.begin(), point.lineVertices.end(), m_Vertices + lineStart * 4);
+    m_ArraysPending = false;
 
     m_ResumeAt = point.pos;
     m_ResumeLineStart = point.lineStart;
@@ -256,6 +309,8 @@ bool NativeTextGenerator::ProcessString()
 {
     if (!m_SetUp)
         return false;
+    if (m_ArraysPending)
+        PrepareArrays();
     const bool keepPoints = m_KeepResumePoints && m_GenerateOutOfBounds;
     for (m_Pos = m_ResumeAt; m_Pos <= m_MaxChars; ++m_Pos)
     {

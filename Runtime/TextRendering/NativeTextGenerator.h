@@ -55,6 +55,11 @@ public:
     void SetGlyphCacheEnabled(bool enabled) { m_GlyphCacheEnabled = enabled; }
     // Formats, glyphs and metrics; whether the first line fits vertically.
     bool Setup();
+    // Before Setup: the completed pass before this one over the same field (it outlives Setup). The
+    // glyphs of the text both start with are then checked in the font's atlas once each. With it and
+    // resume points kept, the per-position results of a Setup that fits exist once ResumeFrom or
+    // ProcessString ran.
+    void SetPreviousPass(const NativeTextGenerator* previous) { m_PreviousPass = previous; }
     // Remembers where each line began during ProcessString, for a later ResumeFrom (off by default).
     // Only a pass that generates out of bounds keeps them: it never drops what it laid out.
     void SetKeepResumePoints(bool keep) { m_KeepResumePoints = keep; }
@@ -62,7 +67,8 @@ public:
     // layout read up to one of its resume points is the same here (settings, the font and its layout
     // generation, the text and the format changes before that point). This pass's vertex array must
     // hold previous's vertices (the same array, or a copy). Takes previous's resume points up to the
-    // point used. Returns the position the pass goes on from; 0 when it starts afresh.
+    // point used and its results (previous is left without them). Returns the position the pass
+    // goes on from; 0 when it starts afresh.
     int ResumeFrom(NativeTextGenerator& previous);
     int GetResumePosition() const { return m_ResumeAt; }
     // The first position the resumed pass may lay out differently from the one it went on from.
@@ -110,6 +116,10 @@ private:
     // Whether previous's point can be taken over: the text and the format changes before it agree.
     bool CanResumeAt(const NativeTextGenerator& previous, const ResumePoint& point) const;
     bool SameSettings(const NativeTextGenerator& other) const;
+    // The per-position arrays, empty, sized for the text.
+    void PrepareArrays();
+    // How many leading positions read the same characters and format changes as previous's text.
+    int SameLeadingPositions(const NativeTextGenerator& previous) const;
 
     // A glyph's quad rectangles and advance (before snapping), as the font gives them.
     struct GlyphData
@@ -207,6 +217,10 @@ private:
     int m_ResumeLineStart = 0;
     int m_RecordedLineStart = 0;
     std::vector<ResumePoint> m_ResumePoints;
+    const NativeTextGenerator* m_PreviousPass = nullptr;
+    bool m_ArraysPending = false;
+    // What Setup's glyph check of the text found, for the next pass (kept with the resume points).
+    Font::CheckedGlyphs m_CheckedGlyphs;
 };
 
 // Round half up, saturated to the int range (NaN gives 0).

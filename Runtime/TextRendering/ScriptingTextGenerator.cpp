@@ -25,7 +25,58 @@ int PixelSize(int value, float scaleFactor)
 }
 
 bool IsMiddleOrLower(int anchor) { return anchor >= 3 && anchor <= 8; }
+
+bool IsSurrogate(unsigned u) { return u >= 0xD800 && u <= 0xDFFF; }
 } // namespace
+
+size_t ScriptingTextGenerator::UnitsAsReadFromUTF8(const UTF16Char* units, size_t count, UTF16String& out,
+                                                   std::vector<UTF16Char>& buffer)
+{
+    // The UTF-8 form: one byte below U+0080, two below U+0800, four for a pair, three otherwise
+    // (a lone surrogate as U+FFFD). Read back, it ends at its first NUL byte, U+0000's.
+    size_t bytes = 0, end = count;
+    bool replaced = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned u = units[i];
+        if (u < 0x80)
+        {
+            if (u == 0 && end == count)
+                end = i;
+            bytes += 1;
+        }
+        else if (u < 0x800)
+            bytes += 2;
+        else if (!IsSurrogate(u))
+            bytes += 3;
+        else if (u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        {
+            bytes += 4;
+            ++i;
+        }
+        else
+        {
+            bytes += 3;
+            replaced = replaced || i < end;
+        }
+    }
+    if (!replaced)
+    {
+        out.BorrowString(units, int(end));
+        return bytes;
+    }
+    buffer.assign(units, units + end);
+    for (size_t i = 0; i < end; ++i)
+    {
+        const unsigned u = buffer[i];
+        if (u <= 0xDBFF && IsSurrogate(u) && i + 1 < end && buffer[i + 1] >= 0xDC00 && buffer[i + 1] <= 0xDFFF)
+            ++i;
+        else if (IsSurrogate(u))
+            buffer[i] = 0xFFFD;
+    }
+    out.BorrowString(buffer.data(), int(end));
+    return bytes;
+}
 
 Vector3f ScriptingTextGenerator::GetTextOffset(Vector2f size, float heightDelta, int anchor, Vector2f pivot, bool snap)
 {
@@ -53,6 +104,39 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
                                                  bool updateBounds, int anchor, Vector2f extents, Vector2f pivot,
                                                  bool generateOutOfBounds, bool alignByGeometry)
 {
+    if (font == nullptr)
+        return m_Valid = false;
+    const UTF16String utf16(text.c_str());
+    return Generate(utf16, text.size(), font, color, fontSize, scaleFactor, lineSpacing, fontStyle, richText,
+                    resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, verticalOverflow, horizontalOverflow,
+                    updateBounds, anchor, extents, pivot, generateOutOfBounds, alignByGeometry);
+}
+
+bool ScriptingTextGenerator::GetStringRenderInfo(const UTF16Char* units, size_t count, Font* font, ColorRGBA32 color,
+                                                 int fontSize, float scaleFactor, float lineSpacing, int fontStyle,
+                                                 bool richText, bool resizeTextForBestFit, int resizeTextMinSize,
+                                                 int resizeTextMaxSize, int verticalOverflow, int horizontalOverflow,
+                                                 bool updateBounds, int anchor, Vector2f extents, Vector2f pivot,
+                                                 bool generateOutOfBounds, bool alignByGeometry)
+{
+    if (font == nullptr)
+        return m_Valid = false;
+    // The call's own buffer: a font rebuild during the layout runs script callbacks, which may lay
+    // out with this generator again.
+    std::vector<UTF16Char> replaced;
+    UTF16String utf16;
+    const size_t utf8Length = UnitsAsReadFromUTF8(units, count, utf16, replaced);
+    return Generate(utf16, utf8Length, font, color, fontSize, scaleFactor, lineSpacing, fontStyle, richText,
+                    resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, verticalOverflow, horizontalOverflow,
+                    updateBounds, anchor, extents, pivot, generateOutOfBounds, alignByGeometry);
+}
+
+bool ScriptingTextGenerator::Generate(const UTF16String& utf16, size_t utf8Length, Font* font, ColorRGBA32 color,
+                                      int fontSize, float scaleFactor, float lineSpacing, int fontStyle, bool richText,
+                                      bool resizeTextForBestFit, int resizeTextMinSize, int resizeTextMaxSize,
+                                      int verticalOverflow, int horizontalOverflow, bool updateBounds, int anchor,
+                                      Vector2f extents, Vector2f pivot, bool generateOutOfBounds, bool alignByGeometry)
+{
     m_Valid = false;
     if (font == nullptr)
         return false;
@@ -72,7 +156,6 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
     if (bestFit)
         start = size < minSize ? minSize : std::min(size, maxSize);
 
-    const UTF16String utf16(text.c_str());
     // One pass over everything out of bounds can go on from the last one's layout (an edited field).
     const bool resumable = generateOutOfBounds && !bestFit;
     std::unique_ptr<NativeTextGenerator> gen;
@@ -83,12 +166,14 @@ bool ScriptingTextGenerator::GetStringRenderInfo(const std::string& text, Font* 
     {
         // Every vertex the pass counts is written whole, and the rest are cut below: no fill needed.
         // Resizing keeps the last pass's vertices for a pass that goes on from it.
-        m_LayoutVertices.resize(4 * (text.size() + 1));
+        m_LayoutVertices.resize(4 * (utf8Length + 1));
         const float sizeScale = start == 0 ? 1.0f : float(cur) / float(start);
         gen.reset(new NativeTextGenerator(utf16, font, color, start, scaleFactor, layoutExtents, richText, fontStyle,
                                           lineSpacing, alignment, 4, true, 1.0f, sizeScale, generateOutOfBounds,
                                           alignByGeometry, m_LayoutVertices.data(), m_LayoutVertices.size()));
         gen->SetKeepResumePoints(resumable);
+        if (resumable)
+            gen->SetPreviousPass(m_LastPass.get());
         bool fits = gen->Setup();
         if (fits)
         {

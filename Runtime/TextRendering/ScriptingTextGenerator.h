@@ -41,6 +41,13 @@ public:
                              int resizeTextMinSize, int resizeTextMaxSize, int verticalOverflow,
                              int horizontalOverflow, bool updateBounds, int anchor, Vector2f extents, Vector2f pivot,
                              bool generateOutOfBounds, bool alignByGeometry);
+    // The same for a script string's UTF-16 units, with the results the call above gives for their
+    // UTF-8 form (a lone surrogate reads as U+FFFD, the text ends at the first U+0000).
+    bool GetStringRenderInfo(const UTF16Char* units, size_t count, Font* font, ColorRGBA32 color, int fontSize,
+                             float scaleFactor, float lineSpacing, int fontStyle, bool richText,
+                             bool resizeTextForBestFit, int resizeTextMinSize, int resizeTextMaxSize,
+                             int verticalOverflow, int horizontalOverflow, bool updateBounds, int anchor,
+                             Vector2f extents, Vector2f pivot, bool generateOutOfBounds, bool alignByGeometry);
 
     // Where the layout origin goes in a rectangle of the size for the anchor and the pivot.
     static Vector3f GetTextOffset(Vector2f size, float heightDelta, int anchor, Vector2f pivot, bool snap);
@@ -57,6 +64,17 @@ public:
     int GetLastResumePosition() const { return m_LastPass ? m_LastPass->GetResumePosition() : 0; }
 
 private:
+    // utf8Length: the byte count of the text's UTF-8 form (it sizes the vertex array).
+    bool Generate(const UTF16String& utf16, size_t utf8Length, Font* font, ColorRGBA32 color, int fontSize,
+                  float scaleFactor, float lineSpacing, int fontStyle, bool richText, bool resizeTextForBestFit,
+                  int resizeTextMinSize, int resizeTextMaxSize, int verticalOverflow, int horizontalOverflow,
+                  bool updateBounds, int anchor, Vector2f extents, Vector2f pivot, bool generateOutOfBounds,
+                  bool alignByGeometry);
+    // Sets out to the text UTF16String gives for the units' UTF-8 form (borrowing the units, or
+    // buffer when a surrogate is replaced) and returns that form's byte count.
+    static size_t UnitsAsReadFromUTF8(const UTF16Char* units, size_t count, UTF16String& out,
+                                      std::vector<UTF16Char>& buffer);
+
     std::vector<UIVertex> m_Vertices;
     // The last pass's vertices in layout space, and the pass itself while a next one may go on from it.
     std::vector<UIVertex> m_LayoutVertices;

@@ -162,7 +162,10 @@ void GetFormatString(const UTF16Char* text, int length, TextFormatChanges& chang
         const int tag = GetTag(text, length, pos, closing);
         if (tag < 0)
         {
+            // Only a '<' can start a tag.
             ++pos;
+            while (pos < length && text[pos] != '<')
+                ++pos;
             continue;
         }
         TextFormatChange change;

@@ -9,6 +9,8 @@
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Runtime/TextRendering/TextMesh.h"
 
+#include <algorithm>
+
 namespace
 {
 using TextRenderingPrivate::ScriptingTextGenerator;
@@ -85,9 +87,10 @@ ScriptingBool TextGenerator_CUSTOM_INTERNAL_CALL_Populate_Internal_cpp(
     (void)unused;
     ScriptingTextGenerator& generator = GeneratorField(self).GetReference();
     TextRenderingPrivate::Font* native = ReadOnlyScriptingObjectOfType<TextRenderingPrivate::Font>(font).GetPtr();
-    const std::string utf8 = text != nullptr ? ICallString(text).AsUTF8() : std::string();
+    const UTF16Char* units = text != nullptr ? reinterpret_cast<const UTF16Char*>(text->GetChars()) : nullptr;
+    const size_t count = text != nullptr ? size_t(std::max(text->GetLength(), 0)) : 0;
     return ToScriptingBool(generator.GetStringRenderInfo(
-        utf8, native, ToBytes(color), fontSize, scaleFactor, lineSpacing, fontStyle, FromScriptingBool(richText),
+        units, count, native, ToBytes(color), fontSize, scaleFactor, lineSpacing, fontStyle, FromScriptingBool(richText),
         FromScriptingBool(resizeTextForBestFit), resizeTextMinSize, resizeTextMaxSize, verticalOverflow,
         horizontalOverflow, FromScriptingBool(updateBounds), anchor, Vector2f(extentsX, extentsY),
         Vector2f(pivotX, pivotY), FromScriptingBool(generateOutOfBounds), FromScriptingBool(alignByGeometry)));

@@ -6,12 +6,16 @@
 #include "tests/Runtime/TextRendering/TextTestFont.h"
 
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/TextRendering/TextFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using TextRenderingPrivate::Font;
 using texttest::Box;
@@ -471,4 +475,127 @@ TEST_F(FontAtlasTest, DejaVuSansAtlasOfAPangram)
     EXPECT_EQ(indices, kOrder);
     const Font::CharacterInfo& first = font->GetCharacterRects()[0];
     EXPECT_FLOAT_EQ(first.uv.x, 0.0f);
+}
+
+namespace
+{
+// Everything a later call or a layout reads of the atlas.
+void ExpectSameAtlas(Font& a, Font& b, const std::string& where)
+{
+    EXPECT_EQ(a.GetAtlasWidth(), b.GetAtlasWidth()) << where;
+    EXPECT_EQ(a.GetAtlasHeight(), b.GetAtlasHeight()) << where;
+    EXPECT_EQ(a.GetPageIndex(), b.GetPageIndex()) << where;
+    ASSERT_EQ(a.GetPlacedCells().size(), b.GetPlacedCells().size()) << where;
+    for (size_t i = 0; i < a.GetPlacedCells().size(); ++i)
+        EXPECT_EQ(0, std::memcmp(&a.GetPlacedCells()[i], &b.GetPlacedCells()[i], sizeof(a.GetPlacedCells()[i])))
+            << where << " cell " << i;
+    const std::vector<Font::CharacterInfo>& ra = a.GetCharacterRects();
+    const std::vector<Font::CharacterInfo>& rb = b.GetCharacterRects();
+    ASSERT_EQ(ra.size(), rb.size()) << where;
+    for (size_t i = 0; i < ra.size(); ++i)
+    {
+        EXPECT_EQ(ra[i].index, rb[i].index) << where << " record " << i;
+        EXPECT_EQ(ra[i].size, rb[i].size) << where << " record " << i;
+        EXPECT_EQ(ra[i].style, rb[i].style) << where << " record " << i;
+        EXPECT_EQ(0, std::memcmp(&ra[i].uv, &rb[i].uv, sizeof(ra[i].uv))) << where << " record " << i;
+        EXPECT_EQ(ra[i].flipped, rb[i].flipped) << where << " record " << i;
+    }
+}
+} // namespace
+
+// A field's call that takes over the glyphs its last call met in the text both start with leaves
+// the atlas exactly as a call that checks every position: the shared glyphs count as used in the
+// frame (another text's rebuild keeps them), a size tag in the shared part sizes the pages of a
+// rebuild the new part sets off, an emptied atlas and a new font size (its own size mapped to 0)
+// check everything again, and markup that changes or turns invalid takes over only before it.
+TEST_F(FontAtlasTest, GlyphsTakenOverFromAnEarlierCallLeaveTheAtlasAsAFullCheck)
+{
+    BigGlyphs();
+    Font* checked = MakeTextFont(16);
+    Font* plain = MakeTextFont(16);
+    struct Step
+    {
+        const char* what;
+        std::string field;
+        int size = 0;
+        bool nextFrame = false, emptyAtlas = false, newFontSize = false;
+        std::string other = ""; // another text in the same frame, after the field
+        bool takesOver = true; // the last call's record serves (the font may still refuse it)
+    };
+    const std::string kStart = "ab<size=16>a</size>x<size=60>y</size>cd";
+    const Step kSteps[] = {
+        {"first", kStart, 0, false, false, false, "", false},
+        {"a key at the end", kStart + "e"},
+        {"the same text", kStart + "e"},
+        {"a new frame, then another text rebuilds", kStart + "ef", 0, true, false, false, "ABCDE"},
+        {"after that rebuild", kStart + "efg", 0, true},
+        {"a rebuild after the shared part", kStart + "efgFGHIJ", 0, true},
+        {"after a rebuild of its own", kStart + "efgFGHIJh", 0, false, false, false, "", false},
+        {"the atlas emptied", kStart + "efgFGHIJhi", 0, false, true},
+        // The last call's record holds one of the two a's: both were size 0 then.
+        {"the font's own size changed", kStart + "efgFGHIJhij", 0, false, false, true},
+        {"another call size", kStart + "efgFGHIJhij", 24, false, false, false, "", false},
+        {"a change in a tag", "ab<size=17>a</size>x<size=60>y</size>cdz", 24},
+        {"a tag made invalid", "ab<size=17>a</size>x<size=60>y</sizecdz", 24},
+        {"and valid again", "ab<size=17>a</size>x<size=60>y</size>cdz", 24},
+    };
+    Font::CheckedGlyphs last, record;
+    std::vector<UTF16Char> lastText;
+    TextRenderingPrivate::TextFormatChanges lastChanges;
+    int lastSize = 0;
+    for (const Step& step : kSteps)
+    {
+        if (step.nextFrame)
+            NextFrame();
+        if (step.emptyAtlas)
+        {
+            ASSERT_TRUE(checked->ResetCachedTexture());
+            ASSERT_TRUE(plain->ResetCachedTexture());
+        }
+        if (step.newFontSize)
+        {
+            checked->SetFontSize(20);
+            plain->SetFontSize(20);
+        }
+        const std::vector<UTF16Char> text = texttest::U16(step.field);
+        TextRenderingPrivate::TextFormatChanges changes;
+        TextRenderingPrivate::GetFormatString(text.data(), int(text.size()), changes);
+        // The positions before the first differing character or format change.
+        size_t same = 0;
+        while (same < text.size() && same < lastText.size() && text[same] == lastText[same])
+            ++same;
+        for (size_t i = 0; i < changes.size() || i < lastChanges.size(); ++i)
+            if (i >= changes.size() || i >= lastChanges.size() ||
+                std::memcmp(&changes[i], &lastChanges[i], sizeof(changes[i])) != 0)
+            {
+                if (i < changes.size())
+                    same = std::min(same, size_t(changes[i].position));
+                if (i < lastChanges.size())
+                    same = std::min(same, size_t(lastChanges[i].position));
+                break;
+            }
+        if (step.size != lastSize)
+            same = 0;
+        EXPECT_EQ(step.takesOver, same > 0 && last.complete) << step.what;
+        const int rebuiltBefore = s_Rebuilt;
+        const size_t rastersBefore = m_Raster.calls.size();
+        ASSERT_TRUE(plain->CacheFontForText(text.data(), int(text.size()), step.size, 1.0f, 0, changes)) << step.what;
+        const int plainRebuilds = s_Rebuilt - rebuiltBefore;
+        const size_t plainRasters = m_Raster.calls.size() - rastersBefore;
+        ASSERT_TRUE(checked->CacheFontForText(text.data(), int(text.size()), step.size, 1.0f, 0, changes, &last,
+                                              int(same), &record))
+            << step.what;
+        EXPECT_EQ(s_Rebuilt - rebuiltBefore - plainRebuilds, plainRebuilds) << step.what;
+        EXPECT_EQ(m_Raster.calls.size() - rastersBefore - plainRasters, plainRasters) << step.what;
+        if (!step.other.empty())
+        {
+            ASSERT_TRUE(Cache(*plain, step.other));
+            ASSERT_TRUE(Cache(*checked, step.other));
+        }
+        ExpectSameAtlas(*checked, *plain, step.what);
+        last = record;
+        lastText = text;
+        lastChanges = changes;
+        lastSize = step.size;
+    }
 }

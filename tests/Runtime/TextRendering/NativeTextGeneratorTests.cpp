@@ -297,7 +297,7 @@ TEST_F(TextGeneratorTest, RememberedGlyphsLayOutExactlyAsLookUps)
 }
 
 // Passes that go on from the previous one over an edited text, sharing its vertex array as a field's
-// generator does.
+// generator does, and taking over its glyph checks.
 struct ResumingLayout
 {
     std::vector<UIVertex> vertices;
@@ -314,6 +314,7 @@ struct ResumingLayout
             o.lineSpacing, o.alignment, o.tabSize, o.pixelCorrect, o.pixelsPerPoint, o.sizeScale, o.outOfBounds,
             o.byGeometry, vertices.data(), vertices.size());
         gen->SetKeepResumePoints(true);
+        gen->SetPreviousPass(last.get());
         resumedAt = 0;
         fits = gen->Setup();
         if (fits)

@@ -6,6 +6,8 @@
 
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 
+#include "Platform/ScriptRuntime/ScriptingString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +38,30 @@ bool Generate(ScriptingTextGenerator& gen, TextRenderingPrivate::Font* font, con
     return gen.GetStringRenderInfo(text, font, ColorRGBA32(255, 255, 255, 255), s.fontSize, s.scaleFactor, 1.0f, 0,
                                    true, s.bestFit, s.minSize, s.maxSize, s.vertical, s.horizontal, s.updateBounds,
                                    s.anchor, s.extents, s.pivot, s.outOfBounds, false);
+}
+
+// Vertices byte for byte, characters, lines and extents.
+void ExpectSameResults(const ScriptingTextGenerator& a, const ScriptingTextGenerator& b, const std::string& where)
+{
+    ASSERT_EQ(a.IsValid(), b.IsValid()) << where;
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount()) << where;
+    ASSERT_EQ(a.GetVertices().size(), b.GetVertices().size()) << where;
+    EXPECT_EQ(0, std::memcmp(a.GetVertices().data(), b.GetVertices().data(), a.GetVertices().size() * sizeof(UIVertex)))
+        << where;
+    ASSERT_EQ(a.GetCharacters().size(), b.GetCharacters().size()) << where;
+    for (size_t i = 0; i < a.GetCharacters().size(); ++i)
+    {
+        EXPECT_EQ(a.GetCharacters()[i].cursorPos, b.GetCharacters()[i].cursorPos) << where << " " << i;
+        EXPECT_EQ(a.GetCharacters()[i].charWidth, b.GetCharacters()[i].charWidth) << where << " " << i;
+    }
+    ASSERT_EQ(a.GetLines().size(), b.GetLines().size()) << where;
+    for (size_t i = 0; i < a.GetLines().size(); ++i)
+    {
+        EXPECT_EQ(a.GetLines()[i].firstCharIndex, b.GetLines()[i].firstCharIndex) << where;
+        EXPECT_EQ(a.GetLines()[i].height, b.GetLines()[i].height) << where;
+        EXPECT_EQ(a.GetLines()[i].topY, b.GetLines()[i].topY) << where;
+    }
+    EXPECT_EQ(a.GetExtents(), b.GetExtents()) << where;
 }
 
 class ScriptTextTest : public TextMeshFixture
@@ -183,27 +209,51 @@ TEST_F(ScriptTextTest, AnEditedTextGivesTheResultsOfAFreshGenerator)
                 resumed += field.GetLastResumePosition() > 0;
                 ScriptingTextGenerator fresh;
                 ASSERT_TRUE(Generate(fresh, font, edit, s));
-                const std::string where = edit + " anchor " + std::to_string(anchor) + (updateBounds ? " bounds" : "");
-                ASSERT_EQ(field.GetVertexCount(), fresh.GetVertexCount()) << where;
-                ASSERT_EQ(field.GetVertices().size(), fresh.GetVertices().size()) << where;
-                EXPECT_EQ(0, std::memcmp(field.GetVertices().data(), fresh.GetVertices().data(),
-                                         field.GetVertices().size() * sizeof(UIVertex)))
-                    << where;
-                ASSERT_EQ(field.GetCharacters().size(), fresh.GetCharacters().size()) << where;
-                for (size_t i = 0; i < field.GetCharacters().size(); ++i)
-                {
-                    EXPECT_EQ(field.GetCharacters()[i].cursorPos, fresh.GetCharacters()[i].cursorPos) << where << " " << i;
-                    EXPECT_EQ(field.GetCharacters()[i].charWidth, fresh.GetCharacters()[i].charWidth) << where << " " << i;
-                }
-                ASSERT_EQ(field.GetLines().size(), fresh.GetLines().size()) << where;
-                for (size_t i = 0; i < field.GetLines().size(); ++i)
-                {
-                    EXPECT_EQ(field.GetLines()[i].firstCharIndex, fresh.GetLines()[i].firstCharIndex) << where;
-                    EXPECT_EQ(field.GetLines()[i].height, fresh.GetLines()[i].height) << where;
-                    EXPECT_EQ(field.GetLines()[i].topY, fresh.GetLines()[i].topY) << where;
-                }
-                EXPECT_EQ(field.GetExtents(), fresh.GetExtents()) << where;
+                ExpectSameResults(field, fresh,
+                                  edit + " anchor " + std::to_string(anchor) + (updateBounds ? " bounds" : ""));
             }
             EXPECT_GE(resumed, 4) << "keys at the end go on from the last line";
         }
+}
+
+TEST_F(ScriptTextTest, ScriptUnitsLayOutAsTheirUTF8Form)
+{
+    // Lone surrogates, pairs and U+0000 as the UTF-8 form reads back; wrapped and cut layouts too.
+    struct Case
+    {
+        const char* what;
+        std::u16string units;
+    };
+    const Case kCases[] = {
+        {"empty", u""},
+        {"ASCII", u"abc def"},
+        {"two- and three-byte forms", u"a\u00e9\u0800\uffefz"},
+        {"a pair", u"a\xd83d\xde00" u"b"},
+        {"a lone high surrogate", u"a\xd83d" u"b"},
+        {"a lone low surrogate", u"a\xde00" u"b"},
+        {"a high surrogate at the end", u"ab\xd83d"},
+        {"reversed pair", u"\xde00\xd83d"},
+        {"U+0000 ends the text", std::u16string(u"ab\0cd", 5)},
+        {"U+0000 first", std::u16string(u"\0abc", 4)},
+        {"a lone surrogate after U+0000", std::u16string(u"ab\0\xd83d", 4)},
+        {"rich text with a pair", u"<b>a\xd83d\xde00</b> b"},
+    };
+    for (bool outOfBounds : {false, true})
+        for (float width : {1000.0f, 20.0f})
+            for (const Case& c : kCases)
+            {
+                Settings s;
+                s.outOfBounds = outOfBounds;
+                s.extents = Vector2f(width, 30.0f);
+                ScriptingTextGenerator fromUnits, fromUTF8;
+                const bool a = fromUnits.GetStringRenderInfo(
+                    reinterpret_cast<const UTF16Char*>(c.units.data()), c.units.size(), font,
+                    ColorRGBA32(255, 255, 255, 255), s.fontSize, s.scaleFactor, 1.0f, 0, true, s.bestFit, s.minSize,
+                    s.maxSize, s.vertical, s.horizontal, s.updateBounds, s.anchor, s.extents, s.pivot, s.outOfBounds,
+                    false);
+                const bool b =
+                    Generate(fromUTF8, font, ScriptRuntime::UTF16ToUTF8(c.units.data(), c.units.size()), s);
+                EXPECT_EQ(a, b) << c.what;
+                ExpectSameResults(fromUnits, fromUTF8, std::string(c.what) + (outOfBounds ? " out of bounds" : ""));
+            }
 }
