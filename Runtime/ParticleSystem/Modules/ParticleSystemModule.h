@@ -37,7 +37,6 @@ protected:
         void CheckConsistency() {}                                                            \
     };
 
-KORVO_PARTICLE_BASE_MODULE(ShapeModule, true)
 KORVO_PARTICLE_BASE_MODULE(VelocityModule, false)
 KORVO_PARTICLE_BASE_MODULE(InheritVelocityModule, false)
 KORVO_PARTICLE_BASE_MODULE(ForceModule, false)
