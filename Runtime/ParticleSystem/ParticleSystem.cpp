@@ -574,8 +574,9 @@ void ParticleSystem::SetStartColor(const ColorRGBAf& color)
 
 void ParticleSystem::GetNumTiles(int& tilesX, int& tilesY) const
 {
-    tilesX = 1;
-    tilesY = 1;
+    const bool sheet = m_UVModule->GetEnabled();
+    tilesX = sheet ? m_UVModule->GetTilesX() : 1;
+    tilesY = sheet ? m_UVModule->GetTilesY() : 1;
 }
 
 ParticleSystem* ParticleSystem::GetRootSystem()
@@ -716,6 +717,9 @@ void ParticleSystem::AllocateParticleArrays(ParticleSystem& system)
         system.SetUsesRotationalSpeed();
     if (system.m_InheritVelocityModule->NeedsInitialVelocity())
         system.SetUsesInitialVelocity();
+    if ((system.m_RotationModule->GetEnabled() && system.m_RotationModule->GetSeparateAxes()) ||
+        (system.m_RotationBySpeedModule->GetEnabled() && system.m_RotationBySpeedModule->GetSeparateAxes()))
+        system.SetUses3DRotation();
 }
 
 size_t ParticleSystem::AddNewParticles(ParticleSystemParticles& particles, size_t count) const
@@ -971,8 +975,13 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
                                    clearRotationalSpeed);
     // Each module's update joins its pass as the module gains its settings.
+    const float rotationShare = system.m_InitialModule->GetRandomizeRotationDirection();
     if (system.m_RotationModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotation);
+        system.m_RotationModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare, first,
+                                        end);
+    }
     if (system.m_VelocityModule->GetEnabled())
     {
         ModulePass(kParticlePassVelocity);
@@ -996,7 +1005,11 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
         system.m_ClampVelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
     }
     if (system.m_RotationBySpeedModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotationBySpeed);
+        system.m_RotationBySpeedModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare,
+                                               first, end);
+    }
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
@@ -1114,9 +1127,21 @@ void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncremen
         temp.color[i] = particles.color[i];
         temp.size[i] = particles.size[i];
     }
-    // The colour, size and sheet modules scale these copies as their settings land.
-    (void)modules;
-    if (temp.sheetIndex != nullptr)
+    if (first >= end)
+        return;
+    if (modules.color != nullptr && modules.color->GetEnabled())
+        modules.color->Update(particles, temp.color, first, end);
+    if (modules.colorBySpeed != nullptr && modules.colorBySpeed->GetEnabled())
+        modules.colorBySpeed->Update(particles, temp.color, first, end);
+    if (modules.size != nullptr && modules.size->GetEnabled())
+        modules.size->Update(particles, temp.size, first, end);
+    if (modules.sizeBySpeed != nullptr && modules.sizeBySpeed->GetEnabled())
+        modules.sizeBySpeed->Update(particles, temp.size, first, end);
+    if (temp.sheetIndex == nullptr)
+        return;
+    if (modules.uv != nullptr && modules.uv->GetEnabled())
+        modules.uv->Update(particles, temp.sheetIndex, first, end);
+    else
         for (size_t i = first; i < end; ++i)
             temp.sheetIndex[i] = 0.0f;
 }
@@ -1172,16 +1197,16 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
 
 bool ParticleSystem::DetermineSupportsProcedural() const
 {
-    // The rotation module joins once its closed-form part is built.
     const ParticleSystemModule* const stepped[] = {
-        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
-        m_RotationModule};
+        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule};
     for (const ParticleSystemModule* module : stepped)
         if (module->GetEnabled())
             return false;
     if (m_VelocityModule->GetEnabled() && !m_VelocityModule->SupportsProcedural())
         return false;
     if (m_ForceModule->GetEnabled() && !m_ForceModule->SupportsProcedural())
+        return false;
+    if (m_RotationModule->GetEnabled() && !m_RotationModule->SupportsProcedural())
         return false;
     return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
 }
@@ -1242,6 +1267,8 @@ void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemPart
         system.m_VelocityModule->UpdateProcedural(roState, state, particles);
     if (system.m_ForceModule->GetEnabled())
         system.m_ForceModule->UpdateProcedural(roState, state, particles);
+    if (system.m_RotationModule->GetEnabled())
+        system.m_RotationModule->UpdateProcedural(state, particles, initial.GetRandomizeRotationDirection());
 }
 
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,

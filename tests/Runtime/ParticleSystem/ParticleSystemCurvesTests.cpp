@@ -338,9 +338,9 @@ using particletest::Write;
 TEST(MinMaxStoredForm, FieldOrderAndRoundTrip)
 {
     MinMaxCurve c;
-    EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
     MinMaxGradient g;
-    EXPECT_EQ(FieldNames(g),
+    EXPECT_EQ(korvotest::StoredFieldNames(g),
               (std::vector<std::string>{"maxGradient", "minGradient", "minColor", "maxColor", "minMaxState"}));
 
     c.GetMax() = Keys({{0.0f, 1.0f}, {0.5f, 3.0f}, {1.0f, 2.0f}});

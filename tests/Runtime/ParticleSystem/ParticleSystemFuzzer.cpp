@@ -160,10 +160,24 @@ void SystemBlock(korvotest::FuzzInput& in)
     if (!(ro.lengthInSec >= 0.1f && ro.lengthInSec <= 100000.0f) || !(ro.speed >= 0.0f) ||
         !(ro.startDelay.scalar >= 0.0f))
         abort();
+    // The look modules' clamps hold after the read.
+    const UVModule& uv = system->GetUVModule();
+    const int tilesX = uv.GetTilesX(), tilesY = uv.GetTilesY();
+    if (tilesX < 1 || tilesY < 1 || !(uv.GetCycles() >= 1.0f) || uv.GetRowIndex() < 0 || uv.GetRowIndex() >= tilesY ||
+        !(system->GetRotationBySpeedModule().GetRange().y > system->GetRotationBySpeedModule().GetRange().x) ||
+        system->GetColorBySpeedModule().GetRange().x > system->GetColorBySpeedModule().GetRange().y - 0.001f)
+        abort();
     system->AwakeFromLoad(kActivateAwakeFromLoad);
     system->Play();
     system->Emit(emit);
     s_World.loop->Frames(10);
+    // The render-time colour, size and sheet passes over what the frames left.
+    {
+        ParticleSystem::SyncJobs(true);
+        const ParticleSystemParticles& p = system->GetParticles();
+        ParticleSystemParticlesTempData temp(uint32_t(p.array_size()), true);
+        ParticleSystem::UpdateModulesNonIncremental(system->GetNonIncrementalModules(), p, temp, 0, p.array_size());
+    }
     DestroyObjectHighLevel(go, true);
 }
 void RendererBlock(korvotest::FuzzInput& in)
