@@ -71,6 +71,7 @@
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
@@ -152,6 +153,7 @@ void RegisterAllClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
+    RegisterClass_Physics2DSettings();
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();
