@@ -1,4 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/CharacterControllerSupport.h"
+#include "Runtime/Dynamics/ClothingScene.h"
+#include "Runtime/Dynamics/PhysicsVehicles.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -60,6 +63,19 @@ NovodexAllocator gAllocator;
 ErrorStream gErrorStream;
 PhysxJobDispatcher gCpuDispatcher;
 CompletionTask s_SceneCompletionTask;
+CompletionTask s_ClothCompletionTask;
+PxScene* gClothingScene = nullptr;
+std::vector<ClothingSceneCloth*> gClothingCloths;
+
+void ReleaseClothingScene()
+{
+    if (gClothingScene != nullptr)
+    {
+        gClothingScene->fetchResults(true);
+        gClothingScene->release();
+    }
+    gClothingScene = nullptr;
+}
 PxFoundation* gFoundation = nullptr;
 PxPhysics* gPhysicsSDK = nullptr;
 PxScene* gPhysicsScene = nullptr;
@@ -194,6 +210,7 @@ bool PhysicsManager::StartKit(PxAllocatorCallback* allocator)
     if (!PxInitExtensions(*gPhysicsSDK))
         ErrorString("PxInitExtensions failed!");
     CreateDynamicsScene(false);
+    CharacterController::CreateControllerManager();
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &PhysicsFixedUpdateCallback;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PhysicsRefreshWhenPausedCallback;
     gPlayerLoopCallbacks.PhysicsUpdate = &PhysicsUpdateCallback;
@@ -221,6 +238,7 @@ void PhysicsManager::StopKit()
         gPlayerLoopCallbacks.PhysicsSkinnedClothUpdate = nullptr;
     if (gPhysicsScene)
         gPhysicsScene->setSimulationEventCallback(nullptr);
+    CharacterController::CleanupControllerManager();
     CleanupDynamicsScene();
     PxCloseExtensions();
     gPhysicsSDK->release();
@@ -267,12 +285,17 @@ void PhysicsManager::CreateDynamicsScene(bool adaptiveForce)
         s_WheelMaterial->setRestitution(1);
     }
     s_WheelMaterial->setDisableFriction(true);
+    CreateVehicleSet(*gPhysicsScene);
+    // A controller manager follows every new scene.
+    CharacterController::UpdateControllerManager();
 }
 
 void PhysicsManager::CleanupDynamicsScene()
 {
+    ReleaseClothingScene();
     if (!gPhysicsScene)
         return;
+    CleanupVehicleSet();
     gPhysicsScene->release();
     gPhysicsScene = nullptr;
 }
@@ -482,21 +505,20 @@ void PhysicsManager::AddPendingColliderReport(Collider* collider, const std::str
         m_PendingColliderReports.push_back({collider->GetInstanceID(), message});
 }
 
-void PhysicsManager::InvalidateVehicle(int index)
+void PhysicsManager::RemovePendingColliderReports(const Collider* collider)
 {
-    if (index < 0)
+    if (collider == nullptr)
         return;
-    if (m_DirtyVehicleBits.size() <= size_t(index))
-        m_DirtyVehicleBits.resize(std::max<size_t>(256, size_t(index) + 1), false);
-    if (m_DirtyVehicleBits[size_t(index)])
-        return;
-    m_DirtyVehicleBits[size_t(index)] = true;
-    m_DirtyVehicles.push_back(index);
+    const int id = collider->GetInstanceID();
+    std::erase_if(m_PendingColliderReports, [id](const PendingColliderReport& r) { return r.colliderID == id; });
 }
 
-void PhysicsManager::ResetWheelQueriesTouchingCollider(Collider*)
+void PhysicsManager::InvalidateVehicle(int index) { InvalidateVehicleIndex(index); }
+
+void PhysicsManager::ResetWheelQueriesTouchingCollider(Collider* collider)
 {
-    // No wheel results exist until wheel colliders make vehicles.
+    if (collider != nullptr)
+        ResetWheelQueriesTouchingShape(collider->GetShape());
 }
 
 void PhysicsManager::ReleasePxMaterials()
@@ -512,8 +534,10 @@ void PhysicsManager::FixedUpdate()
     for (const PendingColliderReport& report : reports)
     {
         Object* collider = Object::IDToPointer(report.colliderID);
-        ErrorStringObjectID(report.message + " " + (collider ? GetSceneHierarchyPathDescriptive(collider) : std::string()),
-                            report.colliderID);
+        std::string where = collider ? GetSceneHierarchyPathDescriptive(collider) : std::string();
+        if (collider != nullptr && collider->IsDerivedFrom(Collider::GetClassIDStatic()))
+            where += static_cast<Collider*>(collider)->GetReportDetail();
+        ErrorStringObjectID(report.message + " " + where, report.colliderID);
     }
     if (!gPhysicsScene)
         return;
@@ -528,6 +552,7 @@ void PhysicsManager::FixedUpdate()
     }
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time ? time->GetFixedDeltaTime() : TimeManager::kDefaultFixedTimestep;
+    UpdateVehicles(*gPhysicsScene, dt, gPhysicsScene->getGravity());
     s_SceneCompletionTask.Arm(&gCpuDispatcher);
     gPhysicsScene->simulate(dt, &s_SceneCompletionTask);
     s_SceneCompletionTask.removeReference();
@@ -544,7 +569,7 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessageEnabled(false);
     WriteBackPoses();
     SetTransformMessageEnabled(true);
-    // Collision and trigger messages come with the contact reports.
+    ProcessRecordedReports();
     ExecuteDeferredTriggerErase();
 }
 
@@ -633,7 +658,67 @@ void PhysicsManager::UpdateCloths()
         return;
     const float delta = time->GetDeltaTime();
     m_SmoothedClothDelta = m_SmoothedClothDelta < 0 ? delta : 0.99f * m_SmoothedClothDelta + 0.01f * delta;
-    // No clothing scene exists until cloth components make one, so there is nothing to step.
+    if (gClothingScene == nullptr)
+        return;
+    if (gClothingCloths.empty())
+        ReleaseClothingScene();
+    else
+        SimulateClothingScene(*gClothingScene);
+}
+
+// [SECTION] Clothing scene
+
+PxScene* PhysicsManager::GetClothingScene()
+{
+    if (gClothingScene == nullptr && gPhysicsSDK != nullptr)
+    {
+        PxSceneDesc desc(gPhysicsSDK->getTolerancesScale());
+        desc.gravity = ToPx(m_Gravity);
+        desc.filterShader = &_SimulationFilterShader;
+        desc.cpuDispatcher = &gCpuDispatcher;
+        gClothingScene = gPhysicsSDK->createScene(desc);
+    }
+    return gClothingScene;
+}
+
+bool PhysicsManager::HasClothingScene() { return gClothingScene != nullptr; }
+
+void PhysicsManager::AddToClothingScene(ClothingSceneCloth* cloth)
+{
+    if (cloth != nullptr && std::find(gClothingCloths.begin(), gClothingCloths.end(), cloth) == gClothingCloths.end())
+        gClothingCloths.push_back(cloth);
+}
+
+void PhysicsManager::RemoveFromClothingScene(ClothingSceneCloth* cloth)
+{
+    gClothingCloths.erase(std::remove(gClothingCloths.begin(), gClothingCloths.end(), cloth), gClothingCloths.end());
+}
+
+std::size_t PhysicsManager::GetClothingSceneClothCount() { return gClothingCloths.size(); }
+
+void PhysicsManager::SimulateClothingScene(PxScene& scene)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (IsWorldPlaying() && delta > 0)
+    {
+        s_ClothCompletionTask.Arm(&gCpuDispatcher);
+        scene.simulate(delta, &s_ClothCompletionTask);
+        s_ClothCompletionTask.removeReference();
+        while (!s_ClothCompletionTask.IsDone())
+        {
+            if (gCpuDispatcher.GetWaitingTaskCount() == 0)
+                ExecuteOneJobQueueJob();
+            else
+                std::this_thread::yield();
+        }
+    }
+    scene.fetchResults(true);
+    // A read-back may take its cloth out of the scene.
+    const std::vector<ClothingSceneCloth*> cloths = gClothingCloths;
+    for (ClothingSceneCloth* cloth : cloths)
+        if (std::find(gClothingCloths.begin(), gClothingCloths.end(), cloth) != gClothingCloths.end())
+            cloth->ReadBackSkinnedBuffers();
 }
 
 // [SECTION] Trigger pairs

@@ -4,6 +4,8 @@
 // Main thread only; the kit's step runs on a job worker while the main thread runs queued jobs.
 
 #include "Platform/PhysX/PxPhysics.h"
+#include "Runtime/Dynamics/Collision.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
@@ -19,6 +21,7 @@
 
 class Collider;
 class Rigidbody;
+struct MessageIdentifier;
 
 // A body's pose at the last fixed step, for interpolation between steps; skipped (disabled) from
 // a move between steps until the next step records the pose again.
@@ -71,6 +74,8 @@ private:
     std::atomic<bool> m_Done{false};
 };
 
+class ClothingSceneCloth;
+
 class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
 {
     KORVO_DECLARE_OBJECT(PhysicsManager, GlobalGameManager, 55)
@@ -104,10 +109,21 @@ public:
     void Update();
     // Puts the simulated poses of awake bodies into their transforms without change messages.
     void ResetInterpolatedTransformPosition();
-    // The frame's cloth step: the smoothed frame delta; the clothing scene comes with cloth.
+    // The frame's cloth step: the smoothed frame delta, then the clothing scene released when it
+    // holds no cloth, else simulated.
     void UpdateCloths();
     void FinishUpdatingCloths() {}
     float GetSmoothedClothDelta() const { return m_SmoothedClothDelta; }
+    // The second scene that holds the cloths, made on first use with m_Gravity; a scene re-creation
+    // forgets it and the scene clean-up releases it.
+    physx::PxScene* GetClothingScene();
+    static bool HasClothingScene();
+    static void AddToClothingScene(ClothingSceneCloth* cloth);
+    static void RemoveFromClothingScene(ClothingSceneCloth* cloth);
+    static std::size_t GetClothingSceneClothCount();
+    // Steps the scene by the frame delta when the world plays and it is above 0, then reads every
+    // cloth back.
+    static void SimulateClothingScene(physx::PxScene& scene);
     // Rebuilds the scene when the world was destroyed and the scene is empty.
     static void RecreateScene();
     static void CreateDynamicsScene(bool adaptiveForce);
@@ -123,6 +139,7 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
     bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
     const std::vector<std::uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     double GetSimulationTime() const { return m_SimulationTime; }
@@ -146,6 +163,8 @@ public:
 
     // A collider's message, logged at the next fixed step with its hierarchy path.
     void AddPendingColliderReport(Collider* collider, const std::string& message);
+    // Drops the collider's queued messages (it was set up again before they were logged).
+    void RemovePendingColliderReports(const Collider* collider);
     std::size_t GetPendingColliderReportCount() const { return m_PendingColliderReports.size(); }
 
     // Trigger pairs that are inside each other: the stay states (some game object wants
@@ -158,25 +177,50 @@ public:
     void RemoveFromTriggerEnterCacheIfRequired(Collider* collider);
     void ExecuteDeferredTriggerErase();
 
-    // Vehicles come with the wheel colliders: queued vehicle indices and the wheel results.
+    // Queues the vehicle's filter refresh for the next step (the vehicle set, PhysicsVehicles.h).
     void InvalidateVehicle(int index);
-    const std::vector<int>& GetDirtyVehicles() const { return m_DirtyVehicles; }
     static void ResetWheelQueriesTouchingCollider(Collider* collider);
 
     // Releases the kit material of every physic material (none is registered in this system).
     static void ReleasePxMaterials();
 
-    // The kit's report callbacks, called inside fetchResults on the main thread.
-    void onConstraintBreak(physx::PxConstraintInfo*, physx::PxU32) override {}
+    // The kit's report callbacks, called inside fetchResults on the main thread: they only record.
+    // The constraint's external reference is the joint component.
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count) override;
     void onWake(physx::PxRigidActor**, physx::PxU32) override {}
     void onSleep(physx::PxRigidActor**, physx::PxU32) override {}
-    void onContact(const physx::PxContactPairHeader&, const physx::PxContactPair*, physx::PxU32 count) override
-    {
-        m_ContactReportCount += count;
-    }
-    void onTrigger(physx::PxTriggerPair*, physx::PxU32 count) override { m_TriggerReportCount += count; }
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs,
+                   physx::PxU32 count) override;
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
     std::size_t GetContactReportCount() const { return m_ContactReportCount; }
     std::size_t GetTriggerReportCount() const { return m_TriggerReportCount; }
+
+    // The recorded reports as messages, after the write-back, with immediate destruction off:
+    // trigger enters and exits, trigger stays, contacts, joint breaks, in that order.
+    void ProcessRecordedReports();
+    // `message` to the trigger, to the other's body (or the other), to the other when it is a
+    // trigger on a child of its body, and to the trigger's body when that is on another object.
+    void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
+    struct RecordedTrigger
+    {
+        physx::PxU32 status = 0; // touch found 4 or touch lost 16
+        Collider* trigger = nullptr;
+        Collider* other = nullptr;
+    };
+    const std::vector<RecordedTrigger>& GetRecordedTriggers() const { return m_RecordedTriggers; }
+    const std::vector<Collision>& GetRecordedContacts() const { return m_RecordedContacts; }
+
+    // Ray queries (unit directions), through the manager's query object.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask, int queryTriggerInteraction) const
+    {
+        return m_PhysicsQuery.Raycast(ray, maxDistance, out, layerMask, queryTriggerInteraction);
+    }
+    // Valid until the next call.
+    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                              int queryTriggerInteraction)
+    {
+        return m_PhysicsQuery.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
 
     static physx::PxPhysics* GetDynamicsSDK();
     static physx::PxScene* GetDynamicsScene();
@@ -215,11 +259,18 @@ private:
     std::map<ShapePair, TriggerStayState> m_TriggerEnterCache;
     std::vector<ShapePair> m_TriggerStayErase;
     std::vector<ShapePair> m_TriggerEnterErase;
-    std::vector<int> m_DirtyVehicles;
     float m_SmoothedClothDelta = -1; // none before the first frame
-    std::vector<bool> m_DirtyVehicleBits;
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
+
+    void ProcessTriggerEnterExits();
+    void ProcessTriggerStays();
+    void ProcessContacts();
+    void ProcessJointBreaks();
+    std::vector<RecordedTrigger> m_RecordedTriggers;
+    std::vector<Collision> m_RecordedContacts;
+    std::vector<int> m_BrokenJoints; // instance IDs of the joints
+    Korvo::PhysicsQuery m_PhysicsQuery;
 };
 
 template <class TransferFunction>

@@ -682,13 +682,53 @@ void Rigidbody::ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, f
 
 // [SECTION] State
 
+bool Rigidbody::HasConcaveMeshCollider() const
+{
+    const Transform* root = GetTransformPtr();
+    if (root == nullptr)
+        return false;
+    std::vector<const Transform*> pending{root};
+    while (!pending.empty())
+    {
+        const Transform* t = pending.back();
+        pending.pop_back();
+        const Korvo::GameObject& go = t->GetGameObject();
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+        {
+            Korvo::Component& component = go.GetComponentAtIndex(i);
+            if (!component.IsDerivedFrom(Collider::GetClassIDStatic()))
+                continue;
+            const Collider& collider = static_cast<const Collider&>(component);
+            if (collider.IsConcaveMesh() && collider.FindNewAttachedRigidbody(nullptr) == this)
+                return true;
+        }
+        for (int i = 0; i < t->GetChildrenCount(); ++i)
+            pending.push_back(&t->GetChild(i));
+    }
+    return false;
+}
+
+void Rigidbody::BroadcastRecreateColliders()
+{
+    if (Transform* transform = GetTransformPtr())
+    {
+        MessageData none;
+        transform->BroadcastMessageAny(kForceRecreateCollider, none);
+    }
+}
+
 void Rigidbody::SetIsKinematic(bool kinematic)
 {
     m_IsKinematic = kinematic;
     if (m_Actor == nullptr || m_Actor->isKinematic() == kinematic)
         return;
-    // Mesh colliders that cannot simulate on a moving body come with the mesh collider class.
+    // Non-convex mesh colliders need a kinematic body: they are made again while it is one.
+    const bool recreate = m_Actor->getScene() != nullptr && HasConcaveMeshCollider();
+    if (recreate && !kinematic)
+        BroadcastRecreateColliders();
     m_Actor->setKinematic(kinematic);
+    if (recreate && kinematic)
+        BroadcastRecreateColliders();
     UpdateInterpolationNode();
     UpdateMassDistribution();
     m_IsKinematic = m_Actor->isKinematic();

@@ -154,6 +154,9 @@ public:
 
 private:
     Transform* GetTransformPtr() const;
+    // A non-convex mesh collider whose shape would sit on this body.
+    bool HasConcaveMeshCollider() const;
+    void BroadcastRecreateColliders();
     void UpdateKinematicTarget(const physx::PxVec3* position, const physx::PxQuat* rotation);
     void ApplyStoredState();
     void SetTransformDriven(bool driven);
