@@ -4,6 +4,7 @@
 // to the next, tab focus cycling, named controls and the keyboard state carried between events.
 // Main thread only; nothing here is guarded.
 
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Interfaces/IInputManager.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
@@ -127,12 +128,6 @@ struct OnGUIState
     std::unique_ptr<std::string> nameOfNextKeyboardControl;
     std::unique_ptr<std::u16string> mouseTooltip;
     std::unique_ptr<std::u16string> keyTooltip;
-};
-
-// The part of the clip stack the event filters read; the clip stack fills it.
-struct GUIClipState
-{
-    int insideClip = ~0; // all bits set when the mouse is inside the innermost clip
 };
 
 class GUIState
