@@ -42,14 +42,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const PxGeometry& g)
     }
 }
 
+// Sizes past this would overflow Bullet's bounds of a turned shape.
+constexpr float kMaxExtent = 1e18f;
+
 bool ValidGeometry(const PxGeometry& g)
 {
-    auto pos = [](float v) { return std::isfinite(v) && v > 0; };
+    auto pos = [](float v) { return std::isfinite(v) && v > 0 && v <= kMaxExtent; };
     switch (g.type)
     {
     case PxGeometryType::eBOX: return pos(g.halfExtents.x) && pos(g.halfExtents.y) && pos(g.halfExtents.z);
     case PxGeometryType::eSPHERE: return pos(g.radius);
-    case PxGeometryType::eCAPSULE: return pos(g.radius) && std::isfinite(g.halfHeight) && g.halfHeight >= 0;
+    case PxGeometryType::eCAPSULE: return pos(g.radius) && std::isfinite(g.halfHeight) && g.halfHeight >= 0 &&
+                                          g.halfHeight <= kMaxExtent;
     case PxGeometryType::eCONVEXMESH:
         return g.convexMesh && g.meshScale.isFinite() && g.meshScale.x != 0 && g.meshScale.y != 0 && g.meshScale.z != 0;
     case PxGeometryType::eTRIANGLEMESH:
@@ -246,7 +250,8 @@ PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTr
         shape->setMargin(0);
     btVector3 lo, hi;
     shape->getAabb(ToBt(pose), lo, hi);
-    PxVec3 c = FromBt((lo + hi) * 0.5f), e = FromBt((hi - lo) * 0.5f * inflation);
+    // Halved first, so bounds far out do not overflow.
+    PxVec3 c = FromBt(lo * 0.5f + hi * 0.5f), e = FromBt((hi * 0.5f - lo * 0.5f) * inflation);
     b.minimum = c - e;
     b.maximum = c + e;
     return b;
@@ -273,6 +278,29 @@ void PxShape::setFlags(PxU32 flags)
         return;
     m_Flags = flags;
     m_Actor->ShapesChanged();
+}
+
+void PxShape::setGeometry(const PxGeometry& geometry)
+{
+    if (geometry.type != m_Geometry.type || !ValidGeometry(geometry))
+    {
+        m_Actor->m_Physics->error(PxErrorCode::eINVALID_PARAMETER, "PxShape::setGeometry: invalid geometry");
+        return;
+    }
+    std::unique_ptr<btCollisionShape> old = std::move(m_Bullet);
+    m_Bullet = MakeShape(geometry);
+    m_Geometry = geometry;
+    if (m_TriggerObject)
+    {
+        // Re-added so the broad phase drops pairs that still point at the old shape.
+        btDiscreteDynamicsWorld* world = m_Actor->m_Scene ? m_Actor->m_Scene->m_World.get() : nullptr;
+        if (world)
+            world->removeCollisionObject(m_TriggerObject.get());
+        m_TriggerObject->setCollisionShape(m_Bullet.get());
+        if (world)
+            world->addCollisionObject(m_TriggerObject.get());
+    }
+    m_Actor->ShapesChanged(); // the old shape outlives the compound that held it
 }
 
 void PxShape::setLocalPose(const PxTransform& pose)

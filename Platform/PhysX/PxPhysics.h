@@ -430,6 +430,8 @@ public:
     PxRigidActor* getActor() const { return m_Actor; }
     const PxGeometry& getGeometry() const { return m_Geometry; }
     PxGeometryType::Enum getGeometryType() const { return m_Geometry.type; }
+    // Resizes in place: the same type only, with finite positive sizes.
+    void setGeometry(const PxGeometry& geometry);
     void setSimulationFilterData(const PxFilterData& d) { m_SimFilter = d; }
     PxFilterData getSimulationFilterData() const { return m_SimFilter; }
     void setQueryFilterData(const PxFilterData& d) { m_QueryFilter = d; }
@@ -622,6 +624,107 @@ public:
 typedef PxU32 (*PxSimulationFilterShader)(PxU32 attributes0, PxFilterData data0, PxU32 attributes1,
                                           PxFilterData data1, PxU32& pairFlags);
 
+// ---- Queries ----
+
+namespace PxHitFlag
+{
+enum Enum : PxU32
+{
+    ePOSITION = 1,
+    eNORMAL = 2,
+    eDISTANCE = 4,
+    eUV = 8
+};
+}
+namespace PxQueryFlag
+{
+enum Enum : PxU32
+{
+    eSTATIC = 1,
+    eDYNAMIC = 2,
+    ePREFILTER = 4,
+    ePOSTFILTER = 8
+};
+}
+namespace PxQueryHitType
+{
+enum Enum : PxU32
+{
+    eNONE = 0,
+    eTOUCH = 1,
+    eBLOCK = 2
+};
+}
+
+struct PxRaycastHit
+{
+    PxRigidActor* actor = nullptr;
+    PxShape* shape = nullptr;
+    PxVec3 position, normal;
+    float distance = 0;
+    float u = 0, v = 0;        // barycentric coordinates on a mesh triangle
+    PxU32 faceIndex = ~PxU32(0); // the triangle, on meshes
+};
+
+struct PxOverlapHit
+{
+    PxRigidActor* actor = nullptr;
+    PxShape* shape = nullptr;
+    PxU32 faceIndex = ~PxU32(0);
+};
+
+struct PxQueryFilterData
+{
+    PxQueryFilterData() = default;
+    PxQueryFilterData(const PxFilterData& d, PxU32 f) : data(d), flags(f) {}
+    PxFilterData data;
+    PxU32 flags = PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC;
+};
+
+// Asked per candidate shape (with ePREFILTER) and per hit found (with ePOSTFILTER).
+class PxQueryFilterCallback
+{
+public:
+    virtual ~PxQueryFilterCallback() = default;
+    virtual PxQueryHitType::Enum preFilter(const PxFilterData& filterData, const PxShape* shape,
+                                           const PxRigidActor* actor, PxU32& queryFlags) = 0;
+    virtual PxQueryHitType::Enum postFilter(const PxFilterData& filterData, const PxRaycastHit& hit) = 0;
+};
+
+// The closest blocking hit, and the touching hits before it through the touch buffer: whenever it
+// is full, and once more at the end when it holds any, processTouches gets them (in the order
+// found, not sorted) and the buffer starts over.
+template <class Hit>
+struct PxHitCallback
+{
+    PxHitCallback(Hit* touchBuffer, PxU32 touchCount) : touches(touchBuffer), maxNbTouches(touchCount) {}
+    virtual ~PxHitCallback() = default;
+    virtual bool processTouches(const Hit* buffer, PxU32 count) { return false; }
+    Hit block;
+    bool hasBlock = false;
+    Hit* touches;
+    PxU32 maxNbTouches;
+    PxU32 nbTouches = 0;
+};
+using PxRaycastCallback = PxHitCallback<PxRaycastHit>;
+using PxOverlapCallback = PxHitCallback<PxOverlapHit>;
+struct PxRaycastBuffer : PxRaycastCallback
+{
+    PxRaycastBuffer(PxRaycastHit* touchBuffer = nullptr, PxU32 touchCount = 0) : PxRaycastCallback(touchBuffer, touchCount) {}
+};
+struct PxOverlapBuffer : PxOverlapCallback
+{
+    PxOverlapBuffer(PxOverlapHit* touchBuffer = nullptr, PxU32 touchCount = 0) : PxOverlapCallback(touchBuffer, touchCount) {}
+};
+
+namespace PxGeometryQuery
+{
+// The ray against one geometry at `pose` up to maxDist: a ray that starts inside reports distance 0
+// with the normal against the ray. Box, sphere, capsule and convex mesh; other kinds never hit.
+PxU32 raycast(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
+              float maxDist, PxU32 hitFlags, PxU32 maxHits, PxRaycastHit* hits);
+}
+
 struct PxSceneDesc
 {
     explicit PxSceneDesc(const PxTolerancesScale& s) : scale(s) {}
@@ -656,6 +759,17 @@ public:
     // Waits for the step when block is set, then delivers its reports on the calling thread.
     bool fetchResults(bool block = true);
     btDiscreteDynamicsWorld* bulletWorld() const { return m_World.get(); }
+
+    // Scene queries over the shapes with the scene-query flag, between steps. A zero-length or
+    // non-finite ray, a non-positive distance or an invalid pose finds nothing.
+    bool raycast(const PxVec3& origin, const PxVec3& unitDir, float distance, PxRaycastCallback& hits,
+                 PxU32 hitFlags = PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE,
+                 const PxQueryFilterData& filterData = PxQueryFilterData(),
+                 PxQueryFilterCallback* filterCall = nullptr) const;
+    // Shapes whose world bounds overlap the box geometry at the pose (axis-aligned boxes only).
+    bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+                 const PxQueryFilterData& filterData = PxQueryFilterData(),
+                 PxQueryFilterCallback* filterCall = nullptr) const;
 
 private:
     friend class PxPhysics;

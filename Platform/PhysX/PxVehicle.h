@@ -83,16 +83,7 @@ struct PxVehicleWheelQueryResult
 typedef PxU32 (*PxBatchQueryPreFilterShader)(PxFilterData queryFilter, PxFilterData objectFilter,
                                              const void* constantBlock, PxU32 constantBlockSize, PxU32& hitFlags);
 
-namespace PxQueryHitType
-{
-enum Enum
-{
-    eNONE = 0,
-    eTOUCH = 1,
-    eBLOCK = 2
-};
-}
-
+// The pre-filter answers a PxQueryHitType (PxPhysics.h).
 class PxBatchQuery
 {
 public:

@@ -3,9 +3,15 @@
 #include "Platform/FMOD/fmod_errors.h"
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Export/WWW/WWW.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
+#include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
@@ -356,7 +362,26 @@ SoundHandle AudioClip::CreateSound()
         return GetSoundManager()->GetHandleFromFMODSound(manager.CreateFMODSoundFromMovie(this), 0, this);
     if (legacy->streamSource)
         return m_Sound;
-    // Script-fed samples: the read callbacks come with the script classes.
+
+    // Script-fed samples, read through the script reader on the mixer's thread.
+    manager.GetScriptBufferManager();
+    legacy->scriptDomain = scripting_domain_get();
+    FMOD_CREATESOUNDEXINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbsize = sizeof(info);
+    info.numchannels = m_Channels;
+    info.defaultfrequency = m_Frequency;
+    info.format = FMOD_SOUND_FORMAT(legacy->sampleFormat);
+    info.suggestedsoundtype = FMOD_SOUND_TYPE(legacy->soundType);
+    info.length = uint32_t(uint64_t(uint32_t(std::max(m_Channels, 0))) * uint32_t(std::max(legacy->scriptSamples, 0)) * 4u);
+    info.pcmreadcallback = &AudioClip::ScriptPCMReadCallback;
+    info.pcmsetposcallback = &AudioClip::ScriptPCMSetPositionCallback;
+    const FMOD_MODE mode = legacy->scriptStream ? kScriptStreamMode : kScriptSampleMode;
+    const int result = GetSoundManager()->CreateSoundInternal(GetName(), mode, &info, m_Sound, 0, this);
+    if (result != FMOD_OK)
+        ErrorString(Format("%s(%d) : Error executing %s (%s)", __FILE__, __LINE__,
+                           "GetSoundManager()->CreateSoundInternal (GetName(), mode, &exinfo, m_Sound, 0, this)",
+                           FMOD_ErrorString(FMOD_RESULT(result))));
     return m_Sound;
 }
 
@@ -511,6 +536,95 @@ FMOD_RESULT AudioClip::WWWSeek(void* handle, unsigned position, void* userData)
     if (position > received || position > state->size)
         return kSeekImpossible;
     state->position = position;
+    return FMOD_OK;
+}
+
+// --- script samples (the kit's mixer thread)
+
+namespace
+{
+AudioClip* ClipOfSound(FMOD::Sound* sound)
+{
+    void* record = nullptr;
+    if (sound != nullptr)
+        sound->getUserData(&record);
+    SoundHandle::Instance* instance = SoundUserDataGeneric::Get<SoundHandle::Instance>(record);
+    return instance ? dynamic_cast<AudioClip*>(instance->m_Clip) : nullptr;
+}
+
+// Attaches a thread the runtime does not know for the scope; the main and loading threads are
+// attached for life and left alone.
+class ScriptThreadScope
+{
+public:
+    explicit ScriptThreadScope(ScriptingDomain* domain)
+        : m_Thread(scripting_thread_current() == nullptr && domain != nullptr ? AttachScriptingThread(domain) : nullptr)
+    {
+    }
+    ~ScriptThreadScope()
+    {
+        if (m_Thread != nullptr)
+            DetachScriptingThread(m_Thread);
+    }
+    ScriptThreadScope(const ScriptThreadScope&) = delete;
+    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
+
+private:
+    void* m_Thread;
+};
+
+// Runs the clip's script method with the argument; false when it is missing or threw (the
+// invocation logs the exception with the clip's instance ID).
+bool InvokeClipMethod(AudioClip& clip, ScriptingMethod method, const char* name, ScriptingObject* array, int position)
+{
+    if (ScriptRuntime::FindImage(kEngineAssemblyName) == nullptr || !UseModuleMethod(method, name))
+        return false;
+    ScriptingInvocation invocation(method);
+    invocation.targetObject = Scripting::ScriptingWrapperFor(&clip);
+    invocation.contextInstanceID = clip.GetInstanceID();
+    if (array != nullptr)
+        invocation.arguments.AddObject(array);
+    else
+        invocation.arguments.AddInt(position);
+    ScriptingException* exception = nullptr;
+    invocation.Invoke(&exception, false);
+    return exception == nullptr && invocation.targetObject != nullptr;
+}
+} // namespace
+
+FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned bytes)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr)
+        return FMOD_ERR_FILE_EOF;
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioScriptBufferManager* buffers = manager ? manager->GetScriptBufferManagerPtr() : nullptr;
+    // What the reader leaves unwritten, or the whole block when it fails, is silence.
+    memset(data, 0, bytes);
+    if (buffers == nullptr || clip->m_LegacyData == nullptr)
+        return FMOD_OK;
+    ScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
+    Mutex::AutoLock lock(buffers->GetPCMReadMutex());
+    const AudioScriptBufferManager::FloatArray array = buffers->GetPCMReadArray(bytes / 4);
+    if (array == nullptr)
+        return FMOD_OK;
+    std::fill(array->begin(), array->end(), 0.0f);
+    if (InvokeClipMethod(*clip, GetAudioScriptingClasses().invokePCMReaderCallback_Internal,
+                         "AudioClip.InvokePCMReaderCallback_Internal", array.Get(), 0))
+        memcpy(data, array->begin(), std::min<size_t>(bytes, array->GetLength() * sizeof(float)));
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD::Sound* sound, int, unsigned position, FMOD_TIMEUNIT)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr)
+        return kSeekImpossible;
+    if (clip->m_LegacyData == nullptr)
+        return FMOD_OK;
+    ScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
+    InvokeClipMethod(*clip, GetAudioScriptingClasses().invokePCMSetPositionCallback_Internal,
+                     "AudioClip.InvokePCMSetPositionCallback_Internal", nullptr, int(position));
     return FMOD_OK;
 }
 

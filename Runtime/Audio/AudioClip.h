@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+struct ScriptingDomain;
+
 class MoviePlayback;
 class WWW;
 
@@ -110,6 +112,7 @@ public:
         int32_t scriptSamples = 0;
         int32_t lengthFrames = 0;
         bool scriptStream = true;
+        ScriptingDomain* scriptDomain = nullptr; // the domain the script reader runs in
         WWW* download = nullptr; // retained while held
         int32_t streamSource = 0;
         MoviePlayback* movie = nullptr;
@@ -167,6 +170,13 @@ public:
     static FMOD_RESULT WWWRead(void* handle, void* buffer, unsigned bytes, unsigned* read, void* userData);
     static FMOD_RESULT WWWSeek(void* handle, unsigned position, void* userData);
     static FMOD_RESULT moviepcmread(FMOD::Sound* sound, void* data, unsigned bytes);
+    // Script-fed samples: the clip's script reader fills the block (silence where it does not).
+    static FMOD_RESULT ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned bytes);
+    static FMOD_RESULT ScriptPCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned position,
+                                                    FMOD_TIMEUNIT unit);
+    // User sounds of script samples: a looping 3D stream, or a looping 3D sample.
+    static constexpr FMOD_MODE kScriptStreamMode = 0x4D2;
+    static constexpr FMOD_MODE kScriptSampleMode = 0x552;
 
     // The sound opened on the loading thread, waiting for AwakeFromLoad.
     SoundHandle::Instance* m_PendingInstance = nullptr;

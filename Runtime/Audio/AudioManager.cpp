@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -804,9 +805,16 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     --m_ConfigurationCallbackDepth;
 }
 
-void AudioManager::DidReloadDomain()
+void AudioManager::DidReloadDomain() { GetScriptBufferManager().DidReloadDomain(); }
+
+AudioScriptBufferManager& AudioManager::GetScriptBufferManager()
 {
-    // The script buffer manager hears of the reload here once script filters exist.
+    if (m_ScriptBufferManager == nullptr)
+    {
+        m_ScriptBufferManager = std::make_unique<AudioScriptBufferManager>();
+        m_ScriptBufferManager->Init();
+    }
+    return *m_ScriptBufferManager;
 }
 
 float AudioMeasurement_GetTimeConstant(float a, float n)

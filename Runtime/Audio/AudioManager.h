@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class AudioScriptBufferManager;
+
 class AudioClip;
 class AudioListener;
 class AudioReverbZoneFMOD;
@@ -124,6 +126,9 @@ public:
     static FMOD_RESULT systemCallback(FMOD::System* system, FMOD_SYSTEM_CALLBACKTYPE type, void* data1, void* data2);
     void HandlePendingAudioConfigurationCallback();
     void DidReloadDomain();
+    // The shared script sample arrays, made on first use; null before that.
+    AudioScriptBufferManager& GetScriptBufferManager();
+    AudioScriptBufferManager* GetScriptBufferManagerPtr() const { return m_ScriptBufferManager.get(); }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -213,6 +218,7 @@ private:
     AudioList<AudioSource> m_ScheduledSources;
     AudioList<AudioListener> m_Listeners;
     std::vector<AudioReverbZoneFMOD*> m_ReverbZones;
+    std::unique_ptr<AudioScriptBufferManager> m_ScriptBufferManager;
 };
 
 template <class TransferFunction>

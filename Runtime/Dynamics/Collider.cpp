@@ -5,6 +5,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 
@@ -384,6 +385,61 @@ void Collider::TransformChanged(int mask)
         ReCreate();
 }
 
+void Collider::ShapeTransformChanged(int mask, int massBits)
+{
+    if (m_Shape == nullptr)
+        return;
+    if (mask & kChangedScale)
+        ScaleChanged();
+    if (m_Shape == nullptr)
+        return;
+    Rigidbody* body = GetRigidbody();
+    if (body == nullptr)
+    {
+        FetchPoseFromTransform();
+        return;
+    }
+    const Transform* bodyTransform = static_cast<const Transform*>(body->GetGameObject().QueryComponentTransform());
+    Matrix4x4f local;
+    if (bodyTransform != nullptr && GetRelativePositionAndRotation(*bodyTransform, local))
+        SetShapeLocalPoseAndWakeUpActor(*m_Shape, *m_Shape->getActor(), local);
+    if ((mask & massBits) != 0 || body->GetGameObjectPtr() != GetGameObjectPtr())
+        RigidbodyMassDistributionChanged();
+}
+
+bool Collider::GetLocalRendererBounds(AABB& out) const
+{
+    Korvo::GameObject* go = GetGameObjectPtr();
+    return go != nullptr && CalculateLocalAABB(*go, out);
+}
+
+Vector3f Collider::GetWorldScale(const Vector3f& scale) const
+{
+    const Transform* transform = GetTransformPtr();
+    const Vector3f world = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return Vector3f(scale.x * world.x, scale.y * world.y, scale.z * world.z);
+}
+
+void Collider::ShapeSizeChanged()
+{
+    if (m_Shape == nullptr)
+        return;
+    ScaleChanged();
+    RigidbodyMassDistributionChanged();
+}
+
+void Collider::ShapeCentreChanged()
+{
+    if (m_Shape != nullptr)
+        TransformChanged(kChangedPosition | kChangedRotation | kColliderOwnChange);
+}
+
+void Collider::ApplyLoadedShape()
+{
+    ShapeSizeChanged();
+    ShapeCentreChanged();
+}
+
 bool Collider::GetRelativePositionAndRotation(const Transform& bodyTransform, Matrix4x4f& out) const
 {
     Matrix4x4f own;
@@ -432,6 +488,13 @@ void Collider::FetchPoseFromTransformUtility(const Vector3f& centre)
         return;
     Matrix4x4f pose;
     GetPositionAndRotationUtility(*transform, centre, pose);
+    SetStaticPose(pose);
+}
+
+void Collider::SetStaticPose(const Matrix4x4f& pose)
+{
+    if (m_Shape == nullptr)
+        return;
     const PxTransform global = PoseFromMatrix(pose);
     if (!global.isValid())
     {

@@ -17,6 +17,9 @@
 class Rigidbody;
 class Transform;
 
+// The transform-change bit a concrete collider sends itself when its centre or shape changes.
+constexpr int kColliderOwnChange = int(0x80000000u);
+
 class Collider : public Korvo::Component
 {
     KORVO_DECLARE_OBJECT(Collider, Korvo::Component, 56)
@@ -83,7 +86,23 @@ protected:
                              bool disableCollision);
     void GetPositionAndRotationUtility(const Transform& transform, const Vector3f& centre, Matrix4x4f& out) const;
     void FetchPoseFromTransformUtility(const Vector3f& centre);
+    // Places the shape's actor at `pose` (waking it); a non-finite pose is logged and left.
+    void SetStaticPose(const Matrix4x4f& pose);
     Transform* GetTransformPtr() const;
+    // A concrete collider's reaction to a transform change, after the base: the scale through
+    // ScaleChanged, the static actor or the local pose on the body re-posed, and the body's mass
+    // updated for the bits of `massBits` or a shape on another game object than the body's.
+    void ShapeTransformChanged(int mask, int massBits);
+    // The local bounds of the game object's renderer for SmartReset; false without one.
+    bool GetLocalRendererBounds(AABB& out) const;
+    // The lossy world scale times `scale`, component by component.
+    Vector3f GetWorldScale(const Vector3f& scale) const;
+    // A concrete collider's size or centre changed: with a shape, the geometry and the body's mass
+    // follow, or the shape is posed again.
+    void ShapeSizeChanged();
+    void ShapeCentreChanged();
+    // After loading: the stored size, centre and direction applied to an existing shape.
+    void ApplyLoadedShape();
 
     PPtr<Object> m_Material; // a physic material; none resolves in this system
     bool m_IsTrigger = false;

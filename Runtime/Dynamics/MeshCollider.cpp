@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Dynamics/PhysicsCooking.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -15,6 +16,13 @@ using namespace physx;
 
 KORVO_IMPLEMENT_CLASS_INIT(MeshCollider, false, &MeshCollider::InitializeClass, nullptr, &MeshCollider::CleanupClass)
 KORVO_IMPLEMENT_SERIALIZE(MeshCollider)
+
+// The physics module's start-up goes with this file, which every player links (the mesh collider
+// is a registered class).
+static struct LinkPhysicsModuleAtLoad
+{
+    LinkPhysicsModuleAtLoad() { LinkPhysicsModule(); }
+} s_LinkPhysicsModule;
 
 namespace
 {

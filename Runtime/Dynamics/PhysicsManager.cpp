@@ -569,7 +569,7 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessageEnabled(false);
     WriteBackPoses();
     SetTransformMessageEnabled(true);
-    // Collision and trigger messages come with the contact reports.
+    ProcessRecordedReports();
     ExecuteDeferredTriggerErase();
 }
 

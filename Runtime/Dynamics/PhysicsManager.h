@@ -4,6 +4,8 @@
 // Main thread only; the kit's step runs on a job worker while the main thread runs queued jobs.
 
 #include "Platform/PhysX/PxPhysics.h"
+#include "Runtime/Dynamics/Collision.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Transform/TransformTransferTraits.h"
@@ -19,6 +21,7 @@
 
 class Collider;
 class Rigidbody;
+struct MessageIdentifier;
 
 // A body's pose at the last fixed step, for interpolation between steps; skipped (disabled) from
 // a move between steps until the next step records the pose again.
@@ -136,6 +139,7 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
     bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
     const std::vector<std::uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     double GetSimulationTime() const { return m_SimulationTime; }
@@ -180,17 +184,43 @@ public:
     // Releases the kit material of every physic material (none is registered in this system).
     static void ReleasePxMaterials();
 
-    // The kit's report callbacks, called inside fetchResults on the main thread.
-    void onConstraintBreak(physx::PxConstraintInfo*, physx::PxU32) override {}
+    // The kit's report callbacks, called inside fetchResults on the main thread: they only record.
+    // The constraint's external reference is the joint component.
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count) override;
     void onWake(physx::PxRigidActor**, physx::PxU32) override {}
     void onSleep(physx::PxRigidActor**, physx::PxU32) override {}
-    void onContact(const physx::PxContactPairHeader&, const physx::PxContactPair*, physx::PxU32 count) override
-    {
-        m_ContactReportCount += count;
-    }
-    void onTrigger(physx::PxTriggerPair*, physx::PxU32 count) override { m_TriggerReportCount += count; }
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs,
+                   physx::PxU32 count) override;
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
     std::size_t GetContactReportCount() const { return m_ContactReportCount; }
     std::size_t GetTriggerReportCount() const { return m_TriggerReportCount; }
+
+    // The recorded reports as messages, after the write-back, with immediate destruction off:
+    // trigger enters and exits, trigger stays, contacts, joint breaks, in that order.
+    void ProcessRecordedReports();
+    // `message` to the trigger, to the other's body (or the other), to the other when it is a
+    // trigger on a child of its body, and to the trigger's body when that is on another object.
+    void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
+    struct RecordedTrigger
+    {
+        physx::PxU32 status = 0; // touch found 4 or touch lost 16
+        Collider* trigger = nullptr;
+        Collider* other = nullptr;
+    };
+    const std::vector<RecordedTrigger>& GetRecordedTriggers() const { return m_RecordedTriggers; }
+    const std::vector<Collision>& GetRecordedContacts() const { return m_RecordedContacts; }
+
+    // Ray queries (unit directions), through the manager's query object.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask, int queryTriggerInteraction) const
+    {
+        return m_PhysicsQuery.Raycast(ray, maxDistance, out, layerMask, queryTriggerInteraction);
+    }
+    // Valid until the next call.
+    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                              int queryTriggerInteraction)
+    {
+        return m_PhysicsQuery.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
 
     static physx::PxPhysics* GetDynamicsSDK();
     static physx::PxScene* GetDynamicsScene();
@@ -232,6 +262,15 @@ private:
     float m_SmoothedClothDelta = -1; // none before the first frame
     std::size_t m_ContactReportCount = 0;
     std::size_t m_TriggerReportCount = 0;
+
+    void ProcessTriggerEnterExits();
+    void ProcessTriggerStays();
+    void ProcessContacts();
+    void ProcessJointBreaks();
+    std::vector<RecordedTrigger> m_RecordedTriggers;
+    std::vector<Collision> m_RecordedContacts;
+    std::vector<int> m_BrokenJoints; // instance IDs of the joints
+    Korvo::PhysicsQuery m_PhysicsQuery;
 };
 
 template <class TransferFunction>

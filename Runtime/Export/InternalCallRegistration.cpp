@@ -3,6 +3,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/Export/Animation/AnimationInternalCalls.h"
 #include "Runtime/Export/Application/ApplicationInternalCalls.h"
+#include "Runtime/Export/Audio/AudioInternalCalls.h"
 #include "Runtime/Export/Application/ScreenInternalCalls.h"
 #include "Runtime/Export/Caching/CachingInternalCalls.h"
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"

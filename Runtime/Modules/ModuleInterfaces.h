@@ -9,6 +9,7 @@
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Modules/PlayerPause.h"
@@ -155,6 +156,7 @@ IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);
 
 #include <cstddef>
+#include <vector>
 
 class AABB;
 class Mesh;
@@ -164,32 +166,71 @@ namespace Korvo
 class GameObject;
 }
 
+class Rigidbody;
+class CapsuleCollider;
+class Collider;
+class MeshCollider;
+struct PhysicsModuleMesh;   // a kit mesh, opaque to callers
+struct PhysicsModuleStream; // a cooked stream, opaque to callers
+
+// The 3D physics module's interface: null when the module is not registered. Slots 1 to 17 keep
+// the module's order; the skinned renderer's cloth look-ups follow them.
 class IPhysics
 {
 public:
+    struct RigidBodyState
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+    };
+
     virtual ~IPhysics() {}
-    // Physics meshes baked from a mesh (convex or triangle); null when none could be made.
+    // 1, 2: the body's pose and velocities (set in that order; reading leaves it as it is).
+    virtual void SetRigidBodyState(Rigidbody& body, const RigidBodyState& state) {}
+    virtual void GetRigidBodyState(Rigidbody& body, RigidBodyState& out) {}
+    // 3
+    virtual Vector3f GetRigidBodyVelocity(Rigidbody& body) { return Vector3f(0, 0, 0); }
+    // 4: the 3D scene's gravity in world space, units per second squared.
+    virtual Vector3f GetGravity() { return Vector3f(0.0f, -9.81f, 0.0f); }
+    // 5
+    virtual void CapsuleColliderSetHeight(CapsuleCollider& capsule, float height) {}
+    // 6: the script collision object of a 3D contact record (null when none can be made).
+    virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
+    // 7, 8: instance IDs of the collider's material and the mesh collider's shared mesh (0 for none).
+    virtual int GetColliderMaterialInstanceID(Collider& collider) { return 0; }
+    virtual int GetColliderSharedMeshInstanceID(MeshCollider& collider) { return 0; }
+    // 9: physics meshes baked from a mesh (convex or triangle); null when none could be made.
     virtual void* CreateNxMeshFromKorvoMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, int transformType)
     {
         return nullptr;
     }
-    // A physics mesh from a stream the asset pipeline baked; null when it cannot be read.
-    virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
-    virtual void ReleaseNxTriangleMesh(void* mesh) {}
-    virtual void ReleaseNxConvexMesh(void* mesh) {}
-    // The script collision object of a 3D contact (null when none can be made).
-    virtual ScriptingObject* ConvertContactToZamo(void* contact) { return nullptr; }
-    // The skinned cloth attached to a game object, or null.
-    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
-    // Skinned positions, normals and tangents (null when not skinned) with their stride.
+    // 10: the cooked bytes of a mesh; false when it could not be cooked.
+    virtual bool BakeNxMeshStreamFromKorvoMesh(Mesh* mesh, bool convex, int flags, std::vector<uint8_t>& out)
+    {
+        return false;
+    }
+    // 11: skinned positions, normals and tangents (null when not skinned) with their stride.
     virtual void SetUpSkinnedBuffersOnSkinnedCloth(void* cloth, const void* vertices, const void* normals,
                                                    const void* tangents, int stride, bool initial)
     {
     }
+    // 12, 13: height fields (made from a description, released by handle).
+    virtual void ReleaseHeightField(void* heightField) {}
+    virtual void* CreateNxHeightField(const void* description) { return nullptr; }
+    // 14, 15
+    virtual void ReleaseNxTriangleMesh(void* mesh) {}
+    virtual void ReleaseNxConvexMesh(void* mesh) {}
+    // 16: a physics mesh from a stream the asset pipeline baked; null when it cannot be read.
+    virtual void* CreateNxMeshFromNxStream(bool convex, const void* data, size_t size) { return nullptr; }
+    // 17: frees a stream object; nothing for null.
+    virtual void DeleteMemoryStream(PhysicsModuleStream* stream) {}
+
+    // The skinned cloth attached to a game object, or null.
+    virtual void* GetSkinnedCloth(Korvo::GameObject& gameObject) { return nullptr; }
     // The cloth's world bounds; false when it has none.
     virtual bool GetClothWorldBounds(void* cloth, AABB& out) { return false; }
-    // The 3D scene's gravity in world space, units per second squared.
-    virtual Vector3f GetGravity() { return Vector3f(0.0f, -9.81f, 0.0f); }
 };
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* module);
@@ -216,23 +257,76 @@ public:
 IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* module);
 
-// One ray of a batched query: its segment from start to end.
+// One ray of a batched query (3D and 2D): the caller's index for it, its segment from start to end
+// and its radius.
 struct BatchedRaycast
 {
+    int index = 0;
     Vector3f from;
     Vector3f to;
+    float radius = 0;
 };
 
+// The hit of a batched ray: which ray of the batch, where, and the collider's and its body's
+// instance IDs (the collider's own when it has no body).
+struct BatchedRaycastResult
+{
+    int index = 0;
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID = 0;
+    int rigidbodyInstanceID = 0;
+};
+
+// Triggers in a 3D query: 0 the physics settings decide, 1 never, 2 always.
+enum QueryTriggerInteraction : int
+{
+    kQueryTriggerInteractionUseGlobal = 0,
+    kQueryTriggerInteractionIgnore = 1,
+    kQueryTriggerInteractionCollide = 2,
+};
+
+// The hit of a 3D ray query. The script RaycastHit has the same fields with the collider's script
+// object in the last; its 44 bytes are the 32-bit layout, here the pointer takes its host size.
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int faceID = -1;         // the triangle in a mesh collider's cooked list, else -1
+    float distance = 0;
+    Vector2f textureCoord;   // barycentric u, v on a mesh triangle
+    Collider* collider = nullptr;
+};
+static_assert(offsetof(RaycastHit, collider) == 40, "the script layout of RaycastHit");
+static_assert(sizeof(RaycastHit) == (sizeof(void*) == 4 ? 44 : 48), "the script layout of RaycastHit");
+
+// The 3D ray queries: null when the physics module is absent. Slots in order: BatchIntersect,
+// Raycast, RaycastAll, GetGameObjectForRaycastHit.
 class IRaycast
 {
 public:
     virtual ~IRaycast() {}
-    // The first hit of the ray within distance on the layers of mask, triggers as asked.
-    virtual bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHitRecord& hit)
+    // Every ray of the batch against the colliders overlapping the batch's bounds (at most
+    // maxCandidates of them); results, one per ray with a hit, from the first slot on. Never
+    // triggers. Read-only: safe from job threads between steps.
+    virtual int BatchIntersect(const BatchedRaycast* raycasts, int count, BatchedRaycastResult* results,
+                               unsigned layerMask, bool includeDynamic, int maxCandidates,
+                               int queryTriggerInteraction, bool acceptInside) const
+    {
+        return 0;
+    }
+    // The first hit of the ray (unit direction) within distance on the layers of mask.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHit& hit)
     {
         return false;
     }
-    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
+    // Every hit of the ray, appended to `out` in the order found.
+    virtual void RaycastAll(const Ray& ray, float distance, int mask, int queryTriggerInteraction,
+                            std::vector<RaycastHit>& out)
+    {
+    }
+    // The hit collider's body's game object, else the collider's; null without a collider.
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) { return nullptr; }
 
     // The box around every start and end point of the batch; empty (min +inf, max -inf) for none.
     static MinMaxAABB ComputeBatchAABB(const BatchedRaycast* rays, int count);

@@ -48,6 +48,9 @@ void SetAudioModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleMan
 // The particle module's start-up and shut-down, handed over by its library in the same way.
 void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 
+// The 3D physics module's start-up and shut-down, handed over by its library in the same way.
+void SetPhysicsModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // Registers the statically linked modules in their fixed order (see ModuleRegistration.cpp).
 void RegisterStaticallyLinkedModules();
 

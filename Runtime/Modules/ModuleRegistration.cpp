@@ -1,8 +1,7 @@
 // The statically linked modules and their registration. Of the optional modules the animation,
-// audio, text and particle modules are built in this tree: their libraries hand over their start-up and
-// shut-down. Every other
-// module's set-up installs nothing, so its frame slots stay empty and its interface null, and the
-// core skips them. A module that lands replaces its three functions here with its own (set-up
+// audio, text, particle and 3D physics modules are built in this tree: their libraries hand over
+// their start-up and shut-down. Every other module's set-up installs nothing, so its frame slots
+// stay empty and its interface null, and the core skips them. A module that lands replaces its three functions here with its own (set-up
 // installs the interface and fills the slots; clean-up clears them).
 // Internal calls are registered by the script runtime from its own list, so every module's
 // internal-call registration is empty.
@@ -75,7 +74,34 @@ void RegisterModule_Audio()
 {
     ModuleManager::Get().AddModule(&InitializeModule_Audio, &RegisterModuleICalls_Audio, &CleanupModule_Audio);
 }
-KORVO_STATIC_MODULE(Physics)
+
+// The 3D physics module lives in the dynamics library, which hands over its start-up and shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializePhysics = nullptr;
+ModuleManager::ModuleFunction s_CleanupPhysics = nullptr;
+}
+void SetPhysicsModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializePhysics = initialize;
+    s_CleanupPhysics = cleanup;
+}
+void InitializeModule_Physics()
+{
+    if (s_InitializePhysics != nullptr)
+        s_InitializePhysics();
+}
+void RegisterModuleICalls_Physics() {}
+void CleanupModule_Physics()
+{
+    if (s_CleanupPhysics != nullptr)
+        s_CleanupPhysics();
+}
+void RegisterModule_Physics()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_Physics, &RegisterModuleICalls_Physics, &CleanupModule_Physics);
+}
+
 KORVO_STATIC_MODULE(Physics2D)
 
 // The particle module lives in the particle library, which hands over its start-up and shut-down.

@@ -200,6 +200,8 @@ void ParticleSystem::MainThreadCleanup()
     // An update job may still be simulating this system.
     SyncJobs(true);
     RemoveFromManager();
+    m_ShapeModule.ReleaseMeshData();
+    m_ShapeModule.MainThreadCleanup();
     Super::MainThreadCleanup();
 }
 
@@ -265,7 +267,7 @@ void ParticleSystem::SmartReset()
     AddParticleSystemRenderer();
     *m_ReadOnlyState = ParticleSystemReadOnlyState();
     *m_InitialModule = InitialModule();
-    m_ShapeModule = ShapeModule();
+    m_ShapeModule.ResetToDefaults();
     m_EmissionModule = EmissionModule();
     *m_SizeModule = SizeModule();
     *m_RotationModule = RotationModule();
@@ -288,6 +290,7 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
     Super::AwakeFromLoad(mode);
     m_InitialModule->AwakeFromLoad(*this, *m_ReadOnlyState);
     m_EmissionModule.AwakeFromLoad(*this, *m_ReadOnlyState);
+    m_ShapeModule.AwakeFromLoad(*this, *m_ReadOnlyState);
     if (int(mode) == 0 || !IsGameObjectActive())
         return;
     UpdateMatricesAndScales();
@@ -516,6 +519,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     {
         m_InitialModule->ResetSeed(*m_ReadOnlyState);
         m_EmissionModule.ResetSeed(*m_ReadOnlyState);
+        m_ShapeModule.ResetSeed(*m_ReadOnlyState);
         Stop();
         Clear(true, true);
         Play(false);
@@ -526,6 +530,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         if (ComputePrewarmStartParameters(startTime, dt))
         {
             SnapshotGravity();
+            AcquireShapeMeshData();
             Update1(*this, *m_Particles, startTime, true, CheckSupportsProcedural(), m_RayBudget);
             Update2(*this);
             state.playing = false;
@@ -543,6 +548,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     {
         state.playing = true;
         SnapshotGravity();
+        AcquireShapeMeshData();
         Update1(*this, *m_Particles, t, true, false, m_RayBudget);
         Update2(*this);
         state.playing = false;
@@ -643,10 +649,22 @@ void ParticleSystem::UpdateLocalToWorldMatrixAndScales(const ParticleSystem&, co
     }
 }
 
+const Transform* ParticleSystem::GetEmitterTransform() const
+{
+    // Emission from a renderer's mesh follows that renderer (a skinned one's root bone).
+    if (m_ShapeModule.GetEnabled())
+    {
+        const Transform* source = m_ShapeModule.GetRendererTransform();
+        if (source != nullptr)
+            return source;
+    }
+    const Korvo::GameObject* go = GetGameObjectPtr();
+    return go != nullptr ? static_cast<const Transform*>(go->QueryComponentTransform()) : nullptr;
+}
+
 void ParticleSystem::UpdateMatricesAndScales()
 {
-    const Korvo::GameObject* go = GetGameObjectPtr();
-    const Transform* transform = go != nullptr ? static_cast<const Transform*>(go->QueryComponentTransform()) : nullptr;
+    const Transform* transform = GetEmitterTransform();
     if (transform == nullptr)
         return;
     ParticleSystemState& state = *m_State;
@@ -737,6 +755,13 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
     system.UpdateMatricesAndScales();
     system.SnapshotGravity();
     AddStagingBuffer(system);
+    system.AcquireShapeMeshData();
+}
+
+void ParticleSystem::AcquireShapeMeshData()
+{
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.AcquireMeshData(m_State->worldToLocal);
 }
 
 void ParticleSystem::SnapshotGravity()
@@ -811,6 +836,7 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
 void ParticleSystem::Update2(ParticleSystem& system)
 {
     AddStagingBuffer(system);
+    system.m_ShapeModule.ReleaseMeshData();
     ParticleSystemState& state = *system.m_State;
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(system.CalculateWorldBounds());
@@ -1026,7 +1052,8 @@ void ParticleSystem::StartModules(ParticleSystem& system, const ParticleSystemEm
                                   size_t numContinuous, float remaining)
 {
     system.m_InitialModule->Start(*system.m_ReadOnlyState, *system.m_State, particles, emitterMatrix, first, t);
-    // The shape module's start comes with its settings.
+    if (system.m_ShapeModule.GetEnabled())
+        system.m_ShapeModule.Start(*system.m_ReadOnlyState, *system.m_State, particles, emitterMatrix, first, t, true);
     StartVelocity(system, particles, first, emitterVelocity, t);
     size_t n = particles.array_size();
     for (size_t i = first; i < n;)
@@ -1153,7 +1180,10 @@ void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemPart
         const ParticleSystemEmitReplay& replay = replays[r];
         const size_t first = particles.array_size();
         initial.GenerateProcedural(roState, state, particles, replay);
-        // The shape module's start comes with its settings.
+        if (system.m_ShapeModule.GetEnabled())
+            system.m_ShapeModule.Start(roState, state, particles,
+                                       roState.moveWithTransform ? Matrix4x4f::identity : state.localToWorld, first,
+                                       replay.time, true);
         const float tn = replay.time / roState.lengthInSec;
         const size_t end = particles.array_size();
         for (size_t i = first; i < end; ++i)
@@ -1193,6 +1223,9 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
         box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.x));
         box.Encapsulate(Vector3f(0.0f, 0.0f, lifetime * speed.y));
+        if (system.m_ShapeModule.GetEnabled())
+            system.m_ShapeModule.CalculateProceduralBounds(box, state.shapeScale,
+                                                          Vector2f(lifetime * speed.x, lifetime * speed.y));
         const Vector3f g = 0.5f * state.gravity * lifetime * lifetime;
         box.m_Min += Min(g, Vector3f(0.0f, 0.0f, 0.0f));
         box.m_Max += Max(g, Vector3f(0.0f, 0.0f, 0.0f));

@@ -17,6 +17,7 @@
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Serialize/SerializeObject.h"
@@ -281,6 +282,8 @@ public:
     ParticleSystemState& GetState() { return *m_State; }
     const ParticleSystemState& GetState() const { return *m_State; }
     InitialModule& GetInitialModule() { return *m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    const ShapeModule& GetShapeModule() const { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
@@ -303,6 +306,10 @@ private:
     static bool IsRateOverDistance(const ParticleSystem& system);
     // The gravity snapshot the update reads; main thread.
     void SnapshotGravity();
+    // The shape module's mesh data for this update, when the module is enabled.
+    void AcquireShapeMeshData();
+    // The system's transform, or the renderer's that the shape module emits from.
+    const Transform* GetEmitterTransform() const;
     // The renderer's settings now: live on the main thread, the snapshot while an update job may run.
     ParticleSystemRendererSettings GetRendererSettings() const;
     ParticleSystemRendererSettings ReadRendererSettings() const;

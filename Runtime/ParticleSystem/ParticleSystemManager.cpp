@@ -55,14 +55,16 @@ void OnTransformChanged(void* receiver, int, MessageData& data)
 
 // The shape module's mesh data change with these; wait for this frame's jobs first, since an update
 // job may be reading them.
-void OnDidDeleteMesh(void*, int, MessageData&)
+void OnDidDeleteMesh(void* receiver, int, MessageData&)
 {
     ParticleSystem::SyncJobs(false);
+    static_cast<ParticleSystem*>(static_cast<Object*>(receiver))->GetShapeModule().DidDeleteMesh();
 }
 
-void OnDidModifyMesh(void*, int, MessageData&)
+void OnDidModifyMesh(void* receiver, int, MessageData&)
 {
     ParticleSystem::SyncJobs(false);
+    static_cast<ParticleSystem*>(static_cast<Object*>(receiver))->GetShapeModule().DidModifyMeshData();
 }
 
 void BeginUpdateAllCallback()

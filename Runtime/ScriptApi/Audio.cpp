@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Audio.h"
 
+#include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -8,6 +9,29 @@
 
 namespace ReravUveruv
 {
+namespace
+{
+InternalCall<ScriptingObject* (*)(ScriptingObject*, ScriptingString*)> s_MixerFindSnapshot(
+    "ReravUveruv.Audio.AudioMixer::FindSnapshot(System.String)");
+InternalCall<uint8_t (*)(ScriptingObject*, ScriptingString*, float)> s_MixerSetFloat(
+    "ReravUveruv.Audio.AudioMixer::SetFloat(System.String,System.Single)");
+InternalCall<uint8_t (*)(ScriptingObject*, ScriptingString*)> s_MixerClearFloat(
+    "ReravUveruv.Audio.AudioMixer::ClearFloat(System.String)");
+InternalCall<void (*)(ScriptingObject*, float)> s_SnapshotTransitionTo(
+    "ReravUveruv.Audio.AudioMixerSnapshot::TransitionTo(System.Single)");
+} // namespace
+
+namespace Audio
+{
+Ref<AudioMixerSnapshot> AudioMixer::FindSnapshot(String name)
+{
+    return Ref<AudioMixerSnapshot>(static_cast<AudioMixerSnapshot*>(s_MixerFindSnapshot(this, name.Get())));
+}
+bool AudioMixer::SetFloat(String name, float value) { return s_MixerSetFloat(this, name.Get(), value) != 0; }
+bool AudioMixer::ClearFloat(String name) { return s_MixerClearFloat(this, name.Get()) != 0; }
+void AudioMixerSnapshot::TransitionTo(float timeToReach) { s_SnapshotTransitionTo(this, timeToReach); }
+} // namespace Audio
+
 AudioSettings::AudioConfigurationChangeHandler AudioSettings::OnAudioConfigurationChanged;
 
 void AudioSettings::add_OnAudioConfigurationChanged(AudioConfigurationChangeHandler handler)
@@ -22,6 +46,18 @@ void AudioSettings::InvokeOnAudioConfigurationChanged(bool deviceWasChanged)
 {
     if (OnAudioConfigurationChanged)
         OnAudioConfigurationChanged.Invoke(deviceWasChanged);
+}
+
+void AudioClip::InvokePCMReaderCallback_Internal(Ref<ScriptRuntime::Array<float>> data)
+{
+    if (m_PCMReaderCallback)
+        m_PCMReaderCallback.Invoke(data);
+}
+
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
+{
+    if (m_PCMSetPositionCallback)
+        m_PCMSetPositionCallback.Invoke(position);
 }
 
 void AudioSource::Record(std::string what)
@@ -67,8 +103,17 @@ void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<AudioSettings>(kEngineNameSpace, "AudioSettings")
         .Method<&AudioSettings::InvokeOnAudioConfigurationChanged>("InvokeOnAudioConfigurationChanged");
-    image.Class<AudioClip>(kEngineNameSpace, "AudioClip").Field("length", &AudioClip::length);
+    image.Class<AudioClip>(kEngineNameSpace, "AudioClip")
+        .Field("length", &AudioClip::length)
+        .Method<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal")
+        .Method<&AudioClip::InvokePCMSetPositionCallback_Internal>("InvokePCMSetPositionCallback_Internal");
     image.Class<AudioMixerGroup>(kEngineNameSpace, "AudioMixerGroup");
+    image.Class<Audio::AudioMixerSnapshot>(kAudioNameSpace, "AudioMixerSnapshot")
+        .Method<&Audio::AudioMixerSnapshot::TransitionTo>("TransitionTo");
+    image.Class<Audio::AudioMixer>(kAudioNameSpace, "AudioMixer")
+        .Method<&Audio::AudioMixer::FindSnapshot>("FindSnapshot")
+        .Method<&Audio::AudioMixer::SetFloat>("SetFloat")
+        .Method<&Audio::AudioMixer::ClearFloat>("ClearFloat");
     image.Class<AudioSource>(kEngineNameSpace, "AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)

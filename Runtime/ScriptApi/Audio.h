@@ -44,8 +44,19 @@ class AudioClip : public ScriptableObject
 {
     KORVO_SCRIPT_CLASS(AudioClip, ScriptableObject)
 public:
+    using PCMReaderCallback = ScriptRuntime::Delegate<void(Ref<ScriptRuntime::Array<float>>)>;
+    using PCMSetPositionCallback = ScriptRuntime::Delegate<void(int32_t)>;
+
     float length = 0.0f;
     float get_length() const { return length; }
+
+    // Called by the native clip on the mixer's thread to fill or reposition script-fed samples;
+    // nothing without a delegate.
+    void InvokePCMReaderCallback_Internal(Ref<ScriptRuntime::Array<float>> data);
+    void InvokePCMSetPositionCallback_Internal(int32_t position);
+
+    PCMReaderCallback m_PCMReaderCallback;
+    PCMSetPositionCallback m_PCMSetPositionCallback;
 };
 
 class AudioMixerGroup : public ScriptableObject
@@ -98,5 +109,30 @@ private:
     std::vector<std::string> m_Calls;
     std::vector<Call> m_Detail;
 };
+inline constexpr char kAudioNameSpace[] = "ReravUveruv.Audio";
+
+namespace Audio
+{
+class AudioMixerSnapshot;
+
+// The mixer asset's script members; their internal calls come with the mixer (until then a call
+// raises MissingMethodException).
+class AudioMixer : public Object
+{
+    KORVO_SCRIPT_CLASS(AudioMixer, Object)
+public:
+    Ref<AudioMixerSnapshot> FindSnapshot(String name);
+    bool SetFloat(String name, float value);
+    bool ClearFloat(String name);
+};
+
+class AudioMixerSnapshot : public Object
+{
+    KORVO_SCRIPT_CLASS(AudioMixerSnapshot, Object)
+public:
+    void TransitionTo(float timeToReach);
+};
+} // namespace Audio
+
 void RegisterAudioClasses(ScriptRuntime::ImageBuilder& image);
 } // namespace ReravUveruv

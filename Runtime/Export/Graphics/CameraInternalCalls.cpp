@@ -232,7 +232,7 @@ ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry(ScriptingObject* self, R
     ::Ray pick;
     if (physics == nullptr || !PickRay(ray, distance, pick))
         return nullptr;
-    RaycastHitRecord hit;
+    RaycastHit hit;
     if (!physics->Raycast(pick, distance, int(PickMask(camera)), queryTriggerInteraction, hit))
         return nullptr;
     return Scripting::ScriptingWrapperFor(physics->GetGameObjectForRaycastHit(hit));

@@ -37,7 +37,6 @@ protected:
         void CheckConsistency() {}                                                            \
     };
 
-KORVO_PARTICLE_BASE_MODULE(ShapeModule, true)
 KORVO_PARTICLE_BASE_MODULE(SizeModule, false)
 KORVO_PARTICLE_BASE_MODULE(RotationModule, false)
 KORVO_PARTICLE_BASE_MODULE(ColorModule, false)

@@ -11,6 +11,7 @@
 // are grouped by class.
 
 #include "Runtime/ScriptApi/Bindings/AnimationInternalCallTable.h"
+#include "Runtime/ScriptApi/Bindings/AudioInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/RenderingInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/UIInternalCallTable.h"
 #include "Runtime/ScriptApi/Bindings/TextRenderingInternalCallTable.h"
@@ -523,6 +524,7 @@
 #define KORVO_INTERNAL_CALL_LISTS(X)                                                                                  \
     KORVO_ICALLS_ASSET_BUNDLE(X)                                                                                      \
     KORVO_ICALLS_APPLICATION(X)                                                                                       \
+    KORVO_ICALLS_AUDIO(X)                                                                                             \
     KORVO_ICALLS_SYSTEM_INFO(X)                                                                                       \
     KORVO_ICALLS_TIME(X)                                                                                              \
     KORVO_ICALLS_SCREEN(X)                                                                                            \

@@ -38,12 +38,12 @@ void BM_ColliderCreateDestroy(benchmark::State& state)
     std::vector<Korvo::GameObject*> objects;
     for (int i = 0; i < kColliders; ++i)
         objects.push_back(world->MakeObject(Vector3f(float(i % 10), float(i / 100), float((i / 10) % 10))));
-    std::vector<TestBoxCollider*> boxes(kColliders);
+    std::vector<BoxCollider*> boxes(kColliders);
     for (auto _ : state)
     {
         for (int i = 0; i < kColliders; ++i)
             boxes[size_t(i)] = world->AddBox(*objects[size_t(i)]);
-        for (TestBoxCollider* box : boxes)
+        for (BoxCollider* box : boxes)
             DestroyObjectHighLevel(box);
     }
     CountPerCollider(state);
@@ -100,12 +100,12 @@ void BM_BodyColliderCreateDestroy(benchmark::State& state)
             parts.push_back(world.MakeObject(Vector3f(float(b % 10) * 4 + float(i % 3), 50 + float(i / 3), float(b / 10) * 4),
                                              &ColliderWorld::TransformOf(*ship)));
     }
-    std::vector<TestBoxCollider*> boxes(parts.size());
+    std::vector<BoxCollider*> boxes(parts.size());
     for (auto _ : state)
     {
         for (size_t i = 0; i < parts.size(); ++i)
             boxes[i] = world.AddBox(*parts[i]);
-        for (TestBoxCollider* box : boxes)
+        for (BoxCollider* box : boxes)
             DestroyObjectHighLevel(box);
     }
     CountPerCollider(state);

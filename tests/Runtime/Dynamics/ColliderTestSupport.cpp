@@ -1,31 +1,72 @@
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
 
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-KORVO_IMPLEMENT_CLASS(TestBoxCollider, false)
-KORVO_IMPLEMENT_SERIALIZE(TestBoxCollider)
+KORVO_IMPLEMENT_CLASS(FixedBoundsRenderer, false)
 
-void TestBoxCollider::Create(const Rigidbody* ignore)
+void FixedBoundsRenderer::UpdateTransformInfo()
 {
-    const Transform* transform = GetTransformPtr();
-    const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    physx::PxBoxGeometry box(physx::PxVec3(std::fabs(m_Size.x * scale.x) * 0.5f, std::fabs(m_Size.y * scale.y) * 0.5f,
-                                           std::fabs(m_Size.z * scale.z) * 0.5f));
-    FinalizeCreate(box, ignore);
+    m_TransformInfo.worldMatrix = static_cast<Transform*>(GetGameObject().QueryComponentTransform())->GetLocalToWorldMatrix();
+    m_TransformInfo.localAABB = localBox;
+    TransformAABB(localBox, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
 }
 
-void TestBoxCollider::TransformChanged(int mask)
+KORVO_IMPLEMENT_CLASS(TestJoint, false)
+KORVO_IMPLEMENT_CLASS_INIT(ReportRecorder, false, &ReportRecorder::InitializeClass, nullptr, nullptr)
+
+namespace
 {
-    Collider::TransformChanged(mask);
-    if (m_Shape == nullptr)
-        return;
-    if (mask & 8)
-        ScaleChanged();
-    if (m_Shape != nullptr && GetRigidbody() == nullptr)
-        FetchPoseFromTransform();
+void RecordReport(void* receiver, int messageID, MessageData& data)
+{
+    ReportRecorder& recorder = *static_cast<ReportRecorder*>(static_cast<Object*>(receiver));
+    const MessageIdentifier* messages[] = {&kEnterContact, &kExitContact, &kStayContact, &kEnterTrigger,
+                                           &kExitTrigger,  &kStayTrigger, &kJointBreak};
+    ReportRecorder::Entry entry;
+    for (const MessageIdentifier* m : messages)
+        if (m->messageID == messageID)
+            entry.text = std::string(recorder.GetGameObject().GetName()) + " " + m->messageName;
+    entry.type = data.type;
+    if (data.type == kMessageParameterCollision)
+        entry.collision = CollisionForCurrentSide(*data.GetObject<Collision>());
+    else if (data.type == kMessageParameterFloat)
+    {
+        const uint32_t bits = uint32_t(data.data);
+        std::memcpy(&entry.value, &bits, sizeof bits);
+    }
+    else
+        entry.argument = data.GetObject<Object>();
+    ReportRecorder::Log().push_back(entry);
+    if (recorder.onMessage)
+        recorder.onMessage(recorder, entry);
+}
+} // namespace
+
+void ReportRecorder::InitializeClass()
+{
+    for (const MessageIdentifier* m : {&kEnterContact, &kExitContact, &kStayContact})
+        Korvo::GameObject::RegisterMessageHandler(kClassID, *m, &RecordReport, kMessageParameterCollision);
+    for (const MessageIdentifier* m : {&kEnterTrigger, &kExitTrigger, &kStayTrigger})
+        Korvo::GameObject::RegisterMessageHandler(kClassID, *m, &RecordReport, Collider::GetClassIDStatic());
+    Korvo::GameObject::RegisterMessageHandler(kClassID, kJointBreak, &RecordReport, kMessageParameterFloat);
+}
+
+std::vector<ReportRecorder::Entry>& ReportRecorder::Log()
+{
+    static std::vector<Entry> s_Log;
+    return s_Log;
+}
+
+std::vector<std::string> ReportRecorder::Texts()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : Log())
+        out.push_back(e.text);
+    return out;
 }
 
 void InitializeObjectModelWithColliders()
@@ -44,7 +85,12 @@ void InitializeObjectModelWithColliders()
     RegisterClass_Transform();
     RegisterClass_Collider();
     RegisterClass_Rigidbody();
-    RegisterClass_TestBoxCollider();
+    RegisterClass_BoxCollider();
+    RegisterClass_SphereCollider();
+    RegisterClass_CapsuleCollider();
+    RegisterClass_FixedBoundsRenderer();
+    RegisterClass_ReportRecorder();
+    RegisterClass_TestJoint();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();
@@ -89,9 +135,9 @@ Korvo::GameObject* ColliderWorld::MakeObject(const Vector3f& position, Transform
     return go;
 }
 
-TestBoxCollider* ColliderWorld::AddBox(Korvo::GameObject& go, bool awake)
+BoxCollider* ColliderWorld::AddBox(Korvo::GameObject& go, bool awake)
 {
-    TestBoxCollider* box = ProduceObject<TestBoxCollider>();
+    BoxCollider* box = ProduceObject<BoxCollider>();
     go.AddComponentInternal(box);
     go.SetSupportedMessagesDirty(); // the transform starts sending its change messages
     if (awake)
@@ -113,8 +159,8 @@ Rigidbody* ColliderWorld::MakeBodyBox(const Vector3f& position, const Vector3f& 
 {
     Korvo::GameObject* go = MakeObject(position, parent);
     Rigidbody* body = AddBody(*go);
-    TestBoxCollider* box = ProduceObject<TestBoxCollider>();
-    box->m_Size = size;
+    BoxCollider* box = ProduceObject<BoxCollider>();
+    box->SetSize(size);
     go->AddComponentInternal(box);
     go->SetSupportedMessagesDirty();
     box->AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -1,39 +1,70 @@
 #pragma once
-// A test-only box collider (class 65) over the collider base, and a small world of game objects
-// with transforms and colliders on a fresh physics manager.
+// A small world of game objects with transforms and colliders on a fresh physics manager.
 
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Geometry/BaseRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
-class TestBoxCollider : public Collider
+// A renderer (class 25) whose local box is fixed, for the colliders' fit to the renderer bounds.
+class FixedBoundsRenderer : public Korvo::Component, public BaseRenderer
 {
-    KORVO_DECLARE_OBJECT(TestBoxCollider, Collider, 65)
-    KORVO_DECLARE_SERIALIZE
+    KORVO_DECLARE_OBJECT(FixedBoundsRenderer, Korvo::Component, 25)
 public:
-    TestBoxCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Collider(label, mode) {}
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Size, "m_Size");
-    }
-
-    void Create(const Rigidbody* ignore) override;
-    void ScaleChanged() override { ReCreate(); }
-    void TransformChanged(int mask) override;
-
-    Vector3f m_Size = Vector3f(1, 1, 1);
+    FixedBoundsRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override;
+    AABB localBox = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };
 
-void RegisterClass_TestBoxCollider();
+// A component that records the physics messages its game object gets: "<object> <message>", with
+// the argument (the collider's object, the collision record or the float) kept beside it. `mask`
+// is its supported-message mask; `onMessage` runs inside each delivery.
+class ReportRecorder : public Korvo::Component
+{
+    KORVO_DECLARE_OBJECT(ReportRecorder, Korvo::Component, 322)
+public:
+    ReportRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
+    static void InitializeClass();
+    int CalculateSupportedMessages() override { return mask; }
 
-// The object model with the physics manager, transforms, the collider base, the rigid body and the
-// test box.
+    struct Entry
+    {
+        std::string text;
+        int type = 0;
+        Object* argument = nullptr;
+        CollisionForReceiver collision; // for collision messages
+        float value = 0;                // for OnJointBreak
+    };
+    static std::vector<Entry>& Log();
+    static std::vector<std::string> Texts();
+    int mask = 0;
+    std::function<void(ReportRecorder&, const Entry&)> onMessage;
+};
+
+// A joint whose kit constraint carries a linear force of length 5.
+class TestJoint : public Korvo::JointComponent
+{
+    KORVO_DECLARE_OBJECT(TestJoint, Korvo::JointComponent, 323)
+public:
+    TestJoint(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::JointComponent(label, mode) {}
+    void GetBreakForces(Vector3f& linear, Vector3f& angular) const override
+    {
+        linear = Vector3f(3, 4, 0);
+        angular = Vector3f(9, 9, 9);
+    }
+};
+
+// The object model with the physics manager, transforms, the colliders and the rigid body.
 void InitializeObjectModelWithColliders();
 
 // Not a PhysicsManagerFixture: the object model here has message tables, made once per program.
@@ -45,7 +76,7 @@ public:
     ~ColliderWorld();
     // An active game object with a transform at `position`, optionally under `parent`.
     Korvo::GameObject* MakeObject(const Vector3f& position, Transform* parent = nullptr, bool active = true);
-    TestBoxCollider* AddBox(Korvo::GameObject& go, bool awake = true);
+    BoxCollider* AddBox(Korvo::GameObject& go, bool awake = true);
     Rigidbody* AddBody(Korvo::GameObject& go, bool awake = true);
     // A box of the given size with a body on a new object at `position`.
     Rigidbody* MakeBodyBox(const Vector3f& position, const Vector3f& size = Vector3f(1, 1, 1), Transform* parent = nullptr);

@@ -25,14 +25,14 @@ class ColliderTest : public ::testing::Test, public ColliderWorld
 TEST_F(ColliderTest, ShapeExistsOnlyOnActiveEnabledColliders)
 {
     Korvo::GameObject* inactive = MakeObject(Vector3f(1, 2, 3), nullptr, false);
-    TestBoxCollider* sleeping = AddBox(*inactive);
+    BoxCollider* sleeping = AddBox(*inactive);
     EXPECT_EQ(sleeping->GetShape(), nullptr);
     AABB bounds = sleeping->GetBounds();
     EXPECT_EQ(bounds.m_Center, Vector3f(1, 2, 3));
     EXPECT_EQ(bounds.m_Extent, Vector3f(0, 0, 0));
 
     Korvo::GameObject* go = MakeObject(Vector3f(0, 5, 0));
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     ASSERT_NE(box->GetShape(), nullptr);
     EXPECT_EQ(box->GetRigidbody(), nullptr);
     EXPECT_EQ(box->GetShape()->getActor()->getScene(), PhysicsManager::GetDynamicsScene());
@@ -53,7 +53,7 @@ TEST_F(ColliderTest, ShapeExistsOnlyOnActiveEnabledColliders)
 
 TEST_F(ColliderTest, ShapeFlagsFollowTheTriggerSwitch)
 {
-    TestBoxCollider* box = AddBox(*MakeObject(Vector3f(0, 0, 0)));
+    BoxCollider* box = AddBox(*MakeObject(Vector3f(0, 0, 0)));
     ASSERT_NE(box->GetShape(), nullptr);
     EXPECT_EQ(box->GetShape()->getFlags(), 0x0Bu);
     box->SetIsTrigger(true);
@@ -91,7 +91,7 @@ TEST_F(ColliderTest, FilterWordsCarryLayerKindAndWholeAddress)
 {
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
     go->SetLayer(9);
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     ASSERT_NE(box->GetShape(), nullptr);
     const PxFilterData sim = box->GetShape()->getSimulationFilterData();
     const PxFilterData query = box->GetShape()->getQueryFilterData();
@@ -116,7 +116,7 @@ TEST_F(ColliderTest, NotificationBitsFollowMessagesAndSurviveLayerChanges)
 
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
     go->SetLayer(3);
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     box->SupportedMessagesDidChange(kHasCollisionEnterExit);
     EXPECT_EQ(box->GetShape()->getSimulationFilterData().word0, 0x21400u | 3u);
     box->SupportedMessagesDidChange(kHasCollisionEnterExit | kHasCollisionStay);
@@ -132,10 +132,10 @@ TEST_F(ColliderTest, NotificationBitsFollowMessagesAndSurviveLayerChanges)
 
 TEST_F(ColliderTest, IgnoredPairsAreSuppressedAndUnlinkedOnDeactivate)
 {
-    TestBoxCollider* a = AddBox(*MakeObject(Vector3f(0, 0, 0)));
+    BoxCollider* a = AddBox(*MakeObject(Vector3f(0, 0, 0)));
     Korvo::GameObject* goB = MakeObject(Vector3f(0, 0.5f, 0));
-    TestBoxCollider* b = AddBox(*goB);
-    TestBoxCollider* c = AddBox(*MakeObject(Vector3f(0, 1, 0)));
+    BoxCollider* b = AddBox(*goB);
+    BoxCollider* c = AddBox(*MakeObject(Vector3f(0, 1, 0)));
     a->IgnoreCollision(*b, true);
     a->IgnoreCollision(*c, true);
     EXPECT_TRUE(a->ShouldIgnoreCollision(b));
@@ -160,11 +160,11 @@ TEST_F(ColliderTest, IgnoredPairsAreSuppressedAndUnlinkedOnDeactivate)
 // a game object that gains a stay receiver copies its pairs into the stay states.
 TEST_F(ColliderTest, TriggerPairsFollowCollidersAndBodies)
 {
-    TestBoxCollider* a = AddBox(*MakeObject(Vector3f(0, 0, 0)));
-    TestBoxCollider* b = AddBox(*MakeObject(Vector3f(3, 0, 0)));
+    BoxCollider* a = AddBox(*MakeObject(Vector3f(0, 0, 0)));
+    BoxCollider* b = AddBox(*MakeObject(Vector3f(3, 0, 0)));
     Korvo::GameObject* ship = MakeObject(Vector3f(6, 0, 0));
     Rigidbody* body = AddBody(*ship);
-    TestBoxCollider* c = AddBox(*MakeObject(Vector3f(6, 1, 0), &TransformOf(*ship)));
+    BoxCollider* c = AddBox(*MakeObject(Vector3f(6, 1, 0), &TransformOf(*ship)));
     ASSERT_EQ(c->GetRigidbody(), body);
     auto& enter = physics->GetTriggerEnterCache();
     auto& stay = physics->GetTriggerStayStates();
@@ -190,7 +190,7 @@ TEST_F(ColliderTest, TriggerPairsFollowCollidersAndBodies)
 TEST_F(ColliderTest, StaticActorFollowsTheTransform)
 {
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     TransformOf(*go).SetPosition(Vector3f(4, 0, -2));
     const PxTransform pose = box->GetShape()->getActor()->getGlobalPose();
     EXPECT_NEAR(pose.p.x, 4.0f, 1e-5f);
@@ -206,14 +206,14 @@ TEST_F(ColliderTest, PinnedErrors)
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
     go->SetName("Wreck");
     TransformOf(*go).SetPositionWithoutNotification(Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0));
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     EXPECT_EQ(box->GetShape(), nullptr);
     EXPECT_TRUE(log.Contains("Infinity or NaN floating point numbers appear when calculating the transform matrix "
                              "for a Collider. Scene hierarchy path \"Wreck\""));
 
     log.Clear();
     PhysicsManager::CleanupDynamicsScene();
-    TestBoxCollider* homeless = AddBox(*MakeObject(Vector3f(0, 0, 0)));
+    BoxCollider* homeless = AddBox(*MakeObject(Vector3f(0, 0, 0)));
     PhysicsManager::CreateDynamicsScene(false);
     EXPECT_EQ(homeless->GetShape(), nullptr);
     EXPECT_TRUE(log.Contains("Could not create actor. Maybe you are using too many colliders or rigidbodies in your "

@@ -118,11 +118,11 @@ TEST_F(PhysicsManagerBodyTest, TransformMessagesOfColliderClassesSwitchOff)
 {
     const std::vector<int>& classes = physics->GetColliderClasses();
     EXPECT_NE(std::find(classes.begin(), classes.end(), Collider::GetClassIDStatic()), classes.end());
-    EXPECT_NE(std::find(classes.begin(), classes.end(), TestBoxCollider::GetClassIDStatic()), classes.end());
+    EXPECT_NE(std::find(classes.begin(), classes.end(), BoxCollider::GetClassIDStatic()), classes.end());
     EXPECT_TRUE(physics->HasRigidbodyClass());
 
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     physics->SetTransformMessageEnabled(false);
     EXPECT_FALSE(physics->GetTransformMessageEnabled());
     TransformOf(*go).SetPosition(Vector3f(2, 0, 0));
@@ -148,7 +148,7 @@ TEST_F(PhysicsManagerBodyTest, PendingColliderReportsAreLoggedAtTheNextStep)
     LogCapture log;
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
     go->SetName("Hull");
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     physics->AddPendingColliderReport(box, "Cooking failed.");
     EXPECT_EQ(physics->GetPendingColliderReportCount(), 1u);
     EXPECT_TRUE(log.Entries().empty());
@@ -163,8 +163,8 @@ TEST_F(PhysicsManagerBodyTest, PendingColliderReportsAreLoggedAtTheNextStep)
 // and exit receivers get touch found and lost, a stay receiver touch persists as well.
 TEST_F(PhysicsManagerBodyTest, MessageMaskChoosesTheReportsOfALandingBody)
 {
-    TestBoxCollider* ground = AddBox(*MakeObject(Vector3f(0, -0.5f, 0)));
-    ground->m_Size = Vector3f(20, 1, 20);
+    BoxCollider* ground = AddBox(*MakeObject(Vector3f(0, -0.5f, 0)));
+    ground->SetSize(Vector3f(20, 1, 20));
     ground->ReCreate();
     struct Case
     {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Korvo::GameObject* go = s_World->MakeObject(Vector3f(0, 1, 0));
     s_World->objects.clear();
     Rigidbody* body = s_World->AddBody(*go, false);
-    TestBoxCollider* box = s_World->AddBox(*go, false);
+    BoxCollider* box = s_World->AddBox(*go, false);
     const bool swap = (mode & 1) != 0, tolerant = (mode & 2) != 0;
     korvotest::ReadStoredObject(*body, korvotest::StoredBytes(bodyInput), swap, tolerant, kTransferSkipHierarchyLinks);
     korvotest::ReadStoredObject(*box, korvotest::StoredBytes(in), swap, tolerant, kTransferSkipHierarchyLinks);

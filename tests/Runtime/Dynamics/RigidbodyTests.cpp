@@ -102,7 +102,7 @@ TEST_F(RigidbodyTest, CollidersOnChildrenAttachAndReparentingMakesThemStatic)
     Korvo::GameObject* ship = MakeObject(Vector3f(0, 3, 0));
     Rigidbody* body = AddBody(*ship);
     Korvo::GameObject* hull = MakeObject(Vector3f(1, 3, 0), &TransformOf(*ship));
-    TestBoxCollider* box = AddBox(*hull);
+    BoxCollider* box = AddBox(*hull);
     ASSERT_NE(box->GetShape(), nullptr);
     EXPECT_EQ(box->GetRigidbody(), body);
     EXPECT_EQ(box->GetShape()->getActor(), body->GetActor());
@@ -136,7 +136,7 @@ TEST_F(RigidbodyTest, MassDistributionFollowsTheSolidShapes)
     Rigidbody* body = AddBody(*ship);
     body->SetUseGravity(false);
     AddBox(*ship);
-    TestBoxCollider* pod = AddBox(*MakeObject(Vector3f(2, 0, 0), &TransformOf(*ship)));
+    BoxCollider* pod = AddBox(*MakeObject(Vector3f(2, 0, 0), &TransformOf(*ship)));
     EXPECT_NEAR(body->GetCenterOfMass().x, 1.0f, 1e-4f);
     pod->SetIsTrigger(true);
     EXPECT_NEAR(body->GetCenterOfMass().x, 0.0f, 1e-4f);
@@ -154,7 +154,7 @@ TEST_F(RigidbodyTest, BodyMessageMaskGoesIntoEveryShapeWord0)
     Korvo::GameObject* go = MakeObject(Vector3f(0, 0, 0));
     go->SetLayer(6);
     Rigidbody* body = AddBody(*go);
-    TestBoxCollider* box = AddBox(*go);
+    BoxCollider* box = AddBox(*go);
     EXPECT_EQ(box->GetShape()->getSimulationFilterData().word0, 6u);
     body->SupportedMessagesDidChange(kHasCollisionEnterExit);
     EXPECT_EQ(box->GetShape()->getSimulationFilterData().word0, 0x21400u | 6u);

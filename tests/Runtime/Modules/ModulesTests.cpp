@@ -59,12 +59,13 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
-    // Of the optional modules the text, audio, animation and particle modules have libraries, which hand
-    // their functions over when they are loaded (a program linking one gets them, as a shared
-    // engine does); here the text module's are a recorder, then none.
+    // Of the optional modules the text, audio, animation, particle and 3D physics modules have
+    // libraries, which hand their functions over when they are loaded (a program linking one gets
+    // them, as a shared engine does); here the text module's are a recorder, then none.
     SetAnimationModuleFunctions(nullptr, nullptr);
     SetAudioModuleFunctions(nullptr, nullptr);
     SetParticleSystemModuleFunctions(nullptr, nullptr);
+    SetPhysicsModuleFunctions(nullptr, nullptr);
     SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },
                                     [] { Trace().push_back("text clean-up"); });
     ModuleManager& manager = ModuleManager::Get();
@@ -81,6 +82,7 @@ TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
     EXPECT_EQ(nullptr, GetIAnimation());
     EXPECT_EQ(nullptr, GetIAudio());
     EXPECT_EQ(nullptr, GetIPhysics());
+    EXPECT_EQ(nullptr, GetRaycastInterface());
     EXPECT_EQ(nullptr, GetIPhysics2D());
     EXPECT_EQ(nullptr, GetIParticleSystem());
     EXPECT_EQ(nullptr, GetIIMGUI());
@@ -142,13 +144,13 @@ TEST(ModuleInterfaces, RayBatchBoxAndOverlap)
     EXPECT_TRUE(std::isinf(none.m_Min.x) && none.m_Min.x > 0);
     EXPECT_TRUE(std::isinf(none.m_Max.z) && none.m_Max.z < 0);
 
-    const BatchedRaycast rays[] = {{Vector3f(1, 2, 3), Vector3f(-1, 5, 3)}, {Vector3f(0, -4, 9), Vector3f(2, 0, 0)}};
+    const BatchedRaycast rays[] = {{0, Vector3f(1, 2, 3), Vector3f(-1, 5, 3)}, {1, Vector3f(0, -4, 9), Vector3f(2, 0, 0)}};
     const MinMaxAABB box = IRaycast::ComputeBatchAABB(rays, 2);
     EXPECT_EQ(Vector3f(-1, -4, 0), box.m_Min);
     EXPECT_EQ(Vector3f(2, 5, 9), box.m_Max);
 
     // The segment (0,0,0)-(2,2,0) spans the box centre (1,1,0) with half-extents (1,1,0).
-    const BatchedRaycast ray = {Vector3f(0, 0, 0), Vector3f(2, 2, 0)};
+    const BatchedRaycast ray = {0, Vector3f(0, 0, 0), Vector3f(2, 2, 0)};
     const AABB far(Vector3f(10, 10, 10), Vector3f(1, 1, 1));
     const AABB touching(Vector3f(3, 1, 0), Vector3f(1, 1, 1)); // faces meet at x = 2: inclusive
     const AABB boxes[] = {far, touching};

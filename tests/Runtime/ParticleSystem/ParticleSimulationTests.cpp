@@ -133,6 +133,7 @@ TEST_F(ParticleSimulation, EndOfNonLoopingCycleStopsEmitting)
 TEST_F(ParticleSimulation, BirthSharesAndDeathDuringBirth)
 {
     ParticleSystem* system = MakeSystem();
+    system->GetShapeModule().SetEnabled(false);
     system->GetInitialModule().GetLifeTimeCurve().SetScalar(1.0f);
     system->GetInitialModule().GetSpeedCurve().SetScalar(0.0f);
     ParticleSystemParticles& p = system->GetParticles();
@@ -246,10 +247,11 @@ namespace
 class ParticleClosedForm : public ParticleSimulation
 {
 protected:
-    // A local, looping system that rebuilds in closed form: lifetime 2, speed 3, rate 10.
+    // A local, looping system that rebuilds in closed form: lifetime 2, speed 3, rate 10, no shape.
     ParticleSystem* MakeClosedForm()
     {
         ParticleSystem* system = MakeSystem();
+        system->GetShapeModule().SetEnabled(false);
         system->GetInitialModule().GetLifeTimeCurve().SetScalar(2.0f);
         system->GetInitialModule().GetSpeedCurve().SetScalar(3.0f);
         system->GetEmissionModule().GetEmissionData().rate.SetScalar(10.0f);

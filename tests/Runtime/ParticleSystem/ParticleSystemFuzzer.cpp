@@ -1,10 +1,11 @@
-// Stored particle data of any content, by the first byte modulo 3: 0 reads a MinMaxCurve and a
+// Stored particle data of any content, by the first byte modulo 4: 0 reads a MinMaxCurve and a
 // MinMaxGradient through the tolerant reader and evaluates them at random times and random picks;
 // 1 reads a ParticleSystem block through the tolerant reader, checks it and plays 10 frames of
 // updates through its modules; 2 reads a ParticleSystemRenderer block (streamed in either byte
 // order or tolerant), checks its clamps, gives its system up to 300 particles of any values and
 // draws them once for a camera against the recording device, whose dynamic buffer grants at most
-// 64 KB a chunk. Nothing may crash, and evaluated values never come from outside the stored data's
+// 64 KB a chunk; 3 runs arbitrary mesh arrays through the shape module's triangle table and its
+// three placements. Nothing may crash, and evaluated values never come from outside the stored data's
 // reach.
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
@@ -17,13 +18,19 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/MeshSkinning.h"
+#include "Runtime/Graphics/Mesh/MeshTopology.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -218,15 +225,106 @@ void RendererBlock(korvotest::FuzzInput& in)
     DestroySingleObject(camera);
     DestroyObjectHighLevel(go, true);
 }
+
+// Mesh emission on arbitrary arrays: up to 256 vertices (normals and colours optional), up to 1024
+// indices of any value (as a list or a strip), an optional skin of any bones-per-vertex count and
+// matrices of any values; the table build, then 1000 draws of each placement.
+void MeshTable(korvotest::FuzzInput& in)
+{
+    const uint8_t flags = in.Take<uint8_t>();
+    const size_t vertexCount = in.Take<uint16_t>() % 257;
+    std::vector<Vector3f> positions(vertexCount), normals(vertexCount);
+    std::vector<ColorRGBA32> colors(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v)
+    {
+        positions[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        if (flags & 1)
+            normals[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        if (flags & 2)
+            colors[v] = ColorRGBA32(in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>());
+    }
+    std::vector<uint16_t> indices(in.Take<uint16_t>() % 1025);
+    for (uint16_t& index : indices)
+        index = in.Take<uint16_t>();
+    if (flags & 4)
+    {
+        const int triangles = std::max(0, CountTrianglesInStrip(indices.data(), int(indices.size())));
+        std::vector<uint16_t> list(size_t(triangles) * 3);
+        Destripify(indices.data(), int(indices.size()), list.data(), int(list.size()));
+        indices.swap(list);
+    }
+    MeshSampleSource source;
+    source.vertexCount = vertexCount;
+    if (vertexCount > 0)
+    {
+        source.positions = StrideIterator<Vector3f>(positions.data(), sizeof(Vector3f));
+        if (flags & 1)
+            source.normals = StrideIterator<Vector3f>(normals.data(), sizeof(Vector3f));
+        if (flags & 2)
+            source.colors = StrideIterator<ColorRGBA32>(colors.data(), sizeof(ColorRGBA32));
+    }
+    std::vector<BoneInfluence> skin4(vertexCount);
+    std::vector<BoneInfluence2> skin2(vertexCount);
+    std::vector<int32_t> skin1(vertexCount);
+    SkinMeshInfo* skin = nullptr;
+    if (flags & 8)
+    {
+        const int bones = 1 + in.Take<uint8_t>() % 4;
+        skin = SkinMeshInfo::Allocate(bones, 0);
+        skin->boneCount = bones;
+        skin->bonesPerVertex = in.Take<uint8_t>() % 6;
+        skin->influenceCount = int(in.Take<uint16_t>() % 300);
+        for (int b = 0; b < bones; ++b)
+            for (int e = 0; e < 16; ++e)
+                skin->cachedPose[b].GetPtr()[e] = in.Take<float>();
+        for (size_t v = 0; v < vertexCount; ++v)
+        {
+            for (int k = 0; k < 4; ++k)
+                skin4[v].weight[k] = in.Take<float>(), skin4[v].boneIndex[k] = in.Take<int8_t>();
+            skin2[v] = {{skin4[v].weight[0], skin4[v].weight[1]}, {skin4[v].boneIndex[0], skin4[v].boneIndex[1]}};
+            skin1[v] = skin4[v].boneIndex[0];
+        }
+        skin->influenceCount = std::min(skin->influenceCount, int(vertexCount));
+        skin->compactSkin = skin->bonesPerVertex == 1   ? static_cast<const void*>(skin1.data())
+                            : skin->bonesPerVertex == 2 ? static_cast<const void*>(skin2.data())
+                                                        : static_cast<const void*>(skin4.data());
+        source.skin = skin;
+    }
+    std::vector<MeshTriangleData> table(indices.size() / 3);
+    float total = 0.0f;
+    const size_t count = BuildMeshAreaTable(table.data(), indices.data(), table.size(), source,
+                                            ColorRGBA32(255, 255, 255, 255), total);
+    std::sort(table.begin(), table.begin() + std::ptrdiff_t(count), CompareMeshTriangleData);
+    std::vector<float> sums(count);
+    BuildCumulativeAreas(table.data(), count, sums.data());
+    Rand random(in.Take<uint32_t>());
+    if (count > 0)
+        for (int placement = 0; placement < 3; ++placement)
+            for (int draw = 0; draw < 1000; ++draw)
+            {
+                // The bisection over the running sums picks what the walk picks.
+                Rand walk = random;
+                Vector3f position[2], normal[2];
+                ColorRGBA32 color[2];
+                GetPositionMesh(position[0], normal[0], color[0], table.data(), count, total, source,
+                                placement == 0 ? 0 : 1, placement == 1, 0.5f, random, sums.data());
+                GetPositionMesh(position[1], normal[1], color[1], table.data(), count, total, source,
+                                placement == 0 ? 0 : 1, placement == 1, 0.5f, walk);
+                if (std::memcmp(&position[0], &position[1], sizeof(Vector3f)) != 0 || color[0] != color[1])
+                    abort();
+            }
+    SkinMeshInfo::Deallocate(skin);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     korvotest::FuzzInput in{data, size};
-    switch (in.Take<uint8_t>() % 3)
+    switch (in.Take<uint8_t>() % 4)
     {
         case 0: CurvesAndGradients(in); break;
         case 1: SystemBlock(in); break;
+        case 3: MeshTable(in); break;
         default: RendererBlock(in); break;
     }
     return 0;

@@ -61,9 +61,9 @@ TEST_F(ModuleCacheTest, EachMissingRequiredEntryLogsExactlyOneLine)
 
     AudioScriptingClasses& audio = GetAudioScriptingClasses();
     EXPECT_FALSE(audio.invokeOnAudioConfigurationChanged.IsNull());
-    EXPECT_TRUE(audio.invokePCMReaderCallback_Internal.IsNull());
-    EXPECT_EQ(Count(log, "Unable to find method InvokePCMReaderCallback_Internal in [ReravUveruv.dll]ReravUveruv.AudioClip"), 1);
-    EXPECT_EQ(Count(log, "Unable to find method InvokePCMSetPositionCallback_Internal in [ReravUveruv.dll]ReravUveruv.AudioClip"), 1);
+    EXPECT_FALSE(audio.invokePCMReaderCallback_Internal.IsNull());
+    EXPECT_FALSE(audio.invokePCMSetPositionCallback_Internal.IsNull());
+    EXPECT_EQ(Count(log, "AudioClip"), 0) << "the script AudioClip has both methods";
     EXPECT_EQ(Count(log, "InvokeOnAudioConfigurationChanged"), 0);
     EXPECT_EQ(Count(log, "WebCamDevice"), 0) << "optional";
 
@@ -108,12 +108,14 @@ TEST_F(ModuleCacheTest, UsingANullEntryLogsOnceAndSkips)
     LogCapture log;
     AudioScriptingClasses& audio = GetAudioScriptingClasses();
     log.Clear();
+    // An entry the script assembly lacks.
+    const ScriptingMethod missing;
     int calls = 0;
     for (int i = 0; i < 3; ++i)
-        if (UseModuleMethod(audio.invokePCMReaderCallback_Internal, "AudioClip.InvokePCMReaderCallback_Internal"))
+        if (UseModuleMethod(missing, "AudioClip.InvokeMissing_Internal"))
             ++calls;
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(Count(log, "AudioClip.InvokePCMReaderCallback_Internal"), 1);
+    EXPECT_EQ(Count(log, "AudioClip.InvokeMissing_Internal"), 1);
     EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
     EXPECT_EQ(UseModuleClass(audio.webCamDevice, "WebCamDevice"), nullptr);
     EXPECT_EQ(Count(log, "WebCamDevice"), 1);

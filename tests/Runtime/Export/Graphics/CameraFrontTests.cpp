@@ -39,7 +39,7 @@ using ReravUveruv::CullingGroupEvent;
 // A 3D physics module that records each cast and hits nothing.
 struct RecordingRaycast : IRaycast
 {
-    bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHitRecord&) override
+    bool Raycast(const Ray& ray, float distance, int mask, int queryTriggerInteraction, RaycastHit&) override
     {
         rays.push_back(ray);
         masks.push_back(mask);

@@ -1,0 +1,424 @@
+// Scene queries: candidates from Bullet's broad phase, then each shape's own geometry test (exact
+// for boxes, spheres and capsules, Bullet's ray test for convex meshes) under the query filter.
+#include "Platform/PhysX/PxPhysics.h"
+
+#include "Platform/PhysX/PxBullet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace physx
+{
+namespace
+{
+using namespace bullet;
+
+constexpr float kParallel = 1e-12f;
+
+PxVec3 Normalized(const PxVec3& v)
+{
+    const float m = v.magnitude();
+    return m > 0 ? v * (1.0f / m) : v;
+}
+
+// A ray in a shape's own frame: the hit distance and normal there.
+struct LocalHit
+{
+    float t = 0;
+    PxVec3 normal;
+};
+
+bool RaySphere(const PxVec3& o, const PxVec3& d, const PxVec3& centre, float r, LocalHit& out)
+{
+    const PxVec3 oc = o - centre;
+    const float b = oc.dot(d);
+    const float c = oc.dot(oc) - r * r;
+    const float disc = b * b - c;
+    if (disc < 0)
+        return false;
+    const float t = -b - std::sqrt(disc);
+    if (t < 0)
+        return false;
+    out.t = t;
+    out.normal = Normalized(o + d * t - centre);
+    return true;
+}
+
+bool RayBox(const PxVec3& o, const PxVec3& d, const PxVec3& h, LocalHit& out, bool& inside)
+{
+    const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ha[3] = {h.x, h.y, h.z};
+    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+    int axis = 0;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::fabs(da[i]) < kParallel)
+        {
+            if (oa[i] < -ha[i] || oa[i] > ha[i])
+                return false;
+            continue;
+        }
+        float t1 = (-ha[i] - oa[i]) / da[i], t2 = (ha[i] - oa[i]) / da[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        if (t1 > tmin)
+        {
+            tmin = t1;
+            axis = i;
+            sign = da[i] > 0 ? -1.0f : 1.0f;
+        }
+        tmax = std::min(tmax, t2);
+    }
+    if (tmax < std::max(tmin, 0.0f))
+        return false;
+    inside = tmin < 0;
+    out.t = inside ? 0 : tmin;
+    float n[3] = {0, 0, 0};
+    n[axis] = sign;
+    out.normal = PxVec3(n[0], n[1], n[2]);
+    return true;
+}
+
+bool RayCapsule(const PxVec3& o, const PxVec3& d, float r, float hh, LocalHit& out, bool& inside)
+{
+    const float px = std::clamp(o.x, -hh, hh);
+    const PxVec3 fromAxis = o - PxVec3(px, 0, 0);
+    if (fromAxis.dot(fromAxis) <= r * r)
+    {
+        inside = true;
+        out.t = 0;
+        return true;
+    }
+    inside = false;
+    bool found = false;
+    const float a = d.y * d.y + d.z * d.z;
+    if (a > kParallel)
+    {
+        const float b = o.y * d.y + o.z * d.z;
+        const float c = o.y * o.y + o.z * o.z - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0)
+        {
+            const float t = (-b - std::sqrt(disc)) / a;
+            const float x = o.x + d.x * t;
+            if (t >= 0 && x >= -hh && x <= hh)
+            {
+                out.t = t;
+                out.normal = Normalized(PxVec3(0, o.y + d.y * t, o.z + d.z * t));
+                found = true;
+            }
+        }
+    }
+    for (float end : {-hh, hh})
+    {
+        LocalHit cap;
+        if (RaySphere(o, d, PxVec3(end, 0, 0), r, cap) && (!found || cap.t < out.t))
+        {
+            out = cap;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool RayConvex(const PxVec3& origin, const PxVec3& dir, const PxGeometry& g, const PxTransform& pose, float maxDist,
+               LocalHit& out)
+{
+    if (g.convexMesh == nullptr || g.convexMesh->points().empty())
+        return false;
+    btConvexHullShape hull;
+    for (const PxVec3& p : g.convexMesh->points())
+        hull.addPoint(ToBt(p), false);
+    hull.recalcLocalAabb();
+    hull.setLocalScaling(ToBt(g.meshScale));
+    hull.setMargin(0);
+    // The segment is kept to the shape's bounds, so Bullet's test runs over a short ray.
+    btVector3 lo, hi;
+    hull.getAabb(ToBt(pose), lo, hi);
+    float enter = 0, leave = maxDist;
+    const btVector3 o = ToBt(origin), d = ToBt(dir);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::fabs(d[i]) < kParallel)
+        {
+            if (o[i] < lo[i] || o[i] > hi[i])
+                return false;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    if (enter > leave)
+        return false;
+    const float start = std::max(0.0f, enter - 1e-3f), end = std::min(maxDist, leave + 1e-3f);
+    const btVector3 from = o + d * start, to = o + d * end;
+    btCollisionObject object;
+    object.setCollisionShape(&hull);
+    object.setWorldTransform(ToBt(pose));
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    btTransform fromT, toT;
+    fromT.setIdentity();
+    toT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromT, toT, &object, &hull, ToBt(pose), result);
+    if (!result.hasHit())
+        return false;
+    out.t = start + result.m_closestHitFraction * (end - start);
+    out.normal = FromBt(result.m_hitNormalWorld.normalized());
+    return true;
+}
+
+PxRigidActor* ActorOfObject(const btCollisionObject* o)
+{
+    if (o->getUserIndex() == kActorObject)
+        return static_cast<PxRigidActor*>(o->getUserPointer());
+    if (o->getUserIndex() == kTriggerObject)
+        return static_cast<PxShape*>(o->getUserPointer())->getActor();
+    return nullptr;
+}
+
+// The shapes a broad-phase object stands for: a trigger's own object is its shape; an actor's
+// body stands for its other query shapes.
+template <class Visit>
+void ForEachQueryShape(const btCollisionObject* o, Visit visit)
+{
+    if (o->getUserIndex() == kTriggerObject)
+    {
+        PxShape* shape = static_cast<PxShape*>(o->getUserPointer());
+        if (shape->getFlags() & PxShapeFlag::eSCENE_QUERY_SHAPE)
+            visit(*shape);
+        return;
+    }
+    PxRigidActor* actor = ActorOfObject(o);
+    if (actor == nullptr)
+        return;
+    PxShape* shapes[16];
+    for (PxU32 start = 0; start < actor->getNbShapes(); start += 16)
+    {
+        const PxU32 n = actor->getShapes(shapes, 16, start);
+        for (PxU32 i = 0; i < n; ++i)
+        {
+            const PxU32 flags = shapes[i]->getFlags();
+            if ((flags & PxShapeFlag::eSCENE_QUERY_SHAPE) && !(flags & PxShapeFlag::eTRIGGER_SHAPE))
+                visit(*shapes[i]);
+        }
+    }
+}
+
+bool WantedActor(const PxRigidActor& actor, PxU32 queryFlags)
+{
+    return (actor.getType() == PxActorType::eRIGID_STATIC ? PxQueryFlag::eSTATIC : PxQueryFlag::eDYNAMIC) & queryFlags;
+}
+
+PxQueryHitType::Enum PreFilter(const PxQueryFilterData& filterData, PxQueryFilterCallback* filter, const PxShape& shape,
+                               PxU32& queryFlags)
+{
+    if (filter == nullptr || !(filterData.flags & PxQueryFlag::ePREFILTER))
+        return PxQueryHitType::eBLOCK;
+    return filter->preFilter(filterData.data, &shape, shape.getActor(), queryFlags);
+}
+
+// Every broad-phase object the ray or box touches.
+template <class Base>
+struct Collect : Base
+{
+    explicit Collect(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+template <class Hit>
+void AddTouch(PxHitCallback<Hit>& hits, const Hit& hit)
+{
+    if (hits.touches == nullptr || hits.maxNbTouches == 0)
+        return;
+    hits.touches[hits.nbTouches++] = hit;
+    if (hits.nbTouches == hits.maxNbTouches)
+    {
+        hits.processTouches(hits.touches, hits.nbTouches);
+        hits.nbTouches = 0;
+    }
+}
+
+template <class Hit>
+void FinishTouches(PxHitCallback<Hit>& hits)
+{
+    if (hits.nbTouches > 0)
+        hits.processTouches(hits.touches, hits.nbTouches);
+    hits.nbTouches = 0;
+}
+} // namespace
+
+PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry,
+                               const PxTransform& pose, float maxDist, PxU32 hitFlags, PxU32 maxHits, PxRaycastHit* hits)
+{
+    (void)hitFlags;
+    if (maxHits == 0 || hits == nullptr || !origin.isFinite() || !unitDir.isFinite() || !pose.isValid() ||
+        !(maxDist >= 0))
+        return 0;
+    const PxQuat inverse = pose.q.getConjugate();
+    const PxVec3 o = inverse.rotate(origin - pose.p), d = inverse.rotate(unitDir);
+    LocalHit local;
+    bool inside = false, found = false, worldNormal = false;
+    switch (geometry.type)
+    {
+    case PxGeometryType::eBOX: found = RayBox(o, d, geometry.halfExtents, local, inside); break;
+    case PxGeometryType::eSPHERE:
+        inside = o.dot(o) <= geometry.radius * geometry.radius;
+        found = inside || RaySphere(o, d, PxVec3(0, 0, 0), geometry.radius, local);
+        break;
+    case PxGeometryType::eCAPSULE: found = RayCapsule(o, d, geometry.radius, geometry.halfHeight, local, inside); break;
+    case PxGeometryType::eCONVEXMESH:
+        found = RayConvex(origin, unitDir, geometry, pose, maxDist, local);
+        worldNormal = true;
+        break;
+    default: break;
+    }
+    if (!found)
+        return 0;
+    PxRaycastHit& hit = hits[0];
+    hit = PxRaycastHit();
+    if (inside)
+    {
+        hit.distance = 0;
+        hit.position = origin;
+        hit.normal = unitDir * -1.0f;
+        return 1;
+    }
+    if (local.t > maxDist)
+        return 0;
+    hit.distance = local.t;
+    hit.position = origin + unitDir * local.t;
+    hit.normal = worldNormal ? local.normal : pose.q.rotate(local.normal);
+    return 1;
+}
+
+bool PxScene::raycast(const PxVec3& origin, const PxVec3& unitDir, float distance, PxRaycastCallback& hits,
+                      PxU32 hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    if (!origin.isFinite() || !unitDir.isFinite() || unitDir.isZero() || !(distance > 0))
+        return false;
+    // The broad phase walks the part of the ray inside the world's bounds.
+    btVector3 worldMin, worldMax;
+    m_World->getBroadphase()->getBroadphaseAabb(worldMin, worldMax);
+    float reach = distance;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float o = (&origin.x)[i], d = (&unitDir.x)[i];
+        if (std::fabs(d) < kParallel)
+            continue;
+        const float exit = ((d > 0 ? worldMax[i] : worldMin[i]) - o) / d;
+        reach = std::min(reach, std::max(exit, 0.0f) + 1.0f);
+    }
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unitDir * reach);
+    std::vector<const btCollisionObject*> candidates;
+    Collect<btBroadphaseRayCallback> collect(candidates);
+    const btVector3 dir = to - from;
+    for (int i = 0; i < 3; ++i)
+    {
+        collect.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0;
+    }
+    collect.m_lambda_max = dir.dot(to - from);
+    m_World->getBroadphase()->rayTest(from, to, collect);
+
+    float limit = distance;
+    for (const btCollisionObject* object : candidates)
+    {
+        const PxRigidActor* actor = ActorOfObject(object);
+        if (actor == nullptr || !WantedActor(*actor, filterData.flags))
+            continue;
+        const PxTransform actorPose = actor->getGlobalPose();
+        ForEachQueryShape(object, [&](PxShape& shape) {
+            PxU32 flags = hitFlags;
+            PxQueryHitType::Enum type = PreFilter(filterData, filter, shape, flags);
+            if (type == PxQueryHitType::eNONE)
+                return;
+            PxRaycastHit hit;
+            const float reachHere = type == PxQueryHitType::eBLOCK ? limit : distance;
+            if (PxGeometryQuery::raycast(origin, unitDir, shape.getGeometry(), actorPose * shape.getLocalPose(),
+                                         reachHere, hitFlags, 1, &hit) == 0)
+                return;
+            hit.actor = shape.getActor();
+            hit.shape = &shape;
+            if (filter != nullptr && (filterData.flags & PxQueryFlag::ePOSTFILTER))
+                type = filter->postFilter(filterData.data, hit);
+            if (type == PxQueryHitType::eBLOCK && (!hits.hasBlock || hit.distance < hits.block.distance))
+            {
+                hits.block = hit;
+                hits.hasBlock = true;
+                limit = hit.distance;
+            }
+            else if (type == PxQueryHitType::eTOUCH && (!hits.hasBlock || hit.distance <= hits.block.distance))
+                AddTouch(hits, hit);
+        });
+    }
+    if (hits.hasBlock)
+    {
+        // Touches behind the block are dropped.
+        PxU32 kept = 0;
+        for (PxU32 i = 0; i < hits.nbTouches; ++i)
+            if (hits.touches[i].distance <= hits.block.distance)
+                hits.touches[kept++] = hits.touches[i];
+        hits.nbTouches = kept;
+    }
+    const bool touched = hits.nbTouches > 0;
+    FinishTouches(hits);
+    return hits.hasBlock || touched;
+}
+
+bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+                      const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    if (geometry.type != PxGeometryType::eBOX || !pose.isValid() || !geometry.halfExtents.isFinite())
+        return false;
+    const PxBounds3 box = PxGeometryQuery::getWorldBounds(geometry, pose, 1.0f);
+    std::vector<const btCollisionObject*> candidates;
+    Collect<btBroadphaseAabbCallback> collect(candidates);
+    m_World->getBroadphase()->aabbTest(ToBt(box.minimum), ToBt(box.maximum), collect);
+    bool any = false;
+    for (const btCollisionObject* object : candidates)
+    {
+        const PxRigidActor* actor = ActorOfObject(object);
+        if (actor == nullptr || !WantedActor(*actor, filterData.flags))
+            continue;
+        const PxTransform actorPose = actor->getGlobalPose();
+        ForEachQueryShape(object, [&](PxShape& shape) {
+            const PxBounds3 b = PxGeometryQuery::getWorldBounds(shape.getGeometry(), actorPose * shape.getLocalPose(), 1.0f);
+            if (b.minimum.x > box.maximum.x || b.maximum.x < box.minimum.x || b.minimum.y > box.maximum.y ||
+                b.maximum.y < box.minimum.y || b.minimum.z > box.maximum.z || b.maximum.z < box.minimum.z)
+                return;
+            PxU32 flags = 0;
+            const PxQueryHitType::Enum type = PreFilter(filterData, filter, shape, flags);
+            if (type == PxQueryHitType::eNONE)
+                return;
+            PxOverlapHit hit;
+            hit.actor = shape.getActor();
+            hit.shape = &shape;
+            any = true;
+            if (type == PxQueryHitType::eBLOCK)
+            {
+                hits.block = hit;
+                hits.hasBlock = true;
+            }
+            else
+                AddTouch(hits, hit);
+        });
+    }
+    FinishTouches(hits);
+    return any;
+}
+} // namespace physx

@@ -1,0 +1,104 @@
+#include "Runtime/Export/Audio/AudioInternalCalls.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Logging/LogAssert.h"
+
+#include <cmath>
+
+namespace
+{
+AudioSource& SourceOf(ScriptingObject* self) { return ReadOnlyScriptingObjectOfType<AudioSource>(self).GetReference(); }
+
+// The deprecated delay argument counts samples at this rate.
+constexpr double kPlayDelayRate = 44100.0;
+} // namespace
+
+namespace ReravUveruv
+{
+float AudioClip_Get_Custom_PropLength(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<AudioClip>(self).GetReference().GetLengthSec();
+}
+
+float AudioListener_Get_Custom_PropVolume()
+{
+    const AudioManager* manager = GetAudioManagerPtr();
+    return manager != nullptr ? manager->GetVolume() : 1.0f;
+}
+
+void AudioListener_Set_Custom_PropVolume(float value)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetVolume(value);
+}
+
+float AudioSource_Get_Custom_PropVolume(ScriptingObject* self) { return SourceOf(self).GetVolume(); }
+void AudioSource_Set_Custom_PropVolume(ScriptingObject* self, float value) { SourceOf(self).SetVolume(value); }
+float AudioSource_Get_Custom_PropPitch(ScriptingObject* self) { return SourceOf(self).GetPitch(); }
+
+void AudioSource_Set_Custom_PropPitch(ScriptingObject* self, float value)
+{
+    AudioSource& source = SourceOf(self);
+    if (std::isinf(value))
+    {
+        WarningStringObjectID("Attempt to set pitch to infinite value from script ignored!", source.GetInstanceID());
+        return;
+    }
+    if (std::isnan(value))
+    {
+        WarningStringObjectID("Attempt to set pitch to NaN value from script ignored!", source.GetInstanceID());
+        return;
+    }
+    source.SetPitch(value);
+}
+
+void AudioSource_Set_Custom_PropClip(ScriptingObject* self, ScriptingObject* clip)
+{
+    AudioSource& source = SourceOf(self);
+    source.SetAudioClip(ReadOnlyScriptingObjectOfType<AudioClip>(clip).GetPtr());
+}
+
+void AudioSource_Set_Custom_PropOutputAudioMixerGroup(ScriptingObject* self, ScriptingObject* group)
+{
+    AudioSource& source = SourceOf(self);
+    const int id = group != nullptr ? ReadOnlyScriptingObjectOfType<Object>(group).GetInstanceID() : 0;
+    source.SetOutputAudioMixerGroup(PPtr<AudioMixerGroupReference>::FromInstanceID(id));
+}
+
+void AudioSource_CUSTOM_Play(ScriptingObject* self, uint64_t delay)
+{
+    AudioSource& source = SourceOf(self);
+    if (delay != 0)
+        WarningStringObjectID("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
+                              source.GetInstanceID());
+    // A negative start time is a delay from now.
+    source.Play(-double(delay) / kPlayDelayRate);
+}
+
+void AudioSource_CUSTOM_Stop(ScriptingObject* self) { SourceOf(self).Stop(true); }
+
+ScriptingBool AudioSource_Get_Custom_PropIsPlaying(ScriptingObject* self)
+{
+    return ToScriptingBool(SourceOf(self).IsPlayingScripting());
+}
+
+void AudioSource_CUSTOM_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale)
+{
+    AudioSource& source = SourceOf(self);
+    if (AudioClip* oneShot = ReadOnlyScriptingObjectOfType<AudioClip>(clip).GetPtr())
+        source.PlayOneShot(*oneShot, volumeScale);
+}
+
+void AudioSource_Set_Custom_PropLoop(ScriptingObject* self, ScriptingBool value)
+{
+    SourceOf(self).SetLoop(FromScriptingBool(value));
+}
+void AudioSource_Set_Custom_PropPlayOnAwake(ScriptingObject* self, ScriptingBool value)
+{
+    SourceOf(self).SetPlayOnAwake(FromScriptingBool(value));
+}
+void AudioSource_Set_Custom_PropSpatialBlend(ScriptingObject* self, float value) { SourceOf(self).SetSpatialBlendMix(value); }
+void AudioSource_Set_Custom_PropMaxDistance(ScriptingObject* self, float value) { SourceOf(self).SetMaxDistance(value); }
+} // namespace ReravUveruv

@@ -1,0 +1,207 @@
+// The audio internal calls as the script fronts reach them: every full name resolves to its thunk,
+// the script-side checks (pitch, the deprecated delay of Play, spatial blend, null one-shots), a
+// delayed start heard in the render, and null or destroyed objects raising null-reference.
+
+#include "tests/Runtime/Audio/AudioScriptFixture.h"
+#include "tests/Shared/ConsoleCapture.h"
+
+#include "Runtime/Export/Audio/AudioInternalCalls.h"
+
+#include "Platform/ScriptRuntime/InternalCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+namespace RU = ReravUveruv;
+using AudioInternalCallTest = AudioScriptTest;
+} // namespace
+
+TEST_F(AudioInternalCallTest, EveryNameResolvesToItsThunk)
+{
+    const struct
+    {
+        const char* signature;
+        const void* thunk;
+    } rows[] = {
+        {"ReravUveruv.AudioClip::get_length()", (const void*)&RU::AudioClip_Get_Custom_PropLength},
+        {"ReravUveruv.AudioListener::get_volume()", (const void*)&RU::AudioListener_Get_Custom_PropVolume},
+        {"ReravUveruv.AudioListener::set_volume(System.Single)", (const void*)&RU::AudioListener_Set_Custom_PropVolume},
+        {"ReravUveruv.AudioSource::get_volume()", (const void*)&RU::AudioSource_Get_Custom_PropVolume},
+        {"ReravUveruv.AudioSource::set_volume(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropVolume},
+        {"ReravUveruv.AudioSource::get_pitch()", (const void*)&RU::AudioSource_Get_Custom_PropPitch},
+        {"ReravUveruv.AudioSource::set_pitch(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropPitch},
+        {"ReravUveruv.AudioSource::set_clip(ReravUveruv.AudioClip)", (const void*)&RU::AudioSource_Set_Custom_PropClip},
+        {"ReravUveruv.AudioSource::set_outputAudioMixerGroup(ReravUveruv.Audio.AudioMixerGroup)",
+         (const void*)&RU::AudioSource_Set_Custom_PropOutputAudioMixerGroup},
+        {"ReravUveruv.AudioSource::Play(System.UInt64)", (const void*)&RU::AudioSource_CUSTOM_Play},
+        {"ReravUveruv.AudioSource::Stop()", (const void*)&RU::AudioSource_CUSTOM_Stop},
+        {"ReravUveruv.AudioSource::get_isPlaying()", (const void*)&RU::AudioSource_Get_Custom_PropIsPlaying},
+        {"ReravUveruv.AudioSource::PlayOneShot(ReravUveruv.AudioClip,System.Single)",
+         (const void*)&RU::AudioSource_CUSTOM_PlayOneShot},
+        {"ReravUveruv.AudioSource::set_loop(System.Boolean)", (const void*)&RU::AudioSource_Set_Custom_PropLoop},
+        {"ReravUveruv.AudioSource::set_playOnAwake(System.Boolean)", (const void*)&RU::AudioSource_Set_Custom_PropPlayOnAwake},
+        {"ReravUveruv.AudioSource::set_spatialBlend(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropSpatialBlend},
+        {"ReravUveruv.AudioSource::set_maxDistance(System.Single)", (const void*)&RU::AudioSource_Set_Custom_PropMaxDistance},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.thunk, scripting_resolve_internal_call(row.signature)) << row.signature;
+}
+
+namespace
+{
+std::string s_MixerCalls;
+uint8_t StandInSetFloat(ScriptingObject*, ScriptingString* name, float value)
+{
+    s_MixerCalls += "set " + ScriptRuntime::String(name).ToUTF8() + " " + std::to_string(int(value)) + ";";
+    return 1;
+}
+uint8_t StandInClearFloat(ScriptingObject*, ScriptingString* name)
+{
+    s_MixerCalls += "clear " + ScriptRuntime::String(name).ToUTF8() + ";";
+    return 0;
+}
+ScriptingObject* StandInFindSnapshot(ScriptingObject*, ScriptingString* name)
+{
+    s_MixerCalls += "find " + ScriptRuntime::String(name).ToUTF8() + ";";
+    return nullptr;
+}
+void StandInTransitionTo(ScriptingObject*, float seconds) { s_MixerCalls += "transition " + std::to_string(int(seconds)) + ";"; }
+} // namespace
+
+TEST_F(AudioInternalCallTest, MixerMembersResolveByNameAndRaiseMissingMethodUntilRegistered)
+{
+    using RU::Audio::AudioMixer;
+    using RU::Audio::AudioMixerSnapshot;
+    const ScriptRuntime::Ref<AudioMixer> mixer = ScriptRuntime::New<AudioMixer>();
+    const ScriptRuntime::Ref<AudioMixerSnapshot> snapshot = ScriptRuntime::New<AudioMixerSnapshot>();
+    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f); }));
+    EXPECT_EQ("System.MissingMethodException", RaisedType([&] { snapshot->TransitionTo(1.0f); }));
+
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::SetFloat", (const void*)&StandInSetFloat);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::ClearFloat", (const void*)&StandInClearFloat);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixer::FindSnapshot", (const void*)&StandInFindSnapshot);
+    scripting_add_internal_call("ReravUveruv.Audio.AudioMixerSnapshot::TransitionTo", (const void*)&StandInTransitionTo);
+    s_MixerCalls.clear();
+    EXPECT_TRUE(mixer->SetFloat(ScriptRuntime::String("VO"), -80.0f));
+    EXPECT_FALSE(mixer->ClearFloat(ScriptRuntime::String("VO")));
+    EXPECT_EQ(nullptr, mixer->FindSnapshot(ScriptRuntime::String("Quiet")).Get());
+    snapshot->TransitionTo(2.0f);
+    EXPECT_EQ("set VO -80;clear VO;find Quiet;transition 2;", s_MixerCalls);
+}
+
+TEST_F(AudioInternalCallTest, ScriptChecksOnPitchPlaySpatialBlendAndOneShots)
+{
+    AudioClip* clip = MakeClip(0.25f, 4800, false, 2);
+    clip->m_LoadType = SampleClip::kCompressedInMemory;
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), clip);
+    ScriptingObject* self = Wrap(source);
+    ASSERT_NE(nullptr, self);
+
+    ConsoleCapture console;
+    RU::AudioSource_Set_Custom_PropPitch(self, 1.5f);
+    RU::AudioSource_Set_Custom_PropPitch(self, std::numeric_limits<float>::infinity());
+    RU::AudioSource_Set_Custom_PropPitch(self, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(1.5f, RU::AudioSource_Get_Custom_PropPitch(self));
+    EXPECT_TRUE(console.Contains("Attempt to set pitch to infinite value from script ignored!"));
+    EXPECT_TRUE(console.Contains("Attempt to set pitch to NaN value from script ignored!"));
+    EXPECT_FALSE(console.Contains("in AudioSource::SetPitch")) << "the script check answers first";
+    RU::AudioSource_Set_Custom_PropPitch(self, -1.0f);
+    EXPECT_TRUE(console.Contains("Attempt to set pitch to a negative value in AudioSource::SetPitch ignored!"));
+    EXPECT_EQ(1.5f, RU::AudioSource_Get_Custom_PropPitch(self));
+
+    const struct
+    {
+        float given, stored;
+    } blends[] = {{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
+    for (const auto& blend : blends)
+    {
+        RU::AudioSource_Set_Custom_PropSpatialBlend(self, blend.given);
+        ASSERT_EQ(1, source->GetSpatialBlendCurve().GetKeyCount());
+        EXPECT_EQ(blend.stored, source->GetSpatialBlendCurve().GetKey(0).value) << blend.given;
+    }
+
+    console.Clear();
+    RU::AudioSource_CUSTOM_PlayOneShot(self, nullptr, 1.0f);
+    RU::AudioSource_CUSTOM_Play(self, 0);
+    EXPECT_EQ("", console.Text()) << "Play(0) and a null one-shot log nothing";
+    EXPECT_TRUE(FromScriptingBool(RU::AudioSource_Get_Custom_PropIsPlaying(self)));
+    RU::AudioSource_CUSTOM_Stop(self);
+    EXPECT_FALSE(FromScriptingBool(RU::AudioSource_Get_Custom_PropIsPlaying(self)));
+    RU::AudioSource_CUSTOM_Play(self, 44100);
+    EXPECT_TRUE(console.Contains("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+
+    RU::AudioSource_Set_Custom_PropVolume(self, 2.0f);
+    EXPECT_EQ(1.0f, RU::AudioSource_Get_Custom_PropVolume(self));
+    RU::AudioSource_Set_Custom_PropLoop(self, 1);
+    RU::AudioSource_Set_Custom_PropPlayOnAwake(self, 1);
+    RU::AudioSource_Set_Custom_PropMaxDistance(self, 40.0f);
+    EXPECT_TRUE(source->GetLoop());
+    EXPECT_TRUE(source->GetPlayOnAwake());
+    EXPECT_EQ(40.0f, source->GetMaxDistance());
+    EXPECT_NEAR(0.1f, RU::AudioClip_Get_Custom_PropLength(Wrap(clip)), 1e-6f);
+}
+
+TEST_F(AudioInternalCallTest, ADelayOf44100SamplesStartsOneSecondLater)
+{
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), MakeClip(0.5f, 96000));
+    ConsoleCapture console;
+    RU::AudioSource_CUSTOM_Play(Wrap(source), 44100);
+    int first = -1, rendered = 0;
+    for (int block = 0; block < 60 && first < 0; ++block)
+    {
+        const std::vector<float> samples = Frame(1024);
+        for (size_t i = 0; i < samples.size() && first < 0; ++i)
+            if (samples[i] != 0.0f)
+                first = rendered + int(i);
+        rendered += int(samples.size());
+    }
+    EXPECT_TRUE(FromScriptingBool(RU::AudioSource_Get_Custom_PropIsPlaying(Wrap(source))));
+    EXPECT_NEAR(48000, first, 1024) << "one second at the 48 kHz mixer";
+}
+
+TEST_F(AudioInternalCallTest, NullOrDestroyedObjectsRaiseNullReference)
+{
+    AudioClip* clip = MakeClip();
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), clip);
+    ScriptingObject* self = Wrap(source);
+    ScriptingObject* clipWrapper = Wrap(clip);
+    const char* kNull = "System.NullReferenceException";
+    EXPECT_EQ(kNull, RaisedType([] { RU::AudioSource_CUSTOM_Play(nullptr, 0); }));
+    EXPECT_EQ(kNull, RaisedType([] { RU::AudioSource_CUSTOM_PlayOneShot(nullptr, nullptr, 1.0f); }));
+    EXPECT_EQ(kNull, RaisedType([] { RU::AudioClip_Get_Custom_PropLength(nullptr); }));
+
+    // A destroyed clip clears the source's clip, and as a one-shot does nothing.
+    AudioSource* other = MakeSource(Vector3f(0, 0, 0), nullptr);
+    AudioClip* doomed = MakeClip();
+    ScriptingObject* doomedWrapper = Wrap(doomed);
+    m_Clips.pop_back();
+    DestroySingleObject(doomed);
+    RU::AudioSource_Set_Custom_PropClip(Wrap(other), clipWrapper);
+    EXPECT_EQ(clip, other->GetAudioClip());
+    RU::AudioSource_Set_Custom_PropClip(Wrap(other), doomedWrapper);
+    EXPECT_EQ(nullptr, other->GetAudioClip());
+    RU::AudioSource_CUSTOM_PlayOneShot(Wrap(other), doomedWrapper, 1.0f);
+    EXPECT_FALSE(other->IsPlaying());
+    EXPECT_EQ(kNull, RaisedType([&] { RU::AudioClip_Get_Custom_PropLength(doomedWrapper); }));
+
+    DestroyObjectHighLevel(source->GetGameObjectPtr());
+    for (auto call : {+[](ScriptingObject* s) { RU::AudioSource_CUSTOM_Play(s, 0); },
+                      +[](ScriptingObject* s) { RU::AudioSource_CUSTOM_Stop(s); },
+                      +[](ScriptingObject* s) { RU::AudioSource_Set_Custom_PropPitch(s, 1.0f); },
+                      +[](ScriptingObject* s) { RU::AudioSource_Set_Custom_PropVolume(s, 1.0f); },
+                      +[](ScriptingObject* s) { (void)RU::AudioSource_Get_Custom_PropIsPlaying(s); }})
+        EXPECT_EQ(kNull, RaisedType([&] { call(self); }));
+}
+
+TEST_F(AudioInternalCallTest, ListenerVolumeIsTheManagersMasterVolume)
+{
+    RU::AudioListener_Set_Custom_PropVolume(0.25f);
+    EXPECT_EQ(0.25f, RU::AudioListener_Get_Custom_PropVolume());
+    EXPECT_EQ(0.25f, audio->GetVolume());
+    RU::AudioListener_Set_Custom_PropVolume(1.0f);
+}
