@@ -248,11 +248,14 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+    // The fixed step of the 2D world, and the frame's move of interpolated bodies between steps.
+    virtual void FixedUpdate() {}
+    virtual void DynamicUpdate() {}
+    // The script object of a 2D collision (null when none can be made).
+    virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
     // The first hit of the ray within distance on the layers of mask.
     virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHitRecord& hit) { return false; }
     virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
-    // The script object of a 2D collision (null when none can be made).
-    virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
 };
 IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* module);

@@ -45,6 +45,9 @@ void SetAnimationModuleFunctions(ModuleManager::ModuleFunction initialize, Modul
 // The audio module's start-up and shut-down, handed over by its library in the same way.
 void SetAudioModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 
+// The 2D physics module's start-up and shut-down, handed over by its library in the same way.
+void SetPhysics2DModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
+
 // The particle module's start-up and shut-down, handed over by its library in the same way.
 void SetParticleSystemModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup);
 

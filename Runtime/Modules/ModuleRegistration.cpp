@@ -1,6 +1,6 @@
 // The statically linked modules and their registration. Of the optional modules the animation,
-// audio, text, particle and 3D physics modules are built in this tree: their libraries hand over
-// their start-up and shut-down. Every other module's set-up installs nothing, so its frame slots
+// audio, text, particle, 3D and 2D physics modules are built in this tree: their libraries hand
+// over their start-up and shut-down. Every other module's set-up installs nothing, so its frame slots
 // stay empty and its interface null, and the core skips them. A module that lands replaces its three functions here with its own (set-up
 // installs the interface and fills the slots; clean-up clears them).
 // Internal calls are registered by the script runtime from its own list, so every module's
@@ -102,7 +102,35 @@ void RegisterModule_Physics()
     ModuleManager::Get().AddModule(&InitializeModule_Physics, &RegisterModuleICalls_Physics, &CleanupModule_Physics);
 }
 
-KORVO_STATIC_MODULE(Physics2D)
+// The 2D physics module lives in the 2D physics library, which hands over its start-up and
+// shut-down.
+namespace
+{
+ModuleManager::ModuleFunction s_InitializePhysics2D = nullptr;
+ModuleManager::ModuleFunction s_CleanupPhysics2D = nullptr;
+}
+void SetPhysics2DModuleFunctions(ModuleManager::ModuleFunction initialize, ModuleManager::ModuleFunction cleanup)
+{
+    s_InitializePhysics2D = initialize;
+    s_CleanupPhysics2D = cleanup;
+}
+void InitializeModule_Physics2D()
+{
+    if (s_InitializePhysics2D != nullptr)
+        s_InitializePhysics2D();
+}
+// The module's internal calls are registered with the generated bindings.
+void RegisterModuleICalls_Physics2D() {}
+void CleanupModule_Physics2D()
+{
+    if (s_CleanupPhysics2D != nullptr)
+        s_CleanupPhysics2D();
+}
+void RegisterModule_Physics2D()
+{
+    ModuleManager::Get().AddModule(&InitializeModule_Physics2D, &RegisterModuleICalls_Physics2D,
+                                   &CleanupModule_Physics2D);
+}
 
 // The particle module lives in the particle library, which hands over its start-up and shut-down.
 namespace

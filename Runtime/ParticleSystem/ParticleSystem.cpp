@@ -574,8 +574,9 @@ void ParticleSystem::SetStartColor(const ColorRGBAf& color)
 
 void ParticleSystem::GetNumTiles(int& tilesX, int& tilesY) const
 {
-    tilesX = 1;
-    tilesY = 1;
+    const bool sheet = m_UVModule->GetEnabled();
+    tilesX = sheet ? m_UVModule->GetTilesX() : 1;
+    tilesY = sheet ? m_UVModule->GetTilesY() : 1;
 }
 
 ParticleSystem* ParticleSystem::GetRootSystem()
@@ -714,6 +715,11 @@ void ParticleSystem::AllocateParticleArrays(ParticleSystem& system)
         system.SetUses3DRotation();
     if (system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled())
         system.SetUsesRotationalSpeed();
+    if (system.m_InheritVelocityModule->NeedsInitialVelocity())
+        system.SetUsesInitialVelocity();
+    if ((system.m_RotationModule->GetEnabled() && system.m_RotationModule->GetSeparateAxes()) ||
+        (system.m_RotationBySpeedModule->GetEnabled() && system.m_RotationBySpeedModule->GetSeparateAxes()))
+        system.SetUses3DRotation();
 }
 
 size_t ParticleSystem::AddNewParticles(ParticleSystemParticles& particles, size_t count) const
@@ -969,20 +975,41 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     system.m_InitialModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt,
                                    clearRotationalSpeed);
     // Each module's update joins its pass as the module gains its settings.
+    const float rotationShare = system.m_InitialModule->GetRandomizeRotationDirection();
     if (system.m_RotationModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotation);
+        system.m_RotationModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare, first,
+                                        end);
+    }
     if (system.m_VelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassVelocity);
+        system.m_VelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end);
+    }
     if (system.m_InheritVelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassInheritVelocity);
+        system.m_InheritVelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end);
+    }
     if (system.m_ForceModule->GetEnabled())
+    {
         ModulePass(kParticlePassForce);
+        system.m_ForceModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_ExternalForcesModule->GetEnabled())
         ModulePass(kParticlePassExternalForces);
     if (system.m_ClampVelocityModule->GetEnabled())
+    {
         ModulePass(kParticlePassClampVelocity);
+        system.m_ClampVelocityModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_RotationBySpeedModule->GetEnabled())
+    {
         ModulePass(kParticlePassRotationBySpeed);
+        system.m_RotationBySpeedModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, rotationShare,
+                                               first, end);
+    }
 }
 
 void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_t first, float dt)
@@ -1100,15 +1127,27 @@ void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemNonIncremen
         temp.color[i] = particles.color[i];
         temp.size[i] = particles.size[i];
     }
-    // The colour, size and sheet modules scale these copies as their settings land.
-    (void)modules;
-    if (temp.sheetIndex != nullptr)
+    if (first >= end)
+        return;
+    if (modules.color != nullptr && modules.color->GetEnabled())
+        modules.color->Update(particles, temp.color, first, end);
+    if (modules.colorBySpeed != nullptr && modules.colorBySpeed->GetEnabled())
+        modules.colorBySpeed->Update(particles, temp.color, first, end);
+    if (modules.size != nullptr && modules.size->GetEnabled())
+        modules.size->Update(particles, temp.size, first, end);
+    if (modules.sizeBySpeed != nullptr && modules.sizeBySpeed->GetEnabled())
+        modules.sizeBySpeed->Update(particles, temp.size, first, end);
+    if (temp.sheetIndex == nullptr)
+        return;
+    if (modules.uv != nullptr && modules.uv->GetEnabled())
+        modules.uv->Update(particles, temp.sheetIndex, first, end);
+    else
         for (size_t i = first; i < end; ++i)
             temp.sheetIndex[i] = 0.0f;
 }
 
 void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticles& particles, size_t first,
-                                   const Vector3f&, float t)
+                                   const Vector3f& emitterVelocity, float t)
 {
     const float tn = t / system.m_ReadOnlyState->lengthInSec;
     const MinMaxCurve& speed = system.m_InitialModule->GetSpeedCurve();
@@ -1116,10 +1155,24 @@ void ParticleSystem::StartVelocity(ParticleSystem& system, ParticleSystemParticl
     for (size_t i = first; i < n; ++i)
         particles.velocity[i] *=
             Evaluate(speed, tn, GenerateRandom(particles.randomSeed[i], InitialModule::kStartSpeedOffset));
-    // Velocity inherited at birth comes with the inherit-velocity settings.
+    system.m_InheritVelocityModule->StartBirthShare(*system.m_ReadOnlyState, particles, first, emitterVelocity, tn);
 }
 
 // [SECTION] Closed form and bounds
+
+namespace
+{
+// The offsets a module can add within the lifetime, starting from the origin.
+template <class Module>
+void AddModuleBounds(MinMaxAABB& box, const Module& module, const Matrix4x4f& worldToLocal, float lifetime)
+{
+    MinMaxAABB offsets;
+    offsets.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+    module.CalculateProceduralBounds(offsets, worldToLocal, lifetime);
+    box.m_Min += offsets.m_Min;
+    box.m_Max += offsets.m_Max;
+}
+} // namespace
 
 void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t numContinuous,
                                               size_t amount)
@@ -1144,13 +1197,17 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
 
 bool ParticleSystem::DetermineSupportsProcedural() const
 {
-    // The rotation, velocity and force modules join once their closed-form parts are built.
     const ParticleSystemModule* const stepped[] = {
-        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule,
-        m_RotationModule,       m_VelocityModule,      m_ForceModule};
+        m_ExternalForcesModule, m_ClampVelocityModule, m_RotationBySpeedModule, m_CollisionModule, m_SubModule};
     for (const ParticleSystemModule* module : stepped)
         if (module->GetEnabled())
             return false;
+    if (m_VelocityModule->GetEnabled() && !m_VelocityModule->SupportsProcedural())
+        return false;
+    if (m_ForceModule->GetEnabled() && !m_ForceModule->SupportsProcedural())
+        return false;
+    if (m_RotationModule->GetEnabled() && !m_RotationModule->SupportsProcedural())
+        return false;
     return m_ReadOnlyState->moveWithTransform && !IsRateOverDistance(*this);
 }
 
@@ -1206,6 +1263,12 @@ void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemPart
         }
         ++r;
     }
+    if (system.m_VelocityModule->GetEnabled())
+        system.m_VelocityModule->UpdateProcedural(roState, state, particles);
+    if (system.m_ForceModule->GetEnabled())
+        system.m_ForceModule->UpdateProcedural(roState, state, particles);
+    if (system.m_RotationModule->GetEnabled())
+        system.m_RotationModule->UpdateProcedural(state, particles, initial.GetRandomizeRotationDirection());
 }
 
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& particles,
@@ -1229,6 +1292,10 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
         const Vector3f g = 0.5f * state.gravity * lifetime * lifetime;
         box.m_Min += Min(g, Vector3f(0.0f, 0.0f, 0.0f));
         box.m_Max += Max(g, Vector3f(0.0f, 0.0f, 0.0f));
+        if (system.m_VelocityModule->GetEnabled())
+            AddModuleBounds(box, *system.m_VelocityModule, state.worldToLocal, lifetime);
+        if (system.m_ForceModule->GetEnabled())
+            AddModuleBounds(box, *system.m_ForceModule, state.worldToLocal, lifetime);
     }
     else if (n == 0)
         box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));

@@ -37,18 +37,7 @@ protected:
         void CheckConsistency() {}                                                            \
     };
 
-KORVO_PARTICLE_BASE_MODULE(SizeModule, false)
-KORVO_PARTICLE_BASE_MODULE(RotationModule, false)
-KORVO_PARTICLE_BASE_MODULE(ColorModule, false)
-KORVO_PARTICLE_BASE_MODULE(UVModule, false)
-KORVO_PARTICLE_BASE_MODULE(VelocityModule, false)
-KORVO_PARTICLE_BASE_MODULE(InheritVelocityModule, false)
-KORVO_PARTICLE_BASE_MODULE(ForceModule, false)
 KORVO_PARTICLE_BASE_MODULE(ExternalForcesModule, false)
-KORVO_PARTICLE_BASE_MODULE(ClampVelocityModule, false)
-KORVO_PARTICLE_BASE_MODULE(SizeBySpeedModule, false)
-KORVO_PARTICLE_BASE_MODULE(RotationBySpeedModule, false)
-KORVO_PARTICLE_BASE_MODULE(ColorBySpeedModule, false)
 KORVO_PARTICLE_BASE_MODULE(SubModule, false)
 
 // The collision settings the frame update reads; stored fields come with the collision work.

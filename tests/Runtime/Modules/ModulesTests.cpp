@@ -59,11 +59,12 @@ TEST_F(ModuleManagerTest, LoadRegistersTheStaticModulesOnceInTheirOrder)
 
 TEST_F(ModuleManagerTest, SetupAndCleanupLoadFirstAndLeaveEveryModuleAbsent)
 {
-    // Of the optional modules the text, audio, animation, particle and 3D physics modules have
+    // Of the optional modules the text, audio, animation, particle, 3D and 2D physics modules have
     // libraries, which hand their functions over when they are loaded (a program linking one gets
     // them, as a shared engine does); here the text module's are a recorder, then none.
     SetAnimationModuleFunctions(nullptr, nullptr);
     SetAudioModuleFunctions(nullptr, nullptr);
+    SetPhysics2DModuleFunctions(nullptr, nullptr);
     SetParticleSystemModuleFunctions(nullptr, nullptr);
     SetPhysicsModuleFunctions(nullptr, nullptr);
     SetTextRenderingModuleFunctions([] { Trace().push_back("text set-up"); },

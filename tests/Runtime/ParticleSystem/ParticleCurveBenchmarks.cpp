@@ -3,6 +3,7 @@
 // ms ("perMs") and the mode's time over the plain loop's ("ratio").
 
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
+#include "tests/Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,20 +13,6 @@
 namespace
 {
 const int kParticles = 100000;
-
-MinMaxCurve CurveForMode(int mode)
-{
-    MinMaxCurve c;
-    AnimationCurve::KeyframeContainer keys;
-    keys.push_back(AnimationCurve::Keyframe(0.0f, 1.0f));
-    keys.push_back(AnimationCurve::Keyframe(0.5f, 3.0f));
-    keys.push_back(AnimationCurve::Keyframe(1.0f, 2.0f));
-    if (mode == kEMSlow)
-        keys.insert(keys.begin() + 2, 1, AnimationCurve::Keyframe(0.75f, 2.5f));
-    c.GetMax().Assign(keys);
-    c.SetState(mode == kEMScalar ? kMMCScalar : mode == kEMOptimizedMinMax ? kMMCTwoCurves : kMMCCurve);
-    return c;
-}
 
 template <ParticleSystemCurveEvalMode Mode>
 float Run(const MinMaxCurve& curve, const std::vector<float>& ages, const std::vector<uint32_t>& seeds,

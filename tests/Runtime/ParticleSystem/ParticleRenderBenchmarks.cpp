@@ -1,9 +1,13 @@
 // Particle drawing against bare work in the same run ("ratio": the engine's time over the bare
 // side's): billboard vertices of 10,000 particles in each mode against a memcpy of 208 bytes per
 // particle, and the distance sort of 10,000 particles with the store permuted against std::sort of
-// 10,000 float keys.
+// 10,000 float keys; the render-time colour, size and sheet pass over 10,000 particles against
+// copying their colour and size arrays.
 
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/Modules/ColorModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -99,4 +103,54 @@ void BM_DistanceSort(benchmark::State& state)
     state.counters["ratio"] = engine / bare;
 }
 BENCHMARK(BM_DistanceSort)->Unit(benchmark::kMicrosecond);
+
+// Colour over lifetime (a two-key gradient), size over lifetime (a curve) and a 4 x 4 sheet.
+void BM_LookModules(benchmark::State& state)
+{
+    Rand rand(13);
+    ParticleSystemParticles particles;
+    Fill(particles, rand);
+    ColorModule color;
+    color.SetEnabled(true);
+    MinMaxGradient& g = color.GetGradient();
+    g.minMaxState = kMMGGradient;
+    g.maxGradient.m_Keys[1] = ColorRGBA32(0, 128, 255, 0);
+    SizeModule size;
+    size.SetEnabled(true);
+    AnimationCurve::KeyframeContainer keys;
+    keys.push_back(AnimationCurve::Keyframe(0.0f, 0.2f));
+    keys.push_back(AnimationCurve::Keyframe(1.0f, 1.0f));
+    size.GetCurve().GetMax().Assign(std::move(keys));
+    size.GetCurve().SetState(kMMCCurve);
+    UVModule uv;
+    uv.SetEnabled(true);
+    uv.SetTiles(4, 4);
+    uv.GetCurve().GetMax() = size.GetCurve().GetMax();
+    uv.GetCurve().SetState(kMMCCurve);
+    ParticleSystemNonIncrementalModules modules;
+    modules.color = &color;
+    modules.size = &size;
+    modules.uv = &uv;
+    ParticleSystemParticlesTempData temp(uint32_t(kParticles), true);
+    std::vector<ColorRGBA32> colors(kParticles);
+    std::vector<float> sizes(kParticles);
+    double engine = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        ParticleSystem::UpdateModulesNonIncremental(modules, particles, temp, 0, kParticles);
+        benchmark::DoNotOptimize(temp.color);
+        auto t1 = std::chrono::steady_clock::now();
+        std::memcpy(colors.data(), particles.color.data(), kParticles * sizeof(ColorRGBA32));
+        std::memcpy(sizes.data(), particles.size.data(), kParticles * sizeof(float));
+        benchmark::DoNotOptimize(colors.data());
+        benchmark::DoNotOptimize(sizes.data());
+        auto t2 = std::chrono::steady_clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = engine / bare;
+    state.counters["nsPerParticle"] = engine * 1e9 / (double(state.iterations()) * double(kParticles));
+}
+BENCHMARK(BM_LookModules)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -2,11 +2,14 @@
 // bare loop's): the incremental step of 10,000 particles with the initial module only and with an
 // effect that also emits 1,000 particles a second, against a structure-of-arrays loop that only
 // ages and integrates the same arrays; and starting 10,000 particles against 5 raw generator steps
-// per particle.
+// per particle; and each motion module's step (velocity, force, limit velocity, inherit velocity in
+// current mode) over 10,000 particles in the constant, optimized and general curve modes against the
+// same bare loop ("nsPerParticle" too).
 
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 
 #include "Runtime/Math/Random/Rand.h"
+#include "tests/Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,4 +130,54 @@ void BM_StartParticles(benchmark::State& state)
     state.counters["startedPerMs"] = benchmark::Counter(double(state.iterations()) * double(kParticles) / (engine * 1000.0));
 }
 BENCHMARK(BM_StartParticles)->Unit(benchmark::kMicrosecond);
+
+void BM_MotionModule(benchmark::State& state)
+{
+    const int module = int(state.range(0));
+    const int mode = int(state.range(1));
+    ParticleSystemReadOnlyState ro;
+    ro.moveWithTransform = module != 3;
+    ParticleSystemState sys;
+    sys.localToWorld = sys.worldToLocal = Matrix4x4f::identity;
+    sys.emitterVelocity = Vector3f(1, 2, 3);
+    VelocityModule velocity;
+    ForceModule force;
+    ClampVelocityModule clamp;
+    InheritVelocityModule inherit;
+    inherit.SetEnabled(true);
+    inherit.SetMode(InheritVelocityModule::kCurrent);
+    for (int a = 0; a < 3; ++a)
+        velocity.GetCurve(a) = force.GetCurve(a) = CurveForMode(mode);
+    clamp.GetMagnitude() = CurveForMode(mode);
+    inherit.GetCurve() = CurveForMode(mode);
+    World world;
+    world.Fill();
+    ParticleSystemParticles& p = world.system->GetParticles();
+    double engine = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        switch (module)
+        {
+            case 0: velocity.Update(ro, sys, p, 0, kParticles); break;
+            case 1: force.Update(ro, sys, p, 0, kParticles, kStep); break;
+            case 2: clamp.Update(ro, sys, p, 0, kParticles, kStep); break;
+            default: inherit.Update(ro, sys, p, 0, kParticles); break;
+        }
+        benchmark::DoNotOptimize(p.velocity.data());
+        benchmark::DoNotOptimize(p.animatedVelocity.data());
+        auto t1 = std::chrono::steady_clock::now();
+        BareStep(p, kStep);
+        auto t2 = std::chrono::steady_clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+        for (size_t i = 0; i < kParticles; ++i)
+            p.animatedVelocity[i] = Vector3f(0, 0, 0);
+    }
+    state.counters["ratio"] = engine / bare;
+    state.counters["nsPerParticle"] = engine * 1e9 / (double(state.iterations()) * double(kParticles));
+}
+BENCHMARK(BM_MotionModule)
+    ->ArgsProduct({{0, 1, 2, 3}, {kEMScalar, kEMOptimized, kEMSlow}})
+    ->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "tests/Shared/TypeTreeNames.h"
+#include "tests/Runtime/ParticleSystem/ParticleStoredForm.h"
 
 #include <gtest/gtest.h>
 
@@ -331,43 +331,16 @@ TEST(MinMaxGradient, BadKeyCountsDoNotCrash)
 
 // [SECTION] Stored forms
 
-template <class T>
-dynamic_array<uint8_t> Write(T& value)
-{
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
-    value.Transfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    return bytes;
-}
-
-template <class T>
-void Read(T& value, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<false> reader(0);
-    reader.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    value.Transfer(reader);
-    EXPECT_EQ(reader.GetCachedReader().End(), bytes.size());
-}
-
-template <class T>
-std::vector<std::string> FieldNames(T& value)
-{
-    TypeTree tree;
-    ProxyTransfer proxy(tree, 0, &value, int(sizeof value));
-    proxy.Transfer(value, "Base");
-    return korvotest::ChildNames(tree.Root());
-}
+using particletest::FieldNames;
+using particletest::Read;
+using particletest::Write;
 
 TEST(MinMaxStoredForm, FieldOrderAndRoundTrip)
 {
     MinMaxCurve c;
-    EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
+    EXPECT_EQ(korvotest::StoredFieldNames(c), (std::vector<std::string>{"scalar", "maxCurve", "minCurve", "minMaxState"}));
     MinMaxGradient g;
-    EXPECT_EQ(FieldNames(g),
+    EXPECT_EQ(korvotest::StoredFieldNames(g),
               (std::vector<std::string>{"maxGradient", "minGradient", "minColor", "maxColor", "minMaxState"}));
 
     c.GetMax() = Keys({{0.0f, 1.0f}, {0.5f, 3.0f}, {1.0f, 2.0f}});

@@ -1,11 +1,14 @@
-// Stored particle data of any content, by the first byte modulo 4: 0 reads a MinMaxCurve and a
+// Stored particle data of any content, by the first byte modulo 5: 0 reads a MinMaxCurve and a
 // MinMaxGradient through the tolerant reader and evaluates them at random times and random picks;
 // 1 reads a ParticleSystem block through the tolerant reader, checks it and plays 10 frames of
 // updates through its modules; 2 reads a ParticleSystemRenderer block (streamed in either byte
 // order or tolerant), checks its clamps, gives its system up to 300 particles of any values and
 // draws them once for a camera against the recording device, whose dynamic buffer grants at most
 // 64 KB a chunk; 3 runs arbitrary mesh arrays through the shape module's triangle table and its
-// three placements. Nothing may crash, and evaluated values never come from outside the stored data's
+// three placements; 4 reads the velocity, force, limit and inherit velocity blocks through the
+// tolerant reader, checks the limit's clamps and runs each module's step, closed form and bounds
+// over up to 300 particles of any values in either simulation space. Nothing may crash, and
+// evaluated values never come from outside the stored data's
 // reach.
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
@@ -157,10 +160,24 @@ void SystemBlock(korvotest::FuzzInput& in)
     if (!(ro.lengthInSec >= 0.1f && ro.lengthInSec <= 100000.0f) || !(ro.speed >= 0.0f) ||
         !(ro.startDelay.scalar >= 0.0f))
         abort();
+    // The look modules' clamps hold after the read.
+    const UVModule& uv = system->GetUVModule();
+    const int tilesX = uv.GetTilesX(), tilesY = uv.GetTilesY();
+    if (tilesX < 1 || tilesY < 1 || !(uv.GetCycles() >= 1.0f) || uv.GetRowIndex() < 0 || uv.GetRowIndex() >= tilesY ||
+        !(system->GetRotationBySpeedModule().GetRange().y > system->GetRotationBySpeedModule().GetRange().x) ||
+        system->GetColorBySpeedModule().GetRange().x > system->GetColorBySpeedModule().GetRange().y - 0.001f)
+        abort();
     system->AwakeFromLoad(kActivateAwakeFromLoad);
     system->Play();
     system->Emit(emit);
     s_World.loop->Frames(10);
+    // The render-time colour, size and sheet passes over what the frames left.
+    {
+        ParticleSystem::SyncJobs(true);
+        const ParticleSystemParticles& p = system->GetParticles();
+        ParticleSystemParticlesTempData temp(uint32_t(p.array_size()), true);
+        ParticleSystem::UpdateModulesNonIncremental(system->GetNonIncrementalModules(), p, temp, 0, p.array_size());
+    }
     DestroyObjectHighLevel(go, true);
 }
 void RendererBlock(korvotest::FuzzInput& in)
@@ -315,17 +332,71 @@ void MeshTable(korvotest::FuzzInput& in)
             }
     SkinMeshInfo::Deallocate(skin);
 }
+
+// [SECTION] Motion modules
+
+void MotionBlocks(korvotest::FuzzInput& in)
+{
+    VelocityModule velocity;
+    ForceModule force;
+    ClampVelocityModule clamp;
+    InheritVelocityModule inherit;
+    ReadTolerant(velocity, korvotest::StoredBytes(in.Split(in.Take<uint16_t>())));
+    ReadTolerant(force, korvotest::StoredBytes(in.Split(in.Take<uint16_t>())));
+    ReadTolerant(clamp, korvotest::StoredBytes(in.Split(in.Take<uint16_t>())));
+    ReadTolerant(inherit, korvotest::StoredBytes(in.Split(in.Take<uint16_t>())));
+    clamp.CheckConsistency();
+    if (!(clamp.GetDampen() >= 0.0f && clamp.GetDampen() <= 1.0f) || !(clamp.GetMagnitude().scalar >= 0.0f))
+        abort();
+
+    ParticleSystemReadOnlyState ro;
+    ParticleSystemState state;
+    const uint8_t flags = in.Take<uint8_t>();
+    ro.moveWithTransform = (flags & 1) != 0;
+    for (int i = 0; i < 16; ++i)
+        state.localToWorld.GetPtr()[i] = in.Take<float>();
+    InvertMatrix4x4_Full(state.localToWorld.GetPtr(), state.worldToLocal.GetPtr());
+    state.emitterVelocity = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+    ParticleSystemParticles p;
+    if (inherit.NeedsInitialVelocity() || (flags & 2))
+        p.SetUsesInitialVelocity();
+    const size_t count = in.Take<uint16_t>() % 301;
+    AddNewParticles(p, count, count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        p.position[i] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        p.velocity[i] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        if (p.usesInitialVelocity)
+            p.initialVelocity[i] = p.velocity[i];
+        p.agePercent[i] = in.Take<float>();
+        p.invStartLifetime[i] = in.Take<float>();
+        p.randomSeed[i] = in.Take<uint32_t>();
+    }
+    const float dt = in.Take<float>();
+    inherit.StartBirthShare(ro, p, 0, state.emitterVelocity, in.Take<float>());
+    velocity.Update(ro, state, p, 0, count);
+    inherit.Update(ro, state, p, 0, count);
+    force.Update(ro, state, p, 0, count, dt);
+    clamp.Update(ro, state, p, 0, count, dt);
+    velocity.UpdateProcedural(ro, state, p);
+    force.UpdateProcedural(ro, state, p);
+    MinMaxAABB box;
+    velocity.CalculateProceduralBounds(box, state.worldToLocal, in.Take<float>());
+    force.CalculateProceduralBounds(box, state.worldToLocal, in.Take<float>());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     korvotest::FuzzInput in{data, size};
-    switch (in.Take<uint8_t>() % 4)
+    switch (in.Take<uint8_t>() % 5)
     {
         case 0: CurvesAndGradients(in); break;
         case 1: SystemBlock(in); break;
+        case 2: RendererBlock(in); break;
         case 3: MeshTable(in); break;
-        default: RendererBlock(in); break;
+        default: MotionBlocks(in); break;
     }
     return 0;
 }
