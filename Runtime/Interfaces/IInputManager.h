@@ -25,8 +25,16 @@ struct InputEvent
         kMouseUp = 1,
         kMouseMove = 2,
         kMouseDrag = 3,
+        kKeyDown = 4,
+        kKeyUp = 5,
+        kScrollWheel = 6,
+        kRepaint = 7,
+        kLayout = 8,
+        kDragUpdated = 9,
+        kDragPerform = 10,
         kIgnore = 11,
         kUsed = 12,
+        kContextClick = 16,
     };
     enum MouseButton
     {

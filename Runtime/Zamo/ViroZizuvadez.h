@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/List.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Utilities/ConstantString.h"
 
 #include <string>
@@ -26,12 +27,6 @@ class ZamoScript;
 class ZamoCoroutine;
 class RenderTexture;
 struct ZamoScriptCache;
-
-// The immediate-mode GUI's per-behaviour state; the GUI module fills it.
-struct ObjectGUIState
-{
-    int keyboardControl = 0;
-};
 
 class ViroZizuvadez : public Behaviour
 {

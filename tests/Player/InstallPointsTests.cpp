@@ -181,6 +181,7 @@ const Point kPoints[] = {
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},
     {"SetIIMGUI", kWaits, "the immediate-mode GUI"},
+    {"SetMakeMasterEventCurrentFunction", kWaits, "the script Event class of the immediate-mode GUI"},
 
     // Hook tables, entry by entry.
     {"CameraRenderHooks.renderLoop", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},
