@@ -100,6 +100,7 @@ KORVO_REPLACEABLE void KorvoSendWWWConnection(void* connection, const void* data
         return; // already done: cancelled before it was sent
     SetClockHold(KorvoWWWConnectionDelegate::TransfersInFlight);
     delegate->BeginTransfer();
+    URLConnection::InitializeLibrary();
     OperationQueue* queue = sent->url.IsFileURL() ? GetWWWFileOperationQueue() : GetWWWWebOperationQueue();
     queue->AddOperation([delegate, sent] { RunConnection(delegate, *sent); });
     if (blockImmediately)

@@ -250,6 +250,11 @@ struct URLConnectionCallbacks
 URLConnection::URLConnection(URLRequest request, URLConnectionDelegate& delegate)
     : m_Request(std::move(request)), m_Delegate(delegate)
 {
+    InitializeLibrary();
+}
+
+void URLConnection::InitializeLibrary()
+{
     std::call_once(s_InitOnce, InitCurl);
 }
 

@@ -83,6 +83,9 @@ class URLConnection
 public:
     enum { kMaxRedirects = 16 };
 
+    // Sets the transfer library up, once a process (a connection does it too). The thread that queues
+    // connections calls it first, so that no worker thread does it while the process exits.
+    static void InitializeLibrary();
     // The delegate must outlive Run.
     URLConnection(URLRequest request, URLConnectionDelegate& delegate);
     ~URLConnection();
