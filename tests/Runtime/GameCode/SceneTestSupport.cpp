@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-KORVO_IMPLEMENT_CLASS_INIT(MeshFilter, false, &MeshFilter::InitializeClass, nullptr, nullptr)
 namespace scenetest
 {
+KORVO_IMPLEMENT_CLASS_INIT(MeshFilter, false, &MeshFilter::InitializeClass, nullptr, nullptr)
 KORVO_IMPLEMENT_CLASS(Rigidbody, false)
 }
 
@@ -55,7 +55,7 @@ public:
 const auto* s_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment());
 }
 
-void MeshFilter::InitializeClass()
+void scenetest::MeshFilter::InitializeClass()
 {
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Record, kMessageParameterInt);
     Korvo::GameObject::RegisterMessageHandler(kClassID, kTransformParentChanged, &Record, 0);
@@ -84,7 +84,7 @@ void InitializeSceneTestWorld()
     Object::StaticInitialize();
     RegisterObjectModelClasses();
     RegisterClass_Transform();
-    RegisterClass_MeshFilter();
+    scenetest::RegisterClass_MeshFilter();
     scenetest::RegisterClass_Rigidbody();
     RegisterGameCodeClassesForTests();
     RegisterClassTableStandIns();

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-// Records "<game object>:<message>[=<mask hex>]" for the transform messages.
+// Records "<game object>:<message>[=<mask hex>]" for the transform messages. In a namespace of its
+// own: the engine's mesh filter is linked into some of the same programs.
+namespace scenetest
+{
 class MeshFilter : public Korvo::Component
 {
     KORVO_DECLARE_OBJECT(MeshFilter, Korvo::Component, 33)
@@ -17,6 +20,9 @@ public:
     MeshFilter(MemLabelIdentifier label, ObjectCreationMode mode) : Korvo::Component(label, mode) {}
     static void InitializeClass();
 };
+void RegisterClass_MeshFilter();
+} // namespace scenetest
+using scenetest::MeshFilter;
 
 // A second component class with no handlers (requirement and conflict partner in tests). In a
 // namespace of its own: the engine's rigid body is linked into the same programs.
