@@ -97,8 +97,8 @@ KORVO_DATA_RECORD(EntitlementInfo)
 
     // A new set of the claimed keys (empty without the list).
     std::set<std::string> GetClaimed() const;
-    // The granted entries of exactly the kind's symbol (a specification is written after it and
-    // makes another symbol).
+    // The granted entries of exactly the kind's symbol (an entry with a detail written after the
+    // symbol is another symbol and is not counted).
     int32_t CountGrantedWithoutSpec(const ScriptRuntime::String& kind) const;
     ScriptRuntime::Ref<OwnedEntitlement> FindOwnedDetailed(const ScriptRuntime::String& symbol) const;
     // Raised after the entitlements change (class-wide).

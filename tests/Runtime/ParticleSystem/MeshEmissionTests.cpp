@@ -22,7 +22,7 @@
 
 namespace
 {
-struct SubMeshSpec
+struct SubMeshDesc
 {
     GfxPrimitiveType topology;
     std::vector<uint16_t> indices;
@@ -33,7 +33,7 @@ class MeshEmission : public ParticleRendererWorld
 protected:
     explicit MeshEmission(int workers = 0) : ParticleRendererWorld(workers) {}
 
-    Mesh* MakeMesh(const std::vector<Vector3f>& positions, const std::vector<SubMeshSpec>& subMeshes,
+    Mesh* MakeMesh(const std::vector<Vector3f>& positions, const std::vector<SubMeshDesc>& subMeshes,
                    const std::vector<Vector3f>& normals = {}, const std::vector<ColorRGBA32>& colors = {})
     {
         Mesh* mesh = ProduceObject<Mesh>();
@@ -46,16 +46,16 @@ protected:
         SharedMeshData& data = mesh->GetWritableSharedMeshData();
         data.m_IndexBuffer.clear();
         data.m_SubMeshes.clear();
-        for (const SubMeshSpec& spec : subMeshes)
+        for (const SubMeshDesc& desc : subMeshes)
         {
             SubMesh sm;
-            sm.topology = spec.topology;
+            sm.topology = desc.topology;
             sm.firstByte = uint32_t(data.m_IndexBuffer.size());
-            sm.indexCount = uint32_t(spec.indices.size());
+            sm.indexCount = uint32_t(desc.indices.size());
             sm.vertexCount = uint32_t(positions.size());
-            data.m_IndexBuffer.resize_initialized(data.m_IndexBuffer.size() + 2 * spec.indices.size(), 0);
-            if (!spec.indices.empty())
-                std::memcpy(&data.m_IndexBuffer[sm.firstByte], spec.indices.data(), 2 * spec.indices.size());
+            data.m_IndexBuffer.resize_initialized(data.m_IndexBuffer.size() + 2 * desc.indices.size(), 0);
+            if (!desc.indices.empty())
+                std::memcpy(&data.m_IndexBuffer[sm.firstByte], desc.indices.data(), 2 * desc.indices.size());
             data.m_SubMeshes.push_back(sm);
         }
         mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
@@ -137,7 +137,7 @@ TEST_F(MeshEmission, TableBuildBySubMeshTopologyAndBadInput)
     struct Case
     {
         const char* name;
-        std::vector<SubMeshSpec> subMeshes;
+        std::vector<SubMeshDesc> subMeshes;
         bool useIndex;
         int materialIndex;
         size_t triangles; // 0 with dropped: the mesh is not used at all
