@@ -1,15 +1,18 @@
 // The script audio classes end to end: AudioSource, AudioClip and AudioListener fronts over engine
 // objects through the registered internal calls; what the script checks log, what reaches the
-// engine source and the render, and null-reference for destroyed objects.
+// engine source and the render, null-reference for destroyed objects, and the asynchronous form of
+// the three audio delegates.
 
 #include "tests/Runtime/Audio/AudioScriptFixture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -143,5 +146,35 @@ TEST_F(AudioFrontTest, TheListenerVolumeIsTheMastersAndDestroyedObjectsRaise)
     m_Clips.pop_back();
     DestroySingleObject(clip);
     EXPECT_EQ(kNull, RaisedType([&] { (void)clipFront->get_length(); }));
+}
+TEST_F(AudioFrontTest, TheAudioDelegatesRunAsynchronouslyAndEndInvokeWaitsForThem)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{true};
+    auto notCaller = [&] { elsewhere = elsewhere && std::this_thread::get_id() != caller; };
+    std::string seen;
+
+    auto handler = RU::AudioSettings::AudioConfigurationChangeHandler::From([&](bool changed) {
+        notCaller();
+        seen += changed ? "changed;" : "same;";
+    });
+    RU::AudioSettings::AudioConfigurationChangeHandler::EndInvoke(handler.BeginInvoke(true).Get());
+
+    const Ref<ScriptRuntime::Array<float>> data = ScriptRuntime::NewArray<float>(4);
+    auto reader = RU::AudioClip::PCMReaderCallback::From([&](Ref<ScriptRuntime::Array<float>> samples) {
+        notCaller();
+        (*samples)[0] = 0.5f; // the array itself, not a copy
+    });
+    RU::AudioClip::PCMReaderCallback::EndInvoke(reader.BeginInvoke(data).Get());
+
+    auto position = RU::AudioClip::PCMSetPositionCallback::From([&](int32_t at) {
+        notCaller();
+        seen += "at " + std::to_string(at) + ";";
+    });
+    RU::AudioClip::PCMSetPositionCallback::EndInvoke(position.BeginInvoke(4410).Get());
+
+    EXPECT_EQ("changed;at 4410;", seen);
+    EXPECT_EQ(0.5f, (*data)[0]);
+    EXPECT_TRUE(elsewhere) << "each ran on a thread of its own";
 }
 } // namespace
