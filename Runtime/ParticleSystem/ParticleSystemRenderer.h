@@ -183,6 +183,7 @@ public:
     // [SECTION] Geometry of this frame (written by the scheduler)
     const DynamicVBOChunkHandle& GetChunkHandle() const { return m_ChunkHandle; }
     uint32_t GetVertexByteOffset() const { return m_VertexByteOffset; }
+    uint32_t GetIndexByteOffset() const { return m_IndexByteOffset; }
     uint32_t GetRenderParticleCount() const { return m_RenderParticleCount; }
     const Matrix4x4f& GetDrawMatrix() const { return m_DrawMatrix; }
 
