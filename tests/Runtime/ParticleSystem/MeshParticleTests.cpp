@@ -618,6 +618,39 @@ TEST_F(MeshParticles, AllSixVertexWritersMatchAScalarReference)
     }
 }
 
+TEST_F(MeshParticles, ChannelsInOtherFormatsAreReadConverted)
+{
+    // The same mesh with byte normals, float colours and two-component positions padded to four.
+    MeshSpec spec;
+    spec.vertexCount = 8;
+    spec.normals = spec.colors = true;
+    spec.uvDimensions = {2};
+    Mesh* mesh = MakeParticleMesh(spec);
+    const VertexData& floats = mesh->GetVertexData();
+    const uint32_t channels = floats.GetChannelMask();
+    VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
+    layout.channels[kShaderChannelVertex] = {kChannelFormatFloat, 4};
+    layout.channels[kShaderChannelNormal] = {kChannelFormatByte, 3};
+    layout.channels[kShaderChannelColor] = {kChannelFormatFloat, 4};
+    SharedMeshData* other = new SharedMeshData();
+    other->m_VertexData.Resize(8, channels, 0, VertexLayouts::kVertexStreamsDefault, layout);
+    CopyVertexDataChannels(8, channels, floats, other->m_VertexData);
+
+    const ParticleMeshSource direct(mesh->GetSharedMeshData()), converted(*other);
+    ASSERT_EQ(converted.vertexCount, 8u);
+    for (uint32_t v = 0; v < 8; ++v)
+    {
+        EXPECT_EQ(converted.positions[v], direct.positions[v]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(converted.normals[v][k], direct.normals[v][k], 1.0f / 127.0f);
+        EXPECT_EQ(converted.colors[v], direct.colors[v]);
+        EXPECT_EQ(converted.texCoords[0][v], direct.texCoords[0][v]);
+    }
+    EXPECT_EQ(converted.texCoordDimensions[0], 2);
+    EXPECT_EQ(converted.texCoordDimensions[1], 0);
+    other->Release();
+}
+
 TEST_F(MeshParticles, AnInvalidNormalTangentMaskIsLoggedPerParticleAndWritesNothing)
 {
     particletest::LogRecorder log;
