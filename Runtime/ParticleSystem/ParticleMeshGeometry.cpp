@@ -210,8 +210,8 @@ void TransformParticleMesh(const ParticleMeshSource& mesh, size_t particleIndex,
             else
                 for (int k = 0; k < dimension; ++k)
                     w[k] = source[k];
-            std::memcpy(o, w, 4 * size_t(outDimensions[c]));
-            o += 4 * outDimensions[c];
+            for (int k = 0; k < outDimensions[c]; ++k, o += 4)
+                std::memcpy(o, &w[k], 4);
         }
         if constexpr (kTangents)
         {
