@@ -123,8 +123,23 @@ std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const
 
 std::vector<std::string> RoadDoubles::CallLog() const
 {
+    // The HUD's start sends these in one frame, each on a connection of its own, so they reach the
+    // server in either order: a run of them is logged in the order the HUD sends them.
+    const std::vector<std::string> together = {Game::Protocol::Hud::kAdaptiveOfferPath, Game::Protocol::Hud::kFleetInviteCountPath};
+    const auto rank = [&](const GameServerDouble::Call& call) {
+        return size_t(std::find(together.begin(), together.end(), call.path) - together.begin());
+    };
+    std::vector<GameServerDouble::Call> calls = game.Calls();
+    for (size_t from = 0; from < calls.size();)
+    {
+        size_t to = from;
+        while (to < calls.size() && rank(calls[to]) < together.size())
+            ++to;
+        std::stable_sort(calls.begin() + from, calls.begin() + to, [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        from = to == from ? from + 1 : to;
+    }
     std::vector<std::string> log;
-    for (const GameServerDouble::Call& call : game.Calls())
+    for (const GameServerDouble::Call& call : calls)
         log.push_back("game " + call.method + " " + call.path + Query(call.query));
     for (const AccountServiceDouble::Call& call : accounts.Calls())
         log.push_back("accounts " + call.method + " " + call.path);
