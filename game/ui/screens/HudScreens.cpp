@@ -66,6 +66,14 @@ Ref<ReravUveruv::UI::Button> Button(BuiltScreen& screen, const std::string& key,
     return go->GetComponent<ReravUveruv::UI::Button>();
 }
 
+// A stretched rect under the parent with its canvas group, named into the screen.
+Ref<ReravUveruv::CanvasGroup> NamedGroup(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> go = NewPanel(name, parent);
+    screen.named[name] = go;
+    return AddCanvasGroup(go);
+}
+
 Ref<NotificationIcon> NamedBadge(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::UI::Button>& on, const ScreenStyle& style)
 {
     const Ref<NotificationIcon> badge = BuildBadge(name, on->get_gameObject(), style);
@@ -159,12 +167,9 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->CoversScreen = false; // the world shows around the HUD
     hud->BlockWorld = false;
 
-    const Ref<GameObject> system = NewPanel("SystemMode", root);
-    const Ref<GameObject> map = NewPanel("MapMode", root);
-    hud->systemModeGroup = AddCanvasGroup(system);
-    hud->mapModeGroup = AddCanvasGroup(map);
-    screen.named["SystemMode"] = system;
-    screen.named["MapMode"] = map;
+    hud->systemModeGroup = NamedGroup(screen, "SystemMode", root);
+    hud->mapModeGroup = NamedGroup(screen, "MapMode", root);
+    const Ref<GameObject> system = hud->systemModeGroup->get_gameObject(), map = hud->mapModeGroup->get_gameObject();
 
     // The feature buttons along the bottom, the menu and the time portal under the top bar.
     const Vector2 bottom(0.5f, 0), size(30, 30);
@@ -262,12 +267,8 @@ BuiltScreen BuildMenuPanel(const ScreenStyle& style)
         (*menu).*button.field = Button(screen, button.name, button.name, sheet, Vector2(0.5f, 1), Vector2(0, y), Vector2(84, 20), style);
         y -= 24;
     }
-    const Ref<GameObject> recording = NewPanel("Recording", sheet);
-    const Ref<GameObject> idle = NewPanel("Idle", sheet);
-    menu->recordingGroup = AddCanvasGroup(recording);
-    menu->idleGroup = AddCanvasGroup(idle);
-    screen.named["Recording"] = recording;
-    screen.named["Idle"] = idle;
+    menu->recordingGroup = NamedGroup(screen, "Recording", sheet);
+    menu->idleGroup = NamedGroup(screen, "Idle", sheet);
     menu->mailNotification = NamedBadge(screen, "MailBadge", menu->btnMail, style);
     menu->reasonNotification = NamedBadge(screen, "ReasonBadge", menu->btnMail, style);
     menu->extraNotification = NamedBadge(screen, "ExtraBadge", menu->btnFriends, style);
