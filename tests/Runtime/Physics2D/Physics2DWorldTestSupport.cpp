@@ -3,8 +3,11 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <cstdio>
+
+#include <gtest/gtest.h>
 
 KORVO_IMPLEMENT_CLASS(TestBoxCollider2D, false)
 KORVO_IMPLEMENT_CLASS(TestJoint2D, false)
@@ -211,4 +214,10 @@ void Physics2DWorld::Step(int count)
 {
     for (int i = 0; i < count; ++i)
         manager->FixedUpdate();
+}
+
+void Physics2DWorld::Apply(Physics2DFlags flags)
+{
+    if (!ReadStoredInto(flags, *settings))
+        ADD_FAILURE() << "the flags did not read";
 }

@@ -88,6 +88,26 @@ public:
 // Once per program; returns false for the time fixture (the object model is ready).
 bool InitializeObjectModelWithPhysics2DWorld();
 
+// The settings' query and callback flags and the layer matrix, read in as stored data would be.
+struct Physics2DFlags
+{
+    bool m_QueriesHitTriggers = true;
+    bool m_QueriesStartInColliders = true;
+    bool m_ChangeStopsCallbacks = false;
+    std::vector<std::uint32_t> m_LayerCollisionMatrix = std::vector<std::uint32_t>(32, 0xFFFFFFFFu);
+    static const char* GetTypeString() { return "Physics2DSettings"; }
+    template <class T>
+    void Transfer(T& t)
+    {
+        t.SetVersion(2);
+        t.Transfer(m_QueriesHitTriggers, "m_QueriesHitTriggers");
+        t.Transfer(m_QueriesStartInColliders, "m_QueriesStartInColliders");
+        t.Transfer(m_ChangeStopsCallbacks, "m_ChangeStopsCallbacks");
+        t.Align();
+        t.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    }
+};
+
 class Physics2DWorld
 {
 public:
@@ -107,6 +127,7 @@ public:
         return component;
     }
     void Step(int count = 1);
+    void Apply(Physics2DFlags flags);
     static Transform& TransformOf(Korvo::GameObject& go)
     {
         return *static_cast<Transform*>(go.QueryComponentTransform());
