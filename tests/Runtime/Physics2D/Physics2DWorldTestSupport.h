@@ -3,6 +3,7 @@
 // A 2D world of game objects with transforms, test-only colliders (boxes), bodies, joints and
 // effectors on fresh 2D settings and a published manager, with a recorder of the 2D messages.
 
+#include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
@@ -117,14 +118,11 @@ public:
     TestBoxCollider2D* AddBox(Korvo::GameObject& go, const Vector2f& size = Vector2f(1, 1), bool trigger = false);
     Rigidbody2D* AddBody(Korvo::GameObject& go, b2BodyType type = b2_dynamicBody);
     MessageRecorder2D* AddRecorder(Korvo::GameObject& go);
+    // Added as scripts add components: awake, with the object's components told.
     template <class T>
     T* AddBehaviour(Korvo::GameObject& go)
     {
-        T* component = ProduceObject<T>();
-        go.AddComponentInternal(component);
-        go.SetSupportedMessagesDirty();
-        component->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return component;
+        return static_cast<T*>(AddComponent(go, T::GetClassIDStatic()));
     }
     void Step(int count = 1);
     void Apply(Physics2DFlags flags);

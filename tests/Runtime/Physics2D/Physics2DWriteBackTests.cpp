@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -200,7 +202,7 @@ TEST_F(Physics2DWriteBackTest, JointDestroyedByItsBreakMessageIsNotDestroyedTwic
     Korvo::GameObject* go = MakeObject("self", Vector3f(0, 0, 0));
     MessageRecorder2D* recorder = AddRecorder(*go);
     TestJoint2D* joint = AddBehaviour<TestJoint2D>(*go);
-    TestJoint2D* other = AddBehaviour<TestJoint2D>(*go);
+    TestJoint2D* other = AddBehaviour<TestJoint2D>(*MakeObject("other", Vector3f(0, 0, 0)));
     joint->SetBreakForce(1);
     joint->force = Vector2f(2, 0);
     other->SetBreakForce(1);
@@ -216,7 +218,7 @@ TEST_F(Physics2DWriteBackTest, JointDestroyedByItsBreakMessageIsNotDestroyedTwic
     Step();
     EXPECT_EQ(Object::IDToPointer(ids[0]), nullptr);
     EXPECT_EQ(Object::IDToPointer(ids[1]), nullptr);
-    EXPECT_EQ(MessageRecorder2D::Texts().size(), 2u);
+    EXPECT_EQ(MessageRecorder2D::Texts(), std::vector<std::string>{"self OnJointBreak2D self"});
     EXPECT_TRUE(log.Entries().empty());
 }
 
