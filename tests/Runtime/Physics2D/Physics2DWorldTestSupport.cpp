@@ -6,10 +6,10 @@
 #include "tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <cstdio>
-
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 KORVO_IMPLEMENT_CLASS(TestBoxCollider2D, false)
+KORVO_IMPLEMENT_CLASS(TestCircleCollider2D, false)
 KORVO_IMPLEMENT_CLASS(TestJoint2D, false)
 KORVO_IMPLEMENT_CLASS(TestEffector2D, false)
 KORVO_IMPLEMENT_CLASS_INIT(MessageRecorder2D, false, &MessageRecorder2D::InitializeClass, nullptr, nullptr)
@@ -45,6 +45,26 @@ void TestBoxCollider2D::Create(Rigidbody2D* ignore)
         AddFixture(body, def);
     }
     createCount++;
+}
+
+void TestCircleCollider2D::Create(Rigidbody2D* ignore)
+{
+    b2Body* body = nullptr;
+    Matrix4x4f matrix;
+    CalculateColliderTransformation(&body, matrix, ignore);
+    if (body == nullptr)
+        return;
+    Rigidbody2D* rigidbody = box2d::GetUserData<Rigidbody2D>(body);
+    if (rigidbody != nullptr && rigidbody == GetGameObject().QueryComponent<Rigidbody2D>())
+        matrix.Get(0, 3) = matrix.Get(1, 3) = 0;
+    const Vector3f centre = matrix.MultiplyPoint3(Vector3f(0, 0, 0));
+    b2CircleShape shape;
+    shape.m_p.Set(centre.x, centre.y);
+    shape.m_radius = radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 1;
+    AddFixture(body, def);
 }
 
 void TestJoint2D::Create()
@@ -128,6 +148,7 @@ bool InitializeObjectModelWithPhysics2DWorld()
     RegisterClass_Joint2D();
     RegisterClass_Effector2D();
     RegisterClass_TestBoxCollider2D();
+    RegisterClass_TestCircleCollider2D();
     RegisterClass_TestJoint2D();
     RegisterClass_TestEffector2D();
     RegisterClass_MessageRecorder2D();
@@ -202,6 +223,16 @@ Rigidbody2D* Physics2DWorld::AddBody(Korvo::GameObject& go, b2BodyType type)
     return body;
 }
 
+TestCircleCollider2D* Physics2DWorld::AddCircle(Korvo::GameObject& go, float radius)
+{
+    TestCircleCollider2D* circle = ProduceObject<TestCircleCollider2D>();
+    circle->radius = radius;
+    go.AddComponentInternal(circle);
+    go.SetSupportedMessagesDirty();
+    circle->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return circle;
+}
+
 MessageRecorder2D* Physics2DWorld::AddRecorder(Korvo::GameObject& go)
 {
     MessageRecorder2D* recorder = ProduceObject<MessageRecorder2D>();
@@ -219,5 +250,8 @@ void Physics2DWorld::Step(int count)
 void Physics2DWorld::Apply(Physics2DFlags flags)
 {
     if (!ReadStoredInto(flags, *settings))
-        ADD_FAILURE() << "the flags did not read";
+    {
+        std::fprintf(stderr, "the 2D flags did not read\n");
+        std::abort();
+    }
 }

@@ -32,6 +32,16 @@ public:
     int createCount = 0;
 };
 
+// A circle of `radius` at the object's place.
+class TestCircleCollider2D : public Collider2D
+{
+    KORVO_DECLARE_OBJECT(TestCircleCollider2D, Collider2D, 325)
+public:
+    TestCircleCollider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Collider2D(label, mode) {}
+    void Create(Rigidbody2D* ignore) override;
+    float radius = 0.5f;
+};
+
 // A joint that answers the reaction it is given, or the Box2D joint's when `useBox2D`.
 class TestJoint2D : public Joint2D
 {
@@ -116,6 +126,7 @@ public:
     ~Physics2DWorld();
     Korvo::GameObject* MakeObject(const char* name, const Vector3f& position, Transform* parent = nullptr);
     TestBoxCollider2D* AddBox(Korvo::GameObject& go, const Vector2f& size = Vector2f(1, 1), bool trigger = false);
+    TestCircleCollider2D* AddCircle(Korvo::GameObject& go, float radius = 0.5f);
     Rigidbody2D* AddBody(Korvo::GameObject& go, b2BodyType type = b2_dynamicBody);
     MessageRecorder2D* AddRecorder(Korvo::GameObject& go);
     // Added as scripts add components: awake, with the object's components told.
