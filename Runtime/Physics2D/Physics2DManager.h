@@ -74,6 +74,23 @@ public:
     bool GetIgnoreCollision(Collider2D* a, Collider2D* b) const;
     void SetColliderCollisions(Collider2D* collider, Collision2D::ContactMode mode);
 
+    // Queries (Physics2DQueries.cpp); each returns the hits written or found. Depth is the z of the
+    // collider's transform; at most one hit per collider.
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask, float minDepth,
+                float maxDepth, bool fromInside, RaycastHit2D* results, int maxHits);
+    int CircleCast(const Vector2f& origin, float radius, const Vector2f& direction, float distance, int layerMask,
+                   float minDepth, float maxDepth, RaycastHit2D* results, int maxHits);
+    int OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                        dynamic_array<Collider2D*>* results);
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                              dynamic_array<RaycastHit2D>* results);
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                           RaycastHit2D* results, int maxHits);
+    bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) override;
+    Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override;
+    int BatchIntersect(const dynamic_array<BatchedRaycast>& rays, dynamic_array<BatchedRaycastResult>& results,
+                       unsigned layerMask, int limit) override;
+
 private:
     void WriteBack(Rigidbody2D& body);
     void BreakJoints(float dt);
