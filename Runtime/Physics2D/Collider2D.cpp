@@ -53,7 +53,13 @@ Vector3f BodyScale(b2Body* body)
 
 Collider2D::Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-Collider2D::~Collider2D() { Cleanup(false); }
+Collider2D::~Collider2D()
+{
+    Cleanup(false);
+    // A collider made later at this address starts with no pairs of this one.
+    if (Physics2DManager* manager = GetPhysics2DManagerPtr())
+        manager->ForgetCollider(this);
+}
 
 void Collider2D::InitializeClass()
 {
@@ -70,12 +76,14 @@ Collider2D::ColliderPair::ColliderPair(Collider2D* a, Collider2D* b)
     const bool swap = a != nullptr && b != nullptr && b->GetInstanceID() < a->GetInstanceID();
     first = swap ? b : a;
     second = swap ? a : b;
+    firstID = first != nullptr ? first->GetInstanceID() : 0;
+    secondID = second != nullptr ? second->GetInstanceID() : 0;
 }
 
 size_t Collider2D::ColliderPairHashFunctor::operator()(const ColliderPair& pair) const
 {
-    const uint32_t a = pair.first != nullptr ? uint32_t(pair.first->GetInstanceID()) : 0;
-    const uint32_t b = pair.second != nullptr ? uint32_t(pair.second->GetInstanceID()) : 0;
+    const uint32_t a = uint32_t(pair.firstID);
+    const uint32_t b = uint32_t(pair.secondID);
     uint64_t h = (uint64_t(a) << 32 | b) * 0x9E3779B97F4A7C15ull;
     return size_t(h ^ (h >> 29));
 }

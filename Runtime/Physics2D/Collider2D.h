@@ -55,14 +55,18 @@ public:
     Effector2D* GetEffector() const { return m_Effector; }
     void SetEffector(Effector2D* effector) { m_Effector = effector; }
 
-    // The ordered pair key of the manager's and the listener's maps: smaller instance ID first.
+    // The ordered pair key of the manager's and the listener's maps: smaller instance ID first. The
+    // IDs are kept with the pointers, so hashing a key never reads a collider that is gone.
     struct ColliderPair
     {
         Collider2D* first = nullptr;
         Collider2D* second = nullptr;
+        int firstID = 0;
+        int secondID = 0;
         ColliderPair() = default;
         ColliderPair(Collider2D* a, Collider2D* b);
-        bool operator==(const ColliderPair& other) const = default;
+        bool operator==(const ColliderPair& other) const { return first == other.first && second == other.second; }
+        bool Contains(const Collider2D* collider) const { return first == collider || second == collider; }
     };
     struct ColliderPairHashFunctor
     {

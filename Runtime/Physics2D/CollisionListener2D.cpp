@@ -145,6 +145,13 @@ void CollisionListener2D::SetColliderCollisions(Collider2D* collider, Collision2
             report.contactMode = Collision2D::kNone;
 }
 
+void CollisionListener2D::ForgetCollider(Collider2D* collider)
+{
+    SetColliderCollisions(collider, Collision2D::kNone);
+    if (!m_Reporting)
+        std::erase_if(m_Collisions, [collider](const auto& entry) { return entry.first.Contains(collider); });
+}
+
 // [SECTION] Reporting
 
 void CollisionListener2D::ReportCollisions()
@@ -189,6 +196,7 @@ void CollisionListener2D::ReportCollisions()
         }
     }
 
+    m_Reporting = true;
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     const bool changeStops = settings != nullptr && settings->GetChangeStopsCallbacks();
     // Indexed: receivers may neutralise reports (SetColliderCollisions) but never add any.
@@ -230,6 +238,7 @@ void CollisionListener2D::ReportCollisions()
         }
     }
     m_Reports.clear();
+    m_Reporting = false;
 }
 
 // [SECTION] Filter

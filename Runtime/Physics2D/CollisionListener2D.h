@@ -54,6 +54,9 @@ public:
     // Before a collider's fixtures go: every live record of it takes `mode`, and its reports being
     // delivered are neutralised.
     void SetColliderCollisions(Collider2D* collider, Collision2D::ContactMode mode);
+    // Erases the records of a collider being destroyed (outside a report pass; inside one its
+    // records are neutralised and go at the end of the pass).
+    void ForgetCollider(Collider2D* collider);
     void ReportCollisions();
 
     // A contact kept disabled for its life; the end event and the world's destruction clear it.
@@ -70,6 +73,7 @@ private:
     CollisionMap m_Collisions;
     std::vector<Collision2D> m_Reports;
     std::unordered_set<b2Contact*> m_PersistentlyDisabled;
+    bool m_Reporting = false;
 };
 
 class ContactFilter2D : public b2ContactFilter

@@ -5,6 +5,8 @@
 
 KORVO_IMPLEMENT_CLASS(Effector2D, true)
 
+// A collider of the object lets go of its effector on the component's removal (its handler of
+// kDidRemoveComponent); when the whole object goes, the collider goes with it.
 Effector2D::~Effector2D() = default;
 
 void Effector2D::AddToManager()

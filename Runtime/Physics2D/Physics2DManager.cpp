@@ -208,6 +208,13 @@ void Physics2DManager::SetColliderCollisions(Collider2D* collider, Collision2D::
         listener->SetColliderCollisions(collider, mode);
 }
 
+void Physics2DManager::ForgetCollider(Collider2D* collider)
+{
+    std::erase_if(m_IgnoredPairs, [collider](const auto& entry) { return entry.first.Contains(collider); });
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->ForgetCollider(collider);
+}
+
 namespace
 {
 Transform* TransformOf(const Korvo::Component& component)

@@ -73,6 +73,8 @@ public:
     void SetIgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
     bool GetIgnoreCollision(Collider2D* a, Collider2D* b) const;
     void SetColliderCollisions(Collider2D* collider, Collision2D::ContactMode mode);
+    // Drops the ignored pairs and the contact records of a collider being destroyed.
+    void ForgetCollider(Collider2D* collider);
 
     // Queries (Physics2DQueries.cpp); each returns the hits written or found. Depth is the z of the
     // collider's transform; at most one hit per collider.

@@ -251,3 +251,45 @@ TEST_F(Collider2DTest, DestroyingTheBodyMovesItsCollidersToTheGround)
     EXPECT_EQ(box->GetAttachedBody(), body->GetBody());
 }
 } // namespace
+
+namespace
+{
+TEST_F(Collider2DTest, DestroyedCollidersLeaveNoPairsBehind)
+{
+    Korvo::GameObject* a = MakeObject("a", Vector3f(0, 0, 0));
+    AddBody(*a);
+    AddBox(*a);
+    Korvo::GameObject* b = MakeObject("b", Vector3f(0.5f, 0, 0));
+    AddBody(*b);
+    TestBoxCollider2D* box = AddBox(*b);
+    manager->SetIgnoreCollision(BoxOf(*a), box, true);
+    manager->SetIgnoreCollision(BoxOf(*a), box, false);
+    Step();
+    ASSERT_EQ(GetCollisionListener2D()->GetCollisions().size(), 1u);
+    manager->SetIgnoreCollision(BoxOf(*a), box, true);
+    DestroyObjectHighLevel(box);
+    EXPECT_TRUE(GetCollisionListener2D()->GetCollisions().empty());
+    // Many colliders made and destroyed: the maps never read one that is gone (rehashing included).
+    for (int i = 0; i < 50; ++i)
+    {
+        TestBoxCollider2D* other = AddBox(*MakeObject("other", Vector3f(0.2f, 0, 0)));
+        manager->SetIgnoreCollision(BoxOf(*a), other, i % 2 == 0);
+        Step();
+        DestroyObjectHighLevel(other);
+    }
+    EXPECT_TRUE(GetCollisionListener2D()->GetCollisions().empty());
+    Korvo::GameObject* c = MakeObject("c", Vector3f(0.5f, 0, 0));
+    AddBody(*c);
+    EXPECT_FALSE(manager->GetIgnoreCollision(BoxOf(*a), AddBox(*c)));
+}
+
+TEST_F(Collider2DTest, RemovingTheEffectorClearsTheCollidersLink)
+{
+    Korvo::GameObject* go = MakeObject("platform", Vector3f(0, 0, 0));
+    TestBoxCollider2D* box = AddBox(*go);
+    TestEffector2D* effector = AddBehaviour<TestEffector2D>(*go);
+    EXPECT_EQ(box->GetEffector(), effector);
+    DestroyObjectHighLevel(effector);
+    EXPECT_EQ(box->GetEffector(), nullptr);
+}
+} // namespace
