@@ -5,6 +5,7 @@
 #include "tests/Runtime/Physics2D/Physics2DWorldTestSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/b2_time_of_impact.h>
 
 namespace
 {
@@ -74,4 +75,123 @@ void BM_Box2DStep500Circles(benchmark::State& state)
         world->Step(0.02f, 8, 3);
 }
 BENCHMARK(BM_Box2DStep500Circles);
+} // namespace
+
+// Queries against 1000 static test boxes in a 40 x 25 grid (above the circles): the manager's ray
+// cast against a raw b2World::RayCast with a trivial callback over the same segment, and the
+// particles' batch of 1000 circle casts against 1000 raw circle time-of-impact calls.
+namespace
+{
+constexpr float kGridY = 200;
+
+Physics2DWorld& BoxGrid()
+{
+    static Physics2DWorld* s_World = [] {
+        Physics2DWorld* world = &RestingCircles();
+        for (int i = 0; i < 1000; ++i)
+            world->AddBox(*world->MakeObject("box", Vector3f(float(i % 40) * 2, kGridY + float(i / 40) * 2, 0)),
+                          Vector2f(1, 1));
+        return world;
+    }();
+    return *s_World;
+}
+
+struct TrivialRayCallback : b2RayCastCallback
+{
+    int count = 0;
+    float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float) override
+    {
+        ++count;
+        return 1;
+    }
+};
+
+void BM_ManagerRaycast1000Fixtures(benchmark::State& state)
+{
+    Physics2DWorld& world = BoxGrid();
+    RaycastHit2D hits[64];
+    int row = 0;
+    for (auto _ : state)
+    {
+        const float y = kGridY + float(row++ % 25) * 2;
+        benchmark::DoNotOptimize(world.manager->Raycast(Vector2f(-5, y), Vector2f(1, 0), 90, -1, -1e30f, 1e30f,
+                                                        false, hits, 64));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ManagerRaycast1000Fixtures);
+
+void BM_Box2DRayCast1000Fixtures(benchmark::State& state)
+{
+    BoxGrid();
+    b2World* world = GetPhysicsWorld2D();
+    TrivialRayCallback callback;
+    int row = 0;
+    for (auto _ : state)
+    {
+        const float y = kGridY + float(row++ % 25) * 2;
+        world->RayCast(&callback, b2Vec2(-5, y), b2Vec2(85, y));
+    }
+    benchmark::DoNotOptimize(callback.count);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Box2DRayCast1000Fixtures);
+
+dynamic_array<BatchedRaycast> ParticleCasts()
+{
+    dynamic_array<BatchedRaycast> rays;
+    for (int i = 0; i < 1000; ++i)
+    {
+        BatchedRaycast ray;
+        ray.index = i;
+        const float x = float(i % 40) * 2, y = kGridY + float(i / 40 % 25) * 2;
+        ray.from = Vector3f(x - 0.9f, y + 0.9f, 0);
+        ray.to = Vector3f(x - 0.3f, y + 0.3f, 0);
+        ray.radius = 0.1f;
+        rays.push_back(ray);
+    }
+    return rays;
+}
+
+void BM_ManagerBatch1000Particles(benchmark::State& state)
+{
+    Physics2DWorld& world = BoxGrid();
+    const dynamic_array<BatchedRaycast> rays = ParticleCasts();
+    dynamic_array<BatchedRaycastResult> results(rays.size(), BatchedRaycastResult());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.manager->BatchIntersect(rays, results, 0xFFFFFFFFu, int(rays.size())));
+}
+BENCHMARK(BM_ManagerBatch1000Particles);
+
+void BM_Box2DCircleTOI1000(benchmark::State& state)
+{
+    const dynamic_array<BatchedRaycast> rays = ParticleCasts();
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2CircleShape circle;
+    circle.m_radius = 0.1f;
+    b2TOIInput input;
+    input.proxyA.Set(&circle, 0);
+    input.proxyB.Set(&box, 0);
+    input.sweepA.localCenter.SetZero();
+    input.sweepA.a0 = input.sweepA.a = 0;
+    input.sweepA.alpha0 = 0;
+    input.sweepB.localCenter.SetZero();
+    input.sweepB.a0 = input.sweepB.a = 0;
+    input.sweepB.alpha0 = 0;
+    input.tMax = 1;
+    for (auto _ : state)
+        for (const BatchedRaycast& ray : rays)
+        {
+            const float x = float(ray.index % 40) * 2, y = kGridY + float(ray.index / 40 % 25) * 2;
+            input.sweepA.c0.Set(ray.from.x, ray.from.y);
+            input.sweepA.c.Set(ray.to.x, ray.to.y);
+            input.sweepB.c0.Set(x, y);
+            input.sweepB.c = input.sweepB.c0;
+            b2TOIOutput output;
+            b2TimeOfImpact(&output, &input);
+            benchmark::DoNotOptimize(output.t);
+        }
+}
+BENCHMARK(BM_Box2DCircleTOI1000);
 } // namespace
