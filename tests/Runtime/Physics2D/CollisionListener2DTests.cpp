@@ -113,7 +113,9 @@ TEST_F(CollisionListener2DTest, DisabledLayerAndIgnoredPairsNeverTouch)
     EXPECT_EQ(Record(*a, *b), nullptr);
 }
 
-// Drives a standalone listener with the real contact of two touching boxes.
+// Drives a standalone listener with the real contact of two touching boxes. The end with a side
+// disabled is the world's own listener's (disabling destroys the contact): see
+// DisablingGivesNoExitAndRecreatingKeepsTheContact.
 class ContactModeTable : public CollisionListener2DTest
 {
 protected:
@@ -143,7 +145,6 @@ protected:
             case 'r': listener.ReportCollisions(); break;
             case '5': listener.SetColliderCollisions(BoxOf(*a), Collision2D::kRecreating); break;
             case '0': listener.SetColliderCollisions(BoxOf(*a), Collision2D::kNone); break;
-            case 'd': BoxOf(*b)->SetEnabled(false); break;
             case 's': a->QueryComponent<Rigidbody2D>()->GetBody()->SetAwake(false);
                       b->QueryComponent<Rigidbody2D>()->GetBody()->SetAwake(false); break;
             }
@@ -178,7 +179,6 @@ TEST_F(ContactModeTable, Transitions)
         {"5, end, count 0", "br5", "e", 5, 0, true, {}},
         {"1, end, count 0", "b", "e", 3, 0, false, {}},
         {"4, end, count 0", "br", "e", 2, 0, true, {}},
-        {"end with a side disabled", "br", "de", 0, 0, true, {}},
         {"cleaned up while enabled", "br", "5", 5, 1, true, {}},
         {"cleaned up", "br", "0", 0, 1, true, {}},
         {"0 stays 0 when cleaned up", "b0", "5", 0, 1, false, {}},
@@ -209,8 +209,7 @@ TEST_F(ContactModeTable, Transitions)
             EXPECT_EQ(record->contactCount, row.count);
             EXPECT_EQ(record->reported, row.reported);
         }
-        // Back to no record, both boxes enabled and awake.
-        BoxOf(*b)->SetEnabled(true);
+        // Back to no record, both boxes awake.
         listener.SetColliderCollisions(BoxOf(*a), Collision2D::kNone);
         MessageRecorder2D::Log().clear();
         listener.ReportCollisions();
