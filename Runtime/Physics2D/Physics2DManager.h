@@ -55,6 +55,9 @@ public:
 
     void FixedUpdate() override;
     void DynamicUpdate() override;
+    // The script Collision2D of a record (a Collision2D*), described from the side it is delivered
+    // to; null without the script class.
+    ScriptingObject* ConvertCollision2DToScripting(void* collision) override;
 
     // Switches the transform-change handler of every collider class and stores the flag.
     void SetTransformMessageEnabled(bool enabled);

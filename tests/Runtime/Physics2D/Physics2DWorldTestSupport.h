@@ -32,6 +32,8 @@ public:
     int createCount = 0;
 };
 
+void RegisterClass_TestBoxCollider2D();
+
 // A circle of `radius` at the object's place.
 class TestCircleCollider2D : public Collider2D
 {
