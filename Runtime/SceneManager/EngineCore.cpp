@@ -74,6 +74,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -162,6 +163,7 @@ void RegisterAllClasses()
     RegisterClass_CapsuleCollider();
     RegisterClass_MeshCollider();
     RegisterClass_Physics2DSettings();
+    RegisterClass_Collider2D();
     RegisterClass_AudioManager();
     RegisterClass_SampleClip();
     RegisterClass_AudioClip();
