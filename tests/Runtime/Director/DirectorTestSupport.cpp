@@ -92,12 +92,17 @@ void RecordStageB(const dynamic_array<DirectorJob>& jobs)
     StageCalls().push_back("B:" + std::to_string(jobs.size()));
 }
 
-void DirectorFixture::SetUpTestSuite()
+void InitializeDirectorTestWorld()
 {
     InitializeObjectModelWithTimeManager(&RegisterTestObjectClasses);
     ReravUveruv::RegisterScriptApiClasses();
     if (!ScriptRuntime::FindImage("DirectorGame.dll"))
         ScriptRuntime::RegisterImage("DirectorGame.dll", &RegisterDirectorGameClasses);
+}
+
+void DirectorFixture::SetUpTestSuite()
+{
+    InitializeDirectorTestWorld();
 }
 
 void DirectorFixture::SetUp()

@@ -110,6 +110,9 @@ public:
     void PrepareFrame(ScriptFrameData data);
 };
 
+// The object model with the director player and the test player, and the script classes, once.
+void InitializeDirectorTestWorld();
+
 // Registers the classes once per binary and gives each test a fresh director and time manager.
 class DirectorFixture : public ::testing::Test
 {
