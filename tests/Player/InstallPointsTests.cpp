@@ -176,6 +176,7 @@ const Point kPoints[] = {
     {"SetRaycastInterface", kStartup, "Runtime/Dynamics/PhysicsQuery.cpp"},
     {"SetIAnimation", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetDidModifyClipCallback", kStartup, "Runtime/Animation/AnimationState.cpp"},
+    {"SetDetachScriptPlayableCallback", kWaits, "the script wrapper of playables"},
     {"SetLegacyStateWrapperFunction", kStartup, "Runtime/Animation/AnimationState.cpp"},
     {"SetIAnimationStateNetworkProvider", kStartup, "Runtime/Animation/AnimationManager.cpp"},
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},

@@ -28,7 +28,7 @@ const char* const PlayableMethods::kNames[PlayableMethods::kCount] = {"PrepareFr
 namespace
 {
 RuntimeStatic<DirectorManager> gDirectorManager(kMemDirector);
-const int s_DirectorManagerSetup = (gDirectorManager.Setup("Director", "DirectorManager", kInitializeWithRegistry, 0), 0);
+const int s_DirectorManagerSetup = (gDirectorManager.Setup("Director", "DirectorManager", kInitializeOnFirstUse, 0), 0);
 
 DirectorManager::DetachScriptPlayableCallback s_DetachScriptPlayable = nullptr;
 // The game's time scale as the main thread last read it; ticks on workers read this copy.

@@ -241,7 +241,7 @@ private:
     static ConnectionPool m_ConnectionPool;
 };
 
-// The manager, created on first use (or by the runtime start-up).
+// The manager, created on first use: the director player class creates it when it initialises.
 DirectorManager& GetDirectorManager();
 DirectorManager* GetDirectorManagerPtr();
 // Destroys the manager (engine clean-up and tests); the next GetDirectorManager creates a new one.
