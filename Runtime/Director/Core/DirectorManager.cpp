@@ -441,6 +441,23 @@ void DirectorManager::RunPrepareJob(DirectorJob& job)
     job.topologyHash = hash;
 }
 
+void DirectorManager::RunMainThreadPrepareJob(dynamic_array<DirectorJob>& jobs, size_t index)
+{
+    // Script methods run here: one may destroy a player, whose jobs then leave the array.
+    const DirectorJob job = jobs[index];
+    uint64_t hash = 0;
+    job.controller->PrepareFrame(job.root, hash);
+    if (hash == job.topologyHash)
+        return;
+    const bool stillListed = index < jobs.size() && jobs[index].controller == job.controller &&
+                             jobs[index].player == job.player && jobs[index].root == job.root;
+    if (!stillListed)
+        return;
+    job.controller->GetFrameData().m_TopologyFlags |= FrameData::kTopologyChanged;
+    job.player->PostProcessTopologyChangeMultithreaded(job.controller->GetFrameData(), job.root, job.port);
+    jobs[index].topologyHash = hash;
+}
+
 void DirectorManager::PrepareFrameFunc(void* userData, unsigned index)
 {
     RunPrepareJob((*static_cast<dynamic_array<DirectorJob>*>(userData))[index]);
@@ -460,7 +477,7 @@ void DirectorManager::ExecuteStage(DirectorStage stage)
                [](void* context) {
                    dynamic_array<DirectorJob>& mainThread = *static_cast<dynamic_array<DirectorJob>*>(context);
                    for (size_t i = 0; i < mainThread.size(); ++i)
-                       RunPrepareJob(mainThread[i]);
+                       RunMainThreadPrepareJob(mainThread, i);
                },
                &jobs.mainThreadPrepare);
 

@@ -213,6 +213,7 @@ private:
     static void AdvanceTimeFunc(void* userData, unsigned index);
     static void FixedAdvanceTimeFunc(void* userData, unsigned index);
     static void RunPrepareJob(DirectorJob& job);
+    static void RunMainThreadPrepareJob(dynamic_array<DirectorJob>& jobs, size_t index);
     void RunAdvanceJobs(std::vector<AdvanceTimeJob>& list, void (*func)(void*, unsigned));
 
     struct StageJobs

@@ -304,6 +304,44 @@ TEST_F(DirectorManagerTest, DestroyingAPlayerRemovesItsControllers)
         << "without the jobs of the players that went away; the empty group is still called";
 }
 
+namespace
+{
+TestPlayer* s_DestroyedInPrepare = nullptr;
+void DestroyPlayerInPrepare()
+{
+    if (s_DestroyedInPrepare != nullptr)
+        DestroySingleObject(s_DestroyedInPrepare);
+    s_DestroyedInPrepare = nullptr;
+}
+}
+
+TEST_F(DirectorManagerTest, APlayerDestroyedByAScriptDuringThePrepareIsNotToldAfterwards)
+{
+    ScriptingClass* hook = scripting_class_from_fullname("DirectorGame.dll", "DirectorGame", "RunsHook");
+    Playable* doomedRoot = new Playable(hook);
+    Playable* otherRoot = new Playable(hook);
+    TestPlayer* doomed = NewPlayer();
+    TestPlayer* other = NewPlayer();
+    players.erase(players.begin());
+    PlayController(doomedRoot, doomed);
+    PlayController(otherRoot, other);
+    DirectorManager& manager = GetDirectorManager();
+    ASSERT_EQ(2u, manager.GetMainThreadPrepareJobs(kDirectorStageUpdate).size()) << "script graphs prepare here";
+
+    CountingPlayable added;
+    ASSERT_TRUE(Playable::Connect(&added, doomedRoot, -1, -1));
+    s_DestroyedInPrepare = doomed;
+    RunsHook::s_Hook = &DestroyPlayerInPrepare;
+    manager.ExecuteStage(kDirectorStageUpdate);
+    RunsHook::s_Hook = nullptr;
+    EXPECT_EQ(0, other->topologyChanges.load()) << "the job that took the destroyed one's place is not told";
+    ASSERT_EQ(1u, manager.GetMainThreadPrepareJobs(kDirectorStageUpdate).size());
+    EXPECT_EQ(other, manager.GetMainThreadPrepareJobs(kDirectorStageUpdate)[0].player);
+    manager.ExecuteStage(kDirectorStageUpdate);
+    EXPECT_EQ(0, other->topologyChanges.load()) << "its own hash was kept";
+    doomedRoot->ClearInputs();
+}
+
 TEST_F(DirectorManagerTest, ShutdownTellsEveryPlayerAndReleasesScriptPlayables)
 {
     CountingPlayable root;

@@ -28,6 +28,7 @@ void RegisterDirectorGameClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&AllFour::OnSetTime>("OnSetTime")
         .Method<&AllFour::OnSetPlayState>("OnSetPlayState");
     image.Class<Throwing>(ns, "Throwing").Method<&Throwing::PrepareFrame>("PrepareFrame");
+    image.Class<RunsHook>(ns, "RunsHook").Method<&RunsHook::PrepareFrame>("PrepareFrame");
 }
 }
 
@@ -68,6 +69,13 @@ void AllFour::OnSetTime(float time)
 void AllFour::OnSetPlayState(int32_t state)
 {
     ScriptCalls().push_back("OnSetPlayState(" + std::to_string(state) + ")");
+}
+
+void RunsHook::PrepareFrame(ScriptFrameData)
+{
+    ScriptCalls().push_back("RunsHook.PrepareFrame");
+    if (s_Hook != nullptr)
+        s_Hook();
 }
 
 void Throwing::PrepareFrame(ScriptFrameData)

@@ -102,6 +102,14 @@ public:
     void OnSetTime(float time);
     void OnSetPlayState(int32_t state);
 };
+// Its PrepareFrame runs the hook the test sets.
+class RunsHook : public ScriptPlayableBase
+{
+    KORVO_SCRIPT_CLASS(RunsHook, ScriptPlayableBase)
+public:
+    static inline void (*s_Hook)() = nullptr;
+    void PrepareFrame(ScriptFrameData data);
+};
 // Its PrepareFrame throws.
 class Throwing : public ScriptPlayableBase
 {
