@@ -189,7 +189,7 @@ TEST_F(DirectorManagerTest, ATopologyChangeFlagsTheFrameAndTellsThePlayerOncePer
     ASSERT_TRUE(Playable::Connect(&added, &root, -1, -1));
     manager.ExecuteStage(kDirectorStageUpdate);
     EXPECT_EQ(1, player->topologyChanges.load());
-    EXPECT_EQ(0, player->lastTopologyPort) << "the root's one output";
+    EXPECT_EQ(0, player->lastTopologyPort.load()) << "the root's one output";
     EXPECT_EQ(FrameData::kTopologyChanged, controller->GetFrameData().m_TopologyFlags);
     manager.ExecuteStage(kDirectorStageUpdate);
     EXPECT_EQ(1, player->topologyChanges.load()) << "noticed once";

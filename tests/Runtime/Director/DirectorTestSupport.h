@@ -43,7 +43,7 @@ public:
     bool useBaseStages = false;
     std::vector<StageDesc> stages;
     std::atomic<int> topologyChanges{0};
-    int lastTopologyPort = -100;
+    std::atomic<int> lastTopologyPort{-100};
     int shutdowns = 0;
 };
 
