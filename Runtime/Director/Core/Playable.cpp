@@ -90,16 +90,33 @@ Playable* Playable::PlayerSentinel()
 bool Playable::WouldMakeCycle(const Playable* playable) const
 {
     // Iterative, so a long chain cannot exhaust the stack; a graph without cycles ends the walk.
-    std::vector<const Playable*> pending{playable};
-    while (!pending.empty())
+    // Small graphs stay on the stack; a wide one spills into a vector.
+    constexpr size_t kInline = 32;
+    const Playable* inlinePending[kInline];
+    size_t inlineCount = 0;
+    std::vector<const Playable*> spilled;
+    inlinePending[inlineCount++] = playable;
+    while (inlineCount > 0 || !spilled.empty())
     {
-        const Playable* p = pending.back();
-        pending.pop_back();
+        const Playable* p;
+        if (!spilled.empty())
+        {
+            p = spilled.back();
+            spilled.pop_back();
+        }
+        else
+            p = inlinePending[--inlineCount];
         if (p == this)
             return true;
         for (const PortConnection& input : p->m_Connections->inputs)
-            if (IsRealPlayable(input.playable))
-                pending.push_back(input.playable);
+        {
+            if (!IsRealPlayable(input.playable))
+                continue;
+            if (inlineCount < kInline)
+                inlinePending[inlineCount++] = input.playable;
+            else
+                spilled.push_back(input.playable);
+        }
     }
     return false;
 }
@@ -184,12 +201,12 @@ void Playable::ClearInputs()
     for (int i = 0; i < GetInputCount(); ++i)
         Disconnect(this, i);
     ConnectionPool& pool = DirectorManager::GetConnectionPool();
-    std::vector<PortConnection> outputs = m_Connections->outputs;
+    ConnectionList* fresh = pool.Allocate(0);
+    while (int(m_Connections->outputs.size()) + 1 > fresh->capacity)
+        fresh = pool.SwitchBucket(fresh);
+    fresh->outputs = m_Connections->outputs;
     pool.Free(m_Connections);
-    m_Connections = pool.Allocate(0);
-    while (int(outputs.size()) + 1 > m_Connections->capacity)
-        m_Connections = pool.SwitchBucket(m_Connections);
-    m_Connections->outputs = outputs;
+    m_Connections = fresh;
 }
 
 void Playable::SetInputWeight(int port, float weight)
