@@ -5,6 +5,7 @@
 #include "Runtime/arkimo/animation/AvatarEvaluation.h"
 #include "Runtime/arkimo/animation/ClipMuscle.h"
 #include "Runtime/arkimo/human/Human.h"
+#include "Runtime/arkimo/statemachine/StateMachine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -817,6 +818,23 @@ void AnimationClipPlayable::PrepareAnimationEvents(float weight, dynamic_array<A
                 previous = -1e-6f;
             else if (time == 1.0f || previous == 1.0f)
                 previous = 1.000001f;
+        }
+        else if (exiting && loop && m_StateMachineMemory != nullptr)
+        {
+            // Where the clip will be when the transition out of its state ends.
+            const statemachine::StateMachineMemory& memory = *m_StateMachineMemory;
+            const float stateTime = memory.m_CurrentStatePreviousTime;
+            float end = ComputeClipTime(stateTime, start, stop, cycleOffset, true, m_Direction, normalized, cycles,
+                                        stateTime < 0.0f);
+            const float clipDuration = stop - start;
+            if (normalized == 0.0f && cycles > 0.0f)
+                end += clipDuration;
+            end += memory.m_FixedTransition ? memory.m_TransitionDuration : memory.m_TransitionDuration * clipDuration;
+            if (end <= stop)
+            {
+                time = end;
+                previous = std::min(previous, end);
+            }
         }
         info.time = time;
         info.previousTime = previous;

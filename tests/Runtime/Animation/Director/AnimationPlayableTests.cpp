@@ -299,6 +299,62 @@ TEST_F(AnimationPlayableTest, AClipPlayableWithoutAClipWritesNothing)
     DestroySingleObject(clip);
 }
 
+TEST_F(AnimationPlayableTest, AClipPlayableSamplesItsBoundCurvesIntoTheValues)
+{
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    AnimationClip* other = ProduceObject<AnimationClip>();
+    korvotest::AnimatorClipRecipe recipe;
+    recipe.dense = {7.0f};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*clip, recipe));
+    int16_t floatCurves[kFloats] = {-1, 0, -1};
+    ClipBindings bindings;
+    bindings.floatCurveIndices = floatCurves;
+    AnimationClipBindingRecord records[] = {{other, 1, &bindings}, {clip, 1, &bindings}};
+    constant.m_ClipBindings = records;
+    constant.m_ClipBindingCount = 2;
+    constant.m_UseBoundCurveCount = true;
+
+    AnimationClipPlayable playable;
+    playable.SetClip(clip);
+    playable.SetTime(0.5);
+    Evaluate(playable);
+    ASSERT_NE(nullptr, playable.GetRuntimeConstant()) << "the record of its own clip";
+    EXPECT_EQ(7.0f, Value(1));
+    EXPECT_TRUE(Written(1));
+    EXPECT_FALSE(Written(0)) << "write defaults: a value without a curve is left to the end step";
+    EXPECT_EQ(10.0f, Value(0));
+
+    playable.m_WriteDefaults = false;
+    ValueArray* keep = CreateValueArray(layout, alloc);
+    keep->m_FloatValues.Get()[0] = 3.0f;
+    input.m_ValuesToKeep = keep;
+    Evaluate(playable);
+    EXPECT_EQ(3.0f, Value(0)) << "without write defaults the kept value stays, marked written";
+    EXPECT_TRUE(Written(0));
+    input.m_ValuesToKeep = nullptr;
+    DestroyValueArray(keep, alloc);
+
+    dynamic_array<AnimationClip*> clips(kMemTempAlloc);
+    playable.GetAnimationClips(clips);
+    ASSERT_EQ(1u, clips.size());
+    EXPECT_EQ(clip, clips[0]);
+    playable.ClearBindings();
+    EXPECT_FALSE(playable.IsAllocated());
+    EXPECT_EQ(nullptr, playable.GetRuntimeConstant());
+
+    // A clip no record names is allocated without data and writes nothing.
+    AnimationClipPlayable unbound;
+    unbound.SetClip(clip);
+    constant.m_ClipBindingCount = 1;
+    Evaluate(unbound);
+    EXPECT_EQ(nullptr, unbound.GetRuntimeConstant());
+    EXPECT_FALSE(Written(1));
+    constant.m_ClipBindings = nullptr;
+    constant.m_ClipBindingCount = 0;
+    DestroySingleObject(other);
+    DestroySingleObject(clip);
+}
+
 TEST_F(AnimationPlayableTest, AClipPlayableAdvancesOncePerUpdateAndEntersOnItsFirstDelta)
 {
     AnimationClipPlayable playable;
@@ -364,6 +420,27 @@ TEST_F(AnimationPlayableTest, EventsOnEnterFireAtTheFirstKeyAndLoopingTimesWrap)
     playable.PrepareAnimationEvents(1.0f, events);
     EXPECT_FLOAT_EQ(0.5f, events[0].time) << "a negative direction mirrors to 1 - 0.75";
     EXPECT_FLOAT_EQ(-1.0f, events[0].speed);
+
+    // Leaving a looping state: the time is where the clip stands when the transition ends.
+    statemachine::StateMachineMemory memory;
+    memory.m_CurrentStatePreviousTime = 0.25f;
+    memory.m_TransitionDuration = 0.25f;
+    playable.m_Direction = 1.0f;
+    playable.m_StateMachineMemory = &memory;
+    playable.SetStateMachineMessage(statemachine::kStateExit);
+    playable.SetTime(0.2);
+    playable.SetTime(1.8);
+    events.clear();
+    playable.PrepareAnimationEvents(0.0f, events);
+    ASSERT_EQ(1u, events.size()) << "exiting fires even at weight 0";
+    EXPECT_FLOAT_EQ(1.0f, events[0].time) << "0.25 of the clip plus a quarter-clip transition";
+    EXPECT_FLOAT_EQ(0.2f, events[0].previousTime);
+    memory.m_FixedTransition = true;
+    memory.m_TransitionDuration = 1.75f;
+    events.clear();
+    playable.PrepareAnimationEvents(0.0f, events);
+    EXPECT_FLOAT_EQ(1.8f, events[0].time) << "past the stop time: the time stays";
+    playable.m_StateMachineMemory = nullptr;
 
     playable.m_EnterState = 0;
     events.clear();
