@@ -404,6 +404,17 @@ TEST_F(AnimationPlayableTest, EventsOnEnterFireAtTheFirstKeyAndLoopingTimesWrap)
     EXPECT_EQ(-1e-6f, events[0].previousTime) << "an event at time 0 fires on entry";
     EXPECT_EQ(clip->GetInstanceID(), events[0].instanceID);
 
+    // At the last key of a one-second clip the previous time moves past it.
+    clip->GetRuntimeAsset()->m_StopTime = 1.0f;
+    playable.SetTime(0.5);
+    playable.SetTime(1.0);
+    events.clear();
+    playable.PrepareAnimationEvents(0.0f, events);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(1.0f, events[0].time);
+    EXPECT_EQ(1.000001f, events[0].previousTime) << "an event at the end fires on entry";
+    clip->GetRuntimeAsset()->m_StopTime = 2.0f;
+
     playable.SetStateMachineMessage(statemachine::kNoMessage);
     events.clear();
     playable.PrepareAnimationEvents(0.0f, events);
