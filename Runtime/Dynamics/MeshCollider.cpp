@@ -11,6 +11,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace physx;
 
@@ -325,4 +326,28 @@ void MeshCollider::Reset()
         }
     m_Convex = false;
     m_MeshDirty = true;
+}
+
+Vector2f CalculateRaycastTexcoord(const Collider* collider, const Vector2f& barycentric, const Vector3f&,
+                                  int faceIndex, int texcoordChannel)
+{
+    const Vector2f none(0, 0);
+    const MeshCollider* meshCollider = dynamic_cast<const MeshCollider*>(collider);
+    const Mesh* mesh = meshCollider != nullptr ? static_cast<Mesh*>(meshCollider->GetSharedMesh()) : nullptr;
+    uint32_t corners[3];
+    if (mesh == nullptr || faceIndex < 0 || !mesh->ExtractTriangle(uint32_t(faceIndex), corners))
+        return none;
+    const uint32_t available = mesh->GetAvailableChannels();
+    int channel = -1;
+    if (texcoordChannel == 1 && (available & (1u << kShaderChannelTexCoord1)) != 0)
+        channel = 1;
+    else if ((available & (1u << kShaderChannelTexCoord0)) != 0)
+        channel = 0;
+    const unsigned vertexCount = mesh->GetVertexCount();
+    if (channel < 0 || corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount)
+        return none;
+    std::vector<Vector2f> uvs(vertexCount, none);
+    mesh->ExtractUvArray(channel, reinterpret_cast<float*>(uvs.data()), 2);
+    const float u = barycentric.x, v = barycentric.y;
+    return uvs[corners[0]] * (1.0f - u - v) + uvs[corners[1]] * u + uvs[corners[2]] * v;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Physics.h"
 
 #include <initializer_list>
 
@@ -127,10 +128,10 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAnimationClasses(image);
     RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
-    image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D");
     RegisterTextureClasses(image);
     RegisterMeshClasses(image);
+    RegisterPhysicsClasses(image);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");
@@ -202,7 +203,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
-    StandIn<Collision>(image, ns, "Collision");
     StandIn<Collision2D>(image, ns, "Collision2D");
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
