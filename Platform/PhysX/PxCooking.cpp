@@ -194,6 +194,7 @@ PxTriangleMesh* PxPhysics::createTriangleMesh(PxInputData& stream)
     PxTriangleMesh* mesh = new PxTriangleMesh();
     mesh->m_Vertices = std::move(points);
     mesh->m_Indices = std::move(indices);
+    mesh->m_Flipped = (flags & PxMeshFlag::eFLIPNORMALS) != 0;
     mesh->m_Array = std::make_unique<btTriangleIndexVertexArray>(
         int(triangleCount), reinterpret_cast<int*>(mesh->m_Indices.data()), 12, int(vertexCount),
         reinterpret_cast<btScalar*>(mesh->m_Vertices.data()), 12);

@@ -293,6 +293,8 @@ public:
     PxU32 getNbTriangles() const { return PxU32(m_Indices.size() / 3); }
     const std::vector<PxVec3>& vertices() const { return m_Vertices; }
     const std::vector<PxU32>& indices() const { return m_Indices; } // wound as simulated
+    // Whether the stream's winding was flipped on load (each triangle's last two corners swapped).
+    bool flipped() const { return m_Flipped; }
     btBvhTriangleMeshShape* bulletShape() const { return m_Shape.get(); }
 
 private:
@@ -301,6 +303,7 @@ private:
     ~PxTriangleMesh();
     std::vector<PxVec3> m_Vertices;
     std::vector<PxU32> m_Indices;
+    bool m_Flipped = false;
     std::unique_ptr<btTriangleIndexVertexArray> m_Array;
     std::unique_ptr<btBvhTriangleMeshShape> m_Shape;
 };
@@ -662,7 +665,7 @@ struct PxRaycastHit
     PxShape* shape = nullptr;
     PxVec3 position, normal;
     float distance = 0;
-    float u = 0, v = 0;        // barycentric coordinates on a mesh triangle
+    float u = 0, v = 0;        // barycentric coordinates on a mesh triangle, in its cooked corner order
     PxU32 faceIndex = ~PxU32(0); // the triangle, on meshes
 };
 

@@ -1,8 +1,11 @@
 // Scene queries: candidates from Bullet's broad phase, then each shape's own geometry test (exact
-// for boxes, spheres and capsules, Bullet's ray test for convex meshes) under the query filter.
+// for boxes, spheres and capsules, Bullet's ray test for convex meshes, Bullet's tree walk for
+// triangle meshes) under the query filter.
 #include "Platform/PhysX/PxPhysics.h"
 
 #include "Platform/PhysX/PxBullet.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +176,67 @@ bool RayConvex(const PxVec3& origin, const PxVec3& dir, const PxGeometry& g, con
     return true;
 }
 
+// The closest triangle of a mesh along the segment, in the mesh's unscaled frame: both faces count,
+// the normal faces the ray's start.
+struct ClosestTriangle : btTriangleRaycastCallback
+{
+    ClosestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangleIndex) override
+    {
+        if (fraction < m_hitFraction)
+        {
+            hitNormal = normal;
+            triangle = triangleIndex;
+        }
+        return std::min(fraction, m_hitFraction);
+    }
+    btVector3 hitNormal{0, 0, 0};
+    int triangle = -1;
+};
+
+// `o` and `d` in the shape's frame; the mesh scale is taken out before the tree is walked (a linear
+// map keeps the segment's fractions), and the face's barycentric coordinates come from its corners.
+bool RayTriangleMesh(const PxVec3& o, const PxVec3& d, const PxGeometry& g, float maxDist, LocalHit& out, PxU32& face,
+                     float& u, float& v)
+{
+    const PxTriangleMesh* mesh = g.triangleMesh;
+    if (mesh == nullptr || mesh->bulletShape() == nullptr || mesh->getNbTriangles() == 0)
+        return false;
+    const PxVec3 s = g.meshScale;
+    if (s.x == 0 || s.y == 0 || s.z == 0 || !s.isFinite())
+        return false;
+    // A far end past the float range would make the walk's fractions meaningless: the segment stops
+    // a little past the mesh's bounds.
+    const btVector3 lo = mesh->bulletShape()->getLocalAabbMin(), hi = mesh->bulletShape()->getLocalAabbMax();
+    const float extent = (lo.length() + hi.length()) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const float reach = std::min(maxDist, o.magnitude() + extent + 1.0f);
+    const PxVec3 inv(1.0f / s.x, 1.0f / s.y, 1.0f / s.z);
+    const PxVec3 from(o.x * inv.x, o.y * inv.y, o.z * inv.z);
+    const PxVec3 end = o + d * reach;
+    const PxVec3 to(end.x * inv.x, end.y * inv.y, end.z * inv.z);
+    ClosestTriangle closest(ToBt(from), ToBt(to));
+    mesh->bulletShape()->performRaycast(&closest, ToBt(from), ToBt(to));
+    if (closest.triangle < 0 || PxU32(closest.triangle) >= mesh->getNbTriangles())
+        return false;
+    out.t = closest.m_hitFraction * reach;
+    // A normal maps by the inverse transpose of the scale.
+    const PxVec3 n = FromBt(closest.hitNormal);
+    out.normal = Normalized(PxVec3(n.x * inv.x, n.y * inv.y, n.z * inv.z));
+    face = PxU32(closest.triangle);
+    const PxU32* corner = mesh->indices().data() + size_t(face) * 3;
+    const PxVec3 a = mesh->vertices()[corner[0]], b = mesh->vertices()[corner[1]], c = mesh->vertices()[corner[2]];
+    const PxVec3 p = from + (to - from) * closest.m_hitFraction;
+    // Barycentric coordinates of p in (a, b, c): p = (1 - u - v) a + u b + v c.
+    const PxVec3 e1 = b - a, e2 = c - a, ep = p - a;
+    const float d11 = e1.dot(e1), d12 = e1.dot(e2), d22 = e2.dot(e2), dp1 = ep.dot(e1), dp2 = ep.dot(e2);
+    const float denominator = d11 * d22 - d12 * d12;
+    u = denominator != 0 ? (d22 * dp1 - d12 * dp2) / denominator : 0;
+    v = denominator != 0 ? (d11 * dp2 - d12 * dp1) / denominator : 0;
+    if (mesh->flipped())
+        std::swap(u, v); // back to the cooked corner order
+    return true;
+}
+
 PxRigidActor* ActorOfObject(const btCollisionObject* o)
 {
     if (o->getUserIndex() == kActorObject)
@@ -268,6 +332,8 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
     const PxQuat inverse = pose.q.getConjugate();
     const PxVec3 o = inverse.rotate(origin - pose.p), d = inverse.rotate(unitDir);
     LocalHit local;
+    PxU32 face = ~PxU32(0);
+    float u = 0, v = 0;
     bool inside = false, found = false, worldNormal = false;
     switch (geometry.type)
     {
@@ -281,6 +347,7 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
         found = RayConvex(origin, unitDir, geometry, pose, maxDist, local);
         worldNormal = true;
         break;
+    case PxGeometryType::eTRIANGLEMESH: found = RayTriangleMesh(o, d, geometry, maxDist, local, face, u, v); break;
     default: break;
     }
     if (!found)
@@ -299,6 +366,9 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
     hit.distance = local.t;
     hit.position = origin + unitDir * local.t;
     hit.normal = worldNormal ? local.normal : pose.q.rotate(local.normal);
+    hit.faceIndex = face;
+    hit.u = u;
+    hit.v = v;
     return 1;
 }
 
