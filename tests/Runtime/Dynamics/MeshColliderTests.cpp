@@ -198,6 +198,7 @@ TEST(MeshColliderTest, ScaleChangesSwitchBetweenSharedAndBaked)
     Transform& transform = MeshColliderWorld::TransformOf(*go);
     MeshCollider* collider = world.AddMeshCollider(*go, cube, false);
     PxTriangleMesh* shared = TrianglesOf(*collider);
+    const PxShape* shape = collider->GetShape();
 
     transform.SetLocalScale(Vector3f(2, 2, 2));
     EXPECT_FLOAT_EQ(MeshScaleOf(*collider).x, 2.0f);
@@ -212,6 +213,7 @@ TEST(MeshColliderTest, ScaleChangesSwitchBetweenSharedAndBaked)
     EXPECT_TRUE(collider->UsesSharedMesh());
     EXPECT_EQ(TrianglesOf(*collider), shared);
     EXPECT_EQ(world.module.releases, released + 1); // the baked copy
+    EXPECT_EQ(collider->GetShape(), shape) << "every change resized the one shape in place";
 
     // A flat axis keeps the old shape.
     LogRecorder log;
