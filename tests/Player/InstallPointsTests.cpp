@@ -173,6 +173,7 @@ const Point kPoints[] = {
     {"SetAudioSourceChannelHooks", kStartup, "Runtime/Audio/AudioSource.cpp"},
     {"SetIPhysics", kStartup, "Runtime/Dynamics/PhysicsModule.cpp"},
     {"SetContactToScriptFunction", kStartup, "Runtime/Export/Physics/PhysicsInternalCalls.cpp"},
+    {"SetClothRendererHooks", kStartup, "Runtime/Dynamics/PhysicsModule.cpp"},
     {"SetIPhysics2D", kStartup, "Runtime/Physics2D/Physics2DManager.cpp"},
     {"SetRaycastInterface", kStartup, "Runtime/Dynamics/PhysicsQuery.cpp"},
     {"SetIAnimation", kStartup, "Runtime/Animation/AnimationManager.cpp"},
