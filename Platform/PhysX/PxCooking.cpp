@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -211,6 +212,12 @@ PxHeightField* PxPhysics::createHeightField(const PxHeightFieldDesc& desc)
     field->m_Rows = desc.nbRows;
     field->m_Columns = desc.nbColumns;
     field->m_Samples.assign(desc.samples, desc.samples + std::size_t(desc.nbRows) * desc.nbColumns);
+    const auto [low, high] = std::minmax_element(field->m_Samples.begin(), field->m_Samples.end(),
+                                                 [](const PxHeightFieldSample& a, const PxHeightFieldSample& b) {
+                                                     return a.height < b.height;
+                                                 });
+    field->m_MinHeight = low->height;
+    field->m_MaxHeight = high->height;
     return field;
 }
 

@@ -36,6 +36,7 @@ struct PxVec3
     PxVec3 operator-(const PxVec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     PxVec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     float dot(const PxVec3& o) const { return x * o.x + y * o.y + z * o.z; }
+    PxVec3 cross(const PxVec3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
     float magnitude() const;
     bool isFinite() const;
     bool isZero() const { return x == 0 && y == 0 && z == 0; }
@@ -320,18 +321,27 @@ struct PxHeightFieldDesc
     const PxHeightFieldSample* samples = nullptr;
 };
 
-// Height fields are made and released; no shape uses them yet.
+// A grid of samples, rows along x and columns along z; a shape takes it through
+// PxHeightFieldGeometry. Released by its owner once no shape uses it.
 class PxHeightField
 {
 public:
     void release() { delete this; }
     PxU32 getNbRows() const { return m_Rows; }
     PxU32 getNbColumns() const { return m_Columns; }
+    // The sample's height (unscaled); 0 outside the grid.
+    float getHeight(PxU32 row, PxU32 column) const
+    {
+        return row < m_Rows && column < m_Columns ? float(m_Samples[std::size_t(row) * m_Columns + column].height) : 0.0f;
+    }
+    float getMinHeight() const { return m_MinHeight; }
+    float getMaxHeight() const { return m_MaxHeight; }
 
 private:
     friend class PxPhysics;
     PxU32 m_Rows = 0, m_Columns = 0;
     std::vector<PxHeightFieldSample> m_Samples;
+    float m_MinHeight = 0, m_MaxHeight = 0;
 };
 
 struct PxGeometry
@@ -343,6 +353,10 @@ struct PxGeometry
     PxConvexMesh* convexMesh = nullptr;
     PxTriangleMesh* triangleMesh = nullptr;
     PxVec3 meshScale{1, 1, 1};
+    PxHeightField* heightField = nullptr;
+    // A height field's sample (row r, column c, height h) sits at (r * rowScale, h * heightScale,
+    // c * columnScale); each cell is two triangles.
+    float heightScale = 1, rowScale = 1, columnScale = 1;
 
 protected:
     explicit PxGeometry(PxGeometryType::Enum t) : type(t) {}
@@ -376,6 +390,18 @@ struct PxTriangleMeshGeometry : PxGeometry
     {
         triangleMesh = m;
         meshScale = scale;
+    }
+};
+
+struct PxHeightFieldGeometry : PxGeometry
+{
+    PxHeightFieldGeometry(PxHeightField* field, float heightScale_, float rowScale_, float columnScale_)
+        : PxGeometry(PxGeometryType::eHEIGHTFIELD)
+    {
+        heightField = field;
+        heightScale = heightScale_;
+        rowScale = rowScale_;
+        columnScale = columnScale_;
     }
 };
 

@@ -1,6 +1,6 @@
 // Scene queries: candidates from Bullet's broad phase, then each shape's own geometry test (exact
 // for boxes, spheres and capsules, Bullet's ray test for convex meshes, Bullet's tree walk for
-// triangle meshes) under the query filter.
+// triangle meshes, a walk over the cells for height fields) under the query filter.
 #include "Platform/PhysX/PxPhysics.h"
 
 #include "Platform/PhysX/PxBullet.h"
@@ -237,6 +237,95 @@ bool RayTriangleMesh(const PxVec3& o, const PxVec3& d, const PxGeometry& g, floa
     return true;
 }
 
+// Möller-Trumbore, both faces: the distance along d and the face normal turned towards the ray's start.
+bool RayTriangle(const PxVec3& o, const PxVec3& d, const PxVec3& a, const PxVec3& b, const PxVec3& c, float& t,
+                 PxVec3& normal)
+{
+    const PxVec3 e1 = b - a, e2 = c - a;
+    const PxVec3 p = d.cross(e2);
+    const float det = e1.dot(p);
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const float inv = 1.0f / det;
+    const PxVec3 s = o - a;
+    const float u = s.dot(p) * inv;
+    if (u < 0 || u > 1)
+        return false;
+    const PxVec3 q = s.cross(e1);
+    const float v = d.dot(q) * inv;
+    if (v < 0 || u + v > 1)
+        return false;
+    t = e2.dot(q) * inv;
+    if (!(t >= 0))
+        return false;
+    normal = Normalized(e1.cross(e2));
+    if (normal.dot(d) > 0)
+        normal = normal * -1.0f;
+    return true;
+}
+
+// `o` and `d` in the shape's frame: the cells under the part of the ray inside the field's box, each
+// as its two triangles, the closest hit kept.
+bool RayHeightField(const PxVec3& o, const PxVec3& d, const PxGeometry& g, float maxDist, LocalHit& out)
+{
+    const PxHeightField* field = g.heightField;
+    if (field == nullptr || field->getNbRows() < 2 || field->getNbColumns() < 2)
+        return false;
+    const PxU32 rows = field->getNbRows(), columns = field->getNbColumns();
+    const float h0 = field->getMinHeight() * g.heightScale, h1 = field->getMaxHeight() * g.heightScale;
+    const PxVec3 lo(0, std::min(h0, h1), 0), hi(float(rows - 1) * g.rowScale, std::max(h0, h1), float(columns - 1) * g.columnScale);
+    float enter = 0, leave = maxDist;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float oi = (&o.x)[i], di = (&d.x)[i], l = (&lo.x)[i], h = (&hi.x)[i];
+        if (std::fabs(di) < kParallel)
+        {
+            if (oi < l || oi > h)
+                return false;
+            continue;
+        }
+        float t1 = (l - oi) / di, t2 = (h - oi) / di;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    if (!(enter <= leave))
+        return false;
+    const PxVec3 a = o + d * enter, b = o + d * leave;
+    auto cell = [](float x, float scale, PxU32 count) {
+        const float f = std::floor(x / scale);
+        return f <= 0 ? 0u : f >= float(count - 2) ? count - 2 : PxU32(f);
+    };
+    const PxU32 r0 = cell(std::min(a.x, b.x), g.rowScale, rows), r1 = cell(std::max(a.x, b.x), g.rowScale, rows);
+    const PxU32 c0 = cell(std::min(a.z, b.z), g.columnScale, columns), c1 = cell(std::max(a.z, b.z), g.columnScale, columns);
+    auto vertex = [&](PxU32 r, PxU32 c) {
+        return PxVec3(float(r) * g.rowScale, field->getHeight(r, c) * g.heightScale, float(c) * g.columnScale);
+    };
+    bool found = false;
+    out.t = std::numeric_limits<float>::max();
+    for (PxU32 r = r0; r <= r1; ++r)
+        for (PxU32 c = c0; c <= c1; ++c)
+        {
+            const PxVec3 v00 = vertex(r, c), v01 = vertex(r, c + 1), v10 = vertex(r + 1, c), v11 = vertex(r + 1, c + 1);
+            float t = 0;
+            PxVec3 n;
+            if (RayTriangle(o, d, v00, v01, v10, t, n) && t <= maxDist && t < out.t)
+            {
+                out.t = t;
+                out.normal = n;
+                found = true;
+            }
+            if (RayTriangle(o, d, v01, v11, v10, t, n) && t <= maxDist && t < out.t)
+            {
+                out.t = t;
+                out.normal = n;
+                found = true;
+            }
+        }
+    return found;
+}
+
 PxRigidActor* ActorOfObject(const btCollisionObject* o)
 {
     if (o->getUserIndex() == kActorObject)
@@ -348,6 +437,7 @@ PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, cons
         worldNormal = true;
         break;
     case PxGeometryType::eTRIANGLEMESH: found = RayTriangleMesh(o, d, geometry, maxDist, local, face, u, v); break;
+    case PxGeometryType::eHEIGHTFIELD: found = RayHeightField(o, d, geometry, maxDist, local); break;
     default: break;
     }
     if (!found)
