@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,33 @@ const bool s_PhysicsClasses = [] {
     return true;
 }();
 
+// Records "<object>.<message> <other object>" for the physics messages it gets, with the collision.
+class CollisionProbe : public ObjectApiTests::VZ
+{
+    KORVO_SCRIPT_CLASS(CollisionProbe, ObjectApiTests::VZ)
+public:
+    static inline std::vector<std::string> s_Log;
+    static inline std::vector<Ref<S::Collision>> s_Collisions;
+    void OnCollisionEnter(Ref<S::Collision> collision)
+    {
+        s_Collisions.push_back(collision);
+        s_Log.push_back(Name() + ".OnCollisionEnter " +
+                        (collision.Get() != nullptr ? collision->get_gameObject()->get_name().ToUTF8() : "null"));
+    }
+    void OnTriggerEnter(Ref<S::Collider> other)
+    {
+        s_Log.push_back(Name() + ".OnTriggerEnter " + (other.Get() != nullptr ? other->get_gameObject()->get_name().ToUTF8() : "null"));
+    }
+
+private:
+    std::string Name() { return get_gameObject()->get_name().ToUTF8(); }
+};
+
+void RegisterPhysicsFrontGameClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.Class<CollisionProbe>("PhysicsFrontTests", "CollisionProbe").Messages();
+}
+
 template <class T>
 T& Native(const Ref<S::Object>& wrapper)
 {
@@ -51,6 +80,18 @@ T& Native(const Ref<S::Object>& wrapper)
 class PhysicsFrontTest : public ObjectApiTest
 {
 protected:
+    void SetUp() override
+    {
+        if (!ScriptRuntime::FindImage("PhysicsFrontGame.dll"))
+            ScriptRuntime::RegisterImage("PhysicsFrontGame.dll", &RegisterPhysicsFrontGameClasses);
+        ObjectApiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CollisionProbe::s_Log.clear();
+        CollisionProbe::s_Collisions.clear();
+        ObjectApiTest::TearDown();
+    }
     // A box of the size at the position, on the layer.
     Ref<S::BoxCollider> Box(const char* name, Vector3 position, int32_t layer = 0, Vector3 size = Vector3(1, 1, 1))
     {
@@ -249,6 +290,46 @@ TEST_F(PhysicsFrontTest, TheScriptCollisionIsTheReceiversView)
             enumerated += points->Current() != nullptr;
         EXPECT_EQ(enumerated, 2);
     }
+}
+
+TEST_F(PhysicsFrontTest, ScriptsOnBothSidesOfARealContactGetTheirCollision)
+{
+    Ref<S::BoxCollider> floor = Box("Floor", Vector3(0, 0, 0), 0, Vector3(10, 1, 10));
+    floor->get_gameObject()->AddComponent<CollisionProbe>();
+    Ref<S::GameObject> faller = Make("Faller");
+    faller->get_transform()->set_position(Vector3(0, 1.6f, 0));
+    Ref<S::BoxCollider> fallerBox = ScriptPhysicsWorld::AddBox(faller);
+    Ref<S::Rigidbody> body = faller->AddComponent<S::Rigidbody>();
+    faller->AddComponent<CollisionProbe>();
+    Ref<S::GameObject> zone = Make("Zone");
+    zone->get_transform()->set_position(Vector3(5, 5, 5));
+    Ref<S::BoxCollider> zoneBox = ScriptPhysicsWorld::AddBox(zone);
+    Native<::Collider>(zoneBox).SetIsTrigger(true);
+    zone->AddComponent<CollisionProbe>();
+
+    for (int i = 0; i < 100 && CollisionProbe::s_Collisions.size() < 2; ++i)
+        world.physics->FixedUpdate();
+    ASSERT_EQ(CollisionProbe::s_Log.size(), 2u);
+    EXPECT_EQ(CollisionProbe::s_Log, (std::vector<std::string>{"Floor.OnCollisionEnter Faller", "Faller.OnCollisionEnter Floor"}))
+        << "the static side 0 first";
+    // The floor's view: the other side's body; the faller's: the static floor's collider.
+    Ref<S::Collision> atFloor = CollisionProbe::s_Collisions[0], atFaller = CollisionProbe::s_Collisions[1];
+    EXPECT_EQ(atFloor->get_other().Get(), body.Get());
+    EXPECT_EQ(atFloor->get_collider().Get(), fallerBox.Get());
+    EXPECT_EQ(atFaller->get_other().Get(), floor.Get());
+    EXPECT_EQ(atFaller->get_rigidbody().Get(), nullptr);
+    ASSERT_GT(atFaller->get_contacts()->GetLength(), 0u);
+    const S::ContactPoint& point = (*atFaller->get_contacts())[0];
+    EXPECT_EQ(point.m_ThisColliderInstanceID, fallerBox->GetInstanceID());
+    EXPECT_EQ(point.m_OtherColliderInstanceID, floor->GetInstanceID());
+    EXPECT_GT(point.get_normal().y, 0.9f) << "from the floor towards the faller";
+    EXPECT_LT(atFaller->get_relativeVelocity().y, 0) << "falling onto the floor";
+
+    // The body enters the trigger: both get OnTriggerEnter with the other's collider.
+    Native<::Rigidbody>(body).SetPosition(Vector3f(5, 5, 5));
+    world.physics->FixedUpdate();
+    EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Zone.OnTriggerEnter Faller"), 1);
+    EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Faller.OnTriggerEnter Zone"), 1);
 }
 
 TEST_F(PhysicsFrontTest, RecordsWithReferencesRefuseMarshallingWithTheirTexts)
