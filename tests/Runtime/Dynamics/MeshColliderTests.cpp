@@ -279,6 +279,14 @@ TEST(MeshColliderTest, RaysHitCookedTrianglesWithTheirFaceAndTextureCoordinate)
     MeshColliderWorld::TransformOf(*mirroredObject).SetLocalScale(Vector3f(-1, 1, 1));
     MeshCollider* mirrored = world.AddMeshCollider(*mirroredObject, floor, false);
     ASSERT_TRUE(plain->UsesSharedMesh() && wide->UsesSharedMesh() && !mirrored->UsesSharedMesh());
+    // The same floor as a strip (0, 2, 1, 3): converted to the list (0, 2, 1), (1, 2, 3) first.
+    Mesh* strip = world.Own(ProduceObject<Mesh>());
+    const Vector3f corners[] = {{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+    const uint32_t stripIndices[] = {0, 2, 1, 3};
+    strip->SetVertices(corners, 4);
+    strip->SetIndices(stripIndices, 4, 0, kPrimitiveTriangleStrip);
+    strip->SetUv(0, uvs, 4);
+    MeshCollider* stripped = world.AddMeshCollider(*world.MakeObject(Vector3f(300, 0, 0)), strip, false);
 
     struct Case
     {
@@ -291,6 +299,8 @@ TEST(MeshColliderTest, RaysHitCookedTrianglesWithTheirFaceAndTextureCoordinate)
         {{3, 5, 1}, plain, 1, {0.8f, 0.6f}},
         {{104, 5, 2}, wide, 1, {0.7f, 0.6f}},
         {{197, 5, 1}, mirrored, 1, {0.8f, 0.6f}},
+        {{298, 5, -1}, stripped, 0, {0.3f, 0.4f}},
+        {{303, 5, 1}, stripped, 1, {0.8f, 0.6f}},
     };
     for (const Case& c : cases)
     {
