@@ -35,6 +35,17 @@ int Frame()
     return s_Frame;
 }
 
+// Every time is s_Now, the frame count s_Frame.
+void InstallTestClock()
+{
+    DelayedCallClock clock;
+    clock.currentTime = &Now;
+    clock.fixedTime = &Now;
+    clock.frameTime = &Now;
+    clock.frameCount = &Frame;
+    SetDelayedCallClock(clock);
+}
+
 std::vector<std::string> s_Calls;
 int s_Cleanups = 0;
 M* s_Manager = nullptr;
@@ -57,12 +68,7 @@ protected:
         s_Frame = 5;
         s_Calls.clear();
         s_Cleanups = 0;
-        DelayedCallClock clock;
-        clock.currentTime = &Now;
-        clock.fixedTime = &Now;
-        clock.frameTime = &Now;
-        clock.frameCount = &Frame;
-        SetDelayedCallClock(clock);
+        InstallTestClock();
         s_Manager = ProduceObject<M>();
         SetManagerPtrInContext(kDelayedCallManager, s_Manager);
         m_Owner = MakeObject("owner");
@@ -332,12 +338,7 @@ void ReplaceTimeThenSchedule(Object* object, void*)
 }
 void InstallClockThenSchedule(Object* object, void*)
 {
-    DelayedCallClock clock;
-    clock.currentTime = &Now;
-    clock.fixedTime = &Now;
-    clock.frameTime = &Now;
-    clock.frameCount = &Frame;
-    SetDelayedCallClock(clock);
+    InstallTestClock();
     s_Manager->CallDelayed(&Say, PPtr<Object>(object), 0, const_cast<char*>("test clock"), 0, nullptr, M::kCallInFrame);
     SetDelayedCallClock(DelayedCallClock());
 }
