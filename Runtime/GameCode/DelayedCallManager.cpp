@@ -213,7 +213,7 @@ DelayedCallManager::Container::iterator DelayedCallManager::Insert(Callback& cal
 
 DelayedCallManager::QueuedCall& DelayedCallManager::AppendQueued()
 {
-    if (m_QueueEnd - m_QueueFront == m_Ring.size())
+    if (m_Ring.empty() || m_QueueEnd - m_QueueFront > m_RingMask)
     {
         // Each running index keeps its entry: the live range is copied to the same indices of the
         // larger ring.
@@ -221,6 +221,7 @@ DelayedCallManager::QueuedCall& DelayedCallManager::AppendQueued()
         for (size_t i = m_QueueFront; i < m_QueueEnd; ++i)
             ring[i & (ring.size() - 1)] = Queued(i);
         m_Ring.swap(ring);
+        m_RingMask = m_Ring.size() - 1;
     }
     return Queued(m_QueueEnd++);
 }

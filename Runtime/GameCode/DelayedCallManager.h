@@ -170,8 +170,9 @@ private:
     void CountPasses(int mode, int delta);
     bool MayRunQueued(const QueuedCall& call, int passMask, double now, int frame) const;
     void DropQueuedFront();
-    QueuedCall& Queued(size_t index) { return m_Ring[index & (m_Ring.size() - 1)]; }
-    const QueuedCall& Queued(size_t index) const { return m_Ring[index & (m_Ring.size() - 1)]; }
+    // The ring's mask is kept: its size would be a division by the entry's size at every access.
+    QueuedCall& Queued(size_t index) { return m_Ring.data()[index & m_RingMask]; }
+    const QueuedCall& Queued(size_t index) const { return m_Ring.data()[index & m_RingMask]; }
     QueuedCall& AppendQueued();
     static Callback AsCallback(const QueuedCall& queued);
     // Calls visit(call, inSet, setPosition, queueIndex) for every pending call in order; visit may
@@ -187,6 +188,7 @@ private:
     int m_PassCount;
     uint64_t m_NextSequence = 0;
     std::vector<QueuedCall> m_Ring; // empty or a power of two in size
+    size_t m_RingMask = 0;          // its size - 1 (0 while empty)
     size_t m_QueueFront = 0;
     size_t m_QueueEnd = 0;
     size_t m_NextFrameLive = 0; // entries with a callback
