@@ -26,6 +26,7 @@
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -111,9 +112,10 @@ struct ExternalResource
 
 // With resources: a resources container holding each (path, text) as a text asset, and each
 // external resource as a reference into its file.
+// With `audio` the settings hold an audio manager of the default settings, so the player runs audio.
 bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, const std::vector<std::string>& scenes,
                          const char* productName, const std::vector<std::pair<std::string, std::string>>& resources = {},
-                         const std::vector<ExternalResource>& externals = {})
+                         const std::vector<ExternalResource>& externals = {}, bool audio = false)
 {
     PlayerSettings* player = ProduceObject<PlayerSettings>();
     InputManager* input = ProduceObject<InputManager>();
@@ -126,6 +128,9 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     DelayedCallManager* delayedCalls = ProduceObject<DelayedCallManager>();
     ScriptMapper* shaders = ProduceObject<ScriptMapper>();
     std::vector<Object*> managers = {player, input, tags, graphics, time, build, quality, onLoad, delayedCalls, shaders};
+    AudioManager* audioManager = audio ? ProduceObject<AudioManager>() : nullptr;
+    if (audio)
+        managers.push_back(audioManager);
     for (Object* manager : managers)
         if (manager == nullptr)
         {
@@ -139,6 +144,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     tags->RegisterTag(kDefaultScenePickupTag, "Pickup");
     tags->RegisterLayer(unsigned(kDefaultScenePropsLayer), "Props");
     time->Reset();
+    if (audioManager != nullptr)
+        audioManager->Reset();
     graphics->SmartReset();
     quality->Reset();
     // The current level as a phone's: one shadow cascade over the scene's reach, no multisampling.
@@ -199,6 +206,8 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     writer.AddObject(*onLoad, kRuntimeInitializeOnLoadManager + 1);
     writer.AddObject(*delayedCalls, kDelayedCallManager + 1);
     writer.AddObject(scripts, kZamoManager + 1);
+    if (audioManager != nullptr)
+        writer.AddObject(*audioManager, kAudioManager + 1);
     bool ok = Write(writer, dataFolder, kGlobalGameManagersPath);
 
     PreloadData* preload = ProduceObject<PreloadData>();
@@ -278,7 +287,8 @@ int main(int argc, char** argv)
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
                                  StartupConfigResources(),
                                  {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile, FontAssetGenerator::kFontAssetPathID,
-                                   {FontAssetGenerator::kFontAssetScriptPathID}}}) &&
+                                   {FontAssetGenerator::kFontAssetScriptPathID}}},
+                                 true) &&
              WriteStartupFont(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
     }
     DestroySingleObject(scripts);
