@@ -65,13 +65,27 @@ Ref<GameObject> Root(BuiltScreen& screen, const char* name)
 }
 
 Ref<ReravUveruv::UI::Button> Button(BuiltScreen& screen, const std::string& key, const char* name, const Ref<GameObject>& parent,
-                                    Vector2 anchor, Vector2 offset, Vector2 size, const ScreenStyle& style, Color color = kButtonColor,
-                                    const char* label = "")
+                                    Vector2 anchor, Vector2 offset, Vector2 size, const ScreenStyle& style, Color color = kButtonColor)
 {
-    const Ref<GameObject> go = NewButton(name, parent, label, color, style);
+    const Ref<GameObject> go = NewButton(name, parent, "", color, style);
     Place(go, anchor, offset, size);
     screen.named[key] = go;
     return go->GetComponent<ReravUveruv::UI::Button>();
+}
+
+// A panel root of the class with its sheet, a rect of the colour at that place of the root.
+template <class T>
+Ref<GameObject> SheetPanel(BuiltScreen& screen, const char* name, Ref<T>& panel, Vector2 anchor, Vector2 offset, Vector2 size,
+                           Color color)
+{
+    panel = Root(screen, name)->AddComponent<T>();
+    return Box("Sheet", screen.root, anchor, offset, size, &color);
+}
+
+// The close button at the top right corner of a sheet.
+Ref<ReravUveruv::UI::Button> CloseButton(BuiltScreen& screen, const Ref<GameObject>& sheet, const ScreenStyle& style)
+{
+    return Button(screen, "Close", "Close", sheet, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16), style, Color(0.7f, 0.2f, 0.2f, 1));
 }
 
 // A stretched rect under the parent with its canvas group, named into the screen.
@@ -279,10 +293,9 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
 BuiltScreen BuildMenuPanel(const ScreenStyle& style)
 {
     BuiltScreen screen;
-    const Ref<GameObject> root = Root(screen, "Menu");
-    const Ref<MenuPanel> menu = root->AddComponent<MenuPanel>();
-    const Color back(0.06f, 0.09f, 0.16f, 0.92f);
-    const Ref<GameObject> sheet = Box("Sheet", root, Vector2(0, 0.5f), Vector2(50, 0), Vector2(100, 320), &back);
+    Ref<MenuPanel> menu;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Menu", menu, Vector2(0, 0.5f), Vector2(50, 0), Vector2(100, 320), Color(0.06f, 0.09f, 0.16f, 0.92f));
     const struct
     {
         MenuPanel::ButtonRef MenuPanel::*field;
@@ -322,17 +335,15 @@ BuiltScreen BuildSettingsPanel(const ScreenStyle& style)
 {
     namespace UIL = ReravUveruv::UI;
     BuiltScreen screen;
-    const Ref<GameObject> root = Root(screen, "Settings");
-    const Ref<SettingsPanel> settings = root->AddComponent<SettingsPanel>();
-    const Color back(0.06f, 0.09f, 0.16f, 0.95f);
-    const Ref<GameObject> sheet = Box("Sheet", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), &back);
+    Ref<SettingsPanel> settings;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Settings", settings, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), Color(0.06f, 0.09f, 0.16f, 0.95f));
     const Ref<ReravUveruv::CanvasGroup> reveal = NamedGroup(screen, "Reveal", sheet);
     settings->revealGroup = reveal;
     const Ref<GameObject> content = reveal->get_gameObject();
     const Vector2 top(0.5f, 1), wide(140, 18);
 
-    settings->closeButton = Button(screen, "Close", "Close", content, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16), style,
-                                   Color(0.7f, 0.2f, 0.2f, 1));
+    settings->closeButton = CloseButton(screen, content, style);
     settings->volumeLabel = NamedLabel(screen, "VolumeLabel", content, Vector2(0, -34), wide, style);
     const Ref<GameObject> volume = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
     volume->set_name(String("Volume"));
@@ -378,13 +389,11 @@ BuiltScreen BuildSettingsPanel(const ScreenStyle& style)
 BuiltScreen BuildCreditsPanel(const ScreenStyle& style)
 {
     BuiltScreen screen;
-    const Ref<GameObject> root = Root(screen, "Credits");
-    const Ref<CreditsPanel> credits = root->AddComponent<CreditsPanel>();
-    const Color back(0.04f, 0.05f, 0.09f, 0.97f);
-    const Ref<GameObject> sheet = Box("Sheet", root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), &back);
+    Ref<CreditsPanel> credits;
+    const Ref<GameObject> sheet =
+        SheetPanel(screen, "Credits", credits, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(160, 300), Color(0.04f, 0.05f, 0.09f, 0.97f));
     NamedLabel(screen, "Lines", sheet, Vector2(0, -60), Vector2(140, 80), style, "Korvo");
-    credits->closeButton = Button(screen, "Close", "Close", sheet, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16), style,
-                                  Color(0.7f, 0.2f, 0.2f, 1));
+    credits->closeButton = CloseButton(screen, sheet, style);
     return screen;
 }
 
