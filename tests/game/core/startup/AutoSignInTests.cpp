@@ -260,9 +260,11 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_TRUE(Has("PerformanceManager.EnsureExists"));
     EXPECT_EQ(0u, BaseUrl().find(kContent)) << "the bundle manager started on the configuration's asset host: " << BaseUrl();
     EXPECT_FALSE(Game::AssetBundleManager::get_instance()->Downloads().empty()) << "the manifest asked for";
+    // The manifest's own request may reach the transport during these frames; nothing of the sign-in may.
     const size_t beforeSignIn = Transport().Count();
     loop->Frames(3);
-    EXPECT_EQ(beforeSignIn, Transport().Count()) << "sign-in waits for the bundles";
+    for (size_t i = beforeSignIn; i < Transport().Count(); ++i)
+        EXPECT_EQ(std::string::npos, Transport().At(i).url.find(kAccounts)) << "sign-in waits for the bundles: " << Transport().At(i).url;
     EXPECT_FALSE(Locked());
 
     BundlesReady();
