@@ -161,6 +161,11 @@ TEST_F(PhysicsFrontTest, QueriesKeepTheDirectionRuleAndTheDefaults)
                                      S::QueryTriggerInteraction::Ignore));
     EXPECT_TRUE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10, S::kDefaultRaycastLayers,
                                     S::QueryTriggerInteraction::Collide));
+    // By default the global setting decides.
+    world.physics->SetQueriesHitTriggers(false);
+    EXPECT_FALSE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10));
+    world.physics->SetQueriesHitTriggers(true);
+    EXPECT_TRUE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10));
     (void)far;
 }
 
