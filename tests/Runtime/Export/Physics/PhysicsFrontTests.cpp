@@ -337,6 +337,25 @@ TEST_F(PhysicsFrontTest, ScriptsOnBothSidesOfARealContactGetTheirCollision)
     EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Faller.OnTriggerEnter Zone"), 1);
 }
 
+// The debris: bodies falling onto a static floor, a script on each getting OnCollisionEnter.
+TEST_F(PhysicsFrontTest, ScriptsOnEachDebrisBoxGetOnCollisionEnterFromTheFloor)
+{
+    Ref<S::BoxCollider> floor = Box("Floor", Vector3(0, -0.5f, 0), 0, Vector3(40, 1, 40));
+    for (int i = 0; i < 5; ++i)
+    {
+        Ref<S::GameObject> piece = Make("Debris");
+        piece->get_transform()->set_position(Vector3(float(i) * 2, 2 + float(i), 3));
+        ScriptPhysicsWorld::AddBox(piece, Vector3(0.5f, 0.5f, 0.5f));
+        piece->AddComponent<S::Rigidbody>();
+        piece->AddComponent<CollisionProbe>();
+    }
+    for (int i = 0; i < 150; ++i)
+        world.physics->FixedUpdate();
+    EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Debris.OnCollisionEnter Floor"), 5);
+    for (const Ref<S::Collision>& collision : CollisionProbe::s_Collisions)
+        EXPECT_EQ(collision->get_collider().Get(), floor.Get());
+}
+
 TEST_F(PhysicsFrontTest, RecordsWithReferencesRefuseMarshallingWithTheirTexts)
 {
     struct Case
