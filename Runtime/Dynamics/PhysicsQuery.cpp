@@ -20,10 +20,12 @@ constexpr PxU32 kQueryFlagsAll =
     PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER | PxQueryFlag::ePOSTFILTER;
 
 PhysXRaycast* s_Raycast = nullptr;
+} // namespace
 
+float KitQueryDistance(float distance) { return std::isinf(distance) && distance > 0 ? kLargestDistance : distance; }
 
-float KitDistance(float distance) { return std::isinf(distance) && distance > 0 ? kLargestDistance : distance; }
-
+namespace
+{
 // Appends every touch the kit hands over to the results.
 struct RaycastCallback : PxRaycastCallback
 {
@@ -170,7 +172,7 @@ bool PhysicsQuery::Raycast(const Ray& ray, float maxDistance, RaycastHit& out, i
         return false;
     CastFilter filter(PxQueryHitType::eBLOCK, std::uint32_t(layerMask), QueriesHitTriggers(queryTriggerInteraction));
     PxRaycastBuffer buffer;
-    scene->raycast(ToPx(ray.m_Origin), ToPx(ray.m_Direction), KitDistance(maxDistance), buffer, kHitFlagsAll,
+    scene->raycast(ToPx(ray.m_Origin), ToPx(ray.m_Direction), KitQueryDistance(maxDistance), buffer, kHitFlagsAll,
                    PxQueryFilterData(PxFilterData(), kQueryFlagsAll), &filter);
     if (!buffer.hasBlock)
         return false;
@@ -187,7 +189,7 @@ const std::vector<RaycastHit>& PhysicsQuery::RaycastAll(const Ray& ray, float ma
         return m_Results;
     CastFilter filter(PxQueryHitType::eTOUCH, std::uint32_t(layerMask), QueriesHitTriggers(queryTriggerInteraction));
     RaycastCallback callback(m_TouchBuffer, kTouchBufferSize, m_Results);
-    scene->raycast(ToPx(ray.m_Origin), ToPx(ray.m_Direction), KitDistance(maxDistance), callback, kHitFlagsAll,
+    scene->raycast(ToPx(ray.m_Origin), ToPx(ray.m_Direction), KitQueryDistance(maxDistance), callback, kHitFlagsAll,
                    PxQueryFilterData(PxFilterData(), kQueryFlagsAll), &filter);
     return m_Results;
 }

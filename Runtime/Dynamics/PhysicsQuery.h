@@ -31,6 +31,8 @@ private:
 
 // The trigger rule: the global setting for 0, never for 1, always for 2.
 bool QueriesHitTriggers(int queryTriggerInteraction);
+// The distance a query hands the kit: +infinity becomes the largest float.
+float KitQueryDistance(float distance);
 // A kit hit as an engine hit: the shape's collider, the point, normal and distance, the face on a
 // triangle mesh (else -1) and the barycentric coordinates.
 void PxLocationHitToRaycastHit(const physx::PxRaycastHit& kitHit, RaycastHit& out);

@@ -340,6 +340,13 @@ TEST(PxCookingTest, TriangleMeshesKeepTheirOrderAndFlip)
     desc.triangles = {past, 1, 6};
     MemoryStream stream(nullptr, 0);
     EXPECT_FALSE(cooking->cookTriangleMesh(desc, stream));
+    // Neither does a non-finite point.
+    std::vector<PxVec3> odd = kTetra;
+    odd[2].y = std::numeric_limits<float>::infinity();
+    desc.points = {odd.data(), 4, 12};
+    desc.triangles = {indices, 3, 6};
+    MemoryStream oddStream(nullptr, 0);
+    EXPECT_FALSE(cooking->cookTriangleMesh(desc, oddStream));
     cooking->release();
 
     PxHeightFieldSample samples[6];

@@ -4,6 +4,7 @@
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
 
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Modules/ModuleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 void InitializeModule_Physics();
 void CleanupModule_Physics();
+void RegisterModule_Physics();
 
 namespace
 {
@@ -70,6 +72,19 @@ TEST_F(PhysicsModuleTest, SetUpInstallsTheModuleAndCleanUpRemovesIt)
     ASSERT_NE(GetIPhysics(), nullptr);
     GetIPhysics()->DeleteMemoryStream(nullptr);
     EXPECT_EQ(GetIPhysics()->ConvertContactToZamo(nullptr), nullptr);
+
+    // Registered with the module manager, its set-up installs the interface and its clean-up removes it.
+    CleanupModule_Physics();
+    ModuleManager& modules = ModuleManager::Get();
+    modules.ResetForTests();
+    RegisterModule_Physics();
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    modules.m_Setup.Invoke();
+    EXPECT_NE(GetIPhysics(), nullptr);
+    modules.m_Cleanup.Invoke();
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    modules.ResetForTests();
+    InitializeModule_Physics();
 }
 
 TEST_F(PhysicsModuleTest, ForwardsToTheBodiesAndTheManager)

@@ -91,6 +91,11 @@ TEST_F(PhysicsQueryTest, ClosestAndAllHitsFollowLayersTriggersAndTheInsideRule)
     EXPECT_EQ(hit.collider, far);
     for (const RaycastHit& h : All(inside, kInf, -1, 1))
         EXPECT_NE(h.collider, near);
+    // An unlimited distance reaches the kit as the largest float; finite ones as they are.
+    EXPECT_EQ(KitQueryDistance(kInf), 3.4028235e38f);
+    EXPECT_EQ(KitQueryDistance(12.5f), 12.5f);
+    EXPECT_EQ(KitQueryDistance(-kInf), -kInf);
+
     RaycastHit untouched;
     untouched.distance = 77;
     EXPECT_FALSE(Raycasts().Raycast(ray, 4, -1, 1, untouched));

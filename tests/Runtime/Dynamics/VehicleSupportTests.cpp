@@ -316,14 +316,30 @@ TEST_F(ClothingSceneTest, StepsWithTheFrameDeltaReadsBackAlwaysAndGoesWhenEmpty)
     CountingCloth cloth;
     PhysicsManager::AddToClothingScene(&cloth);
 
+    // A falling kit body in the clothing scene shows whether a frame stepped it.
+    PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
+    PxMaterial* material = sdk->createMaterial(0.5f, 0.5f, 0);
+    PxRigidDynamic* probe = sdk->createRigidDynamic(PxTransform(PxVec3(0, 10, 0)));
+    ASSERT_NE(probe->createShape(PxSphereGeometry(0.5f), *material), nullptr);
+    scene->addActor(*probe);
+
     SetIsWorldPlaying(true);
-    Frame(0); // paused: no step, but the buffers are read back
+    Frame(0.02);
+    time->SetTimeScale(0);
+    Frame(0.02); // paused: a zero delta, no step, but the buffers are read back
+    ASSERT_EQ(time->GetDeltaTime(), 0.0f);
     physics->UpdateCloths();
     EXPECT_EQ(cloth.readBacks, 1);
+    EXPECT_EQ(probe->getGlobalPose().p.y, 10.0f);
+    time->SetTimeScale(1);
     Frame(0.02);
     physics->UpdateCloths();
     EXPECT_EQ(cloth.readBacks, 2);
+    EXPECT_LT(probe->getGlobalPose().p.y, 10.0f);
     EXPECT_TRUE(PhysicsManager::HasClothingScene());
+    scene->removeActor(*probe);
+    probe->release();
+    material->release();
 
     PhysicsManager::RemoveFromClothingScene(&cloth);
     physics->UpdateCloths(); // an empty clothing scene is released

@@ -161,6 +161,11 @@ TEST_F(PhysicsFrontTest, QueriesKeepTheDirectionRuleAndTheDefaults)
                                      S::QueryTriggerInteraction::Ignore));
     EXPECT_TRUE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10, S::kDefaultRaycastLayers,
                                     S::QueryTriggerInteraction::Collide));
+    // By default the global setting decides.
+    world.physics->SetQueriesHitTriggers(false);
+    EXPECT_FALSE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10));
+    world.physics->SetQueriesHitTriggers(true);
+    EXPECT_TRUE(S::Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 10));
     (void)far;
 }
 
@@ -330,6 +335,25 @@ TEST_F(PhysicsFrontTest, ScriptsOnBothSidesOfARealContactGetTheirCollision)
     world.physics->FixedUpdate();
     EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Zone.OnTriggerEnter Faller"), 1);
     EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Faller.OnTriggerEnter Zone"), 1);
+}
+
+// The debris: bodies falling onto a static floor, a script on each getting OnCollisionEnter.
+TEST_F(PhysicsFrontTest, ScriptsOnEachDebrisBoxGetOnCollisionEnterFromTheFloor)
+{
+    Ref<S::BoxCollider> floor = Box("Floor", Vector3(0, -0.5f, 0), 0, Vector3(40, 1, 40));
+    for (int i = 0; i < 5; ++i)
+    {
+        Ref<S::GameObject> piece = Make("Debris");
+        piece->get_transform()->set_position(Vector3(float(i) * 2, 2 + float(i), 3));
+        ScriptPhysicsWorld::AddBox(piece, Vector3(0.5f, 0.5f, 0.5f));
+        piece->AddComponent<S::Rigidbody>();
+        piece->AddComponent<CollisionProbe>();
+    }
+    for (int i = 0; i < 150; ++i)
+        world.physics->FixedUpdate();
+    EXPECT_EQ(std::count(CollisionProbe::s_Log.begin(), CollisionProbe::s_Log.end(), "Debris.OnCollisionEnter Floor"), 5);
+    for (const Ref<S::Collision>& collision : CollisionProbe::s_Collisions)
+        EXPECT_EQ(collision->get_collider().Get(), floor.Get());
 }
 
 TEST_F(PhysicsFrontTest, RecordsWithReferencesRefuseMarshallingWithTheirTexts)
