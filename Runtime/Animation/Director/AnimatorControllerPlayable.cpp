@@ -123,8 +123,23 @@ void AnimatorControllerPlayable::SetOverrideController(AnimatorOverrideControlle
     GenerateGraph();
 }
 
+void AnimatorControllerPlayable::RunPending()
+{
+    const Pending pending = m_Pending;
+    m_Pending = kPendingNone;
+    if (pending == kPendingMemory)
+        RebuildMemory();
+    else if (pending == kPendingGraph)
+        GenerateGraph();
+}
+
 void AnimatorControllerPlayable::RebuildMemory()
 {
+    if (m_Updating)
+    {
+        m_Pending = kPendingMemory;
+        return;
+    }
     ClearMemory();
     const an::ControllerConstant* constant = m_Controller != nullptr ? m_Controller->GetAsset() : nullptr;
     if (constant != nullptr)
@@ -175,6 +190,11 @@ void AnimatorControllerPlayable::ReleaseGraph()
 
 void AnimatorControllerPlayable::GenerateGraph()
 {
+    if (m_Updating)
+    {
+        m_Pending = std::max(m_Pending, kPendingGraph);
+        return;
+    }
     ReleaseGraph();
     const an::ControllerConstant* constant = m_Memory.m_ControllerConstant;
     if (m_Controller == nullptr || constant == nullptr || m_Memory.m_ControllerMemory == nullptr)
@@ -778,9 +798,17 @@ void AnimatorControllerPlayable::PrepareFrame(const FrameData& data, Playable*, 
 
 void AnimatorControllerPlayable::UpdateGraph(float deltaTime)
 {
-    const an::ControllerConstant* constant = m_Memory.m_ControllerConstant;
-    if (constant == nullptr || m_Memory.m_ControllerMemory == nullptr || m_LayerTransitionMixers.empty())
+    if (m_Updating || !IsInitialized() || m_LayerTransitionMixers.empty())
         return;
+    m_Updating = true;
+    UpdateStateMachines(deltaTime);
+    m_Updating = false;
+    RunPending();
+}
+
+void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
+{
+    const an::ControllerConstant* constant = m_Memory.m_ControllerConstant;
     an::ControllerWorkspace& workspace = *m_Memory.m_ControllerWorkspace;
     an::ControllerMemory& memory = *m_Memory.m_ControllerMemory;
     if (workspace.m_BoolTriggerFlags != nullptr)
@@ -827,8 +855,8 @@ void AnimatorControllerPlayable::UpdateGraph(float deltaTime)
         output.m_MotionSetPlayables = m_LayerTransitionMixers[i].data();
 
         sm::EvaluateStateMachine(machine, input, output, *memory.m_StateMachineMemory[i], machineWorkspace);
-        // A behaviour replaced or released the controller: its data is gone.
-        if (sm::IsDisabled(input) || m_Memory.m_ControllerConstant != constant)
+        // A behaviour replaced or released the controller: its rebuild waits for the return.
+        if (sm::IsDisabled(input))
             return;
     }
 

@@ -149,7 +149,8 @@ public:
         return m_StateMachineBehaviours;
     }
     const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourVectorDescription() const override;
-    bool IsInitialized() const override { return m_Memory.m_ControllerMemory != nullptr; }
+    // False while a rebuild waits for the running update to end.
+    bool IsInitialized() const override { return m_Memory.m_ControllerMemory != nullptr && m_Pending == kPendingNone; }
     StateMachineBehaviourPlayer& GetBehaviourPlayer() { return m_BehaviourPlayer; }
     // The animator's step after an evaluation: the state messages in message that this evaluation
     // produced, fired for every layer of every state machine in order while the playable stays
@@ -174,6 +175,19 @@ private:
     arkimo::statemachine::StateMachineMemory* LayerMachineMemory(int layer) const;
     const arkimo::statemachine::StateMachineConstant* LayerMachine(int layer) const;
     void ReleaseGraph();
+    void RunPending();
+    void UpdateStateMachines(float deltaTime);
+
+    // What a behaviour asked for while the state machines ran, done when the update ends: the
+    // evaluator still holds the memory and the playables.
+    enum Pending
+    {
+        kPendingNone,
+        kPendingGraph,
+        kPendingMemory,
+    };
+    Pending m_Pending = kPendingNone;
+    bool m_Updating = false;
 
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Memory;

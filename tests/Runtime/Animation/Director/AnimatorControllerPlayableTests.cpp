@@ -58,9 +58,24 @@ public:
     }
 };
 
+// Runs a test's action when its state machine is entered.
+class MachineEnter : public SMB
+{
+    KORVO_SCRIPT_CLASS(MachineEnter, SMB)
+public:
+    static inline std::function<void()> s_OnEnter;
+    void OnStateMachineEnter(ScriptAnimator, int32_t)
+    {
+        Record("machine enter");
+        if (s_OnEnter)
+            s_OnEnter();
+    }
+};
+
 void RegisterBehaviourClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StateRecorder>("Game", "StateRecorder").Messages();
+    image.Class<MachineEnter>("Game", "MachineEnter").Messages();
 }
 
 // The seven operations over a constant the test builds; never registered by the player.
@@ -136,12 +151,32 @@ protected:
         playable->DeallocateResourcesRecursive();
         playable->DestroyRecursive(playableAlloc);
         GlobalCallbacks::Get().logMessage.Unregister(&RecordLogLine);
+        MachineEnter::s_OnEnter = nullptr;
         for (::ViroZizuvadez* b : made)
             DestroySingleObject(b);
         DestroySingleObject(controller);
         ScriptComponentTest::TearDown();
     }
 
+    // A behaviour of the controller's, registered under a state (or state machine) of layer 0.
+    template <class T>
+    void AddBehaviour(std::vector<uint32_t> keys)
+    {
+        auto* source = ProduceObject<::ViroZizuvadez>();
+        source->SetClass(ScriptRuntime::ClassOf<T>());
+        source->AwakeFromLoad(AwakeFromLoadMode(4));
+        made.push_back(source);
+        const uint32_t position = uint32_t(controller->behaviours.size());
+        controller->behaviours.push_back(PPtr<::ViroZizuvadez>(source));
+        auto& d = controller->description;
+        for (uint32_t key : keys)
+        {
+            d.m_StateMachineBehaviourRanges.push_back({{key, 0}, {uint32_t(d.m_StateMachineBehaviourIndices.size()), 1}});
+            d.m_StateMachineBehaviourIndices.push_back(position);
+        }
+        std::sort(d.m_StateMachineBehaviourRanges.begin(), d.m_StateMachineBehaviourRanges.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     // Idle (clip 0) goes to Run (clip 1) on "Jump", over a quarter of Idle.
     void OneLayer()
     {
@@ -512,20 +547,8 @@ TEST_F(ControllerPlayableTest, AConstantNamingSomethingOutOfRangeIsRefusedWhenBu
 TEST_F(ControllerPlayableTest, BehavioursAreClonedAndHearEnterUpdateAndExitOverIdleToRun)
 {
     OneLayer();
-    auto* source = ProduceObject<::ViroZizuvadez>();
-    source->SetClass(ScriptRuntime::ClassOf<StateRecorder>());
-    source->AwakeFromLoad(AwakeFromLoadMode(4));
-    made.push_back(source);
-    controller->behaviours.push_back(PPtr<::ViroZizuvadez>(source));
-    for (const char* state : {"Base Layer.Idle", "Base Layer.Run"})
-    {
-        auto& d = controller->description;
-        d.m_StateMachineBehaviourRanges.push_back({{Hash(state), 0}, {uint32_t(d.m_StateMachineBehaviourIndices.size()), 1}});
-        d.m_StateMachineBehaviourIndices.push_back(0);
-    }
-    std::sort(controller->description.m_StateMachineBehaviourRanges.begin(),
-              controller->description.m_StateMachineBehaviourRanges.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    AddBehaviour<StateRecorder>({Hash("Base Layer.Idle"), Hash("Base Layer.Run")});
+    ::ViroZizuvadez* source = made.back();
     playable->SetAnimatorController(controller);
     playable->SetupStateMachineBehaviours(nullptr);
     ASSERT_EQ(1u, playable->GetStateMachineBehaviours().size());
@@ -561,4 +584,37 @@ TEST_F(ControllerPlayableTest, BehavioursAreClonedAndHearEnterUpdateAndExitOverI
     EXPECT_TRUE(playable->GetStateMachineBehaviours().empty());
     EXPECT_EQ(nullptr, Object::IDToPointer(cloneID)) << "the clone is destroyed";
     EXPECT_NE(nullptr, Object::IDToPointer(source->GetInstanceID())) << "the controller's own stays";
+}
+
+TEST_F(ControllerPlayableTest, ABehaviourReplacingTheControllerWhileTheMachinesRunEndsTheUpdateSafely)
+{
+    // Idle goes through the entry of sub-machine "Sub" to Run on "Jump".
+    StateMachineRecipe machine;
+    machine.AddState("Idle", 0).transitions.push_back({sm::kSelectorStateEncoding, {{sm::kConditionModeIf, "Jump"}}, 0.25f});
+    machine.AddState("Run", 1);
+    StateMachineRecipe::Selector entry;
+    entry.fullPathID = Hash("Sub");
+    entry.transitions.push_back({1, {}});
+    machine.selectors = {entry};
+    controller->constant = korvotest::BuildController({machine}, params, {1.0f}, alloc);
+    AddBehaviour<MachineEnter>({Hash("Sub")});
+    playable->SetAnimatorController(controller);
+    playable->SetupStateMachineBehaviours(nullptr);
+    Frame(0.1);
+    MachineEnter::s_OnEnter = [this] {
+        playable->SetAnimatorController(nullptr);
+        EXPECT_FALSE(playable->IsInitialized()) << "uninitialised at once";
+    };
+    playable->SetTrigger(int(Hash("Jump")));
+    Frame(0.1);
+    EXPECT_EQ(std::vector<std::string>{"machine enter"}, Calls());
+    EXPECT_FALSE(playable->IsInitialized());
+    EXPECT_EQ(nullptr, playable->GetLayerMixer()) << "memory and graph released after the update";
+    Frame(0.1); // nothing left to run
+
+    MachineEnter::s_OnEnter = nullptr;
+    playable->SetAnimatorController(controller);
+    ASSERT_TRUE(playable->IsInitialized());
+    Frame(0.1);
+    EXPECT_EQ(int32_t(Hash("Base Layer.Idle")), Current().fullPathHash) << "a fresh start";
 }
