@@ -3,6 +3,7 @@
 // layer under a mask. Memory and graph, the parameters' result codes, layer and state queries,
 // GotoState and its errors, the constant's check, behaviour clones and their messages.
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
+#include "tests/Shared/AnimatorClips.h"
 #include "tests/Shared/ArkimoController.h"
 
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
@@ -108,6 +109,8 @@ KORVO_IMPLEMENT_CLASS(TestController, false)
 
 const bool s_ExtraClasses = [] {
     ScriptComponentExtraClasses() = +[] {
+        RegisterClass_Motion();
+        RegisterClass_AnimationClip();
         RegisterClass_RuntimeAnimatorController();
         RegisterClass_TestController();
     };
@@ -123,6 +126,17 @@ void RecordLogLine(const std::string& message, const std::string&, int, bool)
 {
     LoggedLines().push_back(message);
 }
+
+// Engine clips for the set's slots: the state machine's clip playables then sample them.
+struct EngineClipSet : korvotest::FakeAnimationSet
+{
+    std::vector<AnimationClipAsset> assets;
+    using FakeAnimationSet::FakeAnimationSet;
+    const sm::PlayableAsset* GetClip(int32_t i) const override
+    {
+        return i >= 0 && size_t(i) < assets.size() ? &assets[i] : FakeAnimationSet::GetClip(i);
+    }
+};
 
 class ControllerPlayableTest : public ScriptComponentTest
 {
@@ -241,7 +255,7 @@ protected:
     memory::ChainedAllocator alloc;
     memory::ArkimoAllocator playableAlloc{kMemAnimation};
     Parameters params{{{"Jump", kValueTrigger}, {"Speed", kValueFloat}}, alloc};
-    korvotest::FakeAnimationSet set{{1.0f, 0.5f, 2.0f}};
+    EngineClipSet set{{1.0f, 0.5f, 2.0f}};
     TestController* controller = nullptr;
     AnimatorControllerPlayable* playable = nullptr;
     std::vector<::ViroZizuvadez*> made;
@@ -617,4 +631,74 @@ TEST_F(ControllerPlayableTest, ABehaviourReplacingTheControllerWhileTheMachinesR
     ASSERT_TRUE(playable->IsInitialized());
     Frame(0.1);
     EXPECT_EQ(int32_t(Hash("Base Layer.Idle")), Current().fullPathHash) << "a fresh start";
+}
+
+TEST_F(ControllerPlayableTest, TheGraphSamplesTheClipsOfTheStatesTheMachineRuns)
+{
+    // Idle's clip writes 7 and Run's 3 into the one float of the layout.
+    AnimationClip* idle = ProduceObject<AnimationClip>();
+    AnimationClip* run = ProduceObject<AnimationClip>();
+    korvotest::AnimatorClipRecipe recipe;
+    recipe.dense = {7.0f};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*idle, recipe));
+    recipe.dense = {3.0f};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*run, recipe));
+    set.assets = {AnimationClipAsset(idle), AnimationClipAsset(run)};
+    int16_t floatCurves[1] = {0};
+    animation::ClipBindings bindings;
+    bindings.floatCurveIndices = floatCurves;
+    AnimationClipBindingRecord records[] = {{idle, 1, &bindings}, {run, 1, &bindings}};
+
+    memory::ArkimoAllocator evalAlloc{kMemAnimation};
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValueFloat, 1, evalAlloc);
+    ValueArray* defaults = CreateValueArray(layout, evalAlloc);
+    animation::AnimationNodeState* state = animation::CreateAnimationNodeState(layout, false, false, true, evalAlloc);
+    AnimationPlayableEvaluationConstant constant;
+    constant.m_ValueArrayConstant = layout;
+    constant.m_DefaultValues = defaults;
+    constant.m_ClipBindings = records;
+    constant.m_ClipBindingCount = 2;
+    constant.m_UseBoundCurveCount = true;
+    AnimationPlayableEvaluationInput input;
+    auto evaluate = [&] {
+        AnimationPlayableEvaluationOutput output{state};
+        playable->AnimationPlayableAllocateRecursive(&constant);
+        playable->PreProcessAnimation(&constant, state);
+        AnimationPlayable::AnimationPlayableEvaluateBegin(constant, input, output);
+        playable->ProcessAnimation(constant, input, output);
+        AnimationPlayable::AnimationPlayableEvaluateEnd(constant, input, output);
+        return state->m_Values->m_FloatValues[0];
+    };
+
+    OneLayer();
+    playable->SetAnimatorController(controller);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(7.0f, evaluate()) << "Idle's clip";
+    AnimationMixerPlayable* transition = playable->GetLayerTransitionMixer(0);
+    auto* idleMixer = dynamic_cast<AnimationPlayable*>(transition->Playable::GetInput(0));
+    ASSERT_NE(nullptr, idleMixer);
+    auto* idleClip = dynamic_cast<AnimationClipPlayable*>(idleMixer->Playable::GetInput(0));
+    ASSERT_NE(nullptr, idleClip);
+    EXPECT_EQ(idle, idleClip->GetClip());
+    EXPECT_FLOAT_EQ(0.1f, idleClip->m_Time) << "the state machine's time reaches the clip playable";
+    EXPECT_EQ(Hash("Base Layer.Idle"), idleClip->m_StateInfo[2]);
+
+    playable->SetTrigger(int(Hash("Jump")));
+    Frame(0.1); // the transition starts
+    Frame(0.1);
+    ASSERT_TRUE(playable->IsInTransition(0));
+    const float blended = evaluate();
+    EXPECT_LT(3.0f, blended);
+    EXPECT_GT(7.0f, blended) << "both states during the transition";
+    for (int f = 0; f < 5; f++)
+        Frame(0.1);
+    EXPECT_FLOAT_EQ(3.0f, evaluate()) << "Run's clip once the transition ended";
+
+    playable->DeallocateResourcesRecursive();
+    animation::DestroyAnimationNodeState(state, evalAlloc);
+    DestroyValueArray(defaults, evalAlloc);
+    DestroyValueArrayConstant(layout, evalAlloc);
+    set.assets.clear();
+    DestroySingleObject(idle);
+    DestroySingleObject(run);
 }
