@@ -5,12 +5,10 @@
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/AnimatorClips.h"
 #include "tests/Shared/ArkimoController.h"
+#include "tests/Shared/TestAnimatorController.h"
 
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
-#include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/arkimo/animation/AvatarEvaluation.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 
 #include <gtest/gtest.h>
@@ -79,34 +77,6 @@ void RegisterBehaviourClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<MachineEnter>("Game", "MachineEnter").Messages();
 }
 
-// The seven operations over a constant the test builds; never registered by the player.
-class TestController : public RuntimeAnimatorController
-{
-    KORVO_DECLARE_OBJECT(TestController, RuntimeAnimatorController, 327)
-public:
-    TestController(MemLabelIdentifier label, ObjectCreationMode mode) : RuntimeAnimatorController(label, mode) {}
-
-    const animation::ControllerConstant* constant = nullptr;
-    Korvo::Animation::AnimationSetBindings bindings;
-    std::map<uint32_t, std::string> names;
-    std::vector<PPtr<::ViroZizuvadez>> behaviours;
-    StateMachineBehaviourVectorDescription description;
-
-    const animation::ControllerConstant* GetAsset() const override { return constant; }
-    const Korvo::Animation::AnimationSetBindings* GetAnimationSetBindings() const override { return &bindings; }
-    std::string StringFromID(uint32_t id) const override
-    {
-        auto it = names.find(id);
-        return it != names.end() ? it->second : std::string();
-    }
-    std::vector<PPtr<::ViroZizuvadez>> GetBehaviours() const override { return behaviours; }
-    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override
-    {
-        return &description;
-    }
-};
-KORVO_IMPLEMENT_CLASS(TestController, false)
-
 const bool s_ExtraClasses = [] {
     ScriptComponentExtraClasses() = +[] {
         RegisterClass_Motion();
@@ -126,17 +96,6 @@ void RecordLogLine(const std::string& message, const std::string&, int, bool)
 {
     LoggedLines().push_back(message);
 }
-
-// Engine clips for the set's slots: the state machine's clip playables then sample them.
-struct EngineClipSet : korvotest::FakeAnimationSet
-{
-    std::vector<AnimationClipAsset> assets;
-    using FakeAnimationSet::FakeAnimationSet;
-    const sm::PlayableAsset* GetClip(int32_t i) const override
-    {
-        return i >= 0 && size_t(i) < assets.size() ? &assets[i] : FakeAnimationSet::GetClip(i);
-    }
-};
 
 class ControllerPlayableTest : public ScriptComponentTest
 {
@@ -255,7 +214,7 @@ protected:
     memory::ChainedAllocator alloc;
     memory::ArkimoAllocator playableAlloc{kMemAnimation};
     Parameters params{{{"Jump", kValueTrigger}, {"Speed", kValueFloat}}, alloc};
-    EngineClipSet set{{1.0f, 0.5f, 2.0f}};
+    korvotest::EngineClipSet set{{1.0f, 0.5f, 2.0f}};
     TestController* controller = nullptr;
     AnimatorControllerPlayable* playable = nullptr;
     std::vector<::ViroZizuvadez*> made;
@@ -362,27 +321,29 @@ TEST_F(ControllerPlayableTest, ACurveDrivenParameterRefusesWritesAndReadsTheCurv
     EXPECT_EQ(0.0f, f) << "unchanged by the refused write";
 
     // The evaluation copies the curve's value into the parameter.
-    memory::ArkimoAllocator evalAlloc{kMemAnimation};
-    ValueArrayConstant* layout = CreateValueArrayConstant(kValueFloat, 1, evalAlloc);
-    ValueArray* defaults = CreateValueArray(layout, evalAlloc);
-    defaults->m_FloatValues[0] = 4.5f;
-    animation::AnimationNodeState* state = animation::CreateAnimationNodeState(layout, false, false, true, evalAlloc);
-    AnimationPlayableEvaluationConstant constant;
-    constant.m_ValueArrayConstant = layout;
-    constant.m_DefaultValues = defaults;
-    AnimationPlayableEvaluationInput input;
-    AnimationPlayableEvaluationOutput output{state};
+    // Idle's clip has the curve: the evaluation copies its value into the parameter.
+    AnimationClip* idle = ProduceObject<AnimationClip>();
+    korvotest::AnimatorClipRecipe recipe;
+    recipe.dense = {4.5f};
+    ASSERT_TRUE(korvotest::FillAnimatorClip(*idle, recipe));
+    set.assets = {AnimationClipAsset(idle)};
+    playable->SetAnimatorController(nullptr);
+    playable->SetAnimatorController(controller);
+    int16_t floatCurves[1] = {0};
+    animation::ClipBindings bindings;
+    bindings.floatCurveIndices = floatCurves;
+    AnimationClipBindingRecord records[] = {{idle, 1, &bindings}};
+    korvotest::FloatEvaluation evaluation(1);
+    evaluation.constant.m_ClipBindings = records;
+    evaluation.constant.m_ClipBindingCount = 1;
+    evaluation.constant.m_UseBoundCurveCount = true;
     Frame(0.1);
-    playable->AnimationPlayableAllocateRecursive(&constant);
-    AnimationPlayable::AnimationPlayableEvaluateBegin(constant, input, output);
-    state->m_Values->m_FloatValues[0] = 4.5f; // what the curve wrote
-    playable->ProcessAnimation(constant, input, output);
+    EXPECT_EQ(4.5f, evaluation.Evaluate(*playable));
     EXPECT_EQ(kParameterOk, playable->GetFloat(int(Hash("Speed")), f));
     EXPECT_EQ(4.5f, f);
     playable->DeallocateResourcesRecursive();
-    animation::DestroyAnimationNodeState(state, evalAlloc);
-    DestroyValueArray(defaults, evalAlloc);
-    DestroyValueArrayConstant(layout, evalAlloc);
+    set.assets.clear();
+    DestroySingleObject(idle);
     set.parameterIndexMap = nullptr;
     set.parameterCount = 0;
 }
@@ -649,26 +610,11 @@ TEST_F(ControllerPlayableTest, TheGraphSamplesTheClipsOfTheStatesTheMachineRuns)
     bindings.floatCurveIndices = floatCurves;
     AnimationClipBindingRecord records[] = {{idle, 1, &bindings}, {run, 1, &bindings}};
 
-    memory::ArkimoAllocator evalAlloc{kMemAnimation};
-    ValueArrayConstant* layout = CreateValueArrayConstant(kValueFloat, 1, evalAlloc);
-    ValueArray* defaults = CreateValueArray(layout, evalAlloc);
-    animation::AnimationNodeState* state = animation::CreateAnimationNodeState(layout, false, false, true, evalAlloc);
-    AnimationPlayableEvaluationConstant constant;
-    constant.m_ValueArrayConstant = layout;
-    constant.m_DefaultValues = defaults;
-    constant.m_ClipBindings = records;
-    constant.m_ClipBindingCount = 2;
-    constant.m_UseBoundCurveCount = true;
-    AnimationPlayableEvaluationInput input;
-    auto evaluate = [&] {
-        AnimationPlayableEvaluationOutput output{state};
-        playable->AnimationPlayableAllocateRecursive(&constant);
-        playable->PreProcessAnimation(&constant, state);
-        AnimationPlayable::AnimationPlayableEvaluateBegin(constant, input, output);
-        playable->ProcessAnimation(constant, input, output);
-        AnimationPlayable::AnimationPlayableEvaluateEnd(constant, input, output);
-        return state->m_Values->m_FloatValues[0];
-    };
+    korvotest::FloatEvaluation evaluation(1);
+    evaluation.constant.m_ClipBindings = records;
+    evaluation.constant.m_ClipBindingCount = 2;
+    evaluation.constant.m_UseBoundCurveCount = true;
+    auto evaluate = [&] { return evaluation.Evaluate(*playable); };
 
     OneLayer();
     playable->SetAnimatorController(controller);
@@ -695,9 +641,6 @@ TEST_F(ControllerPlayableTest, TheGraphSamplesTheClipsOfTheStatesTheMachineRuns)
     EXPECT_FLOAT_EQ(3.0f, evaluate()) << "Run's clip once the transition ended";
 
     playable->DeallocateResourcesRecursive();
-    animation::DestroyAnimationNodeState(state, evalAlloc);
-    DestroyValueArray(defaults, evalAlloc);
-    DestroyValueArrayConstant(layout, evalAlloc);
     set.assets.clear();
     DestroySingleObject(idle);
     DestroySingleObject(run);
