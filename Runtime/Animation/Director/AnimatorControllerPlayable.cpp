@@ -6,6 +6,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
@@ -165,10 +166,21 @@ void AnimatorControllerPlayable::RebuildMemory()
     GenerateGraph();
 }
 
+void AnimatorControllerPlayable::ReleaseControllerMemory()
+{
+    if (m_Memory.m_PackedSize != 0 && m_PackedAllocator != nullptr)
+        m_PackedAllocator->Deallocate(m_Memory.m_ControllerMemory);
+    else
+        an::DestroyControllerMemory(m_Memory.m_ControllerMemory, m_MemoryAllocator);
+    m_Memory.m_ControllerMemory = nullptr;
+    m_Memory.m_PackedSize = 0;
+    m_PackedAllocator = nullptr;
+}
+
 void AnimatorControllerPlayable::ClearMemory()
 {
     an::DestroyControllerInput(m_Memory.m_ControllerInput, m_MemoryAllocator);
-    an::DestroyControllerMemory(m_Memory.m_ControllerMemory, m_MemoryAllocator);
+    ReleaseControllerMemory();
     an::DestroyControllerWorkspace(m_Memory.m_ControllerWorkspace, m_MemoryAllocator);
     m_Memory = Memory();
     m_MemoryAllocator.Reset();
@@ -885,6 +897,84 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
         }
         layerMixer->Playable::SetInputWeight(int(l), weight);
     }
+}
+
+// [SECTION] Recording
+
+namespace
+{
+bool WriteMemoryBlob(const an::ControllerMemory& memory, BlobWrite::container& blob)
+{
+    BlobWrite write(blob, 0, kBuildNoTargetPlatform);
+    write.Transfer(const_cast<an::ControllerMemory&>(memory), "Base");
+    return !write.HasError() && !blob.empty();
+}
+}
+
+void AnimatorControllerPlayable::PrepareForPlayback(arkimo::memory::Allocator& alloc)
+{
+    if (m_Memory.m_ControllerMemory == nullptr || m_Memory.m_PackedSize != 0)
+        return;
+    BlobWrite::container blob;
+    if (!WriteMemoryBlob(*m_Memory.m_ControllerMemory, blob))
+        return;
+    void* block = alloc.Allocate(blob.size(), 16);
+    if (block == nullptr)
+        return;
+    std::memcpy(block, blob.data(), blob.size());
+    ReleaseControllerMemory();
+    m_Memory.m_ControllerMemory = static_cast<an::ControllerMemory*>(block);
+    m_Memory.m_PackedSize = blob.size();
+    m_PackedAllocator = &alloc;
+}
+
+void AnimatorControllerPlayable::SetRecorderData(const an::ControllerMemory& memory, arkimo::memory::Allocator& alloc)
+{
+    const an::ControllerConstant* constant = m_Memory.m_ControllerConstant;
+    if (constant == nullptr || m_Memory.m_ControllerMemory == nullptr)
+        return;
+    // Only a memory of this constant's shape is taken: the machines index it by the constant.
+    const an::ControllerMemory& own = *m_Memory.m_ControllerMemory;
+    bool fits = memory.m_StateMachineCount == own.m_StateMachineCount && memory.m_LayerCount == own.m_LayerCount &&
+                !memory.m_Values.IsNull() && memory.m_Values->m_BoolCount == own.m_Values->m_BoolCount &&
+                memory.m_Values->m_IntCount == own.m_Values->m_IntCount &&
+                memory.m_Values->m_FloatCount == own.m_Values->m_FloatCount;
+    for (uint32_t i = 0; fits && i < memory.m_StateMachineCount; i++)
+    {
+        const sm::StateMachineMemory* m = memory.m_StateMachineMemory[i].Get();
+        const sm::StateMachineConstant& machine = *constant->m_StateMachineArray[i];
+        fits = m != nullptr && m->m_MotionSetCount == own.m_StateMachineMemory[i]->m_MotionSetCount &&
+               m->m_CurrentStateIndex < machine.m_StateConstantCount &&
+               (m->m_ExitStateIndex < machine.m_StateConstantCount || m->m_ExitStateIndex == sm::kNoState) &&
+               (!m->m_InTransition || m->m_NextStateIndex < machine.m_StateConstantCount);
+    }
+    if (!fits)
+    {
+        ErrorStringObjectID("The recorded animator controller memory does not match the controller",
+                            InstanceIDOf(m_Controller));
+        return;
+    }
+    BlobWrite::container blob;
+    if (!WriteMemoryBlob(memory, blob))
+        return;
+    if (m_Memory.m_ControllerMemory == nullptr || m_Memory.m_PackedSize == 0 || blob.size() > m_Memory.m_PackedSize)
+    {
+        void* block = alloc.Allocate(blob.size(), 16);
+        if (block == nullptr)
+            return;
+        ReleaseControllerMemory();
+        m_Memory.m_ControllerMemory = static_cast<an::ControllerMemory*>(block);
+        m_PackedAllocator = &alloc;
+    }
+    std::memcpy(m_Memory.m_ControllerMemory, blob.data(), blob.size());
+    m_Memory.m_PackedSize = blob.size();
+    m_Memory.m_ControllerMemory->m_InPlayback = true;
+    // The state mixers belong to the states before the restore: the machines rebuild them.
+    for (const auto& machine : m_LayerTransitionMixers)
+        for (sm::AnimationPlayable* face : machine)
+            if (AnimationPlayable* transition = AnimationPlayable::FromEvaluatorFace(face))
+                for (int slot = transition->GetInputCount() - 1; slot >= 0; --slot)
+                    ReleaseAndDestroy(transition, slot, m_Allocator);
 }
 
 AnimationLayerMixerPlayable* AnimatorControllerPlayable::GetLayerMixer() const

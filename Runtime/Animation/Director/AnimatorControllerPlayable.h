@@ -161,6 +161,11 @@ public:
     void PrepareFrame(const FrameData& data, Playable* parent) override;
     void PrepareFrame(const FrameData& data, Playable* parent, bool force);
     void UpdateGraph(float deltaTime);
+    // Recording: the controller memory becomes one packed block taken from alloc (kept in place
+    // from then on); SetRecorderData writes a recorded memory into it (a larger one takes a new
+    // block), marks it in playback and drops the state mixers so the machines rebuild them.
+    void PrepareForPlayback(arkimo::memory::Allocator& alloc);
+    void SetRecorderData(const arkimo::animation::ControllerMemory& memory, arkimo::memory::Allocator& alloc);
     void PreProcessAnimation(const Constant* constant, const arkimo::animation::AnimationNodeState* state) override;
     void ProcessAnimation(const Constant& constant, const Input& input, Output& output) override;
 
@@ -177,6 +182,7 @@ private:
     void ReleaseGraph();
     void RunPending();
     void UpdateStateMachines(float deltaTime);
+    void ReleaseControllerMemory();
 
     // What a behaviour asked for while the state machines ran, done when the update ends: the
     // evaluator still holds the memory and the playables.
@@ -193,6 +199,7 @@ private:
     Memory m_Memory;
     // The memory is linked by 32-bit relative pointers, so its blocks come from one address range.
     arkimo::memory::ChainedAllocator m_MemoryAllocator;
+    arkimo::memory::Allocator* m_PackedAllocator = nullptr; // the packed memory's, while packed
     std::vector<PPtr<ViroZizuvadez>> m_StateMachineBehaviours;
     StateMachineBehaviourPlayer m_BehaviourPlayer;
     AnimatorPlayableGraph m_Graph;

@@ -645,3 +645,62 @@ TEST_F(ControllerPlayableTest, TheGraphSamplesTheClipsOfTheStatesTheMachineRuns)
     DestroySingleObject(idle);
     DestroySingleObject(run);
 }
+
+TEST_F(ControllerPlayableTest, RecordedMemoryIsPackedAndRestoredIntoPlayback)
+{
+    OneLayer();
+    playable->SetAnimatorController(controller);
+    Frame(0.1);
+    playable->SetFloat(int(Hash("Speed")), 2.0f);
+    playable->PrepareForPlayback(playableAlloc);
+    ASSERT_NE(0u, playable->GetMemory().m_PackedSize);
+    float f = 0.0f;
+    playable->GetFloat(int(Hash("Speed")), f);
+    EXPECT_EQ(2.0f, f) << "the packed copy keeps the values";
+    EXPECT_EQ(int32_t(Hash("Base Layer.Idle")), Current().fullPathHash);
+    playable->SetTrigger(int(Hash("Jump")));
+    Frame(0.1);
+    EXPECT_TRUE(playable->IsInTransition(0)) << "the machines run on the packed memory";
+
+    // A second playable that reached Run records its memory; this one plays it back.
+    auto* recorder = AnimationPlayable::Create<AnimatorControllerPlayable>(playableAlloc);
+    recorder->SetAnimatorController(controller);
+    recorder->SetTrigger(int(Hash("Jump")));
+    for (int i = 0; i < 8; i++)
+    {
+        FrameData data;
+        data.m_UpdateId = uint32_t(i + 1);
+        data.m_LastTime = 0.1 * i;
+        data.m_Time = 0.1 * (i + 1);
+        recorder->PrepareFrame(data, nullptr);
+    }
+    playable->SetRecorderData(*recorder->GetMemory().m_ControllerMemory, playableAlloc);
+    EXPECT_TRUE(playable->GetMemory().m_ControllerMemory->m_InPlayback);
+    EXPECT_EQ(int32_t(Hash("Base Layer.Run")), Current().fullPathHash);
+    AnimationMixerPlayable* transition = playable->GetLayerTransitionMixer(0);
+    EXPECT_EQ(nullptr, transition->Playable::GetInput(0)) << "the state mixers are dropped";
+    EXPECT_EQ(nullptr, transition->Playable::GetInput(1));
+    const float before = MachineMemory().m_CurrentStatePreviousTime;
+    Frame(0.1);
+    EXPECT_EQ(before, MachineMemory().m_CurrentStatePreviousTime) << "playback: the frame does not advance";
+    FrameData forced;
+    forced.m_LastTime = time;
+    forced.m_Time = time + 0.1;
+    playable->PrepareFrame(forced, nullptr, true);
+    EXPECT_NE(nullptr, transition->Playable::GetInput(0)) << "a forced frame rebuilds Run's mixer";
+
+    // A memory of another shape is refused.
+    TestController* other = ProduceObject<TestController>();
+    other->bindings.animationSet = &set;
+    std::swap(other, controller);
+    TwoLayers();
+    std::swap(other, controller);
+    recorder->SetAnimatorController(other);
+    LoggedLines().clear();
+    playable->SetRecorderData(*recorder->GetMemory().m_ControllerMemory, playableAlloc);
+    EXPECT_TRUE(Logged("The recorded animator controller memory does not match the controller"));
+    EXPECT_EQ(int32_t(Hash("Base Layer.Run")), Current().fullPathHash);
+    recorder->DeallocateResourcesRecursive();
+    recorder->DestroyRecursive(playableAlloc);
+    DestroySingleObject(other);
+}
