@@ -375,6 +375,23 @@ TEST_F(ControllerPlayableTest, ATriggerStartsTheTransitionAndResetsAfterTheMachi
     EXPECT_EQ(int32_t(Hash("Base Layer.Run")), Current().fullPathHash);
 }
 
+TEST_F(ControllerPlayableTest, ATriggerConsumedByOneMachineStillReachesTheMachinesAfterIt)
+{
+    StateMachineRecipe machine;
+    machine.AddState("Idle", 0).transitions.push_back({1, {{sm::kConditionModeIf, "Jump"}}, 0.25f});
+    machine.AddState("Run", 1);
+    controller->constant = korvotest::BuildController({machine, machine}, params, {1.0f, 1.0f}, alloc);
+    playable->SetAnimatorController(controller);
+    Frame(0.1);
+    playable->SetTrigger(int(Hash("Jump")));
+    Frame(0.1);
+    EXPECT_TRUE(playable->IsInTransition(0));
+    EXPECT_TRUE(playable->IsInTransition(1)) << "the reset waits for every machine";
+    bool jump = true;
+    playable->GetBool(int(Hash("Jump")), jump);
+    EXPECT_FALSE(jump);
+}
+
 TEST_F(ControllerPlayableTest, LayerQueriesValidateTheIndex)
 {
     EXPECT_EQ(1.0f, playable->GetLayerWeight(0)) << "uninitialised";
