@@ -1,7 +1,8 @@
 // One frame of the animator controller playable on the two-layer fixture (an override layer and an
 // additive layer, each playing one clip of 20 float curves): the state machines' update plus the
 // graph's evaluation, against evaluating the same two clips through clip playables under a layer
-// mixer directly.
+// mixer directly. Also a mixer of 2, 8 and 32 inputs of 100 float values (a ns_per_value counter per
+// output value), against a bare weighted-sum loop over the same values.
 
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 #include "tests/Shared/AnimatorClips.h"
@@ -12,6 +13,9 @@
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -129,4 +133,85 @@ void BM_ClipPlayablesFrameTwoLayers(benchmark::State& state)
     mixer->DestroyRecursive(world.playableAlloc);
 }
 BENCHMARK(BM_ClipPlayablesFrameTwoLayers)->Unit(benchmark::kMicrosecond);
+constexpr uint32_t kMixerValues = 100;
+
+float InputValue(int input, uint32_t value)
+{
+    return float(input) + 0.01f * float(value);
+}
+
+void MixerArguments(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2)->Arg(8)->Arg(32);
+}
+
+// Each input a pose playable holding 100 float values, every weight 1/N.
+void BM_MixerEvaluateFloats(benchmark::State& state)
+{
+    const int inputs = int(state.range(0));
+    arkimo::memory::ArkimoAllocator alloc{kMemAnimation};
+    korvotest::FloatEvaluation evaluation{kMixerValues};
+    auto* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(alloc);
+    std::vector<AnimationPosePlayable*> poses;
+    for (int i = 0; i < inputs; i++)
+    {
+        auto* pose = AnimationPlayable::Create<AnimationPosePlayable>(alloc);
+        AnimationPlayable::ConnectNoTopologyChange(pose, mixer, 0, -1);
+        mixer->SetInputWeight(i, 1.0f / float(inputs));
+        poses.push_back(pose);
+    }
+    mixer->AnimationPlayableAllocateRecursive(&evaluation.constant);
+    arkimo::animation::AnimationNodeState& captured = *evaluation.state;
+    arkimo::SetValueMask(captured.m_Mask, true);
+    for (int i = 0; i < inputs; i++)
+    {
+        for (uint32_t v = 0; v < kMixerValues; v++)
+            captured.m_Values->m_FloatValues[v] = InputValue(i, v);
+        poses[size_t(i)]->SetMustCapturePose(true);
+        poses[size_t(i)]->PreProcessAnimation(&evaluation.constant, &captured);
+    }
+    const float expected = float(inputs - 1) * 0.5f;
+    if (evaluation.Evaluate(*mixer) != expected)
+        state.SkipWithError("the mixer's blend is not the weighted sum");
+    float sink = 0.0f;
+    for (auto _ : state)
+        sink += evaluation.Evaluate(*mixer);
+    benchmark::DoNotOptimize(sink);
+    state.counters["ns_per_value"] = benchmark::Counter(double(state.iterations()) * kMixerValues,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    mixer->DeallocateResourcesRecursive();
+    mixer->DestroyRecursive(alloc);
+}
+BENCHMARK(BM_MixerEvaluateFloats)->Apply(MixerArguments);
+
+// The same inputs summed by weight into one array of 100 floats.
+void BM_BareWeightedSum(benchmark::State& state)
+{
+    const int inputs = int(state.range(0));
+    std::vector<std::vector<float>> values{size_t(inputs), std::vector<float>(kMixerValues)};
+    std::vector<float> weights(size_t(inputs), 1.0f / float(inputs));
+    for (int i = 0; i < inputs; i++)
+        for (uint32_t v = 0; v < kMixerValues; v++)
+            values[size_t(i)][v] = InputValue(i, v);
+    std::vector<float> out(kMixerValues);
+    float sink = 0.0f;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(values.data());
+        std::fill(out.begin(), out.end(), 0.0f);
+        for (int i = 0; i < inputs; i++)
+        {
+            const float w = weights[size_t(i)];
+            const float* in = values[size_t(i)].data();
+            for (uint32_t v = 0; v < kMixerValues; v++)
+                out[v] += w * in[v];
+        }
+        benchmark::ClobberMemory();
+        sink += out[0];
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["ns_per_value"] = benchmark::Counter(double(state.iterations()) * kMixerValues,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareWeightedSum)->Apply(MixerArguments);
 }
