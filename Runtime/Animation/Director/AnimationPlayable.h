@@ -20,6 +20,7 @@
 #include "Runtime/arkimo/memory/Allocator.h"
 #include "Runtime/arkimo/statemachine/AnimationPlayable.h"
 
+#include <memory>
 #include <vector>
 
 class AnimationClip;
@@ -144,7 +145,14 @@ public:
     static void AnimationPlayableEvaluateEnd(const Constant& constant, const Input& input, Output& output);
 
     bool GetNeedsBindingRebuild() const { return m_NeedsBindingRebuild; }
+    void ClearNeedsBindingRebuild() { m_NeedsBindingRebuild = false; }
     bool IsAllocated() const { return m_Allocated; }
+
+    // This playable as the evaluator's state machine sees it (AnimationPlayableFaces.h): made on
+    // first use, owned by this playable and destroyed with it.
+    arkimo::statemachine::AnimationPlayable* GetEvaluatorFace();
+    // The playable behind a face; null for null.
+    static AnimationPlayable* FromEvaluatorFace(arkimo::statemachine::AnimationPlayable* face);
 
     // Made in evaluator memory: the creators place playables with this and free them with Destroy.
     template <class T>
@@ -161,6 +169,9 @@ protected:
     bool m_NeedsBindingRebuild = false;
     bool m_Allocated = false;
     arkimo::memory::ArkimoAllocator m_Allocator;
+
+private:
+    std::unique_ptr<arkimo::statemachine::AnimationPlayable> m_Face;
 };
 
 class AnimationClipPlayable : public AnimationPlayable
@@ -239,6 +250,11 @@ public:
     // Null past the inputs.
     LayerParameters* GetParameters(unsigned index);
     const LayerParameters* GetParameters(unsigned index) const;
+    // The state layer index evaluates into; null before allocation or past the layers.
+    const arkimo::animation::AnimationNodeState* GetLayerState(unsigned index) const
+    {
+        return index < m_LayerStates.size() ? m_LayerStates[index] : nullptr;
+    }
 
     bool m_UseLayerStates = true;
 

@@ -25,13 +25,25 @@ struct SkeletonMaskElement
     float m_Weight = 0.0f;
 };
 
+enum LayerBlendingMode : uint32_t
+{
+    kLayerBlendingModeOverride = 0,
+    kLayerBlendingModeAdditive = 1,
+};
+
+// The layer fields after the mask exist in memory only (no stored form of the constant); their
+// defaults give an override layer over the whole body, named by hash 0, not affecting timing.
 struct LayerConstant
 {
     uint32_t m_StateMachineIndex = 0;
-    uint32_t m_StateMachineMotionSetIndex = 0;
+    uint32_t m_StateMachineMotionSetIndex = 0; // 0: the layer owns its machine; else synchronized
     float m_DefaultWeight = 0.0f;
     uint32_t m_SkeletonMaskCount = 0; // empty: the layer covers every node
     OffsetPtr<SkeletonMaskElement> m_SkeletonMask;
+    uint32_t m_Binding = 0; // the layer name's hash
+    human::HumanPoseMask m_BodyMask = human::FullBodyMask();
+    uint32_t m_LayerBlendingMode = kLayerBlendingModeOverride;
+    bool m_SyncedLayerAffectsTiming = false;
 };
 
 struct ControllerConstant

@@ -1,6 +1,7 @@
 #include "Runtime/arkimo/animation/Controller.h"
 #include "Runtime/arkimo/memory/ChainedAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConversions.h"
+#include "tests/Shared/ArkimoController.h"
 #include "tests/Shared/ArkimoMuscleClip.h"
 #include "tests/Shared/ArkimoStateMachine.h"
 
@@ -10,33 +11,7 @@ using namespace arkimo;
 using namespace arkimo::animation;
 using korvotest::StateMachineRecipe;
 
-namespace
-{
-// A controller constant over built state machines, one layer each, in one allocator.
-ControllerConstant* BuildController(const std::vector<StateMachineRecipe>& machines, korvotest::Parameters& params,
-                                    const std::vector<float>& layerWeights, memory::Allocator& alloc)
-{
-    ControllerConstant* c = alloc.Construct<ControllerConstant>();
-    auto* layers = alloc.ConstructArray<OffsetPtr<LayerConstant>>(layerWeights.size());
-    for (size_t i = 0; i < layerWeights.size(); i++)
-    {
-        LayerConstant* layer = alloc.Construct<LayerConstant>();
-        layer->m_StateMachineIndex = uint32_t(i % std::max<size_t>(machines.size(), 1));
-        layer->m_DefaultWeight = layerWeights[i];
-        layers[i].Reset(layer);
-    }
-    c->m_LayerCount = uint32_t(layerWeights.size());
-    c->m_LayerArray.Reset(layerWeights.empty() ? nullptr : layers);
-    auto* array = alloc.ConstructArray<OffsetPtr<statemachine::StateMachineConstant>>(machines.size());
-    for (size_t i = 0; i < machines.size(); i++)
-        array[i].Reset(machines[i].Build(alloc));
-    c->m_StateMachineCount = uint32_t(machines.size());
-    c->m_StateMachineArray.Reset(machines.empty() ? nullptr : array);
-    c->m_Values.Reset(params.constant);
-    c->m_DefaultValues.Reset(params.values);
-    return c;
-}
-}
+using korvotest::BuildController;
 
 TEST(ControllerData, RecordsFromAConstantWithTheirDefaults)
 {
