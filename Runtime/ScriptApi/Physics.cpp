@@ -1,6 +1,8 @@
 #include "Runtime/ScriptApi/Physics.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
+#include "Runtime/ScriptApi/Attributes.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 
 #include <utility>
 
@@ -11,7 +13,6 @@ namespace
 struct Scripted
 {
     std::vector<RaycastHit> hits;
-    std::vector<RaycastHit2D> hits2D;
 };
 
 Scripted& State()
@@ -21,6 +22,19 @@ Scripted& State()
         return new Scripted();
     }();
     return *s_State;
+}
+
+InternalCall<void (*)(Vector2&, Vector2&, float, int32_t, float, float, RaycastHit2D&)> s_Physics2DInternalRaycast(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Physics2D_INTERNAL_CALL_Internal_Raycast));
+InternalCall<ScriptingArray* (*)(Ray&, float, int32_t)> s_Physics2DGetRayIntersectionAll(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Physics2D_INTERNAL_CALL_GetRayIntersectionAll));
+InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_Collider2DGetAttachedRigidbody(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Collider2D_get_attachedRigidbody));
+
+template <class T>
+bool IsLive(const T* object)
+{
+    return object != nullptr && !object->IsScriptNull();
 }
 
 bool Reports(const Ref<Component>& collider, int32_t layerMask)
@@ -54,30 +68,72 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray&, float maxDistance, int32
     return found;
 }
 
-RaycastHit2D Physics2D::Raycast(Vector2, Vector2, float, int32_t layerMask)
+Ref<Component> Collider2D::get_attachedRigidbody()
 {
-    RaycastHit2D nearest;
-    for (const RaycastHit2D& hit : State().hits2D)
-        if (hit.fraction >= 0 && hit.fraction <= 1 && Reports(hit.collider, layerMask) &&
-            (nearest.collider.Get() == nullptr || hit.fraction < nearest.fraction))
-            nearest = hit;
-    return nearest;
+    return Ref<Component>(static_cast<Component*>(s_Collider2DGetAttachedRigidbody(this)));
 }
 
-std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray&, float, int32_t layerMask)
+Ref<Component> RaycastHit2D::get_rigidbody() const
 {
-    std::vector<RaycastHit2D> found;
-    for (const RaycastHit2D& hit : State().hits2D)
-        if (hit.fraction >= 0 && hit.fraction <= 1 && Reports(hit.collider, layerMask))
-            found.push_back(hit);
-    return found;
+    if (!IsLive(m_Collider.Get()))
+        return nullptr;
+    return m_Collider->get_attachedRigidbody();
+}
+
+Ref<Transform> RaycastHit2D::get_transform() const
+{
+    const Ref<Component> body = get_rigidbody();
+    if (IsLive(body.Get()))
+        return body->get_transform();
+    if (IsLive(m_Collider.Get()))
+        return m_Collider->get_transform();
+    return nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
+{
+    return Raycast(origin, direction, distance, layerMask, -kInfinity, kInfinity);
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                float maxDepth)
+{
+    RaycastHit2D hit;
+    Internal_Raycast(origin, direction, distance, layerMask, minDepth, maxDepth, hit);
+    return hit;
+}
+
+void Physics2D::Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                 float maxDepth, RaycastHit2D& hit)
+{
+    s_Physics2DInternalRaycast(origin, direction, distance, layerMask, minDepth, maxDepth, hit);
+}
+
+Ref<ScriptRuntime::Array<RaycastHit2D>> Physics2D::GetRayIntersectionAll(const Ray& ray, float distance,
+                                                                         int32_t layerMask)
+{
+    Ray copy = ray;
+    ScriptingArray* hits = s_Physics2DGetRayIntersectionAll(copy, distance, layerMask);
+    if (hits == nullptr)
+        return ScriptRuntime::NewArray<RaycastHit2D>(0);
+    return Ref<ScriptRuntime::Array<RaycastHit2D>>(static_cast<ScriptRuntime::Array<RaycastHit2D>*>(hits));
+}
+
+void RegisterPhysics2DClasses(ScriptRuntime::ImageBuilder& image)
+{
+    image.ValueType<RaycastHit2D>("ReravUveruv", "RaycastHit2D")
+        .Attribute<UsedByNativeCodeAttribute>()
+        .Field("m_Centroid", &RaycastHit2D::m_Centroid, kFieldAttributePrivate)
+        .Field("m_Point", &RaycastHit2D::m_Point, kFieldAttributePrivate)
+        .Field("m_Normal", &RaycastHit2D::m_Normal, kFieldAttributePrivate)
+        .Field("m_Distance", &RaycastHit2D::m_Distance, kFieldAttributePrivate)
+        .Field("m_Fraction", &RaycastHit2D::m_Fraction, kFieldAttributePrivate)
+        .Field("m_Collider", &RaycastHit2D::m_Collider, kFieldAttributePrivate);
 }
 
 void ScriptedPhysicsHits::Set(std::vector<RaycastHit> hits) { State().hits = std::move(hits); }
-void ScriptedPhysicsHits::Set2D(std::vector<RaycastHit2D> hits) { State().hits2D = std::move(hits); }
 void ScriptedPhysicsHits::Clear()
 {
     State().hits.clear();
-    State().hits2D.clear();
 }
 } // namespace ReravUveruv
