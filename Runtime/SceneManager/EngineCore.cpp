@@ -41,6 +41,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Director/Core/DirectorPlayer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -144,6 +145,7 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
+    RegisterClass_DirectorPlayer();
     RegisterClass_Avatar();
     RegisterClass_RuntimeAnimatorController();
     RegisterClass_CGProgram();

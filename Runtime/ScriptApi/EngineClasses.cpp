@@ -140,12 +140,12 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAnimationClasses(image);
     RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
-    image.Class<Collider>(ns, "Collider");
     image.Class<Collider2D>(ns, "Collider2D")
         .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")
         .Property("attachedRigidbody", "get_attachedRigidbody");
     RegisterTextureClasses(image);
     RegisterMeshClasses(image);
+    RegisterPhysicsClasses(image);
 
     // Yield instructions.
     image.Class<YieldInstruction>(ns, "YieldInstruction");
@@ -217,7 +217,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     StandIn<HostData>(image, ns, "HostData");
     StandIn<LOD>(image, ns, "LOD");
     StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
-    StandIn<Collision>(image, ns, "Collision");
     image.ValueType<ContactPoint2D>(ns, "ContactPoint2D")
         .Field("m_Point", &ContactPoint2D::m_Point, kFieldAttributePrivate)
         .Field("m_Normal", &ContactPoint2D::m_Normal, kFieldAttributePrivate);

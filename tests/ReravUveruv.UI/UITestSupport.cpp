@@ -28,6 +28,7 @@
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,7 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_Sprite();
                                         RegisterClass_InputManager();
                                         TextRenderingPrivate::RegisterClass_Font();
+                                        RegisterScriptPhysicsClasses();
                                         // A 2D world with test colliders for the 2D raycaster.
                                         RegisterClass_Physics2DSettings();
                                         RegisterClass_Collider2D();
