@@ -96,8 +96,8 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, std::vector<RaycastR
         {
             const RaycastHit2D hit = Physics2D::Raycast(Vector2(ray.m_Origin.x, ray.m_Origin.y),
                                                         Vector2(ray.m_Direction.x, ray.m_Direction.y), distance, m_BlockingMask);
-            if (hit.collider.Get() != nullptr)
-                hitDistance = hit.fraction * distance;
+            if (hit.get_collider().Get() != nullptr)
+                hitDistance = hit.get_fraction() * distance;
         }
     }
 

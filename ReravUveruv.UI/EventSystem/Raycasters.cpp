@@ -108,21 +108,24 @@ void Physics2DRaycaster::Raycast(PointerEventData* eventData, std::vector<Raycas
         return;
     const Ray ray = camera->ScreenPointToRay(Vector3(eventData->position.x, eventData->position.y, 0));
     const float distance = camera->get_farClipPlane() - camera->get_nearClipPlane();
-    const std::vector<RaycastHit2D> hits = Physics2D::GetRayIntersectionAll(ray, distance, get_finalEventMask());
+    Ref<ScriptRuntime::Array<RaycastHit2D>> hits = Physics2D::GetRayIntersectionAll(ray, distance, get_finalEventMask());
     const Vector3 cameraPosition = camera->get_transform()->get_position();
-    for (const RaycastHit2D& hit : hits)
+    for (const RaycastHit2D& hit : *hits)
     {
-        if (IsNullObject(hit.collider.Get()))
+        const Ref<Collider2D> collider = hit.get_collider();
+        if (IsNullObject(collider.Get()))
             continue;
-        Ref<GameObject> hitObject = hit.collider->get_gameObject();
+        Ref<GameObject> hitObject = collider->get_gameObject();
         Ref<SpriteRenderer> sprite = hitObject->GetComponent<SpriteRenderer>();
-        Ref<Transform> hitTransform = IsNullObject(hit.transform.Get()) ? hit.collider->get_transform() : hit.transform;
+        Ref<Transform> hitTransform = hit.get_transform();
+        if (IsNullObject(hitTransform.Get()))
+            continue;
         RaycastResult result;
         result.m_GameObject = hitObject;
         result.module = Ref<BaseRaycaster>(this);
         result.distance = Vector3::Distance(cameraPosition, hitTransform->get_position());
-        result.worldPosition = Vector3(hit.point.x, hit.point.y, 0);
-        result.worldNormal = Vector3(hit.normal.x, hit.normal.y, 0);
+        result.worldPosition = Vector3(hit.get_point().x, hit.get_point().y, 0);
+        result.worldNormal = Vector3(hit.get_normal().x, hit.get_normal().y, 0);
         result.screenPosition = eventData->position;
         result.index = float(resultAppendList.size());
         result.sortingLayer = IsNullObject(sprite.Get()) ? 0 : sprite->get_sortingLayerID();

@@ -25,6 +25,7 @@
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
 #include "Runtime/Export/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Export/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Export/UI/CanvasInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"

@@ -140,7 +140,9 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterAnimationClasses(image);
     RegisterAnimatorClasses(image);
     RegisterAudioClasses(image);
-    image.Class<Collider2D>(ns, "Collider2D");
+    image.Class<Collider2D>(ns, "Collider2D")
+        .Method<&Collider2D::get_attachedRigidbody>("get_attachedRigidbody")
+        .Property("attachedRigidbody", "get_attachedRigidbody");
     RegisterTextureClasses(image);
     RegisterMeshClasses(image);
     RegisterPhysicsClasses(image);
@@ -232,6 +234,7 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Collision2D::get_relativeVelocity>("get_relativeVelocity")
         .Method<&Collision2D::get_transform>("get_transform")
         .Method<&Collision2D::get_gameObject>("get_gameObject");
+    RegisterPhysics2DClasses(image);
     StandIn<Experimental::Director::Playable>(image, "ReravUveruv.Experimental.Director", "Playable");
 
     StandIn<iOS::ADBannerView>(image, kEngineIOSNameSpace, "ADBannerView",

@@ -287,6 +287,10 @@ public:
 class Collider2D : public Behaviour
 {
     KORVO_SCRIPT_CLASS(Collider2D, Behaviour)
+public:
+    // The rigidbody of this object or the nearest ancestor with one; null for none. A collider
+    // whose engine object is gone raises NullReferenceException.
+    Ref<Component> get_attachedRigidbody();
 };
 // One contact of a 2D collision as the receiving side sees it. The colliders are the wrappers of
 // live engine colliders, held by those.

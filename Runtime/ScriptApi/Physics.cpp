@@ -1,5 +1,6 @@
 #include "Runtime/ScriptApi/Physics.h"
 
+#include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/InternalCall.h"
 
@@ -229,48 +230,67 @@ Ref<Array<RaycastHit>> Physics::RaycastAll(Vector3 origin, Vector3 direction, fl
     return Ref<Array<RaycastHit>>(static_cast<Array<RaycastHit>*>(hits));
 }
 
-// [SECTION] The scripted 2D queries
+// [SECTION] 2D queries and records
 namespace
 {
-std::vector<RaycastHit2D>& Scripted2D()
-{
-    static std::vector<RaycastHit2D>* s_Hits = [] {
-        ScriptRuntime::RegisterResetHook("ReravUveruv.Physics2D", [] { ScriptedPhysicsHits::Clear(); });
-        return new std::vector<RaycastHit2D>();
-    }();
-    return *s_Hits;
-}
+InternalCall<void (*)(Vector2&, Vector2&, float, int32_t, float, float, RaycastHit2D&)> s_Physics2DInternalRaycast(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Physics2D_INTERNAL_CALL_Internal_Raycast));
+InternalCall<ScriptingArray* (*)(Ray&, float, int32_t)> s_Physics2DGetRayIntersectionAll(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Physics2D_INTERNAL_CALL_GetRayIntersectionAll));
+InternalCall<ScriptingObject* (*)(ScriptingObject*)> s_Collider2DGetAttachedRigidbody(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Collider2D_get_attachedRigidbody));
 
-bool Reports(const Ref<Component>& collider, int32_t layerMask)
+template <class T>
+bool IsLive(const T* object)
 {
-    if (collider.Get() == nullptr || collider->IsScriptNull())
-        return false;
-    const int32_t layer = collider->get_gameObject()->get_layer();
-    return layer >= 0 && layer < 32 && (uint32_t(layerMask) & (1u << uint32_t(layer))) != 0;
+    return object != nullptr && !object->IsScriptNull();
 }
 } // namespace
 
-RaycastHit2D Physics2D::Raycast(Vector2, Vector2, float, int32_t layerMask)
+Ref<Component> Collider2D::get_attachedRigidbody() { return Wrap<Component>(s_Collider2DGetAttachedRigidbody(this)); }
+
+Ref<Component> RaycastHit2D::get_rigidbody() const
 {
-    RaycastHit2D nearest;
-    for (const RaycastHit2D& hit : Scripted2D())
-        if (hit.fraction >= 0 && hit.fraction <= 1 && Reports(hit.collider, layerMask) &&
-            (nearest.collider.Get() == nullptr || hit.fraction < nearest.fraction))
-            nearest = hit;
-    return nearest;
+    return IsLive(m_Collider.Get()) ? m_Collider->get_attachedRigidbody() : nullptr;
 }
 
-std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray&, float, int32_t layerMask)
+Ref<Transform> RaycastHit2D::get_transform() const
 {
-    std::vector<RaycastHit2D> found;
-    for (const RaycastHit2D& hit : Scripted2D())
-        if (hit.fraction >= 0 && hit.fraction <= 1 && Reports(hit.collider, layerMask))
-            found.push_back(hit);
-    return found;
+    const Ref<Component> body = get_rigidbody();
+    if (IsLive(body.Get()))
+        return body->get_transform();
+    if (IsLive(m_Collider.Get()))
+        return m_Collider->get_transform();
+    return nullptr;
 }
 
-void ScriptedPhysicsHits::Set2D(std::vector<RaycastHit2D> hits) { Scripted2D() = std::move(hits); }
-void ScriptedPhysicsHits::Clear() { Scripted2D().clear(); }
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
+{
+    return Raycast(origin, direction, distance, layerMask, -Physics::kInfinity, Physics::kInfinity);
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                float maxDepth)
+{
+    RaycastHit2D hit;
+    Internal_Raycast(origin, direction, distance, layerMask, minDepth, maxDepth, hit);
+    return hit;
+}
+
+void Physics2D::Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                 float maxDepth, RaycastHit2D& hit)
+{
+    s_Physics2DInternalRaycast(origin, direction, distance, layerMask, minDepth, maxDepth, hit);
+}
+
+Ref<Array<RaycastHit2D>> Physics2D::GetRayIntersectionAll(const Ray& ray, float distance, int32_t layerMask)
+{
+    Ray copy = ray;
+    ScriptingArray* hits = s_Physics2DGetRayIntersectionAll(copy, distance, layerMask);
+    if (hits == nullptr)
+        return ScriptRuntime::NewArray<RaycastHit2D>(0);
+    return Ref<Array<RaycastHit2D>>(static_cast<Array<RaycastHit2D>*>(hits));
+}
 
 // [SECTION] Registration
 void RegisterPhysicsClasses(ScriptRuntime::ImageBuilder& image)
@@ -363,5 +383,19 @@ void RegisterPhysicsClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&ControllerColliderHit::get_moveLength>("get_moveLength")
         .Method<&ControllerColliderHit::get_push>("get_push")
         .Method<&ControllerColliderHit::set_push>("set_push");
+}
+
+// After the attributes: the hit record is marked as used by native code.
+void RegisterPhysics2DClasses(ScriptRuntime::ImageBuilder& image)
+{
+    const char* ns = kEngineNameSpace;
+    image.ValueType<RaycastHit2D>(ns, "RaycastHit2D")
+        .Attribute<UsedByNativeCodeAttribute>()
+        .Field("m_Centroid", &RaycastHit2D::m_Centroid, kFieldAttributePrivate)
+        .Field("m_Point", &RaycastHit2D::m_Point, kFieldAttributePrivate)
+        .Field("m_Normal", &RaycastHit2D::m_Normal, kFieldAttributePrivate)
+        .Field("m_Distance", &RaycastHit2D::m_Distance, kFieldAttributePrivate)
+        .Field("m_Fraction", &RaycastHit2D::m_Fraction, kFieldAttributePrivate)
+        .Field("m_Collider", &RaycastHit2D::m_Collider, kFieldAttributePrivate);
 }
 } // namespace ReravUveruv

@@ -1,7 +1,7 @@
 #pragma once
-// The script API of 3D physics: the ray queries of Physics, the rigid body and collider fronts, and
-// the hit, collision and contact records. Every engine service is an internal call (Physics.cpp).
-// The 2D queries still answer from a scripted list of hits (set by tests) until 2D physics lands.
+// The script API of physics: the ray queries of Physics and Physics2D, the rigid body and collider
+// fronts, and the hit, collision and contact records. Every engine service is an internal call
+// (Physics.cpp).
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -10,6 +10,7 @@
 #include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -199,30 +200,50 @@ public:
                                              QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
 };
 
+// A 2D hit as the native query writes it, with the collider's script object in place of the native
+// collider. A miss is all zero with a null collider.
 struct RaycastHit2D
 {
-    Vector2 point;
-    Vector2 normal;
-    float fraction = 0; // of the query distance
-    Ref<Component> collider;
-    Ref<Transform> transform;
+    Vector2 m_Centroid; // zero for rays
+    Vector2 m_Point;
+    Vector2 m_Normal;
+    float m_Distance = 0; // from the query origin
+    float m_Fraction = 0; // of the query distance
+    Ref<Collider2D> m_Collider;
+
+    Vector2 get_centroid() const { return m_Centroid; }
+    Vector2 get_point() const { return m_Point; }
+    Vector2 get_normal() const { return m_Normal; }
+    float get_distance() const { return m_Distance; }
+    float get_fraction() const { return m_Fraction; }
+    Ref<Collider2D> get_collider() const { return m_Collider; }
+    // The collider's attached rigidbody; null without a live collider.
+    Ref<Component> get_rigidbody() const;
+    // The rigidbody's transform, else the live collider's, else null.
+    Ref<Transform> get_transform() const;
 };
+// The native record's layout with a host-sized collider reference (offset 32 in both).
+static_assert(offsetof(RaycastHit2D, m_Collider) == 32, "the collider follows three vectors and two floats");
+static_assert(sizeof(RaycastHit2D) == 32 + sizeof(void*), "one reference after the floats");
 
 class Physics2D
 {
 public:
-    // The nearest hit; its collider is null when nothing was hit.
-    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask);
-    static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance, int32_t layerMask);
-};
+    // The nearest hit at any depth; a miss has a null collider.
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Physics::kInfinity,
+                                int32_t layerMask = kDefaultRaycastLayers);
+    // The nearest hit on a collider whose depth (z) lies in [minDepth, maxDepth].
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                float maxDepth);
+    // Every collider the 3D ray crosses, nearest first; empty, never null, on a miss.
+    static Ref<Array<RaycastHit2D>> GetRayIntersectionAll(const Ray& ray, float distance = Physics::kInfinity,
+                                                          int32_t layerMask = kDefaultRaycastLayers);
 
-// The scripted answers of the 2D queries. Hits of destroyed colliders, beyond the query distance, or
-// on layers outside the mask are not reported.
-struct ScriptedPhysicsHits
-{
-    static void Set2D(std::vector<RaycastHit2D> hits);
-    static void Clear();
+private:
+    static void Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
+                                 float maxDepth, RaycastHit2D& hit);
 };
 
 void RegisterPhysicsClasses(ScriptRuntime::ImageBuilder& image);
+void RegisterPhysics2DClasses(ScriptRuntime::ImageBuilder& image);
 } // namespace ReravUveruv

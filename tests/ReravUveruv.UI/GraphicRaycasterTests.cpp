@@ -59,7 +59,6 @@ protected:
     }
     void TearDown() override
     {
-        ReravUveruv::ScriptedPhysicsHits::Clear();
         results.clear();
         pointer = nullptr;
         system = nullptr;

@@ -1,4 +1,4 @@
-// The 3D physics raycaster over real box colliders, and the 2D one over the scripted 2D queries.
+// The 3D physics raycaster over real box colliders, and the 2D one over a 2D world of test colliders.
 
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
@@ -6,6 +6,9 @@
 #include "ReravUveruv.UI/EventSystem/Raycasters.h"
 
 #include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "tests/Shared/Physics2DTestColliders.h"
 #include "tests/Shared/ScriptPhysicsWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +19,6 @@ namespace
 {
 using namespace ReravUveruv::EventSystems;
 using ObjectApiTests::GameObject;
-using ReravUveruv::ScriptedPhysicsHits;
 
 class PhysicsRaycasterTest : public UILibraryTest
 {
@@ -30,7 +32,6 @@ protected:
     }
     void TearDown() override
     {
-        ScriptedPhysicsHits::Clear();
         results.clear();
         pointer = nullptr;
         system = nullptr;
@@ -128,26 +129,31 @@ TEST_F(PhysicsRaycasterTest, ACameraRayThroughThreeStackedBoxesFindsTheNearestCo
     EXPECT_EQ(results[1].get_gameObject().Get(), middle.Get());
 }
 
-TEST_F(PhysicsRaycasterTest, TwoDimensionalHitsMeasureFromTheCamera)
+// The canvas pattern: a screen ray through the 2D world, which at run time holds no collider.
+TEST_F(PhysicsRaycasterTest, TwoDimensionalHitsComeFromThe2DWorldAndMeasureFromTheCamera)
 {
+    Physics2DSettings* settings = StartPhysics2DModule();
     Ref<GameObject> eye = Make("Eye2D");
     Add<ReravUveruv::Camera>(eye);
     Add<Physics2DRaycaster>(eye);
-    Ref<GameObject> sprite = Make("Sprite");
-    sprite->get_transform()->set_position(ReravUveruv::Vector3(3, 4, 0));
-    ReravUveruv::RaycastHit2D hit;
-    hit.collider = sprite->get_transform();
-    hit.transform = sprite->get_transform();
-    hit.point = ReravUveruv::Vector2(3, 4);
-    hit.normal = ReravUveruv::Vector2(0, 1);
-    ScriptedPhysicsHits::Set2D({hit});
+    system->RaycastAll(pointer.Get(), results);
+    EXPECT_TRUE(results.empty()) << "the empty world";
 
+    // A box wide enough to catch the pointer's ray, 5 in front of the camera.
+    Korvo::GameObject* sprite = MakeGameObject("Sprite");
+    static_cast<::Transform*>(sprite->QueryComponentTransform())->SetPosition(Vector3f(0, 0, 5));
+    AddTestBox(*sprite, Vector2f(1000, 1000));
     system->RaycastAll(pointer.Get(), results);
     ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].get_gameObject()->get_name().ToUTF8(), "Sprite");
     EXPECT_FLOAT_EQ(results[0].distance, 5);
-    EXPECT_EQ(results[0].worldPosition, ReravUveruv::Vector3(3, 4, 0));
-    EXPECT_EQ(results[0].worldNormal, ReravUveruv::Vector3(0, 1, 0));
     EXPECT_EQ(results[0].sortingLayer, 0);
     EXPECT_EQ(results[0].depth, 0);
+
+    for (int id : objectIDs)
+        if (Object* go = Object::IDToPointer(id))
+            DestroyObjectHighLevel(go);
+    objectIDs.clear();
+    StopPhysics2DModule(settings);
 }
 } // namespace UILibraryTests

@@ -9,6 +9,8 @@
 #include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -19,6 +21,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
+#include "tests/Shared/Physics2DTestColliders.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -58,6 +61,11 @@ const bool s_UICanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasse
                                         RegisterClass_InputManager();
                                         TextRenderingPrivate::RegisterClass_Font();
                                         RegisterScriptPhysicsClasses();
+                                        // A 2D world with test colliders for the 2D raycaster.
+                                        RegisterClass_Physics2DSettings();
+                                        RegisterClass_Collider2D();
+                                        RegisterClass_Rigidbody2D();
+                                        RegisterClass_TestBoxCollider2D();
                                     },
                                 true);
 

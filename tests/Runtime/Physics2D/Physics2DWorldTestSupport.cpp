@@ -8,44 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-KORVO_IMPLEMENT_CLASS(TestBoxCollider2D, false)
 KORVO_IMPLEMENT_CLASS(TestCircleCollider2D, false)
 KORVO_IMPLEMENT_CLASS(TestJoint2D, false)
 KORVO_IMPLEMENT_CLASS(TestEffector2D, false)
 KORVO_IMPLEMENT_CLASS_INIT(MessageRecorder2D, false, &MessageRecorder2D::InitializeClass, nullptr, nullptr)
-
-void TestBoxCollider2D::Create(Rigidbody2D* ignore)
-{
-    b2Body* body = nullptr;
-    Matrix4x4f matrix;
-    CalculateColliderTransformation(&body, matrix, ignore);
-    if (body == nullptr)
-        return;
-    Rigidbody2D* rigidbody = box2d::GetUserData<Rigidbody2D>(body);
-    if (rigidbody != nullptr && rigidbody == GetGameObject().QueryComponent<Rigidbody2D>())
-        matrix.Get(0, 3) = matrix.Get(1, 3) = 0; // on the body's own object the shape sits at the body origin
-    const float width = size.x / float(pieces);
-    for (int piece = 0; piece < pieces; ++piece)
-    {
-        const float left = -size.x * 0.5f + width * float(piece);
-        const Vector3f corners[4] = {Vector3f(left, -size.y * 0.5f, 0), Vector3f(left + width, -size.y * 0.5f, 0),
-                                     Vector3f(left + width, size.y * 0.5f, 0), Vector3f(left, size.y * 0.5f, 0)};
-        b2Vec2 points[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            const Vector3f p = matrix.MultiplyPoint3(corners[i]);
-            points[i].Set(p.x, p.y);
-        }
-        b2PolygonShape shape;
-        shape.Set(points, 4);
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1;
-        def.isSensor = isTrigger;
-        AddFixture(body, def);
-    }
-    createCount++;
-}
 
 void TestCircleCollider2D::Create(Rigidbody2D* ignore)
 {

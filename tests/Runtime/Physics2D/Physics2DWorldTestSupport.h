@@ -13,26 +13,11 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "tests/Runtime/Input/TimeTestSupport.h"
+#include "tests/Shared/Physics2DTestColliders.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// A box collider: `size` centred on the object, built from the collider transformation.
-class TestBoxCollider2D : public Collider2D
-{
-    KORVO_DECLARE_OBJECT(TestBoxCollider2D, Collider2D, 321)
-public:
-    TestBoxCollider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Collider2D(label, mode) {}
-    void Create(Rigidbody2D* ignore) override;
-    Vector2f size = Vector2f(1, 1);
-    bool isTrigger = false;
-    // Boxes made of this many side-by-side fixtures (one shape in pieces).
-    int pieces = 1;
-    int createCount = 0;
-};
-
-void RegisterClass_TestBoxCollider2D();
 
 // A circle of `radius` at the object's place.
 class TestCircleCollider2D : public Collider2D

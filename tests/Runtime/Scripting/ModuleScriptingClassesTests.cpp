@@ -39,14 +39,14 @@ protected:
 };
 } // namespace
 
-TEST_F(ModuleCacheTest, MissingOptionalEntriesLogNothing)
+TEST_F(ModuleCacheTest, Physics2DEntriesAreFoundWithoutLogging)
 {
     LogCapture log;
-    // Collision2D and ContactPoint2D are in the engine image; the optional RaycastHit2D is not.
+    // Collision2D, ContactPoint2D and RaycastHit2D are in the engine image.
     Physics2DScriptingClasses& classes = GetPhysics2DScriptingClasses();
     EXPECT_NE(classes.collision2D, nullptr);
     EXPECT_NE(classes.contactPoint2D, nullptr);
-    EXPECT_EQ(classes.raycastHit2D, nullptr);
+    EXPECT_NE(classes.raycastHit2D, nullptr);
     EXPECT_TRUE(log.Messages().empty());
 }
 
