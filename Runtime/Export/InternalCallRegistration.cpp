@@ -69,6 +69,7 @@ void RegisterAllInternalCalls()
     // A script WWW's texture decodes its body; a script Texture2D encodes PNG.
     SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);
     InstallTexturePNGEncoder();
+    InstallGUIMasterEventHook(); // the GUI state sends each event through the script's master event
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }
