@@ -182,6 +182,8 @@ const Point kPoints[] = {
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},
     {"SetIIMGUI", kWaits, "the immediate-mode GUI"},
+    {"SetGUIManagerHooks", kWaits, "the immediate-mode GUI"},
+    {"SetGUIWindowHooks", kWaits, "the GUI windows"},
     {"SetMakeMasterEventCurrentFunction", kStartup, "Runtime/Export/IMGUI/GUIEventInternalCalls.cpp"},
 
     // Hook tables, entry by entry.
