@@ -125,11 +125,8 @@ TEST_F(GUIFrontTest, TheCopyBufferKeepsTheLastTextAndNullEmptiesIt)
 
 TEST_F(GUIFrontTest, EveryEventUtilityAndChangedCallResolvesByName)
 {
-#define KORVO_RESOLVES(Id, className, methodName, parameters, thunk)                                  \
-    {                                                                                                 \
-        ScriptRuntime::InternalCallCell cell{KORVO_ICALL_SIGNATURE(Id)};                               \
-        EXPECT_NE(nullptr, ScriptRuntime::GetInternalCall(cell)) << KORVO_ICALL_SIGNATURE(Id);        \
-    }
+#define KORVO_RESOLVES(Id, className, methodName, parameters, thunk) \
+    EXPECT_NE(nullptr, scripting_resolve_internal_call(KORVO_ICALL_SIGNATURE(Id))) << KORVO_ICALL_SIGNATURE(Id);
     KORVO_ICALLS_GUI_EVENT(KORVO_RESOLVES)
 #undef KORVO_RESOLVES
     for (const char* name : {"ReravUveruv.Event::Init(System.Int32)", "ReravUveruv.Event::InitCopy(ReravUveruv.Event)",
@@ -137,10 +134,7 @@ TEST_F(GUIFrontTest, EveryEventUtilityAndChangedCallResolvesByName)
                              "ReravUveruv.Event::set_keyCode(ReravUveruv.KeyCode)",
                              "ReravUveruv.Event::Internal_SetNativeEvent(System.IntPtr)",
                              "ReravUveruv.GUIUtility::Internal_GetHotControl()", "ReravUveruv.GUI::get_changed()"})
-    {
-        ScriptRuntime::InternalCallCell cell{name};
-        EXPECT_NE(nullptr, ScriptRuntime::GetInternalCall(cell)) << name;
-    }
+        EXPECT_NE(nullptr, scripting_resolve_internal_call(name)) << name;
 }
 
 TEST_F(GUIFrontTest, ANewEventReadsEmptyTheSettersStoreAndACopyIsItsOwn)
@@ -178,8 +172,8 @@ TEST_F(GUIFrontTest, ANewEventReadsEmptyTheSettersStoreAndACopyIsItsOwn)
 
     EXPECT_EQ("System.ArgumentException", scripttest::Raised([] { Event::Create(Ref<Event>()); }).first);
     Ref<Event> empty = ScriptRuntime::New<Event>();
-    ScriptRuntime::InternalCallCell cleanup{KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Cleanup)};
-    reinterpret_cast<void (*)(ScriptingObject*)>(const_cast<void*>(ScriptRuntime::GetInternalCall(cleanup)))(empty.Get());
+    const void* cleanup = scripting_resolve_internal_call(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Cleanup));
+    reinterpret_cast<void (*)(ScriptingObject*)>(const_cast<void*>(cleanup))(empty.Get());
     EXPECT_EQ("System.NullReferenceException", scripttest::Raised([&] { empty->get_rawType(); }).first)
         << "an event without its engine event";
     EXPECT_EQ("System.NullReferenceException", scripttest::Raised([&] { Event::Create(empty); }).first);
