@@ -24,6 +24,7 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Export/UI/CanvasInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
@@ -70,6 +71,7 @@ void RegisterAllInternalCalls()
     SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);
     InstallTexturePNGEncoder();
     InstallGUIMasterEventHook(); // the GUI state sends each event through the script's master event
+    InstallPhysicsScriptHooks(); // the script Collision of contact reports
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });
 }
