@@ -29,7 +29,7 @@ namespace
 {
 InputFieldModel::KeyEvent KeyOf(Event& event)
 {
-    return InputFieldModel::KeyEvent{event.get_keyCode(), int32_t(event.get_modifiers()), char16_t(event.get_character())};
+    return InputFieldModel::KeyEvent{int32_t(event.get_keyCode()), int32_t(event.get_modifiers()), char16_t(event.get_character())};
 }
 
 // Clears a flag when the scope ends, whatever way it ends.

@@ -71,6 +71,7 @@ void RegisterAllInternalCalls()
     // A script WWW's texture decodes its body; a script Texture2D encodes PNG.
     SetMemoryBufferTextureLoader(&LoadMemoryBufferIntoTexture);
     InstallTexturePNGEncoder();
+    InstallGUIMasterEventHook(); // the GUI state sends each event through the script's master event
     InstallPhysicsScriptHooks(); // the script Collision of contact reports
     // The frame delivers the log entries of other threads and the messages of native code.
     SetScriptMessageDelivery(&DeliverQueuedScriptLogCallbacks, [] { WebScripting::Get().ProcessSendMessages(); });

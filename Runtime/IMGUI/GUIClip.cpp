@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <algorithm>
@@ -222,4 +223,5 @@ void GUIClipState::SetupDrawing(const GUIClip& clip) const
     LoadPixelMatrix(left, left + clip.rect.width / pixelsPerPoint, top + clip.rect.height / pixelsPerPoint, top,
                     Matrix4x4f());
     GetGfxDevice().SetWorldMatrix(world);
+    GUIStyle::SetGUIClipRect(m_VisibleRect);
 }

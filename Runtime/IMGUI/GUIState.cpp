@@ -324,6 +324,18 @@ GUIState& GetGUIState()
     return *gGUIState[display];
 }
 
+void ForgetManagedGUIEvent(const InputEvent* event)
+{
+    for (int display = 0; display < kGUIDisplayCount; ++display)
+    {
+        GUIState* state = gGUIState[display];
+        if (state == nullptr || event == nullptr || state->currentEvent != event)
+            continue;
+        state->currentEvent = new InputEvent(*event);
+        state->ownsCurrentEvent = true;
+    }
+}
+
 void SetMakeMasterEventCurrentFunction(MakeMasterEventCurrentFunction function) { gMakeMasterEventCurrent = function; }
 
 // [SECTION] Event-type filters

@@ -202,6 +202,9 @@ int GetGUIStateCurrentDisplayIndex();
 GUIState& GetGUIState();
 EternalGUIState& GetEternalGUIState();
 
+// Before `event` is freed: a display state working on it gets an event of its own again.
+void ForgetManagedGUIEvent(const InputEvent* event);
+
 // Installed by the script Event class: makes its master event the display's current event.
 using MakeMasterEventCurrentFunction = void (*)(int display);
 void SetMakeMasterEventCurrentFunction(MakeMasterEventCurrentFunction function);

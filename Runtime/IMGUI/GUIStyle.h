@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 
 #include <cstdint>
@@ -89,6 +90,16 @@ public:
     int32_t m_FontStyle = 0;
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+
+    // Hands `rect` (local GUI points) to the clip shaders through the built-in GUI clip texture
+    // matrix: inside points sample the clip texture's opaque texels, outside points its transparent
+    // border. An empty rect (width or height 0 or less) maps every point onto the border, so it
+    // clips everything; drawing skips while it is set.
+    static void SetGUIClipRect(const Rectf& rect);
+    // The index of "_GUIClipTextureMatrix" among the device's built-in matrices.
+    static constexpr int kClipTextureMatrixParam = 13;
+    static const Rectf& GetGUIClipRect();
+    static bool IsGUIClipRectEmpty();
 
     // Stored in this order, which is not the memory order: name, the eight states, the four offsets,
     // font, font size, font style, alignment, word wrap, rich text (aligned), clipping, image

@@ -138,10 +138,14 @@ public:
     }
     // Adds a script component's GUI node to the GUI manager's list of scripts.
     virtual void AddGUIScript(ListNode<ViroZizuvadez>& node) {}
-    // The display mask of the class's OnGUI (1 when no target applies).
-    virtual int QueryGUIDisplayTarget(ScriptingClass* klass) { return 1; }
     // The module's script class GUIStyle (the script serializer stores fields of it as styles).
     virtual ScriptingClass* GetGUIStyleScriptingClass() { return nullptr; }
+    // The developer console: this player has none, so these do nothing and it is never visible.
+    virtual void ClearDeveloperConsole() {}
+    virtual void SetDeveloperConsoleVisible(bool visible) {}
+    virtual bool IsDeveloperConsoleVisible() { return false; }
+    // The display mask of the class's OnGUI (1 when no target applies).
+    virtual int QueryGUIDisplayTarget(ScriptingClass* klass) { return 1; }
 };
 IIMGUI* GetIIMGUI();
 void SetIIMGUI(IIMGUI* module);

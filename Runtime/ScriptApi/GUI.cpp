@@ -5,40 +5,185 @@
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
 namespace ReravUveruv
 {
 namespace
 {
-InternalCall<void (*)(ScriptingObject*)> s_EventInit(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Init));
+InternalCall<void (*)(ScriptingObject*, int32_t)> s_EventInit(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Init));
 InternalCall<void (*)(ScriptingObject*)> s_EventCleanup(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Cleanup));
+InternalCall<void (*)(ScriptingObject*, ScriptingObject*)> s_EventInitCopy(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_InitCopy));
 InternalCall<uint8_t (*)(ScriptingObject*)> s_EventPop(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_PopEvent));
 InternalCall<int32_t (*)(ScriptingObject*)> s_EventRawType(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_rawType));
 InternalCall<int32_t (*)(ScriptingObject*)> s_EventType(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_type));
+InternalCall<void (*)(ScriptingObject*, int32_t)> s_EventSetType(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_set_type));
+InternalCall<int32_t (*)(ScriptingObject*, int32_t)> s_EventTypeForControl(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_GetTypeForControl));
+InternalCall<void (*)(ScriptingObject*, Vector2&)> s_EventMousePosition(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Internal_GetMousePosition));
+InternalCall<void (*)(ScriptingObject*, Vector2&)> s_EventMouseDelta(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Internal_GetMouseDelta));
 InternalCall<int32_t (*)(ScriptingObject*)> s_EventModifiers(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_modifiers));
-InternalCall<int32_t (*)(ScriptingObject*)> s_EventKeyCode(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_keyCode));
+InternalCall<void (*)(ScriptingObject*, int32_t)> s_EventSetModifiers(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_set_modifiers));
+InternalCall<int32_t (*)(ScriptingObject*)> s_EventClickCount(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_clickCount));
 InternalCall<uint16_t (*)(ScriptingObject*)> s_EventCharacter(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_character));
+InternalCall<void (*)(ScriptingObject*, uint16_t)> s_EventSetCharacter(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_set_character));
 InternalCall<ScriptingString* (*)(ScriptingObject*)> s_EventCommandName(
     KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_commandName));
+InternalCall<int32_t (*)(ScriptingObject*)> s_EventKeyCode(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_get_keyCode));
+InternalCall<void (*)(ScriptingObject*, int32_t)> s_EventSetKeyCode(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_set_keyCode));
+InternalCall<void (*)(void*)> s_EventSetNativeEvent(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Internal_SetNativeEvent));
+InternalCall<void (*)(ScriptingObject*, int32_t)> s_EventSetDisplayIndex(
+    KORVO_ICALL_SIGNATURE(ReravUveruv_Event_set_displayIndex));
+InternalCall<void (*)(ScriptingObject*)> s_EventUse(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Use));
 InternalCall<ScriptingString* (*)()> s_GetCopyBuffer(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_get_systemCopyBuffer));
 InternalCall<void (*)(ScriptingString*)> s_SetCopyBuffer(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_set_systemCopyBuffer));
+InternalCall<int32_t (*)()> s_GetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_GetHotControl));
+InternalCall<void (*)(int32_t)> s_SetHotControl(KORVO_ICALL_SIGNATURE(ReravUveruv_GUIUtility_Internal_SetHotControl));
+InternalCall<uint8_t (*)()> s_GetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_get_changed));
+InternalCall<void (*)(uint8_t)> s_SetChanged(KORVO_ICALL_SIGNATURE(ReravUveruv_GUI_set_changed));
 
-struct ControlState
+struct EventStatics
 {
-    bool changed = false;
-    int32_t hotControl = 0;
+    Ref<Event> current;
+    Ref<Event> master;
 };
-ControlState& Controls()
+EventStatics& Statics()
 {
-    static ControlState* s_State = [] {
-        ScriptRuntime::RegisterResetHook("ReravUveruv.GUI", [] { Controls() = ControlState(); });
-        return new ControlState();
+    static EventStatics* s_Statics = [] {
+        ScriptRuntime::RegisterResetHook("ReravUveruv.Event", [] { Statics() = EventStatics(); });
+        return new EventStatics();
     }();
-    return *s_State;
-}
+    return *s_Statics;
 }
 
-void Event::Init() { s_EventInit(this); }
+// [SECTION] Key strings
+
+constexpr int32_t kFunctionKeyBit = int32_t(EventModifiers::FunctionKey);
+
+enum class FunctionBit
+{
+    Unchanged,
+    Added,
+    Removed,
+};
+struct KeyEntry
+{
+    uint16_t character;
+    int32_t keyCode;
+    FunctionBit functionBit;
+};
+
+// The names, in entry order; `KeyEntryOf` gives each entry's effect.
+constexpr const char* kKeyNames[] = {
+    "[0]", "[1]", "[2]", "[3]", "[4]", "[5]", "[6]", "[7]", "[8]", "[9]", "[.]", "[/]", "[-]", "[+]", "[=]",
+    "[equals]", "[enter]", "up", "down", "left", "right", "insert", "home", "end", "pgdown", "page up", "pgup",
+    "page down", "backspace", "delete", "tab", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11",
+    "f12", "f13", "f14", "f15", "escape", "return", "space"};
+constexpr int kKeyEntryCount = int(sizeof(kKeyNames) / sizeof(kKeyNames[0]));
+static_assert(kKeyEntryCount == 49);
+
+KeyEntry KeyEntryOf(int entry)
+{
+    if (entry <= 9)
+        return {uint16_t('0' + entry), 256 + entry, FunctionBit::Unchanged};
+    if (entry >= 31 && entry <= 45)
+        return {0, 282 + (entry - 31), FunctionBit::Added};
+    switch (entry)
+    {
+    case 10: return {'.', 266, FunctionBit::Unchanged};
+    case 11: return {'/', 267, FunctionBit::Unchanged};
+    case 12: return {'-', 269, FunctionBit::Unchanged};
+    case 13: return {'+', 270, FunctionBit::Unchanged};
+    case 14:
+    case 15: return {'=', 272, FunctionBit::Unchanged};
+    case 16: return {10, 271, FunctionBit::Unchanged};
+    case 17: return {0, 273, FunctionBit::Added};
+    case 18: return {0, 274, FunctionBit::Added};
+    case 19: return {0, 276, FunctionBit::Added};
+    case 20: return {0, 275, FunctionBit::Added};
+    case 21: return {0, 277, FunctionBit::Added};
+    case 22: return {0, 278, FunctionBit::Added};
+    case 23: return {0, 279, FunctionBit::Added};
+    case 24:
+    case 27: return {0, 281, FunctionBit::Added};
+    case 25:
+    case 26: return {0, 280, FunctionBit::Added};
+    case 28: return {0, 8, FunctionBit::Added};
+    case 29: return {0, 127, FunctionBit::Added};
+    case 30: return {0, 9, FunctionBit::Unchanged};
+    case 46: return {0, 27, FunctionBit::Unchanged};
+    case 47: return {10, 13, FunctionBit::Removed};
+    default: return {32, 32, FunctionBit::Removed}; // 48
+    }
+}
+
+const std::unordered_map<std::u16string, int>& KeyNameTable()
+{
+    static const std::unordered_map<std::u16string, int> s_Table = [] {
+        std::unordered_map<std::u16string, int> table;
+        for (int i = 0; i < kKeyEntryCount; ++i)
+            table.emplace(std::u16string(kKeyNames[i], kKeyNames[i] + std::char_traits<char>::length(kKeyNames[i])), i);
+        return table;
+    }();
+    return s_Table;
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+[[noreturn]] void RaiseUnknownKey(const std::u16string& name)
+{
+    const std::string text = "Unable to find key name that matches '" + String(std::u16string_view(name)).ToUTF8() + "'";
+    Scripting::RaiseArgumentException("%s", text.c_str());
+}
+
+// [SECTION] Text forms
+
+const char* TypeName(int32_t type)
+{
+    static const char* const kNames[] = {"MouseDown",   "MouseUp",     "MouseMove",    "MouseDrag",      "KeyDown",
+                                         "KeyUp",       "ScrollWheel", "Repaint",      "Layout",         "DragUpdated",
+                                         "DragPerform", "Ignore",      "Used",         "ValidateCommand", "ExecuteCommand",
+                                         "DragExited",  "ContextClick"};
+    return type >= 0 && type < int32_t(sizeof(kNames) / sizeof(kNames[0])) ? kNames[type] : "Unknown";
+}
+
+std::string KeyText(KeyCode code)
+{
+    const std::string_view name = KeyCodeName(code);
+    return name.empty() ? std::to_string(int32_t(code)) : std::string(name);
+}
+
+bool IsKeyType(EventType type) { return type == EventType::KeyDown || type == EventType::KeyUp; }
+bool IsMouseType(EventType type) { return int32_t(type) < 4; }
+}
+
+// [SECTION] Event
+
+void Event::Init() { s_EventInit(this, 0); }
+
+Ref<Event> Event::Create(int32_t displayIndex)
+{
+    Ref<Event> event(static_cast<Event*>(ScriptRuntime::AllocateObject(ClassOf<Event>())));
+    s_EventInit(event.Get(), displayIndex);
+    return event;
+}
+
+Ref<Event> Event::Create(Ref<Event> other)
+{
+    if (other.IsNull())
+        Scripting::RaiseArgumentException("%s", "Event to copy from is null.");
+    Ref<Event> event(static_cast<Event*>(ScriptRuntime::AllocateObject(ClassOf<Event>())));
+    s_EventInitCopy(event.Get(), other.Get());
+    return event;
+}
 
 Event::~Event()
 {
@@ -56,22 +201,199 @@ bool Event::PopEvent(Ref<Event> outEvent) { return s_EventPop(outEvent.Get()) !=
 
 EventType Event::get_rawType() { return EventType(s_EventRawType(this)); }
 EventType Event::get_type() { return EventType(s_EventType(this)); }
+void Event::set_type(EventType value) { s_EventSetType(this, int32_t(value)); }
+EventType Event::GetTypeForControl(int32_t controlID) { return EventType(s_EventTypeForControl(this, controlID)); }
+
+Vector2 Event::get_mousePosition()
+{
+    Vector2 position;
+    s_EventMousePosition(this, position);
+    return position;
+}
+
+Vector2 Event::get_delta()
+{
+    Vector2 delta;
+    s_EventMouseDelta(this, delta);
+    return delta;
+}
+
 EventModifiers Event::get_modifiers() { return EventModifiers(s_EventModifiers(this)); }
-int32_t Event::get_keyCode() { return s_EventKeyCode(this); }
+void Event::set_modifiers(EventModifiers value) { s_EventSetModifiers(this, int32_t(value)); }
+int32_t Event::get_clickCount() { return s_EventClickCount(this); }
 uint16_t Event::get_character() { return s_EventCharacter(this); }
+void Event::set_character(uint16_t value) { s_EventSetCharacter(this, value); }
 String Event::get_commandName() { return String(s_EventCommandName(this)); }
+KeyCode Event::get_keyCode() { return KeyCode(s_EventKeyCode(this)); }
+void Event::set_keyCode(KeyCode value) { s_EventSetKeyCode(this, int32_t(value)); }
+void Event::set_displayIndex(int32_t value) { s_EventSetDisplayIndex(this, value); }
+void Event::Use() { s_EventUse(this); }
+bool Event::get_shift() { return (int32_t(get_modifiers()) & int32_t(EventModifiers::Shift)) != 0; }
+bool Event::get_alt() { return (int32_t(get_modifiers()) & int32_t(EventModifiers::Alt)) != 0; }
+bool Event::get_isKey() { return IsKeyType(get_type()); }
+bool Event::get_isMouse() { return IsMouseType(get_type()); }
+
+Ref<Event> Event::get_current() { return Statics().current; }
+
+void Event::Internal_MakeMasterEventCurrent(int32_t displayIndex)
+{
+    EventStatics& statics = Statics();
+    if (statics.master.IsNull())
+        statics.master = Create(displayIndex);
+    statics.master->set_displayIndex(displayIndex);
+    statics.current = statics.master;
+    s_EventSetNativeEvent(statics.master->m_Ptr);
+}
+
+Ref<Event> Event::KeyboardEvent(String key)
+{
+    Ref<Event> event = Create(0);
+    event->set_type(EventType::KeyDown);
+    const std::u16string_view units = key.Units();
+    if (units.empty())
+        Scripting::RaiseArgumentException("%s", "The key string is empty.");
+
+    int32_t modifiers = 0;
+    size_t at = 0;
+    for (; at < units.size(); ++at)
+    {
+        const char16_t c = units[at];
+        if (c == u'#')
+            modifiers |= int32_t(EventModifiers::Shift);
+        else if (c == u'^')
+            modifiers |= int32_t(EventModifiers::Control);
+        else if (c == u'&')
+            modifiers |= int32_t(EventModifiers::Alt);
+        else if (c == u'%')
+            modifiers |= int32_t(EventModifiers::Command);
+        else
+            break;
+    }
+    std::u16string name(units.substr(at));
+    for (char16_t& c : name)
+        c = Lower(c);
+
+    uint16_t character = 0;
+    int32_t keyCode = 0;
+    const auto& table = KeyNameTable();
+    if (const auto found = table.find(name); found != table.end())
+    {
+        const KeyEntry entry = KeyEntryOf(found->second);
+        character = entry.character;
+        keyCode = entry.keyCode;
+        if (entry.functionBit == FunctionBit::Added)
+            modifiers |= kFunctionKeyBit;
+        else if (entry.functionBit == FunctionBit::Removed)
+            modifiers &= ~kFunctionKeyBit;
+    }
+    else if (name.size() == 1)
+    {
+        keyCode = name[0];
+        character = modifiers != 0 ? 0 : name[0];
+    }
+    else
+    {
+        std::string ascii;
+        for (char16_t c : name)
+        {
+            if (c > 0x7F)
+                RaiseUnknownKey(name);
+            ascii.push_back(char(c));
+        }
+        KeyCode parsed = KeyCode::None;
+        if (!TryParseKeyCode(ascii, parsed))
+            RaiseUnknownKey(name);
+        keyCode = int32_t(parsed);
+    }
+    event->set_modifiers(EventModifiers(modifiers));
+    event->set_character(character);
+    event->set_keyCode(KeyCode(keyCode));
+    return event;
+}
+
+int32_t Event::GetHashCode()
+{
+    const EventType type = get_type();
+    int32_t hash = 1;
+    if (IsKeyType(type))
+        hash = int32_t(get_keyCode());
+    if (IsMouseType(type))
+        hash = get_mousePosition().GetHashCode();
+    return int32_t(uint32_t(hash) * 37u) | int32_t(get_modifiers());
+}
+
+bool Event::Equals(Ref<ScriptingObject> other)
+{
+    if (other.IsNull())
+        return false;
+    if (other.Get() == this)
+        return true;
+    if (scripting_object_get_class(other.Get()) != scripting_object_get_class(this))
+        return false;
+    Event& e = *static_cast<Event*>(other.Get());
+    const EventType type = get_type();
+    if (type != e.get_type())
+        return false;
+    const int32_t capsLock = int32_t(EventModifiers::CapsLock);
+    if ((int32_t(get_modifiers()) & ~capsLock) != (int32_t(e.get_modifiers()) & ~capsLock))
+        return false;
+    if (IsKeyType(type))
+        return get_keyCode() == e.get_keyCode();
+    if (IsMouseType(type))
+    {
+        const Vector2 a = get_mousePosition();
+        const Vector2 b = e.get_mousePosition();
+        return Vector2::SqrMagnitude(Vector2(a.x - b.x, a.y - b.y)) < 9.9999994e-11f;
+    }
+    return false;
+}
+
+String Event::ToString()
+{
+    const EventType type = get_type();
+    const char* name = TypeName(int32_t(type));
+    const int32_t modifiers = int32_t(get_modifiers());
+    char text[256];
+    if (IsKeyType(type))
+    {
+        const uint16_t character = get_character();
+        const std::string key = KeyText(get_keyCode());
+        if (character != 0)
+            snprintf(text, sizeof text, "Event:%s   Character:\\%d   Modifiers:%d   KeyCode:%s", name, int(character),
+                     modifiers, key.c_str());
+        else
+            snprintf(text, sizeof text, "Event:%s   Modifiers:%d   KeyCode:%s", name, modifiers, key.c_str());
+    }
+    else if (IsMouseType(type))
+    {
+        const Vector2 position = get_mousePosition();
+        snprintf(text, sizeof text, "Event:%s   Position:(%.1f, %.1f)   Modifiers:%d", name, position.x, position.y,
+                 modifiers);
+    }
+    else if (type == EventType::ValidateCommand || type == EventType::ExecuteCommand)
+    {
+        const std::string command = get_commandName().ToUTF8();
+        return String("Event:" + std::string(name) + "  \"" + command + "\"");
+    }
+    else
+        snprintf(text, sizeof text, "Event:%s", name);
+    return String(text);
+}
+
+// [SECTION] GUIUtility and GUI
 
 String GUIUtility::get_systemCopyBuffer() { return String(s_GetCopyBuffer()); }
 void GUIUtility::set_systemCopyBuffer(String value) { s_SetCopyBuffer(value.Get()); }
-int32_t GUIUtility::get_hotControl() { return Controls().hotControl; }
-void GUIUtility::set_hotControl(int32_t value) { Controls().hotControl = value; }
-bool GUI::get_changed() { return Controls().changed; }
-void GUI::set_changed(bool value) { Controls().changed = value; }
+int32_t GUIUtility::get_hotControl() { return s_GetHotControl(); }
+void GUIUtility::set_hotControl(int32_t value) { s_SetHotControl(value); }
+bool GUI::get_changed() { return s_GetChanged() != 0; }
+void GUI::set_changed(bool value) { s_SetChanged(value ? 1 : 0); }
 
 void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Enum<EventType>(kEngineNameSpace, "EventType");
     image.Enum<EventModifiers>(kEngineNameSpace, "EventModifiers");
+    image.Enum<KeyCode>(kEngineNameSpace, "KeyCode");
     image.Class<Event>(kEngineNameSpace, "Event")
         .TypeAttributes(kTypeAttributeSealed)
         .Field("m_Ptr", &Event::m_Ptr, kFieldAttributePrivate)
@@ -79,16 +401,45 @@ void RegisterGUIClasses(ScriptRuntime::ImageBuilder& image)
         .Method<&Event::PopEvent>("PopEvent")
         .Method<&Event::get_rawType>("get_rawType")
         .Method<&Event::get_type>("get_type")
+        .Method<&Event::set_type>("set_type")
+        .Method<&Event::GetTypeForControl>("GetTypeForControl")
+        .Method<&Event::get_mousePosition>("get_mousePosition")
+        .Method<&Event::get_delta>("get_delta")
         .Method<&Event::get_modifiers>("get_modifiers")
-        .Method<&Event::get_keyCode>("get_keyCode")
+        .Method<&Event::set_modifiers>("set_modifiers")
+        .Method<&Event::get_clickCount>("get_clickCount")
         .Method<&Event::get_character>("get_character")
+        .Method<&Event::set_character>("set_character")
         .Method<&Event::get_commandName>("get_commandName")
+        .Method<&Event::get_keyCode>("get_keyCode")
+        .Method<&Event::set_keyCode>("set_keyCode")
+        .Method<&Event::set_displayIndex>("set_displayIndex")
+        .Method<&Event::Use>("Use")
+        .Method<&Event::get_shift>("get_shift")
+        .Method<&Event::get_alt>("get_alt")
+        .Method<&Event::get_isKey>("get_isKey")
+        .Method<&Event::get_isMouse>("get_isMouse")
+        .Method<&Event::get_current>("get_current")
+        .Method<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent")
+        .Method<&Event::KeyboardEvent>("KeyboardEvent")
+        .Method<&Event::GetHashCode>("GetHashCode")
+        .Method<&Event::Equals>("Equals")
+        .Method<&Event::ToString>("ToString")
         .Property("rawType", "get_rawType")
-        .Property("type", "get_type")
-        .Property("modifiers", "get_modifiers")
-        .Property("keyCode", "get_keyCode")
-        .Property("character", "get_character")
-        .Property("commandName", "get_commandName");
+        .Property("type", "get_type", "set_type")
+        .Property("mousePosition", "get_mousePosition")
+        .Property("delta", "get_delta")
+        .Property("modifiers", "get_modifiers", "set_modifiers")
+        .Property("clickCount", "get_clickCount")
+        .Property("character", "get_character", "set_character")
+        .Property("commandName", "get_commandName")
+        .Property("keyCode", "get_keyCode", "set_keyCode")
+        .Property("displayIndex", nullptr, "set_displayIndex")
+        .Property("shift", "get_shift")
+        .Property("alt", "get_alt")
+        .Property("isKey", "get_isKey")
+        .Property("isMouse", "get_isMouse")
+        .Property("current", "get_current");
     image.Class<GUIUtility>(kEngineNameSpace, "GUIUtility")
         .Method<&GUIUtility::get_systemCopyBuffer>("get_systemCopyBuffer")
         .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer")

@@ -1,10 +1,12 @@
 #pragma once
-// The immediate-mode GUI's event and clipboard classes as the UI controls read them: an Event owns
-// one engine input event (through its pointer field) that PopEvent fills from the GUI event queue;
-// GUIUtility's systemCopyBuffer is the text of the copy buffer. Until immediate-mode controls run,
-// GUI.changed and GUIUtility.hotControl are plain class-wide values (false and 0 unless set).
+// The immediate-mode GUI's event and clipboard classes: an Event owns one engine input event
+// (through its pointer field) that PopEvent fills from the GUI event queue and whose type reads
+// through the GUI state of its display; Event.current is the master event the GUI makes current for
+// each event it sends. GUIUtility's systemCopyBuffer is the engine's copy buffer, hotControl the
+// GUI's hot control, GUI.changed the changed flag of the GUI state being processed.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/KeyCode.h"
 
 #include <cstdint>
 
@@ -18,13 +20,21 @@ enum class EventType : int32_t
     MouseDrag = 3,
     KeyDown = 4,
     KeyUp = 5,
+    ScrollWheel = 6,
+    Repaint = 7,
+    Layout = 8,
+    DragUpdated = 9,
+    DragPerform = 10,
     Ignore = 11,
     Used = 12,
     ValidateCommand = 13,
     ExecuteCommand = 14,
+    DragExited = 15,
+    ContextClick = 16,
 };
 
-// Bits of Event.modifiers.
+// Bits of Event.modifiers. CapsLock is ignored when events are compared; FunctionKey marks the
+// keys that type no character.
 enum class EventModifiers : int32_t
 {
     None = 0,
@@ -32,6 +42,9 @@ enum class EventModifiers : int32_t
     Control = 2,
     Alt = 4,
     Command = 8,
+    Numeric = 16,
+    CapsLock = 32,
+    FunctionKey = 64,
 };
 
 class Event final : public ScriptingObject
@@ -40,8 +53,12 @@ class Event final : public ScriptingObject
 public:
     void* m_Ptr; // the engine event, first after the object header
 
-    // The script constructor: an empty event (type Ignore).
+    // The script constructor: an empty event (type Ignore) of display 0.
     void Init();
+    // An empty event of `displayIndex`.
+    static Ref<Event> Create(int32_t displayIndex);
+    // A copy of `other` (command name included); a null `other` raises ArgumentException.
+    static Ref<Event> Create(Ref<Event> other);
     // The finaliser frees the engine event.
     ~Event() override;
 
@@ -49,14 +66,46 @@ public:
     static bool PopEvent(Ref<Event> outEvent);
 
     EventType get_rawType();
+    // The type as the GUI state filters it (Ignore for presses outside the visible clip, ...).
     EventType get_type();
+    void set_type(EventType value);
+    EventType GetTypeForControl(int32_t controlID);
+    Vector2 get_mousePosition();
+    Vector2 get_delta();
     EventModifiers get_modifiers();
-    // The key's code (8 backspace, 13 return, 27 escape, 273..276 the arrows, ...).
-    int32_t get_keyCode();
+    void set_modifiers(EventModifiers value);
+    int32_t get_clickCount();
     // The typed UTF-16 unit, 0 when none.
     uint16_t get_character();
-    // Null without a command.
+    void set_character(uint16_t value);
+    // Empty without a command.
     String get_commandName();
+    KeyCode get_keyCode();
+    void set_keyCode(KeyCode value);
+    void set_displayIndex(int32_t value);
+    // Marks the event used (type Used).
+    void Use();
+    bool get_shift();
+    bool get_alt();
+    bool get_isKey();
+    bool get_isMouse();
+
+    // The event the GUI is processing; null before the GUI first made one current.
+    static Ref<Event> get_current();
+    // Called by the engine's GUI for every event it sends: the master event (made on first need)
+    // becomes current and the display's GUI state works on its engine event.
+    static void Internal_MakeMasterEventCurrent(int32_t displayIndex);
+
+    // A key-down event from a key string: optional prefixes # (shift), ^ (control), & (alt) and
+    // % (command), then a key name ("a", "[0]", "up", "f5", "return", "LeftShift", ...). An empty
+    // string or a name that is no key raises ArgumentException.
+    static Ref<Event> KeyboardEvent(String key);
+
+    int32_t GetHashCode();
+    // Same type and modifiers (caps lock aside), then the same key code for key events or mouse
+    // positions closer than 1e-5 for mouse events; other events are never equal.
+    bool Equals(Ref<ScriptingObject> other);
+    String ToString();
 };
 
 class GUIUtility final : public ScriptingObject
@@ -65,7 +114,7 @@ class GUIUtility final : public ScriptingObject
 public:
     static String get_systemCopyBuffer();
     static void set_systemCopyBuffer(String value);
-    // The id of the control that holds the pointer; 0 when none.
+    // The id of the control that holds the pointer (the GUI's hot control); 0 when none.
     static int32_t get_hotControl();
     static void set_hotControl(int32_t value);
 };
@@ -74,7 +123,7 @@ class GUI final : public ScriptingObject
 {
     KORVO_SCRIPT_CLASS(GUI, ScriptingObject)
 public:
-    // Whether a control changed a value in the current frame.
+    // Whether a control changed a value, in the GUI state of the display being processed.
     static bool get_changed();
     static void set_changed(bool value);
 };

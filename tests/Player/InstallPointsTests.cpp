@@ -126,6 +126,7 @@ const Point kPoints[] = {
     {"InstallWWWCoroutineHooks", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
     {"SetCoroutineWebRequestHooks", kStartup, "Runtime/Export/WWW/WWWInternalCalls.cpp"},
     {"InstallTexturePNGEncoder", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
+    {"InstallGUIMasterEventHook", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
     {"InstallPhysicsScriptHooks", kStartup, "Runtime/Export/InternalCallRegistration.cpp"},
     {"SetPNGEncoder", kStartup, "Runtime/Graphics/ImageLoader.cpp"},
     {"InstallViroZizuvadezHooks", kStartup, "Runtime/Zamo/ViroZizuvadez.cpp"},
@@ -184,7 +185,9 @@ const Point kPoints[] = {
     {"SetIParticleSystem", kStartup, "Runtime/ParticleSystem/ParticleSystemManager.cpp"},
     {"SetIEnlighten", kWaits, "global illumination"},
     {"SetIIMGUI", kWaits, "the immediate-mode GUI"},
-    {"SetMakeMasterEventCurrentFunction", kWaits, "the script Event class of the immediate-mode GUI"},
+    {"SetGUIManagerHooks", kWaits, "the immediate-mode GUI"},
+    {"SetGUIWindowHooks", kWaits, "the GUI windows"},
+    {"SetMakeMasterEventCurrentFunction", kStartup, "Runtime/Export/IMGUI/GUIEventInternalCalls.cpp"},
 
     // Hook tables, entry by entry.
     {"CameraRenderHooks.renderLoop", kStartup, "Runtime/Camera/RenderLoops/RenderLoop.cpp"},

@@ -1,33 +1,60 @@
 #include "Runtime/Export/IMGUI/GUIEventInternalCalls.h"
 
+#include "PlatformDependent/CommonApple/PlayerServices.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/ModuleScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
-
-#include <string>
 
 namespace
 {
 using EventField = ScriptingObjectWithIntPtrField<InputEvent>;
 
-std::string& CopyBuffer()
+// The GUI state of the event's display (display 0's for an index outside 0..7).
+GUIState& StateOf(const InputEvent& event)
 {
-    static std::string s_Buffer;
-    return s_Buffer;
+    GUIState* state = GetSpecificGUIState(event.displayIndex);
+    return state != nullptr ? *state : GetGUIState();
+}
+
+void MakeMasterEventCurrent(int display)
+{
+    IMGUIScriptingClasses* classes = GetIMGUIScriptingClassesPtr();
+    if (classes == nullptr || classes->internal_MakeMasterEventCurrent.IsNull())
+        return;
+    ScriptingInvocation invocation(classes->internal_MakeMasterEventCurrent);
+    invocation.arguments.AddInt(display);
+    ScriptingException* exception = nullptr;
+    invocation.Invoke(&exception, false);
 }
 }
 
 namespace ReravUveruv
 {
-void Event_CUSTOM_Init(ScriptingObject* self)
+void Event_CUSTOM_Init(ScriptingObject* self, int32_t displayIndex)
 {
-    EventField(self).SetPtr(KORVO_NEW(InputEvent, kMemDefault)());
+    if (self == nullptr)
+        Scripting::RaiseNullException("GetRef");
+    InputEvent* event = KORVO_NEW(InputEvent, kMemDefault)();
+    event->Init(displayIndex);
+    EventField(self).SetPtr(event);
+}
+
+void Event_CUSTOM_InitCopy(ScriptingObject* self, ScriptingObject* other)
+{
+    const InputEvent& source = EventField(other).GetReference();
+    EventField(self).SetPtr(KORVO_NEW(InputEvent, kMemDefault)(source));
 }
 
 void Event_CUSTOM_Cleanup(ScriptingObject* self)
 {
     if (InputEvent* event = EventField(self).Release())
+    {
+        ForgetManagedGUIEvent(event);
         KORVO_DELETE(event, kMemDefault);
+    }
 }
 
 uint8_t Event_CUSTOM_PopEvent(ScriptingObject* outEvent)
@@ -37,24 +64,82 @@ uint8_t Event_CUSTOM_PopEvent(ScriptingObject* outEvent)
 }
 
 int32_t Event_Get_Custom_PropRawType(ScriptingObject* self) { return EventField(self).GetReference().type; }
-int32_t Event_Get_Custom_PropType(ScriptingObject* self) { return EventField(self).GetReference().type; }
+
+int32_t Event_Get_Custom_PropType(ScriptingObject* self)
+{
+    const InputEvent& event = EventField(self).GetReference();
+    return IMGUI::GetEventType(StateOf(event), event);
+}
+
+void Event_Set_Custom_PropType(ScriptingObject* self, int32_t type) { EventField(self).GetReference().type = type; }
+
+int32_t Event_CUSTOM_GetTypeForControl(ScriptingObject* self, int32_t controlID)
+{
+    const InputEvent& event = EventField(self).GetReference();
+    return IMGUI::GetEventTypeForControl(StateOf(event), event, controlID);
+}
+
+void Event_CUSTOM_Internal_GetMousePosition(ScriptingObject* self, Vector2& output)
+{
+    const InputEvent& event = EventField(self).GetReference();
+    output = Vector2(event.mousePosition.x, event.mousePosition.y);
+}
+
+void Event_CUSTOM_Internal_GetMouseDelta(ScriptingObject* self, Vector2& output)
+{
+    const InputEvent& event = EventField(self).GetReference();
+    output = Vector2(event.delta.x, event.delta.y);
+}
+
 int32_t Event_Get_Custom_PropModifiers(ScriptingObject* self) { return EventField(self).GetReference().modifiers; }
-int32_t Event_Get_Custom_PropKeyCode(ScriptingObject* self) { return EventField(self).GetReference().keycode; }
+void Event_Set_Custom_PropModifiers(ScriptingObject* self, int32_t modifiers)
+{
+    EventField(self).GetReference().modifiers = modifiers;
+}
+int32_t Event_Get_Custom_PropClickCount(ScriptingObject* self) { return EventField(self).GetReference().clickCount; }
 uint16_t Event_Get_Custom_PropCharacter(ScriptingObject* self) { return EventField(self).GetReference().character; }
+void Event_Set_Custom_PropCharacter(ScriptingObject* self, uint16_t character)
+{
+    EventField(self).GetReference().character = character;
+}
 
 ScriptingString* Event_Get_Custom_PropCommandName(ScriptingObject* self)
 {
     const char* name = EventField(self).GetReference().commandName;
-    return name != nullptr ? scripting_string_new(name) : nullptr;
+    return scripting_string_new(name != nullptr ? name : "");
+}
+
+int32_t Event_Get_Custom_PropKeyCode(ScriptingObject* self) { return EventField(self).GetReference().keycode; }
+void Event_Set_Custom_PropKeyCode(ScriptingObject* self, int32_t keyCode)
+{
+    EventField(self).GetReference().keycode = static_cast<unsigned short>(keyCode & 0xFFFF);
+}
+void Event_Set_Custom_PropDisplayIndex(ScriptingObject* self, int32_t displayIndex)
+{
+    EventField(self).GetReference().displayIndex = displayIndex;
+}
+void Event_CUSTOM_Use(ScriptingObject* self) { EventField(self).GetReference().type = InputEvent::kUsed; }
+
+void Event_CUSTOM_Internal_SetNativeEvent(void* nativeEvent)
+{
+    if (nativeEvent == nullptr)
+        Scripting::RaiseNullException("GetRef");
+    InputEvent* event = static_cast<InputEvent*>(nativeEvent);
+    StateOf(*event).Internal_SetManagedEvent(event);
 }
 
 ScriptingString* GUIUtility_Get_Custom_PropSystemCopyBuffer()
 {
-    return scripting_string_new(CopyBuffer().data(), CopyBuffer().size());
+    const std::string text = GetCopyBuffer();
+    return scripting_string_new(text.data(), text.size());
 }
 
-void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value)
-{
-    CopyBuffer() = scripting_cpp_string_for(value);
-}
+void GUIUtility_Set_Custom_PropSystemCopyBuffer(ScriptingString* value) { SetCopyBuffer(scripting_cpp_string_for(value)); }
+
+int32_t GUIUtility_CUSTOM_Internal_GetHotControl() { return GetEternalGUIState().hotControl; }
+void GUIUtility_CUSTOM_Internal_SetHotControl(int32_t value) { GetEternalGUIState().hotControl = value; }
+uint8_t GUI_Get_Custom_PropChanged() { return GetGUIState().onGUIState.changed != 0 ? 1 : 0; }
+void GUI_Set_Custom_PropChanged(uint8_t value) { GetGUIState().onGUIState.changed = value != 0 ? 1 : 0; }
+
+void InstallGUIMasterEventHook() { SetMakeMasterEventCurrentFunction(&MakeMasterEventCurrent); }
 }

@@ -172,23 +172,50 @@
     X(ReravUveruv_RectOffset_get_vertical, "ReravUveruv.RectOffset", "get_vertical", "()",                            \
       RectOffset_Get_Custom_PropVertical)
 
-// Event (one GUI input event a script Event owns, filled from the GUI event queue) and GUIUtility's
-// copy buffer.
+// Event (one GUI input event a script Event owns; its type filtered by the GUI state of its display),
+// GUIUtility's copy buffer and hot control, and GUI's changed flag.
 #define KORVO_ICALLS_GUI_EVENT(X)                                                                                     \
-    X(ReravUveruv_Event_Init, "ReravUveruv.Event", "Init", "()", Event_CUSTOM_Init)                                   \
+    X(ReravUveruv_Event_Init, "ReravUveruv.Event", "Init", "(System.Int32)", Event_CUSTOM_Init)                       \
     X(ReravUveruv_Event_Cleanup, "ReravUveruv.Event", "Cleanup", "()", Event_CUSTOM_Cleanup)                          \
-    X(ReravUveruv_Event_PopEvent, "ReravUveruv.Event", "PopEvent", "(ReravUveruv.Event)", Event_CUSTOM_PopEvent)      \
+    X(ReravUveruv_Event_InitCopy, "ReravUveruv.Event", "InitCopy", "(ReravUveruv.Event)", Event_CUSTOM_InitCopy)      \
     X(ReravUveruv_Event_get_rawType, "ReravUveruv.Event", "get_rawType", "()", Event_Get_Custom_PropRawType)          \
     X(ReravUveruv_Event_get_type, "ReravUveruv.Event", "get_type", "()", Event_Get_Custom_PropType)                   \
+    X(ReravUveruv_Event_set_type, "ReravUveruv.Event", "set_type", "(ReravUveruv.EventType)",                         \
+      Event_Set_Custom_PropType)                                                                                      \
+    X(ReravUveruv_Event_GetTypeForControl, "ReravUveruv.Event", "GetTypeForControl", "(System.Int32)",                \
+      Event_CUSTOM_GetTypeForControl)                                                                                 \
+    X(ReravUveruv_Event_Internal_GetMousePosition, "ReravUveruv.Event", "Internal_GetMousePosition",                  \
+      "(ReravUveruv.Vector2&)", Event_CUSTOM_Internal_GetMousePosition)                                               \
+    X(ReravUveruv_Event_Internal_GetMouseDelta, "ReravUveruv.Event", "Internal_GetMouseDelta",                        \
+      "(ReravUveruv.Vector2&)", Event_CUSTOM_Internal_GetMouseDelta)                                                  \
     X(ReravUveruv_Event_get_modifiers, "ReravUveruv.Event", "get_modifiers", "()", Event_Get_Custom_PropModifiers)    \
-    X(ReravUveruv_Event_get_keyCode, "ReravUveruv.Event", "get_keyCode", "()", Event_Get_Custom_PropKeyCode)          \
+    X(ReravUveruv_Event_set_modifiers, "ReravUveruv.Event", "set_modifiers", "(ReravUveruv.EventModifiers)",          \
+      Event_Set_Custom_PropModifiers)                                                                                 \
+    X(ReravUveruv_Event_get_clickCount, "ReravUveruv.Event", "get_clickCount", "()", Event_Get_Custom_PropClickCount) \
     X(ReravUveruv_Event_get_character, "ReravUveruv.Event", "get_character", "()", Event_Get_Custom_PropCharacter)    \
+    X(ReravUveruv_Event_set_character, "ReravUveruv.Event", "set_character", "(System.Char)",                         \
+      Event_Set_Custom_PropCharacter)                                                                                 \
     X(ReravUveruv_Event_get_commandName, "ReravUveruv.Event", "get_commandName", "()",                                \
       Event_Get_Custom_PropCommandName)                                                                               \
+    X(ReravUveruv_Event_get_keyCode, "ReravUveruv.Event", "get_keyCode", "()", Event_Get_Custom_PropKeyCode)          \
+    X(ReravUveruv_Event_set_keyCode, "ReravUveruv.Event", "set_keyCode", "(ReravUveruv.KeyCode)",                     \
+      Event_Set_Custom_PropKeyCode)                                                                                   \
+    X(ReravUveruv_Event_Internal_SetNativeEvent, "ReravUveruv.Event", "Internal_SetNativeEvent", "(System.IntPtr)",   \
+      Event_CUSTOM_Internal_SetNativeEvent)                                                                           \
+    X(ReravUveruv_Event_set_displayIndex, "ReravUveruv.Event", "set_displayIndex", "(System.Int32)",                  \
+      Event_Set_Custom_PropDisplayIndex)                                                                              \
+    X(ReravUveruv_Event_Use, "ReravUveruv.Event", "Use", "()", Event_CUSTOM_Use)                                      \
+    X(ReravUveruv_Event_PopEvent, "ReravUveruv.Event", "PopEvent", "(ReravUveruv.Event)", Event_CUSTOM_PopEvent)      \
     X(ReravUveruv_GUIUtility_get_systemCopyBuffer, "ReravUveruv.GUIUtility", "get_systemCopyBuffer", "()",            \
       GUIUtility_Get_Custom_PropSystemCopyBuffer)                                                                     \
     X(ReravUveruv_GUIUtility_set_systemCopyBuffer, "ReravUveruv.GUIUtility", "set_systemCopyBuffer",                  \
-      "(System.String)", GUIUtility_Set_Custom_PropSystemCopyBuffer)
+      "(System.String)", GUIUtility_Set_Custom_PropSystemCopyBuffer)                                                  \
+    X(ReravUveruv_GUIUtility_Internal_GetHotControl, "ReravUveruv.GUIUtility", "Internal_GetHotControl", "()",        \
+      GUIUtility_CUSTOM_Internal_GetHotControl)                                                                       \
+    X(ReravUveruv_GUIUtility_Internal_SetHotControl, "ReravUveruv.GUIUtility", "Internal_SetHotControl",              \
+      "(System.Int32)", GUIUtility_CUSTOM_Internal_SetHotControl)                                                     \
+    X(ReravUveruv_GUI_get_changed, "ReravUveruv.GUI", "get_changed", "()", GUI_Get_Custom_PropChanged)                \
+    X(ReravUveruv_GUI_set_changed, "ReravUveruv.GUI", "set_changed", "(System.Boolean)", GUI_Set_Custom_PropChanged)
 
 // AssetBundleManifest, Caching and Hash128 (the download cache and bundle manifests).
 #define KORVO_ICALLS_CACHING(X)                                                                                       \

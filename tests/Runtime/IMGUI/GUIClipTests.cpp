@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/RecordingGfxDevice.h"
@@ -202,5 +203,42 @@ TEST_F(GUIClipRepaintTest, RepaintSetsViewportAndMatrices)
     clips.BeginOnGUI(down);
     clips.Push(down, Rectf(10, 20, 50, 40), Vector2f(0, 0), Vector2f(0, 0), false);
     EXPECT_TRUE(device.Log().Lines().empty());
+}
+
+// The clip shaders' matrix after a repaint push: the visible rect's edges sample the inner texels.
+TEST_F(GUIClipRepaintTest, RepaintHandsTheVisibleRectToTheClipShaders)
+{
+    GUIClipState clips;
+    InputEvent event = MouseEvent(InputEvent::kRepaint, Vector2f(0, 0));
+    clips.BeginOnGUI(event);
+    clips.Push(event, Rectf(10, 20, 80, 40), Vector2f(0, -30), Vector2f(0, 0), false);
+    const Rectf visible = GUIStyle::GetGUIClipRect();
+    EXPECT_EQ(0.0f, visible.x);
+    EXPECT_EQ(30.0f, visible.y) << "the visible rect is in the clip's content coordinates";
+    EXPECT_EQ(80.0f, visible.width);
+    EXPECT_STREQ("_GUIClipTextureMatrix", GetBuiltinMatrixParamName(GUIStyle::kClipTextureMatrixParam));
+    const Matrix4x4f& uv = device.m_BuiltinParamValues.matrices[GUIStyle::kClipTextureMatrixParam];
+    const Vector3f first = uv.MultiplyPoint3(Vector3f(visible.x, visible.y, 0));
+    const Vector3f last = uv.MultiplyPoint3(Vector3f(visible.x + 80, visible.y + 40, 0));
+    EXPECT_NEAR(0.0625f, first.x, 1e-6f);
+    EXPECT_NEAR(0.0625f, first.y, 1e-6f);
+    EXPECT_NEAR(0.9375f, last.x, 1e-6f);
+    EXPECT_NEAR(0.9375f, last.y, 1e-6f);
+    EXPECT_NEAR(0.0625f + 20 * 0.875f / 80, uv.MultiplyPoint3(Vector3f(20, 30, 0)).x, 1e-6f);
+
+    // Pushed fully outside its parent: zero size, and the matrix stays finite, sending every point to
+    // the transparent border texel.
+    clips.Push(event, Rectf(500, 500, 30, 30), Vector2f(0, 0), Vector2f(0, 0), false);
+    EXPECT_TRUE(GUIStyle::IsGUIClipRectEmpty());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(uv.GetPtr()[i])) << i;
+    const Vector3f anywhere = uv.MultiplyPoint3(Vector3f(3, 4, 0));
+    EXPECT_EQ(0.0f, anywhere.x);
+    EXPECT_EQ(0.0f, anywhere.y);
+
+    clips.Pop(event);
+    EXPECT_FALSE(GUIStyle::IsGUIClipRectEmpty()) << "popping back restores the parent's rect";
+    clips.Pop(event);
+    clips.EndOnGUI(event);
 }
 }

@@ -1,14 +1,22 @@
 // The script GUI services through the registry: RectOffset's distances and sums, Event filled from
-// the GUI event queue in order, and the copy buffer.
+// the GUI event queue in order and read through the GUI state, key strings, comparison and text of
+// events, the master event, the engine's copy buffer, the hot control and the changed flag.
+#include "PlatformDependent/CommonApple/PlayerServices.h"
+#include "Runtime/Export/IMGUI/GUIEventInternalCalls.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Interfaces/IInputManager.h"
+#include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/RectOffset.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
 
+#include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 void RegisterAllInternalCalls();
 
@@ -29,6 +37,8 @@ protected:
     {
         GetGUIEventManager().ClearEvents();
         GUIUtility::set_systemCopyBuffer(String(""));
+        SetMakeMasterEventCurrentFunction(nullptr);
+        CleanupGlobalGUIState();
         ScriptRuntime::SafePoint();
         EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
     }
@@ -39,6 +49,21 @@ protected:
         e.keycode = keycode;
         e.character = character;
         e.modifiers = modifiers;
+        return e;
+    }
+    static InputEvent Mouse(int type, float x, float y, int modifiers = 0)
+    {
+        InputEvent e;
+        e.type = type;
+        e.mousePosition = Vector2f(x, y);
+        e.modifiers = modifiers;
+        return e;
+    }
+    static Ref<Event> Popped(const InputEvent& queued)
+    {
+        GetGUIEventManager().QueueEvent(queued);
+        Ref<Event> e = ScriptRuntime::New<Event>();
+        EXPECT_TRUE(Event::PopEvent(e));
         return e;
     }
 };
@@ -72,10 +97,10 @@ TEST_F(GUIFrontTest, PopEventTakesTheQueuedEventsInOrderThenLeavesTheEventAlone)
     ASSERT_TRUE(Event::PopEvent(e));
     EXPECT_EQ(EventType::KeyDown, e->get_rawType());
     EXPECT_EQ(EventType::KeyDown, e->get_type());
-    EXPECT_EQ(97, e->get_keyCode());
+    EXPECT_EQ(KeyCode::A, e->get_keyCode());
     EXPECT_EQ(u'a', e->get_character());
     EXPECT_EQ(EventModifiers::Control, e->get_modifiers());
-    EXPECT_TRUE(e->get_commandName().IsNull());
+    EXPECT_EQ("", e->get_commandName().ToUTF8()) << "no command reads empty";
 
     ASSERT_TRUE(Event::PopEvent(e));
     EXPECT_EQ(EventType::ExecuteCommand, e->get_type());
@@ -89,10 +114,200 @@ TEST_F(GUIFrontTest, PopEventTakesTheQueuedEventsInOrderThenLeavesTheEventAlone)
 
 TEST_F(GUIFrontTest, TheCopyBufferKeepsTheLastTextAndNullEmptiesIt)
 {
+    SetCopyBuffer("");
     EXPECT_EQ("", GUIUtility::get_systemCopyBuffer().ToUTF8());
     GUIUtility::set_systemCopyBuffer(String("gr\xC3\xBC\xC3\x9F" "e"));
     EXPECT_EQ("gr\xC3\xBC\xC3\x9F" "e", GUIUtility::get_systemCopyBuffer().ToUTF8());
     GUIUtility::set_systemCopyBuffer(String());
     EXPECT_FALSE(GUIUtility::get_systemCopyBuffer().IsNull());
     EXPECT_EQ(0, GUIUtility::get_systemCopyBuffer().Length());
+}
+
+TEST_F(GUIFrontTest, EveryEventUtilityAndChangedCallResolvesByName)
+{
+#define KORVO_RESOLVES(Id, className, methodName, parameters, thunk) \
+    EXPECT_NE(nullptr, scripting_resolve_internal_call(KORVO_ICALL_SIGNATURE(Id))) << KORVO_ICALL_SIGNATURE(Id);
+    KORVO_ICALLS_GUI_EVENT(KORVO_RESOLVES)
+#undef KORVO_RESOLVES
+    for (const char* name : {"ReravUveruv.Event::Init(System.Int32)", "ReravUveruv.Event::InitCopy(ReravUveruv.Event)",
+                             "ReravUveruv.Event::Internal_GetMousePosition(ReravUveruv.Vector2&)",
+                             "ReravUveruv.Event::set_keyCode(ReravUveruv.KeyCode)",
+                             "ReravUveruv.Event::Internal_SetNativeEvent(System.IntPtr)",
+                             "ReravUveruv.GUIUtility::Internal_GetHotControl()", "ReravUveruv.GUI::get_changed()"})
+        EXPECT_NE(nullptr, scripting_resolve_internal_call(name)) << name;
+}
+
+TEST_F(GUIFrontTest, ANewEventReadsEmptyTheSettersStoreAndACopyIsItsOwn)
+{
+    Ref<Event> e = Event::Create(3);
+    EXPECT_EQ(EventType::Ignore, e->get_rawType());
+    EXPECT_EQ("", e->get_commandName().ToUTF8());
+    EXPECT_EQ(KeyCode::None, e->get_keyCode());
+    EXPECT_EQ(0.0f, e->get_mousePosition().x);
+    EXPECT_EQ(0.0f, e->get_delta().y);
+    EXPECT_EQ(0, e->get_clickCount());
+
+    e->set_keyCode(KeyCode(0x12345));
+    EXPECT_EQ(0x2345, int32_t(e->get_keyCode())) << "stored as 16 bits";
+    e->set_modifiers(EventModifiers(int32_t(EventModifiers::Shift) | int32_t(EventModifiers::Alt)));
+    EXPECT_TRUE(e->get_shift());
+    EXPECT_TRUE(e->get_alt());
+    e->set_character(u'z');
+    e->set_type(EventType::KeyDown);
+    EXPECT_TRUE(e->get_isKey());
+    EXPECT_FALSE(e->get_isMouse());
+
+    Ref<Event> copy = Event::Create(e);
+    e->Use();
+    EXPECT_EQ(EventType::Used, e->get_rawType());
+    EXPECT_EQ(EventType::KeyDown, copy->get_rawType()) << "the copy has its own engine event";
+    EXPECT_EQ(u'z', copy->get_character());
+
+    Ref<Event> command = Popped([] {
+        InputEvent queued = Key(13, 0, 0, 0);
+        queued.SetCommandName("Paste");
+        return queued;
+    }());
+    EXPECT_EQ("Paste", Event::Create(command)->get_commandName().ToUTF8()) << "the command name is copied";
+
+    EXPECT_EQ("System.ArgumentException", scripttest::Raised([] { Event::Create(Ref<Event>()); }).first);
+    Ref<Event> empty = ScriptRuntime::New<Event>();
+    const void* cleanup = scripting_resolve_internal_call(KORVO_ICALL_SIGNATURE(ReravUveruv_Event_Cleanup));
+    reinterpret_cast<void (*)(ScriptingObject*)>(const_cast<void*>(cleanup))(empty.Get());
+    EXPECT_EQ("System.NullReferenceException", scripttest::Raised([&] { empty->get_rawType(); }).first)
+        << "an event without its engine event";
+    EXPECT_EQ("System.NullReferenceException", scripttest::Raised([&] { Event::Create(empty); }).first);
+}
+
+TEST_F(GUIFrontTest, KeyStringsGiveKeyDownEvents)
+{
+    struct Case
+    {
+        const char* key;
+        int32_t keyCode;
+        int32_t modifiers;
+        uint16_t character;
+    };
+    const Case cases[] = {
+        {"#a", 97, 1, 0},           {"a", 97, 0, 'a'},         {"A", 97, 0, 'a'},          {"&x", 120, 4, 0},
+        {"[0]", 256, 0, '0'},       {"[9]", 265, 0, '9'},      {"^[5]", 261, 2, '5'},      {"[.]", 266, 0, '.'},
+        {"[/]", 267, 0, '/'},       {"[-]", 269, 0, '-'},      {"[+]", 270, 0, '+'},       {"[=]", 272, 0, '='},
+        {"[equals]", 272, 0, '='},  {"[enter]", 271, 0, 10},   {"up", 273, 0x40, 0},       {"down", 274, 0x40, 0},
+        {"left", 276, 0x40, 0},     {"right", 275, 0x40, 0},   {"Insert", 277, 0x40, 0},   {"home", 278, 0x40, 0},
+        {"end", 279, 0x40, 0},      {"pgdown", 281, 0x40, 0},  {"page up", 280, 0x40, 0},  {"pgup", 280, 0x40, 0},
+        {"page down", 281, 0x40, 0}, {"backspace", 8, 0x40, 0}, {"delete", 127, 0x40, 0},  {"tab", 9, 0, 0},
+        {"f1", 282, 0x40, 0},       {"%F15", 296, 0x48, 0},    {"escape", 27, 0, 0},       {"return", 13, 0, 10},
+        {"#^&%space", 32, 15, 32},  {"LeftShift", 304, 0, 0},  {"%keypad7", 263, 8, 0},    {"joystick3button7", 397, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<Event> e = Event::KeyboardEvent(String(c.key));
+        EXPECT_EQ(EventType::KeyDown, e->get_rawType()) << c.key;
+        EXPECT_EQ(c.keyCode, int32_t(e->get_keyCode())) << c.key;
+        EXPECT_EQ(c.modifiers, int32_t(e->get_modifiers())) << c.key;
+        EXPECT_EQ(c.character, e->get_character()) << c.key;
+    }
+}
+
+TEST_F(GUIFrontTest, KeyStringsWithoutAKeyRaiseTheArgumentException)
+{
+    for (const char* key : {"", "#", "#^", "f16", "nosuchkey", "[10]", "page  up", "up\xC3\xBC"})
+    {
+        const auto raised = scripttest::Raised([&] { Event::KeyboardEvent(String(key)); });
+        EXPECT_EQ("System.ArgumentException", raised.first) << key;
+    }
+    EXPECT_EQ("System.ArgumentException", scripttest::Raised([] { Event::KeyboardEvent(String()); }).first);
+    EXPECT_EQ(0xFC, Event::KeyboardEvent(String("\xC3\xBC"))->get_character()) << "one character is its own key";
+}
+
+TEST_F(GUIFrontTest, EventsCompareByTypeModifiersAndKeyOrPosition)
+{
+    Ref<Event> dragA = Popped(Mouse(3, 10.0f, 20.0f));
+    Ref<Event> dragB = Popped(Mouse(3, 10.00001f, 20.0f));
+    Ref<Event> dragFar = Popped(Mouse(3, 10.1f, 20.0f));
+    EXPECT_TRUE(dragA->Equals(dragB)) << "0.00001 apart";
+    EXPECT_FALSE(dragA->Equals(dragFar));
+    EXPECT_TRUE(dragA->Equals(dragA));
+    EXPECT_FALSE(dragA->Equals(nullptr));
+    EXPECT_FALSE(dragA->Equals(ScriptRuntime::New<RectOffset>())) << "another runtime type";
+
+    Ref<Event> keyA = Popped(Key(4, 97, 'a', 0));
+    Ref<Event> keyB = Popped(Key(4, 97, 'A', 0x20));
+    EXPECT_TRUE(keyA->Equals(keyB)) << "same key code; caps lock aside";
+    EXPECT_FALSE(keyA->Equals(Popped(Key(4, 97, 'a', 1)))) << "shift differs";
+    EXPECT_FALSE(keyA->Equals(Popped(Key(5, 97, 'a', 0)))) << "key up";
+    EXPECT_FALSE(Popped(Mouse(7, 0, 0))->Equals(Popped(Mouse(7, 0, 0)))) << "repaints are never equal";
+
+    EXPECT_EQ(97 * 37 | 2, Popped(Key(4, 97, 'a', 2))->GetHashCode());
+    EXPECT_EQ(37, Popped(Mouse(7, 5, 5))->GetHashCode());
+    EXPECT_EQ(dragA->GetHashCode(), Popped(Mouse(3, 10.0f, 20.0f))->GetHashCode());
+}
+
+TEST_F(GUIFrontTest, EventsDescribeThemselvesByKind)
+{
+    EXPECT_EQ("Event:KeyDown   Character:\\97   Modifiers:0   KeyCode:A", Popped(Key(4, 97, 'a', 0))->ToString().ToUTF8());
+    EXPECT_EQ("Event:KeyUp   Modifiers:64   KeyCode:UpArrow", Popped(Key(5, 273, 0, 64))->ToString().ToUTF8());
+    EXPECT_EQ("Event:MouseDrag   Position:(1.5, 2.0)   Modifiers:1", Popped(Mouse(3, 1.5f, 2.0f, 1))->ToString().ToUTF8());
+    InputEvent command = Key(14, 0, 0, 0);
+    command.SetCommandName("Copy");
+    EXPECT_EQ("Event:ExecuteCommand  \"Copy\"", Popped(command)->ToString().ToUTF8());
+    EXPECT_EQ("Event:Repaint", Popped(Mouse(7, 0, 0))->ToString().ToUTF8());
+}
+
+TEST_F(GUIFrontTest, TheMasterEventIsCurrentAndTheGUIStateWorksOnIt)
+{
+    InitGUIState(0);
+    InitGUIState(2);
+    // The hook is installed with the internal calls.
+    EXPECT_TRUE(Event::get_current().IsNull()) << "before the GUI sent anything";
+
+    GetGUIState().SetEvent(Key(4, 97, 'a', 0));
+    Ref<Event> current = Event::get_current();
+    ASSERT_FALSE(current.IsNull());
+    EXPECT_EQ(current->m_Ptr, GetGUIState().currentEvent);
+    EXPECT_FALSE(GetGUIState().ownsCurrentEvent);
+    EXPECT_EQ(KeyCode::A, current->get_keyCode());
+
+    // A mouse down outside the visible clip reads as ignore through the current event.
+    GetGUIState().clipState.insideClip = 0;
+    GetGUIState().SetEvent(Mouse(0, 5, 5));
+    EXPECT_EQ(current.Get(), Event::get_current().Get()) << "one master event";
+    EXPECT_EQ(EventType::MouseDown, current->get_rawType());
+    EXPECT_EQ(EventType::Ignore, current->get_type());
+    EXPECT_FALSE(current->get_isMouse());
+
+    // Another display's state takes the same record.
+    InputEvent onTwo = Key(4, 98, 'b', 0);
+    onTwo.displayIndex = 2;
+    GetSpecificGUIState(2)->SetEvent(onTwo);
+    EXPECT_EQ(current->m_Ptr, GetSpecificGUIState(2)->currentEvent);
+    EXPECT_EQ(KeyCode(98), current->get_keyCode());
+
+    // Freeing the master event gives the states events of their own.
+    ScriptRuntime::SafePoint();
+    current = nullptr;
+    EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
+    EXPECT_TRUE(GetGUIState().ownsCurrentEvent);
+    EXPECT_EQ(98, GetSpecificGUIState(2)->currentEvent->keycode);
+    RegisterScriptApiClasses();
+    RegisterAllInternalCalls();
+}
+
+TEST_F(GUIFrontTest, HotControlChangedAndTheCopyBufferAreTheEnginesState)
+{
+    GUIUtility::set_hotControl(42);
+    EXPECT_EQ(42, GetEternalGUIState().hotControl);
+    GetEternalGUIState().hotControl = 7;
+    EXPECT_EQ(7, GUIUtility::get_hotControl());
+
+    GUI::set_changed(true);
+    EXPECT_EQ(1, GetGUIState().onGUIState.changed);
+    GetGUIState().onGUIState.changed = 0;
+    EXPECT_FALSE(GUI::get_changed());
+
+    GUIUtility::set_systemCopyBuffer(String("from a script"));
+    EXPECT_EQ("from a script", GetCopyBuffer());
+    SetCopyBuffer("from the engine");
+    EXPECT_EQ("from the engine", GUIUtility::get_systemCopyBuffer().ToUTF8());
+    GUIUtility::set_hotControl(0);
 }
