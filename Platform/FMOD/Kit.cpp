@@ -510,8 +510,10 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
     case UnitKind::Custom:
         if (unit->description.read)
         {
-            unit->scratch = unit->buffer;
-            unit->description.read(&unit->state, unit->scratch.data(), unit->buffer.data(), frames, channels, channels);
+            unit->customOutput.resize(unit->buffer.size());
+            unit->description.read(&unit->state, unit->buffer.data(), unit->customOutput.data(), frames, channels,
+                                   channels);
+            std::copy(unit->customOutput.begin(), unit->customOutput.end(), unit->buffer.begin());
         }
         break;
     case UnitKind::LowPass:
