@@ -199,12 +199,13 @@ void DisconnectAll(DSPImpl* unit, bool inputs, bool outputs)
 
 void DestroyUnit(DSPImpl* unit)
 {
+    // The release callback still sees a live unit (it reads the unit's user data).
+    if (unit->kind == UnitKind::Custom && unit->description.release)
+        unit->description.release(&unit->state);
     DisconnectAll(unit, true, true);
     SystemImpl* s = unit->system;
     s->dsps.erase(std::remove(s->dsps.begin(), s->dsps.end(), unit), s->dsps.end());
     MarkDead(unit);
-    if (unit->kind == UnitKind::Custom && unit->description.release)
-        unit->description.release(&unit->state);
     delete unit;
 }
 
@@ -1041,6 +1042,7 @@ FMOD_RESULT FMOD::System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP
     unit->description = *description;
     unit->description.name[sizeof(unit->description.name) - 1] = 0;
     unit->state.plugindata = nullptr;
+    unit->userData = description->userdata; // the unit's user data starts as the description's
     if (unit->description.create)
     {
         const FMOD_RESULT result = unit->description.create(&unit->state);
