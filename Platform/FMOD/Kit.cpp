@@ -1698,9 +1698,11 @@ FMOD_RESULT FMOD::Channel::get3DDopplerLevel(float* level)
 FMOD_RESULT FMOD::Channel::setMode(FMOD_MODE mode)
 {
     KIT_ENTER(ChannelImpl);
-    if (mode == FMOD_LOOP_OFF || mode == FMOD_LOOP_NORMAL)
+    // The software, hardware and 2D/3D bits only say how a channel was asked for; the loop bits count.
+    const FMOD_MODE loop = mode & ~uint32_t(FMOD_SOFTWARE | FMOD_HARDWARE | FMOD_2D | FMOD_3D);
+    if (loop == FMOD_LOOP_OFF || loop == FMOD_LOOP_NORMAL)
     {
-        self->loopMode = mode;
+        self->loopMode = loop;
         return FMOD_OK;
     }
     return FMOD_ERR_INVALID_PARAM;

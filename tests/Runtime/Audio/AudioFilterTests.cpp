@@ -45,9 +45,22 @@ public:
     }
 };
 
+// Writes 0.3 into every sample: a source without a clip plays it.
+class Tone : public VZ
+{
+    KORVO_SCRIPT_CLASS(Tone, VZ)
+public:
+    void OnAudioFilterRead(FloatArray data, int32_t)
+    {
+        for (float& sample : *data)
+            sample = 0.3f;
+    }
+};
+
 void RegisterFilterGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<Halver>("Game", "Halver").Messages();
+    image.Class<Tone>("Game", "Tone").Messages();
 }
 
 const bool s_Classes = [] {
@@ -296,5 +309,34 @@ TEST_F(AudioFilterTest, TheScriptFilterDSPIsCreatedBypassedAndReleasedWithItsCom
     DestroyObjectHighLevel(behaviour);
     FeedListenerGroup();
     EXPECT_GT(RenderedLevel(), 0.1f) << "the deleted filter left the mix";
+}
+TEST_F(AudioFilterTest, ASourceWithoutAClipPlaysItsScriptFilterWhichTheListenerThenLeavesAlone)
+{
+    Korvo::GameObject* ears = MakeGameObject("Ears");
+    AudioListener* hearing = ProduceObject<AudioListener>();
+    ears->AddComponentInternal(hearing);
+    hearing->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Korvo::GameObject* go = MakeGameObject("Speaker");
+    AudioSource* source = ProduceObject<AudioSource>();
+    source->Reset();
+    source->SetPlayOnAwake(false);
+    go->AddComponentInternal(source);
+    source->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ::ViroZizuvadez* tone = AddScript<Tone>(*go);
+    ASSERT_NE(nullptr, tone->GetDSP());
+    EXPECT_NEAR(0.0f, RenderedLevel(), 1e-6f);
+    source->Play();
+    audio->Update();
+    EXPECT_GT(RenderedLevel(), 0.05f) << "the script's tone through the source";
+    EXPECT_EQ(source, AudioFilterOwner::FromDSP(static_cast<FMOD::DSP*>(tone->GetDSP()))->source);
+
+    // A listener added to the same object keeps off the filter the source plays.
+    ConsoleCapture console;
+    AudioListener* listener = ProduceObject<AudioListener>();
+    go->AddComponentInternal(listener);
+    listener->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(console.Contains("may only be used by either the AudioSource or AudioListener")) << console.Text();
+    EXPECT_EQ(nullptr, AudioFilterOwner::FromDSP(static_cast<FMOD::DSP*>(tone->GetDSP()))->listener);
+    source->Stop(true);
 }
 } // namespace
