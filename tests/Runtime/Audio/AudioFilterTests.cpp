@@ -338,5 +338,6 @@ TEST_F(AudioFilterTest, ASourceWithoutAClipPlaysItsScriptFilterWhichTheListenerT
     EXPECT_TRUE(console.Contains("may only be used by either the AudioSource or AudioListener")) << console.Text();
     EXPECT_EQ(nullptr, AudioFilterOwner::FromDSP(static_cast<FMOD::DSP*>(tone->GetDSP()))->listener);
     source->Stop(true);
+    audio->Update(); // the kit delivers the channel's end, which frees its instance
 }
 } // namespace
