@@ -199,12 +199,13 @@ void DisconnectAll(DSPImpl* unit, bool inputs, bool outputs)
 
 void DestroyUnit(DSPImpl* unit)
 {
+    // The release callback still sees a live unit (it reads the unit's user data).
+    if (unit->kind == UnitKind::Custom && unit->description.release)
+        unit->description.release(&unit->state);
     DisconnectAll(unit, true, true);
     SystemImpl* s = unit->system;
     s->dsps.erase(std::remove(s->dsps.begin(), s->dsps.end(), unit), s->dsps.end());
     MarkDead(unit);
-    if (unit->kind == UnitKind::Custom && unit->description.release)
-        unit->description.release(&unit->state);
     delete unit;
 }
 
@@ -510,8 +511,10 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
     case UnitKind::Custom:
         if (unit->description.read)
         {
-            unit->scratch = unit->buffer;
-            unit->description.read(&unit->state, unit->scratch.data(), unit->buffer.data(), frames, channels, channels);
+            unit->customOutput.resize(unit->buffer.size());
+            unit->description.read(&unit->state, unit->buffer.data(), unit->customOutput.data(), frames, channels,
+                                   channels);
+            std::copy(unit->customOutput.begin(), unit->customOutput.end(), unit->buffer.begin());
         }
         break;
     case UnitKind::LowPass:
@@ -1039,6 +1042,7 @@ FMOD_RESULT FMOD::System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP
     unit->description = *description;
     unit->description.name[sizeof(unit->description.name) - 1] = 0;
     unit->state.plugindata = nullptr;
+    unit->userData = description->userdata; // the unit's user data starts as the description's
     if (unit->description.create)
     {
         const FMOD_RESULT result = unit->description.create(&unit->state);
@@ -1694,9 +1698,11 @@ FMOD_RESULT FMOD::Channel::get3DDopplerLevel(float* level)
 FMOD_RESULT FMOD::Channel::setMode(FMOD_MODE mode)
 {
     KIT_ENTER(ChannelImpl);
-    if (mode == FMOD_LOOP_OFF || mode == FMOD_LOOP_NORMAL)
+    // The software, hardware and 2D/3D bits only say how a channel was asked for; the loop bits count.
+    const FMOD_MODE loop = mode & ~uint32_t(FMOD_SOFTWARE | FMOD_HARDWARE | FMOD_2D | FMOD_3D);
+    if (loop == FMOD_LOOP_OFF || loop == FMOD_LOOP_NORMAL)
     {
-        self->loopMode = mode;
+        self->loopMode = loop;
         return FMOD_OK;
     }
     return FMOD_ERR_INVALID_PARAM;

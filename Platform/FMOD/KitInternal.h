@@ -53,7 +53,10 @@ struct DSPImpl : FMOD::DSP
     bool active = true, bypass = false;
     void* userData = nullptr;
     float parameters[16] = {};
-    std::vector<float> buffer, scratch;
+    std::vector<float> buffer;
+    // A custom unit's output block: kept from block to block, so what a read callback leaves
+    // unwritten plays the previous block again.
+    std::vector<float> customOutput;
     uint64_t renderedTick = ~uint64_t(0);
     ChannelGroupImpl* group = nullptr; // Fader
     ChannelImpl* voice = nullptr;      // Voice

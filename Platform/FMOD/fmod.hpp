@@ -29,6 +29,7 @@ enum FMOD_RESULT
     FMOD_ERR_MEMORY = 43,
     FMOD_ERR_NOTREADY = 54,
     FMOD_ERR_OUTPUT_INIT = 60,
+    FMOD_ERR_PLUGIN = 80,
     FMOD_ERR_UNINITIALIZED = 88,
     FMOD_RESULT_COUNT = 96,
 };
@@ -208,6 +209,15 @@ typedef FMOD_RESULT (*FMOD_DSP_READCALLBACK)(FMOD_DSP_STATE* state, float* inbuf
 typedef FMOD_RESULT (*FMOD_DSP_SETPOSITIONCALLBACK)(FMOD_DSP_STATE* state, unsigned pos);
 typedef FMOD_RESULT (*FMOD_DSP_SETPARAMCALLBACK)(FMOD_DSP_STATE* state, int index, float value);
 typedef FMOD_RESULT (*FMOD_DSP_GETPARAMCALLBACK)(FMOD_DSP_STATE* state, int index, float* value, char* valuestr);
+
+// One parameter of a DSP made from a description.
+struct FMOD_DSP_PARAMETERDESC
+{
+    float min, max, defaultval;
+    char name[16];
+    char label[16];
+    const char* description;
+};
 
 struct FMOD_DSP_DESCRIPTION
 {

@@ -62,7 +62,7 @@ int PluginsGetCount()
     return int(s_Plugins.size());
 }
 
-int GetAudioEffectDefinitions(int index, AudioEffectDefinition*** definitions)
+int GetAudioEffectDefinitions(int index, KorvoAudioEffectDefinition*** definitions)
 {
     if (index < 0 || index >= int(s_Plugins.size()) || s_Plugins[size_t(index)].getAudioEffectDefinitions == nullptr)
         return 0;

@@ -8,12 +8,12 @@
 // [SECTION] Plug-ins
 // No operation adds plug-in records on this platform (statically linked plug-ins listen on the
 // global device-event list instead), so the record loops below visit nothing unless a test adds one.
-struct AudioEffectDefinition;
+struct KorvoAudioEffectDefinition; // the plug-in effect record (Runtime/Audio/AudioEffectPlugin.h)
 struct PluginRecord
 {
     void (*setGraphicsDevice)(void* device, int rendererType, int eventType) = nullptr;
     void (*renderMarker)(int eventID) = nullptr;
-    int (*getAudioEffectDefinitions)(AudioEffectDefinition*** definitions) = nullptr;
+    int (*getAudioEffectDefinitions)(KorvoAudioEffectDefinition*** definitions) = nullptr;
 };
 
 enum GfxDeviceEventType
@@ -34,7 +34,7 @@ void SetPluginRenderingMarks(void (*begin)(), void (*end)());
 void SetPluginDeviceQuery(bool (*isDevice)());
 int PluginsGetCount();
 // The count returned by record `index`'s callback; 0 beyond the records or without a callback.
-int GetAudioEffectDefinitions(int index, AudioEffectDefinition*** definitions);
+int GetAudioEffectDefinitions(int index, KorvoAudioEffectDefinition*** definitions);
 void PluginsInitializePreloadedPlugins();
 int GetCurrentPluginRenderer();
 void AddPluginRecordForTests(const PluginRecord& record);

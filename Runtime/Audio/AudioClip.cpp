@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioScriptThread.h"
 #include "Runtime/Export/WWW/WWW.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -552,27 +553,6 @@ AudioClip* ClipOfSound(FMOD::Sound* sound)
     return instance ? dynamic_cast<AudioClip*>(instance->m_Clip) : nullptr;
 }
 
-// Attaches a thread the runtime does not know for the scope; the main and loading threads are
-// attached for life and left alone.
-class ScriptThreadScope
-{
-public:
-    explicit ScriptThreadScope(ScriptingDomain* domain)
-        : m_Thread(scripting_thread_current() == nullptr && domain != nullptr ? AttachScriptingThread(domain) : nullptr)
-    {
-    }
-    ~ScriptThreadScope()
-    {
-        if (m_Thread != nullptr)
-            DetachScriptingThread(m_Thread);
-    }
-    ScriptThreadScope(const ScriptThreadScope&) = delete;
-    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
-
-private:
-    void* m_Thread;
-};
-
 // Runs the clip's script method with the argument; false when it is missing or threw (the
 // invocation logs the exception with the clip's instance ID).
 bool InvokeClipMethod(AudioClip& clip, ScriptingMethod method, const char* name, ScriptingObject* array, int position)
@@ -603,7 +583,7 @@ FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, uns
     memset(data, 0, bytes);
     if (buffers == nullptr || clip->m_LegacyData == nullptr)
         return FMOD_OK;
-    ScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
+    AudioScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
     Mutex::AutoLock lock(buffers->GetPCMReadMutex());
     const AudioScriptBufferManager::FloatArray array = buffers->GetPCMReadArray(bytes / 4);
     if (array == nullptr)
@@ -622,7 +602,7 @@ FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD::Sound* sound, int, uns
         return kSeekImpossible;
     if (clip->m_LegacyData == nullptr)
         return FMOD_OK;
-    ScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
+    AudioScriptThreadScope attached(clip->m_LegacyData->scriptDomain);
     InvokeClipMethod(*clip, GetAudioScriptingClasses().invokePCMSetPositionCallback_Internal,
                      "AudioClip.InvokePCMSetPositionCallback_Internal", nullptr, int(position));
     return FMOD_OK;

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioEffect.h"
+
 #include "Platform/FMOD/fmod_errors.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitResult.h"
@@ -128,6 +130,8 @@ AudioManager::~AudioManager()
     GlobalCallbacks::Get().didReloadDomain.Unregister(&DidReloadDomainStatic);
     if (s_AudioManager == this)
         s_AudioManager = nullptr;
+    for (AudioEffectInternalDefinition* definition : m_EffectDefinitions)
+        delete definition;
 }
 
 void AudioManager::Reset()

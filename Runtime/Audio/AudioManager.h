@@ -25,6 +25,7 @@
 #include <vector>
 
 class AudioScriptBufferManager;
+class AudioEffectInternalDefinition;
 
 class AudioClip;
 class AudioListener;
@@ -129,6 +130,8 @@ public:
     // The shared script sample arrays, made on first use; null before that.
     AudioScriptBufferManager& GetScriptBufferManager();
     AudioScriptBufferManager* GetScriptBufferManagerPtr() const { return m_ScriptBufferManager.get(); }
+    // The effect definitions (owned), refreshed by GetAudioEffectDefinitions.
+    std::vector<AudioEffectInternalDefinition*>& GetEffectDefinitionList() { return m_EffectDefinitions; }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -219,6 +222,7 @@ private:
     AudioList<AudioListener> m_Listeners;
     std::vector<AudioReverbZoneFMOD*> m_ReverbZones;
     std::unique_ptr<AudioScriptBufferManager> m_ScriptBufferManager;
+    std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions; // owned
 };
 
 template <class TransferFunction>

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioKitResult.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Export/WWW/WWW.h"
@@ -59,6 +60,23 @@ AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool stream, bool 
 bool AudioModule::IsFormatSupportedByPlatform(const char* extension)
 {
     return extension != nullptr && AudioClip::IsFormatSupportedByPlatform(extension);
+}
+
+void* AudioModule::CreateAudioCustomFilter(ViroZizuvadez* behaviour)
+{
+    return behaviour != nullptr ? new AudioCustomFilter(behaviour) : nullptr;
+}
+
+void AudioModule::DeleteAudioCustomFilter(void* filter) { delete static_cast<AudioCustomFilter*>(filter); }
+
+void* AudioModule::GetOrCreateDSPFromCustomFilter(void* filter)
+{
+    return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+}
+
+void* AudioModule::GetDSPFromAudioCustomFilter(void* filter)
+{
+    return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetDSP() : nullptr;
 }
 
 void AudioModule::SetBypassOnDSP(void* dsp, bool bypass)

@@ -1,8 +1,8 @@
 #pragma once
 // The audio module: IAudio over the audio manager, the sound manager and the clip code. Its set-up
 // installs one AudioModule with SetIAudio, its clean-up frees it and installs null. The
-// custom-filter operations answer null until script audio filters exist; the video-texture
-// operations act on every video texture (none exist on this platform yet).
+// custom-filter operations make, give and delete script filters (AudioCustomFilter); the
+// video-texture operations act on every video texture (none exist on this platform yet).
 
 #include "Runtime/Interfaces/IAudio.h"
 
@@ -20,10 +20,10 @@ public:
     void ResumeVideoTextures() override {}
     AudioClip* CreateAudioClipFromWWW(WWW& download, bool stream, bool compressed, int soundType) override;
     bool IsFormatSupportedByPlatform(const char* extension) override;
-    void* GetOrCreateDSPFromCustomFilter(void* filter) override { return nullptr; }
-    void* CreateAudioCustomFilter(ViroZizuvadez* behaviour) override { return nullptr; }
-    void DeleteAudioCustomFilter(void* filter) override {}
-    void* GetDSPFromAudioCustomFilter(void* filter) override { return nullptr; }
+    void* GetOrCreateDSPFromCustomFilter(void* filter) override;
+    void* CreateAudioCustomFilter(ViroZizuvadez* behaviour) override;
+    void DeleteAudioCustomFilter(void* filter) override;
+    void* GetDSPFromAudioCustomFilter(void* filter) override;
     void SetBypassOnDSP(void* dsp, bool bypass) override;
     void AudioManagerAwakeFromLoad(AwakeFromLoadMode mode) override;
     bool SetActiveOutputDriver(void* guid) override;

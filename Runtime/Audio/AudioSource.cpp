@@ -257,6 +257,8 @@ void AudioSource::Play(double delay)
         owner->source = this;
         m_PlayingDSP = dsps[0];
         FMOD_CHECK(kAudioSourceSource, m_PlayingDSP->remove());
+        // As a filter it may have been made inactive while the source's channels were virtual.
+        FMOD_CHECK(kAudioSourceSource, m_PlayingDSP->setActive(true));
         FMOD::Channel* channel = nullptr;
         const FMOD_RESULT result = manager->GetFMODSystem()->playDSP(FMOD_CHANNEL_FREE, m_PlayingDSP, true, &channel);
         if (result == FMOD_ERR_CHANNEL_ALLOC)
