@@ -5,6 +5,7 @@
 // interface belong to the module that implements it; only those the core calls are declared here.
 // The audio interface lives with the player's other services (Runtime/Interfaces/IAudio.h).
 
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Interfaces/IAudio.h"
@@ -244,22 +245,6 @@ struct RaycastHitRecord
     void* collider = nullptr;
 };
 
-class IPhysics2D
-{
-public:
-    virtual ~IPhysics2D() {}
-    // The fixed step of the 2D world, and the frame's move of interpolated bodies between steps.
-    virtual void FixedUpdate() {}
-    virtual void DynamicUpdate() {}
-    // The script object of a 2D collision (null when none can be made).
-    virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
-    // The first hit of the ray within distance on the layers of mask.
-    virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHitRecord& hit) { return false; }
-    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
-};
-IPhysics2D* GetIPhysics2D();
-void SetIPhysics2D(IPhysics2D* module);
-
 // One ray of a batched query (3D and 2D): the caller's index for it, its segment from start to end
 // and its radius.
 struct BatchedRaycast
@@ -280,6 +265,30 @@ struct BatchedRaycastResult
     int colliderInstanceID = 0;
     int rigidbodyInstanceID = 0;
 };
+
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() {}
+    // The fixed step of the 2D world, and the frame's move of interpolated bodies between steps.
+    virtual void FixedUpdate() {}
+    virtual void DynamicUpdate() {}
+    // The script object of a 2D collision (null when none can be made).
+    virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) { return nullptr; }
+    // The first hit of the ray within distance on the layers of mask.
+    virtual bool Raycast(const Ray& ray, float distance, int mask, RaycastHitRecord& hit) { return false; }
+    virtual Korvo::GameObject* GetGameObjectForRaycastHit(const RaycastHitRecord& hit) { return nullptr; }
+    // Circle casts of each ray's radius in the x-y plane, at most `limit` colliders considered;
+    // results, one per ray with a hit, from the first slot of `results` (sized by the caller to one
+    // per ray). Returns the number filled.
+    virtual int BatchIntersect(const dynamic_array<BatchedRaycast>& rays, dynamic_array<BatchedRaycastResult>& results,
+                               unsigned layerMask, int limit)
+    {
+        return 0;
+    }
+};
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* module);
 
 // Triggers in a 3D query: 0 the physics settings decide, 1 never, 2 always.
 enum QueryTriggerInteraction : int

@@ -291,6 +291,7 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
     m_InitialModule->AwakeFromLoad(*this, *m_ReadOnlyState);
     m_EmissionModule.AwakeFromLoad(*this, *m_ReadOnlyState);
     m_ShapeModule.AwakeFromLoad(*this, *m_ReadOnlyState);
+    m_CollisionModule->AwakeFromLoad(*this, *m_ReadOnlyState);
     if (int(mode) == 0 || !IsGameObjectActive())
         return;
     UpdateMatricesAndScales();
@@ -520,6 +521,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         m_InitialModule->ResetSeed(*m_ReadOnlyState);
         m_EmissionModule.ResetSeed(*m_ReadOnlyState);
         m_ShapeModule.ResetSeed(*m_ReadOnlyState);
+        m_CollisionModule->ResetSeed(*m_ReadOnlyState);
         Stop();
         Clear(true, true);
         Play(false);
@@ -531,6 +533,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         {
             SnapshotGravity();
             AcquireShapeMeshData();
+            AllocateCollisionPlanes();
             Update1(*this, *m_Particles, startTime, true, CheckSupportsProcedural(), m_RayBudget);
             Update2(*this);
             state.playing = false;
@@ -549,6 +552,7 @@ void ParticleSystem::Simulate(float t, bool restart)
         state.playing = true;
         SnapshotGravity();
         AcquireShapeMeshData();
+        AllocateCollisionPlanes();
         Update1(*this, *m_Particles, t, true, false, m_RayBudget);
         Update2(*this);
         state.playing = false;
@@ -556,7 +560,10 @@ void ParticleSystem::Simulate(float t, bool restart)
         RemoveFromManager();
     }
     if (m_CollisionModule->GetEnabled() && m_CollisionModule->GetSendCollisionMessages())
+    {
         m_Particles->collisionEvents.SwapCollisionEventArrays();
+        SendCollisionEvents(*this);
+    }
 }
 
 void ParticleSystem::AutoPrewarm()
@@ -762,6 +769,13 @@ void ParticleSystem::Update0(ParticleSystem& system, float)
     system.SnapshotGravity();
     AddStagingBuffer(system);
     system.AcquireShapeMeshData();
+    system.AllocateCollisionPlanes();
+}
+
+void ParticleSystem::AllocateCollisionPlanes()
+{
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Allocate(*m_ReadOnlyState, *m_State);
 }
 
 void ParticleSystem::AcquireShapeMeshData()
@@ -803,6 +817,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
     ParticleSystemState& state = *system.m_State;
     const ParticleSystemReadOnlyState& roState = *system.m_ReadOnlyState;
     state.rayBudget = rayBudget;
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->Cache(roState, state);
     if (state.firstUpdateAfterPlay)
     {
         state.previousEmitterPosition = state.localToWorld.GetPosition();
@@ -844,6 +860,7 @@ void ParticleSystem::Update2(ParticleSystem& system)
     AddStagingBuffer(system);
     system.m_ShapeModule.ReleaseMeshData();
     ParticleSystemState& state = *system.m_State;
+    CollisionModule::FreeCache(state);
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(system.CalculateWorldBounds());
     if (state.transformChangePending)
@@ -1037,14 +1054,18 @@ void ParticleSystem::SimulateParticles(ParticleSystemParticles& particles, size_
     }
 }
 
-void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system, ParticleSystemParticles&, size_t,
-                                                            float)
+void ParticleSystem::UpdateModulesPostSimulationIncremental(ParticleSystem& system,
+                                                            ParticleSystemParticles& particles, size_t first,
+                                                            float dt)
 {
-    // The sub-emitter and collision updates join their passes as their modules gain their settings.
+    // The sub-emitter update joins its pass with its settings.
     if (system.m_SubModule->GetEnabled())
         ModulePass(kParticlePassSubEmitter);
     if (system.m_CollisionModule->GetEnabled())
+    {
         ModulePass(kParticlePassCollision);
+        system.m_CollisionModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, dt);
+    }
 }
 
 size_t ParticleSystem::EmitFromModules(ParticleSystem& system, ParticleSystemEmissionState& emission,

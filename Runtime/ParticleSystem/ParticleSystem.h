@@ -15,6 +15,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
@@ -99,6 +100,8 @@ struct ParticleSystemState
     bool stopEmitting = false;
     int rayBudget = 0;
     uint32_t nextRaycastIndex = 0;
+    // The collision module's planes of this update (simulation space inside the job).
+    dynamic_array<Plane> collisionPlanes;
     bool isSubEmitter = false;
     bool threadedUpdate = false;
     bool supportsProcedural = false;
@@ -320,6 +323,8 @@ private:
     void SnapshotGravity();
     // The shape module's mesh data for this update, when the module is enabled.
     void AcquireShapeMeshData();
+    // The collision planes of this update, from the plane transforms; main thread.
+    void AllocateCollisionPlanes();
     // The system's transform, or the renderer's that the shape module emits from.
     const Transform* GetEmitterTransform() const;
     // The renderer's settings now: live on the main thread, the snapshot while an update job may run.
