@@ -328,7 +328,7 @@ size_t CollisionModule::ReadCache(const ParticleSystemReadOnlyState& roState, co
 void CollisionModule::PerformPlaneCollisions(bool isWorld, const ParticleSystemReadOnlyState& roState,
                                              ParticleSystemState& state, ParticleSystemParticles& particles,
                                              const ParticleSystemCollisionParameters& params, CollisionInfo& info,
-                                             size_t fromIndex, float dt, CollisionSubEmitterCallback subEmitters)
+                                             size_t fromIndex, float dt)
 {
     const bool local = roState.moveWithTransform;
     size_t n = particles.array_size();
@@ -385,8 +385,7 @@ void CollisionModule::PerformPlaneCollisions(bool isWorld, const ParticleSystemR
         particles.position[i] = hit + R - (1.0f - B) * Dot(N, R) * N;
         const Vector3f W = (1.0f - D) * (v - 2.0f * Dot(v, N) * N);
         particles.velocity[i] = W - (1.0f - B) * Dot(N, W) * N - particles.animatedVelocity[i];
-        if (subEmitters != nullptr)
-            subEmitters(state, particles, i);
+        RecordEventEmits(state.subEmittersCollision, SubTypeCollision, roState, state, particles, i);
         particles.agePercent[i] += E * 100.0f;
         if (particles.usesCollisionEvents && c.colliderInstanceID != 0)
         {
@@ -406,7 +405,7 @@ void CollisionModule::PerformPlaneCollisions(bool isWorld, const ParticleSystemR
         if (!(particles.agePercent[i] <= 100.0f) || SqrMagnitude(after) < params.minKillSpeedSqr)
         {
             info.colliders[i] = info.colliders[n - 1];
-            KillParticleSlot(particles, i, n);
+            KillParticle(roState, state, particles, i, n);
             continue;
         }
         ++i;
@@ -415,8 +414,7 @@ void CollisionModule::PerformPlaneCollisions(bool isWorld, const ParticleSystemR
 }
 
 void CollisionModule::Update(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state,
-                             ParticleSystemParticles& particles, size_t fromIndex, float dt,
-                             CollisionSubEmitterCallback subEmitters)
+                             ParticleSystemParticles& particles, size_t fromIndex, float dt)
 {
     const size_t count = particles.array_size();
     if (count <= fromIndex)
@@ -447,7 +445,7 @@ void CollisionModule::Update(const ParticleSystemReadOnlyState& roState, Particl
     state.rayBudget = int(info.rayCount) < state.rayBudget ? state.rayBudget - int(info.rayCount) : 0;
 
     if (info.rayCount + info.cacheCount + info.planeHitCount != 0)
-        PerformPlaneCollisions(isWorld, roState, state, particles, params, info, fromIndex, dt, subEmitters);
+        PerformPlaneCollisions(isWorld, roState, state, particles, params, info, fromIndex, dt);
     if (particles.usesCollisionEvents)
     {
         dynamic_array<ParticleCollisionEvent>& events = particles.collisionEvents.Current();

@@ -61,11 +61,6 @@ struct ParticleSystemCollisionParameters
     float voxelSize = 0.5f;
 };
 
-// Emits the collision sub-emitters for particle `index` after its response; installed by the
-// component (null for none).
-using CollisionSubEmitterCallback = void (*)(ParticleSystemState& state, ParticleSystemParticles& particles,
-                                             size_t index);
-
 class CollisionModule : public ParticleSystemModule
 {
 public:
@@ -91,8 +86,7 @@ public:
     static void FreeCache(ParticleSystemState& state);
     // One collision step of the particles from fromIndex to the end of the store.
     void Update(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state,
-                ParticleSystemParticles& particles, size_t fromIndex, float dt,
-                CollisionSubEmitterCallback subEmitters = nullptr);
+                ParticleSystemParticles& particles, size_t fromIndex, float dt);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -142,8 +136,7 @@ public:
 private:
     void PerformPlaneCollisions(bool isWorld, const ParticleSystemReadOnlyState& roState, ParticleSystemState& state,
                                 ParticleSystemParticles& particles, const ParticleSystemCollisionParameters& params,
-                                CollisionInfo& info, size_t fromIndex, float dt,
-                                CollisionSubEmitterCallback subEmitters);
+                                CollisionInfo& info, size_t fromIndex, float dt);
 
     int m_Type = kPlaneCollision;
     int m_CollisionMode = kCollision3D;

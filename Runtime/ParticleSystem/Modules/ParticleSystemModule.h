@@ -38,4 +38,3 @@ protected:
     };
 
 KORVO_PARTICLE_BASE_MODULE(ExternalForcesModule, false)
-KORVO_PARTICLE_BASE_MODULE(SubModule, false)

@@ -76,9 +76,9 @@ TEST_F(ParticleSystemComponent, StoredBlockOrderAndRoundTrip)
     EXPECT_EQ(names, expected);
     // A module not built yet carries its base only.
     for (TypeTreeIterator it = root.Children(); !it.IsNull(); it = it.Next())
-        if (std::string(it.Name()) == "SubModule")
+        if (std::string(it.Name()) == "ExternalForcesModule")
         {
-            EXPECT_STREQ(it.Type().c_str(), "SubModule");
+            EXPECT_STREQ(it.Type().c_str(), "ExternalForcesModule");
             EXPECT_EQ(korvotest::ChildNames(it), std::vector<std::string>{"enabled"});
         }
 
