@@ -13,6 +13,7 @@
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
+#include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 #include "tests/Shared/FuzzInput.h"
 #include "tests/Shared/RecordingGfxDevice.h"
@@ -167,10 +168,42 @@ void SystemBlock(korvotest::FuzzInput& in)
         !(system->GetRotationBySpeedModule().GetRange().y > system->GetRotationBySpeedModule().GetRange().x) ||
         system->GetColorBySpeedModule().GetRange().x > system->GetColorBySpeedModule().GetRange().y - 0.001f)
         abort();
+    // The collision clamps hold after the read.
+    CollisionModule& collision = system->GetCollisionModule();
+    if (!(collision.GetBounce().scalar >= 0.0f && collision.GetBounce().scalar <= 2.0f) ||
+        !(collision.GetDampen().scalar >= 0.0f && collision.GetDampen().scalar <= 1.0f) ||
+        !(collision.GetEnergyLossOnCollision().scalar >= 0.0f) || !(collision.GetRadiusScale() >= 0.01f))
+        abort();
+    // Sub-emitters and collision: an enabled sub-emitter module gets a child in every slot, the
+    // child names the parent back (a cycle); planes collide with a floor, world collisions with
+    // fake 3D and 2D physics whatever the stored mode.
+    Korvo::GameObject* childObject = nullptr;
+    Korvo::GameObject* floor = CreateGameObject("Floor", "Transform", nullptr);
+    particletest::FakeRaycast raycast;
+    particletest::FakePhysics2D physics2D;
+    particletest::ScopedRaycast scoped3D(&raycast);
+    particletest::ScopedPhysics2D scoped2D(&physics2D);
+    collision.SetPlane(0, PPtr<Transform>(static_cast<Transform*>(floor->QueryComponentTransform())));
+    if (system->GetSubModule().GetEnabled())
+    {
+        childObject = CreateGameObject("Child", "Transform", nullptr);
+        SetIsWorldPlaying(false);
+        ParticleSystem* child =
+            static_cast<ParticleSystem*>(AddComponent(*childObject, ParticleSystem::GetClassIDStatic()));
+        SetIsWorldPlaying(true);
+        child->GetEmissionModule().GetEmissionData() = system->GetEmissionModule().GetEmissionData();
+        for (int slot = 0; slot < SubModule::kMaxSubEmitters; ++slot)
+            system->GetSubModule().SetSubEmitter(slot, PPtr<ParticleSystem>(child));
+        child->GetSubModule().SetEnabled(true);
+        child->GetSubModule().SetSubEmitter(4, PPtr<ParticleSystem>(system));
+        if (system->CalculateSubEmitterMaximumLifeTime(1.0f, 0) < 0.0f)
+            abort();
+    }
     system->AwakeFromLoad(kActivateAwakeFromLoad);
     system->Play();
     system->Emit(emit);
     s_World.loop->Frames(10);
+    system->Simulate(0.1f, false); // the synchronous path: direct emission into the child's staging store
     // The render-time colour, size and sheet passes over what the frames left.
     {
         ParticleSystem::SyncJobs(true);
@@ -179,6 +212,9 @@ void SystemBlock(korvotest::FuzzInput& in)
         ParticleSystem::UpdateModulesNonIncremental(system->GetNonIncrementalModules(), p, temp, 0, p.array_size());
     }
     DestroyObjectHighLevel(go, true);
+    if (childObject != nullptr)
+        DestroyObjectHighLevel(childObject, true);
+    DestroyObjectHighLevel(floor, true);
 }
 void RendererBlock(korvotest::FuzzInput& in)
 {
