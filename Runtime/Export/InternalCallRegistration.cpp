@@ -24,6 +24,7 @@
 #include "Runtime/Export/Logging/LogInternalCalls.h"
 #include "Runtime/Export/Math/GradientInternalCalls.h"
 #include "Runtime/Export/Math/MathInternalCalls.h"
+#include "Runtime/Export/ParticleSystem/ParticleSystemInternalCalls.h"
 #include "Runtime/Export/UI/CanvasInternalCalls.h"
 #include "Runtime/Export/WWW/WWWInternalCalls.h"
 #include "Runtime/Export/Scripting/AssetBundleInternalCalls.h"
