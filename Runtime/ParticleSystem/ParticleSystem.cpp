@@ -807,6 +807,8 @@ void ParticleSystem::PrepareModules(float dt, bool fixedStep)
         if (state.subEmitterCommandCapacity > 0)
             state.subEmitterCommands.reserve(size_t(state.subEmitterCommandCapacity));
     }
+    if (m_ExternalForcesModule->GetEnabled())
+        ExternalForcesModule::Allocate(*m_ReadOnlyState, state);
     if (m_CollisionModule->GetEnabled())
         m_CollisionModule->Allocate(*m_ReadOnlyState, state);
 }
@@ -898,6 +900,7 @@ void ParticleSystem::Update2(ParticleSystem& system)
     system.m_ShapeModule.ReleaseMeshData();
     ParticleSystemState& state = *system.m_State;
     CollisionModule::FreeCache(state);
+    ExternalForcesModule::FreeCache(state);
     if (ParticleSystemRenderer* renderer = system.GetRenderer())
         renderer->Update(system.CalculateWorldBounds());
     if (state.transformChangePending)
@@ -1052,7 +1055,10 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
         system.m_ForceModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
     }
     if (system.m_ExternalForcesModule->GetEnabled())
+    {
         ModulePass(kParticlePassExternalForces);
+        system.m_ExternalForcesModule->Update(*system.m_ReadOnlyState, *system.m_State, particles, first, end, dt);
+    }
     if (system.m_ClampVelocityModule->GetEnabled())
     {
         ModulePass(kParticlePassClampVelocity);

@@ -17,6 +17,7 @@
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
@@ -110,6 +111,8 @@ struct ParticleSystemState
     std::vector<ParticleSystemSubEmitterData> subEmittersDeath;
     dynamic_array<SubEmitterEmitCommand> subEmitterCommands;
     int subEmitterCommandCapacity = 0;
+    // The wind zones of this update, read on the main thread while it is prepared.
+    dynamic_array<WindZoneRecord> windZones;
     // Frees the three lists and the buffer.
     void ClearSubEmitterCommandBuffer();
     bool isSubEmitter = false;

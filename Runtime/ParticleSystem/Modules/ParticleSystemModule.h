@@ -37,4 +37,3 @@ protected:
         void CheckConsistency() {}                                                            \
     };
 
-KORVO_PARTICLE_BASE_MODULE(ExternalForcesModule, false)
