@@ -74,12 +74,12 @@ TEST_F(ParticleSystemComponent, StoredBlockOrderAndRoundTrip)
         "ExternalForcesModule", "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule",
         "ColorBySpeedModule", "CollisionModule", "SubModule"};
     EXPECT_EQ(names, expected);
-    // A module not built yet carries its base only.
+    // Each module is stored under its class name, the base first.
     for (TypeTreeIterator it = root.Children(); !it.IsNull(); it = it.Next())
         if (std::string(it.Name()) == "ExternalForcesModule")
         {
             EXPECT_STREQ(it.Type().c_str(), "ExternalForcesModule");
-            EXPECT_EQ(korvotest::ChildNames(it), std::vector<std::string>{"enabled"});
+            EXPECT_EQ(korvotest::ChildNames(it), (std::vector<std::string>{"enabled", "multiplier"}));
         }
 
     ParticleSystemReadOnlyState& ro = system->GetReadOnlyState();
