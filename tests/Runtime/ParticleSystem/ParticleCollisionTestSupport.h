@@ -51,12 +51,15 @@ struct FakeFloor
     std::vector<std::vector<BatchedRaycast>> calls;
     ColliderPicker picker = [](const Vector3f&) { return std::make_pair(1, 1); };
     bool alwaysHit = false;
+    // Off where several update jobs cast at once (the calls are kept without a lock).
+    bool record = true;
     // A count to report instead of the real one (a misbehaving backend), or -1.
     int reportedCount = -1;
 
     int Cast(const BatchedRaycast* casts, int count, BatchedRaycastResult* results)
     {
-        calls.emplace_back(casts, casts + count);
+        if (record)
+            calls.emplace_back(casts, casts + count);
         int written = 0;
         for (int k = 0; k < count; ++k)
         {
