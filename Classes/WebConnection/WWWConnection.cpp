@@ -98,7 +98,7 @@ KORVO_REPLACEABLE void KorvoSendWWWConnection(void* connection, const void* data
     std::shared_ptr<URLRequest> sent = delegate->PrepareSend(data, length);
     if (sent == nullptr)
         return; // already done: cancelled before it was sent
-    SetClockHold(KorvoWWWConnectionDelegate::TransfersInFlight);
+    AddClockHold(KorvoWWWConnectionDelegate::TransfersInFlight);
     delegate->BeginTransfer();
     URLConnection::InitializeLibrary();
     OperationQueue* queue = sent->url.IsFileURL() ? GetWWWFileOperationQueue() : GetWWWWebOperationQueue();

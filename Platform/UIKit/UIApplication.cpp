@@ -33,7 +33,7 @@ double s_TransferWaitCap = 10.0;
 struct TransferWait
 {
     bool reported = false; // the give-up line is logged once per run
-    bool gaveUp = false;   // until the hold clears, a transfer that outlived the cap is not waited for again
+    bool gaveUp = false;   // until the hold clears, work that outlived the cap is not waited for again
 };
 
 // Waits in real time while the clock is held, at most the cap; says once per run that it gave up.
@@ -51,7 +51,8 @@ void WaitForTransfers(TransferWait& wait)
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= s_TransferWaitCap)
         {
             if (!wait.reported)
-                SystemLog("UIApplicationMain: a web transfer is still in flight after %g s; the virtual clock goes on",
+                SystemLog("UIApplicationMain: the virtual clock is still held (a web transfer in flight or a load on the loading "
+                          "thread) after %g s; it goes on",
                           s_TransferWaitCap);
             wait.reported = true;
             wait.gaveUp = true;
@@ -306,7 +307,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
             if ((options.frames >= 0 && ticks >= (unsigned long long)options.frames) ||
                 (options.seconds >= 0 && GetClock().Now() - start >= options.seconds) || s_TerminationRequested)
                 terminate();
-            // Game time does not pass while a request is on the wire.
+            // Game time does not pass while a request is on the wire or a load is being read.
             else if (options.virtualClock)
                 WaitForTransfers(transferWait);
         });

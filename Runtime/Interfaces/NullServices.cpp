@@ -58,13 +58,36 @@ IClock& GetClock() { return s_Clock ? *s_Clock : s_MonotonicClock; }
 
 namespace
 {
-std::atomic<ClockHoldFunction> s_ClockHold{nullptr};
+std::atomic<ClockHoldFunction> s_ClockHolds[4] = {};
 }
-void SetClockHold(ClockHoldFunction hold) { s_ClockHold.store(hold); }
+void AddClockHold(ClockHoldFunction hold)
+{
+    if (hold == nullptr)
+        return;
+    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
+        if (slot.load() == hold)
+            return;
+    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
+    {
+        ClockHoldFunction empty = nullptr;
+        if (slot.compare_exchange_strong(empty, hold))
+            return;
+    }
+}
+void RemoveClockHold(ClockHoldFunction hold)
+{
+    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
+    {
+        ClockHoldFunction expected = hold;
+        slot.compare_exchange_strong(expected, nullptr);
+    }
+}
 bool IsClockHeld()
 {
-    const ClockHoldFunction hold = s_ClockHold.load();
-    return hold != nullptr && hold();
+    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
+        if (const ClockHoldFunction hold = slot.load(); hold != nullptr && hold())
+            return true;
+    return false;
 }
 
 // [SECTION] Persistent manager

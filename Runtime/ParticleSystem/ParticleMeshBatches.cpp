@@ -21,35 +21,55 @@ int ChooseParticleMesh(uint32_t randomSeed, int meshCount)
     return 0;
 }
 
+void ParticleMeshBatchCursor::Record(uint32_t end)
+{
+    const int b = m_Batches.batchCount++;
+    m_Batches.endParticle[b] = end;
+    m_Batches.endVertex[b] = uint32_t(m_Vertices);
+    m_Batches.endIndex[b] = uint32_t(m_Indices);
+    m_Full = m_Batches.batchCount == ParticleMeshBatches::kMaxBatches;
+}
+
+bool ParticleMeshBatchCursor::Begin(uint32_t j, uint32_t vertexCount)
+{
+    if (m_Full)
+        return false;
+    if (uint64_t(m_BatchVertices) + vertexCount >= ParticleMeshBatches::kMaxBatchVertices)
+    {
+        Record(j);
+        m_BatchVertices = 0;
+    }
+    return !m_Full;
+}
+
+void ParticleMeshBatchCursor::Add(uint32_t vertexCount, uint32_t indexCount)
+{
+    m_BatchVertices += vertexCount;
+    m_Vertices += vertexCount;
+    m_Indices += indexCount;
+}
+
+void ParticleMeshBatchCursor::Finish(uint32_t end)
+{
+    if (!m_Full)
+        Record(end);
+}
+
 bool CountParticleMeshBatches(ParticleMeshBatches& batches, const uint32_t* randomSeeds, size_t count,
                               const uint32_t* vertexCounts, const uint32_t* indexCounts, int meshCount)
 {
-    batches = ParticleMeshBatches();
-    uint64_t vertices = 0, indices = 0, batchVertices = 0;
+    ParticleMeshBatchCursor cursor(batches);
     for (size_t j = 0; meshCount > 0 && j < count; ++j)
     {
         const int m = ChooseParticleMesh(randomSeeds[j], meshCount);
-        if (batchVertices + vertexCounts[m] >= ParticleMeshBatches::kMaxBatchVertices)
+        if (!cursor.Begin(uint32_t(j), vertexCounts[m]))
         {
-            const int b = batches.batchCount++;
-            batches.endParticle[b] = uint32_t(j);
-            batches.endVertex[b] = uint32_t(vertices);
-            batches.endIndex[b] = uint32_t(indices);
-            batchVertices = 0;
-            if (batches.batchCount == ParticleMeshBatches::kMaxBatches)
-            {
-                DebugStringToFile("Mesh particle system has too many vertices - some particles will be ignored", 0,
-                                  __FILE__, __LINE__, kLogModeWarning);
-                return false;
-            }
+            DebugStringToFile("Mesh particle system has too many vertices - some particles will be ignored", 0,
+                              __FILE__, __LINE__, kLogModeWarning);
+            return false;
         }
-        batchVertices += vertexCounts[m];
-        vertices += vertexCounts[m];
-        indices += indexCounts[m];
+        cursor.Add(vertexCounts[m], indexCounts[m]);
     }
-    const int b = batches.batchCount++;
-    batches.endParticle[b] = uint32_t(count);
-    batches.endVertex[b] = uint32_t(vertices);
-    batches.endIndex[b] = uint32_t(indices);
+    cursor.Finish(uint32_t(count));
     return true;
 }

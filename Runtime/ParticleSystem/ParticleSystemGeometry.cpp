@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/ParticleSystem/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
@@ -97,12 +98,12 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int n, co
     const uint32_t cullingMask = camera.GetCullingMask();
     const float farPlaneWidth = camera.CalculateFarPlaneWorldSpaceLength();
 
-    dynamic_array<GeometryJobInstruction> instructions(kMemTempAlloc);
-    dynamic_array<ParticleSystemRenderer*> filled(kMemTempAlloc);
+    dynamic_array<GeometryJobInstruction> instructions(kMemTempAlloc), meshInstructions(kMemTempAlloc);
+    dynamic_array<ParticleSystemRenderer*> filled(kMemTempAlloc), meshFilled(kMemTempAlloc);
     instructions.reserve(size_t(n) + 1);
     filled.reserve(size_t(n));
-    UniqueSmallID fence = 0;
-    uint64_t vertexBytes = 0;
+    UniqueSmallID fence = 0, meshFence = 0;
+    uint64_t vertexBytes = 0, meshVertexBytes = 0, meshIndexBytes = 0;
     uint32_t largestCount = 0;
 
     for (int r = 0; r < n; ++r)
@@ -117,17 +118,18 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int n, co
         renderer.m_CachedWorldToClip = worldToClip;
         renderer.m_CachedCullingMask = cullingMask;
         renderer.m_ChunkHandle = DynamicVBOChunkHandle();
-        if (renderer.m_Data.m_RenderMode == kParticleRenderMesh)
+        const bool meshMode = renderer.m_Data.m_RenderMode == kParticleRenderMesh;
+        if (meshMode)
         {
-            // Mesh particles are written by their own jobs once they land: nothing is drawn yet.
-            renderer.m_MeshCount = 0;
-            renderer.m_RenderParticleCount = 0;
-            continue;
+            renderer.m_MeshData.meshCount = 0;
+            const Mesh* first = renderer.m_Data.cachedMeshes[0];
+            if (first == nullptr || !ParticleMeshHasVertexData(*first))
+                continue;
         }
         // The chunk's byte offsets are 32-bit: a renderer that would pass them draws nothing.
         if (particleCount == 0 ||
-            vertexBytes + uint64_t(particleCount) * ParticleSystemRenderer::kBytesPerParticle >
-                uint64_t(std::numeric_limits<int32_t>::max()))
+            (!meshMode && vertexBytes + uint64_t(particleCount) * ParticleSystemRenderer::kBytesPerParticle >
+                              uint64_t(std::numeric_limits<int32_t>::max())))
         {
             renderer.m_RenderParticleCount = 0;
             continue;
@@ -148,7 +150,46 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int n, co
         job->modules = modules;
         renderer.PrepareForRender(*system, camera, farPlaneWidth, job->tempData);
         job->rendererData = renderer.m_Data;
-        job->meshCount = 0;
+        job->meshData.meshCount = 0;
+
+        if (meshMode)
+        {
+            renderer.PrepareForMeshRender(job->meshData, *system);
+            const ParticleSystemTempMeshData& meshData = job->meshData;
+            const uint32_t stride = meshData.vertexStride;
+            const uint64_t at = stride != 0 ? (meshVertexBytes + stride - 1) / stride * stride : meshVertexBytes;
+            const uint32_t V = meshData.batches.TotalVertices(), I = meshData.batches.TotalIndices();
+            if (at + uint64_t(stride) * V > uint64_t(std::numeric_limits<int32_t>::max()) ||
+                meshIndexBytes + 2ull * I > uint64_t(std::numeric_limits<int32_t>::max()))
+            {
+                // A job given no memory only cleans up: the references it holds go.
+                job->geometry = {};
+                RenderJob(&job->geometry);
+                renderer.m_RenderParticleCount = 0;
+                continue;
+            }
+            if (meshFence == 0)
+                meshFence = device.CreateGeometryJobFence();
+            GeometryJobInstruction instruction = {};
+            instruction.fence = meshFence;
+            instruction.data = &job->geometry;
+            instruction.vertexStride = stride;
+            instruction.vertexCount = V;
+            instruction.indexCount = I;
+            meshInstructions.push_back(instruction);
+            meshFilled.push_back(&renderer);
+            renderer.m_VertexByteOffset = uint32_t(at);
+            renderer.m_IndexByteOffset = uint32_t(meshIndexBytes);
+            renderer.m_DrawMatrix = job->tempData.drawMatrix;
+            renderer.m_MeshData = meshData;
+            for (ParticleMeshData& mesh : renderer.m_MeshData.meshes)
+                mesh.sharedData = nullptr; // the job's references, released when it ends
+            job->tempData.moveWithTransform = system->GetReadOnlyState().moveWithTransform;
+            job->writtenBatches = &renderer.m_MeshData.batches;
+            meshVertexBytes = at + uint64_t(stride) * V;
+            meshIndexBytes += 2ull * I;
+            continue;
+        }
 
         if (fence == 0)
             fence = device.CreateGeometryJobFence();
@@ -167,8 +208,21 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int n, co
         largestCount = std::max(largestCount, uint32_t(particleCount));
     }
 
+    if (!meshInstructions.empty())
+    {
+        DynamicVBOChunkHandle chunk;
+        device.ScheduleDynamicVBOGeometryJobsInternal(&RenderJob, meshInstructions.data(),
+                                                      unsigned(meshInstructions.size()), kPrimitiveTriangles, &chunk);
+        for (ParticleSystemRenderer* renderer : meshFilled)
+            renderer->m_ChunkHandle = chunk;
+        device.PutGeometryJobFence(meshFence);
+    }
     if (instructions.empty())
+    {
+        if (!meshInstructions.empty())
+            ParticleSystem::OnGeometryJobsScheduled(device.InsertCPUFence());
         return;
+    }
     if (!nativeQuads)
     {
         // The shared quad index list, written by a job of its own.
@@ -212,21 +266,36 @@ void ParticleSystemGeometryJob::WriteQuadIndices(uint16_t* indices, uint32_t cou
 void ParticleSystemGeometryJob::RenderJob(GeometryJobData* data)
 {
     ParticleSystemGeometryJob* job = reinterpret_cast<ParticleSystemGeometryJob*>(data);
-    if (job->geometry.indexData != nullptr && job->geometry.vertexData == nullptr)
+    if (job->particles == nullptr && job->geometry.indexData != nullptr)
         WriteQuadIndices(static_cast<uint16_t*>(job->geometry.indexData), job->geometry.indexCount);
     else if (job->geometry.vertexData != nullptr && job->particles != nullptr)
     {
         ParticleSystemRenderer::PrepareForRenderThreaded(job->modules, job->particleTempData, *job->particles,
                                                          job->tempData, job->rendererData);
         // The chunk holds the vertices of the count the scheduler saw; a store that grew since is cut.
-        if (job->meshCount == 0)
+        if (job->meshData.meshCount != 0)
+        {
+            ParticleMeshBatches written;
+            WriteMeshParticles(job->tempData, job->meshData, job->rendererData, *job->particles,
+                               job->particleTempData, job->geometry.vertexData, job->geometry.vertexCount,
+                               static_cast<uint16_t*>(job->geometry.indexData), job->geometry.indexCount, written);
+            if (job->writtenBatches != nullptr)
+                *job->writtenBatches = written;
+        }
+        else
             DrawParticles(job->tempData, job->rendererData, *job->particles, job->particleTempData,
                           static_cast<ParticleSystemVertex*>(job->geometry.vertexData));
     }
-    if (job->particles != nullptr && job->particles->Release())
+    if (job->particles != nullptr)
     {
-        // The system went while this job ran: its store and render-time modules are this job's to free.
-        ParticleSystem::FreeOrphanedStore(job->particles, job->modules);
+        for (int i = 0; i < job->meshData.meshCount; ++i)
+            if (job->meshData.meshes[i].sharedData != nullptr)
+                job->meshData.meshes[i].sharedData->Release(kMemVertexData);
+        if (job->particles->Release())
+        {
+            // The system went while this job ran: its store and render-time modules are this job's to free.
+            ParticleSystem::FreeOrphanedStore(job->particles, job->modules);
+        }
     }
     job->~ParticleSystemGeometryJob();
     free_alloc_internal(job, kMemTempJobAlloc);
@@ -373,9 +442,7 @@ void ParticleSystemGeometryJob::DrawParticles(const ParticleSystemTempData& t, c
         float blend = 0.0f;
         if (sheet)
         {
-            // Bounded before the conversion: a position outside 0 ... 1 (or NaN) picks the first or last frame.
-            float f = temp.sheetIndex[i] * t.numFrames;
-            f = f >= 0.0f ? std::min(f, t.numFrames) : 0.0f;
+            const float f = t.SheetFrames(temp.sheetIndex[i]);
             const uint32_t frame = uint32_t(f);
             float u0, u1, vb, vt;
             SheetCell(t, frame, u0, u1, vb, vt);

@@ -1,8 +1,9 @@
 #pragma once
 // Particle geometry: after a camera culls, ScheduleJobs gives every visible particle renderer that
 // needs new geometry one job; the jobs write four vertices per particle straight into one chunk of
-// the device's dynamic buffer (mesh-mode renderers would share a second chunk). When the device
-// cannot draw quads, one more job writes the shared quad index list (up to 16384 quads).
+// the device's dynamic buffer; mesh-mode renderers' jobs write their meshes' vertices and 16-bit
+// indices into a second chunk (ParticleMeshGeometry.h). When the device cannot draw quads, one more
+// job writes the shared quad index list (up to 16384 quads).
 //
 // A job holds a reference to the particle store; whoever drops the last one frees the store and
 // the render-time modules, so a system destroyed while its job runs is freed by the job.
@@ -80,7 +81,10 @@ public:
 
     GeometryJobData geometry = {};
     ParticleSystemTempData tempData;
-    int meshCount = 0; // mesh batches; 0 for billboards
+    ParticleSystemTempMeshData meshData; // mesh count 0 for billboards
+    // Mesh mode: the renderer's copy of the batches, given the ones the job wrote (after a sort
+    // they may differ from the counted ones when the renderer has several meshes).
+    ParticleMeshBatches* writtenBatches = nullptr;
     ParticleSystemParticlesTempData particleTempData;
     ParticleSystemRendererData rendererData;
     ParticleSystemParticles* particles = nullptr; // null for the index job

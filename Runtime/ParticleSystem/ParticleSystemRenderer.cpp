@@ -341,6 +341,31 @@ int ParticleSystemRenderer::AddBillboardRanges(DynamicVBO::DrawParams* ranges) c
     return added;
 }
 
+void ParticleSystemRenderer::DrawMeshBatches(const ChannelAssigns& channels) const
+{
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    if (!vbo.IsHandleValid(m_ChunkHandle) || m_ChunkHandle.vbPtr == nullptr)
+        return;
+    device.SetWorldMatrixAndType(m_DrawMatrix, TransformType(0));
+    if (m_CustomProperties != nullptr)
+        device.SetShaderPropertiesShared(*m_CustomProperties);
+    const ParticleSystemTempMeshData& mesh = m_MeshData;
+    const uint32_t stride = mesh.vertexStride;
+    uint32_t vertices = 0, indices = 0;
+    for (int b = 0; b < std::min<int>(mesh.batches.batchCount, ParticleMeshBatches::kMaxBatches); ++b)
+    {
+        const uint32_t endVertex = mesh.batches.endVertex[b], endIndex = mesh.batches.endIndex[b];
+        DynamicVBO::DrawParams range = {stride, m_VertexByteOffset + vertices * stride, endVertex - vertices,
+                                        m_IndexByteOffset + 2 * indices, endIndex - indices};
+        // An empty batch (the first, before a mesh at the batch limit) is not drawn.
+        if (range.vertexCount != 0 && range.indexCount != 0)
+            vbo.DrawChunk(m_ChunkHandle, channels, mesh.channelMask, mesh.vertexDecl, &range, 1);
+        vertices = endVertex;
+        indices = endIndex;
+    }
+}
+
 void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
 {
     BaseRenderer* self = this;
@@ -356,7 +381,14 @@ void ParticleSystemRenderer::RenderMultiple(const RenderMultipleMeshEntry* entri
     if (count <= 0)
         return;
     GfxDevice& device = GetGfxDevice();
-    // Mesh-mode renderers draw their batches once mesh particles are written; none has any yet.
+    for (int i = 0; i < count; ++i)
+    {
+        const ParticleSystemRenderer* r = static_cast<const ParticleSystemRenderer*>(entries[i].renderer);
+        if (r != nullptr && r->m_Data.m_RenderMode == kParticleRenderMesh && r->m_RenderParticleCount != 0 &&
+            r->m_MeshData.meshCount != 0)
+            r->DrawMeshBatches(channels);
+    }
+    // Billboard vertices are in world space.
     device.SetWorldMatrix(Matrix4x4f::identity);
 
     // Each renderer's runs: at most ceil(count / 16384) records, so room for the largest one is

@@ -6,7 +6,8 @@
 // system is never visible.
 //
 // Billboard renderers scheduled together share one chunk; each draws its own byte range in runs of
-// at most 16384 particles over the chunk's shared quad index list.
+// at most 16384 particles over the chunk's shared quad index list. Mesh-mode renderers share a
+// second chunk and draw each of their batches (ParticleMeshBatches.h) with its own record.
 
 #include "Runtime/Containers/List.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/ParticleMeshBatches.h"
 
 #include <cstdint>
 
@@ -109,6 +111,13 @@ struct ParticleSystemTempData
     };
     int Rows() const { return numTilesY & kRowsMask; }
     bool HasSheetFrames() const { return (numTilesY & kSheetFramesBit) != 0; }
+    // The sheet position in frames, bounded before any conversion: a position outside 0 ... 1 (or
+    // NaN) gives the first or the last frame.
+    float SheetFrames(float sheetIndex) const
+    {
+        const float f = sheetIndex * numFrames;
+        return f >= 0.0f ? (f < numFrames ? f : numFrames) : 0.0f;
+    }
 };
 
 class ParticleSystemRenderer : public Renderer
@@ -175,6 +184,7 @@ public:
     // [SECTION] Geometry of this frame (written by the scheduler)
     const DynamicVBOChunkHandle& GetChunkHandle() const { return m_ChunkHandle; }
     uint32_t GetVertexByteOffset() const { return m_VertexByteOffset; }
+    uint32_t GetIndexByteOffset() const { return m_IndexByteOffset; }
     uint32_t GetRenderParticleCount() const { return m_RenderParticleCount; }
     const Matrix4x4f& GetDrawMatrix() const { return m_DrawMatrix; }
 
@@ -182,6 +192,10 @@ public:
     // Main thread: the camera and transform half of the temp data.
     void PrepareForRender(ParticleSystem& system, const Camera& camera, float farPlaneWidth,
                           ParticleSystemTempData& tempData) const;
+    // Main thread, mesh mode: the meshes in use (their shared data referenced until the job ends),
+    // the output vertex format and the batches of the system's particles.
+    void PrepareForMeshRender(ParticleSystemTempMeshData& meshData, ParticleSystem& system) const;
+    const ParticleSystemTempMeshData& GetMeshData() const { return m_MeshData; }
     // Job thread: the rest of the temp data, the sort and the render-time module values.
     static void PrepareForRenderThreaded(const ParticleSystemNonIncrementalModules& modules,
                                          ParticleSystemParticlesTempData& particleTempData,
@@ -198,6 +212,8 @@ private:
     ParticleSystem* GetParticleSystem() const;
     // Adds this renderer's runs to ranges (room for 2 per renderer); false when it draws nothing.
     int AddBillboardRanges(DynamicVBO::DrawParams* ranges) const;
+    // Mesh mode: one draw per batch of this frame's geometry.
+    void DrawMeshBatches(const ChannelAssigns& channels) const;
 
     ParticleSystemRendererData m_Data;
     ListNode<Object> m_MeshUserNodes[4];
@@ -211,8 +227,8 @@ private:
     Matrix4x4f m_DrawMatrix = Matrix4x4f::identity;
     Matrix4x4f m_CachedWorldToClip = Matrix4x4f::identity;
     uint32_t m_CachedCullingMask = 0;
-    // Mesh-mode batches arrive with mesh particles; until then a mesh renderer draws nothing.
-    int m_MeshCount = 0;
+    // Mesh mode: this frame's meshes, vertex format and batches (as the job wrote them).
+    ParticleSystemTempMeshData m_MeshData;
 };
 
 void RegisterClass_ParticleSystemRenderer();

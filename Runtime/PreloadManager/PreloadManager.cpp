@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Interfaces/IClock.h"
 #include "Runtime/PreloadManager/PreloadServices.h"
 
@@ -13,6 +14,9 @@ namespace
 const uint32_t kLoadingThreadStackSize = 131072;
 const size_t kLoadingThreadTempAllocatorSize = 262144;
 PreloadManager* s_PreloadManager = nullptr;
+
+// The virtual clock's hold while the loading thread reads (main thread, as the manager's life).
+bool LoadingThreadHoldsTheClock() { return s_PreloadManager != nullptr && s_PreloadManager->IsThreadBusy(); }
 
 // Whole milliseconds between two clock readings (nanoseconds / 1000000, truncated).
 int ElapsedMs(double start, double now)
@@ -61,6 +65,14 @@ bool PreloadManager::IsLoadingOrQueued()
 {
     Mutex::AutoLock lock(m_QueueMutex);
     return !m_PendingQueue.empty() || !m_IntegrationQueue.empty();
+}
+
+bool PreloadManager::IsThreadBusy()
+{
+    if (!m_Thread.IsRunning() || m_Thread.IsQuitSignaled())
+        return false;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_AwaitingHandshake && (m_Performing || !m_PendingQueue.empty());
 }
 
 PreloadManagerOperation* PreloadManager::PeekIntegrateQueue()
@@ -119,6 +131,7 @@ PreloadManagerOperation* PreloadManager::PrepareProcessingPreloadOperation()
     PreloadManagerOperation* operation = m_PendingQueue[chosen];
     m_PendingQueue.erase(m_PendingQueue.begin() + chosen);
     m_IntegrationQueue.push_back(operation);
+    m_Performing = true;
     return operation;
 }
 
@@ -130,10 +143,19 @@ void PreloadManager::ProcessSingleOperation()
     operation->Perform();
     GetPreloadServices().ScriptSafePoint();
     const bool parallel = operation->GetAllowParallelExecution();
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_Performing = false;
+        m_AwaitingHandshake = !parallel;
+    }
     // After this store the main thread may integrate and release the operation.
     operation->SetStatus(PreloadManagerOperation::kPerformed);
     if (!parallel)
+    {
         m_HandshakeSemaphore.WaitForSignal();
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_AwaitingHandshake = false;
+    }
 }
 
 // [SECTION] Main thread
@@ -179,7 +201,13 @@ bool PreloadManager::UpdatePreloadingSingleStep(int flags, int budgetMs)
     }
     operation->IntegrateMainThread();
     if (!operation->GetAllowParallelExecution())
+    {
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_AwaitingHandshake = false; // the thread goes on: from here its queue holds the clock again
+        }
         m_HandshakeSemaphore.Signal();
+    }
     operation->SetStatus(PreloadManagerOperation::kDone);
     operation->InvokeCoroutine();
     operation->Release();
@@ -268,7 +296,10 @@ void PreloadManager::Stop()
 PreloadManager& GetPreloadManager()
 {
     if (s_PreloadManager == nullptr)
+    {
         s_PreloadManager = new PreloadManager();
+        AddClockHold(&LoadingThreadHoldsTheClock);
+    }
     return *s_PreloadManager;
 }
 

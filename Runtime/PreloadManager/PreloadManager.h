@@ -83,6 +83,12 @@ public:
     // waiting coroutines) and stops the thread. A later step starts a new one.
     void Stop();
 
+    // Whether the loading thread has work it can do without the main thread: it runs, does not
+    // wait for an integration, and performs an operation or has one queued. The virtual clock
+    // holds while it does (Runtime/Interfaces/ClockHold.h); a thread not yet started, or waiting
+    // for the main thread, does not hold it.
+    bool IsThreadBusy();
+
     // The per-frame integration budget in milliseconds for a loading-thread priority.
     static int GetIntegrationBudgetMs(int threadPriority);
     const Thread& GetThread() const { return m_Thread; }
@@ -99,6 +105,8 @@ private:
     Mutex m_QueueMutex;             // guards both queues
     std::vector<PreloadManagerOperation*> m_PendingQueue;     // in the order added
     std::vector<PreloadManagerOperation*> m_IntegrationQueue; // in the order taken
+    bool m_Performing = false;        // guarded by the queue mutex: the thread is in Perform
+    bool m_AwaitingHandshake = false; // guarded by the queue mutex: the thread waits for an integration
     void* m_ScriptDomain = nullptr; // captured on the main thread when the thread starts
 };
 

@@ -99,12 +99,13 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles()
 
 std::vector<ContentBundle> StartupBundles()
 {
+    const Game::Screens::ScreenStyle style;
     std::vector<ContentBundle> bundles;
     for (const char* scene : Game::Protocol::Assets::kUISceneNames)
     {
         std::string name = scene;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        bundles.push_back(SceneBundle(name, scene, Game::Screens::BuildUIScene(scene)));
+        bundles.push_back(SceneBundle(name, scene, Game::Screens::BuildUIScene(scene, style)));
     }
     bundles.push_back(SceneBundle(kStartupMapBundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
     for (const ContentBundle& bundle : bundles)

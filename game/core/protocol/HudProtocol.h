@@ -100,6 +100,12 @@ inline constexpr char kOfferPollNotificationKey[] = "hud_offer_poll";
 inline constexpr float kAdjustButtonsSeconds = 1.0f;
 inline constexpr float kResumeAfterArrivalSeconds = 1.0f;
 inline constexpr float kAdaptiveTileSeconds = 0.25f;
+// The requests of the HUD's start: a store layout (the path followed by the layout's name), the
+// account's adaptive offer and the count of fleet invitations.
+inline constexpr char kStoreLayoutPath[] = "/commerce/store_layout/";
+inline constexpr char kStoreLayoutRefreshPath[] = "/commerce/store_layout/refresh/";
+inline constexpr char kAdaptiveOfferPath[] = "/commerce/adaptive_offer";
+inline constexpr char kFleetInviteCountPath[] = "/mail/fleet_invite_count";
 
 // [SECTION] LayoutInsert
 // The layout shown until Set names one, and the personalised offer's layout (built locally).

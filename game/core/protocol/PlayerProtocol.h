@@ -45,6 +45,15 @@ inline constexpr char kLeaderRank[] = "leader";
 inline constexpr char kOfficerRank[] = "officer";
 }
 
+// The members of a game event in the captain's list.
+namespace Game::Protocol::EventMember
+{
+inline constexpr char kStatus[] = "opened_phase";
+inline constexpr char kStartsIn[] = "seconds_to_start";
+inline constexpr char kNextEnd[] = "seconds_to_end";
+inline constexpr char kVictoryPoints[] = "victory_points";
+}
+
 namespace Game::Protocol::CharacterMember
 {
 inline constexpr char kItemLimit[] = "item_limit";

@@ -1,15 +1,18 @@
 #include "game/features/events/EventsRecords.h"
 
+#include "game/core/protocol/PlayerProtocol.h"
+
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game
 {
 namespace
 {
-inline constexpr char kStatusMember[] = "opened_phase";
-inline constexpr char kStartsInMember[] = "seconds_to_start";
-inline constexpr char kNextEndMember[] = "seconds_to_end";
-inline constexpr char kVictoryPointsMember[] = "victory_points";
+using namespace Protocol::EventMember;
+inline constexpr const char* kStatusMember = kStatus;
+inline constexpr const char* kStartsInMember = kStartsIn;
+inline constexpr const char* kNextEndMember = kNextEnd;
+inline constexpr const char* kVictoryPointsMember = kVictoryPoints;
 }
 
 void GameEvent::Serialize(IStreamSerializer& stream)

@@ -1,6 +1,7 @@
 #include "game/features/social/Social.h"
 #include "game/core/player/CharacterPublic.h"
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 
 #include "game/util/SafeEvent.h"
@@ -53,7 +54,6 @@ ChatCounts& Chats()
     return s_Chats;
 }
 [[maybe_unused]] const bool s_ChatsReset = (ScriptRuntime::RegisterResetHook("Notification.chats", [] { Chats() = ChatCounts(); }), true);
-inline constexpr char kFleetInviteCountPath[] = "/mail/fleet_invite_count";
 }
 
 int32_t Notification::NewChatsTotalCount(bool) { return Chats().count; }
@@ -70,7 +70,7 @@ void Notification::AddChatCountChangedListener(const ScriptRuntime::Delegate<voi
 void Notification::RemoveChatCountChangedListener(const ScriptRuntime::Delegate<void()>& listener) { Chats().changed -= listener; }
 size_t Notification::ChatCountListenerCount() { return Chats().changed.Count(); }
 
-void MailboxMessages::FleetInviteCount() { NetMsg::Get(ScriptRuntime::String(kFleetInviteCountPath))->Send(); }
+void MailboxMessages::FleetInviteCount() { NetMsg::Get(ScriptRuntime::String(Protocol::Hud::kFleetInviteCountPath))->Send(); }
 
 void Notification::Reset() { StandInCalls::Record("Notification.Reset"); }
 

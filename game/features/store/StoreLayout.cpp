@@ -1,6 +1,7 @@
 #include "game/features/store/StoreLayout.h"
 
 #include "game/core/net/NetMsg.h"
+#include "game/core/protocol/HudProtocol.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
@@ -29,9 +30,9 @@ inline constexpr char kContents[] = "contents";
 inline constexpr char kOffer[] = "offer";
 inline constexpr char kId[] = "id";
 }
-inline constexpr char kLayoutPath[] = "/commerce/store_layout/";
-inline constexpr char kRefreshPath[] = "/commerce/store_layout/refresh/";
-inline constexpr char kAdaptiveOfferPath[] = "/commerce/adaptive_offer";
+using Protocol::Hud::kAdaptiveOfferPath;
+inline constexpr const char* kLayoutPath = Protocol::Hud::kStoreLayoutPath;
+inline constexpr const char* kRefreshPath = Protocol::Hud::kStoreLayoutRefreshPath;
 inline constexpr char kAdaptiveGridName[] = "adaptive_1x1";
 inline constexpr char kAdaptiveLayoutName[] = "adaptive";
 

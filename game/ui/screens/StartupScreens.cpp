@@ -6,8 +6,18 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/core/protocol/AssetsProtocol.h"
+#include "game/features/crew/CrewPanels.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/fleets/FleetsRecords.h"
+#include "game/features/items/ItemsPanels.h"
 #include "game/features/map/Map.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/features/social/Social.h"
+#include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/StandardPanels.h"
 #include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Audio.h"
@@ -108,10 +118,55 @@ BuiltScreen BuildLoginScene(const ScreenStyle& style)
     return screen;
 }
 
-BuiltScreen BuildUIScene(const char* sceneName)
+BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
 {
     BuiltScreen screen;
     screen.root = NewCanvas(sceneName, ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    const auto add = [&](const BuiltScreen& part) {
+        part.root->get_transform()->SetParent(screen.root->get_transform(), false);
+        for (const auto& [name, go] : part.named)
+            screen.named[part.root->get_name().ToUTF8() + "/" + name] = go;
+        screen.named[part.root->get_name().ToUTF8()] = part.root;
+    };
+    const auto standIn = [&](const Ref<UIPanel>& panel) {
+        BuiltScreen part;
+        part.root = panel->get_gameObject();
+        add(part);
+    };
+    const std::string name = sceneName;
+    namespace Assets = Protocol::Assets;
+    if (name == Assets::kUISceneNames[0])
+    {
+        add(BuildHUD(style));
+        add(BuildTopMenuPanel());
+        BuiltScreen map;
+        map.root = NewPanel("SectorMap", screen.root);
+        map.root->AddComponent<SectorMapPanel>();
+        add(map);
+        standIn(NewStandInPanel<SectorMapUIPanel>("SectorMapUI"));
+    }
+    else if (name == Assets::kUISceneNames[1])
+    {
+        add(BuildMenuPanel(style));
+        standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
+        standIn(NewStandInPanel<CrewDetailsPanel>("CrewDetails"));
+        standIn(NewStandInPanel<StoreFront>("StoreFront"));
+        standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
+        standIn(NewStandInPanel<SpecialOfferPanel>("SpecialOffer"));
+        standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
+        standIn(NewStandInPanel<MailPanel>("Mail"));
+        standIn(NewStandInPanel<FriendPanel>("Friends"));
+        standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
+        standIn(NewStandInPanel<StasisVaultPanel>("StasisVault"));
+        standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
+    }
+    else if (name == Assets::kUISceneNames[2])
+        standIn(NewStandInPanel<ChatPanel>("Chat"));
+    else if (name == Assets::kUISceneNames[3])
+    {
+        add(BuildConfirmationPopup(style));
+        add(BuildErrorPanel(style));
+    }
     return screen;
 }
 

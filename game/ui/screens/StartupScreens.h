@@ -8,8 +8,10 @@
 // event system. The login scene: the canvas "Login" holding its panel (`AutoSignInPanel`, every
 // field wired) and the intro: "Backdrop", the logos "Logo1" and "Logo2" (hidden until they fade
 // in), "Title", the "Play" button (in its own group), the player id label "PlayerId" and the two
-// intro audio sources "IntroA" and "IntroB". A UI scene: the canvas named
-// after the scene. The map scene: the "Map Camera" and the empty world root "World" (the space
+// intro audio sources "IntroA" and "IntroB". A UI scene: the canvas named after the scene holding
+// its panels: "UI_Main" the HUD, the top menu panel and the sector map with its panel; "UI_Panels"
+// the menu and the feature panels the HUD and the menu open (stand-ins); "UI_Chat" the chat
+// panel; "UI_Overlay" the confirmation popup and the error panel. The map scene: the "Map Camera" and the empty world root "World" (the space
 // scene's root component).
 
 #include "game/ui/screens/ScreenParts.h"
@@ -22,6 +24,6 @@ inline constexpr int kWaitOverlayBars = 6;
 
 BuiltScreen BuildFirstScene(const ScreenStyle& style);
 BuiltScreen BuildLoginScene(const ScreenStyle& style);
-BuiltScreen BuildUIScene(const char* sceneName);
+BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style);
 BuiltScreen BuildMapScene();
 }

@@ -854,7 +854,7 @@ TEST_F(WebConnection, VirtualClockWaitsForTransfersOnTheWire)
     EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/silent")), -1);
     const std::string log = ::testing::internal::GetCapturedStderr();
     UIApplicationSetTransferWaitCap(10.0);
-    const std::string line = "a web transfer is still in flight after 0.02 s";
+    const std::string line = "the virtual clock is still held (a web transfer in flight or a load on the loading thread) after 0.02 s";
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
 

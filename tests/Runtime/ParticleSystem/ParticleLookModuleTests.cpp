@@ -49,7 +49,7 @@ void Fill(ParticleSystemParticles& p, size_t n, float age = 0.0f, float inv = 1.
 
 float Sign(uint32_t seed, float share)
 {
-    return GenerateRandom(seed, InitialModule::kRotationSignOffset) > share ? 1.0f : -1.0f;
+    return GenerateRandom(seed, 0xFF2BB1A4u) > share ? 1.0f : -1.0f;
 }
 
 AnimationCurve Line(float from, float to)
@@ -263,7 +263,7 @@ TEST(ParticleColorModule, TintsTheCopiesByMode)
     module.Update(p, colors, 0, 8);
     for (size_t i = 0; i < 8; ++i)
     {
-        const uint8_t r = GenerateRandomByte(p.randomSeed[i], ColorModule::kRandomOffset);
+        const uint8_t r = GenerateRandomByte(p.randomSeed[i], 0x591BC05Cu);
         const ColorRGBA32 want = LerpColorByte(g.minColor, g.maxColor, r);
         EXPECT_EQ(colors[i][0], uint8_t((200u * (want[0] + 1u)) >> 8));
     }
@@ -391,9 +391,9 @@ TEST(ParticleSizeModule, ScalesByModeAndNeverBelowZero)
     reset();
     module.Update(p, size, 0, 6);
     EXPECT_EQ(size[0], size[1]);
-    const float r = GenerateRandom(p.randomSeed[2], SizeModule::kRandomOffset);
+    const float r = GenerateRandom(p.randomSeed[2], 0x8D2C8431u);
     EXPECT_NEAR(size[2], 2.0f * (1.0f + 2.0f * r), 1e-4f);
-    EXPECT_NE(GenerateRandomByte(p.randomSeed[2], ColorModule::kRandomOffset), uint8_t(r * 255.0f) + 1);
+    EXPECT_NE(GenerateRandomByte(p.randomSeed[2], 0x591BC05Cu), uint8_t(r * 255.0f) + 1);
 
     SizeBySpeedModule bySpeed;
     bySpeed.SetEnabled(true);
@@ -505,7 +505,7 @@ TEST(ParticleSheet, SingleRow)
     uv.SetTiles(4, 4);
     uv.SetRandomRow(true);
     EXPECT_EQ(SheetAt(uv, 0.4f, 1234), SheetAt(uv, 0.4f, 1234));
-    const int row = int(std::floor(4.0f * GenerateRandom(1234, UVModule::kRowOffset)));
+    const int row = int(std::floor(4.0f * GenerateRandom(1234, 0xAF502044u)));
     EXPECT_EQ(int(SheetAt(uv, 0.4f, 1234) * 16.0f) / 4, row);
 
     // One row: the same as the whole sheet.
@@ -515,6 +515,22 @@ TEST(ParticleSheet, SingleRow)
     whole.GetCurve() = c;
     for (float age : {0.1f, 0.5f, 0.9f})
         EXPECT_NEAR(SheetAt(uv, age), SheetAt(whole, age), 1e-6f);
+}
+
+// The offsets the render-time and rotation modules draw their per-particle picks at: stored effects
+// look as authored only with these (the colour, size, row and spin-sign offsets are checked through
+// their draws above).
+TEST(ParticleLookOffsets, EveryModuleDrawsAtItsStoredEffectsOffset)
+{
+    const uint32_t offsets[][2] = {
+        {RotationModule::kRandomOffset, 0x6AED452Eu},     {RotationBySpeedModule::kRandomOffset, 0xDEC4AEA1u},
+        {ColorModule::kRandomOffset, 0x591BC05Cu},        {ColorBySpeedModule::kRandomOffset, 0x40EB95E4u},
+        {SizeModule::kRandomOffset, 0x8D2C8431u},         {SizeBySpeedModule::kRandomOffset, 0xF3857F6Fu},
+        {UVModule::kFrameOffset, 0x13740583u},            {UVModule::kRowOffset, 0xAF502044u},
+        {InitialModule::kRotationSignOffset, 0xFF2BB1A4u},
+    };
+    for (const auto& o : offsets)
+        EXPECT_EQ(o[0], o[1]);
 }
 
 TEST(ParticleSheet, StoredFieldsAndClamps)

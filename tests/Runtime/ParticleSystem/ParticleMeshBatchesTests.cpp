@@ -1,7 +1,8 @@
 // Mesh-mode batches: the 32768-vertex cut with per-batch totals, the eight-batch limit with its
 // warning, meshes at the vertex limit, no meshes, and the mesh choice among several.
 
-#include "Runtime/Logging/LogAssert.h"
+#include "tests/Runtime/ParticleSystem/ParticleLogRecorder.h"
+
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/ParticleSystem/ParticleMeshBatches.h"
 
@@ -12,27 +13,10 @@
 
 namespace
 {
-struct Logged
-{
-    std::string message;
-    int mode;
-};
-std::vector<Logged>& Logs()
-{
-    static std::vector<Logged> s_Logs;
-    return s_Logs;
-}
-void Record(const std::string& message, std::string&, std::string&, int, std::string&, int*, int mode, int)
-{
-    Logs().push_back({message, mode});
-}
-
 class ParticleMeshBatchCount : public ::testing::Test
 {
 protected:
-    ParticleMeshBatchCount() : m_Previous(GetLogPreprocessor()) { Logs().clear(); RegisterLogPreprocessor(&Record); }
-    ~ParticleMeshBatchCount() override { RegisterLogPreprocessor(m_Previous); }
-    LogPreprocessor m_Previous;
+    particletest::LogRecorder m_Log;
 };
 
 TEST_F(ParticleMeshBatchCount, CutsBelowTheVertexLimit)
@@ -56,7 +40,7 @@ TEST_F(ParticleMeshBatchCount, CutsBelowTheVertexLimit)
         seeds[i] = uint32_t(i);
     for (const Case& c : cases)
     {
-        Logs().clear();
+        m_Log.Clear();
         ParticleMeshBatches b;
         EXPECT_EQ(CountParticleMeshBatches(b, seeds.data(), c.particles, &c.vertices, &c.indices, 1), c.complete);
         ASSERT_EQ(b.batchCount, c.ends.size()) << c.particles;
@@ -72,12 +56,12 @@ TEST_F(ParticleMeshBatchCount, CutsBelowTheVertexLimit)
             EXPECT_LE(b.endVertex[k] - start, 65536u) << "rebased 16-bit indices never wrap";
         }
         if (c.complete)
-            EXPECT_TRUE(Logs().empty());
+            EXPECT_TRUE(m_Log.Logged().empty());
         else
         {
-            ASSERT_EQ(Logs().size(), 1u);
-            EXPECT_EQ(Logs()[0].message, "Mesh particle system has too many vertices - some particles will be ignored");
-            EXPECT_EQ(Logs()[0].mode, 0x200);
+            ASSERT_EQ(m_Log.Logged().size(), 1u);
+            EXPECT_EQ(m_Log.Count("Mesh particle system has too many vertices - some particles will be ignored", 0x200),
+                      1u);
         }
     }
     // No meshes: every particle contributes nothing.

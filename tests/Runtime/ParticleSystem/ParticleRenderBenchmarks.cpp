@@ -2,9 +2,12 @@
 // side's): billboard vertices of 10,000 particles in each mode against a memcpy of 208 bytes per
 // particle, and the distance sort of 10,000 particles with the store permuted against std::sort of
 // 10,000 float keys; the render-time colour, size and sheet pass over 10,000 particles against
-// copying their colour and size arrays.
+// copying their colour and size arrays; the mesh loop writing 2,000 particles of a 24-vertex mesh
+// (normals, tangents, one texture coordinate channel) against a memcpy of the same output bytes.
 
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/ParticleSystem/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -153,4 +156,70 @@ void BM_LookModules(benchmark::State& state)
     state.counters["nsPerParticle"] = engine * 1e9 / (double(state.iterations()) * double(kParticles));
 }
 BENCHMARK(BM_LookModules)->Unit(benchmark::kMicrosecond);
+
+// The job's mesh loop alone: the mesh data as the scheduler would make it for one lit, textured mesh.
+void BM_MeshParticles(benchmark::State& state)
+{
+    const uint32_t kVertices = 24, kMeshParticles = 2000;
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
+                              (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTangent);
+    SharedMeshData* mesh = new SharedMeshData();
+    mesh->m_VertexData.Resize(kVertices, channels);
+    StrideIterator<Vector3f> p = mesh->m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    StrideIterator<Vector3f> n = mesh->m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    for (uint32_t v = 0; v < kVertices; ++v)
+        p[v] = Vector3f(float(v & 1), float((v >> 1) & 1), float((v >> 2) & 1)), n[v] = Vector3f(0, 0, 1);
+    std::vector<uint16_t> indices;
+    for (uint16_t q = 0; q < kVertices; q += 4)
+        for (uint16_t k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(uint16_t(q + k));
+
+    ParticleSystemTempMeshData meshData;
+    meshData.meshCount = 1;
+    meshData.layout = VertexLayouts::kVertexChannelsDefault;
+    meshData.normalTangentMask = 0x82;
+    meshData.texCoordCount = 1;
+    meshData.channelMask = 0x8F;
+    meshData.vertexStride = 52;
+    meshData.meshes[0].texCoordDimensions[0] = 2;
+    meshData.meshes[0].indexCount = uint32_t(indices.size());
+    meshData.meshes[0].indices = indices.data();
+    meshData.meshes[0].sharedData = mesh;
+
+    Rand rand(17);
+    ParticleSystemParticles particles;
+    Fill(particles, rand);
+    particles.array_resize(kMeshParticles);
+    particles.SetUsesAxisOfRotation();
+    const uint32_t vertexCount = kVertices, indexCount = uint32_t(indices.size());
+    CountParticleMeshBatches(meshData.batches, particles.randomSeed.data(), kMeshParticles, &vertexCount, &indexCount, 1);
+    ParticleSystemParticlesTempData temp(kMeshParticles, false);
+    ParticleSystemTempData t;
+    ParticleSystemRendererData data;
+    data.m_RenderMode = kParticleRenderMesh;
+    ParticleSystemRenderer::PrepareForRenderThreaded(ParticleSystemNonIncrementalModules(), temp, particles, t, data);
+    const uint32_t V = meshData.batches.TotalVertices(), I = meshData.batches.TotalIndices();
+    std::vector<uint8_t> out(size_t(V) * 52), source(out.size(), 1), copy(out.size());
+    std::vector<uint16_t> outIndices(I), sourceIndices(I, 1), copyIndices(I);
+    double engine = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        ParticleMeshBatches written;
+        auto t0 = std::chrono::steady_clock::now();
+        WriteMeshParticles(t, meshData, data, particles, temp, out.data(), V, outIndices.data(), I, written);
+        benchmark::DoNotOptimize(out.data());
+        auto t1 = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), source.data(), source.size());
+        std::memcpy(copyIndices.data(), sourceIndices.data(), 2 * sourceIndices.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::DoNotOptimize(copyIndices.data());
+        auto t2 = std::chrono::steady_clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = engine / bare;
+    state.counters["verticesPerMs"] = benchmark::Counter(double(state.iterations()) * double(V) / (engine * 1000.0));
+    mesh->Release();
+}
+BENCHMARK(BM_MeshParticles)->Unit(benchmark::kMicrosecond);
 } // namespace

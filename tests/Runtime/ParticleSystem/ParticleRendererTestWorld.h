@@ -47,11 +47,14 @@ public:
         uint32_t chunkId;
         std::vector<DynamicVBO::DrawParams> ranges;
         const ShaderPropertySheet* properties;
+        unsigned availableChannels;
+        VertexDeclaration* declaration;
     };
     void DrawChunk(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels, unsigned availableChannels,
                    VertexDeclaration* declaration, const DrawParams* params, int paramCount) override
     {
-        draws.push_back({handle.id, std::vector<DrawParams>(params, params + paramCount), currentProperties});
+        draws.push_back({handle.id, std::vector<DrawParams>(params, params + paramCount), currentProperties,
+                         availableChannels, declaration});
         GenericDynamicVBO::DrawChunk(handle, channels, availableChannels, declaration, params, paramCount);
     }
     std::vector<Draw> draws;

@@ -1,4 +1,4 @@
-// Stored particle data of any content, by the first byte modulo 5: 0 reads a MinMaxCurve and a
+// Stored particle data of any content, by the first byte modulo 6: 0 reads a MinMaxCurve and a
 // MinMaxGradient through the tolerant reader and evaluates them at random times and random picks;
 // 1 reads a ParticleSystem block through the tolerant reader, checks it and plays 10 frames of
 // updates through its modules; 2 reads a ParticleSystemRenderer block (streamed in either byte
@@ -7,9 +7,11 @@
 // 64 KB a chunk; 3 runs arbitrary mesh arrays through the shape module's triangle table and its
 // three placements; 4 reads the velocity, force, limit and inherit velocity blocks through the
 // tolerant reader, checks the limit's clamps and runs each module's step, closed form and bounds
-// over up to 300 particles of any values in either simulation space. Nothing may crash, and
-// evaluated values never come from outside the stored data's
-// reach.
+// over up to 300 particles of any values in either simulation space; 5 draws up to 300 mesh
+// particles of any values with up to four arbitrary meshes (at or past the 32768-vertex batch
+// limit, any channels, indices of any value and count) through the scheduler and the renderer,
+// then runs the mesh loop straight into memory of any capacity with any normal and tangent mask.
+// Nothing may crash, and evaluated values never come from outside the stored data's reach.
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
@@ -22,10 +24,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 #include "Runtime/Graphics/Mesh/MeshTopology.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
@@ -421,18 +425,184 @@ void MotionBlocks(korvotest::FuzzInput& in)
     velocity.CalculateProceduralBounds(box, state.worldToLocal, in.Take<float>());
     force.CalculateProceduralBounds(box, state.worldToLocal, in.Take<float>());
 }
+// [SECTION] Mesh particles
+
+Mesh* FuzzedParticleMesh(korvotest::FuzzInput& in)
+{
+    Mesh* mesh = ProduceObject<Mesh>();
+    const uint8_t flags = in.Take<uint8_t>(), uvDimensions = in.Take<uint8_t>();
+    // The first 256 vertices take their values from the input; a mesh past the batch limit pads.
+    const uint32_t given = in.Take<uint16_t>() % 257;
+    const uint32_t n = (flags & 0x80) ? 32768 + in.Take<uint16_t>() % 4096 : given;
+    std::vector<Vector3f> positions(n, Vector3f(0, 0, 0)), normals(n, Vector3f(0, 0, 1));
+    std::vector<Vector4f> tangents(n, Vector4f(1, 0, 0, 1));
+    std::vector<ColorRGBA32> colors(n, ColorRGBA32(255, 255, 255, 255));
+    for (uint32_t v = 0; v < std::min(n, given); ++v)
+    {
+        positions[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        normals[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        tangents[v] = Vector4f(in.Take<float>(), in.Take<float>(), in.Take<float>(), in.Take<float>());
+        colors[v] = ColorRGBA32(in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>());
+    }
+    if (n > 0)
+    {
+        mesh->SetVertices(positions.data(), n);
+        if (flags & 1)
+            mesh->SetNormals(normals.data(), n);
+        if (flags & 2)
+            mesh->SetTangents(tangents.data(), n);
+        if (flags & 4)
+            mesh->SetColors(colors.data(), n);
+        for (int c = 0; c < 4; ++c)
+        {
+            const int dimension = (uvDimensions >> (2 * c)) & 3;
+            std::vector<float> uv(size_t(n) * 3, 0.25f);
+            if (dimension != 0)
+                mesh->SetUv(c, uv.data(), dimension, n);
+        }
+    }
+    std::vector<uint16_t> indices(in.Take<uint16_t>() % 1025);
+    for (uint16_t& index : indices)
+        index = in.Take<uint16_t>();
+    SharedMeshData& data = mesh->GetWritableSharedMeshData();
+    data.m_IndexBuffer.clear();
+    data.m_SubMeshes.clear();
+    SubMesh sm;
+    sm.topology = (flags & 8) ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
+    sm.indexCount = uint32_t(indices.size());
+    sm.vertexCount = n;
+    data.m_IndexBuffer.resize_initialized(2 * indices.size(), 0);
+    if (!indices.empty())
+        std::memcpy(data.m_IndexBuffer.data(), indices.data(), 2 * indices.size());
+    data.m_SubMeshes.push_back(sm);
+    return mesh;
+}
+
+// Every index of a batch names one of that batch's vertices.
+void CheckBatches(const ParticleMeshBatches& b, const uint16_t* indices)
+{
+    if (b.batchCount > ParticleMeshBatches::kMaxBatches)
+        abort();
+    for (int k = 0; k < b.batchCount; ++k)
+    {
+        const uint32_t firstVertex = k == 0 ? 0 : b.endVertex[k - 1], firstIndex = k == 0 ? 0 : b.endIndex[k - 1];
+        if (b.endVertex[k] < firstVertex || b.endIndex[k] < firstIndex)
+            abort();
+        for (uint32_t i = firstIndex; indices != nullptr && i < b.endIndex[k]; ++i)
+            if (indices[i] >= b.endVertex[k] - firstVertex)
+                abort();
+    }
+}
+
+void MeshParticleBlock(korvotest::FuzzInput& in)
+{
+    TheWorld();
+    Korvo::GameObject* go = CreateGameObject("Meshes", "Transform", nullptr);
+    SetIsWorldPlaying(false);
+    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
+    SetIsWorldPlaying(true);
+    ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
+        go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
+    if (renderer == nullptr)
+        abort();
+    const uint8_t flags = in.Take<uint8_t>();
+    std::vector<Mesh*> meshes(1 + in.Take<uint8_t>() % 4);
+    for (size_t m = 0; m < meshes.size(); ++m)
+    {
+        meshes[m] = FuzzedParticleMesh(in);
+        renderer->SetMeshReference(int(m), PPtr<Mesh>(meshes[m]));
+    }
+    renderer->SetRenderMode(kParticleRenderMesh);
+    renderer->SetSortMode(flags & 3);
+    renderer->GetEditableData().m_Pivot = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+    renderer->UpdateCachedMesh();
+
+    const size_t count = in.Take<uint16_t>() % 301;
+    ParticleSystemParticles& p = system->GetParticles();
+    if (flags & 4)
+        system->SetUses3DRotation();
+    p.array_resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        p.position[i] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
+        p.velocity[i] = p.animatedVelocity[i] = Vector3f(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            if (p.rotation[axis].size() > i)
+                p.rotation[axis][i] = in.Take<float>();
+        p.size[i] = in.Take<float>();
+        p.color[i] = ColorRGBA32(in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>());
+        p.randomSeed[i] = in.Take<uint32_t>();
+        p.agePercent[i] = in.Take<float>();
+        p.invStartLifetime[i] = 1.0f;
+    }
+    Camera* camera = ProduceObject<Camera>();
+    Matrix4x4f projection;
+    projection.SetPerspective(60, 1, 0.3f, 1000);
+    camera->SetProjectionMatrix(projection);
+    DynamicVBO::NextFrame();
+    BaseRenderer* list[1] = {renderer};
+    ParticleSystemGeometryJob::ScheduleJobs(list, 1, *camera);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    RenderMultipleMeshEntry entry;
+    entry.renderer = renderer;
+    renderer->RenderMultiple(&entry, 1, channels);
+    CheckBatches(renderer->GetMeshData().batches, nullptr);
+
+    // The mesh loop into memory of any capacity, with any mask and sheet.
+    const Mesh* first = renderer->GetData().cachedMeshes[0];
+    if (first != nullptr && ParticleMeshHasVertexData(*first))
+    {
+        ParticleSystemTempMeshData d;
+        renderer->PrepareForMeshRender(d, *system);
+        if (flags & 8)
+            d.normalTangentMask = in.Take<uint8_t>();
+        const uint32_t vertices = in.Take<uint32_t>() % (d.batches.TotalVertices() + 1);
+        const uint32_t indexCount = in.Take<uint32_t>() % (d.batches.TotalIndices() + 1);
+        std::vector<uint8_t> vertexBytes(size_t(vertices) * d.vertexStride + 1);
+        std::vector<uint16_t> indexBytes(indexCount + 1);
+        ParticleSystemTempData t;
+        t.numTilesX = uint16_t(1 + in.Take<uint8_t>() % 8);
+        t.numTilesY = uint16_t((1 + in.Take<uint8_t>() % 8) | ((flags & 16) ? ParticleSystemTempData::kSheetFramesBit : 0));
+        t.numFrames = float(t.numTilesX * t.Rows());
+        t.invTilesX = 1.0f / float(t.numTilesX);
+        t.invTilesY = 1.0f / float(t.Rows());
+        t.moveWithTransform = (flags & 32) != 0;
+        ParticleSystemParticlesTempData temp(uint32_t(count), (flags & 16) != 0);
+        for (size_t i = 0; i < count; ++i)
+        {
+            temp.size[i] = in.Take<float>();
+            temp.color[i] = p.color[i];
+            if (temp.sheetIndex != nullptr)
+                temp.sheetIndex[i] = in.Take<float>();
+        }
+        ParticleMeshBatches written;
+        WriteMeshParticles(t, d, renderer->GetData(), p, temp, vertexBytes.data(), vertices, indexBytes.data(),
+                           indexCount, written);
+        if (written.TotalVertices() > vertices || written.TotalIndices() > indexCount)
+            abort();
+        CheckBatches(written, indexBytes.data());
+        for (int i = 0; i < d.meshCount; ++i)
+            d.meshes[i].sharedData->Release(kMemVertexData);
+    }
+    DestroySingleObject(camera);
+    DestroyObjectHighLevel(go, true);
+    for (Mesh* mesh : meshes)
+        DestroySingleObject(mesh);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     korvotest::FuzzInput in{data, size};
-    switch (in.Take<uint8_t>() % 5)
+    switch (in.Take<uint8_t>() % 6)
     {
         case 0: CurvesAndGradients(in); break;
         case 1: SystemBlock(in); break;
         case 2: RendererBlock(in); break;
         case 3: MeshTable(in); break;
-        default: MotionBlocks(in); break;
+        case 4: MotionBlocks(in); break;
+        default: MeshParticleBlock(in); break;
     }
     return 0;
 }

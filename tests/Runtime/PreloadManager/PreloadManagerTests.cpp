@@ -1,5 +1,6 @@
 #include "PreloadTestSupport.h"
 
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Interfaces/IClock.h"
 
 #include <gtest/gtest.h>
@@ -342,4 +343,49 @@ TEST_F(PreloadManagerTest, SerialOperationHoldsTheLoadingThreadUntilIntegrated)
     EXPECT_EQ(std::vector<std::string>({"serial", "next"}), Performed());
     serial->Release();
     next->Release();
+}
+
+// The virtual clock waits while the loading thread reads, never while it needs the main thread.
+TEST_F(PreloadManagerTest, TheClockIsHeldWhileTheLoadingThreadHasWorkItCanDoAlone)
+{
+    PreloadManager& manager = GetPreloadManager();
+    EXPECT_FALSE(IsClockHeld()) << "nothing queued";
+    std::atomic<bool> gate{false};
+    RecordingOperation* reading = NewOperation("reading");
+    reading->gate = &gate;
+    manager.AddToQueue(reading);
+    EXPECT_FALSE(IsClockHeld()) << "the main thread's next step starts the thread";
+    manager.UpdatePreloading();
+    EXPECT_TRUE(IsClockHeld()) << "queued for the running thread";
+    while (!reading->entered.load())
+        std::this_thread::yield();
+    EXPECT_TRUE(IsClockHeld()) << "performing";
+    gate.store(true);
+    WaitUntilPerformed(*reading);
+    EXPECT_FALSE(IsClockHeld()) << "integrating is the main thread's";
+    manager.UpdatePreloading();
+    EXPECT_TRUE(reading->IsDone());
+
+    // A serial operation's thread waits for its integration: the queued one behind it holds the
+    // clock only once that integration let the thread go on.
+    RecordingOperation* serial = NewOperation("serial");
+    serial->parallel = false;
+    serial->SetAllowSceneActivation(false);
+    std::atomic<bool> nextGate{false};
+    RecordingOperation* next = NewOperation("next");
+    next->gate = &nextGate;
+    manager.AddToQueue(serial);
+    manager.AddToQueue(next);
+    WaitUntilPerformed(*serial);
+    EXPECT_FALSE(IsClockHeld()) << "waiting for the main thread";
+    serial->SetAllowSceneActivation(true);
+    manager.UpdatePreloading();
+    EXPECT_TRUE(IsClockHeld()) << "the next one is the thread's again";
+    nextGate.store(true);
+    manager.WaitForAllAsyncOperationsToComplete();
+    EXPECT_FALSE(IsClockHeld());
+    for (RecordingOperation* operation : {reading, serial, next})
+        operation->Release();
+    ReleasePreloadManager();
+    EXPECT_FALSE(IsClockHeld()) << "no manager";
 }

@@ -3,6 +3,8 @@
 #include "tools/content/StartupContent.h"
 
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -71,14 +73,41 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                       {}}},
                true);
     namespace Captain = Game::Protocol::Captain;
+    namespace Member = Game::Protocol::AccountMember;
+    namespace Event = Game::Protocol::EventMember;
+    const auto member = [](const char* name, const std::string& value) { return std::string("\"") + name + "\":" + value; };
+    // The player's fixture: known balances, three mails (the menu's badge), the new-player
+    // experience done, a running event with victory points (its button shows, its intro does not)
+    // and the HUD's offer poll every five minutes (the special offers are looked up once the login
+    // panel no longer covers the world).
+    const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kNextEnd, "86400") + "}";
     game.Store(Type::kAccount, 1,
-               std::string(R"("account_id":42,"vip_level":0,")") + Game::Protocol::AccountMember::kCharacter + "\":{\"id\":2,\"" +
-                   Captain::kNameMember + "\":\"Jan\",\"" + Captain::kLevelMember + "\":3}");
+               member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
+                   member(Member::kMerits, "30") + "," + member(Member::kPremium, "7") + "," + member(Member::kHonor, "450") + "," +
+                   member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, "{\"counts\":[3]}") + "," +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
+                   member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
+                                                  Captain::kLevelMember + "\":3," +
+                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
     game.Route("GET", std::string("/") + Type::kAccount, {player}, true);
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {Reply{200, R"({"action":"data","store":[]})", {}}}, true);
+    // The HUD's start: the special-offer layout (one tile without an offer, so it shows and opens
+    // nothing), no adaptive offer, and two fleet invitations.
+    namespace Hud = Game::Protocol::Hud;
+    game.Route("GET", std::string(Hud::kStoreLayoutPath) + Hud::kSpecialOfferLayout,
+               {Reply{200, GameServerDouble::PlainReply(std::string(R"("name":")") + Hud::kSpecialOfferLayout +
+                                                       R"(","grids":[{"name":"offer_1x1","contents":[{}]}])"),
+                      {}}},
+               true);
+    game.Route("GET", Hud::kAdaptiveOfferPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    game.Route("GET", Hud::kFleetInviteCountPath,
+               {Reply{200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,)" +
+                               member(Member::kInviteCounts, "{\"counts\":[2]}") + "}}",
+                      {}}},
+               true);
     if (scenario == "manifest-failure")
         content.Missing(kStartupManifestBundle);
     if (scenario == "refused-player")
@@ -94,8 +123,23 @@ std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const
 
 std::vector<std::string> RoadDoubles::CallLog() const
 {
+    // The HUD's start sends these in one frame, each on a connection of its own, so they reach the
+    // server in either order: a run of them is logged in the order the HUD sends them.
+    const std::vector<std::string> together = {Game::Protocol::Hud::kAdaptiveOfferPath, Game::Protocol::Hud::kFleetInviteCountPath};
+    const auto rank = [&](const GameServerDouble::Call& call) {
+        return size_t(std::find(together.begin(), together.end(), call.path) - together.begin());
+    };
+    std::vector<GameServerDouble::Call> calls = game.Calls();
+    for (size_t from = 0; from < calls.size();)
+    {
+        size_t to = from;
+        while (to < calls.size() && rank(calls[to]) < together.size())
+            ++to;
+        std::stable_sort(calls.begin() + from, calls.begin() + to, [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        from = to == from ? from + 1 : to;
+    }
     std::vector<std::string> log;
-    for (const GameServerDouble::Call& call : game.Calls())
+    for (const GameServerDouble::Call& call : calls)
         log.push_back("game " + call.method + " " + call.path + Query(call.query));
     for (const AccountServiceDouble::Call& call : accounts.Calls())
         log.push_back("accounts " + call.method + " " + call.path);

@@ -3,11 +3,13 @@
 // a data folder's bundle folder), each on 127.0.0.1 with a port of its own, answering one
 // scenario. Overrides() are the player preferences, under the configuration keys of the base
 // addresses, that point the client at them; CallLog() is what the game server and the account
-// service were asked, in order, with the values that change from run to run (the cache-buster,
-// tokens) masked.
+// service were asked, in order (requests the client sends together in one frame in the order it
+// sends them), with the values that change from run to run (the cache-buster, tokens) masked.
 //
 // Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
-// reuses the stored token, or refreshes it once ExpireStoredToken moved its expiry past), "ban"
+// reuses the stored token, or refreshes it once ExpireStoredToken moved its expiry past; the
+// player's fixture has known balances, mails, fleet invitations and a running event, and the
+// HUD's start is answered), "ban"
 // (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the
 // bundle manifest is missing), "refused-player" (the game server refuses the player request
 // with 401).

@@ -24,6 +24,10 @@
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -129,6 +133,20 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     for (const char* scene : Protocol::Assets::kUISceneNames)
         EXPECT_TRUE(SceneLoaded(scene)) << scene;
     EXPECT_TRUE(SceneLoaded(Startup::kMapSceneName));
+    // The UI scenes' panels, wired from their scenes: the HUD entered on its layer, the others
+    // registered for the HUD and the menu to open.
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    const Ref<HUD> hud = ui->FindPanel<HUD>();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(ui->PanelOnLayer(HUD::kLayer).Get(), hud.Get());
+    ASSERT_TRUE(hud->topHudBar && hud->notifier && hud->menuNotification && hud->locationInfo);
+    for (bool wired : {bool(hud->systemModeGroup), bool(hud->btnSectorMap), bool(hud->specialOfferContent), bool(hud->topHudBar->creditsText),
+                       bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup)})
+        EXPECT_TRUE(wired) << "every field of the HUD comes wired from the scene";
+    for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
+                                   "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel"})
+        EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_EQ(first->currentMapBundle.ToUTF8(), kStartupMapBundle);
     EXPECT_GE(loader->loadedFiles, loader->totalFiles) << "every file counted (the shader warm-up's bundle may finish meanwhile)";

@@ -2,7 +2,7 @@
 // clock, pointed at the road's servers (tests/Shared/game/scenarios/RoadScenario.h) through the
 // player preferences of a fresh home, with a scenario file that taps Play. Each scenario's calls
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
-// the scenario, the stored token reused by a later run on the same home (and refreshed once its
+// the scenario with the same picture of the HUD 120 frames after the entry (its golden), the stored token reused by a later run on the same home (and refreshed once its
 // expiry is moved past), and the picture of the configuration failure's popup over the intro's
 // final frame. The new guest's road inside the test process: GameRoadShellRunTests.
 
@@ -29,6 +29,9 @@ constexpr char kEntered[] = "AutoSignIn: game entered\n";
 // The intro lasts 7.5 s: 450 frames of the 60 Hz virtual clock. The configuration fails long
 // before its end, so nothing but the clock decides this frame's picture.
 constexpr int kFinalIntroFrame = 460;
+// Play's first tap (frames 600 and 601) enters the game at frame 603; the HUD's picture is 120
+// frames later.
+constexpr int kHudFrame = 603 + 120;
 
 struct RoadResult
 {
@@ -94,6 +97,10 @@ bool Has(const std::string& output, const char* line) { return output.find(line)
 
 // The launch message's fetches (the platform's document, then the fallback), then the configuration.
 const std::vector<std::string> kConfiguration = {"game GET /launch-ios.json", "game GET /launch.json", "game GET /config"};
+// After the player and the store front: the HUD's start (the adaptive offer and the fleet
+// invitations), and its special offers once the login panel is gone.
+const std::vector<std::string> kSignedInCalls = {"game GET /player", "game GET /commerce/store_layout", "game GET /commerce/adaptive_offer",
+                                                 "game GET /mail/fleet_invite_count", "game GET /commerce/store_layout/hud_special_offer"};
 std::vector<std::string> With(std::vector<std::string> calls, const std::vector<std::string>& more)
 {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -105,29 +112,40 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
 {
     std::string home;
     RoadDoubles servers("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
-    const RoadResult first = RunRoad(servers, home, 700);
+    const std::string firstFrames = korvotest::MakeTempDir("road-hud-frames");
+    const RoadResult first = RunRoad(servers, home, kHudFrame + 1, firstFrames);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(Has(first.output, kSignedIn)) << first.output;
     EXPECT_TRUE(Has(first.output, kEntered)) << "Play was tapped";
     EXPECT_LT(first.output.find(kSignedIn), first.output.find(kEntered));
-    const std::vector<std::string> road =
-        With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /users", "accounts GET /users"});
+    const std::vector<std::string> road = With(With(kConfiguration, kSignedInCalls), {"accounts POST /users", "accounts GET /users"});
     EXPECT_EQ(Paths(first.calls), road);
     for (const std::string& call : first.calls)
         if (call.find("access_token") != std::string::npos)
             EXPECT_NE(call.find("access_token=*"), std::string::npos) << call;
 
     std::string again;
-    const RoadResult second = RunRoad("new-guest", again, 700);
+    const std::string secondFrames = korvotest::MakeTempDir("road-hud-frames");
+    const RoadResult second = RunRoad("new-guest", again, kHudFrame + 1, secondFrames);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.calls, first.calls) << "the same scenario asks the same";
+    // The HUD in system mode over the map scene, 120 frames after the entry: its golden, and the
+    // same picture on both runs.
+    RGBA8Image hud[2];
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", kHudFrame);
+    ASSERT_TRUE(ReadPNG(firstFrames + name, hud[0]));
+    ASSERT_TRUE(ReadPNG(secondFrames + name, hud[1]));
+    EXPECT_TRUE(korvotest::MatchesGolden(hud[0], "tests/game/core/startup/golden", "road_hud", korvotest::GoldenTolerance()));
+    EXPECT_TRUE(hud[0].width == hud[1].width && hud[0].height == hud[1].height && hud[0].pixels == hud[1].pixels)
+        << "two runs of one scenario draw the same HUD";
     for (const RoadResult* run : {&first, &second})
         EXPECT_TRUE(StartsWithLaunchFetches(run->calls)) << ::testing::PrintToString(run->calls);
 
     const RoadResult later = RunRoad(servers, home, 700); // the servers that know the guest
     ASSERT_EQ(later.status, 0) << later.output;
     EXPECT_TRUE(Has(later.output, kEntered));
-    EXPECT_EQ(Paths(later.calls), With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts GET /users"}))
+    EXPECT_EQ(Paths(later.calls), With(With(kConfiguration, kSignedInCalls), {"accounts GET /users"}))
         << "the stored token is reused: no provisioning";
 
     // The stored token's expiry moved past: the road refreshes it before the player request.
@@ -136,7 +154,7 @@ TEST(RoadRun, ANewGuestIsProvisionedAndEntersTheGameTheSameWayEachRunAndTheNextR
     ASSERT_EQ(expired.status, 0) << expired.output;
     EXPECT_TRUE(Has(expired.output, kEntered)) << expired.output;
     EXPECT_EQ(Paths(expired.calls),
-              With(kConfiguration, {"game GET /player", "game GET /commerce/store_layout", "accounts POST /oauth2/token", "accounts GET /users"}))
+              With(With(kConfiguration, kSignedInCalls), {"accounts POST /oauth2/token", "accounts GET /users"}))
         << "a refresh, no provisioning";
     const RoadResult refreshed = RunRoad(servers, home, 700);
     ASSERT_EQ(refreshed.status, 0) << refreshed.output;

@@ -3,14 +3,17 @@
 // guest's servers (tests/Shared/game/scenarios/RoadScenario.h) through the player preferences of a
 // fresh home. Between frames the test watches the login panel: once loading is complete and the
 // intro has played out it takes the picture of the intro's final frame a fixed count of frames
-// later, then taps Play through the device's touches until the game is entered, and ends the run.
-// The road's calls in order, the console lines of sign-in and game entry, and that picture.
+// later, then taps Play through the device's touches until the game is entered, and ends the run
+// 120 frames after the entry. The road's calls in order (the HUD's start among them), the console
+// lines of sign-in and game entry, that picture, and the HUD's in system mode over the map scene.
 //
 // One run per process (HeadlessShellRun::StartPlayer); the runs that need several on one home
 // (the second run's same calls, the stored and the expired token, the failing scenarios) are
 // GameRoadRunTests', on the player executable.
 
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/HUD.h"
 
 #include "Classes/Korvo/PNGImage.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -37,6 +40,8 @@ namespace
 constexpr int kIntroFrames = 450;
 constexpr int kSettleFrames = 10;
 constexpr int kFrameLimit = 3000;
+// The HUD's picture is taken this many frames after the game is entered.
+constexpr int kHudFrames = 120;
 // Play, across the middle of the 180 x 320 point screen.
 constexpr float kPlayX = 162, kPlayY = 160;
 
@@ -48,6 +53,7 @@ struct Watch
     int enteredFrame = -1; // the first frame without the panel once it was seen
     bool panelSeen = false;
     int taps = 0;
+    bool hudShown = false; // at the HUD's picture
 };
 Watch s_Watch;
 
@@ -61,12 +67,23 @@ void Touch(HeadlessEvent event)
     UIApplication::sharedApplication()->DeliverScenarioEvent(touch);
 }
 
+// The HUD entered on its layer, in system mode.
+bool HudShownInSystemMode()
+{
+    const ScriptRuntime::Ref<Game::UIMgr> manager = Game::UIMgr::get_Instance();
+    const ScriptRuntime::Ref<Game::HUD> hud = manager->FindPanel<Game::HUD>();
+    return hud && hud->get_Entered() && manager->PanelOnLayer(Game::HUD::kLayer).Get() == hud.Get() && hud->systemModeGroup &&
+           hud->systemModeGroup->get_alpha() == 1.0f && hud->mapModeGroup && hud->mapModeGroup->get_alpha() == 0.0f;
+}
+
 void WatchFrame(int frame, double)
 {
     Watch& w = s_Watch;
     if (w.enteredFrame >= 0)
     {
-        if (frame >= w.enteredFrame + 5)
+        if (frame == w.enteredFrame + kHudFrames)
+            w.hudShown = HudShownInSystemMode();
+        if (frame > w.enteredFrame + kHudFrames)
             GetPlatformServices().SetQuitFlag(true);
         return;
     }
@@ -138,7 +155,9 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     EXPECT_LT(signedIn, entered);
     EXPECT_EQ(Paths(road.CallLog()),
               (std::vector<std::string>{"game GET /launch-ios.json", "game GET /launch.json", "game GET /config", "game GET /player",
-                                        "game GET /commerce/store_layout", "accounts POST /users", "accounts GET /users"}));
+                                        "game GET /commerce/store_layout", "game GET /commerce/adaptive_offer",
+                                        "game GET /mail/fleet_invite_count", "game GET /commerce/store_layout/hud_special_offer",
+                                        "accounts POST /users", "accounts GET /users"}));
     EXPECT_TRUE(StartsWithLaunchFetches(road.CallLog())) << ::testing::PrintToString(road.CallLog());
 
     RGBA8Image picture;
@@ -149,5 +168,12 @@ TEST_F(RoadShellRun, ANewGuestIsSignedInThePictureTakenOnceLoadedAndPlayEntersTh
     EXPECT_EQ(picture.height, 320);
     EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_intro_final", korvotest::GoldenTolerance()))
         << "loaded at frame " << w.loadedFrame << ", picture at " << w.pictureFrame;
+
+    // The HUD over the map scene, in system mode, 120 frames after the game was entered.
+    EXPECT_TRUE(w.hudShown);
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", w.enteredFrame + kHudFrames);
+    ASSERT_TRUE(ReadPNG(frames + name, picture)) << name;
+    EXPECT_TRUE(korvotest::MatchesGolden(picture, "tests/game/core/startup/golden", "road_hud", korvotest::GoldenTolerance()))
+        << "entered at frame " << w.enteredFrame;
 }
 }

@@ -36,6 +36,7 @@
 #include "game/ui/hud/HUDNotifier.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
@@ -69,15 +70,6 @@ Ref<T> Panel(const char* name)
     const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String(name));
     host->AddComponent<ReravUveruv::CanvasGroup>();
     return host->AddComponent<T>();
-}
-
-Ref<NotificationIcon> Badge(const char* name)
-{
-    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String(name));
-    host->AddComponent<ReravUveruv::CanvasGroup>();
-    const Ref<NotificationIcon> icon = host->AddComponent<NotificationIcon>();
-    icon->countText = Widget<Text::LumitextUI>("Count");
-    return icon;
 }
 
 class HUDTest : public TextKitTests::TextKitTest
@@ -122,32 +114,13 @@ protected:
         loop->Frame();
         TextKitTest::TearDown();
     }
-    // A HUD with every setting filled; started by the next frame.
+    // The scenes' HUD (every setting filled); started by the next frame.
     void MakeHUD()
     {
-        hud = Panel<HUD>("HUD");
-        hud->CoversScreen = false; // as the scene sets it: the world shows around the HUD
-        hud->BlockWorld = false;
-        for (auto field : {&HUD::systemModeGroup, &HUD::mapModeGroup, &HUD::specialOfferGroup, &HUD::adaptiveOfferGroup, &HUD::eventsGroup})
-            (*hud).*field = Widget<ReravUveruv::CanvasGroup>("Group");
-        for (auto field : {&HUD::btnSectorMap, &HUD::btnGalaxyMap, &HUD::btnMenu, &HUD::btnTimePortal, &HUD::btnChat, &HUD::btnCrew,
-                           &HUD::btnDailyActivities, &HUD::btnRecording, &HUD::btnFleets, &HUD::btnTutorialMenu})
-            (*hud).*field = Widget<Button>("Button");
-        for (auto field : {&HUD::mapNotification, &HUD::menuNotification, &HUD::entitlementsNotification, &HUD::chatNotification,
-                           &HUD::dailyActivitiesNotification, &HUD::crewNotification, &HUD::fleetNotification})
-            (*hud).*field = Badge("Badge");
-        hud->specialOfferContent = Widget<StoreContentPrefab>("SpecialTile");
-        hud->adaptiveOfferPopup = Widget<StoreContentPrefab>("AdaptiveTile");
-        hud->eventsBtn = Widget<EventHUDBtn>("Event");
-        hud->topHudBar = Widget<TopHudBar>("TopBar");
-        hud->locationInfo = Widget<LocationInfoPanel>("Location");
-        hud->locationInfo->visibilityGroup = Widget<ReravUveruv::CanvasGroup>("LocationGroup");
-        hud->notifier = Widget<HUDNotifier>("Strip");
-        hud->notifier->visibilityGroup = Widget<ReravUveruv::CanvasGroup>("StripGroup");
-        hud->activitiesAdNotification = Widget<AdNotificationIcon>("Ad");
-        hud->cadetChallengesMarker = Widget<ChallengeMarkerPrefab>("Cadet");
+        hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
         loop->Frame();
         loop->Frame();
+        log->Take(0, "UI/UI-Default.shader"); // this world has no UI shader: the first image says so once
     }
     static int32_t Shown(const Ref<NotificationIcon>& badge) { return badge->get_Count(); }
     static bool Visible(const Ref<ReravUveruv::CanvasGroup>& group) { return group->get_alpha() == 1.0f; }

@@ -20,6 +20,7 @@
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -61,33 +62,10 @@ protected:
         ship = nullptr;
         GameUITest::TearDown();
     }
-    Ref<NotificationIcon> Badge(const char* name, const Ref<ReravUveruv::GameObject>& parent = nullptr)
-    {
-        const Ref<ReravUveruv::GameObject> host = MakeRect(name, parent);
-        host->AddComponent<ReravUveruv::CanvasGroup>();
-        const Ref<NotificationIcon> icon = host->AddComponent<NotificationIcon>();
-        icon->countText = MakeRect("Count", host)->AddComponent<Text::LumitextUI>();
-        return icon;
-    }
-    Ref<Button> ButtonOn(const char* name) { return MakeRect(name, menu->get_gameObject())->AddComponent<Button>(); }
+    // The scenes' menu, beside the panels it opens.
     void MakeMenu()
     {
-        menu = MakePanel<MenuPanel>("Menu");
-        for (auto [field, name] : {std::pair{&MenuPanel::btnCloseMenu, "Close"}, {&MenuPanel::btnFeature, "Feature"},
-                                   {&MenuPanel::btnShips, "Ships"}, {&MenuPanel::btnMail, "Mail"}, {&MenuPanel::btnFriends, "Friends"},
-                                   {&MenuPanel::btnSettings, "Settings"}, {&MenuPanel::btnEquipment, "Equipment"},
-                                   {&MenuPanel::btnSupport, "Support"}, {&MenuPanel::hiddenButtonA, "HiddenA"},
-                                   {&MenuPanel::hiddenButtonB, "HiddenB"}, {&MenuPanel::btnStasisVault, "Vault"},
-                                   {&MenuPanel::btnVideo, "Video"}})
-            (*menu).*field = ButtonOn(name);
-        menu->recordingGroup = MakeRect("Recording", menu->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
-        menu->idleGroup = MakeRect("Idle", menu->get_gameObject())->AddComponent<ReravUveruv::CanvasGroup>();
-        menu->mailNotification = Badge("MailBadge", menu->get_gameObject());
-        menu->reasonNotification = Badge("ReasonBadge", menu->get_gameObject());
-        menu->extraNotification = Badge("ExtraBadge", menu->get_gameObject());
-        menu->shipsNotification = Badge("ShipsBadge", menu->get_gameObject());
-        menu->featureKey = String("starbase");
-        menu->featureMessageKey = String("menu_feature_locked");
+        menu = Screens::BuildMenuPanel(Screens::ScreenStyle()).root->GetComponent<MenuPanel>();
         for (const char* name : {"Ships", "Settings", "Mail", "Friends", "Equipment", "Support", "Vault"})
             panels.push_back(name);
         ship = MakePanel<ShipSelectPanel>("ShipSelect");
@@ -122,7 +100,7 @@ protected:
 
 TEST_F(MenuTest, ABadgeHidesAtZeroFromTheStartAndIgnoresTheSameCountTwice)
 {
-    const Ref<NotificationIcon> badge = Badge("Badge");
+    const Ref<NotificationIcon> badge = Screens::BuildBadge("Badge", MakeRect("Host"), Screens::ScreenStyle());
     badge->get_gameObject()->GetComponent<ReravUveruv::CanvasGroup>()->set_alpha(1.0f);
     EXPECT_EQ(badge->get_Count(), -63);
     badge->SetCount(0);

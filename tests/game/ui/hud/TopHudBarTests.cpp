@@ -13,6 +13,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -51,19 +52,8 @@ protected:
         NotificationPopupPanel::QueuedToasts().clear();
         NotificationPopupPanel::QueuedToastIcons().clear();
         SetLanguageText(Texts::kVipLevelKey, "VIP {0}");
-        const Ref<ReravUveruv::GameObject> host = MakeRect("TopBar");
-        bar = host->AddComponent<TopHudBar>();
-        bar->mainGroup = host->AddComponent<ReravUveruv::CanvasGroup>();
-        bar->secondaryGroup = MakeRect("Secondary", host)->AddComponent<ReravUveruv::CanvasGroup>();
-        for (auto [field, name] : {std::pair{&TopHudBar::creditsText, "Credits"}, {&TopHudBar::meritsText, "Merits"},
-                                   {&TopHudBar::premiumText, "Premium"}, {&TopHudBar::honorText, "Honor"}})
-            (*bar).*field = MakeRect(name, host)->AddComponent<LumitextUI>();
-        for (auto [field, name] : {std::pair{&TopHudBar::exchangeButton, "Exchange"}, {&TopHudBar::dailyActivitiesButton, "Daily"},
-                                   {&TopHudBar::currencyStoreButton, "Currency"}, {&TopHudBar::infoButton, "Info"},
-                                   {&TopHudBar::honorStoreButton, "HonorStore"}})
-            (*bar).*field = MakeRect(name, host)->AddComponent<Button>();
-        bar->stimPackTimer = MakeRect("Stim", host)->AddComponent<StimPackTimer>();
-        bar->charPanelWidget = MakeRect("Captain", host)->get_transform();
+        Screens::BuiltScreen screen;
+        bar = Screens::BuildTopHudBar(screen, "TopBar", nullptr, Screens::ScreenStyle());
         RunFrames(2);
     }
     void TearDown() override

@@ -1,0 +1,291 @@
+#include "game/ui/screens/HudScreens.h"
+
+#include "game/core/protocol/HudProtocol.h"
+#include "game/features/arena/ArenaWidgets.h"
+#include "game/features/events/EventMessages.h"
+#include "game/features/map/Map.h"
+#include "game/features/missions/MissionsPanels.h"
+#include "game/features/store/StoreLayout.h"
+#include "game/features/store/StorePanels.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/hud/BalanceButtons.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/MenuPanel.h"
+#include "game/ui/hud/TopHudBar.h"
+
+#include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Image.h"
+
+#include <string>
+
+namespace Game::Screens
+{
+using ReravUveruv::Color;
+using ReravUveruv::GameObject;
+using ReravUveruv::Vector2;
+using ScriptRuntime::String;
+
+namespace
+{
+const Color kBarColor(0.10f, 0.16f, 0.28f, 1);
+const Color kButtonColor(0.22f, 0.42f, 0.78f, 1);
+const Color kBadgeColor(0.85f, 0.15f, 0.15f, 1);
+
+// A rect under the parent at one point of it, with an image of the colour when it has one.
+Ref<GameObject> Box(const char* name, const Ref<GameObject>& parent, Vector2 anchor, Vector2 offset, Vector2 size,
+                    const Color* color = nullptr)
+{
+    const Ref<GameObject> go = NewPanel(name, parent);
+    Place(go, anchor, offset, size);
+    if (color)
+    {
+        go->AddComponent<ReravUveruv::CanvasRenderer>();
+        go->AddComponent<ReravUveruv::UI::Image>()->set_color(*color);
+    }
+    return go;
+}
+
+Ref<GameObject> Root(BuiltScreen& screen, const char* name)
+{
+    screen.root = GameObject::New(String(name));
+    const Ref<ReravUveruv::RectTransform> rect = screen.root->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    AddCanvasGroup(screen.root);
+    return screen.root;
+}
+
+Ref<ReravUveruv::UI::Button> Button(BuiltScreen& screen, const std::string& key, const char* name, const Ref<GameObject>& parent,
+                                    Vector2 anchor, Vector2 offset, Vector2 size, const ScreenStyle& style, Color color = kButtonColor)
+{
+    const Ref<GameObject> go = NewButton(name, parent, "", color, style);
+    Place(go, anchor, offset, size);
+    screen.named[key] = go;
+    return go->GetComponent<ReravUveruv::UI::Button>();
+}
+
+// A stretched rect under the parent with its canvas group, named into the screen.
+Ref<ReravUveruv::CanvasGroup> NamedGroup(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent)
+{
+    const Ref<GameObject> go = NewPanel(name, parent);
+    screen.named[name] = go;
+    return AddCanvasGroup(go);
+}
+
+Ref<NotificationIcon> NamedBadge(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::UI::Button>& on, const ScreenStyle& style)
+{
+    const Ref<NotificationIcon> badge = BuildBadge(name, on->get_gameObject(), style);
+    screen.named[name] = badge->get_gameObject();
+    return badge;
+}
+
+// The level lock over a gated button: the button's own group is the control, the lock its child.
+void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = button->get_gameObject();
+    const Ref<GameObject> lock = NewPanel("Lock", host);
+    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
+    display->lockGroup = AddCanvasGroup(lock);
+    display->controlGroup = AddCanvasGroup(host);
+    display->lockText = NewLabel("Level", lock, "", style)->GetComponent<Text::LumitextUI>();
+    screen.named[key + ".Lock"] = lock;
+}
+} // namespace
+
+Ref<NotificationIcon> BuildBadge(const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = Box(name, parent, Vector2(1, 1), Vector2(-3, -3), Vector2(12, 12), &kBadgeColor);
+    const Ref<ReravUveruv::CanvasGroup> group = AddCanvasGroup(host);
+    const Ref<NotificationIcon> badge = host->AddComponent<NotificationIcon>();
+    badge->iconGroup = group;
+    badge->countText = NewLabel("Count", host, "", style)->GetComponent<Text::LumitextUI>();
+    return badge;
+}
+
+Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    Ref<GameObject> host;
+    if (parent)
+        host = Box(name, parent, Vector2(0.5f, 1), Vector2(0, -12), Vector2(180, 24), &kBarColor);
+    else
+    {
+        host = Root(screen, name);
+        host->AddComponent<ReravUveruv::CanvasRenderer>();
+        host->AddComponent<ReravUveruv::UI::Image>()->set_color(kBarColor);
+    }
+    screen.named[name] = host;
+    const std::string prefix = std::string(name) + ".";
+    const Ref<TopHudBar> bar = host->AddComponent<TopHudBar>();
+    bar->mainGroup = host->GetComponent<ReravUveruv::CanvasGroup>() ? host->GetComponent<ReravUveruv::CanvasGroup>() : AddCanvasGroup(host);
+    const Ref<GameObject> secondary = NewPanel("Secondary", host);
+    bar->secondaryGroup = AddCanvasGroup(secondary);
+    screen.named[prefix + "Secondary"] = secondary;
+    const struct
+    {
+        Ref<Text::LumitextUI> TopHudBar::*field;
+        const char* name;
+        float x;
+    } texts[] = {{&TopHudBar::creditsText, "Credits", -66}, {&TopHudBar::meritsText, "Merits", -34},
+                 {&TopHudBar::premiumText, "Premium", -2}, {&TopHudBar::honorText, "Honor", 30}};
+    for (const auto& text : texts)
+    {
+        const Ref<GameObject> label = NewLabel(text.name, host, "", style);
+        Place(label, Vector2(0.5f, 0.5f), Vector2(text.x, 0), Vector2(30, 16));
+        (*bar).*text.field = label->GetComponent<Text::LumitextUI>();
+        screen.named[prefix + text.name] = label;
+    }
+    const struct
+    {
+        TopHudBar::ButtonRef TopHudBar::*field;
+        const char* name;
+        float x;
+        Color color;
+    } buttons[] = {{&TopHudBar::exchangeButton, "Exchange", 52, Color(0.25f, 0.7f, 0.35f, 1)},
+                   {&TopHudBar::dailyActivitiesButton, "Daily", 66, Color(0.6f, 0.35f, 0.8f, 1)},
+                   {&TopHudBar::currencyStoreButton, "Currency", 80, Color(0.9f, 0.75f, 0.2f, 1)},
+                   {&TopHudBar::infoButton, "Info", -82, Color(0.6f, 0.6f, 0.65f, 1)},
+                   {&TopHudBar::honorStoreButton, "HonorStore", 38, Color(0.75f, 0.5f, 0.25f, 1)}};
+    for (const auto& button : buttons)
+        (*bar).*button.field = Button(screen, prefix + button.name, button.name, host, Vector2(0.5f, 0.5f), Vector2(button.x, 0),
+                                      Vector2(12, 12), style, button.color);
+    const Ref<GameObject> stim = NewPanel("Stim", host);
+    bar->stimPackTimer = stim->AddComponent<StimPackTimer>();
+    screen.named[prefix + "Stim"] = stim;
+    const Ref<GameObject> captain = NewPanel("Captain", host);
+    bar->charPanelWidget = captain->get_transform();
+    screen.named[prefix + "Captain"] = captain;
+    return bar;
+}
+
+BuiltScreen BuildHUD(const ScreenStyle& style)
+{
+    BuiltScreen screen;
+    const Ref<GameObject> root = Root(screen, "HUD");
+    const Ref<HUD> hud = root->AddComponent<HUD>();
+    hud->CoversScreen = false; // the world shows around the HUD
+    hud->BlockWorld = false;
+
+    hud->systemModeGroup = NamedGroup(screen, "SystemMode", root);
+    hud->mapModeGroup = NamedGroup(screen, "MapMode", root);
+    const Ref<GameObject> system = hud->systemModeGroup->get_gameObject(), map = hud->mapModeGroup->get_gameObject();
+
+    // The feature buttons along the bottom, the menu and the time portal under the top bar.
+    const Vector2 bottom(0.5f, 0), size(30, 30);
+    hud->btnSectorMap = Button(screen, "SectorMap", "SectorMap", system, bottom, Vector2(-70, 22), size, style);
+    hud->btnCrew = Button(screen, "Crew", "Crew", system, bottom, Vector2(-35, 22), size, style);
+    hud->btnChat = Button(screen, "Chat", "Chat", system, bottom, Vector2(0, 22), size, style);
+    hud->btnFleets = Button(screen, "Fleets", "Fleets", system, bottom, Vector2(35, 22), size, style);
+    hud->btnDailyActivities = Button(screen, "DailyActivities", "DailyActivities", system, bottom, Vector2(70, 22), size, style);
+    hud->btnMenu = Button(screen, "Menu", "Menu", system, Vector2(0, 1), Vector2(20, -44), Vector2(28, 28), style);
+    hud->btnTimePortal = Button(screen, "TimePortal", "TimePortal", system, Vector2(1, 1), Vector2(-20, -44), Vector2(28, 28), style,
+                                Color(0.3f, 0.75f, 0.8f, 1));
+    hud->btnRecording = Button(screen, "Recording", "Recording", system, Vector2(0.5f, 1), Vector2(0, -44), Vector2(16, 16), style,
+                               Color(0.9f, 0.1f, 0.1f, 1));
+    hud->btnTutorialMenu = Button(screen, "Tutorial", "Tutorial", system, Vector2(0, 1), Vector2(20, -78), Vector2(20, 20), style,
+                                  Color(0.45f, 0.45f, 0.5f, 1));
+    hud->btnGalaxyMap = Button(screen, "GalaxyMap", "GalaxyMap", map, Vector2(0, 0), Vector2(22, 22), size, style);
+    AddLock(screen, "SectorMap", hud->btnSectorMap, style);
+    AddLock(screen, "Chat", hud->btnChat, style);
+    AddLock(screen, "Fleets", hud->btnFleets, style);
+
+    hud->mapNotification = NamedBadge(screen, "MapBadge", hud->btnSectorMap, style);
+    hud->crewNotification = NamedBadge(screen, "CrewBadge", hud->btnCrew, style);
+    hud->chatNotification = NamedBadge(screen, "ChatBadge", hud->btnChat, style);
+    hud->fleetNotification = NamedBadge(screen, "FleetBadge", hud->btnFleets, style);
+    hud->dailyActivitiesNotification = NamedBadge(screen, "DailyActivitiesBadge", hud->btnDailyActivities, style);
+    hud->menuNotification = NamedBadge(screen, "MenuBadge", hud->btnMenu, style);
+    hud->entitlementsNotification = NamedBadge(screen, "EntitlementsBadge", hud->btnTimePortal, style);
+    const Ref<GameObject> ad = NewPanel("Ad", hud->btnDailyActivities->get_gameObject());
+    hud->activitiesAdNotification = ad->AddComponent<AdNotificationIcon>();
+
+    // The offer tiles and the event button, each in its own group.
+    const Color special(0.95f, 0.55f, 0.15f, 1), adaptive(0.2f, 0.7f, 0.6f, 1), event(0.8f, 0.25f, 0.6f, 1);
+    const Ref<GameObject> specialTile = Box("SpecialOffer", system, Vector2(1, 0.5f), Vector2(-24, 40), Vector2(36, 36), &special);
+    hud->specialOfferGroup = AddCanvasGroup(specialTile);
+    hud->specialOfferContent = specialTile->AddComponent<StoreContentPrefab>();
+    const Ref<GameObject> adaptiveTile = Box("AdaptiveOffer", system, Vector2(1, 0.5f), Vector2(-24, -4), Vector2(36, 36), &adaptive);
+    hud->adaptiveOfferGroup = AddCanvasGroup(adaptiveTile);
+    hud->adaptiveOfferPopup = adaptiveTile->AddComponent<StoreContentPrefab>();
+    const Ref<GameObject> eventButton = Box("Event", system, Vector2(0, 0.5f), Vector2(24, 40), Vector2(36, 36), &event);
+    hud->eventsGroup = AddCanvasGroup(eventButton);
+    hud->eventsBtn = eventButton->AddComponent<EventHUDBtn>();
+    screen.named["SpecialOffer"] = specialTile;
+    screen.named["AdaptiveOffer"] = adaptiveTile;
+    screen.named["Event"] = eventButton;
+
+    hud->topHudBar = BuildTopHudBar(screen, "TopBar", root, style);
+
+    const Color location(0.15f, 0.25f, 0.4f, 0.8f);
+    const Ref<GameObject> where = Box("Location", root, Vector2(0.5f, 1), Vector2(0, -70), Vector2(110, 18), &location);
+    hud->locationInfo = where->AddComponent<LocationInfoPanel>();
+    hud->locationInfo->visibilityGroup = AddCanvasGroup(where);
+    const Ref<GameObject> scan = NewPanel("Scan", where);
+    scan->SetActive(false);
+    hud->locationInfo->scanView = scan;
+    screen.named["Location"] = where;
+    screen.named["Location.Scan"] = scan;
+
+    const Ref<GameObject> strip = Box("Quests", root, Vector2(0, 0.5f), Vector2(24, -20), Vector2(36, 72));
+    hud->notifier = strip->AddComponent<HUDNotifier>();
+    hud->notifier->visibilityGroup = AddCanvasGroup(strip);
+    const Ref<GameObject> slots = NewPanel("Slots", strip);
+    hud->notifier->container = slots->get_transform();
+    const Color quest(0.35f, 0.6f, 0.95f, 1);
+    const Ref<GameObject> prefab = Box("Prefab", strip, Vector2(0.5f, 1), Vector2(0, -18), Vector2(32, 32), &quest);
+    prefab->SetActive(false);
+    hud->notifier->notifierPrefab = prefab->AddComponent<QuestNotifier>();
+    screen.named["Quests"] = strip;
+    screen.named["Quests.Prefab"] = prefab;
+
+    hud->cadetChallengesMarker = NewPanel("CadetMarker", root)->AddComponent<ChallengeMarkerPrefab>();
+    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<ArenaMarker>();
+    hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarker>();
+    hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreButton>();
+    return screen;
+}
+
+BuiltScreen BuildMenuPanel(const ScreenStyle& style)
+{
+    BuiltScreen screen;
+    const Ref<GameObject> root = Root(screen, "Menu");
+    const Ref<MenuPanel> menu = root->AddComponent<MenuPanel>();
+    const Color back(0.06f, 0.09f, 0.16f, 0.92f);
+    const Ref<GameObject> sheet = Box("Sheet", root, Vector2(0, 0.5f), Vector2(50, 0), Vector2(100, 320), &back);
+    const struct
+    {
+        MenuPanel::ButtonRef MenuPanel::*field;
+        const char* name;
+    } buttons[] = {{&MenuPanel::btnCloseMenu, "Close"}, {&MenuPanel::btnFeature, "Feature"}, {&MenuPanel::btnShips, "Ships"},
+                   {&MenuPanel::btnMail, "Mail"},       {&MenuPanel::btnFriends, "Friends"}, {&MenuPanel::btnSettings, "Settings"},
+                   {&MenuPanel::btnEquipment, "Equipment"}, {&MenuPanel::btnSupport, "Support"}, {&MenuPanel::hiddenButtonA, "HiddenA"},
+                   {&MenuPanel::hiddenButtonB, "HiddenB"},  {&MenuPanel::btnStasisVault, "Vault"}, {&MenuPanel::btnVideo, "Video"}};
+    float y = -16;
+    for (const auto& button : buttons)
+    {
+        (*menu).*button.field = Button(screen, button.name, button.name, sheet, Vector2(0.5f, 1), Vector2(0, y), Vector2(84, 20), style);
+        y -= 24;
+    }
+    menu->recordingGroup = NamedGroup(screen, "Recording", sheet);
+    menu->idleGroup = NamedGroup(screen, "Idle", sheet);
+    menu->mailNotification = NamedBadge(screen, "MailBadge", menu->btnMail, style);
+    menu->reasonNotification = NamedBadge(screen, "ReasonBadge", menu->btnMail, style);
+    menu->extraNotification = NamedBadge(screen, "ExtraBadge", menu->btnFriends, style);
+    menu->shipsNotification = NamedBadge(screen, "ShipsBadge", menu->btnShips, style);
+    menu->featureKey = String(kMenuFeatureKey);
+    menu->featureMessageKey = String(kMenuFeatureMessageKey);
+    return screen;
+}
+
+BuiltScreen BuildTopMenuPanel()
+{
+    BuiltScreen screen;
+    const Ref<GameObject> root = Root(screen, "TopMenuPanel");
+    root->AddComponent<TopMenuPanel>();
+    const Ref<GameObject> menu = NewPanel("TopMenu", root);
+    menu->AddComponent<TopMenu>(); // its animator: none in the scenes yet
+    screen.named["TopMenu"] = menu;
+    return screen;
+}
+} // namespace Game::Screens

@@ -1,0 +1,56 @@
+#pragma once
+// The HUD and the panels around it, as the UI scenes hold them. Each builder makes its root (rect,
+// canvas group, the component) first and its content after, and names what tests and wiring look
+// up.
+//   HUD (layer 2): the groups "SystemMode" (the feature buttons "SectorMap", "Crew", "Chat",
+//     "Fleets", "DailyActivities", "TimePortal", "Menu", "Recording", "Tutorial", each gated one
+//     with its lock display "<button>.Lock") and "MapMode" ("GalaxyMap"); the badges "MapBadge",
+//     "MenuBadge", "EntitlementsBadge", "ChatBadge", "DailyActivitiesBadge", "CrewBadge",
+//     "FleetBadge" on their buttons; the offer tiles "SpecialOffer" and "AdaptiveOffer" (each its
+//     own group); "Event" (its group) with the event button; the top bar "TopBar"; the location
+//     widget "Location" with its scan view "Location.Scan"; the quest strip "Quests" with its slots
+//     and the inactive notifier prefab "Quests.Prefab"; the markers and the ad badge.
+//   The top bar: groups "<bar>" (main) and "<bar>.Secondary", the texts "Credits", "Merits",
+//     "Premium", "Honor", the buttons "Exchange", "Daily", "Currency", "Info", "HonorStore", the
+//     stim-pack timer "Stim" and the captain widget "Captain" (each named "<bar>.<part>").
+//   Menu (layer 4): the buttons "Close", "Feature", "Ships", "Mail", "Friends", "Settings",
+//     "Equipment", "Support", "HiddenA", "HiddenB", "Vault", "Video", the groups "Recording" and
+//     "Idle", the badges "MailBadge", "ReasonBadge", "ExtraBadge", "ShipsBadge".
+//   Top menu (layer 3): the panel with its animated "TopMenu".
+// A stand-in panel is a root with its canvas group and the panel component alone.
+
+#include "game/ui/screens/ScreenParts.h"
+
+namespace Game
+{
+class NotificationIcon;
+class TopHudBar;
+}
+
+namespace Game::Screens
+{
+// The feature key and locked-feature message of the menu's gated button in the scenes.
+inline constexpr const char* kMenuFeatureKey = "starbase";
+inline constexpr const char* kMenuFeatureMessageKey = "menu_feature_locked";
+
+BuiltScreen BuildHUD(const ScreenStyle& style);
+BuiltScreen BuildMenuPanel(const ScreenStyle& style);
+BuiltScreen BuildTopMenuPanel();
+
+// The top bar on a new rect under the parent (none: a root of its own), its parts named into the
+// screen under "<name>.<part>".
+ScriptRuntime::Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::GameObject>& parent,
+                                             const ScreenStyle& style);
+// A badge (canvas group, icon, count label "Count") on a new rect under the parent.
+ScriptRuntime::Ref<NotificationIcon> BuildBadge(const char* name, const Ref<ReravUveruv::GameObject>& parent, const ScreenStyle& style);
+
+// A panel root of that class: a rect with its canvas group and the component, nothing in it.
+template <class T>
+ScriptRuntime::Ref<T> NewStandInPanel(const char* name)
+{
+    const Ref<ReravUveruv::GameObject> root = ReravUveruv::GameObject::New(ScriptRuntime::String(name));
+    root->AddComponent<ReravUveruv::RectTransform>();
+    AddCanvasGroup(root);
+    return root->AddComponent<T>();
+}
+} // namespace Game::Screens
