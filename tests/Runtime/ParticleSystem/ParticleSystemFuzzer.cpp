@@ -151,13 +151,21 @@ World& TheWorld()
     return s_World;
 }
 
-void SystemBlock(korvotest::FuzzInput& in)
+// An idle system on a new game object: made while the world is not playing, so it does not start.
+ParticleSystem* IdleSystem(const char* name, Korvo::GameObject*& go)
 {
-    World& s_World = TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Fuzzed", "Transform", nullptr);
+    go = CreateGameObject(name, "Transform", nullptr);
     SetIsWorldPlaying(false);
     ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
     SetIsWorldPlaying(true);
+    return system;
+}
+
+void SystemBlock(korvotest::FuzzInput& in)
+{
+    World& s_World = TheWorld();
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Fuzzed", go);
     const uint8_t emit = in.Take<uint8_t>();
     korvotest::ReadStoredObject(*system, korvotest::StoredBytes(in), false, true, 0);
     system->GetReadOnlyState().CheckConsistency();
@@ -190,11 +198,7 @@ void SystemBlock(korvotest::FuzzInput& in)
     collision.SetPlane(0, PPtr<Transform>(static_cast<Transform*>(floor->QueryComponentTransform())));
     if (system->GetSubModule().GetEnabled())
     {
-        childObject = CreateGameObject("Child", "Transform", nullptr);
-        SetIsWorldPlaying(false);
-        ParticleSystem* child =
-            static_cast<ParticleSystem*>(AddComponent(*childObject, ParticleSystem::GetClassIDStatic()));
-        SetIsWorldPlaying(true);
+        ParticleSystem* child = IdleSystem("Child", childObject);
         child->GetEmissionModule().GetEmissionData() = system->GetEmissionModule().GetEmissionData();
         for (int slot = 0; slot < SubModule::kMaxSubEmitters; ++slot)
             system->GetSubModule().SetSubEmitter(slot, PPtr<ParticleSystem>(child));
@@ -223,10 +227,8 @@ void SystemBlock(korvotest::FuzzInput& in)
 void RendererBlock(korvotest::FuzzInput& in)
 {
     TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Drawn", "Transform", nullptr);
-    SetIsWorldPlaying(false);
-    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
-    SetIsWorldPlaying(true);
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Drawn", go);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
         go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
     if (renderer == nullptr)
@@ -497,10 +499,8 @@ void CheckBatches(const ParticleMeshBatches& b, const uint16_t* indices)
 void MeshParticleBlock(korvotest::FuzzInput& in)
 {
     TheWorld();
-    Korvo::GameObject* go = CreateGameObject("Meshes", "Transform", nullptr);
-    SetIsWorldPlaying(false);
-    ParticleSystem* system = static_cast<ParticleSystem*>(AddComponent(*go, ParticleSystem::GetClassIDStatic()));
-    SetIsWorldPlaying(true);
+    Korvo::GameObject* go = nullptr;
+    ParticleSystem* system = IdleSystem("Meshes", go);
     ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(
         go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
     if (renderer == nullptr)
