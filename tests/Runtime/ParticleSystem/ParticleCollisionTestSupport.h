@@ -5,6 +5,7 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -98,11 +99,12 @@ public:
     int BatchIntersect(const BatchedRaycast* casts, int count, BatchedRaycastResult* results, unsigned layerMask,
                        bool, int, int, bool) const override
     {
-        lastMask = layerMask;
+        lastMask.store(layerMask);
         return floor.Cast(casts, count, results);
     }
     mutable FakeFloor floor;
-    mutable unsigned lastMask = 0;
+    // Written by every job that casts.
+    mutable std::atomic<unsigned> lastMask{0};
 };
 
 class FakePhysics2D : public IPhysics2D
