@@ -4,7 +4,8 @@
 // collision sub-emitters with two parents sharing one child) runs a fixed script of 300 frame
 // times while a stand-in LateUpdate moves a zone and a plane and plays, stops and emits between the
 // frame's BeginUpdateAll and EndUpdateAll. A 64-bit digest per system and field each frame must be
-// identical with 0 workers and with 1, 2, 4, 8 and the hardware's count, each run twice; a mismatch
+// identical with 0 workers and with 1, 2, 4, 8 and the hardware's count, each run twice, and with the
+// batches queued in a shuffled order; a mismatch
 // names the frame, the system and the field. With one generator shared by the parents of a child
 // (the test-only switch) the harness must find the cross-system write.
 
@@ -250,6 +251,11 @@ TEST(ParticleDeterminism, EveryWorkerCountGivesTheReferenceFrames)
     for (int workers : {1, 2, 4, 8, hardware})
         for (int repeat = 0; repeat < 2; ++repeat)
             EXPECT_EQ(FirstDifference(reference, RunWith(workers)), "") << workers << " workers, run " << repeat;
+    // The batches queued in a shuffled order.
+    SetJobShuffleSeed(77);
+    for (int workers : {0, 4})
+        EXPECT_EQ(FirstDifference(reference, RunWith(workers)), "") << workers << " workers, shuffled";
+    SetJobShuffleSeed(0);
 }
 
 TEST(ParticleDeterminism, TheSceneExercisesWhatItCovers)
