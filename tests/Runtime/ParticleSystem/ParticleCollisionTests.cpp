@@ -8,6 +8,10 @@
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +317,55 @@ TEST(ParticleCollisionStoredForm, FieldsDefaultsAndClamps)
     EXPECT_EQ(read.GetRadiusScale(), 0.01f);
     EXPECT_EQ(read.GetQuality(), 7) << "left as read";
     EXPECT_EQ(read.GetCollidesWith(), 0x12u);
+}
+
+// The block as a version-1 writer stored it: plain floats for the three response values.
+struct VersionOneCollision
+{
+    bool enabled = true;
+    int type = 0;
+    float dampen = 0.25f, bounce = 1.5f, energyLossOnCollision = 0.125f;
+    static const char* GetTypeString() { return "CollisionModule"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        transfer.Transfer(type, "type");
+        transfer.Transfer(dampen, "dampen");
+        transfer.Transfer(bounce, "bounce");
+        transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+    }
+};
+
+TEST(ParticleCollisionStoredForm, VersionOneFloatsBecomeTheCurveScalars)
+{
+    VersionOneCollision old;
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0, &old, int(sizeof old));
+    proxy.Transfer(old, "Base");
+    dynamic_array<uint8_t> bytes;
+    {
+        MemoryCacheWriter cacher(bytes);
+        StreamedBinaryWrite<false> writer;
+        writer.Init(0, BuildTargetSelection()).InitWrite(cacher);
+        old.Transfer(writer);
+        writer.GetCachedWriter().CompleteWriting();
+    }
+    CollisionModule module;
+    module.GetBounce().SetState(kMMCTwoConstants);
+    MemoryCacheReader cacher(bytes);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, bytes.size(), 0).InitRead(cacher, 0, bytes.size());
+    reader.Transfer(module, "Base");
+    EXPECT_TRUE(module.GetEnabled());
+    EXPECT_EQ(module.GetDampen().GetScalar(), 0.25f);
+    EXPECT_EQ(module.GetBounce().GetScalar(), 1.5f);
+    EXPECT_EQ(module.GetBounce().GetState(), kMMCTwoConstants) << "the curve keeps its state";
+    EXPECT_EQ(module.GetEnergyLossOnCollision().GetScalar(), 0.125f);
+    EXPECT_EQ(module.GetMaxCollisionShapes(), 256) << "missing fields keep their defaults";
 }
 
 // [SECTION] Frames and messages
